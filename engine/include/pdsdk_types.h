@@ -1,0 +1,103 @@
+// Plain records and helpers shared by the engine's public interfaces.
+#pragma once
+
+#include <cstdint>
+
+#if defined(PELCAROCORE_BUILD)
+#define PDSDK_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define PDSDK_EXPORT extern "C"
+#endif
+
+// Wide strings crossing the engine boundary are UTF-16; byte strings are UTF-8.
+using PDSDK_WChar = char16_t;
+
+// An opaque object of the PDF object model (a page dictionary, for instance).
+struct pdf_obj;
+using PDSDK_Object = pdf_obj;
+
+// Four floats in page space: left, bottom, right, top.
+struct PageRect {
+    float left;
+    float bottom;
+    float right;
+    float top;
+};
+
+struct FloatPoint {
+    float x;
+    float y;
+};
+
+// Point kinds: 6 move to, 2 line to, 4 Bezier point; 1 is added to close the figure.
+enum PathPointKind : int {
+    kPathCloseFlag = 1,
+    kPathLineTo = 2,
+    kPathBezierTo = 4,
+    kPathMoveTo = 6,
+};
+
+struct PathPoint {
+    float x;
+    float y;
+    int kind;
+};
+
+struct ClipPointList {
+    int count;
+    PathPoint* points;
+    int fillMode;
+};
+
+// Colour mode, background colour, foreground colour, render flags.
+struct RenderOptionRecord {
+    uint32_t colorMode;
+    uint32_t backgroundColor;
+    uint32_t foregroundColor;
+    uint32_t flags;
+};
+
+struct IntPoint {
+    int32_t x;
+    int32_t y;
+};
+
+// Left, top, right, bottom.
+struct IntRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// Left, bottom, right, top.
+struct FloatRect {
+    float left;
+    float bottom;
+    float right;
+    float top;
+};
+
+struct FloatQuad {
+    float x1, y1, x2, y2, x3, y3, x4, y4;
+};
+
+struct PDSDK_SignatureInfo {
+    char16_t SignatureName[256];
+    char16_t SigningTime[64];
+    char16_t SignatureReason[256];
+    char16_t SignatureLocation[256];
+    char16_t SignatureSubFilter[64];
+    char16_t SignatureFieldName[128];
+    int32_t SignaturePageIndex;
+    int8_t SignatureContentsState;
+};
+
+// Results of document loads.
+enum PDSDK_LoadResult : int {
+    kLoadSuccess = 0,
+    kLoadCannotOpen = 1,
+    kLoadNotPdf = 2,
+    kLoadPassword = 3,
+    kLoadUnsupportedSecurity = 4,
+};

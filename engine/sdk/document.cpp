@@ -1,0 +1,280 @@
+#include "sdk/document.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "sdk/page.h"
+#include "sdk/page_geometry.h"
+#include "sdk/text_encoding.h"
+
+using namespace pdsdk;
+
+namespace {
+
+// Error texts MuPDF gives when the security handler is one it cannot run.
+bool IsUnsupportedSecurity(std::string_view message) {
+    static constexpr std::string_view kMarks[] = {"encryption handler", "unknown encryption", "unknown crypt",
+                                                  "Crypt Filter not Identity", "encryption version"};
+    for (std::string_view mark : kMarks)
+        if (message.find(mark) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+void WipeString(std::string& s) {
+    if (!s.empty())
+        explicit_bzero(s.data(), s.size());
+    s.clear();
+}
+
+}  // namespace
+
+CPDSDK_DocumentImpl::CPDSDK_DocumentImpl() = default;
+
+CPDSDK_DocumentImpl::~CPDSDK_DocumentImpl() { WipeString(password_); }
+
+int CPDSDK_DocumentImpl::CreateNew(float width, float height, int pageCount) {
+    if (pdf_ || width == 0 || height == 0)
+        return 0;
+    fz_context* ctx = Ctx();
+    pdf_document* doc = nullptr;
+    const bool ok = TryMu(ctx, [&] {
+        doc = pdf_create_document(ctx);
+        const fz_rect box = fz_make_rect(0, 0, width, height);
+        for (int i = 0; i < pageCount; ++i) {
+            pdf_obj* resources = pdf_new_dict(ctx, doc, 0);
+            pdf_obj* page = nullptr;
+            fz_var(page);
+            fz_try(ctx) {
+                page = pdf_add_page(ctx, doc, box, 0, resources, nullptr);
+                pdf_dict_put_rect(ctx, page, PDF_NAME(CropBox), box);
+                pdf_insert_page(ctx, doc, 0, page);
+            }
+            fz_always(ctx) {
+                pdf_drop_obj(ctx, page);
+                pdf_drop_obj(ctx, resources);
+            }
+            fz_catch(ctx) { fz_rethrow(ctx); }
+        }
+    });
+    if (!ok) {
+        if (doc)
+            pdf_drop_document(ctx, doc);
+        return 0;
+    }
+    pdf_.reset(doc);
+    parsed_ = false;
+    authResult_ = 4;
+    return 1;
+}
+
+int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
+    fz_context* ctx = Ctx();
+    pdf_.reset();
+    parsed_ = false;
+    hasLoader_ = true;
+    for (auto& text : infoCache_)
+        text.clear();
+
+    pdf_document* doc = nullptr;
+    char message[256] = "";
+    const bool ok = TryMu(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    if (!ok) {
+        std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
+        return IsUnsupportedSecurity(message) ? kLoadUnsupportedSecurity : kLoadNotPdf;
+    }
+    pdf_.reset(doc);
+    // A file that parses to nothing usable is not a readable PDF.
+    int pages = 0;
+    if (!TryMu(ctx, [&] { pages = pdf_count_pages(ctx, doc); }) || pages < 0) {
+        pdf_.reset();
+        return kLoadNotPdf;
+    }
+    const int result = Authenticate();
+    if (result != kLoadSuccess) {
+        pdf_.reset();
+        return result;
+    }
+    parsed_ = true;
+    return kLoadSuccess;
+}
+
+int CPDSDK_DocumentImpl::Authenticate() {
+    fz_context* ctx = Ctx();
+    pdf_document* doc = pdf_.get();
+    int auth = 0;
+    if (!TryMu(ctx, [&] {
+            auth = pdf_needs_password(ctx, doc) ? pdf_authenticate_password(ctx, doc, password_.c_str())
+                                                 : pdf_authenticate_password(ctx, doc, "");
+        }))
+        return kLoadNotPdf;
+    if (auth == 0)
+        return kLoadPassword;
+    authResult_ = auth;
+    return kLoadSuccess;
+}
+
+int CPDSDK_DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {
+    if (!data || size == 0)
+        return kLoadNotPdf;
+    fz_context* ctx = Ctx();
+    fz_stream* stream = nullptr;
+    if (!TryMu(ctx, [&] { stream = fz_open_memory(ctx, static_cast<const unsigned char*>(data), size); }))
+        return kLoadCannotOpen;
+    FzStreamPtr holder(stream);
+    path_.clear();
+    return LoadStream(stream);
+}
+
+int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {
+    if (!path)
+        return kLoadCannotOpen;
+    if (reparse && !hasLoader_)
+        return kLoadCannotOpen;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return kLoadCannotOpen;
+    fz_context* ctx = Ctx();
+    fz_stream* stream = nullptr;
+    if (!TryMu(ctx, [&] { stream = fz_open_file(ctx, path); }) || !stream)
+        return kLoadCannotOpen;
+    FzStreamPtr holder(stream);
+    const int result = LoadStream(stream);
+    path_ = result == kLoadSuccess ? path : std::string();
+    return result;
+}
+
+int CPDSDK_DocumentImpl::LoadFromFileW(const char16_t* path, int reparse) {
+    if (!path)
+        return kLoadCannotOpen;
+    return LoadFromFile(Utf16ToUtf8(path).c_str(), reparse);
+}
+
+void CPDSDK_DocumentImpl::Close(int keepPdf) {
+    if (!keepPdf) {
+        pdf_.reset();
+        parsed_ = false;
+    }
+}
+
+void CPDSDK_DocumentImpl::SetPassword(const char* password) {
+    if (!hasLoader_)
+        return;
+    WipeString(password_);
+    if (password)
+        password_ = password;
+}
+
+int CPDSDK_DocumentImpl::GetPageCount() {
+    if (!pdf_)
+        return 0;
+    fz_context* ctx = Ctx();
+    int count = 0;
+    if (!TryMu(ctx, [&] { count = pdf_count_pages(ctx, pdf_.get()); }))
+        return 0;
+    return count;
+}
+
+IPDF_Page* CPDSDK_DocumentImpl::LoadPage(int index) {
+    if (!pdf_ || index < 0 || index >= GetPageCount())
+        return nullptr;
+    return CPDSDK_PageImpl::Load(this, index);
+}
+
+void CPDSDK_DocumentImpl::GetPageSizes(int count, float* widths, float* heights) {
+    if (!pdf_ || !widths || !heights)
+        return;
+    const int n = std::min(count, GetPageCount());
+    fz_context* ctx = Ctx();
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* page = nullptr;
+        if (!TryMu(ctx, [&] { page = pdf_lookup_page_obj(ctx, pdf_.get(), i); }) || !page)
+            continue;
+        const PageGeometry geometry = ReadPageGeometry(page);
+        widths[i] = geometry.width;
+        heights[i] = geometry.height;
+    }
+}
+
+IPDF_Page* CPDSDK_DocumentImpl::LoadPageByDict(PDSDK_Object* pageDict) {
+    if (!pdf_ || !pageDict)
+        return nullptr;
+    fz_context* ctx = Ctx();
+    int index = -1;
+    TryMu(ctx, [&] { index = pdf_lookup_page_number(ctx, pdf_.get(), pageDict); });
+    return index >= 0 ? CPDSDK_PageImpl::Load(this, index) : nullptr;
+}
+
+int CPDSDK_DocumentImpl::IsOwner() {
+    if (!pdf_ || !parsed_)
+        return 1;
+    if (!IsEncrypted())
+        return 1;
+    return (authResult_ & 4) ? 1 : 0;
+}
+
+uint32_t CPDSDK_DocumentImpl::GetPermissions() {
+    if (!pdf_ || !parsed_ || !pdf_->crypt)
+        return 0xFFFFFFFFu;
+    if (authResult_ & 4)
+        return 0xFFFFFFFFu;
+    fz_context* ctx = Ctx();
+    int permissions = -1;
+    TryMu(ctx, [&] { permissions = pdf_crypt_permissions(ctx, pdf_->crypt); });
+    return static_cast<uint32_t>(permissions);
+}
+
+int CPDSDK_DocumentImpl::IsEncrypted() { return pdf_ && parsed_ && pdf_->crypt ? 1 : 0; }
+
+int CPDSDK_DocumentImpl::CheckPassword(const uint8_t* password, uint32_t length, int owner) {
+    if (!IsEncrypted())
+        return 0;
+    fz_context* ctx = Ctx();
+    const std::string candidate(reinterpret_cast<const char*>(password), password ? length : 0);
+    int auth = 0;
+    TryMu(ctx, [&] { auth = pdf_authenticate_password(ctx, pdf_.get(), candidate.c_str()); });
+    // Authentication replaces the file key: restore the one the document was opened with.
+    int restored = 0;
+    TryMu(ctx, [&] { restored = pdf_authenticate_password(ctx, pdf_.get(), password_.c_str()); });
+    if (restored == 0)
+        TryMu(ctx, [&] { pdf_authenticate_password(ctx, pdf_.get(), ""); });
+    return (auth & (owner ? 4 : 2)) ? 1 : 0;
+}
+
+int CPDSDK_DocumentImpl::GetCryptInfo(int* cipher, const uint8_t** key, int* keyLength) {
+    if (!IsEncrypted() || !cipher || !key || !keyLength)
+        return 0;
+    fz_context* ctx = Ctx();
+    const char* method = nullptr;
+    int bits = 0;
+    unsigned char* fileKey = nullptr;
+    if (!TryMu(ctx, [&] {
+            method = pdf_crypt_method(ctx, pdf_->crypt);
+            bits = pdf_crypt_length(ctx, pdf_->crypt);
+            fileKey = pdf_crypt_key(ctx, pdf_->crypt);
+        }))
+        return 0;
+    const std::string_view name = method ? method : "";
+    *cipher = name == "RC4" ? 1 : (name.rfind("AES", 0) == 0 ? 2 : 0);
+    *key = fileKey;
+    *keyLength = bits / 8;
+    return fileKey ? 1 : 0;
+}
+
+int CPDSDK_DocumentImpl::IsMetadataEncrypted() {
+    if (!pdf_ || !parsed_)
+        return 0;
+    fz_context* ctx = Ctx();
+    int result = 0;
+    TryMu(ctx, [&] {
+        pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, pdf_.get()), PDF_NAME(Encrypt));
+        if (!pdf_is_dict(ctx, encrypt))
+            return;
+        pdf_obj* flag = pdf_dict_get(ctx, encrypt, PDF_NAME(EncryptMetadata));
+        result = pdf_is_bool(ctx, flag) ? pdf_to_bool(ctx, flag) : 1;
+    });
+    return result;
+}
+
+int CPDSDK_DocumentImpl::HasXRefStream() { return pdf_ && parsed_ && pdf_->has_xref_streams ? 1 : 0; }

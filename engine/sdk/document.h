@@ -1,0 +1,90 @@
+// CPDSDK_DocumentImpl: one PDF of the engine over a MuPDF document.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "IPDF_Document.h"
+#include "sdk/mupdf_guard.h"
+
+class CPDSDK_DocumentImpl : public IPDF_Document {
+public:
+    CPDSDK_DocumentImpl();
+    ~CPDSDK_DocumentImpl() override;
+
+    int CreateNew(float width, float height, int pageCount) override;
+    int LoadFromMemory(const void* data, uint32_t size) override;
+    int LoadFromFile(const char* path, int reparse) override;
+    int LoadFromFileW(const char16_t* path, int reparse) override;
+    void Close(int keepPdf) override;
+    void SetPassword(const char* password) override;
+    int GetPageCount() override;
+    IPDF_Page* LoadPage(int index) override;
+    void GetPageSizes(int count, float* widths, float* heights) override;
+    IPDF_Page* LoadPageByDict(PDSDK_Object* pageDict) override;
+    int CountFonts() override;
+    void GetFontInfo(int index, char16_t* name, intptr_t* flag, int32_t* typeCode, int32_t* number,
+                     char16_t* alternateName, int32_t* number2) override;
+    IPDF_Font* AddStandardFont(const char* name, int encoding) override;
+    IPDF_Font* LoadFontFromFile(const char* path, int charset, int vertical) override;
+    IPDF_Font* LoadFontFromFileW(const char16_t* path, int charset, int vertical) override;
+    IPDF_Font* AddSystemFontA(const PDSDK_LogFontA* font, int vertical, int translateName) override;
+    IPDF_Font* AddSystemFontW(const PDSDK_LogFontW* font, int vertical, int translateName) override;
+    IPDF_Font* AddFontFromNamedObject(const IPDF_FaceNameSource* source, int charset) override;
+    IPDF_Font* AddFontByNameCharset(const char* faceName, int charset, int vertical) override;
+    int IsOwner() override;
+    uint32_t GetPermissions() override;
+    int IsEncrypted() override;
+    int ReservedA() override { return 0; }
+    int CheckPassword(const uint8_t* password, uint32_t length, int owner) override;
+    int GetCryptInfo(int* cipher, const uint8_t** key, int* keyLength) override;
+    int IsMetadataEncrypted() override;
+    IPDF_PageOrganizer* CreatePageOrganizer() override;
+    IPDF_PageDesigner* CreatePageDesigner() override;
+    IPDF_BookmarkTree* CreateBookmarkTree() override;
+    const char* GetTitle() override;
+    const char* GetAuthor() override;
+    const char* GetCreator() override;
+    const char* GetCreationDate() override;
+    const char* GetModDate() override;
+    const char* GetSubject() override;
+    const char* GetProducer() override;
+    int CountSignatureFields() override;
+    int GetSignatureInfo(int index, PDSDK_SignatureInfo* info) override;
+    int GetSignatureContents(int index, uint8_t** signedBytes, uint32_t* signedLength, uint8_t** contents,
+                             uint32_t* contentsLength) override;
+    void FreeSignatureContents(uint8_t* signedBytes, uint8_t* contents) override;
+    void SetTitle(const char* value) override;
+    void SetAuthor(const char* value) override;
+    void SetCreator(const char* value) override;
+    void SetCreationDate(const char* value) override;
+    void SetModDate(const char* value) override;
+    void SetSubject(const char* value) override;
+    int HasXRefStream() override;
+    int ReservedB() override { return 0; }
+    int ReservedC(void*) override { return 0; }
+
+    // The MuPDF document, null while nothing is created or loaded.
+    pdf_document* Pdf() const { return pdf_.get(); }
+    // True when the PDF came from a file or memory image (it has a parser), false for CreateNew.
+    bool IsParsed() const { return parsed_; }
+    // The file the PDF was loaded from; empty for memory images and created documents.
+    const std::string& Path() const { return path_; }
+
+private:
+    enum InfoKey { kTitle, kAuthor, kCreator, kCreationDate, kModDate, kSubject, kProducer, kInfoKeyCount };
+
+    int LoadStream(fz_stream* stream);
+    int Authenticate();
+    const char* ReadInfoText(InfoKey key);
+    void WriteInfoText(InfoKey key, const char* value);
+    pdf_obj* SignatureField(int index);
+
+    pdsdk::PdfDocumentPtr pdf_;
+    bool parsed_ = false;
+    bool hasLoader_ = false;  // a load was tried; a password can be set for the next one
+    int authResult_ = 0;      // bits of the last successful authentication
+    std::string path_;
+    std::string password_;
+    std::array<std::string, kInfoKeyCount> infoCache_;
+};

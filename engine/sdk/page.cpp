@@ -1,0 +1,131 @@
+#include "sdk/page.h"
+
+#include "IPDF_Matrix.h"
+#include "sdk/document.h"
+
+using namespace pdsdk;
+
+namespace {
+
+PageRect ToPageRect(const fz_rect& r) { return PageRect{r.x0, r.y0, r.x1, r.y1}; }
+
+// The remainder of a by b with the sign of a, as the page rotation rules ask.
+int SignedRemainder(int a, int b) { return a % b; }
+
+}  // namespace
+
+CPDSDK_PageImpl::CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict)
+    : document_(document), index_(index), page_(page), pageDict_(pageDict) {}
+
+CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index) {
+    fz_context* ctx = Ctx();
+    pdf_page* page = nullptr;
+    pdf_obj* dict = nullptr;
+    const bool ok = TryMu(ctx, [&] {
+        page = pdf_load_page(ctx, document->Pdf(), index);
+        dict = pdf_keep_obj(ctx, page->obj);
+    });
+    if (!ok) {
+        if (page)
+            fz_drop_page(ctx, &page->super);
+        return nullptr;
+    }
+    return new CPDSDK_PageImpl(document, index, page, dict);
+}
+
+CPDSDK_PageImpl::~CPDSDK_PageImpl() {
+    Unlock();
+    page_.reset();
+    pdf_drop_obj(Ctx(), pageDict_);
+}
+
+pdf_document* CPDSDK_PageImpl::Pdf() const { return document_->Pdf(); }
+
+float CPDSDK_PageImpl::GetWidth() { return Geometry().width; }
+
+float CPDSDK_PageImpl::GetHeight() { return Geometry().height; }
+
+int CPDSDK_PageImpl::GetMediaBox(PageRect* out) {
+    fz_rect box;
+    if (!out || !ReadInheritedBox(pageDict_, PDF_NAME(MediaBox), &box))
+        return 0;
+    *out = ToPageRect(box);
+    return 1;
+}
+
+int CPDSDK_PageImpl::GetCropBox(PageRect* out) {
+    fz_rect box;
+    if (!out || !ReadInheritedBox(pageDict_, PDF_NAME(CropBox), &box))
+        return 0;
+    *out = ToPageRect(box);
+    return 1;
+}
+
+void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float height) {
+    fz_context* ctx = Ctx();
+    const float values[4] = {left, bottom, left + width, bottom + height};
+    TryMu(ctx, [&] {
+        pdf_obj* crop = pdf_dict_get(ctx, pageDict_, PDF_NAME(CropBox));
+        if (pdf_is_array(ctx, crop)) {
+            for (int i = 0; i < 4 && i < pdf_array_len(ctx, crop); ++i)
+                pdf_array_put_drop(ctx, crop, i, pdf_new_real(ctx, values[i]));
+        } else {
+            pdf_dict_put_rect(ctx, pageDict_, PDF_NAME(CropBox), fz_make_rect(values[0], values[1], values[2], values[3]));
+        }
+    });
+    ReloadPage();
+}
+
+void CPDSDK_PageImpl::ReloadPage() {
+    fz_context* ctx = Ctx();
+    pdf_page* page = nullptr;
+    if (TryMu(ctx, [&] { page = pdf_load_page(ctx, Pdf(), index_); }))
+        page_.reset(page);
+}
+
+void CPDSDK_PageImpl::SetRotation(int quarterTurns) {
+    fz_context* ctx = Ctx();
+    const int degrees = SignedRemainder(quarterTurns, 4) * 90;
+    TryMu(ctx, [&] { pdf_dict_put_int(ctx, pageDict_, PDF_NAME(Rotate), degrees); });
+}
+
+int CPDSDK_PageImpl::GetRotation() {
+    if (!pageDict_)
+        return 0;
+    fz_context* ctx = Ctx();
+    int degrees = 0;
+    TryMu(ctx, [&] { degrees = pdf_dict_get_int(ctx, pageDict_, PDF_NAME(Rotate)); });
+    return SignedRemainder(degrees / 90, 4);
+}
+
+int CPDSDK_PageImpl::GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int width, int height, int rotation) {
+    if (!matrix)
+        return 0;
+    const fz_matrix m = DisplayMatrix(Geometry(), x, y, width, height, rotation);
+    matrix->Set(m.a, m.b, m.c, m.d, m.e, m.f);
+    return 1;
+}
+
+float CPDSDK_PageImpl::GetUserUnit() { return Geometry().userUnit; }
+
+PageRect* CPDSDK_PageImpl::GetBBox(PageRect* out) {
+    if (out)
+        *out = ToPageRect(Geometry().cropBox);
+    return out;
+}
+
+int CPDSDK_PageImpl::Lock() {
+    if (locked_)
+        return 1;
+    lock_.lock();
+    locked_ = true;
+    return 1;
+}
+
+int CPDSDK_PageImpl::Unlock() {
+    if (locked_) {
+        locked_ = false;
+        lock_.unlock();
+    }
+    return 1;
+}

@@ -1,0 +1,80 @@
+// CPDSDK_PageImpl: one page of a document.
+#pragma once
+
+#include <mutex>
+
+#include "IPDF_Page.h"
+#include "sdk/mupdf_guard.h"
+#include "sdk/page_geometry.h"
+
+class CPDSDK_DocumentImpl;
+
+class CPDSDK_PageImpl : public IPDF_Page {
+public:
+    // A page of the document, not parsed yet; null when the index has no page.
+    static CPDSDK_PageImpl* Load(CPDSDK_DocumentImpl* document, int index);
+    ~CPDSDK_PageImpl() override;
+
+    void Release() override { delete this; }
+    PDSDK_Object* GetPageDict() override { return pageDict_; }
+    void ParseContent() override;
+    int IsParsed() override;
+    float GetWidth() override;
+    float GetHeight() override;
+    int GetMediaBox(PageRect* out) override;
+    void ReservedAfterMediaBox(void*) override {}
+    int GetCropBox(PageRect* out) override;
+    void ReservedAfterCropBox(void*) override {}
+    void SetCropBox(float left, float bottom, float width, float height) override;
+    void SetRotation(int quarterTurns) override;
+    int GetRotation() override;
+    int GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int width, int height, int rotation) override;
+    void GenerateContent() override;
+    int NeedsBackgroundAlpha() override;
+    float GetUserUnit() override;
+    PageRect* GetBBox(PageRect* out) override;
+    int CountObjects() override;
+    IPDF_PageObject* GetObjectAtPoint(FloatPoint point) override;
+    IPDF_PageObject* GetObject(int index) override;
+    int GetObjectIndex(IPDF_PageObject* object) override;
+    int InsertObject(int position, IPDF_PageObject* object) override;
+    IPDF_PageObject* AddTextObject(const char16_t* text, float x, float y, IPDF_Font* font, float size,
+                                   int color) override;
+    IPDF_PageObject* AddImageFromFile(const char* path, float x, float y, float width, float height, float opacity,
+                                      const ClipPointList* clip) override;
+    IPDF_PageObject* AddImageFromFileW(const char16_t* path, float x, float y, float width, float height,
+                                       float opacity, const ClipPointList* clip) override;
+    IPDF_PageObject* ReplaceImageFromFileW(IPDF_PageObject* oldImage, const char16_t* path) override;
+    IPDF_PageObject* AddPathObject(float lineWidth, int strokeColor, int fillColor, const FloatPoint* points,
+                                   const int* kinds, int count) override;
+    int RemoveObject(IPDF_PageObject* object) override;
+    int EraseObjectsInRects(const PageRect* rects, int count) override;
+    int SendToBack(IPDF_PageObject* object) override;
+    int BringToFront(IPDF_PageObject* object) override;
+    int MoveObjectBy(IPDF_PageObject* object, int targetIndex) override;
+    IPDF_AnnotList* GetAnnotList() override;
+    IPDF_PageText* CreatePageText() override;
+    int Lock() override;
+    int Unlock() override;
+    IPDF_PageObject* AddTextObjectSimple(const char16_t* text, float x, float y, IPDF_Font* font,
+                                         float size) override;
+    IPDF_PageObject* GetFillSignObject(float x, float y) override;
+
+    CPDSDK_DocumentImpl* Document() const { return document_; }
+    pdf_document* Pdf() const;
+    pdf_page* MuPage() const { return page_.get(); }
+    pdf_obj* PageObj() const { return pageDict_; }
+    int Index() const { return index_; }
+    pdsdk::PageGeometry Geometry() const { return pdsdk::ReadPageGeometry(pageDict_); }
+
+private:
+    CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict);
+    void ReloadPage();
+
+    CPDSDK_DocumentImpl* document_;
+    int index_;
+    pdsdk::PdfPagePtr page_;
+    pdf_obj* pageDict_;  // kept alive by a reference of its own
+    std::recursive_mutex lock_;
+    bool locked_ = false;
+};

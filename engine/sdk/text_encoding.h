@@ -1,0 +1,16 @@
+// Conversions between the engine's UTF-16 wide strings and UTF-8 byte strings.
+#pragma once
+
+#include <string>
+
+namespace pdsdk {
+
+std::string Utf16ToUtf8(const char16_t* text);
+std::string Utf16ToUtf8(const std::u16string& text);
+std::u16string Utf8ToUtf16(const char* text);
+std::u16string Utf8ToUtf16(const std::string& text);
+
+// Copies text into a buffer of capacity units, cut to capacity - 1 and terminated.
+void CopyTerminated(const std::u16string& text, char16_t* buffer, size_t capacity);
+
+}  // namespace pdsdk

@@ -1,0 +1,95 @@
+#include "support/test_env.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace pelcaro_test {
+namespace {
+
+std::filesystem::path g_root;
+
+}  // namespace
+
+TestEnvironment::TestEnvironment() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/pelcaro-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    g_root = pattern;
+    const auto home = g_root / "home";
+    std::filesystem::create_directories(home / ".config");
+    std::filesystem::create_directories(home / ".local/share");
+    std::filesystem::create_directories(home / ".local/state");
+    std::filesystem::create_directories(home / ".cache");
+    std::filesystem::create_directories(g_root / "runtime");
+    chmod((g_root / "runtime").c_str(), 0700);
+    std::filesystem::create_directories(g_root / "tmp");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_root / "runtime").c_str(), 1);
+    setenv("TMPDIR", (g_root / "tmp").c_str(), 1);
+}
+
+TestEnvironment::~TestEnvironment() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+
+std::filesystem::path TempDir() { return g_root / "tmp"; }
+
+std::filesystem::path NewTempFolder(const std::string& hint) {
+    static std::atomic<int> counter{0};
+    auto folder = TempDir() / (hint + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::filesystem::path TestDataDir() { return PELCARO_TEST_DATA_DIR; }
+
+std::filesystem::path CorpusDir() {
+    const std::filesystem::path dir = PELCARO_CORPUS_DIR;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "files.json", ec) ? dir : std::filesystem::path();
+}
+
+std::filesystem::path BinaryDir() { return PELCARO_BINARY_DIR; }
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunCommand(const std::string& command, std::string* output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::array<char, 4096> buffer{};
+    std::string text;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        text.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (output)
+        *output = std::move(text);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace pelcaro_test

@@ -1,0 +1,41 @@
+// Where tests find their data and where they may write.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pelcaro_test {
+
+// Makes a temporary folder, points HOME and the XDG folders into it, and removes it at the end.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+};
+
+// The run's private temporary folder (inside the fake HOME's parent).
+std::filesystem::path TempDir();
+// A fresh, empty folder inside TempDir().
+std::filesystem::path NewTempFolder(const std::string& hint);
+// tests/data of the source tree.
+std::filesystem::path TestDataDir();
+// The shared corpus; empty when it is absent.
+std::filesystem::path CorpusDir();
+std::filesystem::path BinaryDir();
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Runs a shell command; answers its exit status and fills output with its standard output.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
+}  // namespace pelcaro_test
+
+// Skips the current test with a clear message when the shared corpus is absent.
+#define PELCARO_REQUIRE_CORPUS()                                                              \
+    do {                                                                                      \
+        if (pelcaro_test::CorpusDir().empty())                                                \
+            GTEST_SKIP() << "shared corpus not found at " PELCARO_CORPUS_DIR ": skipped";     \
+    } while (0)
