@@ -21,7 +21,5 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect*, int) { return -1; }
 int CPDSDK_PageImpl::SendToBack(IPDF_PageObject*) { return 0; }
 int CPDSDK_PageImpl::BringToFront(IPDF_PageObject*) { return 0; }
 int CPDSDK_PageImpl::MoveObjectBy(IPDF_PageObject*, int) { return 0; }
-IPDF_AnnotList* CPDSDK_PageImpl::GetAnnotList() { return nullptr; }
-IPDF_PageText* CPDSDK_PageImpl::CreatePageText() { return nullptr; }
 IPDF_PageObject* CPDSDK_PageImpl::AddTextObjectSimple(const char16_t*, float, float, IPDF_Font*, float) { return nullptr; }
 IPDF_PageObject* CPDSDK_PageImpl::GetFillSignObject(float, float) { return nullptr; }
