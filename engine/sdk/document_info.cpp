@@ -84,11 +84,11 @@ void CPDSDK_DocumentImpl::WriteInfoText(InfoKey key, const char* value) {
     const char* name = kInfoKeys[key];
     const char* bytes = value ? value : "";
     TryMu(ctx, [&] {
-        pdf_obj* trailer = pdf_trailer(ctx, pdf_.get());
-        pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
+        pdf_obj* info = pdf_dict_get(ctx, pdf_trailer(ctx, pdf_.get()), PDF_NAME(Info));
         if (!pdf_is_dict(ctx, info)) {
+            // Adding an object can replace the trailer of a loaded file: look it up afterwards.
             info = pdf_add_new_dict(ctx, pdf_.get(), 8);
-            pdf_dict_put_drop(ctx, trailer, PDF_NAME(Info), info);
+            pdf_dict_put_drop(ctx, pdf_trailer(ctx, pdf_.get()), PDF_NAME(Info), info);
         }
         pdf_dict_puts_drop(ctx, info, name, pdf_new_string(ctx, bytes, strlen(bytes)));
     });

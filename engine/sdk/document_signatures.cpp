@@ -172,7 +172,13 @@ int CPDSDK_DocumentImpl::GetSignatureContents(int index, uint8_t** signedBytes, 
     if (!validRange)
         return 1;
     // A range that reaches outside the file is damaged or hostile: never read past the end.
-    const int64_t fileLength = pdf_->file_length;
+    fz_stream* file = pdf_->file;
+    int64_t fileLength = 0;
+    if (!TryMu(ctx, [&] {
+            fz_seek(ctx, file, 0, SEEK_END);
+            fileLength = fz_tell(ctx, file);
+        }))
+        return 1;
     for (int i = 0; i < 4; ++i)
         if (range[i] < 0)
             return 1;
@@ -190,7 +196,6 @@ int CPDSDK_DocumentImpl::GetSignatureContents(int index, uint8_t** signedBytes, 
         return 1;
     }
     size_t read1 = 0, read2 = 0;
-    fz_stream* file = pdf_->file;
     const bool ok = TryMu(ctx, [&] {
         fz_seek(ctx, file, range[0], SEEK_SET);
         read1 = fz_read(ctx, file, signedBuffer, static_cast<size_t>(range[1]));

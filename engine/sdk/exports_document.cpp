@@ -16,7 +16,11 @@ PDSDK_EXPORT PDSDK_Object* PDSDK_ClonePageHandler(PDSDK_Object* pageDict) {
         return nullptr;
     fz_context* ctx = Ctx();
     pdf_obj* copy = nullptr;
-    TryMu(ctx, [&] { copy = pdf_deep_copy_obj(ctx, pdf_resolve_indirect(ctx, pageDict)); });
+    TryMu(ctx, [&] {
+        copy = pdf_deep_copy_obj(ctx, pdf_resolve_indirect(ctx, pageDict));
+        // The snapshot belongs to no object of the document.
+        pdf_set_obj_parent(ctx, copy, 0);
+    });
     return copy;
 }
 
