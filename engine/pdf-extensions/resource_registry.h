@@ -1,0 +1,57 @@
+// Registration of the resources a content stream names, in the resources dictionary of the
+// page or form that holds the content.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include "pdf-extensions/resource_names.h"
+
+namespace pdsdk {
+
+// A page or form whose content names resources.
+struct ResourceHolder {
+    pdf_document* doc = nullptr;
+    pdf_obj* owner = nullptr;  // the page dictionary, or the form XObject's stream
+    bool isPage = true;        // a page's "Resources" may be inherited through the page tree
+    int objectCount = 0;       // objects in the holder's list
+    std::optional<ResourceNameCache>* nameCache = nullptr;  // kept by the holder between writes
+};
+
+// The holder's resources dictionary, created (as an indirect object referenced from the
+// holder) when it has none; null only when MuPDF fails.
+pdf_obj* HolderResources(const ResourceHolder& holder);
+
+// The dictionary of one resource type ("Font", "XObject", ...) in the holder's resources,
+// created empty when it is missing; null only when MuPDF fails.
+pdf_obj* HolderTypeDict(const ResourceHolder& holder, std::string_view type);
+
+// A new name for a resource of the given type: from the holder's name cache when it has one
+// (the cache is made once the holder is large), otherwise the first free "RW<letter><n>".
+std::string NewResourceName(const ResourceHolder& holder, pdf_obj* typeDict, std::string_view type);
+
+// True when a and b are the same object or equal in content (streams with equal data).
+// MuPDF error discipline: may throw.
+bool IdenticalObjects(fz_context* ctx, pdf_obj* a, pdf_obj* b);
+
+// An owned reference to obj when it is a reference or the value of an indirect object, else
+// null. MuPDF error discipline: may throw.
+pdf_obj* ExistingReferenceTo(fz_context* ctx, pdf_document* doc, pdf_obj* obj);
+
+// An owned indirect reference to obj: obj itself when it is a reference, a reference to the
+// indirect object obj is the value of, or a reference to obj newly added to the document.
+// MuPDF error discipline: may throw.
+pdf_obj* OwnedReferenceTo(fz_context* ctx, pdf_document* doc, pdf_obj* obj);
+
+// Registers object under type in the holder's resources and answers its name: the key of an
+// entry identical to it (small holders only), or a new name for a reference to it. Answers
+// an empty name when the resource cannot be registered. found, when given, receives the
+// object the name refers to (borrowed from the resources).
+std::string RegisterResource(const ResourceHolder& holder, pdf_obj* object, std::string_view type,
+                             pdf_obj** found = nullptr);
+
+}  // namespace pdsdk
