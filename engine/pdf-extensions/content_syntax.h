@@ -1,0 +1,32 @@
+// The text forms of numbers, names and strings in content streams, written without the
+// process locale.
+#pragma once
+
+#include <mupdf/fitz.h>
+
+#include <string>
+#include <string_view>
+
+namespace pdsdk {
+
+// A real number with about six significant digits: "0" for zero, no exponent, no trailing
+// zeros (1.0 -> "1", 1234.5678 -> "1234.57", 0.05 -> "0.05", 1e-7 -> "0"). Values that are
+// not finite are written as 0, and magnitudes are capped so the text stays a valid number.
+void AppendNumber(std::string& out, double value);
+void AppendInteger(std::string& out, long long value);
+
+// Six numbers a b c d e f separated by single spaces.
+void AppendMatrix(std::string& out, const fz_matrix& m);
+
+// A name without its "/": bytes outside the printable range, white space, delimiters and "#"
+// become "#" and two upper-case hex digits.
+void AppendNameText(std::string& out, std::string_view name);
+
+// A literal string "(...)" with "(", ")" and "\" escaped and line feed and carriage return
+// written as \n and \r.
+void AppendLiteralString(std::string& out, std::string_view bytes);
+
+// "<" + two upper-case hex digits per byte + ">".
+void AppendHexString(std::string& out, std::string_view bytes);
+
+}  // namespace pdsdk
