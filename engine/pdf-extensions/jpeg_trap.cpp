@@ -1,0 +1,40 @@
+#include "pdf-extensions/jpeg_trap.h"
+
+#include <cstdlib>
+
+namespace pdsdk::jpeg {
+namespace {
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
+    std::longjmp(trap->jump, 1);
+}
+
+void DropMessage(j_common_ptr, int) {}
+void DropOutput(j_common_ptr) {}
+
+}  // namespace
+
+jpeg_error_mgr* InstallTrap(ErrorTrap* trap) {
+    jpeg_error_mgr* manager = jpeg_std_error(&trap->manager);
+    manager->error_exit = ErrorExit;
+    manager->emit_message = DropMessage;
+    manager->output_message = DropOutput;
+    return manager;
+}
+
+void Fail(j_common_ptr cinfo, int code) {
+    cinfo->err->msg_code = code;
+    cinfo->err->error_exit(cinfo);
+    std::abort();  // error_exit never returns
+}
+
+uint32_t StartOfImage(const uint8_t* data, uint32_t size) {
+    for (uint32_t i = 0; i + 1 < size; ++i) {
+        if (data[i] == 0xFF && data[i + 1] == 0xD8)
+            return i;
+    }
+    return 0;
+}
+
+}  // namespace pdsdk::jpeg
