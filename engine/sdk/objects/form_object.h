@@ -1,0 +1,65 @@
+// CPDF_Form, the object list of a form XObject, and CPDF_FormObject, a form drawn with
+// "Do".
+//
+// A form object places its form with its matrix (the CTM of the "Do"); the form's own
+// objects are parsed in the form's space after its /Matrix, so a writer that writes them
+// back into the form's stream first undoes /Matrix. They start from the graphic state in
+// force at the "Do" (colours, line and text state), except what the form object itself
+// applies to the whole form: its clip, its alpha, blend mode and soft mask, which the
+// objects inside start without.
+#pragma once
+
+#include <memory>
+
+#include "sdk/objects/object_list.h"
+#include "sdk/objects/page_object.h"
+
+class CPDF_Form : public CPDF_PageObjects {
+public:
+    // The form XObject stream; its resources are its own "Resources", or parentResources
+    // when it has none. The list starts empty.
+    CPDF_Form(CPDF_DocFonts* fonts, pdf_obj* stream, pdf_obj* parentResources);
+
+    bool IsForm() const override { return true; }
+    // The form's "BBox" (in form space, before /Matrix); empty when missing.
+    fz_rect Area() const override { return bbox_; }
+    pdf_obj* Stream() const { return HolderDict(); }
+    // The form's "Matrix" (identity when missing).
+    const fz_matrix& FormMatrix() const { return formMatrix_; }
+
+    // Parses the stream into the list, starting from the default graphic state (for a form
+    // used on its own, such as an annotation appearance). Does nothing when the list is
+    // not empty.
+    void ParseContent();
+
+    // A copy with deep copies of the objects.
+    std::unique_ptr<CPDF_Form> CloneForm() const;
+
+private:
+    fz_matrix formMatrix_ = fz_identity;
+    fz_rect bbox_ = fz_empty_rect;
+};
+
+class CPDF_FormObject : public CPDF_PageObject {
+public:
+    explicit CPDF_FormObject(std::unique_ptr<CPDF_Form> form);
+
+    Type GetType() const override { return kForm; }
+    std::unique_ptr<CPDF_PageObject> Clone() const override;
+    bool CopyFrom(const CPDF_PageObject& other) override;
+    // The union of the form objects' visible bounds, limited to the form's box, mapped to
+    // the list's space; the mapped box when the form draws nothing.
+    void CalcBoundingBox() override;
+
+    CPDF_Form* Form() const { return form_.get(); }
+    // Maps the form's space (after /Matrix) to the list's space: the CTM of the "Do".
+    const fz_matrix& Matrix() const { return matrix_; }
+    void SetMatrix(const fz_matrix& m);
+
+protected:
+    void TransformGeometry(const fz_matrix& m) override;
+
+private:
+    std::unique_ptr<CPDF_Form> form_;
+    fz_matrix matrix_ = fz_identity;
+};

@@ -1,0 +1,194 @@
+// The graphic state records a page object carries: clip path, graph state, colour state,
+// text state and general state.
+//
+// Every record is shared between the objects drawn under it (see counted_ref.h); an
+// absent record means the object does not use that part of the state (only text objects
+// carry a text state, for instance). Geometry is in the coordinates of the object list
+// that holds the object (page space for a page, the form's space for a form XObject,
+// see object_list.h), with y upwards.
+#pragma once
+
+#include <mupdf/fitz.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/objects/counted_ref.h"
+#include "sdk/objects/mu_ref.h"
+#include "sdk/objects/path.h"
+
+class CPDF_Font;
+class CPDF_TextObject;
+
+// ---------------------------------------------------------------------------------------
+// Colours
+
+enum class CPDF_ColorFamily : uint8_t {
+    kNone,        // no colour space set
+    kDeviceGray,
+    kDeviceRGB,
+    kDeviceCMYK,
+    kPattern,     // coloured or uncoloured pattern (the latter with an underlying space)
+    kOther,       // ICC, CalRGB, Lab, Indexed, Separation, DeviceN... defined by an object
+};
+
+struct CPDF_ColorSpace {
+    CPDF_ColorFamily family = CPDF_ColorFamily::kNone;
+    // The colour-space object when the space is defined by one (an array, or a name other
+    // than a device name, as found in the resources); null for the device spaces and the
+    // plain "Pattern" name.
+    pdsdk::PdfRef definition;
+    // MuPDF's colour space for conversions; for a pattern space, its underlying space.
+    pdsdk::ColorSpaceRef space;
+    // Components a colour of this space has (for a pattern, of its underlying space).
+    int components = 0;
+
+    bool operator==(const CPDF_ColorSpace& other) const;
+};
+
+struct CPDF_Color {
+    CPDF_ColorSpace space;
+    std::vector<float> components;
+    // The pattern dictionary or stream when the space is a pattern space.
+    pdsdk::PdfRef pattern;
+
+    bool IsSet() const { return space.family != CPDF_ColorFamily::kNone; }
+    bool operator==(const CPDF_Color& other) const;
+
+    static CPDF_Color Gray(float gray);
+    static CPDF_Color Rgb(float r, float g, float b);
+    static CPDF_Color Cmyk(float c, float m, float y, float k);
+};
+
+// Packs red, green and blue (0..1) with red in bits 0-7, green in 8-15, blue in 16-23.
+int PackColorRef(float r, float g, float b);
+// The colour as packed RGB (see PackColorRef); -1 for a pattern colour or no colour.
+int ColorToColorRef(const CPDF_Color& color);
+
+struct CPDF_ColorStateData {
+    CPDF_Color fill;
+    CPDF_Color stroke;
+    // The colours as packed RGB (PackColorRef), -1 when not expressible in RGB. Kept in
+    // step with fill and stroke by SetFillColor and SetStrokeColor.
+    int fillRGB = -1;
+    int strokeRGB = -1;
+
+    void SetFillColor(CPDF_Color color);
+    void SetStrokeColor(CPDF_Color color);
+};
+
+// ---------------------------------------------------------------------------------------
+// Line state
+
+struct CPDF_GraphStateData {
+    float lineWidth = 1.0f;
+    int lineCap = 0;
+    int lineJoin = 0;
+    float miterLimit = 10.0f;
+    std::vector<float> dashArray;
+    float dashPhase = 0;
+
+    bool operator==(const CPDF_GraphStateData& other) const = default;
+};
+
+// ---------------------------------------------------------------------------------------
+// Text state
+
+// The 2x2 part of a matrix: (x, y) maps to (a*x + c*y, b*x + d*y).
+struct CPDF_TextMatrix {
+    float a = 1, b = 0, c = 0, d = 1;
+
+    fz_matrix ToMatrix(float e = 0, float f = 0) const { return fz_make_matrix(a, b, c, d, e, f); }
+    static CPDF_TextMatrix Of(const fz_matrix& m) { return {m.a, m.b, m.c, m.d}; }
+    bool operator==(const CPDF_TextMatrix& other) const = default;
+};
+
+struct CPDF_TextStateData {
+    // The font; null only when no font was ever set.
+    std::shared_ptr<CPDF_Font> font;
+    float fontSize = 1.0f;
+    float charSpace = 0;
+    float wordSpace = 0;
+    // Text space to the holder's space (without translation): the text matrix times the
+    // CTM in force when the text was shown, with the horizontal scale (Tz) folded into its
+    // first row. So character positions along the baseline are measured with horizontal
+    // scale 1, and the page position of text-space point (x, y) is
+    // (a*x + c*y + e, b*x + d*y + f) with (e, f) the text object's origin.
+    CPDF_TextMatrix matrix;
+    // 0 fill, 1 stroke, 2 fill and stroke, 3 invisible; 4-7 the same and add to the clip.
+    int renderMode = 0;
+    // The 2x2 part of the CTM in force when the text was shown (already inside matrix);
+    // a writer that wants to keep the CTM separate writes it as a "cm" and matrix times its
+    // inverse as the text matrix.
+    CPDF_TextMatrix ctm;
+
+    bool operator==(const CPDF_TextStateData& other) const = default;
+};
+
+// ---------------------------------------------------------------------------------------
+// General state (what the ExtGState operator sets beyond the line state)
+
+enum class CPDF_RenderingIntent : uint8_t {
+    kRelativeColorimetric = 0,
+    kAbsoluteColorimetric = 1,
+    kSaturation = 2,
+    kPerceptual = 3,
+};
+
+struct CPDF_GeneralStateData {
+    CPDF_RenderingIntent intent = CPDF_RenderingIntent::kRelativeColorimetric;
+    float flatness = 1.0f;
+    float smoothness = 0.0f;
+    std::string blendMode = "Normal";
+    // The soft-mask dictionary of the ExtGState (null: none); its group is drawn in the
+    // coordinates that were in force when it was set, softMaskMatrix.
+    pdsdk::PdfRef softMask;
+    fz_matrix softMaskMatrix = fz_identity;
+    float strokeAlpha = 1.0f;
+    float fillAlpha = 1.0f;
+    bool alphaIsShape = false;
+    bool textKnockout = true;
+    bool strokeOverprint = false;
+    bool fillOverprint = false;
+    int overprintMode = 0;
+    bool strokeAdjust = false;
+    // The transfer function entry ("TR2", else "TR") when it is not the identity.
+    pdsdk::PdfRef transfer;
+    // The CTM in force when the ExtGState was set (what a writer puts around its "gs").
+    fz_matrix ctm = fz_identity;
+};
+
+// ---------------------------------------------------------------------------------------
+// Clip path
+
+struct CPDF_ClipPathData {
+    struct Entry {
+        CPDF_Path path;  // in the holder's space (already mapped by the CTM of its "W")
+        bool evenOdd = false;
+    };
+    std::vector<Entry> paths;
+    // Text clipping: each group is the clipping text (render modes 4-7) of one text block,
+    // copies in the holder's space.
+    std::vector<std::vector<std::shared_ptr<const CPDF_TextObject>>> textGroups;
+
+    // The intersection of the paths' boxes and of each text group's box; an infinite rect
+    // when the clip has neither.
+    fz_rect Bounds() const;
+    void Transform(const fz_matrix& m);
+};
+
+using CPDF_ClipPath = pdsdk::CountedRef<CPDF_ClipPathData>;
+using CPDF_GraphState = pdsdk::CountedRef<CPDF_GraphStateData>;
+using CPDF_ColorState = pdsdk::CountedRef<CPDF_ColorStateData>;
+using CPDF_TextState = pdsdk::CountedRef<CPDF_TextStateData>;
+using CPDF_GeneralState = pdsdk::CountedRef<CPDF_GeneralStateData>;
+
+struct CPDF_GraphicStates {
+    CPDF_ClipPath clipPath;
+    CPDF_GraphState graphState;
+    CPDF_ColorState colorState;
+    CPDF_TextState textState;
+    CPDF_GeneralState generalState;
+};
