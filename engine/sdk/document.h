@@ -5,6 +5,7 @@
 #include <string>
 
 #include "IPDF_Document.h"
+#include "sdk/font_list.h"
 #include "sdk/mupdf_guard.h"
 
 class CPDSDK_DocumentImpl : public IPDF_Document {
@@ -71,6 +72,12 @@ public:
     // The file the PDF was loaded from; empty for memory images and created documents.
     const std::string& Path() const { return path_; }
 
+    // The document's IPDF_Font for a font dictionary of its PDF, made on first use.
+    IPDF_Font* WrapLibraryFont(pdf_obj* fontDict);
+    // A substitute font found by name and style, added as AddFontByNameCharset adds one.
+    IPDF_Font* AddSubstituteFont(const char* faceName, int flags, int weight, int italicAngle, int charset,
+                                 int vertical);
+
 private:
     enum InfoKey { kTitle, kAuthor, kCreator, kCreationDate, kModDate, kSubject, kProducer, kInfoKeyCount };
 
@@ -79,6 +86,8 @@ private:
     const char* ReadInfoText(InfoKey key);
     void WriteInfoText(InfoKey key, const char* value);
     pdf_obj* SignatureField(int index);
+    IPDF_Font* AddFontFile(const char* path, int faceIndex, int charset, int vertical, int weight, int italicAngle,
+                           bool substitute);
 
     pdsdk::PdfDocumentPtr pdf_;
     bool parsed_ = false;
@@ -87,4 +96,5 @@ private:
     std::string path_;
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;
+    pdsdk::DocumentFontList fonts_;  // after pdf_: the fonts go first
 };
