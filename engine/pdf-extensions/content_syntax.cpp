@@ -27,6 +27,29 @@ void AppendHexByte(std::string& out, unsigned char c) {
     out.push_back(kHexDigits[c & 15]);
 }
 
+// A number as AppendNumber writes it: the sign, and the magnitude scaled to about six
+// significant digits (scaled / scale).
+struct ScaledNumber {
+    bool negative = false;
+    int64_t scaled = 0;
+    int64_t scale = 1;
+};
+
+ScaledNumber Scale(double value) {
+    ScaledNumber n;
+    if (!std::isfinite(value) || value == 0)
+        return n;
+    n.negative = value < 0;
+    const double magnitude = std::fmin(std::fabs(value), kLargestNumber);
+    // The smallest power of ten (up to a million) that gives six significant digits.
+    n.scaled = static_cast<int64_t>(magnitude + 0.5);
+    while (n.scaled < 100000 && n.scale < 1000000) {
+        n.scale *= 10;
+        n.scaled = static_cast<int64_t>(magnitude * static_cast<double>(n.scale) + 0.5);
+    }
+    return n;
+}
+
 }  // namespace
 
 void AppendInteger(std::string& out, long long value) {
@@ -35,32 +58,26 @@ void AppendInteger(std::string& out, long long value) {
     out.append(text, result.ptr);
 }
 
+double WrittenNumber(double value) {
+    const ScaledNumber n = Scale(value);
+    const double magnitude = static_cast<double>(n.scaled) / static_cast<double>(n.scale);
+    return n.negative && n.scaled ? -magnitude : magnitude;
+}
+
 void AppendNumber(std::string& out, double value) {
-    if (!std::isfinite(value) || value == 0) {
+    const ScaledNumber n = Scale(value);
+    if (n.scaled == 0) {
         out.push_back('0');
         return;
     }
-    const bool negative = value < 0;
-    const double magnitude = std::fmin(std::fabs(value), kLargestNumber);
-    // Scale by the smallest power of ten (up to a million) that gives six significant digits.
-    int64_t scale = 1;
-    int64_t scaled = static_cast<int64_t>(magnitude + 0.5);
-    while (scaled < 100000 && scale < 1000000) {
-        scale *= 10;
-        scaled = static_cast<int64_t>(magnitude * static_cast<double>(scale) + 0.5);
-    }
-    if (scaled == 0) {
-        out.push_back('0');
-        return;
-    }
-    if (negative)
+    if (n.negative)
         out.push_back('-');
-    AppendInteger(out, scaled / scale);
-    int64_t fraction = scaled % scale;
+    AppendInteger(out, n.scaled / n.scale);
+    int64_t fraction = n.scaled % n.scale;
     if (fraction == 0)
         return;
     out.push_back('.');
-    for (int64_t digit = scale / 10; digit > 0 && fraction > 0; digit /= 10) {
+    for (int64_t digit = n.scale / 10; digit > 0 && fraction > 0; digit /= 10) {
         out.push_back(static_cast<char>('0' + fraction / digit));
         fraction %= digit;
     }

@@ -14,6 +14,8 @@ namespace pdsdk {
 // not finite are written as 0, and magnitudes are capped so the text stays a valid number.
 void AppendNumber(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
+// The value a reader gets back from what AppendNumber writes for value.
+double WrittenNumber(double value);
 
 // Six numbers a b c d e f separated by single spaces.
 void AppendMatrix(std::string& out, const fz_matrix& m);

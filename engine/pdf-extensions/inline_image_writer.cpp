@@ -42,21 +42,6 @@ bool IsKey(const char* key, const char* full) {
     return std::strcmp(key, full) == 0 || std::strcmp(key, KeyText(full)) == 0;
 }
 
-bool ContainsReference(fz_context* ctx, pdf_obj* obj) {
-    if (pdf_is_indirect(ctx, obj))
-        return true;
-    if (pdf_is_array(ctx, obj)) {
-        for (int i = 0, n = pdf_array_len(ctx, obj); i < n; ++i)
-            if (ContainsReference(ctx, pdf_array_get(ctx, obj, i)))
-                return true;
-    } else if (pdf_is_dict(ctx, obj)) {
-        for (int i = 0, n = pdf_dict_len(ctx, obj); i < n; ++i)
-            if (ContainsReference(ctx, pdf_dict_get_val(ctx, obj, i)))
-                return true;
-    }
-    return false;
-}
-
 // One value of the inline dictionary: references are replaced by what they refer to, since
 // an inline image cannot name other objects.
 void AppendValue(std::string& out, fz_context* ctx, pdf_obj* value) {

@@ -99,6 +99,21 @@ pdf_obj* OwnedReferenceTo(fz_context* ctx, pdf_document* doc, pdf_obj* obj) {
     return pdf_add_object(ctx, doc, obj);
 }
 
+bool ContainsReference(fz_context* ctx, pdf_obj* obj) {
+    if (pdf_is_indirect(ctx, obj))
+        return true;
+    if (pdf_is_array(ctx, obj)) {
+        for (int i = 0, n = pdf_array_len(ctx, obj); i < n; ++i)
+            if (ContainsReference(ctx, pdf_array_get(ctx, obj, i)))
+                return true;
+    } else if (pdf_is_dict(ctx, obj)) {
+        for (int i = 0, n = pdf_dict_len(ctx, obj); i < n; ++i)
+            if (ContainsReference(ctx, pdf_dict_get_val(ctx, obj, i)))
+                return true;
+    }
+    return false;
+}
+
 std::string RegisterResource(const ResourceHolder& holder, pdf_obj* object, std::string_view type, pdf_obj** found) {
     if (found)
         *found = nullptr;

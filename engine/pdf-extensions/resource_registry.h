@@ -47,6 +47,10 @@ pdf_obj* ExistingReferenceTo(fz_context* ctx, pdf_document* doc, pdf_obj* obj);
 // MuPDF error discipline: may throw.
 pdf_obj* OwnedReferenceTo(fz_context* ctx, pdf_document* doc, pdf_obj* obj);
 
+// True when obj is or holds an indirect reference, which content-stream syntax cannot express
+// (such an object is named as a resource instead of being written inline).
+bool ContainsReference(fz_context* ctx, pdf_obj* obj);
+
 // Registers object under type in the holder's resources and answers its name: the key of an
 // entry identical to it (small holders only), or a new name for a reference to it. Answers
 // an empty name when the resource cannot be registered. found, when given, receives the

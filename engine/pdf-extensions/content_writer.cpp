@@ -1,0 +1,255 @@
+// The writer's frame: entry points, the object loop, text blocks and text bodies.
+#include "pdf-extensions/content_writer.h"
+
+#include <cstring>
+
+#include "pdf-extensions/content_syntax.h"
+#include "pdf-extensions/page_contents.h"
+#include "sdk/mupdf_guard.h"
+#include "sdk/objects/font.h"
+#include "sdk/objects/form_object.h"
+#include "sdk/objects/text_object.h"
+
+using namespace pdsdk;
+
+namespace {
+
+constexpr size_t kInitialOutput = 10240;
+
+const CPDF_TextMatrix kIdentity2x2;
+
+CPDF_TextMatrix TextCtmOf(const CPDF_TextObject& text) {
+    const CPDF_TextStateData* state = text.TextState();
+    return state ? state->ctm : kIdentity2x2;
+}
+
+// A text CTM that scales or turns the text is written as a "cm" of the text block; one that
+// leaves a and d at exactly 1 is folded into the text matrix.
+bool NeedsBlockCtm(const CPDF_TextMatrix& ctm) { return ctm.a != 1.0f || ctm.d != 1.0f; }
+
+bool SameBytes(const CPDF_TextMatrix& a, const CPDF_TextMatrix& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The inverse of m, or the identity when m cannot be inverted.
+fz_matrix InverseOrIdentity(const fz_matrix& m) {
+    const float det = m.a * m.d - m.b * m.c;
+    return det == 0 ? fz_identity : fz_invert_matrix(m);
+}
+
+bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
+    fz_context* ctx = Ctx();
+    return TryMu(ctx, [&] {
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                           bytes.size());
+        fz_try(ctx) { pdf_update_stream(ctx, doc, stream, buffer, 0); }
+        fz_always(ctx) { fz_drop_buffer(ctx, buffer); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
+    });
+}
+
+}  // namespace
+
+CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<ResourceNameCache>* nameCache)
+    : holder_(holder), form_(holder && holder->IsForm()) {
+    if (holder_)
+        resources_ = ResourceHolder{holder_->Document(), holder_->HolderDict(), !form_, holder_->CountObjects(),
+                                    nameCache ? nameCache : &ownNameCache_};
+}
+
+bool CPDF_ContentWriter::WritePage() {
+    if (!holder_)
+        return false;
+    std::string out;
+    out.reserve(kInitialOutput);
+    const auto* form = form_ ? static_cast<const CPDF_Form*>(holder_) : nullptr;
+    if (form) {
+        // The objects are in the space after the form's Matrix; the stream is read before it.
+        const fz_matrix m = form->FormMatrix();
+        const float det = m.a * m.d - m.b * m.c;
+        AppendMatrix(out, det == 0 ? m : fz_invert_matrix(m));
+        out.append(" cm q\r");
+    }
+    if (!WriteObjectList(out))
+        return false;
+    if (form)
+        out.append(" Q ");
+
+    fz_context* ctx = Ctx();
+    pdf_document* doc = holder_->Document();
+    pdf_obj* target = form ? form->Stream() : nullptr;
+    if (!form && !TryMu(ctx, [&] { target = NormalizePageContents(ctx, doc, holder_->HolderDict()); }))
+        return false;
+    return target && StoreStream(doc, target, out);
+}
+
+bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
+    if (!holder_)
+        return false;
+    CreateDefaultStates();
+    for (const auto& entry : *holder_) {
+        if (!entry)
+            continue;
+        const CPDF_PageObject& object = *entry;
+        WriteClipPath(out, object.States().clipPath);
+        const CPDF_TextObject* text = object.AsText();
+        if (mode_ == Mode::kText && (!text || !SameBytes(TextCtmOf(*text), blockTextCtm_)))
+            LeaveTextBlock(out);
+        if (text && mode_ != Mode::kText)
+            EnterTextBlock(out, *text);
+        if (!text)
+            mode_ = Mode::kOther;
+        WriteObject(out, object, false);
+        if (failed_)
+            return false;
+    }
+    FinishList(out);
+    return !failed_;
+}
+
+void CPDF_ContentWriter::CreateDefaultStates() {
+    if (statesReady_)
+        return;
+    statesReady_ = true;
+    curGraphState_ = CPDF_GraphState::Make(CPDF_GraphStateData{});
+    CPDF_TextStateData text;
+    text.font = nullptr;
+    curTextState_ = CPDF_TextState::Make(std::move(text));
+    curGeneralState_ = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
+    curColorState_ = CPDF_ColorState::Make(CPDF_ColorStateData{});
+}
+
+void CPDF_ContentWriter::ResetStates() {
+    curClip_.Reset();
+    curGraphState_.Reset();
+    curColorState_.Reset();
+    curTextState_.Reset();
+    curGeneralState_.Reset();
+}
+
+void CPDF_ContentWriter::EnterTextBlock(std::string& out, const CPDF_TextObject& text) {
+    blockTextCtm_ = TextCtmOf(text);
+    blockHasCtm_ = NeedsBlockCtm(blockTextCtm_);
+    out.append("\nq\n");
+    // The CTM goes before BT: a text object may not change the CTM.
+    if (blockHasCtm_) {
+        AppendMatrix(out, blockTextCtm_.ToMatrix());
+        out.append(" cm\n");
+    }
+    BeginText(out);
+    mode_ = Mode::kText;
+}
+
+void CPDF_ContentWriter::LeaveTextBlock(std::string& out) {
+    out.append("ET\nQ\n");
+    curGraphState_.Reset();
+    curColorState_.Reset();
+    curTextState_.Reset();
+    curGeneralState_.Reset();
+    mode_ = Mode::kNone;
+    blockHasCtm_ = false;
+}
+
+void CPDF_ContentWriter::BeginText(std::string& out) {
+    out.append("BT\n");
+    textX_ = textY_ = 0;
+    lineMatrix_ = kIdentity2x2;
+    // BT resets the text matrix; the font is written again for the new text object. A text
+    // state that is not known stays unknown, so the next object writes all of it.
+    if (curTextState_) {
+        CPDF_TextStateData& current = curTextState_.MakePrivate();
+        current.font = nullptr;
+        current.fontSize = 0;
+        current.matrix = kIdentity2x2;
+    }
+}
+
+void CPDF_ContentWriter::FinishList(std::string& out) {
+    CloseMarks(out, 0);
+    if (mode_ == Mode::kText)
+        LeaveTextBlock(out);
+    if (curClip_) {
+        out.append("Q ");
+        ResetStates();
+    }
+}
+
+void CPDF_ContentWriter::WriteObject(std::string& out, const CPDF_PageObject& object, bool inClipText) {
+    const CPDF_GraphicStates& states = object.States();
+    WriteGeneralState(out, states.generalState);
+    WriteGraphState(out, states.graphState);
+    WriteColorState(out, states.colorState);
+    WriteTextState(out, states.textState, inClipText);
+    // Clipping text is a copy of text drawn elsewhere: its marks are not its own.
+    if (!inClipText)
+        WriteMarkedContent(out, object.Marks());
+    switch (object.GetType()) {
+    case CPDF_PageObject::kText: WriteTextObject(out, *object.AsText(), inClipText); break;
+    case CPDF_PageObject::kPath: WritePathObject(out, *object.AsPath()); break;
+    case CPDF_PageObject::kImage: WriteImageObject(out, *object.AsImage()); break;
+    case CPDF_PageObject::kShading: WriteShadingObject(out, *object.AsShading()); break;
+    case CPDF_PageObject::kForm: WriteFormObject(out, *object.AsForm()); break;
+    }
+}
+
+bool CPDF_ContentWriter::UsesBlockCtm(bool inClipText) const { return blockHasCtm_ && !inClipText; }
+
+void CPDF_ContentWriter::WriteLineMatrix(std::string& out, const CPDF_TextMatrix& m) {
+    AppendMatrix(out, m.ToMatrix());
+    out.append(" Tm ");
+    lineMatrix_ = m;
+    textX_ = textY_ = 0;
+}
+
+void CPDF_ContentWriter::WriteTextObject(std::string& out, const CPDF_TextObject& text, bool inClipText) {
+    if (text.CountChars() == 0)
+        return;
+    const CPDF_TextStateData* state = text.TextState();
+    const CPDF_TextMatrix matrix = state ? state->matrix : kIdentity2x2;
+
+    // Under the block's "cm" the line matrix is what remains of the matrix without it.
+    const CPDF_TextMatrix lineMatrix =
+        UsesBlockCtm(inClipText)
+            ? CPDF_TextMatrix::Of(fz_concat(matrix.ToMatrix(), InverseOrIdentity(blockTextCtm_.ToMatrix())))
+            : matrix;
+    if (!SameBytes(lineMatrix, lineMatrix_))
+        WriteLineMatrix(out, lineMatrix);
+
+    // The origin in text space of the line matrix; the move is measured from the last one
+    // as written, so rounding never adds up along a block.
+    const fz_point origin = text.Origin();
+    const fz_point target = fz_transform_point(origin, InverseOrIdentity(matrix.ToMatrix()));
+    const double dx = WrittenNumber(target.x - textX_);
+    const double dy = WrittenNumber(target.y - textY_);
+    AppendNumber(out, dx);
+    out.push_back(' ');
+    AppendNumber(out, dy);
+    out.append(" TD");
+    textX_ += dx;
+    textY_ += dy;
+
+    CPDF_Font* font = text.Font();
+    std::string segment;
+    std::string shown;
+    bool adjusted = false;
+    for (const CPDF_TextChar& c : text.Chars()) {
+        if (font)
+            font->AppendCode(segment, c.code);
+        else
+            segment.push_back(static_cast<char>(c.code & 0xFF));
+        if (c.adjustAfter == 0)
+            continue;
+        adjusted = true;
+        AppendLiteralString(shown, segment);
+        segment.clear();
+        AppendNumber(shown, c.adjustAfter);
+    }
+    if (!adjusted) {
+        AppendLiteralString(out, segment);
+        out.append(" Tj\n");
+        return;
+    }
+    if (!segment.empty())
+        AppendLiteralString(shown, segment);
+    out.push_back('[');
+    out.append(shown);
+    out.append("]TJ\n");
+}

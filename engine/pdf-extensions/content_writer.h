@@ -1,0 +1,108 @@
+// CPDF_ContentWriter: writes the object list of a page or form XObject back as content-stream
+// bytes, registering every resource the bytes name.
+//
+// Only what changes from one object to the next is written: each state is compared with the
+// one in force in the output (first by record identity, then field by field). Runs of text
+// objects share one text block ("q BT ... ET Q"); every distinct clip lives in its own save
+// level. At the end of the stream every open marked-content sequence, text block and clip
+// level is closed, so the written content is balanced.
+//
+// One writer serves one write: construct it on the stack, call WritePage or WriteObjectList,
+// and let it go.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <mupdf/fitz.h>
+
+#include "pdf-extensions/resource_registry.h"
+#include "sdk/objects/content_mark.h"
+#include "sdk/objects/graphic_states.h"
+#include "sdk/objects/object_list.h"
+
+class CPDF_PageObject;
+class CPDF_TextObject;
+class CPDF_PathObject;
+class CPDF_ImageObject;
+class CPDF_ShadingObject;
+class CPDF_FormObject;
+
+class CPDF_ContentWriter {
+public:
+    // holder: the page or form whose list is written (may be null: nothing is written).
+    // nameCache: the holder's resource-name cache, kept between writes; a cache of the
+    // writer's own is used when none is given.
+    explicit CPDF_ContentWriter(CPDF_PageObjects* holder,
+                                std::optional<pdsdk::ResourceNameCache>* nameCache = nullptr);
+
+    // Regenerates the holder's content stream (a page's one unshared stream, or the form's
+    // own stream) from its object list, uncompressed. An empty list writes an empty stream.
+    // Answers false, storing nothing, when a resource cannot be registered, the page's
+    // "Contents" is of no kind a page can have, or MuPDF fails.
+    bool WritePage();
+
+    // Appends the content bytes of the holder's whole list; resources are registered as a
+    // side effect. Answers false when a resource cannot be registered (out is then unusable).
+    bool WriteObjectList(std::string& out);
+
+private:
+    enum class Mode { kNone, kText, kOther };
+
+    void WriteObject(std::string& out, const CPDF_PageObject& object, bool inClipText);
+    void EnterTextBlock(std::string& out, const CPDF_TextObject& text);
+    void LeaveTextBlock(std::string& out);
+    void BeginText(std::string& out);
+    void FinishList(std::string& out);
+    void ResetStates();
+    void CreateDefaultStates();
+
+    // States (content_writer_states.cpp).
+    void WriteGeneralState(std::string& out, const CPDF_GeneralState& state);
+    void WriteGraphState(std::string& out, const CPDF_GraphState& state);
+    void WriteColorState(std::string& out, const CPDF_ColorState& state);
+    void WriteTextState(std::string& out, const CPDF_TextState& state, bool inClipText);
+    void WriteMarkedContent(std::string& out, const CPDF_ContentMark& marks);
+    void CloseMarks(std::string& out, size_t keep);
+    std::string BuildColorOperator(const CPDF_Color& color, bool stroke);
+    // The colour an object shows: the packed RGB value when a colour setter changed it away
+    // from what the colour space and components give, else the colour itself.
+    static CPDF_Color ShownColor(const CPDF_Color& color, int packed);
+    std::string Register(pdf_obj* object, const char* type);
+
+    // Text bodies (content_writer.cpp).
+    bool UsesBlockCtm(bool inClipText) const;
+    void WriteLineMatrix(std::string& out, const CPDF_TextMatrix& m);
+    void WriteTextObject(std::string& out, const CPDF_TextObject& text, bool inClipText);
+
+    // Geometry (content_writer_geometry.cpp).
+    void WriteClipPath(std::string& out, const CPDF_ClipPath& clip);
+    void WritePathObject(std::string& out, const CPDF_PathObject& path);
+    void WriteImageObject(std::string& out, const CPDF_ImageObject& image);
+    void WriteShadingObject(std::string& out, const CPDF_ShadingObject& shading);
+    void WriteFormObject(std::string& out, const CPDF_FormObject& form);
+
+    CPDF_PageObjects* holder_;
+    bool form_;
+    std::optional<pdsdk::ResourceNameCache> ownNameCache_;
+    pdsdk::ResourceHolder resources_;
+    bool failed_ = false;  // a resource could not be registered
+
+    bool statesReady_ = false;
+    Mode mode_ = Mode::kNone;
+    CPDF_ClipPath curClip_;
+    CPDF_GraphState curGraphState_;
+    CPDF_TextState curTextState_;
+    CPDF_GeneralState curGeneralState_;
+    CPDF_ColorState curColorState_;
+    CPDF_ContentMark curMark_;
+    // The text CTM of the open text block's objects, and whether it was written as the
+    // block's "cm" (otherwise the text matrices hold it).
+    CPDF_TextMatrix blockTextCtm_;
+    bool blockHasCtm_ = false;
+    // The 2x2 part of the text line matrix in force, and the line position in its text
+    // space, as written.
+    CPDF_TextMatrix lineMatrix_;
+    double textX_ = 0;
+    double textY_ = 0;
+};

@@ -1,0 +1,181 @@
+// The writer's geometry: path construction, clip levels with text clipping, and the bodies of
+// path, image, shading and form objects.
+#include "pdf-extensions/content_writer.h"
+
+#include "pdf-extensions/content_syntax.h"
+#include "pdf-extensions/inline_image_writer.h"
+#include "sdk/engine_context.h"
+#include "sdk/objects/form_object.h"
+#include "sdk/objects/image_object.h"
+#include "sdk/objects/path_object.h"
+#include "sdk/objects/shading_object.h"
+#include "sdk/objects/text_object.h"
+
+using namespace pdsdk;
+
+namespace {
+
+void AppendPoint(std::string& out, const CPDF_PathPoint& p) {
+    AppendNumber(out, p.x);
+    out.push_back(' ');
+    AppendNumber(out, p.y);
+}
+
+// "re" draws its rectangle starting along the x axis; a rectangle drawn the other way round
+// keeps its segments, so dashes and winding stay as they were.
+bool IsRectangleDrawnAsRe(const CPDF_Path& path) {
+    if (!path.IsRect())
+        return false;
+    const auto& p = path.Points();
+    return p[1].y == p[0].y;
+}
+
+void WritePathData(std::string& out, const CPDF_Path& path) {
+    const auto& points = path.Points();
+    if (IsRectangleDrawnAsRe(path)) {
+        AppendPoint(out, points[0]);
+        out.push_back(' ');
+        AppendNumber(out, points[2].x - points[0].x);
+        out.push_back(' ');
+        AppendNumber(out, points[2].y - points[0].y);
+        out.append(" re\n");
+        return;
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        const CPDF_PathPoint& p = points[i];
+        AppendPoint(out, p);
+        switch (p.Kind()) {
+        case CPDF_PathPoint::kMoveTo:
+            out.append(" m ");
+            break;
+        case CPDF_PathPoint::kBezierTo:
+            if (i + 2 < points.size()) {
+                out.push_back(' ');
+                AppendPoint(out, points[i + 1]);
+                out.push_back(' ');
+                AppendPoint(out, points[i + 2]);
+                i += 2;
+                out.append(points[i].ClosesFigure() ? " c h " : " c ");
+                break;
+            }
+            // A curve cut short by the end of the path: its points are joined by lines.
+            [[fallthrough]];
+        default:
+            out.append(p.ClosesFigure() ? " l h " : " l ");
+            break;
+        }
+        out.push_back('\n');
+    }
+}
+
+std::string_view InlineBytes(const CPDF_Image& image) {
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(Ctx(), image.InlineData(), &data);
+    return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// " q " matrix " cm " before a body drawn in its own coordinates.
+void OpenMatrix(std::string& out, const fz_matrix& m) {
+    out.append("q ");
+    AppendMatrix(out, m);
+    out.append(" cm ");
+}
+
+}  // namespace
+
+void CPDF_ContentWriter::WriteClipPath(std::string& out, const CPDF_ClipPath& clip) {
+    if (clip == curClip_)
+        return;
+    if (mode_ == Mode::kText)
+        LeaveTextBlock(out);
+    if (!clip) {
+        out.append("Q ");
+        ResetStates();
+        return;
+    }
+    out.append(curClip_ ? "Q q " : "q ");
+    ResetStates();
+
+    for (const CPDF_ClipPathData::Entry& entry : clip->paths) {
+        if (entry.path.IsEmpty()) {
+            out.append("0 0 m W n ");  // a clip to nothing
+            continue;
+        }
+        WritePathData(out, entry.path);
+        out.append(entry.evenOdd ? "W* n\n" : "W n\n");
+    }
+
+    if (!clip->textGroups.empty()) {
+        const Mode savedMode = mode_;
+        const bool savedBlockCtm = blockHasCtm_;
+        blockHasCtm_ = false;
+        mode_ = Mode::kText;
+        bool first = true;
+        for (const auto& group : clip->textGroups) {
+            BeginText(out);
+            if (first)
+                out.append("7 Tr ");
+            first = false;
+            for (const auto& text : group)
+                if (text)
+                    WriteObject(out, *text, true);
+            out.append("ET\n");
+        }
+        mode_ = savedMode;
+        blockHasCtm_ = savedBlockCtm;
+        if (curTextState_)
+            curTextState_.MakePrivate().renderMode = 7;
+    }
+    curClip_ = clip;
+}
+
+void CPDF_ContentWriter::WritePathObject(std::string& out, const CPDF_PathObject& path) {
+    const bool transformed = !fz_is_identity(path.Matrix());
+    if (transformed)
+        OpenMatrix(out, path.Matrix());
+    WritePathData(out, path.Path());
+    const CPDF_FillRule fill = path.FillRule();
+    if (path.IsStroked())
+        out.append(fill == CPDF_FillRule::kEvenOdd ? "B* " : fill == CPDF_FillRule::kWinding ? "B " : "S ");
+    else
+        out.append(fill == CPDF_FillRule::kEvenOdd ? "f* " : fill == CPDF_FillRule::kWinding ? "f " : "n ");
+    if (transformed)
+        out.append("Q ");
+}
+
+void CPDF_ContentWriter::WriteImageObject(std::string& out, const CPDF_ImageObject& image) {
+    const fz_matrix& m = image.Matrix();
+    if ((m.a == 0 && m.b == 0) || (m.c == 0 && m.d == 0))
+        return;
+    const CPDF_Image* source = image.Image().get();
+    if (!source)
+        return;
+    // An image mask is painted in the fill colour in force.
+    if (const CPDF_ColorStateData* colors = image.ColorState())
+        out.append(BuildColorOperator(ShownColor(colors->fill, colors->fillRGB), false));
+    OpenMatrix(out, m);
+    if (source->IsInline()) {
+        out.push_back('\n');
+        if (!source->InlineData() || !AppendInlineImage(out, resources_, source->Dict(), InlineBytes(*source)))
+            failed_ = true;
+        out.append(" Q\n");
+        return;
+    }
+    out.push_back('/');
+    AppendNameText(out, Register(source->Stream(), "XObject"));
+    out.append(" Do Q\n");
+}
+
+void CPDF_ContentWriter::WriteShadingObject(std::string& out, const CPDF_ShadingObject& shading) {
+    OpenMatrix(out, shading.Matrix());
+    out.push_back('/');
+    AppendNameText(out, Register(shading.Shading(), "Shading"));
+    out.append(" sh Q ");
+}
+
+void CPDF_ContentWriter::WriteFormObject(std::string& out, const CPDF_FormObject& form) {
+    OpenMatrix(out, form.Matrix());
+    out.push_back('/');
+    AppendNameText(out, Register(form.Form() ? form.Form()->Stream() : nullptr, "XObject"));
+    out.append(" Do Q\n");
+}
