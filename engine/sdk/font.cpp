@@ -51,26 +51,39 @@ void ForEachMapping(const pdf_cmap* cmap, const std::function<void(uint32_t, uin
 
 }  // namespace
 
-CPDSDK_Font::CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* dict, pdf_font_desc* desc)
-    : document_(document), dict_(dict), desc_(desc) {}
+CPDSDK_Font::CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* ref, pdf_obj* dict, pdf_font_desc* desc)
+    : document_(document), ref_(ref), dict_(dict), desc_(desc) {}
 
 std::unique_ptr<CPDSDK_Font> CPDSDK_Font::Load(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {
     if (!document || !document->Pdf() || !fontDict)
         return nullptr;
     fz_context* ctx = Ctx();
+    pdf_document* pdf = document->Pdf();
+    pdf_obj* ref = nullptr;
     pdf_obj* dict = nullptr;
     pdf_font_desc* desc = nullptr;
     const bool ok = TryMu(ctx, [&] {
         dict = pdf_keep_obj(ctx, pdf_resolve_indirect_chain(ctx, fontDict));
         if (!pdf_is_dict(ctx, dict))
             fz_throw(ctx, FZ_ERROR_GENERIC, "not a font dictionary");
-        desc = pdf_load_font(ctx, document->Pdf(), nullptr, dict);
+        // A dictionary that is an object of the file is named by reference, even when the
+        // caller handed it over resolved.
+        const int num = pdf_is_indirect(ctx, fontDict) ? pdf_to_num(ctx, fontDict) : pdf_obj_parent_num(ctx, dict);
+        if (num > 0 && num < pdf_xref_len(ctx, pdf)) {
+            ref = pdf_new_indirect(ctx, pdf, num, 0);
+            if (pdf_resolve_indirect(ctx, ref) != dict) {
+                pdf_drop_obj(ctx, ref);
+                ref = nullptr;
+            }
+        }
+        desc = pdf_load_font(ctx, pdf, nullptr, dict);
     });
     if (!ok) {
+        pdf_drop_obj(ctx, ref);
         pdf_drop_obj(ctx, dict);
         return nullptr;
     }
-    return std::unique_ptr<CPDSDK_Font>(new CPDSDK_Font(document, dict, desc));
+    return std::unique_ptr<CPDSDK_Font>(new CPDSDK_Font(document, ref, dict, desc));
 }
 
 CPDSDK_Font::~CPDSDK_Font() { pdf_drop_font(Ctx(), desc_); }

@@ -38,10 +38,13 @@ public:
 
     // The font dictionary the wrapper stands for: its identity.
     pdf_obj* FontDict() const { return dict_.get(); }
+    // What a resources dictionary names the font by: its indirect reference, or the
+    // dictionary itself when it is a direct object.
+    pdf_obj* FontObject() const { return ref_ ? ref_.get() : dict_.get(); }
     pdf_font_desc* Desc() const { return desc_; }
 
 private:
-    CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* dict, pdf_font_desc* desc);
+    CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* ref, pdf_obj* dict, pdf_font_desc* desc);
 
     std::string FaceFamilyName() const;
     std::string BaseFontBytes() const;
@@ -51,6 +54,7 @@ private:
     int64_t CodeOf(char32_t unicode);
 
     CPDSDK_DocumentImpl* document_;
+    pdsdk::PdfObjPtr ref_;
     pdsdk::PdfObjPtr dict_;
     pdf_font_desc* desc_;
 

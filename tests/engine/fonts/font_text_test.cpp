@@ -1,0 +1,152 @@
+// Text shown in the fonts the document adds reads back as the same text: pdftotext
+// extracts it from the saved file, qpdf finds the file sound, and MuPDF paints it.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <vector>
+
+#include "font_test_support.h"
+#include "sdk/mupdf_guard.h"
+#include "support/test_env.h"
+
+using namespace font_test;
+using pdsdk::Ctx;
+using pdsdk::TryMu;
+
+namespace {
+
+std::string Hex(const std::vector<unsigned>& codes, int bytesPerCode) {
+    std::string out = "<";
+    char digits[8];
+    for (unsigned code : codes) {
+        std::snprintf(digits, sizeof digits, bytesPerCode == 2 ? "%04X" : "%02X", code);
+        out += digits;
+    }
+    return out + ">";
+}
+
+// Glyph ids of the text in the font program the font embeds, read with FreeType alone.
+std::vector<unsigned> GlyphIds(IPDF_Font* font, const std::u32string& text) {
+    fz_context* ctx = Ctx();
+    std::string program;
+    TryMu(ctx, [&] {
+        pdf_obj* file = pdf_dict_gets(ctx, DescriptorOf(DictOf(font)), "FontFile3");
+        fz_buffer* buffer = pdf_load_stream(ctx, file);
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, buffer, &data);
+        program.assign(reinterpret_cast<const char*>(data), size);
+        fz_drop_buffer(ctx, buffer);
+    });
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::vector<unsigned> glyphs;
+    if (FT_Init_FreeType(&library) == 0 &&
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
+                           static_cast<FT_Long>(program.size()), 0, &face) == 0) {
+        for (char32_t c : text)
+            glyphs.push_back(FT_Get_Char_Index(face, c));
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return glyphs;
+}
+
+struct Line {
+    const char* resource;
+    IPDF_Font* font;
+    std::string shown;     // the string operand of Tj
+    std::string expected;  // UTF-8, as pdftotext should give it
+};
+
+// Puts the fonts in the page's resources, shows one line per font, and saves the file.
+void WritePage(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines, const std::string& path) {
+    std::string content;
+    float y = 700;
+    for (const Line& line : lines) {
+        content += "BT /" + std::string(line.resource) + " 16 Tf 72 " + std::to_string(static_cast<int>(y)) + " Td " +
+                   line.shown + " Tj ET\n";
+        y -= 50;
+    }
+    fz_context* ctx = Ctx();
+    pdf_document* pdf = doc->Pdf();
+    ASSERT_TRUE(TryMu(ctx, [&] {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, 0);
+        pdf_obj* fonts = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(Font), 4);
+        for (const Line& line : lines)
+            pdf_dict_puts(ctx, fonts, line.resource, static_cast<CPDSDK_Font*>(line.font)->FontObject());
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+        pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), pdf_add_stream(ctx, pdf, buffer, nullptr, 0));
+        fz_drop_buffer(ctx, buffer);
+        pdf_write_options options = pdf_default_write_options;
+        options.do_compress = 1;
+        options.do_garbage = 1;
+        pdf_save_document(ctx, pdf, path.c_str(), &options);
+    }));
+}
+
+// Dark pixels of the rendered page in the band of one text line.
+int InkInBand(const std::string& path, float baseline) {
+    fz_context* ctx = Ctx();
+    int ink = 0;
+    fz_document* doc = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    TryMu(ctx, [&] {
+        doc = fz_open_document(ctx, path.c_str());
+        pixmap = fz_new_pixmap_from_page_number(ctx, doc, 0, fz_identity, fz_device_gray(ctx), 0);
+    });
+    if (pixmap) {
+        const int top = static_cast<int>(792 - baseline - 16);
+        const int bottom = static_cast<int>(792 - baseline + 4);
+        for (int y = std::max(top, 0); y < std::min(bottom, pixmap->h); ++y)
+            for (int x = 0; x < pixmap->w; ++x)
+                ink += pixmap->samples[y * pixmap->stride + x] < 128 ? 1 : 0;
+    }
+    fz_drop_pixmap(ctx, pixmap);
+    fz_drop_document(ctx, doc);
+    return ink;
+}
+
+}  // namespace
+
+TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
+    auto doc = NewDocument();
+    IPDF_Font* helvetica = doc->AddStandardFont("Helvetica", 1);
+    IPDF_Font* dejaVu = doc->LoadFontFromFile(kDejaVuSans, 0, 0);
+    IPDF_Font* cyrillic = doc->LoadFontFromFile(kDejaVuSans, 204, 0);
+    IPDF_Font* cjk = doc->LoadFontFromFile(kNotoSansCjk, 134, 0);
+    IPDF_Font* system = doc->AddFontByNameCharset("SimSun", 134, 0);
+    ASSERT_TRUE(helvetica && dejaVu && cyrillic && cjk && system);
+
+    const std::vector<Line> lines = {
+        {"F1", helvetica, "(Standard font text)", "Standard font text"},
+        // WinAnsi: e acute 0xE9, euro 0x80, en dash 0x96.
+        {"F2", dejaVu, Hex({'C', 'a', 'f', 0xE9, ' ', 0x80, '5', ' ', 0x96, ' ', 'o', 'k'}, 1), "Café €5 – ok"},
+        // Code page 1251: "Привет".
+        {"F3", cyrillic, Hex({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}, 1), "Привет"},
+        {"F4", cjk, Hex(GlyphIds(cjk, U"中文字体测试"), 2), "中文字体测试"},
+        {"F5", system, Hex(GlyphIds(system, U"你好"), 2), "你好"},
+    };
+
+    const std::string path = (pelcaro_test::NewTempFolder("font-text") / "fonts.pdf").string();
+    WritePage(doc.get(), lines, path);
+
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + path + "' -", &text), 0);
+    for (const Line& line : lines)
+        EXPECT_NE(text.find(line.expected), std::string::npos) << line.expected << " not in:\n" << text;
+
+    std::string check;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path + "'", &check), 0) << check;
+
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_GT(InkInBand(path, 700.0f - 50.0f * static_cast<float>(i)), 50) << lines[i].expected;
+
+    // The saved file lists the five fonts again.
+    CPDSDK_DocumentImpl reopened;
+    ASSERT_EQ(reopened.LoadFromFile(path.c_str(), 0), 0);
+    EXPECT_EQ(reopened.CountFonts(), static_cast<int>(lines.size()));
+}
