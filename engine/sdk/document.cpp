@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "pdf-extensions/crypt_filters.h"
 #include "sdk/page.h"
 #include "sdk/page_geometry.h"
 #include "sdk/text_encoding.h"
@@ -70,13 +71,24 @@ int CPDSDK_DocumentImpl::CreateNew(float width, float height, int pageCount) {
 }
 
 int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
-    fz_context* ctx = Ctx();
+    const std::vector<int> bindings = LivePageIndexes();
     pdf_.reset();
     parsed_ = false;
     hasLoader_ = true;
     for (auto& text : infoCache_)
         text.clear();
+    PdfDocumentPtr doc;
+    const int result = OpenParsed(stream, doc);
+    if (result != kLoadSuccess)
+        return result;
+    pdf_ = std::move(doc);
+    parsed_ = true;
+    RebindPages(bindings);
+    return kLoadSuccess;
+}
 
+int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out) {
+    fz_context* ctx = Ctx();
     pdf_document* doc = nullptr;
     char message[256] = "";
     const bool ok = TryMu(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
@@ -84,35 +96,87 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
         std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
         return IsUnsupportedSecurity(message) ? kLoadUnsupportedSecurity : kLoadNotPdf;
     }
-    pdf_.reset(doc);
+    PdfDocumentPtr held(doc);
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
-    if (!TryMu(ctx, [&] { pages = pdf_count_pages(ctx, doc); }) || pages < 0) {
-        pdf_.reset();
+    if (!TryMu(ctx, [&] { pages = pdf_count_pages(ctx, doc); }) || pages < 0)
         return kLoadNotPdf;
-    }
-    const int result = Authenticate();
-    if (result != kLoadSuccess) {
-        pdf_.reset();
+    const int result = Authenticate(doc);
+    if (result != kLoadSuccess)
         return result;
-    }
-    parsed_ = true;
+    out = std::move(held);
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::Authenticate() {
+int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     fz_context* ctx = Ctx();
-    pdf_document* doc = pdf_.get();
     int auth = 0;
+    bool needsPassword = false;
     if (!TryMu(ctx, [&] {
-            auth = pdf_needs_password(ctx, doc) ? pdf_authenticate_password(ctx, doc, password_.c_str())
-                                                 : pdf_authenticate_password(ctx, doc, "");
+            needsPassword = pdf_needs_password(ctx, doc);
+            auth = pdf_authenticate_password(ctx, doc, needsPassword ? password_.c_str() : "");
         }))
         return kLoadNotPdf;
     if (auth == 0)
         return kLoadPassword;
+    // An embedded-file filter may ask for the password at open with a key of its own.
+    if (!pdfext::CheckEmbeddedFileFilter(ctx, doc, needsPassword ? password_ : std::string()))
+        return kLoadPassword;
     authResult_ = auth;
     return kLoadSuccess;
+}
+
+int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
+    if (path_.empty() || !parsed_)
+        return kLoadCannotOpen;
+    fz_context* ctx = Ctx();
+    fz_stream* stream = nullptr;
+    if (!TryMu(ctx, [&] { stream = fz_open_file(ctx, path_.c_str()); }) || !stream)
+        return kLoadCannotOpen;
+    FzStreamPtr holder(stream);
+    std::string previous = password_;
+    password_ = password;
+    const std::vector<int> bindings = LivePageIndexes();
+    PdfDocumentPtr doc;
+    const int result = OpenParsed(stream, doc);
+    if (result != kLoadSuccess) {
+        WipeString(password_);
+        password_ = previous;
+        WipeString(previous);
+        return result;
+    }
+    WipeString(previous);
+    for (auto& text : infoCache_)
+        text.clear();
+    pdf_ = std::move(doc);
+    RebindPages(bindings);
+    return kLoadSuccess;
+}
+
+void CPDSDK_DocumentImpl::AttachPage(CPDSDK_PageImpl* page) { livePages_.push_back(page); }
+
+void CPDSDK_DocumentImpl::DetachPage(CPDSDK_PageImpl* page) { std::erase(livePages_, page); }
+
+std::vector<int> CPDSDK_DocumentImpl::LivePageIndexes() const {
+    std::vector<int> indexes(livePages_.size(), -1);
+    if (!pdf_)
+        return indexes;
+    fz_context* ctx = Ctx();
+    for (size_t i = 0; i < livePages_.size(); ++i) {
+        pdf_obj* dict = livePages_[i]->PageObj();
+        int index = -1;
+        TryMu(ctx, [&] { index = pdf_lookup_page_number(ctx, pdf_.get(), dict); });
+        indexes[i] = index;
+    }
+    return indexes;
+}
+
+// A page that no longer exists in the new PDF keeps showing the old one.
+void CPDSDK_DocumentImpl::RebindPages(const std::vector<int>& indexes) {
+    const int count = GetPageCount();
+    for (size_t i = 0; i < indexes.size() && i < livePages_.size(); ++i)
+        if (indexes[i] >= 0 && indexes[i] < count)
+            livePages_[i]->Rebind(indexes[i]);
 }
 
 int CPDSDK_DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {

@@ -3,10 +3,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "IPDF_Document.h"
 #include "sdk/font_list.h"
 #include "sdk/mupdf_guard.h"
+
+class CPDSDK_PageImpl;
 
 class CPDSDK_DocumentImpl : public IPDF_Document {
 public:
@@ -71,6 +74,17 @@ public:
     bool IsParsed() const { return parsed_; }
     // The file the PDF was loaded from; empty for memory images and created documents.
     const std::string& Path() const { return path_; }
+    // The password kept for loads (empty when none was set).
+    const std::string& Password() const { return password_; }
+
+    // Opens the document's file again with the given password, which becomes the kept one,
+    // after a save replaced that file. Pages handed out stay usable and show the new file.
+    // On failure the document stays as it was. Answers the load result.
+    int ReloadFromFile(const std::string& password);
+
+    // Pages handed out register themselves, so that a reload can rebind them.
+    void AttachPage(CPDSDK_PageImpl* page);
+    void DetachPage(CPDSDK_PageImpl* page);
 
     // The document's IPDF_Font for a font dictionary of its PDF, made on first use.
     IPDF_Font* WrapLibraryFont(pdf_obj* fontDict);
@@ -82,7 +96,11 @@ private:
     enum InfoKey { kTitle, kAuthor, kCreator, kCreationDate, kModDate, kSubject, kProducer, kInfoKeyCount };
 
     int LoadStream(fz_stream* stream);
-    int Authenticate();
+    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& out);
+    int Authenticate(pdf_document* doc);
+    // Where each live page stands in the current PDF, before that PDF is replaced.
+    std::vector<int> LivePageIndexes() const;
+    void RebindPages(const std::vector<int>& indexes);
     const char* ReadInfoText(InfoKey key);
     void WriteInfoText(InfoKey key, const char* value);
     pdf_obj* SignatureField(int index);
@@ -97,4 +115,5 @@ private:
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;
     pdsdk::DocumentFontList fonts_;  // after pdf_: the fonts go first
+    std::vector<CPDSDK_PageImpl*> livePages_;
 };

@@ -1,6 +1,10 @@
-// The document's page organiser, page designer and bookmark tree. Not built yet.
+// The document's page organiser, page designer and bookmark tree.
+#include "sdk/bookmarks/bookmark_tree.h"
 #include "sdk/document.h"
+#include "sdk/organizer/page_organizer.h"
 
-IPDF_PageOrganizer* CPDSDK_DocumentImpl::CreatePageOrganizer() { return nullptr; }
+IPDF_PageOrganizer* CPDSDK_DocumentImpl::CreatePageOrganizer() { return new CPDSDK_PageOrganizerImpl(this); }
 IPDF_PageDesigner* CPDSDK_DocumentImpl::CreatePageDesigner() { return nullptr; }
-IPDF_BookmarkTree* CPDSDK_DocumentImpl::CreateBookmarkTree() { return nullptr; }
+IPDF_BookmarkTree* CPDSDK_DocumentImpl::CreateBookmarkTree() {
+    return pdf_ ? new CPDSDK_BookmarkTreeImpl(pdf_.get()) : nullptr;
+}

@@ -30,10 +30,13 @@ CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index)
             fz_drop_page(ctx, &page->super);
         return nullptr;
     }
-    return new CPDSDK_PageImpl(document, index, page, dict);
+    auto* loaded = new CPDSDK_PageImpl(document, index, page, dict);
+    document->AttachPage(loaded);
+    return loaded;
 }
 
 CPDSDK_PageImpl::~CPDSDK_PageImpl() {
+    document_->DetachPage(this);
     Unlock();
     page_.reset();
     pdf_drop_obj(Ctx(), pageDict_);

@@ -73,6 +73,9 @@ private:
 
     CPDSDK_DocumentImpl* document_;
     int index_;
+    // Binds the page to page index of its document's current PDF, after the document
+    // opened its file again; the page keeps its old binding when that page cannot load.
+    void Rebind(int index);
     pdsdk::PdfPagePtr page_;
     pdf_obj* pageDict_;  // kept alive by a reference of its own
     std::recursive_mutex lock_;

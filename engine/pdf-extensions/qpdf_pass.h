@@ -1,0 +1,29 @@
+// The second writing pass: libqpdf reads the file MuPDF wrote and writes it again with
+// object streams and the security asked for.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "pdf-extensions/writer_security.h"
+
+namespace pdfext {
+
+enum class OutputSecurity { kKeep, kNone, kStandard, kAes256Update };
+
+struct QpdfPassOptions {
+    bool objectStreams = false;
+    OutputSecurity security = OutputSecurity::kKeep;
+    StandardSecuritySettings standard;
+    Aes256Update aes256;
+    std::string password;  // opens an encrypted input
+};
+
+enum class PassResult { kDone, kFailed, kCancelled };
+
+// Reads input from its start and writes output. step is asked at each progress point and
+// cancels the pass by answering false.
+PassResult RunQpdfPass(FILE* input, FILE* output, const QpdfPassOptions& options, const std::function<bool()>& step);
+
+}  // namespace pdfext

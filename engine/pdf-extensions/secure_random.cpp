@@ -1,0 +1,60 @@
+#include "pdf-extensions/secure_random.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <mutex>
+#include <stdexcept>
+
+#include <qpdf/QUtil.hh>
+#include <qpdf/RandomDataProvider.hh>
+
+namespace pdfext {
+
+bool FillSecureRandom(uint8_t* data, size_t len) {
+    size_t done = 0;
+    while (done < len) {
+        const ssize_t n = getrandom(data + done, len - done, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string NewRandomPassword() {
+    uint8_t bytes[16];
+    if (!FillSecureRandom(bytes, sizeof bytes))
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string password;
+    password.reserve(2 * sizeof bytes);
+    for (uint8_t b : bytes) {
+        password.push_back(kHex[b >> 4]);
+        password.push_back(kHex[b & 15]);
+    }
+    return password;
+}
+
+namespace {
+
+class KernelRandomProvider final : public RandomDataProvider {
+public:
+    void provideRandomData(unsigned char* data, size_t len) override {
+        if (!FillSecureRandom(data, len))
+            throw std::runtime_error("no secure random data available");
+    }
+};
+
+}  // namespace
+
+void UseSecureRandomInQpdf() {
+    static KernelRandomProvider provider;
+    static std::once_flag once;
+    std::call_once(once, [] { QUtil::setRandomDataProvider(&provider); });
+}
+
+}  // namespace pdfext

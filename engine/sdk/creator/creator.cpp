@@ -1,0 +1,193 @@
+#include "sdk/creator/creator.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "pdsdk.h"
+#include "sdk/creator/mupdf_pass.h"
+#include "sdk/creator/replacement_file.h"
+#include "sdk/creator/save_steps.h"
+#include "sdk/document.h"
+#include "sdk/text_encoding.h"
+
+using namespace pdsdk;
+using pdfext::OutputSecurity;
+using pdfext::PassResult;
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// Bytes between the two passes stay in memory: a document being encrypted never lies
+// on disk in the clear.
+FilePtr NewMemoryFile() {
+    const int fd = memfd_create("pelcaro-save", MFD_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "w+b");
+    if (!file)
+        close(fd);
+    return FilePtr(file);
+}
+
+std::string PasswordText(const char* password) { return password ? password : ""; }
+
+}  // namespace
+
+PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator() {
+    StartEngine();
+    return new CPDSDK_CreatorImpl;
+}
+
+int CPDSDK_CreatorImpl::Attach(IPDF_Document* document, uint32_t flags) {
+    document_ = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+    if (!document_ || !document_->Pdf()) {
+        document_ = nullptr;
+        return 0;
+    }
+    // An incremental update of a file with a classic cross-reference table stays classic.
+    if ((flags & kCreatorIncremental) && !document_->HasXRefStream())
+        flags &= ~kCreatorObjectStreams;
+    flags_ = flags;
+    return 1;
+}
+
+int CPDSDK_CreatorImpl::SetStandardSecurity(PDSDK_StandardSecurityInfo info) {
+    security_ = OutputSecurity::kStandard;
+    standard_.permissions = info.permissions;
+    standard_.userPassword = PasswordText(info.userPassword);
+    standard_.ownerPassword = PasswordText(info.ownerPassword);
+    standard_.cipher = info.cipher;
+    standard_.keyLength = info.keyLength;
+    standard_.encryptMetadata = info.encryptMetadata != 0;
+    return 1;
+}
+
+int CPDSDK_CreatorImpl::SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword,
+                                          int, int, int encryptMetadata) {
+    security_ = OutputSecurity::kAes256Update;
+    aes256_.permissions = permissions;
+    aes256_.encryptMetadata = encryptMetadata != 0;
+    aes256_.userPassword = PasswordText(userPassword);
+    aes256_.hasUserPassword = !aes256_.userPassword.empty();
+    aes256_.ownerPassword = PasswordText(ownerPassword);
+    aes256_.hasOwnerPassword = !aes256_.ownerPassword.empty();
+    return 1;
+}
+
+int CPDSDK_CreatorImpl::RemoveSecurity() {
+    security_ = OutputSecurity::kNone;
+    return 1;
+}
+
+int CPDSDK_CreatorImpl::SaveToFile(const char* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+    return path ? Save(path, pause, progress) : kSaveFailed;
+}
+
+int CPDSDK_CreatorImpl::SaveToFileW(const char16_t* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+    return path ? Save(Utf16ToUtf8(path), pause, progress) : kSaveFailed;
+}
+
+CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
+    SavePlan plan;
+    pdf_document* doc = document_->Pdf();
+    fz_context* ctx = Ctx();
+    int revision = 0;
+    bool canAppend = false;
+    TryMu(ctx, [&] {
+        if (doc->crypt)
+            revision = pdf_crypt_revision(ctx, doc->crypt);
+        canAppend = doc->file && pdf_can_be_saved_incrementally(ctx, doc);
+    });
+    plan.sourceEncrypted = revision > 0;
+    plan.security = security_;
+    // New passwords for AES-256 apply only to a source that uses it; others keep their security.
+    if (plan.security == OutputSecurity::kAes256Update && revision < 5)
+        plan.security = OutputSecurity::kKeep;
+    // An update appended to the file cannot re-encrypt what the file already holds.
+    plan.incremental = (flags_ & kCreatorIncremental) && canAppend && document_->IsParsed() &&
+                       plan.security == OutputSecurity::kKeep;
+    const bool encrypted = plan.security == OutputSecurity::kStandard ||
+                           plan.security == OutputSecurity::kAes256Update ||
+                           (plan.security == OutputSecurity::kKeep && plan.sourceEncrypted);
+    plan.secondPass = !plan.incremental && ((flags_ & kCreatorObjectStreams) || encrypted);
+    return plan;
+}
+
+PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
+    MuPdfPassOptions first;
+    first.incremental = plan.incremental;
+    // The first pass keeps the source's encryption only for the second pass to read or
+    // rewrite it; new security starts from the plain document.
+    first.keepEncryption = plan.security == OutputSecurity::kKeep || plan.security == OutputSecurity::kAes256Update;
+    if (!plan.secondPass)
+        return WriteWithMuPdf(document_->Pdf(), output, first, steps);
+
+    FilePtr between = NewMemoryFile();
+    if (!between)
+        return PassResult::kFailed;
+    const PassResult written = WriteWithMuPdf(document_->Pdf(), between.get(), first, steps);
+    if (written != PassResult::kDone)
+        return written;
+    pdfext::QpdfPassOptions second;
+    second.objectStreams = (flags_ & kCreatorObjectStreams) != 0;
+    second.security = plan.security;
+    second.standard = standard_;
+    second.aes256 = aes256_;
+    second.password = document_->Password();
+    const std::function<bool()> step = [&steps] { return steps.Step(); };
+    return pdfext::RunQpdfPass(between.get(), output, second, step);
+}
+
+std::string CPDSDK_CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
+    switch (plan.security) {
+        case OutputSecurity::kNone:
+            return {};
+        case OutputSecurity::kStandard:
+            return standard_.ownerPassword.empty() ? standard_.userPassword : standard_.ownerPassword;
+        case OutputSecurity::kAes256Update:
+            if (aes256_.hasOwnerPassword)
+                return aes256_.ownerPassword;
+            if (aes256_.hasUserPassword)
+                return aes256_.userPassword;
+            return document_->Password();
+        case OutputSecurity::kKeep:
+            break;
+    }
+    return document_->Password();
+}
+
+int CPDSDK_CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+    if (!document_ || !document_->Pdf() || path.empty())
+        return kSaveFailed;
+    fz_context* ctx = Ctx();
+    int last = 1;
+    TryMu(ctx, [&] { last = pdf_xref_len(ctx, document_->Pdf()) - 1; });
+    SaveSteps steps(pause, progress, (flags_ & kCreatorProgressive) != 0, last);
+
+    std::error_code ec;
+    const bool ownFile = !document_->Path().empty() && std::filesystem::equivalent(document_->Path(), path, ec);
+    std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path);
+    if (!file)
+        return kSaveFailed;
+    steps.Start();
+    const SavePlan plan = PlanSave();
+    PassResult result = Write(plan, file->File(), steps);
+    if (result == PassResult::kDone && !file->Commit())
+        result = PassResult::kFailed;
+    if (result == PassResult::kCancelled || steps.Cancelled())
+        return kSaveCancelled;
+    steps.Finish();
+    if (result != PassResult::kDone)
+        return kSaveFailed;
+    // MuPDF reads lazily from the file it opened, which is no longer the document's file.
+    if (ownFile)
+        document_->ReloadFromFile(PasswordAfterSave(plan));
+    return kSaveDone;
+}

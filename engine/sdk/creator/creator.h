@@ -1,0 +1,46 @@
+// CPDSDK_CreatorImpl: writes an engine document to a file. MuPDF writes the document;
+// libqpdf rewrites that output when object streams or encryption are wanted. The result
+// reaches the target only by a rename of the complete file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "IPDF_Creator.h"
+#include "pdf-extensions/qpdf_pass.h"
+
+class CPDSDK_DocumentImpl;
+class SaveSteps;
+
+class CPDSDK_CreatorImpl : public IPDF_Creator {
+public:
+    void Release() override { delete this; }
+    int Attach(IPDF_Document* document, uint32_t flags) override;
+    int SaveToFile(const char* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) override;
+    int SaveToFileW(const char16_t* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) override;
+    int SetStandardSecurity(PDSDK_StandardSecurityInfo info) override;
+    int SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword, int unused1,
+                          int unused2, int encryptMetadata) override;
+    int RemoveSecurity() override;
+
+    uint32_t Flags() const { return flags_; }
+
+private:
+    struct SavePlan {
+        pdfext::OutputSecurity security = pdfext::OutputSecurity::kKeep;
+        bool incremental = false;
+        bool sourceEncrypted = false;
+        bool secondPass = false;
+    };
+
+    int Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress);
+    SavePlan PlanSave() const;
+    pdfext::PassResult Write(const SavePlan& plan, FILE* output, SaveSteps& steps) const;
+    std::string PasswordAfterSave(const SavePlan& plan) const;
+
+    CPDSDK_DocumentImpl* document_ = nullptr;
+    uint32_t flags_ = 0;
+    pdfext::OutputSecurity security_ = pdfext::OutputSecurity::kKeep;
+    pdfext::StandardSecuritySettings standard_;
+    pdfext::Aes256Update aes256_;
+};

@@ -1,0 +1,18 @@
+// The first writing pass: MuPDF writes the document, in full or as an update appended to
+// a copy of the file it was read from.
+#pragma once
+
+#include <cstdio>
+
+#include <mupdf/pdf.h>
+
+#include "pdf-extensions/qpdf_pass.h"
+
+class SaveSteps;
+
+struct MuPdfPassOptions {
+    bool incremental = false;
+    bool keepEncryption = true;  // false writes every object decrypted
+};
+
+pdfext::PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOptions& options, SaveSteps& steps);

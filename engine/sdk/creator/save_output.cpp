@@ -1,0 +1,62 @@
+#include "sdk/creator/save_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "sdk/creator/save_steps.h"
+
+namespace {
+
+SaveSinkState* Sink(void* state) { return static_cast<SaveSinkState*>(state); }
+
+void WriteBytes(fz_context* ctx, void* state, const void* data, size_t n) {
+    SaveSinkState* sink = Sink(state);
+    if (sink->steps && !sink->steps->Step())
+        fz_throw(ctx, FZ_ERROR_ABORT, "save cancelled");
+    if (n && std::fwrite(data, 1, n, sink->file) != n)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot write: %s", std::strerror(errno));
+}
+
+void SeekBytes(fz_context* ctx, void* state, int64_t offset, int whence) {
+    if (fseeko(Sink(state)->file, offset, whence) != 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek: %s", std::strerror(errno));
+}
+
+int64_t TellBytes(fz_context* ctx, void* state) {
+    const off_t at = ftello(Sink(state)->file);
+    if (at < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot tell: %s", std::strerror(errno));
+    return at;
+}
+
+void CloseBytes(fz_context* ctx, void* state) {
+    if (std::fflush(Sink(state)->file) != 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot write: %s", std::strerror(errno));
+}
+
+// The writer reads back what it wrote when it completes signatures or appends an update.
+fz_stream* ReadBack(fz_context* ctx, void* state) {
+    CloseBytes(ctx, state);
+    return fz_open_file_ptr_no_close(ctx, Sink(state)->file);
+}
+
+void TruncateBytes(fz_context* ctx, void* state) {
+    FILE* file = Sink(state)->file;
+    CloseBytes(ctx, state);
+    if (ftruncate(fileno(file), ftello(file)) != 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot truncate: %s", std::strerror(errno));
+}
+
+}  // namespace
+
+fz_output* NewSaveOutput(fz_context* ctx, SaveSinkState* state) {
+    constexpr int kBufferSize = 64 * 1024;
+    fz_output* out = fz_new_output(ctx, kBufferSize, state, WriteBytes, CloseBytes, nullptr);
+    out->seek = SeekBytes;
+    out->tell = TellBytes;
+    out->as_stream = ReadBack;
+    out->truncate = TruncateBytes;
+    return out;
+}

@@ -1,0 +1,18 @@
+// The output MuPDF's writer writes through: a stdio file, with a pause point at every
+// flush of the writer's buffer.
+#pragma once
+
+#include <cstdio>
+
+#include <mupdf/fitz.h>
+
+class SaveSteps;
+
+struct SaveSinkState {
+    FILE* file;
+    SaveSteps* steps;  // may be null
+};
+
+// The output for state, which must outlive it. May throw MuPDF errors; writing throws when
+// the file refuses bytes or the caller cancels.
+fz_output* NewSaveOutput(fz_context* ctx, SaveSinkState* state);

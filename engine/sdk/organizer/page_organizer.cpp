@@ -1,0 +1,137 @@
+#include "sdk/organizer/page_organizer.h"
+
+#include <vector>
+
+#include "sdk/document.h"
+#include "sdk/organizer/page_tree.h"
+#include "sdk/organizer/page_worker.h"
+
+using namespace pdsdk;
+
+namespace {
+
+pdf_document* PdfOf(IPDF_Document* document) {
+    auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+    return impl ? impl->Pdf() : nullptr;
+}
+
+}  // namespace
+
+void CPDSDK_PageOrganizerImpl::InsertBlankPage(int index, float width, float height) {
+    pdf_document* doc = document_->Pdf();
+    if (!doc)
+        return;
+    fz_context* ctx = Ctx();
+    pdf_obj* page = nullptr;
+    TryMu(ctx, [&] {
+        if (index < 0 || index > pdf_count_pages(ctx, doc))
+            return;
+        const fz_rect box = fz_make_rect(0, 0, width, height);
+        page = pdf_add_new_dict(ctx, doc, 6);
+        pdf_dict_put(ctx, page, PDF_NAME(Type), PDF_NAME(Page));
+        pdf_dict_put_rect(ctx, page, PDF_NAME(MediaBox), box);
+        pdf_dict_put_rect(ctx, page, PDF_NAME(CropBox), box);
+        pdf_dict_put_dict(ctx, page, PDF_NAME(Resources), 0);
+        pdf_insert_page(ctx, doc, index, page);
+        organizer::SyncOpenPages(ctx, doc);
+    });
+    pdf_drop_obj(ctx, page);
+}
+
+void CPDSDK_PageOrganizerImpl::ImportPages(int destination, IPDF_Document* source, const int* indexes, int count) {
+    pdf_document* from = PdfOf(source);
+    if (!document_->Pdf() || !from || !indexes)
+        return;
+    CPDSDK_PageOrgnaizer worker(document_->Pdf());
+    if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
+        return;
+    for (int k = 0; k < count; ++k)
+        worker.ImportPageAt(destination + k, indexes[k]);
+}
+
+void CPDSDK_PageOrganizerImpl::DeletePages(int start, int count) {
+    if (!document_->Pdf())
+        return;
+    CPDSDK_PageOrgnaizer worker(document_->Pdf());
+    for (int i = start + count - 1; i >= start; --i)
+        worker.DeletePageAt(i);
+}
+
+void CPDSDK_PageOrganizerImpl::ReplacePages(int start, int count, IPDF_Document* source, const int* indexes,
+                                            int indexCount) {
+    pdf_document* from = PdfOf(source);
+    if (!document_->Pdf() || !from || !indexes)
+        return;
+    CPDSDK_PageOrgnaizer worker(document_->Pdf());
+    if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
+        return;
+    for (int i = 0; i < count && i < indexCount; ++i)
+        worker.ReplacePageAt(start + i, indexes[i]);
+}
+
+void CPDSDK_PageOrganizerImpl::MovePage(int first, int second) {
+    if (!document_->Pdf())
+        return;
+    CPDSDK_PageOrgnaizer(document_->Pdf()).SwapPages(first, second);
+}
+
+void CPDSDK_PageOrganizerImpl::ExtractPages(const int* indexes, int count, IPDF_Document* receiver) {
+    pdf_document* to = PdfOf(receiver);
+    if (!document_->Pdf() || !to || to == document_->Pdf() || !indexes)
+        return;
+    CPDSDK_PageOrgnaizer worker(document_->Pdf());
+    if (!worker.BeginCopy(to, CPDSDK_PageOrgnaizer::Mode::kExtract))
+        return;
+    worker.BuildExtractDocument();
+    for (int k = 0; k < count; ++k)
+        worker.AppendSourcePage(indexes[k]);
+}
+
+void CPDSDK_PageOrganizerImpl::MovePages(int position, const int* indexes, int count) {
+    if (!document_->Pdf() || !indexes || count <= 0)
+        return;
+    CPDSDK_PageOrgnaizer(document_->Pdf()).MovePagesTo(position, std::vector<int>(indexes, indexes + count));
+}
+
+void CPDSDK_PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {
+    pdf_document* doc = document_->Pdf();
+    if (!doc)
+        return;
+    fz_context* ctx = Ctx();
+    // The remainder takes the sign of the quarter turns: -1 gives -90.
+    const int degrees = (quarterTurns % 4) * 90;
+    TryMu(ctx, [&] {
+        if (index < 0 || index >= pdf_count_pages(ctx, doc))
+            return;
+        pdf_dict_put_int(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Rotate), degrees);
+    });
+}
+
+void CPDSDK_PageOrganizerImpl::SetPageMediaBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(MediaBox), box); }
+
+void CPDSDK_PageOrganizerImpl::SetPageCropBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(CropBox), box); }
+
+// A box array of the page's own is changed in place; one the page shares through a
+// reference, or inherits, is left to its other users and the page gets a new array.
+void CPDSDK_PageOrganizerImpl::SetPageBox(int index, pdf_obj* key, const PageRect& box) {
+    pdf_document* doc = document_->Pdf();
+    if (!doc)
+        return;
+    fz_context* ctx = Ctx();
+    const float values[4] = {box.left, box.bottom, box.right, box.top};
+    TryMu(ctx, [&] {
+        if (index < 0 || index >= pdf_count_pages(ctx, doc))
+            return;
+        pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
+        pdf_obj* own = pdf_dict_get(ctx, page, key);
+        if (pdf_is_array(ctx, own) && !pdf_is_indirect(ctx, own)) {
+            const int n = pdf_array_len(ctx, own);
+            for (int i = 0; i < 4 && i < n; ++i)
+                pdf_array_put_drop(ctx, own, i, pdf_new_real(ctx, values[i]));
+            return;
+        }
+        pdf_obj* fresh = pdf_dict_put_array(ctx, page, key, 4);
+        for (float v : values)
+            pdf_array_push_real(ctx, fresh, v);
+    });
+}

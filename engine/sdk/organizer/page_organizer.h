@@ -1,0 +1,28 @@
+// CPDSDK_PageOrganizerImpl: page operations on one document, each run by its own worker.
+#pragma once
+
+#include "IPDF_PageOrganizer.h"
+
+class CPDSDK_DocumentImpl;
+
+class CPDSDK_PageOrganizerImpl : public IPDF_PageOrganizer {
+public:
+    explicit CPDSDK_PageOrganizerImpl(CPDSDK_DocumentImpl* document) : document_(document) {}
+
+    void Release() override { delete this; }
+    void InsertBlankPage(int index, float width, float height) override;
+    void ImportPages(int destination, IPDF_Document* source, const int* indexes, int count) override;
+    void DeletePages(int start, int count) override;
+    void ReplacePages(int start, int count, IPDF_Document* source, const int* indexes, int indexCount) override;
+    void MovePage(int first, int second) override;
+    void ExtractPages(const int* indexes, int count, IPDF_Document* receiver) override;
+    void MovePages(int position, const int* indexes, int count) override;
+    void SetPageRotation(int index, int quarterTurns) override;
+    void SetPageMediaBox(int index, PageRect box) override;
+    void SetPageCropBox(int index, PageRect box) override;
+
+private:
+    void SetPageBox(int index, pdf_obj* key, const PageRect& box);
+
+    CPDSDK_DocumentImpl* document_;
+};

@@ -1,0 +1,39 @@
+#include "sdk/organizer/page_tree.h"
+
+namespace organizer {
+
+int ObjectNumber(fz_context* ctx, pdf_obj* obj) {
+    return pdf_is_indirect(ctx, obj) ? pdf_to_num(ctx, obj) : pdf_obj_parent_num(ctx, obj);
+}
+
+pdf_obj* InheritedPageValue(fz_context* ctx, pdf_obj* page, pdf_obj* key) {
+    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, page, PDF_NAME(Type)), PDF_NAME(Page)) ||
+        !pdf_is_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Parent))))
+        return nullptr;
+    // Page trees are shallow; a longer chain is a loop in a damaged file.
+    constexpr int kMaxDepth = 64;
+    pdf_obj* node = page;
+    for (int depth = 0; node && depth < kMaxDepth; ++depth) {
+        pdf_obj* value = pdf_dict_get(ctx, node, key);
+        if (value)
+            return value;
+        node = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+        if (!pdf_is_dict(ctx, node))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void* Renumber(fz_context* ctx, fz_page* page, void* state) {
+    auto* doc = static_cast<pdf_document*>(state);
+    page->number = pdf_lookup_page_number(ctx, doc, reinterpret_cast<pdf_page*>(page)->obj);
+    return nullptr;
+}
+
+}  // namespace
+
+void SyncOpenPages(fz_context* ctx, pdf_document* doc) { fz_process_opened_pages(ctx, &doc->super, Renumber, doc); }
+
+}  // namespace organizer
