@@ -115,6 +115,19 @@ TEST(FontListing, EachFontOnceFromPagesAndForms) {
         EXPECT_EQ(InfoOf(&doc, index).typeCode, -7);
 }
 
+TEST(FontListing, PageTreeWithACycleEnds) {
+    const std::string pdf = AssemblePdf({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 2 0 R 4 0 R] /Count 2 /Resources << /Font << /F1 10 0 R >> >> >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
+        {4, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"},
+        {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+    });
+    CPDSDK_DocumentImpl doc;
+    ASSERT_EQ(doc.LoadFromMemory(pdf.data(), static_cast<uint32_t>(pdf.size())), 0);
+    EXPECT_EQ(doc.CountFonts(), 1);
+}
+
 TEST(FontListing, DocumentsWithoutFonts) {
     CPDSDK_DocumentImpl empty;
     EXPECT_EQ(empty.CountFonts(), 0);
