@@ -1,0 +1,42 @@
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct StringEntry {
+    unsigned id;
+    const char* text;  // UTF-8
+};
+
+// Sorted by number.
+constexpr StringEntry kStrings[] = {
+    {strings::kDocumentTemplate, "\nPDF\nPDF\nPDF Files(*.pdf)\n.pdf\nPelcaro.Document\nPelcaro Document"},
+    {strings::kEditMenu, "编辑"},
+    {strings::kUntitled, "Untitled"},
+    {strings::kEncrypted, "Encrypted"},
+    {strings::kSaving, "Saving..."},
+    {strings::kSaveBeforeClosing, "This file '%s' is changed, do you want to save it before closing?"},
+    {strings::kProtectedDocument,
+     "This document is protected. Please reopen it with the permission password to enable editing."},
+    {strings::kSaveFolderNotWritable,
+     "The document was not saved: no file can be written in the folder \"%1\" (%2). The original file is unchanged."},
+    {strings::kSaveWriteFailed, "The document could not be written to \"%1\". The original file is unchanged."},
+    {strings::kSaveReplaceFailed,
+     "The saved document could not replace \"%1\" (%2). The original file is unchanged."},
+    {strings::kOpenFailed,
+     "Can not open this file.Maybe the file is not a supported PDF format or it has been damaged!"},
+    {strings::kSignedEditNotUndone, "无法自动撤销上一次操作，请手动撤销。"},
+    {strings::kAppTitle, "Pelcaro"},
+};
+
+}  // namespace
+
+QString ResourceString(unsigned id) {
+    const auto found = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                        [](const StringEntry& entry, unsigned key) { return entry.id < key; });
+    if (found == std::end(kStrings) || found->id != id)
+        return {};
+    return QString::fromUtf8(found->text);
+}

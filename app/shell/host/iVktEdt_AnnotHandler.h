@@ -1,0 +1,45 @@
+// The per-type annotation handlers and the selection handlers of selected page items.
+//
+// These are the operations the host and the document call; the annotation module adds the
+// drawing, creation and property operations of its handlers.
+#pragma once
+
+#include <cstdint>
+
+class IPDF_Annot;
+class iVktEdt_Document;
+class iVktEdt_SelectableItem;
+class iVktEdt_ViewHost;
+
+// Key handling for a selected item, registered under a type name such as "Annot_Ink".
+class iVktEdt_SelectionHandler {
+public:
+    virtual const char* GetTypeName() = 0;
+    // Nonzero when handled.
+    virtual int OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t flags) = 0;
+    virtual int OnKeyUp(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t flags) = 0;
+    virtual ~iVktEdt_SelectionHandler() = default;
+};
+
+class iVktEdt_AnnotHandler {
+public:
+    virtual int GetId() = 0;
+    virtual bool Accepts(IPDF_Annot* annotation) = 0;
+    // The per-type events the host routes to the first handler that accepts the annotation.
+    virtual int OnEvent15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int OnEvent16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int OnEvent17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int OnEvent18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int OnEvent19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) = 0;
+    virtual int OnEvent20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int OnEvent21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int OnEvent22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    // Dragging the selected annotations: the view host, the annotation, then the drag kind
+    // and points as the page view passes them.
+    virtual void DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
+                                  intptr_t b, intptr_t c, intptr_t d) = 0;
+    virtual void ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
+    virtual void InvalidateDragArea(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
+                                    intptr_t b) = 0;
+    virtual ~iVktEdt_AnnotHandler() = default;
+};

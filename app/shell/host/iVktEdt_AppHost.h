@@ -1,0 +1,186 @@
+// iVktEdt_AppHost: the one service interface through which feature modules, their tools and
+// handlers, the tool pane and in-process plugins reach the program's shell.
+//
+// Plugins call it by position, so the order of the operations below is part of the plugin
+// binary interface: new operations go at the end, never between.
+//
+// Registries are ordered lists of pointers the host does not own. They accept duplicates;
+// lookups answer the first match in registration order and null when none. Tool and module
+// names are compared byte for byte, family names and selection type names without regard to
+// letter case. Index access outside a registry throws std::out_of_range. Everything runs on
+// the user-interface thread.
+#pragma once
+
+#include <cstdint>
+
+#include "pdsdk_types.h"
+
+class CFontList;
+class IPDF_Annot;
+class IPDF_Document;
+class QWidget;
+class iVktEdt_AnnotHandler;
+class iVktEdt_DocFrameListener;
+class iVktEdt_Document;
+class iVktEdt_Module;
+class iVktEdt_ObjectHandler;
+class iVktEdt_PageObjectHandler;
+class iVktEdt_PageOpListener;
+class iVktEdt_PageViewListener;
+class iVktEdt_SelectionHandler;
+class iVktEdt_SignatureListener;
+class iVktEdt_TabListener;
+class iVktEdt_TextFormatListener;
+class iVktEdt_Tool;
+class iVktEdt_ViewHost;
+class iVktEdt_ViewObject;
+
+// The colours, font and metrics of the user-interface theme, filled for plugins. Colours are
+// 0x00BBGGRR. A caller sets `size` to sizeof(VktUiThemeRecord) first; any other size is
+// refused and nothing is written.
+struct VktUiThemeRecord {
+    uint32_t size;
+    float dpiScaleX;
+    float dpiScaleY;
+    // Window background, then the theme's control, frame, text, accent and close-box colours.
+    uint32_t colors[20];
+    // Owned by the theme; valid while the program runs.
+    const char16_t* fontFace;
+    float fontSizes[5];
+    int32_t metrics[3];
+};
+
+class iVktEdt_AppHost {
+public:
+    virtual void ResetState() = 0;
+    virtual void Shutdown() = 0;
+    virtual iVktEdt_Document* GetActiveDocument() = 0;
+    // Opens a window for an engine document already loaded or made in memory. Without a
+    // path the document gets a new untitled name.
+    virtual iVktEdt_Document* OpenDocumentWindow(IPDF_Document* document, const char16_t* path, int openKind) = 0;
+    virtual iVktEdt_Document* CreateBlankDocument(float width, float height, int pageCount, const char16_t* path) = 0;
+    virtual iVktEdt_Document* OpenDocumentFile(const char16_t* path) = 0;
+
+    virtual void AddTool(iVktEdt_Tool* tool) = 0;
+    virtual iVktEdt_Tool* GetCurrentTool() = 0;
+    virtual void SetCurrentToolByName(const char* name, int argument) = 0;
+    virtual void SetCurrentTool(iVktEdt_Tool* tool, int argument) = 0;
+    virtual iVktEdt_Tool* GetToolByName(const char* name) = 0;
+
+    virtual void AddPageOpListener(iVktEdt_PageOpListener* listener) = 0;
+    virtual int GetPageOpListenerCount() = 0;
+    virtual iVktEdt_PageOpListener* GetPageOpListenerAt(int index) = 0;
+    virtual void AddPageViewListener(iVktEdt_PageViewListener* listener) = 0;
+    virtual int GetPageViewListenerCount() = 0;
+    virtual iVktEdt_PageViewListener* GetPageViewListenerAt(int index) = 0;
+    virtual void AddDocFrameListener(iVktEdt_DocFrameListener* listener) = 0;
+    virtual int GetDocFrameListenerCount() = 0;
+    virtual iVktEdt_DocFrameListener* GetDocFrameListenerAt(int index) = 0;
+    virtual void AddObserver(void* observer) = 0;
+    virtual int GetObserverCount() = 0;
+    virtual void* GetObserverAt(int index) = 0;
+    virtual void AddTextFormatListener(iVktEdt_TextFormatListener* listener) = 0;
+    virtual int GetTextFormatListenerCount() = 0;
+    virtual iVktEdt_TextFormatListener* GetTextFormatListenerAt(int index) = 0;
+
+    virtual void AddModule(iVktEdt_Module* module) = 0;
+    virtual int GetModuleCount() = 0;
+    virtual iVktEdt_Module* GetModuleByName(const char* name) = 0;
+    virtual iVktEdt_Module* GetModuleAt(int index) = 0;
+
+    // Plugin entries: a navigation panel, ribbon button, ribbon tab or context-menu item
+    // described by the plugin layer's descriptors; -1 when refused.
+    virtual int RegisterPluginEntries(const void* navPanel) = 0;
+    virtual int UnregisterPluginEntries(const char* key) = 0;
+    virtual int RegisterPluginEntryKind3(const void* ribbonButton) = 0;
+    virtual int UnregisterPluginEntryKind3(const char* key) = 0;
+    virtual int RegisterPluginEntryKind4(const void* ribbonTab) = 0;
+    virtual int UnregisterPluginEntryKind4(const char* key) = 0;
+    virtual int RegisterPluginEntryKind5(const void* contextMenuItem) = 0;
+    virtual int UnregisterPluginEntryKind5(const char* key) = 0;
+
+    // The installed fonts, enumerated on the first call.
+    virtual CFontList* GetFontList() = 0;
+
+    // Pointer events on the object under the pointer (null allowed), passed unchanged to the
+    // current tool's own object handler or, for annotations, to the "Base" router. 0 when no
+    // handler takes them.
+    virtual int DispatchLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                    IntPoint point) = 0;
+    virtual int DispatchLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                  IntPoint point) = 0;
+    virtual int DispatchLButtonDblClk(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                      IntPoint point) = 0;
+    virtual int DispatchMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                  IntPoint point) = 0;
+    virtual int DispatchRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                    IntPoint point) = 0;
+    virtual int DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                  IntPoint point) = 0;
+    virtual int DispatchHandlerEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                      IntPoint point) = 0;
+    virtual int DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
+                                   IntPoint point) = 0;
+    virtual void DispatchHandlerEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
+    virtual void DispatchHandlerEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
+
+    // Per-type annotation events, given to the first annotation handler that accepts the
+    // annotation; 0 when none does.
+    virtual int RouteToAnnotHandler15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteToAnnotHandler16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteToAnnotHandler17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteToAnnotHandler18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteToAnnotHandler19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) = 0;
+    virtual int RouteToAnnotHandler20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteToAnnotHandler21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteToAnnotHandler22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+
+    virtual void AddObjectHandler(iVktEdt_ObjectHandler* handler) = 0;
+    virtual iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) = 0;
+    virtual iVktEdt_ObjectHandler* GetToolObjectHandler() = 0;
+
+    virtual void AddPageObjectHandler(iVktEdt_PageObjectHandler* handler) = 0;
+    virtual int GetPageObjectHandlerCount() = 0;
+    virtual iVktEdt_PageObjectHandler* FindPageObjectHandler(iVktEdt_ViewObject* object) = 0;
+    virtual iVktEdt_PageObjectHandler* GetPageObjectHandlerAt(int index) = 0;
+    virtual iVktEdt_PageObjectHandler* GetPageObjectHandlerByType(int type) = 0;
+
+    virtual void AddAnnotHandler(iVktEdt_AnnotHandler* handler) = 0;
+    virtual int GetAnnotHandlerCount() = 0;
+    // The handler that accepts the annotation of an "Annot" view object still listed on its page.
+    virtual iVktEdt_AnnotHandler* FindHandlerForAnnot(iVktEdt_ViewObject* object) = 0;
+    virtual iVktEdt_AnnotHandler* GetAnnotHandlerAt(int index) = 0;
+    virtual iVktEdt_AnnotHandler* GetAnnotHandlerById(int id) = 0;
+
+    virtual void AddSelectionHandler(iVktEdt_SelectionHandler* handler) = 0;
+    virtual int GetSelectionHandlerCount() = 0;
+    virtual iVktEdt_SelectionHandler* GetSelectionHandlerAt(int index) = 0;
+    virtual iVktEdt_SelectionHandler* GetSelectionHandler(const char* typeName) = 0;
+
+    virtual void Reserved74() = 0;
+    virtual void Reserved75() = 0;
+    virtual void Reserved76() = 0;
+
+    virtual void AddSignatureListener(iVktEdt_SignatureListener* listener) = 0;
+    virtual void FireSignatureChosen(const char16_t* path) = 0;
+
+    // Values per annotation kind 1 to 28 (-1 until stored); other indexes are ignored.
+    virtual void SetAnnotKindValue(int index, int value) = 0;
+    virtual int GetAnnotKindValue(int index) = 0;
+    virtual void SetHostState(int state) = 0;
+    virtual int GetHostState() = 0;
+
+    virtual void SetToolButtonPopupAllViews(int commandId, QWidget* popup) = 0;
+    virtual void NotifyToolsOnSize(int value) = 0;
+    virtual void AddTabListener(iVktEdt_TabListener* listener) = 0;
+    virtual void RemoveTabListener(iVktEdt_TabListener* listener) = 0;
+    virtual void FireTabChanged(int tabId) = 0;
+
+    virtual void GetUiTheme(VktUiThemeRecord* record) = 0;
+    // Tables of the plugin layer, identified by their size in the first field.
+    virtual void GetPluginPanelCallbacks(void* table) = 0;
+    virtual void GetPluginDrawCallbacks(void* table) = 0;
+
+protected:
+    ~iVktEdt_AppHost() = default;
+};

@@ -1,0 +1,57 @@
+// CProfileStore: the program's settings by section and value name.
+//
+// Every setting lies in the per-user settings file of the running application, named by its
+// organisation (the registry key name, "Pelcaro") and its application name (the profile
+// name, "Pelcaro"): ~/.config/Pelcaro/Pelcaro.conf. A section name may contain backslashes
+// and then names a nested section ("CmnSettings\Lan").
+//
+// A store is short-lived: callers build it on the stack, make a few calls and drop it. Reads
+// answer their default when anything is missing; writes reach the file before they answer
+// and report whether they did. A store belongs to the thread that made it.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+class CProfileStore {
+public:
+    CProfileStore();
+    ~CProfileStore();
+    CProfileStore(const CProfileStore&) = delete;
+    CProfileStore& operator=(const CProfileStore&) = delete;
+
+    // Takes the two names from the running application when either is still empty; true
+    // when both are then known.
+    bool EnsureKeyNames();
+
+    int GetProfileInt(const QString& section, const QString& name, int defaultValue);
+    QString GetProfileString(const QString& section, const QString& name, const QString& defaultValue = {});
+
+    // Both create the section when needed. A null text (QString()) deletes the value instead.
+    bool WriteProfileInt(const QString& section, const QString& name, int value);
+    bool WriteProfileString(const QString& section, const QString& name, const QString& value);
+
+    void DeleteProfileValue(const QString& section, const QString& name);
+    // Removes the section with everything below it.
+    void DeleteProfileSection(const QString& section);
+
+    int GetValueCount(const QString& section);
+    int GetSubkeyCount(const QString& section);
+    // The name of the value at that index; past the last value, the last one's name; empty
+    // when the section has no values or the index is negative.
+    QString EnumValueName(const QString& section, int index);
+
+private:
+    // The open settings file; null when the names are unknown.
+    QSettings* Settings();
+    // Opens the section's group on the settings file; false when there is no file or no section.
+    bool EnterSection(const QString& section);
+    bool Commit();
+
+    QString registryKeyName_;
+    QString profileName_;
+    std::unique_ptr<QSettings> settings_;
+};
