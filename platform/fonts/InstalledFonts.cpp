@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QLocale>
-
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -117,8 +115,9 @@ std::vector<InstalledFace> EnumerateInstalledFaces() {
     return faces;
 }
 
-int SystemAnsiCodePage() {
-    const QLocale locale = QLocale::system();
+int SystemAnsiCodePage() { return AnsiCodePageOf(QLocale::system()); }
+
+int AnsiCodePageOf(const QLocale& locale) {
     switch (locale.language()) {
     case QLocale::Chinese:
         return (locale.territory() == QLocale::Taiwan || locale.territory() == QLocale::HongKong ||

@@ -2,6 +2,7 @@
 // user's locale would have on a system with 8-bit code pages.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <vector>
@@ -24,6 +25,8 @@ struct InstalledFace {
 std::vector<InstalledFace> EnumerateInstalledFaces();
 
 // 1252 for Western locales; 936, 950, 932, 949, 874, 1250, 1251, 1253 to 1258 for the others.
+int AnsiCodePageOf(const QLocale& locale);
+// The code page of the user's locale.
 int SystemAnsiCodePage();
 
 }  // namespace platform

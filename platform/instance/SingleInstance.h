@@ -1,0 +1,61 @@
+// SingleInstance: the marker of the one running copy of a program and the channel through
+// which a later copy hands its arguments to it.
+//
+// The marker is a lock file and the channel a local socket, both in the user's runtime
+// folder (readable by that user alone). The running copy takes messages only from processes
+// of the same user, and only up to kMaxMessageBytes; each message is a 4-byte big-endian
+// length followed by that many bytes of UTF-8 text and is answered with one byte.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include <sys/types.h>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace platform {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxMessageBytes = 256 * 1024;
+
+    // Lock file and socket named after `name`, in `folder` (the runtime folder when empty).
+    explicit SingleInstance(const QString& name, const QString& folder = QString(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when no other copy holds the marker: this process holds it from now on.
+    bool TryBecomePrimary();
+    bool IsPrimary() const;
+    // Opens the channel of the primary copy.
+    bool Listen();
+    // Hands a message to the running copy; true once it confirmed receipt.
+    bool SendToPrimary(const QString& message, int timeoutMs) const;
+    // Closes the channel and gives the marker up.
+    void Release();
+
+    QString SocketPath() const { return socketPath_; }
+
+signals:
+    void MessageReceived(const QString& message);
+
+private:
+    void Accept();
+    void ReadFrom(QLocalSocket* socket);
+
+    QString lockPath_;
+    QString socketPath_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+// The user id of the process at the other end of a connected local socket.
+std::optional<uid_t> PeerUserId(int socketDescriptor);
+
+}  // namespace platform

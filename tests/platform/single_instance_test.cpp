@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/instance/SingleInstance.h"
+#include "support/test_env.h"
+
+namespace {
+
+class SingleInstanceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "platform_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+    void SetUp() override { folder_ = QString::fromStdString(pelcaro_test::NewTempFolder("runtime").string()); }
+
+    // Runs the event loop until the condition holds or a generous limit passes.
+    template <typename Condition>
+    static void ProcessEventsUntil(Condition condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QString folder_;
+};
+
+TEST_F(SingleInstanceTest, TheFirstCopyHoldsTheMarkerAndLaterOnesDoNot) {
+    platform::SingleInstance first(QStringLiteral("Pelcaro"), folder_);
+    platform::SingleInstance second(QStringLiteral("Pelcaro"), folder_);
+    EXPECT_TRUE(first.TryBecomePrimary());
+    EXPECT_FALSE(second.TryBecomePrimary());
+    first.Release();
+    EXPECT_TRUE(second.TryBecomePrimary());
+}
+
+TEST_F(SingleInstanceTest, AMarkerLeftByAnEndedProcessIsTakenOver) {
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::SingleInstance crashed(QStringLiteral("Pelcaro"), folder_);
+        _exit(crashed.TryBecomePrimary() ? 0 : 1);  // ends without giving the marker up
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(folder_ + QStringLiteral("/Pelcaro.lock")));
+    platform::SingleInstance next(QStringLiteral("Pelcaro"), folder_);
+    EXPECT_TRUE(next.TryBecomePrimary());
+}
+
+TEST_F(SingleInstanceTest, MessagesReachTheRunningCopy) {
+    platform::SingleInstance primary(QStringLiteral("Pelcaro"), folder_);
+    ASSERT_TRUE(primary.TryBecomePrimary());
+    ASSERT_TRUE(primary.Listen());
+    QStringList received;
+    QObject::connect(&primary, &platform::SingleInstance::MessageReceived,
+                     [&received](const QString& message) { received << message; });
+
+    const QString messages[] = {QStringLiteral("/usr/bin/Pelcaro|/tmp/a b.pdf|"), QStringLiteral("/p|/tmp/ü€.pdf|"),
+                                QString(QStringLiteral("x")).repeated(100000)};
+    for (const QString& message : messages) {
+        bool sent = false;
+        std::thread sender([&] {
+            platform::SingleInstance secondary(QStringLiteral("Pelcaro"), folder_);
+            sent = secondary.SendToPrimary(message, 10000);
+        });
+        ProcessEventsUntil([&] { return received.size() > 0 && received.last() == message; });
+        sender.join();
+        EXPECT_TRUE(sent);
+    }
+    ASSERT_EQ(received.size(), 3);
+    EXPECT_EQ(received[1], QStringLiteral("/p|/tmp/ü€.pdf|"));
+}
+
+TEST_F(SingleInstanceTest, OversizedOrMalformedMessagesAreRefused) {
+    platform::SingleInstance primary(QStringLiteral("Pelcaro"), folder_);
+    ASSERT_TRUE(primary.TryBecomePrimary());
+    ASSERT_TRUE(primary.Listen());
+    int received = 0;
+    QObject::connect(&primary, &platform::SingleInstance::MessageReceived, [&received] { ++received; });
+
+    platform::SingleInstance secondary(QStringLiteral("Pelcaro"), folder_);
+    EXPECT_FALSE(secondary.SendToPrimary(QString(platform::SingleInstance::kMaxMessageBytes + 1, u'x'), 2000));
+
+    // A peer announcing more than the limit is cut off without an answer.
+    bool answered = true;
+    std::atomic<bool> done{false};
+    std::thread raw([&] {
+        QLocalSocket socket;
+        socket.connectToServer(primary.SocketPath());
+        if (!socket.waitForConnected(5000))
+            return;
+        char header[4];
+        qToBigEndian<quint32>(platform::SingleInstance::kMaxMessageBytes + 1, header);
+        socket.write(header, 4);
+        socket.write(QByteArray(1024, 'x'));
+        socket.flush();
+        socket.waitForBytesWritten(5000);
+        answered = socket.waitForReadyRead(5000) && socket.bytesAvailable() > 0;
+        done = true;
+    });
+    ProcessEventsUntil([&] { return done.load(); });
+    raw.join();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(received, 0);
+}
+
+TEST_F(SingleInstanceTest, WithoutARunningCopyNothingIsSent) {
+    platform::SingleInstance lonely(QStringLiteral("Pelcaro"), folder_);
+    EXPECT_FALSE(lonely.SendToPrimary(QStringLiteral("x|y|"), 1000));
+}
+
+TEST_F(SingleInstanceTest, PeerUserIdIsTheConnectedProcesssUser) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_EQ(platform::PeerUserId(pair[0]), getuid());
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_EQ(platform::PeerUserId(-1), std::nullopt);
+}
+
+}  // namespace
