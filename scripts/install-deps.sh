@@ -15,7 +15,7 @@ libtesseract-dev tesseract-ocr-eng libsane-dev sane-utils
 libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 libcups2-dev bubblewrap xdg-utils
 googletest libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth
+xvfb xauth dbus-daemon
 "
 
 missing=""

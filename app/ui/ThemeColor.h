@@ -1,0 +1,19 @@
+// Colour arithmetic of the theme: colours are 0xAARRGGBB words.
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+
+namespace theme_color {
+
+// Per-channel linear blend from base towards target by t (clamped to 0..1), rounded half up;
+// the result is opaque whatever the alphas of the inputs.
+uint32_t Blend(uint32_t base, uint32_t target, float t);
+// The accent darkened for hover: every channel times 0.88, rounded half up, opaque.
+uint32_t HoverOf(uint32_t accent);
+// The colour's red, green and blue with the given alpha.
+constexpr uint32_t WithAlpha(uint32_t argb, uint32_t alpha) { return (alpha << 24) | (argb & 0xFFFFFFu); }
+inline QColor ToQColor(uint32_t argb) { return QColor::fromRgba(argb); }
+
+}  // namespace theme_color

@@ -1,0 +1,239 @@
+// CVktEdt_ThemeManager: the one process-wide object from which every window takes its
+// colours, face name, text sizes, layout metrics and icons.
+//
+// The theme is a table of 787 slots addressed by number (ThemeSlots.h). Colours follow the
+// user's appearance choice: one of 15 preset accents or a custom accent, in light, dark or
+// follow-the-desktop mode. Metrics are device-independent pixels (Qt's device pixel ratio
+// scales them on the screen); icons are rasterised at the screen's pixel ratio.
+//
+// UI thread only.
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "ui/IconList.h"
+#include "ui/ThemeSlots.h"
+
+class QPainter;
+
+class CVktEdt_ThemeManager {
+public:
+    static constexpr int kPresetCount = 15;
+    static constexpr uint32_t kDefaultCustomColor = 0xFF7479FF;
+
+    // Creates the object on first use; null only when it cannot be allocated.
+    static CVktEdt_ThemeManager* GetInstance();
+    // The object, or null, never creating it.
+    static CVktEdt_ThemeManager* PeekInstance();
+    // Destroys the object with its icons; nothing is saved.
+    static void DestroyInstance();
+
+    // Start-up: face name, sizes, metrics and fixed colours, then the stored appearance.
+    void InitMetricsAndFonts();
+    // Reads section "Appearance" and applies it without saving or broadcasting.
+    void LoadAppearanceSettings();
+    // Derives the palette for a preset (0..14) and mode (0 light, 1 dark, 2 follow the
+    // desktop); out-of-range values become 0. With save the choice is written to the
+    // settings; with broadcast every top-level window gets the theme-changed event and is
+    // repainted with its children. Always answers 1.
+    int ApplyTheme(int preset, int mode, bool save, bool broadcast);
+    // Custom accent off and back to its default colour, preset 0, light.
+    void ResetAppearance(bool save, bool broadcast);
+    // Custom accent off, then the preset in the current mode.
+    void SetThemePreset(int preset, bool save, bool broadcast);
+    // The colour becomes the custom accent and the custom accent is switched on.
+    void SetCustomColor(uint32_t argb, bool save, bool broadcast);
+    // Mode 1 is dark, mode 0 light; mode 2 asks the desktop at every call.
+    bool IsDarkMode() const;
+
+    // Replaces the question put to the desktop in follow mode (the settings portal by default).
+    void SetDesktopSchemeReader(std::function<bool()> prefersDark);
+
+    // Slot 31 as an opaque colour; 0xFFF0F0F0 while there is no initialised theme.
+    static uint32_t GetWindowBkColor();
+    // Slot 24, creating the theme when needed.
+    static uint32_t GetAccentColor();
+    static uint32_t GetPresetAccentColor(int preset);
+    static uint32_t GetPresetTintColor(int preset);
+    static uint32_t GetPresetToneColor(int preset);
+    static uint32_t BlendColor(uint32_t base, uint32_t target, float t);
+
+    // Slot access. Colours are 0xAARRGGBB, metrics device-independent pixels, sizes points.
+    uint32_t Slot(int slot) const;
+    uint32_t Color(int slot) const { return Slot(slot); }
+    int Metric(int slot) const { return static_cast<int>(Slot(slot)); }
+    float FontSize(int slot) const;
+    const QString& FaceName() const { return faceName_; }
+    bool IsReady() const { return Slot(theme_slot::kReady) != 0; }
+
+    // Pixel counts are device-independent here: Qt's device pixel ratio does the scaling,
+    // so a count is returned as it is.
+    static int ScaleByDpi(int pixels) { return pixels; }
+    // Slot 5 for type 1, 6 for type 2, 7 otherwise.
+    int GetCaptionMetric(int type) const;
+    int GetToolbarIconSize() const { return Metric(424); }
+    int GetToolbarMetricA() const { return Metric(425); }
+    int GetToolbarMetricB() const { return Metric(426); }
+    int GetToolbarMetricC() const { return Metric(427); }
+    int GetMenuIconSize() const { return Metric(488); }
+    int GetNavPanelMetricA() const { return Metric(356); }
+    int GetNavPanelMetricB() const { return Metric(355); }
+    int GetNavPanelMetricC() const { return Metric(357); }
+    int GetNavListMetric() const { return Metric(362); }
+    int GetPageNavMetricA() const { return Metric(441); }
+    int GetPageNavMetricB() const { return Metric(442); }
+    int GetPageNavMetricC() const { return Metric(444); }
+    int GetViewToolbarMetricA() const { return Metric(503); }
+    int GetViewToolbarMetricB() const { return Metric(502); }
+    int GetViewToolbarMetricC() const { return Metric(499); }
+    int GetViewToolbarMetricD() const { return Metric(500); }
+
+    // Control backgrounds: slot 106 when enabled is true, else slot 107. With a painter its
+    // background becomes that colour, drawn transparent.
+    QBrush CtlColorBrush(QPainter* painter, bool enabled) const;
+    QBrush GetCtlBrush(bool enabled) const;
+    QBrush GetWindowBkBrush() const;
+
+    // ---- Icons (ThemeManagerIcons.cpp). Icons are drawn from the program's icon resources
+    // (one icon per page) at device-independent sizes, rasterised at IconPixelRatio().
+
+    // One page of a resource; a null image when the resource or page is missing. The
+    // rotation turns every shape about its own centre by minus that many degrees.
+    QImage RenderPdfResourcePage(int resource, int page, int width, int height, int rotation = 0) const;
+    // Appends pages first..last (negative first: 0; negative last: the last page). When
+    // both size lists are given and hold one entry per rendered page, page i gets
+    // widths[i - first] x heights[i - first]; otherwise every page gets width x height.
+    void LoadPdfResourceImages(IconList& list, int resource, int width, int height, int first, int last,
+                               const std::vector<int>& widths = {}, const std::vector<int>& heights = {}) const;
+    void LoadPdfResourceImagesSized(IconList& list, int resource, int first, int last, const std::vector<int>& widths,
+                                    const std::vector<int>& heights) const;
+    void LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width, int height) const;
+
+    // Cached sets, owned by the theme: each loader fills its set once; getters answer null
+    // outside the set. Getters count from 1 except GetIcon724, which counts from 0.
+    void LoadCaptionIcons() { LoadCachedSet(662); }
+    void LoadHomePageIcons();
+    void LoadIconSet667() { LoadCachedSet(667); }
+    void LoadIcon668();
+    void LoadIconSet670() { LoadCachedSet(670); }
+    void LoadIconSet671() { LoadCachedSet(671); }
+    void LoadIconSet672() { LoadCachedSet(672); }
+    void LoadIconSet673() { LoadCachedSet(673); }
+    void LoadIconSet674() { LoadCachedSet(674); }
+    void LoadIconSet675() { LoadCachedSet(675); }
+    void LoadIconSet678() { LoadCachedSet(678); }
+    void LoadIconSet679() { LoadCachedSet(679); }
+    void LoadIconSet681() { LoadCachedSet(681); }
+    void LoadIconSet682() { LoadCachedSet(682); }
+    void LoadIconSet683() { LoadCachedSet(683); }
+    void LoadIconSet684() { LoadCachedSet(684); }
+    void LoadIconSet685() { LoadCachedSet(685); }
+    void LoadIconSet686() { LoadCachedSet(686); }
+    void LoadIconSet687() { LoadCachedSet(687); }
+    void LoadIconSet688() { LoadCachedSet(688); }
+    void LoadIconSet689() { LoadCachedSet(689); }
+    void LoadIconSet682Panel() { LoadCachedSet(kPanelSet682); }
+    void LoadIconSet691() { LoadCachedSet(691); }
+    void LoadIconSet692() { LoadCachedSet(692); }
+    void LoadIconSet703() { LoadCachedSet(703); }
+    void LoadIconSet707() { LoadCachedSet(707); }
+    void LoadIconSet724() { LoadCachedSet(724); }
+
+    const QImage* GetCaptionIcon(int n) const { return CachedIcon(662, n - 1); }
+    const QImage* GetHomePageIcon(int n) const { return CachedIcon(663, n - 1); }
+    const QImage* GetIcon667(int n) const { return CachedIcon(667, n - 1); }
+    const QImage* GetIcon668();
+    const QImage* GetIcon670(int n) const { return CachedIcon(670, n - 1); }
+    const QImage* GetIcon671(int n) const { return CachedIcon(671, n - 1); }
+    const QImage* GetIcon672(int n) const { return CachedIcon(672, n - 1); }
+    const QImage* GetIcon673(int n) const { return CachedIcon(673, n - 1); }
+    const QImage* GetIcon674(int n) const { return CachedIcon(674, n - 1); }
+    const QImage* GetIcon675(int n) const { return CachedIcon(675, n - 1); }
+    const QImage* GetIcon678(int n) const { return CachedIcon(678, n - 1); }
+    const QImage* GetIcon679(int n) const { return CachedIcon(679, n - 1); }
+    const QImage* GetIcon681(int n) const { return CachedIcon(681, n - 1); }
+    const QImage* GetIcon682(int n) const { return CachedIcon(682, n - 1); }
+    const QImage* GetIcon683(int n) const { return CachedIcon(683, n - 1); }
+    const QImage* GetIcon684(int n) const { return CachedIcon(684, n - 1); }
+    const QImage* GetIcon685(int n) const { return CachedIcon(685, n - 1); }
+    const QImage* GetIcon686(int n) const { return CachedIcon(686, n - 1); }
+    const QImage* GetIcon687(int n) const { return CachedIcon(687, n - 1); }
+    const QImage* GetIcon688(int n) const { return CachedIcon(688, n - 1); }
+    const QImage* GetIcon689(int n) const { return CachedIcon(689, n - 1); }
+    const QImage* GetIcon682Panel(int n) const { return CachedIcon(kPanelSet682, n - 1); }
+    const QImage* GetIcon691(int n) const { return CachedIcon(691, n - 1); }
+    const QImage* GetIcon692(int n) const { return CachedIcon(692, n - 1); }
+    const QImage* GetIcon703(int n) const { return CachedIcon(703, n - 1); }
+    const QImage* GetArrowIcon() const { return CachedIcon(707, 0); }
+    const QImage* GetArrowIconAlt() const { return CachedIcon(707, 1); }
+    const QImage* GetIcon724(int n) const { return CachedIcon(724, n); }
+
+    // Sets the caller owns.
+    void LoadIconSet679Into(IconList& list) const;
+    void LoadIconSet695Into(IconList& list) const { LoadOwnedSet(list, 695); }
+    void LoadIconSet696Into(IconList& list) const { LoadOwnedSet(list, 696); }
+    void LoadIconSet697Into(IconList& list) const { LoadOwnedSet(list, 697); }
+    void LoadIconSet698Into(IconList& list) const { LoadOwnedSet(list, 698); }
+    void LoadIconSet704Into(IconList& list) const { LoadOwnedSet(list, 704); }
+    void LoadIconSet705Into(IconList& list) const { LoadOwnedSet(list, 705); }
+    void LoadIconSet706Into(IconList& list) const { LoadOwnedSet(list, 706); }
+    void LoadIconSet708Into(IconList& list) const { LoadOwnedSet(list, 708); }
+    void LoadIconSet709Into(IconList& list) const { LoadOwnedSet(list, 709); }
+    void LoadIconSet710Into(IconList& list) const { LoadOwnedSet(list, 710); }
+    void LoadIconSet711Into(IconList& list) const { LoadOwnedSet(list, 711); }
+    void LoadIconSet712Into(IconList& list) const { LoadOwnedSet(list, 712); }
+    void LoadIconSet713Into(IconList& list) const { LoadOwnedSet(list, 713); }
+    void LoadIconSet714Into(IconList& list) const { LoadOwnedSet(list, 714); }
+    void LoadIconSet715Into(IconList& list) const { LoadOwnedSet(list, 715); }
+    void LoadIconSet716Into(IconList& list) const { LoadOwnedSet(list, 716); }
+    void LoadIconSet717Into(IconList& list) const { LoadOwnedSet(list, 717); }
+    void LoadIconSet743Into(IconList& list) const { LoadOwnedSet(list, 743); }
+    void LoadIconSet744Into(IconList& list) const { LoadOwnedSet(list, 744); }
+
+    // Single renders the caller owns; null images when the resource has no such page.
+    QImage RenderIcon676(int width, int height) const { return RenderPdfResourcePage(676, 0, width, height); }
+    // Page 1 (expanded) with the flag set, page 0 without; null unless both pages exist.
+    QImage RenderIcon677(bool expanded, int width, int height) const;
+    QImage RenderIcon679Page14(int width, int height) const { return RenderPdfResourcePage(679, 14, width, height); }
+    QImage RenderIcon690(int width, int height) const { return RenderPdfResourcePage(690, 0, width, height); }
+    // Pages 0 and 1 of 693; false when there are not two pages.
+    bool RenderIcon693Pair(QImage* first, QImage* second, int width, int height) const;
+    QImage RenderIcon694(int width, int height) const { return RenderPdfResourcePage(694, 0, width, height); }
+
+    // Dark-mode helpers: inversion touches only while the theme is dark.
+    void InvertGreyBitmapIfDark(QImage& icon) const;
+    void InvertGreyIconsIfDark(IconList& list) const;
+    void InvertIconSetIfDark(IconList& list, int exceptIndex) const;
+    // Re-inverts every cached set by its own rule; called when the dark state changes.
+    void InvertAllIcons();
+
+    // The pixel ratio icons are rasterised at: the screen's device pixel ratio.
+    double IconPixelRatio() const;
+
+private:
+    // Key of the panel copy of sets 682 and 300.
+    static constexpr int kPanelSet682 = -682;
+
+    CVktEdt_ThemeManager();
+    ~CVktEdt_ThemeManager() = default;
+
+    void Broadcast() const;
+    void LoadCachedSet(int key);
+    const QImage* CachedIcon(int key, int index) const;
+    void LoadOwnedSet(IconList& list, int resource) const;
+    QImage RenderIcon(int resource, int page, int width, int height, int rotation = 0) const;
+
+    ThemeSlotTable slots_{};
+    QString faceName_;
+    std::function<bool()> desktopPrefersDark_;
+    std::map<int, IconList> cachedSets_;
+    QImage icon668_;
+    QImage icon669_;
+};

@@ -1,0 +1,344 @@
+// The icon half of the theme manager: icon sets drawn from the program's icon resources,
+// kept per theme or handed to the caller, inverted for dark mode.
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "ui/ThemeManager.h"
+#include "ui/icons/IconArtwork.h"
+#include "ui/icons/IconCacheFile.h"
+#include "ui/icons/IconPainter.h"
+#include "ui/icons/IconPixels.h"
+
+namespace {
+
+constexpr int kHomePageResource = 663;
+
+// Which icons of a set are inverted in dark mode.
+struct DarkRule {
+    enum Kind { None, All, AllBut, Greyscale, Only } kind = None;
+    std::vector<int> indexes;  // the exception (AllBut) or the inverted ones (Only)
+
+    bool Applies(const QImage& icon, int index) const {
+        switch (kind) {
+        case All:
+            return true;
+        case AllBut:
+            return index != indexes.front();
+        case Greyscale:
+            return IsGreyscaleBitmap(icon);
+        case Only:
+            return std::find(indexes.begin(), indexes.end(), index) != indexes.end();
+        case None:
+            break;
+        }
+        return false;
+    }
+};
+
+using PageSize = std::function<QSize(const CVktEdt_ThemeManager&, int page)>;
+
+PageSize Square(int pixels) {
+    return [pixels](const CVktEdt_ThemeManager&, int) { return QSize(pixels, pixels); };
+}
+PageSize SquareSlot(int slot) {
+    return [slot](const CVktEdt_ThemeManager& theme, int) { return QSize(theme.Metric(slot), theme.Metric(slot)); };
+}
+
+struct SetSpec {
+    std::vector<int> resources;  // appended in order
+    PageSize size;
+    DarkRule dark;
+};
+
+QSize HomePageIconSize(const CVktEdt_ThemeManager& theme, int page) {
+    int slot = 9;
+    if (page == 15)
+        slot = 12;
+    else if (page >= 6 && page <= 10)
+        slot = 10;
+    else if (page >= 11 && page <= 14)
+        slot = 11;
+    else if (page == 16)
+        slot = 13;
+    return {theme.Metric(slot), theme.Metric(slot)};
+}
+
+const DarkRule kHomePageDark{DarkRule::Only, {11, 12, 13, 14, 16}};
+
+// The sets the theme keeps, by key (the resource id; the panel copy of 682 has its own key).
+const std::map<int, SetSpec>& CachedSets() {
+    static const std::map<int, SetSpec> sets = [] {
+        const DarkRule all{DarkRule::All, {}};
+        const DarkRule allButTool{DarkRule::AllBut, {14}};
+        const DarkRule grey{DarkRule::Greyscale, {}};
+        const DarkRule none{};
+        std::map<int, SetSpec> table;
+        table[662] = {{662},
+                      [](const CVktEdt_ThemeManager& theme, int page) {
+                          const int size = theme.Metric(page == 0 ? 5 : page == 1 ? 6 : 7);
+                          return QSize(size, size);
+                      },
+                      {DarkRule::AllBut, {0}}};
+        table[667] = {{667}, SquareSlot(14), all};
+        table[670] = {{670}, SquareSlot(354), all};
+        for (int id : {671, 672, 673, 674, 675})
+            table[id] = {{id}, SquareSlot(358), all};
+        table[678] = {{678},
+                      [](const CVktEdt_ThemeManager& theme, int page) {
+                          const int size = theme.Metric(page < 2 ? 443 : 441);
+                          return QSize(size, size);
+                      },
+                      all};
+        for (int id : {679, 681, 683, 684, 685, 686})
+            table[id] = {{id}, SquareSlot(424), allButTool};
+        table[682] = {{682, 300}, SquareSlot(424), allButTool};
+        table[687] = {{687}, SquareSlot(424), none};
+        table[688] = {{688}, SquareSlot(424), none};
+        table[689] = {{689, 301}, SquareSlot(424), none};
+        table[-682] = {{682, 300}, SquareSlot(363), none};
+        table[691] = {{691}, SquareSlot(449), grey};
+        table[692] = {{692}, SquareSlot(471), grey};
+        table[703] = {{703}, SquareSlot(361), none};
+        table[707] = {{707}, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all};
+        table[724] = {{724},
+                      [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); },
+                      none};
+        return table;
+    }();
+    return sets;
+}
+
+// The sets a window loads into a list of its own.
+const std::map<int, SetSpec>& OwnedSets() {
+    static const std::map<int, SetSpec> sets = [] {
+        const DarkRule grey{DarkRule::Greyscale, {}};
+        const DarkRule none{};
+        std::map<int, SetSpec> table;
+        for (int id : {695, 696, 697, 698})
+            table[id] = {{id}, SquareSlot(488), none};
+        table[704] = {{704}, SquareSlot(500), grey};
+        table[705] = {{705}, SquareSlot(500), grey};
+        table[706] = {{706}, SquareSlot(516), grey};
+        for (int id : {708, 709, 710, 711})
+            table[id] = {{id}, Square(24), grey};
+        table[712] = {{712}, SquareSlot(133), grey};
+        table[713] = {{713}, SquareSlot(134), grey};
+        table[714] = {{714}, SquareSlot(135), grey};
+        table[715] = {{715}, Square(16), grey};
+        table[716] = {{716},
+                      [](const CVktEdt_ThemeManager&, int page) {
+                          static const QSize sizes[] = {{20, 20}, {55, 63}, {24, 24}};
+                          return page < 3 ? sizes[page] : QSize(24, 24);
+                      },
+                      grey};
+        table[717] = {{717}, Square(24), none};
+        table[743] = {{743}, SquareSlot(499), grey};
+        table[744] = {{744}, Square(18), none};
+        return table;
+    }();
+    return sets;
+}
+
+void ApplyDarkRule(IconList& list, const DarkRule& rule) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].isNull() && rule.Applies(list[i], static_cast<int>(i)))
+            InvertIcon(list[i]);
+}
+
+}  // namespace
+
+double CVktEdt_ThemeManager::IconPixelRatio() const { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+
+QImage CVktEdt_ThemeManager::RenderIcon(int resource, int page, int width, int height, int rotation) const {
+    const double ratio = IconPixelRatio();
+    QImage icon = PaintIconPage(FindIconResource(resource), page, static_cast<int>(std::lround(width * ratio)),
+                                static_cast<int>(std::lround(height * ratio)), rotation);
+    if (!icon.isNull())
+        icon.setDevicePixelRatio(ratio);
+    return icon;
+}
+
+QImage CVktEdt_ThemeManager::RenderPdfResourcePage(int resource, int page, int width, int height, int rotation) const {
+    return RenderIcon(resource, page, width, height, rotation);
+}
+
+void CVktEdt_ThemeManager::LoadPdfResourceImages(IconList& list, int resource, int width, int height, int first,
+                                                 int last, const std::vector<int>& widths,
+                                                 const std::vector<int>& heights) const {
+    const int pages = IconPageCount(FindIconResource(resource));
+    if (pages == 0)
+        return;
+    first = std::max(first, 0);
+    last = last < 0 ? pages - 1 : std::min(last, pages - 1);
+    const auto count = static_cast<size_t>(std::max(last - first + 1, 0));
+    const bool perPage = widths.size() == count && heights.size() == count;
+    for (int page = first; page <= last; ++page) {
+        const size_t i = static_cast<size_t>(page - first);
+        list.push_back(RenderIcon(resource, page, perPage ? widths[i] : width, perPage ? heights[i] : height));
+    }
+}
+
+void CVktEdt_ThemeManager::LoadPdfResourceImagesSized(IconList& list, int resource, int first, int last,
+                                                      const std::vector<int>& widths,
+                                                      const std::vector<int>& heights) const {
+    LoadPdfResourceImages(list, resource, 0, 0, first, last, widths, heights);
+}
+
+void CVktEdt_ThemeManager::LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width,
+                                                      int height) const {
+    LoadPdfResourceImages(list, resource, width, height, first, last);
+}
+
+void CVktEdt_ThemeManager::LoadCachedSet(int key) {
+    const auto spec = CachedSets().find(key);
+    IconList& list = cachedSets_[key];
+    if (spec == CachedSets().end() || !list.empty())
+        return;
+    for (int resource : spec->second.resources) {
+        const int pages = IconPageCount(FindIconResource(resource));
+        for (int page = 0; page < pages; ++page) {
+            const QSize size = spec->second.size(*this, static_cast<int>(list.size()));
+            list.push_back(RenderIcon(resource, page, size.width(), size.height()));
+        }
+    }
+    if (key == 703 && list.size() >= 3)
+        list[2] = RenderIcon(703, 2, Metric(362), Metric(362));
+    if (Slot(theme_slot::kIconsDark))
+        ApplyDarkRule(list, spec->second.dark);
+}
+
+const QImage* CVktEdt_ThemeManager::CachedIcon(int key, int index) const {
+    const auto found = cachedSets_.find(key);
+    if (found == cachedSets_.end() || index < 0 || index >= static_cast<int>(found->second.size()))
+        return nullptr;
+    const QImage& icon = found->second[static_cast<size_t>(index)];
+    return icon.isNull() ? nullptr : &icon;
+}
+
+void CVktEdt_ThemeManager::LoadHomePageIcons() {
+    IconList& list = cachedSets_[kHomePageResource];
+    const std::string_view artwork = FindIconResource(kHomePageResource);
+    if (!list.empty() || artwork.empty())
+        return;
+    const uint32_t hash = Fnv1aHash(artwork);
+    const double ratio = IconPixelRatio();
+    std::vector<QSize> rasterSizes;
+    const int pages = IconPageCount(artwork);
+    for (int page = 0; page < pages; ++page) {
+        const QSize size = HomePageIconSize(*this, page);
+        rasterSizes.emplace_back(std::lround(size.width() * ratio), std::lround(size.height() * ratio));
+    }
+    if (ReadIconCache(IconCachePath(false), hash, rasterSizes, list)) {
+        for (QImage& icon : list)
+            icon.setDevicePixelRatio(ratio);
+    } else {
+        for (int page = 0; page < pages; ++page) {
+            const QSize size = HomePageIconSize(*this, page);
+            list.push_back(RenderIcon(kHomePageResource, page, size.width(), size.height()));
+        }
+        // The file always holds the light icons: it is written before any inversion.
+        WriteIconCache(IconCachePath(true), hash, list);
+    }
+    if (Slot(theme_slot::kIconsDark))
+        ApplyDarkRule(list, kHomePageDark);
+}
+
+void CVktEdt_ThemeManager::LoadIcon668() {
+    const bool dark = Slot(theme_slot::kIconsDark) != 0;
+    if (icon668_.isNull()) {
+        icon668_ = RenderIcon(668, 0, 20, 20);
+        if (dark)
+            InvertIcon(icon668_);
+    }
+    if (icon669_.isNull()) {
+        icon669_ = RenderIcon(669, 0, 2, 16);
+        if (dark)
+            InvertIcon(icon669_);
+    }
+}
+
+const QImage* CVktEdt_ThemeManager::GetIcon668() {
+    LoadIcon668();
+    return icon668_.isNull() ? nullptr : &icon668_;
+}
+
+void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
+    const auto spec = OwnedSets().find(resource);
+    if (spec == OwnedSets().end())
+        return;
+    IconList loaded;
+    const int pages = IconPageCount(FindIconResource(resource));
+    for (int page = 0; page < pages; ++page) {
+        const QSize size = spec->second.size(*this, page);
+        loaded.push_back(RenderIcon(resource, page, size.width(), size.height()));
+    }
+    if (Slot(theme_slot::kIconsDark))
+        ApplyDarkRule(loaded, spec->second.dark);
+    list.insert(list.end(), std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
+}
+
+void CVktEdt_ThemeManager::LoadIconSet679Into(IconList& list) const {
+    const size_t start = list.size();
+    LoadPdfResourceImagesRange(list, 679, 0, 13, GetMenuIconSize(), GetMenuIconSize());
+    for (size_t index : {5u, 7u, 9u})
+        if (start + index < list.size())
+            list[start + index] = QImage();
+    list.resize(list.size() + 2);
+    IconList extra;
+    LoadPdfResourceImagesRange(extra, 667, 0, 2, GetMenuIconSize(), GetMenuIconSize());
+    if (!extra.empty())
+        list.push_back(extra[0]);
+    if (extra.size() > 2)
+        list.push_back(extra[2]);
+}
+
+QImage CVktEdt_ThemeManager::RenderIcon677(bool expanded, int width, int height) const {
+    if (IconPageCount(FindIconResource(677)) < 2)
+        return {};
+    return RenderIcon(677, expanded ? 1 : 0, width, height);
+}
+
+bool CVktEdt_ThemeManager::RenderIcon693Pair(QImage* first, QImage* second, int width, int height) const {
+    if (IconPageCount(FindIconResource(693)) < 2)
+        return false;
+    if (first)
+        *first = RenderIcon(693, 0, width, height);
+    if (second)
+        *second = RenderIcon(693, 1, width, height);
+    return true;
+}
+
+void CVktEdt_ThemeManager::InvertGreyBitmapIfDark(QImage& icon) const {
+    if (Slot(theme_slot::kIconsDark) && IsGreyscaleBitmap(icon))
+        InvertIcon(icon);
+}
+
+void CVktEdt_ThemeManager::InvertGreyIconsIfDark(IconList& list) const {
+    for (QImage& icon : list)
+        InvertGreyBitmapIfDark(icon);
+}
+
+void CVktEdt_ThemeManager::InvertIconSetIfDark(IconList& list, int exceptIndex) const {
+    if (!Slot(theme_slot::kIconsDark))
+        return;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (static_cast<int>(i) != exceptIndex)
+            InvertIcon(list[i]);
+}
+
+void CVktEdt_ThemeManager::InvertAllIcons() {
+    for (auto& [key, list] : cachedSets_) {
+        if (key == kHomePageResource) {
+            ApplyDarkRule(list, kHomePageDark);
+            continue;
+        }
+        const auto spec = CachedSets().find(key);
+        if (spec != CachedSets().end())
+            ApplyDarkRule(list, spec->second.dark);
+    }
+    InvertIcon(icon668_);
+    InvertIcon(icon669_);
+}

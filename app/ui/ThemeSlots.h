@@ -1,0 +1,31 @@
+// The theme's table of 787 32-bit slots, addressed by number: colour slots hold 0xAARRGGBB,
+// metric slots device-independent pixels, size slots float points. The numbering is shared
+// with every window that paints from the theme.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int kThemeSlotCount = 787;
+using ThemeSlotTable = std::array<uint32_t, kThemeSlotCount>;
+
+namespace theme_slot {
+
+inline constexpr int kAccent = 24;
+inline constexpr int kHoverAccent = 25;
+inline constexpr int kWindowBackground = 31;
+inline constexpr int kControlBackground = 106;
+inline constexpr int kControlBackgroundDisabled = 107;
+inline constexpr int kScrollThumb = 29;
+inline constexpr int kScrollThumbHover = 30;
+inline constexpr int kText = 200;
+
+// Appearance state.
+inline constexpr int kPreset = 781;
+inline constexpr int kMode = 782;
+inline constexpr int kCustomOn = 783;
+inline constexpr int kCustomColor = 784;
+inline constexpr int kIconsDark = 785;
+inline constexpr int kReady = 786;
+
+}  // namespace theme_slot

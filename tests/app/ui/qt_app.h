@@ -1,0 +1,12 @@
+// One QApplication for the whole test program, made on first need.
+#pragma once
+
+#include <QApplication>
+
+inline void EnsureQtApplication() {
+    static int argc = 1;
+    static char name[] = "pelcaro-ui-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "qt_app.h"
+#include "ui/ThemeChangedEvent.h"
+#include "ui/ThemeManager.h"
+
+namespace {
+
+QString Hex(uint32_t argb) { return QString::asprintf("%08X", argb); }
+
+QSettings Store() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "Pelcaro", "Pelcaro"); }
+
+// A fresh, initialised theme over an empty settings file, asking a fake desktop in mode 2.
+class ThemeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        Store().remove("Appearance");
+        theme = CVktEdt_ThemeManager::GetInstance();
+        theme->SetDesktopSchemeReader([this] { return desktopDark; });
+        theme->InitMetricsAndFonts();
+    }
+    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+
+    CVktEdt_ThemeManager* theme = nullptr;
+    bool desktopDark = false;
+};
+
+TEST(ThemeColorTest, BlendAndHover) {
+    struct Case {
+        uint32_t base, target;
+        float t;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xEBEBEB, 0x7479FF, 0.07f, 0xFFE3E3EC},    // the tinted window background
+        {0x11223344, 0x55667788, 0.0f, 0xFF223344},  // alpha is always opaque
+        {0x000000, 0xFFFFFF, 2.0f, 0xFFFFFFFF},      // t clamps to 1
+        {0x000000, 0xFFFFFF, -1.0f, 0xFF000000},     // and to 0
+        {0x000000, 0xFFFFFF, 0.5f, 0xFF808080},      // 127.5 rounds half up
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Hex(CVktEdt_ThemeManager::BlendColor(c.base, c.target, c.t)), Hex(c.expected));
+}
+
+TEST(ThemeColorTest, PresetReadersReplaceOutOfRangeByZero) {
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetAccentColor(1)), "FF0B57D0");
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetTintColor(14)), "FFFADBDF");
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetToneColor(15)), "FFD8D8D8");
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetAccentColor(-1)), "FF7479FF");
+}
+
+TEST(ThemeLifeTest, WindowBackgroundBeforeInitialisationIsTheDefault) {
+    EnsureQtApplication();
+    EXPECT_EQ(CVktEdt_ThemeManager::PeekInstance(), nullptr);
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetWindowBkColor()), "FFF0F0F0");
+    CVktEdt_ThemeManager::GetInstance();
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetWindowBkColor()), "FFF0F0F0");
+    CVktEdt_ThemeManager::DestroyInstance();
+    EXPECT_EQ(CVktEdt_ThemeManager::PeekInstance(), nullptr);
+}
+
+struct SlotExpectation {
+    int slot;
+    uint32_t argb;
+};
+
+TEST_F(ThemeTest, DefaultLightGivesThePlainGreys) {
+    const SlotExpectation expected[] = {
+        {21, 0xFFF5F5F5}, {22, 0x339191A2}, {24, 0xFF7479FF}, {25, 0xFF666AE0}, {31, 0xFFEBEBEB}, {32, 0xFFEBEBEB},
+        {53, 0x4C7479FF}, {66, 0xFFD7D7D7}, {88, 0xFF3D3D3D}, {126, 0x807479FF}, {136, 0xFFD4D4D4},
+        {200, 0xFF3D3D3D}, {473, 0xFFEBEBEB}, {549, 0xFF0CCE51}, {605, 0xCC3D3D3D}, {641, 0xFFD95F08},
+    };
+    for (const SlotExpectation& e : expected)
+        EXPECT_EQ(Hex(theme->Color(e.slot)), Hex(e.argb)) << "slot " << e.slot;
+    // Even default light blends a few slots derived from others with the accent.
+    EXPECT_EQ(theme->Color(76), CVktEdt_ThemeManager::BlendColor(0xFFFFFF, 0x7479FF, 0.12f));
+    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetWindowBkColor()), "FFEBEBEB");
+}
+
+TEST_F(ThemeTest, CustomAccentTintsEvenWithPresetZero) {
+    theme->SetCustomColor(0xFF7479FF, false, false);
+    EXPECT_EQ(Hex(theme->Color(31)), "FFE3E3EC");
+    EXPECT_EQ(theme->Color(32), theme->Color(31));
+    EXPECT_EQ(Hex(theme->Color(136)), "FFD4D4D4");  // changes only in dark
+}
+
+TEST_F(ThemeTest, OutOfRangeChoiceFallsBackToPresetZeroLight) {
+    theme->ApplyTheme(3, 1, false, false);
+    EXPECT_EQ(theme->ApplyTheme(15, 3, false, false), 1);
+    EXPECT_EQ(theme->Slot(theme_slot::kPreset), 0u);
+    EXPECT_EQ(theme->Slot(theme_slot::kMode), 0u);
+    EXPECT_EQ(Hex(theme->Color(31)), "FFEBEBEB");
+}
+
+TEST_F(ThemeTest, DarkAndBackToLight) {
+    theme->ApplyTheme(2, 1, false, false);
+    ASSERT_TRUE(theme->IsDarkMode());
+    const uint32_t accent = CVktEdt_ThemeManager::GetPresetAccentColor(2);
+    const SlotExpectation dark[] = {
+        {24, accent},
+        {31, CVktEdt_ThemeManager::BlendColor(0x292A2D, accent, 0.14f)},
+        {88, 0xFFE8EAED},
+        {99, CVktEdt_ThemeManager::BlendColor(0xFFFFFF, accent, 0.70f)},
+        {136, CVktEdt_ThemeManager::BlendColor(0x3C4043, accent, 0.30f)},
+        {211, CVktEdt_ThemeManager::BlendColor(0xFFFFFF, accent, 0.03f)},  // keeps its tinted value
+        {231, 0x33000000u | (accent & 0xFFFFFF)},
+        {546, accent},
+        {53, 0x4C7479FF},  // fixed
+    };
+    for (const SlotExpectation& e : dark)
+        EXPECT_EQ(Hex(theme->Color(e.slot)), Hex(e.argb)) << "slot " << e.slot;
+
+    theme->ApplyTheme(0, 0, false, false);
+    EXPECT_EQ(Hex(theme->Color(88)), "FF3D3D3D");
+    EXPECT_EQ(Hex(theme->Color(136)), "FFD4D4D4");
+    EXPECT_EQ(Hex(theme->Color(546)), "FF5B73FF");
+}
+
+TEST_F(ThemeTest, FollowModeAsksTheDesktopAtEveryCallButThePaletteOnlyOnApply) {
+    theme->ApplyTheme(0, 2, false, false);
+    EXPECT_FALSE(theme->IsDarkMode());
+    EXPECT_EQ(Hex(theme->Color(31)), "FFEBEBEB");
+    desktopDark = true;
+    EXPECT_TRUE(theme->IsDarkMode());
+    EXPECT_EQ(Hex(theme->Color(31)), "FFEBEBEB");
+    theme->ApplyTheme(0, 2, false, false);
+    EXPECT_EQ(theme->Color(31), CVktEdt_ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
+}
+
+TEST_F(ThemeTest, ChoicePersistsUnderAppearance) {
+    theme->SetThemePreset(4, true, false);
+    theme->ApplyTheme(4, 1, true, false);
+    theme->SetCustomColor(0xFF123456, true, false);
+    QSettings store = Store();
+    EXPECT_EQ(store.value("Appearance/Theme").toInt(), 4);
+    EXPECT_EQ(store.value("Appearance/Mode").toInt(), 1);
+    EXPECT_EQ(store.value("Appearance/CustomOn").toInt(), 1);
+    EXPECT_EQ(store.value("Appearance/CustomColor").toUInt(), 0x123456u);
+
+    CVktEdt_ThemeManager::DestroyInstance();
+    theme = CVktEdt_ThemeManager::GetInstance();
+    theme->InitMetricsAndFonts();
+    EXPECT_EQ(theme->Slot(theme_slot::kPreset), 4u);
+    EXPECT_TRUE(theme->IsDarkMode());
+    EXPECT_EQ(Hex(theme->Color(24)), "FF123456");
+
+    theme->ResetAppearance(true, false);
+    EXPECT_EQ(Store().value("Appearance/CustomOn").toInt(), 0);
+    EXPECT_EQ(Hex(theme->Color(31)), "FFEBEBEB");
+}
+
+TEST_F(ThemeTest, BlackCustomColourReadsBackAsNoStoredColour) {
+    theme->SetCustomColor(0xFF000000, true, false);
+    EXPECT_EQ(Store().value("Appearance/CustomColor").toUInt(), 0u);
+    CVktEdt_ThemeManager::DestroyInstance();
+    theme = CVktEdt_ThemeManager::GetInstance();
+    theme->InitMetricsAndFonts();
+    EXPECT_EQ(theme->Slot(theme_slot::kCustomOn), 1u);
+    EXPECT_EQ(Hex(theme->Color(24)), "FF7479FF");
+}
+
+TEST_F(ThemeTest, UnreadableStoredValuesReadAsZero) {
+    QSettings store = Store();
+    store.setValue("Appearance/Theme", "seven");
+    store.setValue("Appearance/Mode", 9);
+    store.sync();
+    theme->LoadAppearanceSettings();
+    EXPECT_EQ(theme->Slot(theme_slot::kPreset), 0u);
+    EXPECT_EQ(theme->Slot(theme_slot::kMode), 0u);
+}
+
+TEST_F(ThemeTest, MetricsAndSizesAreDeviceIndependent) {
+    EXPECT_EQ(theme->FaceName(), "Inter");
+    EXPECT_EQ(theme->Metric(493), 32);
+    EXPECT_EQ(theme->GetToolbarIconSize(), 32);
+    EXPECT_EQ(theme->Metric(504), 162);
+    EXPECT_EQ(theme->Metric(505), 82);
+    EXPECT_FLOAT_EQ(theme->FontSize(490), 8.25f);
+    EXPECT_EQ(CVktEdt_ThemeManager::ScaleByDpi(10), 10);
+    for (int type : {0, 3})
+        EXPECT_EQ(theme->GetCaptionMetric(type), theme->Metric(7));
+    EXPECT_EQ(theme->GetCaptionMetric(1), 24);
+}
+
+TEST_F(ThemeTest, ControlBrushesFollowThePalette) {
+    const QColor before = theme->GetCtlBrush(true).color();
+    theme->ApplyTheme(0, 1, false, false);
+    EXPECT_NE(theme->GetCtlBrush(true).color(), before);
+    EXPECT_EQ(theme->GetCtlBrush(false).color().rgba(), theme->Color(107));
+    EXPECT_EQ(theme->GetWindowBkBrush().color().rgba(), theme->Color(31));
+}
+
+// Records the theme-changed events it gets and the colour it painted with.
+class ThemeAwareWindow : public QWidget {
+public:
+    int themeEvents = 0;
+    uint32_t paintedWith = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == ThemeChangedEventType())
+            ++themeEvents;
+        return QWidget::event(e);
+    }
+    void paintEvent(QPaintEvent*) override { paintedWith = CVktEdt_ThemeManager::GetWindowBkColor(); }
+};
+
+TEST_F(ThemeTest, BroadcastReachesEveryTopLevelWindowAndRepaintsIt) {
+    ThemeAwareWindow first;
+    ThemeAwareWindow second;
+    first.show();
+    second.show();
+    QCoreApplication::processEvents();
+    theme->ApplyTheme(0, 1, false, false);  // no broadcast
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.themeEvents, 0);
+
+    theme->SetThemePreset(3, false, true);
+    EXPECT_EQ(first.paintedWith, CVktEdt_ThemeManager::GetWindowBkColor());  // repainted at once
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.themeEvents, 1);
+    EXPECT_EQ(second.themeEvents, 1);
+}
+
+}  // namespace
