@@ -65,6 +65,9 @@ public:
     pdf_page* MuPage() const { return page_.get(); }
     pdf_obj* PageObj() const { return pageDict_; }
     int Index() const { return index_; }
+    // Binds the page to page index of its document's current PDF, after the document
+    // opened its file again; the page keeps its old binding when that page cannot load.
+    void Rebind(int index);
     pdsdk::PageGeometry Geometry() const { return pdsdk::ReadPageGeometry(pageDict_); }
 
 private:
@@ -73,9 +76,6 @@ private:
 
     CPDSDK_DocumentImpl* document_;
     int index_;
-    // Binds the page to page index of its document's current PDF, after the document
-    // opened its file again; the page keeps its old binding when that page cannot load.
-    void Rebind(int index);
     pdsdk::PdfPagePtr page_;
     pdf_obj* pageDict_;  // kept alive by a reference of its own
     std::recursive_mutex lock_;
