@@ -57,10 +57,11 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& request
     if (ec || target.filename().empty())
         return nullptr;
     // Saving through a link replaces the file it points at, not the link.
-    if (fs::is_symlink(target, ec))
+    if (fs::is_symlink(target, ec)) {
         target = fs::canonical(target, ec);
-    if (ec)
-        return nullptr;
+        if (ec)
+            return nullptr;
+    }
     const fs::path folder = target.parent_path();
     const mode_t mode = ModeFor(target);
 

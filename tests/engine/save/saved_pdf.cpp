@@ -1,0 +1,94 @@
+#include "engine/save/saved_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "pdsdk.h"
+#include "support/test_env.h"
+
+namespace save_test {
+
+void DocumentDeleter::operator()(IPDF_Document* d) const { PDSDK_ReleaseDocument(d); }
+
+DocumentPtr Open(const std::filesystem::path& path, const std::string& password) {
+    DocumentPtr document(PDSDK_NewDocument());
+    int result = document->LoadFromFile(path.c_str(), 0);
+    if (result == kLoadPassword && !password.empty()) {
+        document->SetPassword(password.c_str());
+        result = document->LoadFromFile(path.c_str(), 0);
+    }
+    EXPECT_EQ(result, kLoadSuccess) << path;
+    return result == kLoadSuccess ? std::move(document) : nullptr;
+}
+
+int Save(IPDF_Document* document, const std::filesystem::path& path, uint32_t flags,
+         const std::function<void(IPDF_Creator*)>& setup) {
+    CreatorPtr creator(PDSDK_NewCreator());
+    if (!creator->Attach(document, flags))
+        return kSaveFailed;
+    if (setup)
+        setup(creator.get());
+    return creator->SaveToFile(path.c_str(), nullptr, nullptr);
+}
+
+pelcaro_test::TestPage WordPage(const std::string& word, int pixels, uint32_t rgb) {
+    pelcaro_test::TestPage page;
+    pelcaro_test::TestText text;
+    text.text = word;
+    page.texts.push_back(text);
+    if (pixels > 0) {
+        pelcaro_test::TestImage image;
+        image.pixelWidth = image.pixelHeight = pixels;
+        image.rgb = rgb;
+        page.images.push_back(image);
+    }
+    return page;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int QpdfCheck(const std::filesystem::path& path, const std::string& password) {
+    std::string command = "qpdf --check ";
+    if (!password.empty())
+        command += "--password=" + Quoted(password) + " ";
+    return pelcaro_test::RunCommand(command + Quoted(path.string()) + " 2>&1");
+}
+
+std::vector<std::string> PageTexts(const std::filesystem::path& path, const std::string& password) {
+    std::string command = "pdftotext -q ";
+    if (!password.empty())
+        command += "-opw " + Quoted(password) + " -upw " + Quoted(password) + " ";
+    std::string output;
+    if (pelcaro_test::RunCommand(command + Quoted(path.string()) + " - 2>/dev/null", &output) != 0)
+        return {};
+    std::vector<std::string> pages;
+    std::string page;
+    for (char c : output) {
+        if (c == '\f') {
+            pages.push_back(page);
+            page.clear();
+        } else {
+            page += c;
+        }
+    }
+    return pages;
+}
+
+std::vector<std::string> PageWords(const std::filesystem::path& path, const std::string& password) {
+    std::vector<std::string> words;
+    for (const std::string& text : PageTexts(path, password)) {
+        std::istringstream in(text);
+        std::string word;
+        in >> word;
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace save_test

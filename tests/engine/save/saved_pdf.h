@@ -1,0 +1,45 @@
+// Opening, saving and inspecting PDFs in the engine's save, organiser and outline tests.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IPDF_Creator.h"
+#include "IPDF_Document.h"
+#include "support/pdf_builder.h"
+
+namespace save_test {
+
+struct DocumentDeleter {
+    void operator()(IPDF_Document* d) const;
+};
+using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentDeleter>;
+
+struct CreatorDeleter {
+    void operator()(IPDF_Creator* c) const { c->Release(); }
+};
+using CreatorPtr = std::unique_ptr<IPDF_Creator, CreatorDeleter>;
+
+// A loaded document; fails the test when it does not load.
+DocumentPtr Open(const std::filesystem::path& path, const std::string& password = "");
+
+// Saves through a creator attached with flags after setup ran on it; the save result.
+int Save(IPDF_Document* document, const std::filesystem::path& path, uint32_t flags = 12,
+         const std::function<void(IPDF_Creator*)>& setup = {});
+
+// A page showing one word (and, with pixels, a small image).
+pelcaro_test::TestPage WordPage(const std::string& word, int pixels = 0, uint32_t rgb = 0xFF0000);
+
+// A path argument quoted for the shell.
+std::string Quoted(const std::string& text);
+// The exit status of qpdf --check (with a password when one is given).
+int QpdfCheck(const std::filesystem::path& path, const std::string& password = "");
+// The text of every page, through pdftotext.
+std::vector<std::string> PageTexts(const std::filesystem::path& path, const std::string& password = "");
+// The first non-empty word of each page text.
+std::vector<std::string> PageWords(const std::filesystem::path& path, const std::string& password = "");
+
+}  // namespace save_test
