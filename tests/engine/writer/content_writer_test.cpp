@@ -1,0 +1,148 @@
+// The content writer's operator grammar on object lists built by hand.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "pdf-extensions/content_writer.h"
+#include "sdk/objects/shading_object.h"
+#include "writer_fixture.h"
+
+using namespace writer_test;
+
+namespace {
+
+const CPDF_Color kBlack = CPDF_Color::Gray(0);
+
+// The operators of interest in the order they appear, separated by spaces.
+std::string Skeleton(const std::string& content) {
+    static const char* const kKept[] = {"q", "Q", "BT", "ET", "W", "W*", "re", "f", "S", "Tj", "TJ", "Do", "BMC", "BDC", "EMC"};
+    std::istringstream in(content);
+    std::string token, skeleton;
+    while (in >> token) {
+        // "(Hello) Tj" and "TD(Hello)" keep the operator as its own token.
+        for (const char* kept : kKept)
+            if (token == kept)
+                skeleton += (skeleton.empty() ? "" : " ") + token;
+    }
+    return skeleton;
+}
+
+}  // namespace
+
+TEST(ContentWriter, WorkedExample) {
+    WriterPage page;
+    const CPDF_ColorState pathColors = Colors(CPDF_Color::Rgb(1, 0, 0), kBlack);
+    page.AddRect(10, 10, 100, 50, pathColors);
+    CPDF_ColorStateData textColors = *pathColors;
+    textColors.SetFillColor(kBlack);
+    page.AddText("Hello", 72, 700, 12, CPDF_ColorState::Make(textColors));
+
+    EXPECT_EQ(page.Written(),
+              "/DeviceRGB cs 1 0 0 scn /DeviceGray CS 0 SCN 10 10 100 50 re\n"
+              "f \n"
+              "q\n"
+              "BT\n"
+              "/DeviceGray cs 0 scn /RWF1 12 Tf 1 0 0 1 0 0 Tm 72 700 TD(Hello) Tj\n"
+              "ET\n"
+              "Q\n");
+}
+
+TEST(ContentWriter, TextRunsShareOneBlockUntilAnotherObject) {
+    WriterPage page;
+    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    page.AddText("One", 10, 700, 12, colors);
+    page.AddText("Two", 10, 686, 12, colors);
+    page.AddRect(10, 10, 5, 5, colors);
+    page.AddText("Three", 10, 672, 12, colors);
+    EXPECT_EQ(Skeleton(page.Written()), "q BT Tj Tj ET Q re f q BT Tj ET Q");
+}
+
+TEST(ContentWriter, ClipsLiveInTheirOwnLevelsAndAreClosedAtTheEnd) {
+    WriterPage page;
+    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    auto clipTo = [](float x) {
+        CPDF_ClipPathData data;
+        data.paths.push_back({});
+        data.paths.back().path.AppendRect(x, 0, 50, 50);
+        return CPDF_ClipPath::Make(std::move(data));
+    };
+    const CPDF_ClipPath a = clipTo(0), b = clipTo(100);
+    for (const CPDF_ClipPath* clip : {&a, &a, &b, static_cast<const CPDF_ClipPath*>(nullptr), &b})
+        page.AddRect(10, 10, 5, 5, colors).States().clipPath = clip ? *clip : CPDF_ClipPath();
+    EXPECT_EQ(Skeleton(page.Written()), "q re W re f re f Q q re W re f Q re f q re W re f Q");
+}
+
+TEST(ContentWriter, FormContentUndoesTheFormMatrix) {
+    WriterPage page;
+    pdf_obj* stream = page.Pdf().AddStream("0 0 m");
+    pdf_obj* dict = pdf_resolve_indirect(page.Pdf().Ctx(), stream);
+    pdf_dict_put(page.Pdf().Ctx(), dict, PDF_NAME(Matrix), page.Pdf().Parse("[2 0 0 2 10 20]"));
+    pdf_dict_put(page.Pdf().Ctx(), dict, PDF_NAME(BBox), page.Pdf().Parse("[0 0 10 10]"));
+    CPDF_Form form(nullptr, stream, nullptr);
+    CPDF_ContentWriter writer(&form);
+    ASSERT_TRUE(writer.WritePage());
+    EXPECT_EQ(page.Pdf().StreamText(stream), "0.5 0 0 0.5 -5 -10 cm q\r Q ");
+}
+
+TEST(ContentWriter, TextCtmIsWrittenBeforeTheTextObject) {
+    WriterPage page;
+    CPDF_TextObject& text = page.AddText("Wide", 72, 700, 12, Colors(kBlack, kBlack));
+    CPDF_TextStateData& state = text.MutableTextState();
+    state.ctm = CPDF_TextMatrix{2, 0, 0, 1};
+    state.matrix = CPDF_TextMatrix{2, 0, 0, 1};
+    state.renderMode = 6;
+    text.CalcBoundingBox();
+    const std::string out = page.Written();
+    EXPECT_NE(out.find("q\n2 0 0 1 0 0 cm\nBT\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 Tr 36 700 TD(Wide) Tj"), std::string::npos) << out;
+}
+
+TEST(ContentWriter, MarkedSequencesCloseBeforeUnmarkedObjects) {
+    WriterPage page;
+    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    CPDF_ContentMarkData marks;
+    auto item = std::make_shared<CPDF_ContentMarkItem>();
+    item->tag = "Artifact";
+    marks.items.push_back(item);
+    page.AddRect(0, 0, 5, 5, colors).Marks() = CPDF_ContentMark::Make(marks);
+    page.AddRect(10, 0, 5, 5, colors);
+    page.AddRect(20, 0, 5, 5, colors).Marks() = CPDF_ContentMark::Make(marks);
+    EXPECT_EQ(Skeleton(page.Written()), "BMC re f EMC re f BMC re f EMC");
+}
+
+TEST(ContentWriter, ChangedPackedColourIsWhatIsWritten) {
+    WriterPage page;
+    CPDF_ColorStateData colors;
+    colors.SetFillColor(kBlack);
+    colors.fillRGB = 0x0000FF;  // a setter turned the fill red
+    page.AddRect(0, 0, 5, 5, CPDF_ColorState::Make(colors));
+    EXPECT_EQ(page.Written().rfind("/DeviceRGB cs 1 0 0 scn ", 0), 0u);
+}
+
+TEST(ContentWriter, SoftMaskIsSetInTheCoordinatesOfItsGs) {
+    WriterPage page;
+    CPDF_GeneralStateData state;
+    state.softMask = pdsdk::PdfRef::Keep(page.Pdf().Parse("<< /S /Luminosity >>"));
+    state.softMaskMatrix = fz_scale(2, 2);
+    CPDF_PathObject& rect = page.AddRect(0, 0, 5, 5, Colors(kBlack, kBlack));
+    rect.States().generalState = CPDF_GeneralState::Make(state);
+    EXPECT_EQ(page.Written().rfind(" 2 0 0 2 0 0 cm /RWE1 gs  0.5 0 0 0.5 0 0 cm ", 0), 0u);
+}
+
+TEST(ContentWriter, EmptyListEmptiesThePage) {
+    WriterPage page;
+    pdf_dict_put(page.Pdf().Ctx(), page.PageDict(), PDF_NAME(Contents), page.Pdf().AddStream("0 0 10 10 re f"));
+    CPDF_ContentWriter writer(&page.Page());
+    ASSERT_TRUE(writer.WritePage());
+    EXPECT_EQ(page.StoredContent(), "");
+}
+
+TEST(ContentWriter, UnregistrableResourceStoresNothing) {
+    WriterPage page;
+    pdf_dict_put(page.Pdf().Ctx(), page.PageDict(), PDF_NAME(Contents), page.Pdf().AddStream("0 0 10 10 re f"));
+    page.AddRect(0, 0, 5, 5, Colors(kBlack, kBlack));
+    page.Page().Append(std::make_unique<CPDF_ShadingObject>());  // names no shading
+    CPDF_ContentWriter writer(&page.Page());
+    EXPECT_FALSE(writer.WritePage());
+    EXPECT_EQ(page.StoredContent(), "0 0 10 10 re f");
+}

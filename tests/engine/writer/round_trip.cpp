@@ -1,0 +1,97 @@
+#include "round_trip.h"
+
+#include "IPDF_Creator.h"
+#include "IPDF_Page.h"
+#include "pdsdk.h"
+#include "sdk/document.h"
+#include "support/test_env.h"
+
+namespace writer_test {
+
+LoadedDocument::LoadedDocument(const std::filesystem::path& file, const std::string& password)
+    : doc_(std::make_unique<CPDSDK_DocumentImpl>()) {
+    doc_->LoadFromFile(file.string().c_str(), 0);  // opens the parser, asks for a password
+    if (!password.empty()) {
+        doc_->SetPassword(password.c_str());
+        loaded_ = doc_->LoadFromFile(file.string().c_str(), 0) == kLoadSuccess;
+    } else {
+        loaded_ = doc_->Pdf() != nullptr;
+    }
+}
+
+LoadedDocument::~LoadedDocument() = default;
+
+int LoadedDocument::PageCount() { return doc_->GetPageCount(); }
+
+void LoadedDocument::EditPage(int index, const std::function<void(IPDF_Page&)>& edit) {
+    IPDF_Page* page = doc_->LoadPage(index);
+    if (!page)
+        return;
+    page->ParseContent();
+    if (edit)
+        edit(*page);
+    page->GenerateContent();
+    page->Release();
+}
+
+bool LoadedDocument::SaveTo(const std::filesystem::path& file) {
+    IPDF_Creator* creator = PDSDK_NewCreator();
+    const bool ok = creator && creator->Attach(doc_.get(), 0) &&
+                    creator->SaveToFile(file.string().c_str(), nullptr, nullptr) == kSaveDone;
+    if (creator)
+        creator->Release();
+    return ok;
+}
+
+std::filesystem::path HandMadePdf(const std::string& name, const std::string& content, const std::string& resources,
+                                  const std::vector<std::string>& extraObjects) {
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources " + resources + " >>",
+        StreamObject("", content),
+    };
+    objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("handmade") / (name + ".pdf");
+    pelcaro_test::WriteFile(file, out);
+    return file;
+}
+
+std::string StreamObject(const std::string& entries, const std::string& data) {
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+bool QpdfAccepts(const std::filesystem::path& file, std::string* report) {
+    std::string output;
+    const int status = pelcaro_test::RunCommand("qpdf --check '" + file.string() + "' 2>&1", &output);
+    if (report)
+        *report = output;
+    return status == 0;
+}
+
+std::string ExtractText(const std::filesystem::path& file, int index, const std::string& password) {
+    std::string output;
+    const std::string page = std::to_string(index + 1);
+    const std::string pass = password.empty() ? "" : " -upw '" + password + "'";
+    pelcaro_test::RunCommand("pdftotext -q -layout" + pass + " -f " + page + " -l " + page + " '" + file.string() +
+                                 "' - 2>/dev/null",
+                             &output);
+    return output;
+}
+
+}  // namespace writer_test

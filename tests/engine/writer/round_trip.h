@@ -1,0 +1,49 @@
+// Documents written back page by page: every page parsed, regenerated and saved.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class IPDF_Page;
+class CPDSDK_DocumentImpl;
+
+namespace writer_test {
+
+// An engine document loaded from a file, released at the end.
+class LoadedDocument {
+public:
+    explicit LoadedDocument(const std::filesystem::path& file, const std::string& password = "");
+    ~LoadedDocument();
+    LoadedDocument(const LoadedDocument&) = delete;
+    LoadedDocument& operator=(const LoadedDocument&) = delete;
+
+    bool Loaded() const { return loaded_; }
+    CPDSDK_DocumentImpl& Doc() { return *doc_; }
+    int PageCount();
+    // Runs edit on page index (parsed), then regenerates its content.
+    void EditPage(int index, const std::function<void(IPDF_Page&)>& edit);
+    // Saves through the engine's creator; false when it fails.
+    bool SaveTo(const std::filesystem::path& file);
+
+private:
+    std::unique_ptr<CPDSDK_DocumentImpl> doc_;
+    bool loaded_ = false;
+};
+
+// Writes a one-page PDF (300 x 300) whose page has the given content and resources; extra
+// objects are numbered from 5 in the order given ("5 0 R" names the first).
+std::filesystem::path HandMadePdf(const std::string& name, const std::string& content, const std::string& resources,
+                                  const std::vector<std::string>& extraObjects = {});
+
+// An indirect stream object: the dictionary entries given, its Length, and the data.
+std::string StreamObject(const std::string& entries, const std::string& data);
+
+// "qpdf --check" passes on the file.
+bool QpdfAccepts(const std::filesystem::path& file, std::string* report = nullptr);
+
+// The text pdftotext extracts from page index (from 0).
+std::string ExtractText(const std::filesystem::path& file, int index, const std::string& password = "");
+
+}  // namespace writer_test
