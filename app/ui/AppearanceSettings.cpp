@@ -1,44 +1,27 @@
 #include "ui/AppearanceSettings.h"
 
-#include <QSettings>
+#include "shell/settings/CProfileStore.h"
 
 namespace {
 
-// The program's settings file (~/.config/Pelcaro/Pelcaro.conf), group "Appearance".
-class AppearanceGroup {
-public:
-    AppearanceGroup() : settings_(QSettings::IniFormat, QSettings::UserScope, "Pelcaro", "Pelcaro") {
-        settings_.beginGroup("Appearance");
-    }
-    QSettings& operator*() { return settings_; }
-    QSettings* operator->() { return &settings_; }
-
-private:
-    QSettings settings_;
-};
-
-uint32_t ReadDword(QSettings& settings, const char* key) {
-    bool ok = false;
-    const uint value = settings.value(key).toUInt(&ok);
-    return ok ? value : 0;
-}
+const QString kSection = QStringLiteral("Appearance");
 
 }  // namespace
 
 AppearanceChoice ReadAppearanceSettings() {
-    AppearanceGroup group;
+    CProfileStore store;
     AppearanceChoice choice;
-    choice.theme = static_cast<int>(ReadDword(*group, "Theme"));
-    choice.mode = static_cast<int>(ReadDword(*group, "Mode"));
-    choice.customOn = static_cast<int>(ReadDword(*group, "CustomOn"));
-    choice.customColor = ReadDword(*group, "CustomColor");
+    choice.theme = store.GetProfileInt(kSection, "Theme", 0);
+    choice.mode = store.GetProfileInt(kSection, "Mode", 0);
+    choice.customOn = store.GetProfileInt(kSection, "CustomOn", 0);
+    choice.customColor = static_cast<uint32_t>(store.GetProfileInt(kSection, "CustomColor", 0)) & 0xFFFFFFu;
     return choice;
 }
 
 void WriteAppearanceSettings(const AppearanceChoice& choice) {
-    AppearanceGroup group;
-    group->setValue("Theme", choice.theme);
-    group->setValue("Mode", choice.mode);
-    group->setValue("CustomOn", choice.customOn);
-    group->setValue("CustomColor", choice.customColor);
+    CProfileStore store;
+    store.WriteProfileInt(kSection, "Theme", choice.theme);
+    store.WriteProfileInt(kSection, "Mode", choice.mode);
+    store.WriteProfileInt(kSection, "CustomOn", choice.customOn);
+    store.WriteProfileInt(kSection, "CustomColor", static_cast<int>(choice.customColor & 0xFFFFFFu));
 }

@@ -1,4 +1,5 @@
-// The user's appearance choice as kept in the settings store, section "Appearance".
+// The user's appearance choice as kept in the settings store (CProfileStore), section
+// "Appearance".
 #pragma once
 
 #include <cstdint>

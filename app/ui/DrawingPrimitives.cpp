@@ -233,14 +233,17 @@ void DrawTextWithHighlights(QPainter& painter, const QString& text, const QRectF
     };
     qsizetype position = 0;
     while (position < text.size()) {
+        // The keyword that occurs first; on a tie the one listed first.
         int which = -1;
         qsizetype found = -1;
-        for (int k = 0; k < keywords.size() && which < 0; ++k) {
+        for (int k = 0; k < keywords.size(); ++k) {
             if (keywords[k].isEmpty())
                 continue;
-            found = text.indexOf(keywords[k], position);
-            if (found >= 0)
+            const qsizetype at = text.indexOf(keywords[k], position);
+            if (at >= 0 && (which < 0 || at < found)) {
                 which = k;
+                found = at;
+            }
         }
         if (which < 0) {
             drawPiece(text.mid(position), normalColor);
@@ -320,7 +323,7 @@ void DrawPolylineSelection(QPainter& painter, const std::vector<QPoint>& points,
     } else {
         DrawBandOutline(painter, ToFloat(points, n), true);
     }
-    DrawPointHandles(painter, points);
+    DrawPointHandles(painter, std::vector<QPoint>(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n)));
 }
 
 QPoint OffsetPolylineCorner(QPoint previous, QPoint corner, QPoint next, int side, double distance) {

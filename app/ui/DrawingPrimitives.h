@@ -52,9 +52,9 @@ void DrawTextInRect(QPainter& painter, const QString& text, const QRectF& box, c
 QSize MeasureText(const QString& text, const QString& family, float points, int style);
 // Wrapped to the width, rounded up to whole pixels.
 QSize MeasureTextWrapped(const QString& text, const QString& family, float points, int style, int width);
-// Draws one line from the box's left; each keyword (first match in list order from the
-// current position) in its own colour, its rectangle stored at the keyword's index of
-// keywordRects. Empty keywords are ignored.
+// Draws one line from the box's left; each keyword where it occurs (the earliest first,
+// the one listed first on a tie) in its own colour, its rectangle stored at the keyword's
+// index of keywordRects. Empty keywords are ignored.
 void DrawTextWithHighlights(QPainter& painter, const QString& text, const QRectF& lineBox, uint32_t normalColor,
                             const QString& family, float points, int style, const QStringList& keywords,
                             const std::vector<uint32_t>& keywordColors, std::vector<QRect>* keywordRects);

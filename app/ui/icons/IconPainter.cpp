@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTransform>
 
@@ -49,10 +50,19 @@ QColor ParseColor(const QString& hex) {
     return QColor::fromRgba(hex.size() > 6 ? value : (0xFF000000u | value));
 }
 
-// Reads path commands from tokens[from...].
-QPainterPath ParsePath(const QStringList& tokens, int from) {
+// Splits path text into command letters and numbers ("M7 10" gives "M", "7", "10").
+QStringList PathTokens(const QString& text) {
+    static const QRegularExpression token(QStringLiteral("[A-Z]|-?[0-9]*\\.?[0-9]+"));
+    QStringList tokens;
+    for (auto match = token.globalMatch(text); match.hasNext();)
+        tokens << match.next().captured();
+    return tokens;
+}
+
+QPainterPath ParsePath(const QString& text) {
+    const QStringList tokens = PathTokens(text);
     QPainterPath path;
-    int i = from;
+    int i = 0;
     auto number = [&](double& out) {
         if (i >= tokens.size())
             return false;
@@ -86,15 +96,17 @@ QPainterPath ParsePath(const QStringList& tokens, int from) {
 }
 
 void PaintShape(QPainter& painter, const QString& shape, int rotation) {
-    const QStringList tokens = shape.split(' ', Qt::SkipEmptyParts);
-    if (tokens.size() < 3)
+    const bool stroked = shape.startsWith(QLatin1String("s "));
+    if (!stroked && !shape.startsWith(QLatin1String("f ")))
         return;
-    const bool stroked = tokens[0] == QLatin1String("s");
-    if (!stroked && tokens[0] != QLatin1String("f"))
+    const int headerTokens = stroked ? 3 : 2;
+    const QStringList header = shape.split(' ', Qt::SkipEmptyParts).mid(0, headerTokens);
+    if (header.size() < headerTokens)
         return;
-    const QColor color = ParseColor(tokens[1]);
-    const double width = stroked ? tokens[2].toDouble() : 0.0;
-    QPainterPath path = ParsePath(tokens, stroked ? 3 : 2);
+    const QColor color = ParseColor(header[1]);
+    const double width = stroked ? header[2].toDouble() : 0.0;
+    const QString pathText = shape.section(' ', headerTokens, -1, QString::SectionSkipEmpty);
+    QPainterPath path = ParsePath(pathText);
     if (rotation != 0) {
         const QPointF centre = path.boundingRect().center();
         QTransform turn;

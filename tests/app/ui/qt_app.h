@@ -7,6 +7,10 @@ inline void EnsureQtApplication() {
     static int argc = 1;
     static char name[] = "pelcaro-ui-test";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
+    if (QCoreApplication::instance())
+        return;
+    new QApplication(argc, argv);
+    // The settings store names the program's settings file after these.
+    QCoreApplication::setOrganizationName("Pelcaro");
+    QCoreApplication::setApplicationName("Pelcaro");
 }

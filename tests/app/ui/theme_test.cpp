@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <QWidget>
 
 #include <cstdio>
 
 #include "qt_app.h"
+#include "shell/settings/CProfileStore.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 
@@ -13,14 +13,14 @@ namespace {
 
 QString Hex(uint32_t argb) { return QString::asprintf("%08X", argb); }
 
-QSettings Store() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "Pelcaro", "Pelcaro"); }
+int Stored(const char* name) { return CProfileStore().GetProfileInt("Appearance", name, -1); }
 
 // A fresh, initialised theme over an empty settings file, asking a fake desktop in mode 2.
 class ThemeTest : public testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        Store().remove("Appearance");
+        CProfileStore().DeleteProfileSection("Appearance");
         theme = CVktEdt_ThemeManager::GetInstance();
         theme->SetDesktopSchemeReader([this] { return desktopDark; });
         theme->InitMetricsAndFonts();
@@ -137,11 +137,10 @@ TEST_F(ThemeTest, ChoicePersistsUnderAppearance) {
     theme->SetThemePreset(4, true, false);
     theme->ApplyTheme(4, 1, true, false);
     theme->SetCustomColor(0xFF123456, true, false);
-    QSettings store = Store();
-    EXPECT_EQ(store.value("Appearance/Theme").toInt(), 4);
-    EXPECT_EQ(store.value("Appearance/Mode").toInt(), 1);
-    EXPECT_EQ(store.value("Appearance/CustomOn").toInt(), 1);
-    EXPECT_EQ(store.value("Appearance/CustomColor").toUInt(), 0x123456u);
+    EXPECT_EQ(Stored("Theme"), 4);
+    EXPECT_EQ(Stored("Mode"), 1);
+    EXPECT_EQ(Stored("CustomOn"), 1);
+    EXPECT_EQ(Stored("CustomColor"), 0x123456);
 
     CVktEdt_ThemeManager::DestroyInstance();
     theme = CVktEdt_ThemeManager::GetInstance();
@@ -151,13 +150,13 @@ TEST_F(ThemeTest, ChoicePersistsUnderAppearance) {
     EXPECT_EQ(Hex(theme->Color(24)), "FF123456");
 
     theme->ResetAppearance(true, false);
-    EXPECT_EQ(Store().value("Appearance/CustomOn").toInt(), 0);
+    EXPECT_EQ(Stored("CustomOn"), 0);
     EXPECT_EQ(Hex(theme->Color(31)), "FFEBEBEB");
 }
 
 TEST_F(ThemeTest, BlackCustomColourReadsBackAsNoStoredColour) {
     theme->SetCustomColor(0xFF000000, true, false);
-    EXPECT_EQ(Store().value("Appearance/CustomColor").toUInt(), 0u);
+    EXPECT_EQ(Stored("CustomColor"), 0);
     CVktEdt_ThemeManager::DestroyInstance();
     theme = CVktEdt_ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
@@ -166,10 +165,9 @@ TEST_F(ThemeTest, BlackCustomColourReadsBackAsNoStoredColour) {
 }
 
 TEST_F(ThemeTest, UnreadableStoredValuesReadAsZero) {
-    QSettings store = Store();
-    store.setValue("Appearance/Theme", "seven");
-    store.setValue("Appearance/Mode", 9);
-    store.sync();
+    CProfileStore store;
+    store.WriteProfileString("Appearance", "Theme", "seven");
+    store.WriteProfileInt("Appearance", "Mode", 9);
     theme->LoadAppearanceSettings();
     EXPECT_EQ(theme->Slot(theme_slot::kPreset), 0u);
     EXPECT_EQ(theme->Slot(theme_slot::kMode), 0u);

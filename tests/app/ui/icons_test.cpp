@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <functional>
+
+#include "qt_app.h"
+#include "shell/settings/CProfileStore.h"
+#include "ui/ThemeManager.h"
+#include "ui/icons/IconArtwork.h"
+#include "ui/icons/IconCacheFile.h"
+#include "ui/icons/IconPainter.h"
+#include "ui/icons/IconPixels.h"
+
+namespace {
+
+QImage Solid(int w, int h, QRgb color) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(color));
+    return image;
+}
+
+bool HasVisiblePixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+TEST(IconPixelsTest, GreyscaleTest) {
+    QImage mostlyTransparentColour = Solid(4, 4, 0x10FF0000);  // alpha 16 is skipped
+    mostlyTransparentColour.setPixel(0, 0, 0xFF808080);
+    struct Case {
+        const char* what;
+        QImage icon;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"grey", Solid(4, 4, 0xFF3D3D3D), true},
+        {"nearly grey", Solid(4, 4, 0xFF404A4C), true},
+        {"coloured", Solid(4, 4, 0xFF7479FF), false},
+        {"fully transparent", Solid(4, 4, 0x00FF0000), false},
+        {"colour only where nearly transparent", mostlyTransparentColour, true},
+        {"null", QImage(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsGreyscaleBitmap(c.icon), c.grey) << c.what;
+}
+
+TEST(IconPixelsTest, InversionKeepsAlphaAndTransparentPixels) {
+    QImage icon = Solid(2, 1, 0x803D3D3D);
+    icon.setPixel(1, 0, 0x00FFFFFF);
+    InvertIcon(icon);
+    EXPECT_EQ(icon.pixel(0, 0), 0x80C2C2C2u);
+    EXPECT_EQ(icon.pixel(1, 0), 0x00FFFFFFu);
+    InvertIcon(icon);
+    EXPECT_EQ(icon.pixel(0, 0), 0x803D3D3Du);
+}
+
+TEST(IconPixelsTest, FnvHash) {
+    EXPECT_EQ(Fnv1aHash(""), 0x811C9DC5u);
+    EXPECT_EQ(Fnv1aHash("a"), 0xE40C292Cu);
+}
+
+TEST(IconArtworkTest, EveryPageOfEveryResourceDrawsSomething) {
+    EnsureQtApplication();
+    int resources = 0;
+    for (int id = 0; id < 1000; ++id) {
+        const std::string_view artwork = FindIconResource(id);
+        if (artwork.empty())
+            continue;
+        ++resources;
+        const int pages = IconPageCount(artwork);
+        EXPECT_GT(pages, 0) << "resource " << id;
+        for (int page = 0; page < pages; ++page)
+            EXPECT_TRUE(HasVisiblePixel(PaintIconPage(artwork, page, 24, 24))) << "resource " << id << " page " << page;
+    }
+    EXPECT_GT(resources, 0);
+    EXPECT_TRUE(PaintIconPage(FindIconResource(663), 999, 24, 24).isNull());
+    EXPECT_TRUE(FindIconResource(694).empty());
+}
+
+// A cache of two icons with distinct pixels, written to a fresh folder.
+class IconCacheFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        path = QString::fromStdString((NewFolder() / "home-icons.bin").string());
+        icons = {Solid(30, 30, 0xFF112233), Solid(20, 20, 0x80445566)};
+        WriteIconCache(path, kHash, icons);
+    }
+    static std::filesystem::path NewFolder();
+
+    static constexpr uint32_t kHash = 0xABCDEF01;
+    const std::vector<QSize> sizes{{30, 30}, {20, 20}};
+    QString path;
+    IconList icons;
+};
+
+std::filesystem::path IconCacheFileTest::NewFolder() {
+    static int counter = 0;
+    const auto folder = std::filesystem::temp_directory_path() / ("icon-cache-" + std::to_string(counter++));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST_F(IconCacheFileTest, ReadsBackWhatWasWritten) {
+    IconList read;
+    ASSERT_TRUE(ReadIconCache(path, kHash, sizes, read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0], icons[0]);
+    EXPECT_EQ(read[1].pixel(3, 3), 0x80445566u);
+}
+
+TEST_F(IconCacheFileTest, RejectsStaleOrDamagedFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        uint32_t hash;
+        std::vector<QSize> sizes;
+    };
+    auto putU32 = [](QByteArray& bytes, int at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const auto none = [](QByteArray&) {};
+    const Case cases[] = {
+        {"other artwork", none, kHash + 1, sizes},
+        {"other pixel ratio", none, kHash, {{45, 45}, {30, 30}}},
+        {"fewer icons than the artwork has", none, kHash, {{30, 30}, {20, 20}, {16, 16}}},
+        {"wrong magic", [&](QByteArray& b) { putU32(b, 0, 0x12345678); }, kHash, sizes},
+        {"count 0", [&](QByteArray& b) { putU32(b, 8, 0); }, kHash, sizes},
+        {"count 256", [&](QByteArray& b) { putU32(b, 8, 256); }, kHash, sizes},
+        {"pitch unlike the bitmap's", [&](QByteArray& b) { putU32(b, 20, 124); }, kHash, sizes},
+        {"size unlike pitch x height", [&](QByteArray& b) { putU32(b, 24, 100); }, kHash, sizes},
+        {"height changed", [&](QByteArray& b) { putU32(b, 16, 29); }, kHash, sizes},
+        {"cut short", [](QByteArray& b) { b.chop(1); }, kHash, sizes},
+        {"bytes after the last icon", [](QByteArray& b) { b.append('x'); }, kHash, sizes},
+    };
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray good = original.readAll();
+    original.close();
+    for (const Case& c : cases) {
+        QByteArray bytes = good;
+        c.damage(bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        IconList read = {Solid(1, 1, 0)};
+        EXPECT_FALSE(ReadIconCache(path, c.hash, c.sizes, read)) << c.what;
+        EXPECT_TRUE(read.empty()) << c.what;
+    }
+}
+
+// A fresh, initialised theme in light mode for each test.
+class ThemeIconsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        CProfileStore().DeleteProfileSection("Appearance");
+        QFile::remove(IconCachePath(false));
+        NewTheme();
+    }
+    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+
+    void NewTheme() {
+        CVktEdt_ThemeManager::DestroyInstance();
+        theme = CVktEdt_ThemeManager::GetInstance();
+        theme->InitMetricsAndFonts();
+    }
+
+    CVktEdt_ThemeManager* theme = nullptr;
+};
+
+TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
+    theme->LoadHomePageIcons();
+    const QString path = IconCachePath(false);
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_NE(theme->GetHomePageIcon(1), nullptr);
+    EXPECT_EQ(theme->GetHomePageIcon(1)->width(), 30);
+    EXPECT_EQ(theme->GetHomePageIcon(16)->width(), 16);
+    EXPECT_EQ(theme->GetHomePageIcon(0), nullptr);
+    EXPECT_EQ(theme->GetHomePageIcon(19), nullptr);
+
+    // A pixel changed in a well-formed file shows that the next start reads the file.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(12 + 16);
+    file.write("\x01\x02\x03\x04", 4);
+    file.close();
+    NewTheme();
+    theme->LoadHomePageIcons();
+    EXPECT_EQ(theme->GetHomePageIcon(1)->pixel(0, 0), 0x04030201u);
+
+    // A damaged file is not trusted: the icons are drawn again and the file rewritten.
+    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 7));
+    NewTheme();
+    theme->LoadHomePageIcons();
+    EXPECT_NE(theme->GetHomePageIcon(1)->pixel(0, 0), 0x04030201u);
+    IconList reread;
+    std::vector<QSize> sizes;
+    for (int n = 1; theme->GetHomePageIcon(n); ++n)
+        sizes.push_back(theme->GetHomePageIcon(n)->size());
+    EXPECT_TRUE(ReadIconCache(path, Fnv1aHash(FindIconResource(663)), sizes, reread));
+}
+
+TEST_F(ThemeIconsTest, DarkModeInvertsGreyIconsOnlyAndSwitchingBackRestoresThem) {
+    theme->LoadIconSet691();
+    theme->LoadIconSet667();
+    const QImage colouredLight = *theme->GetIcon691(1);
+    const QImage greyLight = *theme->GetIcon691(2);
+    const QImage toolLight = *theme->GetIcon667(1);
+
+    theme->ApplyTheme(0, 1, false, false);
+    EXPECT_EQ(*theme->GetIcon691(1), colouredLight);
+    EXPECT_NE(*theme->GetIcon691(2), greyLight);
+    QImage inverted = greyLight;
+    InvertIcon(inverted);
+    EXPECT_EQ(*theme->GetIcon691(2), inverted);
+
+    theme->SetThemePreset(5, false, false);  // still dark: nothing inverted again
+    EXPECT_EQ(*theme->GetIcon691(2), inverted);
+
+    theme->ApplyTheme(0, 0, false, false);
+    EXPECT_EQ(*theme->GetIcon691(2), greyLight);
+    EXPECT_EQ(*theme->GetIcon667(1), toolLight);
+}
+
+TEST_F(ThemeIconsTest, SetsLoadedWhileDarkMatchSetsInvertedLater) {
+    theme->LoadIconSet678();
+    theme->ApplyTheme(0, 1, false, false);
+    const QImage invertedLater = *theme->GetIcon678(3);
+    NewTheme();
+    theme->ApplyTheme(0, 1, false, false);
+    theme->LoadIconSet678();
+    EXPECT_EQ(*theme->GetIcon678(3), invertedLater);
+}
+
+TEST_F(ThemeIconsTest, GettersAndSpecialLayouts) {
+    theme->LoadIconSet724();
+    theme->LoadIconSet707();
+    EXPECT_NE(theme->GetIcon724(0), nullptr);
+    EXPECT_EQ(theme->GetIcon724(0)->width(), 12);
+    EXPECT_EQ(theme->GetIcon724(2)->width(), 32);
+    EXPECT_NE(theme->GetArrowIconAlt(), nullptr);
+    EXPECT_EQ(theme->GetArrowIcon()->size(), QSize(8, 5));
+    EXPECT_EQ(theme->GetIcon679(1), nullptr);  // not loaded yet
+
+    EXPECT_EQ(theme->RenderIcon677(true, 16, 16), theme->RenderPdfResourcePage(677, 1, 16, 16));
+    EXPECT_TRUE(theme->RenderIcon694(16, 16).isNull());
+
+    IconList menu;
+    theme->LoadIconSet679Into(menu);
+    ASSERT_EQ(menu.size(), 18u);
+    for (size_t empty : {5u, 7u, 9u, 14u, 15u})
+        EXPECT_TRUE(menu[empty].isNull()) << empty;
+    EXPECT_EQ(menu[16], theme->RenderPdfResourcePage(667, 0, 24, 24));
+    EXPECT_EQ(menu[17], theme->RenderPdfResourcePage(667, 2, 24, 24));
+
+    IconList sized;
+    theme->LoadPdfResourceImagesSized(sized, 716, 0, -1, {20, 55, 24}, {20, 63, 24});
+    ASSERT_EQ(sized.size(), 3u);
+    EXPECT_EQ(sized[1].size(), QSize(55, 63));
+}
+
+TEST_F(ThemeIconsTest, RotationTurnsTheDrawing) {
+    const QImage upright = theme->RenderPdfResourcePage(707, 0, 24, 24);
+    const QImage turned = theme->RenderPdfResourcePage(707, 0, 24, 24, 180);
+    EXPECT_NE(upright, turned);
+    EXPECT_EQ(upright, theme->RenderPdfResourcePage(707, 0, 24, 24, 360));
+}
+
+}  // namespace
