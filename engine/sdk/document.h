@@ -8,6 +8,7 @@
 #include "IPDF_Document.h"
 #include "sdk/font_list.h"
 #include "sdk/mupdf_guard.h"
+#include "sdk/objects/font.h"
 
 class CPDSDK_PageImpl;
 
@@ -86,6 +87,9 @@ public:
     void AttachPage(CPDSDK_PageImpl* page);
     void DetachPage(CPDSDK_PageImpl* page);
 
+    // The fonts text objects use, one per font dictionary of the current PDF
+    // (sdk/objects/font.h).
+    CPDF_DocFonts& ModelFonts();
     // The document's IPDF_Font for a font dictionary of its PDF, made on first use.
     IPDF_Font* WrapLibraryFont(pdf_obj* fontDict);
     // A substitute font found by name and style, added as AddFontByNameCharset adds one.
@@ -115,5 +119,6 @@ private:
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;
     pdsdk::DocumentFontList fonts_;  // after pdf_: the fonts go first
+    CPDF_DocFonts modelFonts_;       // after pdf_: released before it
     std::vector<CPDSDK_PageImpl*> livePages_;
 };

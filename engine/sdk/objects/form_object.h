@@ -21,8 +21,10 @@ public:
     CPDF_Form(CPDF_DocFonts* fonts, pdf_obj* stream, pdf_obj* parentResources);
 
     bool IsForm() const override { return true; }
-    // The form's "BBox" (in form space, before /Matrix); empty when missing.
-    fz_rect Area() const override { return bbox_; }
+    // The form's box in the list's space (its "BBox" mapped by its "Matrix").
+    fz_rect Area() const override;
+    // The form's "BBox" as written, in form space before /Matrix; empty when missing.
+    const fz_rect& BBox() const { return bbox_; }
     pdf_obj* Stream() const { return HolderDict(); }
     // The form's "Matrix" (identity when missing).
     const fz_matrix& FormMatrix() const { return formMatrix_; }

@@ -142,8 +142,9 @@ struct CPDF_GeneralStateData {
     float flatness = 1.0f;
     float smoothness = 0.0f;
     std::string blendMode = "Normal";
-    // The soft-mask dictionary of the ExtGState (null: none); its group is drawn in the
-    // coordinates that were in force when it was set, softMaskMatrix.
+    // The soft-mask dictionary of the ExtGState (null: none) and the CTM that was in force
+    // when it was set: the mask's group is drawn in those coordinates, so a writer puts
+    // its "gs" between that matrix and its inverse.
     pdsdk::PdfRef softMask;
     fz_matrix softMaskMatrix = fz_identity;
     float strokeAlpha = 1.0f;
@@ -156,8 +157,6 @@ struct CPDF_GeneralStateData {
     bool strokeAdjust = false;
     // The transfer function entry ("TR2", else "TR") when it is not the identity.
     pdsdk::PdfRef transfer;
-    // The CTM in force when the ExtGState was set (what a writer puts around its "gs").
-    fz_matrix ctm = fz_identity;
 };
 
 // ---------------------------------------------------------------------------------------

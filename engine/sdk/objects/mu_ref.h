@@ -34,6 +34,7 @@ public:
     }
 
     T* get() const { return p_; }
+    T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
     bool operator==(const MuRef& other) const { return p_ == other.p_; }
     void reset() { *this = MuRef(); }

@@ -47,9 +47,6 @@ public:
     // an axis. Points 0 and 2 are then opposite corners.
     bool IsRect() const;
 
-    // The same path as MuPDF path construction (for rendering and hit tests).
-    fz_path* NewFzPath(fz_context* ctx) const;
-
     bool operator==(const CPDF_Path& other) const;
 
 private:

@@ -1,0 +1,49 @@
+// The content-stream interpreter that fills an object list: a MuPDF pdf_processor whose
+// operators build page objects with their full graphic state, instead of drawing.
+#pragma once
+
+#include <mupdf/pdf.h>
+
+#include <memory>
+#include <vector>
+
+#include "sdk/objects/content_mark.h"
+#include "sdk/objects/graphic_states.h"
+
+class CPDF_Font;
+class CPDF_Page;
+class CPDF_PageObjects;
+
+namespace pdsdk {
+
+// The graphic state of the interpreter (what q saves and Q restores).
+struct InterpreterState {
+    fz_matrix ctm = fz_identity;
+    CPDF_ClipPath clip;
+    CPDF_GraphState graph;
+    CPDF_ColorState color;
+    CPDF_GeneralState general;
+    // Text state parameters.
+    std::shared_ptr<CPDF_Font> font;
+    float fontSize = 0;
+    float charSpace = 0;
+    float wordSpace = 0;
+    float horizontalScale = 1;  // Tz / 100
+    float leading = 0;
+    float rise = 0;
+    int renderMode = 0;
+
+    // The state a content stream starts in: identity CTM, no clip, black, default line
+    // and general state.
+    static InterpreterState Initial();
+    // The state the objects of a form start in when it is drawn under this state (see
+    // form_object.h): the form's matrix as CTM, no clip, no alpha, blend mode or mask.
+    InterpreterState ForForm(const fz_matrix& formMatrix) const;
+};
+
+// Parses the content (a stream or an array of streams) with the resources into holder,
+// appending objects. page, when given, receives the page-wide flags. Errors in the content
+// end what is read early; what was read stays.
+void InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page);
+
+}  // namespace pdsdk

@@ -1,0 +1,109 @@
+#include "sdk/objects/graphic_states.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sdk/mupdf_guard.h"
+#include "sdk/objects/rect_util.h"
+#include "sdk/objects/text_object.h"
+
+bool CPDF_ColorSpace::operator==(const CPDF_ColorSpace& other) const {
+    return family == other.family && definition == other.definition && space == other.space &&
+           components == other.components;
+}
+
+bool CPDF_Color::operator==(const CPDF_Color& other) const {
+    return space == other.space && components == other.components && pattern == other.pattern;
+}
+
+namespace {
+
+CPDF_Color DeviceColor(CPDF_ColorFamily family, fz_colorspace* space, std::vector<float> components) {
+    CPDF_Color color;
+    color.space.family = family;
+    color.space.space = pdsdk::ColorSpaceRef::Keep(space);
+    color.space.components = static_cast<int>(components.size());
+    color.components = std::move(components);
+    return color;
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+CPDF_Color CPDF_Color::Gray(float gray) {
+    return DeviceColor(CPDF_ColorFamily::kDeviceGray, fz_device_gray(pdsdk::Ctx()), {gray});
+}
+
+CPDF_Color CPDF_Color::Rgb(float r, float g, float b) {
+    return DeviceColor(CPDF_ColorFamily::kDeviceRGB, fz_device_rgb(pdsdk::Ctx()), {r, g, b});
+}
+
+CPDF_Color CPDF_Color::Cmyk(float c, float m, float y, float k) {
+    return DeviceColor(CPDF_ColorFamily::kDeviceCMYK, fz_device_cmyk(pdsdk::Ctx()), {c, m, y, k});
+}
+
+int PackColorRef(float r, float g, float b) { return ToByte(r) | ToByte(g) << 8 | ToByte(b) << 16; }
+
+int ColorToColorRef(const CPDF_Color& color) {
+    const std::vector<float>& v = color.components;
+    switch (color.space.family) {
+    case CPDF_ColorFamily::kNone:
+    case CPDF_ColorFamily::kPattern:
+        return -1;
+    case CPDF_ColorFamily::kDeviceGray:
+        return v.empty() ? -1 : PackColorRef(v[0], v[0], v[0]);
+    case CPDF_ColorFamily::kDeviceRGB:
+        return v.size() < 3 ? -1 : PackColorRef(v[0], v[1], v[2]);
+    default:
+        break;
+    }
+    fz_colorspace* space = color.space.space.get();
+    if (!space)
+        return -1;
+    fz_context* ctx = pdsdk::Ctx();
+    float input[FZ_MAX_COLORS] = {};
+    const size_t n = std::min<size_t>(v.size(), FZ_MAX_COLORS);
+    std::copy_n(v.begin(), n, input);
+    float rgb[3] = {0, 0, 0};
+    const bool ok = pdsdk::TryMu(ctx, [&] {
+        if (fz_colorspace_n(ctx, space) <= FZ_MAX_COLORS)
+            fz_convert_color(ctx, space, input, fz_device_rgb(ctx), rgb, nullptr, fz_default_color_params);
+    });
+    return ok ? PackColorRef(rgb[0], rgb[1], rgb[2]) : -1;
+}
+
+void CPDF_ColorStateData::SetFillColor(CPDF_Color color) {
+    fill = std::move(color);
+    fillRGB = ColorToColorRef(fill);
+}
+
+void CPDF_ColorStateData::SetStrokeColor(CPDF_Color color) {
+    stroke = std::move(color);
+    strokeRGB = ColorToColorRef(stroke);
+}
+
+fz_rect CPDF_ClipPathData::Bounds() const {
+    fz_rect box = fz_infinite_rect;
+    for (const Entry& entry : paths)
+        box = fz_intersect_rect(box, entry.path.Bounds());
+    for (const auto& group : textGroups) {
+        fz_rect groupBox = fz_empty_rect;
+        for (const auto& text : group)
+            groupBox = pdsdk::UnionBox(groupBox, text->GetRect());
+        box = fz_intersect_rect(box, groupBox);
+    }
+    return box;
+}
+
+void CPDF_ClipPathData::Transform(const fz_matrix& m) {
+    for (Entry& entry : paths)
+        entry.path.Transform(m);
+    for (auto& group : textGroups) {
+        for (auto& text : group) {
+            auto moved = std::make_shared<CPDF_TextObject>(*text);
+            moved->Transform(m);
+            text = std::move(moved);
+        }
+    }
+}

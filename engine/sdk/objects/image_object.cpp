@@ -1,0 +1,71 @@
+#include "sdk/objects/image_object.h"
+
+#include "sdk/mupdf_guard.h"
+
+using namespace pdsdk;
+
+std::shared_ptr<CPDF_Image> CPDF_Image::FromStream(pdf_obj* stream, fz_image* loaded) {
+    std::shared_ptr<CPDF_Image> image(new CPDF_Image);
+    image->stream_ = PdfRef::Keep(stream);
+    image->decoded_ = ImageRef::Keep(loaded);
+    return image;
+}
+
+std::shared_ptr<CPDF_Image> CPDF_Image::FromInline(pdf_obj* dict, fz_buffer* data, fz_image* loaded) {
+    std::shared_ptr<CPDF_Image> image(new CPDF_Image);
+    image->inline_ = true;
+    image->stream_ = PdfRef::Keep(dict);
+    image->data_ = BufferRef::Keep(data);
+    image->decoded_ = ImageRef::Keep(loaded);
+    return image;
+}
+
+pdf_obj* CPDF_Image::Dict() const { return stream_.get(); }
+
+int CPDF_Image::Width() const {
+    if (decoded_)
+        return decoded_->w;
+    fz_context* ctx = Ctx();
+    int width = 0;
+    TryMu(ctx, [&] { width = pdf_dict_get_int(ctx, stream_.get(), PDF_NAME(Width)); });
+    return width;
+}
+
+int CPDF_Image::Height() const {
+    if (decoded_)
+        return decoded_->h;
+    fz_context* ctx = Ctx();
+    int height = 0;
+    TryMu(ctx, [&] { height = pdf_dict_get_int(ctx, stream_.get(), PDF_NAME(Height)); });
+    return height;
+}
+
+bool CPDF_Image::IsMask() const {
+    if (decoded_)
+        return decoded_->imagemask;
+    fz_context* ctx = Ctx();
+    bool mask = false;
+    TryMu(ctx, [&] { mask = pdf_dict_get_bool(ctx, stream_.get(), PDF_NAME(ImageMask)); });
+    return mask;
+}
+
+std::unique_ptr<CPDF_PageObject> CPDF_ImageObject::Clone() const { return std::make_unique<CPDF_ImageObject>(*this); }
+
+bool CPDF_ImageObject::CopyFrom(const CPDF_PageObject& other) {
+    const CPDF_ImageObject* image = other.AsImage();
+    if (!image)
+        return false;
+    CopyCommonFrom(*image);
+    image_ = image->image_;
+    matrix_ = image->matrix_;
+    return true;
+}
+
+void CPDF_ImageObject::CalcBoundingBox() { bounds_ = fz_transform_rect(fz_unit_rect, matrix_); }
+
+void CPDF_ImageObject::SetMatrix(const fz_matrix& m) {
+    matrix_ = m;
+    CalcBoundingBox();
+}
+
+void CPDF_ImageObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }

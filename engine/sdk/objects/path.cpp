@@ -1,0 +1,75 @@
+#include "sdk/objects/path.h"
+
+#include <algorithm>
+
+void CPDF_Path::MoveTo(float x, float y) { points_.push_back({x, y, CPDF_PathPoint::kMoveTo}); }
+
+void CPDF_Path::LineTo(float x, float y) { points_.push_back({x, y, CPDF_PathPoint::kLineTo}); }
+
+void CPDF_Path::BezierTo(float x1, float y1, float x2, float y2, float x3, float y3) {
+    points_.push_back({x1, y1, CPDF_PathPoint::kBezierTo});
+    points_.push_back({x2, y2, CPDF_PathPoint::kBezierTo});
+    points_.push_back({x3, y3, CPDF_PathPoint::kBezierTo});
+}
+
+void CPDF_Path::Close() {
+    if (!points_.empty())
+        points_.back().flags |= CPDF_PathPoint::kClose;
+}
+
+void CPDF_Path::AppendRect(float x, float y, float width, float height) {
+    MoveTo(x, y);
+    LineTo(x + width, y);
+    LineTo(x + width, y + height);
+    LineTo(x, y + height);
+    LineTo(x, y);
+    Close();
+}
+
+void CPDF_Path::Transform(const fz_matrix& m) {
+    for (CPDF_PathPoint& p : points_) {
+        const fz_point q = fz_transform_point(p.Point(), m);
+        p.x = q.x;
+        p.y = q.y;
+    }
+}
+
+fz_rect CPDF_Path::Bounds(const fz_matrix& m) const {
+    fz_rect box = fz_empty_rect;
+    for (const CPDF_PathPoint& p : points_)
+        box = fz_include_point_in_rect(box, fz_transform_point(p.Point(), m));
+    return box;
+}
+
+bool CPDF_Path::IsRect() const {
+    const size_t n = points_.size();
+    if (n != 4 && n != 5)
+        return false;
+    if (points_[0].Kind() != CPDF_PathPoint::kMoveTo)
+        return false;
+    for (size_t i = 1; i < n; ++i)
+        if (points_[i].Kind() != CPDF_PathPoint::kLineTo)
+            return false;
+    if (n == 5 && (points_[4].x != points_[0].x || points_[4].y != points_[0].y))
+        return false;
+    if (!points_[n - 1].ClosesFigure())
+        return false;
+    // Going round the four corners, each side is horizontal or vertical, alternating.
+    auto corner = [&](size_t i) { return points_[i % 4]; };
+    const bool firstHorizontal = corner(0).y == corner(1).y;
+    for (size_t i = 0; i < 4; ++i) {
+        const CPDF_PathPoint a = corner(i);
+        const CPDF_PathPoint b = corner(i + 1);
+        const bool horizontal = (i % 2 == 0) == firstHorizontal;
+        if (horizontal ? a.y != b.y : a.x != b.x)
+            return false;
+    }
+    return corner(0).x != corner(2).x && corner(0).y != corner(2).y;
+}
+
+bool CPDF_Path::operator==(const CPDF_Path& other) const {
+    return std::equal(points_.begin(), points_.end(), other.points_.begin(), other.points_.end(),
+                      [](const CPDF_PathPoint& a, const CPDF_PathPoint& b) {
+                          return a.x == b.x && a.y == b.y && a.flags == b.flags;
+                      });
+}

@@ -1,0 +1,40 @@
+#include "sdk/objects/pdf_page.h"
+
+#include "sdk/mupdf_guard.h"
+#include "sdk/objects/content_interpreter.h"
+#include "sdk/page_geometry.h"
+
+using namespace pdsdk;
+
+namespace {
+
+pdf_obj* PageResources(pdf_obj* page) {
+    fz_context* ctx = Ctx();
+    pdf_obj* resources = nullptr;
+    TryMu(ctx, [&] { resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)); });
+    return resources;
+}
+
+}  // namespace
+
+CPDF_Page::CPDF_Page(CPDF_DocFonts* fonts, pdf_obj* pageDict)
+    : CPDF_PageObjects(fonts, pageDict, PageResources(pageDict)) {}
+
+fz_rect CPDF_Page::Area() const { return ReadPageGeometry(PageDict()).cropBox; }
+
+void CPDF_Page::ParseContent() {
+    if (parsed_)
+        return;
+    parsed_ = true;
+    fz_context* ctx = Ctx();
+    pdf_obj* contents = nullptr;
+    TryMu(ctx, [&] { contents = pdf_dict_get(ctx, PageDict(), PDF_NAME(Contents)); });
+    if (contents)
+        InterpretContent(*this, contents, InterpreterState::Initial(), this);
+}
+
+void CPDF_Page::ResetContent() {
+    ClearObjects();
+    parsed_ = false;
+    needsBackgroundAlpha_ = false;
+}

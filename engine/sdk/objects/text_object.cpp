@@ -1,0 +1,150 @@
+#include "sdk/objects/text_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sdk/objects/font.h"
+#include "sdk/objects/rect_util.h"
+
+std::unique_ptr<CPDF_PageObject> CPDF_TextObject::Clone() const { return std::make_unique<CPDF_TextObject>(*this); }
+
+bool CPDF_TextObject::CopyFrom(const CPDF_PageObject& other) {
+    const CPDF_TextObject* text = other.AsText();
+    if (!text)
+        return false;
+    CopyCommonFrom(*text);
+    chars_ = text->chars_;
+    positions_ = text->positions_;
+    advance_ = text->advance_;
+    origin_ = text->origin_;
+    return true;
+}
+
+CPDF_Font* CPDF_TextObject::Font() const {
+    const CPDF_TextStateData* text = TextState();
+    return text ? text->font.get() : nullptr;
+}
+
+float CPDF_TextObject::FontSize() const {
+    const CPDF_TextStateData* text = TextState();
+    return text ? text->fontSize : 0;
+}
+
+int CPDF_TextObject::RenderMode() const {
+    const CPDF_TextStateData* text = TextState();
+    return text ? text->renderMode : 0;
+}
+
+bool CPDF_TextObject::IsVertical() const {
+    const CPDF_Font* font = Font();
+    return font && font->IsVertical();
+}
+
+fz_matrix CPDF_TextObject::TextMatrix() const {
+    const CPDF_TextStateData* text = TextState();
+    return text ? text->matrix.ToMatrix(origin_.x, origin_.y) : fz_translate(origin_.x, origin_.y);
+}
+
+fz_point CPDF_TextObject::CharOrigin(size_t i) const {
+    const float offset = i < positions_.size() ? positions_[i].start : advance_;
+    const fz_point along = IsVertical() ? fz_make_point(0, offset) : fz_make_point(offset, 0);
+    return fz_transform_point(along, TextMatrix());
+}
+
+void CPDF_TextObject::CalcBoundingBox() {
+    positions_.clear();
+    advance_ = 0;
+    const CPDF_TextStateData* text = TextState();
+    const CPDF_Font* font = text ? text->font.get() : nullptr;
+    const fz_matrix toList = TextMatrix();
+    if (!font) {
+        bounds_ = fz_make_rect(origin_.x, origin_.y, origin_.x, origin_.y);
+        return;
+    }
+    const bool vertical = font->IsVertical();
+    const float size = text->fontSize;
+    const float scale = size / 1000;
+    positions_.reserve(chars_.size());
+    fz_rect box = fz_empty_rect;
+    float pen = 0;
+    for (const CPDF_TextChar& c : chars_) {
+        const float width = vertical ? font->VerticalWidth(c.code) : font->HorizontalWidth(c.code);
+        const float end = pen + width * scale;
+        positions_.push_back({pen, end});
+        const fz_rect glyph = font->GlyphBox(c.code);
+        if (pdsdk::HoldsBox(glyph) && !fz_is_infinite_rect(glyph)) {
+            // Glyph space (thousandths) to text space, at this character's place.
+            fz_matrix placement = fz_scale(scale, scale);
+            if (vertical) {
+                const fz_point v = font->VerticalOrigin(c.code);
+                placement.e = -v.x * std::fabs(scale);
+                placement.f = pen - v.y * scale;
+            } else {
+                placement.e = pen;
+            }
+            box = pdsdk::UnionBox(box, fz_transform_rect(glyph, fz_concat(placement, toList)));
+        }
+        pen = end + text->charSpace;
+        if (c.code == 32 && font->IsSingleByteCode(c.code))
+            pen += text->wordSpace;
+        pen -= c.adjustAfter / 1000 * size;
+    }
+    advance_ = pen;
+    if (!pdsdk::HoldsBox(box)) {
+        // Nothing inked (spaces only): a box of no width at the origin, from descent to ascent.
+        const fz_rect line = fz_make_rect(0, font->Descent() * scale, 0, font->Ascent() * scale);
+        box = fz_transform_rect(line, toList);
+    }
+    bounds_ = box;
+}
+
+void CPDF_TextObject::SetChars(std::vector<CPDF_TextChar> chars) {
+    chars_ = std::move(chars);
+    CalcBoundingBox();
+}
+
+void CPDF_TextObject::ReplaceChars(size_t first, size_t count, const std::vector<CPDF_TextChar>& replacement) {
+    first = std::min(first, chars_.size());
+    count = std::min(count, chars_.size() - first);
+    chars_.erase(chars_.begin() + static_cast<ptrdiff_t>(first), chars_.begin() + static_cast<ptrdiff_t>(first + count));
+    chars_.insert(chars_.begin() + static_cast<ptrdiff_t>(first), replacement.begin(), replacement.end());
+    CalcBoundingBox();
+}
+
+void CPDF_TextObject::ClearAdjustments() {
+    for (CPDF_TextChar& c : chars_)
+        c.adjustAfter = 0;
+    CalcBoundingBox();
+}
+
+void CPDF_TextObject::SetOrigin(float x, float y) { Move(x - origin_.x, y - origin_.y); }
+
+void CPDF_TextObject::Move(float dx, float dy) {
+    origin_.x += dx;
+    origin_.y += dy;
+    if (pdsdk::HoldsBox(bounds_))
+        bounds_ = fz_translate_rect(bounds_, dx, dy);
+}
+
+void CPDF_TextObject::TransformGeometry(const fz_matrix& m) {
+    origin_ = fz_transform_point(origin_, m);
+    if (!States().textState)
+        return;
+    const fz_matrix linear = fz_make_matrix(m.a, m.b, m.c, m.d, 0, 0);
+    CPDF_TextStateData& text = MutableTextState();
+    text.matrix = CPDF_TextMatrix::Of(fz_concat(text.matrix.ToMatrix(), linear));
+    text.ctm = CPDF_TextMatrix::Of(fz_concat(text.ctm.ToMatrix(), linear));
+}
+
+std::u16string CPDF_TextObject::GetUnicodeText() const {
+    std::u16string text;
+    if (const CPDF_Font* font = Font())
+        for (const CPDF_TextChar& c : chars_)
+            text += font->UnicodeOf(c.code);
+    return text;
+}
+
+float CPDF_TextObject::SpaceWidth() const {
+    const CPDF_Font* font = Font();
+    return font ? font->SpaceWidth() * FontSize() / 1000 : 0;
+}
