@@ -111,8 +111,9 @@ void CPDSDK_PageOrganizerImpl::SetPageMediaBox(int index, PageRect box) { SetPag
 
 void CPDSDK_PageOrganizerImpl::SetPageCropBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(CropBox), box); }
 
-// A box array of the page's own is changed in place; one the page shares through a
-// reference, or inherits, is left to its other users and the page gets a new array.
+// The page gets a new array: the old one may be shared with other pages through a reference
+// or through inheritance. Of an array of its own, elements past the fourth are kept, and
+// a shorter one stays as short.
 void CPDSDK_PageOrganizerImpl::SetPageBox(int index, pdf_obj* key, const PageRect& box) {
     pdf_document* doc = document_->Pdf();
     if (!doc)
@@ -124,14 +125,19 @@ void CPDSDK_PageOrganizerImpl::SetPageBox(int index, pdf_obj* key, const PageRec
             return;
         pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
         pdf_obj* own = pdf_dict_get(ctx, page, key);
-        if (pdf_is_array(ctx, own) && !pdf_is_indirect(ctx, own)) {
-            const int n = pdf_array_len(ctx, own);
-            for (int i = 0; i < 4 && i < n; ++i)
-                pdf_array_put_drop(ctx, own, i, pdf_new_real(ctx, values[i]));
-            return;
+        const bool direct = pdf_is_array(ctx, own) && !pdf_is_indirect(ctx, own);
+        const int n = direct ? pdf_array_len(ctx, own) : 4;
+        pdf_obj* fresh = pdf_new_array(ctx, doc, n);
+        fz_try(ctx) {
+            for (int i = 0; i < n; ++i) {
+                if (i < 4)
+                    pdf_array_push_real(ctx, fresh, values[i]);
+                else
+                    pdf_array_push_drop(ctx, fresh, pdf_deep_copy_obj(ctx, pdf_array_get(ctx, own, i)));
+            }
+            pdf_dict_put(ctx, page, key, fresh);
         }
-        pdf_obj* fresh = pdf_dict_put_array(ctx, page, key, 4);
-        for (float v : values)
-            pdf_array_push_real(ctx, fresh, v);
+        fz_always(ctx) { pdf_drop_obj(ctx, fresh); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
     });
 }
