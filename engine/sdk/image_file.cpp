@@ -21,11 +21,17 @@ CPDSDK_DIBitmap* LoadBitmapFile(const std::string& path) {
         fz_drop_image(ctx, image);
     if (!ok || !rgb)
         return nullptr;
+    return BitmapFromRgbPixmap(rgb);
+}
 
+CPDSDK_DIBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb) {
+    fz_context* ctx = Ctx();
     const int width = fz_pixmap_width(ctx, rgb);
     const int height = fz_pixmap_height(ctx, rgb);
     const bool alpha = fz_pixmap_alpha(ctx, rgb) != 0;
     const int n = fz_pixmap_components(ctx, rgb);
+    if (n != (alpha ? 4 : 3))
+        return nullptr;
     CPDSDK_DIBitmap* bitmap = CPDSDK_DIBitmap::Create(alpha ? kBitmapArgb : kBitmapRgb, width, height);
     if (!bitmap->GetBuffer()) {
         delete bitmap;

@@ -1,6 +1,8 @@
 // Decoding image files (PNG, JPEG, BMP, GIF, TIFF and the other formats MuPDF reads).
 #pragma once
 
+#include <mupdf/fitz.h>
+
 #include <string>
 
 class CPDSDK_DIBitmap;
@@ -10,5 +12,9 @@ namespace pdsdk {
 // An owning bitmap of the image: ARGB when it has transparency, RGB otherwise; null when
 // the file cannot be read or decoded.
 CPDSDK_DIBitmap* LoadBitmapFile(const std::string& path);
+
+// An owning bitmap of an RGB pixmap (with or without alpha): ARGB when it has alpha, RGB
+// otherwise; null when the pixmap is not RGB or no bitmap can be made.
+CPDSDK_DIBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb);
 
 }  // namespace pdsdk

@@ -2,6 +2,7 @@
 
 #include "IPDF_Matrix.h"
 #include "sdk/document.h"
+#include "sdk/page_object.h"
 
 using namespace pdsdk;
 
@@ -15,7 +16,11 @@ int SignedRemainder(int a, int b) { return a % b; }
 }  // namespace
 
 CPDSDK_PageImpl::CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict)
-    : document_(document), index_(index), page_(page), pageDict_(pageDict) {}
+    : document_(document),
+      index_(index),
+      page_(page),
+      pageDict_(pageDict),
+      model_(std::make_unique<CPDF_Page>(&document->ModelFonts(), pageDict)) {}
 
 CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index) {
     fz_context* ctx = Ctx();
@@ -77,6 +82,7 @@ void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float he
         }
     });
     ReloadPage();
+    ResetObjects();
 }
 
 void CPDSDK_PageImpl::ReloadPage() {
@@ -118,16 +124,17 @@ PageRect* CPDSDK_PageImpl::GetBBox(PageRect* out) {
 }
 
 int CPDSDK_PageImpl::Lock() {
-    if (locked_)
+    if (lockOwner_.load() == std::this_thread::get_id())
         return 1;
     lock_.lock();
-    locked_ = true;
+    lockOwner_.store(std::this_thread::get_id());
     return 1;
 }
 
 int CPDSDK_PageImpl::Unlock() {
-    if (locked_) {
-        locked_ = false;
+    // Only the holder releases the lock; another thread's Unlock changes nothing.
+    if (lockOwner_.load() == std::this_thread::get_id()) {
+        lockOwner_.store(std::thread::id());
         lock_.unlock();
     }
     return 1;

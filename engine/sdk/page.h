@@ -1,13 +1,20 @@
 // CPDSDK_PageImpl: one page of a document.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "IPDF_Page.h"
 #include "sdk/mupdf_guard.h"
+#include "sdk/objects/pdf_page.h"
 #include "sdk/page_geometry.h"
 
 class CPDSDK_DocumentImpl;
+class CPDSDK_PageObject;
 
 class CPDSDK_PageImpl : public IPDF_Page {
 public:
@@ -70,14 +77,29 @@ public:
     void Rebind(int index);
     pdsdk::PageGeometry Geometry() const { return pdsdk::ReadPageGeometry(pageDict_); }
 
+    // The page's object list (the page-object model, sdk/objects/).
+    CPDF_Page& Model() { return *model_; }
+    // The wrapper the page hands out for an object of its list: the cached one, made on
+    // first request. Null for null.
+    CPDSDK_PageObject* WrapperOf(CPDF_PageObject* object);
+    // Forgets the wrapper of an object that leaves the list: callers may still hold it, so
+    // it stays alive, detached (every operation on it does nothing), until the page goes.
+    void RetireWrapper(const CPDF_PageObject* object);
+
 private:
     CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict);
     void ReloadPage();
+    // A new, unparsed object list for the page dictionary; every wrapper is retired.
+    void ResetObjects();
 
     CPDSDK_DocumentImpl* document_;
     int index_;
     pdsdk::PdfPagePtr page_;
     pdf_obj* pageDict_;  // kept alive by a reference of its own
-    std::recursive_mutex lock_;
-    bool locked_ = false;
+    std::unique_ptr<CPDF_Page> model_;
+    std::unordered_map<const CPDF_PageObject*, std::unique_ptr<CPDSDK_PageObject>> wrappers_;
+    std::vector<std::unique_ptr<CPDSDK_PageObject>> retired_;
+    // Lock: held by at most one thread; a second Lock from the holder does not nest.
+    std::mutex lock_;
+    std::atomic<std::thread::id> lockOwner_{};
 };

@@ -14,11 +14,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "IPDF_PageObject.h"
 #include "sdk/objects/page_object.h"
 
 class CPDF_Form;
+class CPDF_FormObject;
 
 class CPDSDK_PageObject final : public IPDF_PageObject,
                                 public IPDF_TextObject,
@@ -28,15 +30,17 @@ class CPDSDK_PageObject final : public IPDF_PageObject,
 public:
     static std::unique_ptr<CPDSDK_PageObject> Cached(CPDF_PageObject* object);
     static CPDSDK_PageObject* Owning(std::unique_ptr<CPDF_PageObject> object, int userData);
-    // toPage maps the form's space to page space.
-    static CPDSDK_PageObject* Child(CPDF_PageObject* object, CPDF_Form* form, const fz_matrix& toPage);
+    // A child of the innermost of the nested form objects (outermost first, the first on
+    // a page); toPage maps the form's space to page space.
+    static CPDSDK_PageObject* Child(CPDF_PageObject* object, std::vector<CPDF_FormObject*> forms,
+                                    const fz_matrix& toPage);
 
     // The engine wrapper behind an interface pointer (every IPDF_PageObject is one).
     static CPDSDK_PageObject* From(IPDF_PageObject* object) { return static_cast<CPDSDK_PageObject*>(object); }
 
     CPDF_PageObject* Object() const { return object_; }
     bool OwnsObject() const { return owned_ != nullptr; }
-    bool IsChild() const { return form_ != nullptr; }
+    bool IsChild() const { return !forms_.empty(); }
     // Hands the owned object over to a list; the wrapper becomes a cached wrapper of it.
     std::unique_ptr<CPDF_PageObject> TakeObject();
     // The object left its list.
@@ -95,13 +99,17 @@ public:
     IPDF_PageObject* GetObjectAtPoint(float x, float y) override;
 
 private:
-    CPDSDK_PageObject(CPDF_PageObject* object, std::unique_ptr<CPDF_PageObject> owned, CPDF_Form* form,
-                      const fz_matrix& toPage, int userData);
+    CPDSDK_PageObject(CPDF_PageObject* object, std::unique_ptr<CPDF_PageObject> owned,
+                      std::vector<CPDF_FormObject*> forms, const fz_matrix& toPage, int userData);
 
-    // The object's bounds (visible bounds) in page space.
+    // The object's visible bounds in page space.
     fz_rect PageBounds() const;
     // Applies a page-space matrix to the object.
     void TransformInPage(const fz_matrix& m);
+    // After a change to a child: the bounds of the forms around it.
+    void UpdateForms();
+    // A child wrapper of an object of the form this wrapper holds.
+    CPDSDK_PageObject* ChildWrapper(CPDF_PageObject* child);
     CPDF_ImageObject* Image() const;
     CPDF_PathObject* PathObject() const;
     CPDF_FormObject* FormObject() const;
@@ -109,7 +117,7 @@ private:
 
     CPDF_PageObject* object_;
     std::unique_ptr<CPDF_PageObject> owned_;
-    CPDF_Form* form_;    // the list a child belongs to; null for page objects
-    fz_matrix toPage_;   // maps the object's list space to page space
+    std::vector<CPDF_FormObject*> forms_;  // the form objects a child lies in; empty on a page
+    fz_matrix toPage_;                     // maps the object's list space to page space
     int userData_;
 };
