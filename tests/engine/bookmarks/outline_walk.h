@@ -1,0 +1,63 @@
+// Reading an outline back: through the engine's bookmark tree, through mutool, and
+// checking that its links and counts agree.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "IPDF_Bookmark.h"
+#include "engine/save/saved_pdf.h"
+#include "sdk/document.h"
+#include "support/test_env.h"
+
+namespace outline_test {
+
+struct BookmarkDeleter {
+    void operator()(IPDF_Bookmark* b) const { b->Release(); }
+};
+using BookmarkPtr = std::unique_ptr<IPDF_Bookmark, BookmarkDeleter>;
+struct TreeDeleter {
+    void operator()(IPDF_BookmarkTree* t) const { t->Release(); }
+};
+using TreePtr = std::unique_ptr<IPDF_BookmarkTree, TreeDeleter>;
+
+// Every item as its depth in tabs followed by its title, in reading order.
+inline void WalkTree(IPDF_BookmarkTree* tree, IPDF_Bookmark* parent, int depth, std::vector<std::string>& out) {
+    for (BookmarkPtr item(tree->GetFirstChild(parent)); item; item.reset(tree->GetNextSibling(item.get()))) {
+        out.push_back(std::string(depth, '\t') + item->GetTitleUtf8());
+        WalkTree(tree, item.get(), depth + 1, out);
+    }
+}
+
+inline std::vector<std::string> EngineOutline(IPDF_Document* document) {
+    TreePtr tree(document->CreateBookmarkTree());
+    std::vector<std::string> items;
+    WalkTree(tree.get(), nullptr, 0, items);
+    return items;
+}
+
+// The same listing from `mutool show FILE outline`.
+inline std::vector<std::string> MutoolOutline(const std::filesystem::path& path) {
+    std::string output;
+    pelcaro_test::RunCommand("mutool show " + save_test::Quoted(path.string()) + " outline 2>/dev/null", &output);
+    std::vector<std::string> items;
+    size_t at = 0;
+    while (at < output.size()) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? output.size() : end + 1;
+        const size_t open = line.find('"');
+        const size_t close = line.rfind('"');
+        if (open == std::string::npos || close <= open)
+            continue;
+        const size_t tabs = open - 1;  // a marker, then one tab per level
+        items.push_back(std::string(tabs - 1, '\t') + line.substr(open + 1, close - open - 1));
+    }
+    return items;
+}
+
+// The first broken rule of the outline's links and counts, or empty when it is sound.
+std::string OutlineFault(IPDF_Document* document);
+
+}  // namespace outline_test
