@@ -49,11 +49,28 @@ struct SimpleData {
 
 struct Type0Data {
     std::string baseFont;
+    const char* ordering = "Identity";
+    int supplement = 0;
     bool vertical = false;
     bool trueTypeOutlines = false;
     int defaultWidth = 1000;
     std::vector<CidWidthRun> widthRuns;
     std::string toUnicode;
+};
+
+struct CjkCollection {
+    int charset;
+    const char* ordering;
+    int supplement;
+};
+
+// The character collection each CJK charset names. Identity-H accepts a descendant of any
+// collection, and naming the script keeps it known to whoever reads the font back.
+constexpr CjkCollection kCjkCollections[] = {
+    {128, "Japan1", 5},
+    {129, "Korea1", 2},
+    {134, "GB1", 2},
+    {136, "CNS1", 4},
 };
 
 std::string WithoutSpaces(std::string name) {
@@ -132,9 +149,14 @@ SimpleData PrepareSimple(fz_context* ctx, fz_font* font, const FaceDescription& 
 }
 
 Type0Data PrepareType0(fz_context* ctx, fz_font* font, const FaceDescription& face, std::vector<int> glyphWidths,
-                       const std::string& baseName, bool vertical) {
+                       const std::string& baseName, int charset, bool vertical) {
     Type0Data data;
     data.baseFont = baseName;
+    for (const CjkCollection& collection : kCjkCollections)
+        if (collection.charset == charset) {
+            data.ordering = collection.ordering;
+            data.supplement = collection.supplement;
+        }
     data.vertical = vertical;
     data.trueTypeOutlines = face.outline == OutlineKind::TrueType;
     if (glyphWidths.size() > kMaxCidGlyphs)
@@ -292,8 +314,8 @@ pdf_obj* AddType0Font(fz_context* ctx, pdf_document* doc, const Type0Data& data,
         pdf_dict_put_name(ctx, descendant, PDF_NAME(BaseFont), data.baseFont.c_str());
         pdf_obj* info = pdf_dict_put_dict(ctx, descendant, PDF_NAME(CIDSystemInfo), 3);
         pdf_dict_put_text_string(ctx, info, PDF_NAME(Registry), "Adobe");
-        pdf_dict_put_text_string(ctx, info, PDF_NAME(Ordering), "Identity");
-        pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
+        pdf_dict_put_text_string(ctx, info, PDF_NAME(Ordering), data.ordering);
+        pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), data.supplement);
         pdf_dict_put(ctx, descendant, PDF_NAME(FontDescriptor), descriptor);
         PutCidWidths(ctx, descendant, data);
         if (data.trueTypeOutlines)
@@ -364,7 +386,7 @@ pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, in
             return nullptr;
         descriptor.flags |= kFlagNonSymbolic;
         descriptor.fontName = baseName;
-        type0 = PrepareType0(ctx, font, face, glyphWidths, baseName, vertical);
+        type0 = PrepareType0(ctx, font, face, glyphWidths, baseName, charset, vertical);
     } else {
         simple = PrepareSimple(ctx, font, face, charset, glyphWidths, baseName, descriptor.flags);
         descriptor.fontName = simple.baseFont;

@@ -186,6 +186,7 @@ TEST(DocumentFonts, CjkFontsAreType0OverGlyphIds) {
         EXPECT_EQ(NameAt(pdf_dict_gets(Ctx(), descriptor, "FontFile3"), "Subtype"), "OpenType");
         EXPECT_EQ(IntAt(descriptor, "Flags") & 32, 32);
         EXPECT_EQ(font->GetFontType(), 4);
+        EXPECT_EQ(font->GetCharset(), c.charset);
         EXPECT_EQ(font->IsEmbedded(), 1);
         EXPECT_EQ(font->IsVertical(), c.vertical);
         EXPECT_EQ(font->CanShowChar(0x4E2D), 1);
