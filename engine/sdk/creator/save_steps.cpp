@@ -15,7 +15,11 @@ bool CCreatorPause::NeedToPauseNow() const {
 }
 
 SaveSteps::SaveSteps(IPDF_PauseHandler* pause, IPDF_Progress* progress, bool progressive, int last)
-    : pause_(progressive ? pause : nullptr), progress_(progress), paused_(progressive && pause), last_(last > 0 ? last : 1) {}
+    : pause_(progressive ? pause : nullptr),
+      progress_(progress),
+      hasPauseHandler_(pause != nullptr),
+      paused_(progressive && pause),
+      last_(last > 0 ? last : 1) {}
 
 void SaveSteps::Start() {
     if (!progress_)
@@ -60,6 +64,6 @@ bool SaveSteps::Step() {
 }
 
 void SaveSteps::Finish() {
-    if (paused_ && progress_ && !cancelled_)
+    if (hasPauseHandler_ && progress_ && !cancelled_)
         SetPos(static_cast<float>(last_));
 }

@@ -37,6 +37,7 @@ private:
 
     CCreatorPause pause_;
     IPDF_Progress* progress_;
+    bool hasPauseHandler_;
     bool paused_;
     int last_;
     int position_ = 1;

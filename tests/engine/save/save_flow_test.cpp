@@ -89,6 +89,12 @@ TEST(SaveProgress, PausedSaveReportsRisingPositionsAndEndsAtTheLastObject) {
     EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
     EXPECT_EQ(progress.positions.back(), progress.ranges[0].second);
     EXPECT_EQ(QpdfCheck(folder / "out.pdf"), 0);
+
+    // Without the progressive flag the whole file is written at once: only the end is reported.
+    ASSERT_TRUE(creator->Attach(document.get(), 8));
+    RecordingProgress whole;
+    EXPECT_EQ(creator->SaveToFile((folder / "whole.pdf").c_str(), &pause, &whole), kSaveDone);
+    EXPECT_EQ(whole.positions, std::vector<float>{whole.ranges[0].second});
 }
 
 TEST(SaveProgress, CancelAtTheFirstStepReportsTheEndAndLeavesTheTargetAlone) {
