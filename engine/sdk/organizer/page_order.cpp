@@ -6,7 +6,6 @@
 #include "sdk/organizer/page_worker.h"
 
 using namespace pdsdk;
-using organizer::InheritedPageValue;
 using organizer::ObjectNumber;
 
 namespace {
@@ -22,23 +21,8 @@ int IndexInKids(fz_context* ctx, pdf_obj* kids, pdf_obj* page) {
 
 // Gives the page its inherited attributes as its own, before it changes parent.
 void MakeInheritedExplicit(fz_context* ctx, pdf_obj* page) {
-    pdf_obj* mediaBox = InheritedPageValue(ctx, page, PDF_NAME(MediaBox));
-    pdf_obj* resources = InheritedPageValue(ctx, page, PDF_NAME(Resources));
-    if (!mediaBox || !resources)
-        return;
-    pdf_obj* cropBox = InheritedPageValue(ctx, page, PDF_NAME(CropBox));
-    pdf_obj* rotate = InheritedPageValue(ctx, page, PDF_NAME(Rotate));
-    const struct {
-        pdf_obj* key;
-        pdf_obj* value;
-    } inherited[] = {{PDF_NAME(MediaBox), mediaBox},
-                     {PDF_NAME(Resources), resources},
-                     {PDF_NAME(CropBox), cropBox ? cropBox : mediaBox}};
-    for (const auto& entry : inherited)
-        if (!pdf_dict_get(ctx, page, entry.key))
-            pdf_dict_put_drop(ctx, page, entry.key, pdf_deep_copy_obj(ctx, entry.value));
-    if (!pdf_dict_get(ctx, page, PDF_NAME(Rotate)))
-        pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), rotate ? pdf_to_int(ctx, rotate) : 0);
+    organizer::FillInheritedAttributes(
+        ctx, page, page, [](fz_context* c, pdf_obj* value, void*) { return pdf_deep_copy_obj(c, value); }, nullptr);
 }
 
 }  // namespace

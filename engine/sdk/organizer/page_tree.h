@@ -10,9 +10,12 @@ namespace organizer {
 // The object number of an indirect reference or of a loaded indirect object.
 int ObjectNumber(fz_context* ctx, pdf_obj* obj);
 
-// The page's own value for key, or the nearest ancestor's; null when the page is not a
-// /Type /Page with a /Parent dictionary, or when no one holds the key. May throw.
-pdf_obj* InheritedPageValue(fz_context* ctx, pdf_obj* page, pdf_obj* key);
+// Gives target the page attributes source inherits from its page tree (MediaBox,
+// Resources, CropBox falling back to the MediaBox, Rotate falling back to 0) where target
+// has none of its own; nothing when source inherits no MediaBox or no Resources. copy makes
+// the value target holds. May throw.
+using ValueCopier = pdf_obj* (*)(fz_context* ctx, pdf_obj* value, void* state);
+void FillInheritedAttributes(fz_context* ctx, pdf_obj* source, pdf_obj* target, ValueCopier copy, void* state);
 
 // Gives MuPDF's open pages their new numbers after the page tree changed. May throw.
 void SyncOpenPages(fz_context* ctx, pdf_document* doc);

@@ -7,7 +7,6 @@
 #include "sdk/organizer/page_tree.h"
 
 using namespace pdsdk;
-using organizer::InheritedPageValue;
 using organizer::ObjectNumber;
 
 namespace {
@@ -215,23 +214,12 @@ void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* c
         pdf_dict_put_drop(ctx, copy, key, CopyValue(ctx, pdf_dict_get_val(ctx, source, i), 0));
     }
     // Attributes the source inherits from its page tree become the copy's own.
-    pdf_obj* mediaBox = InheritedPageValue(ctx, source, PDF_NAME(MediaBox));
-    pdf_obj* resources = InheritedPageValue(ctx, source, PDF_NAME(Resources));
-    if (mediaBox && resources) {
-        pdf_obj* cropBox = InheritedPageValue(ctx, source, PDF_NAME(CropBox));
-        pdf_obj* rotate = InheritedPageValue(ctx, source, PDF_NAME(Rotate));
-        const struct {
-            pdf_obj* key;
-            pdf_obj* value;
-        } inherited[] = {{PDF_NAME(MediaBox), mediaBox},
-                         {PDF_NAME(Resources), resources},
-                         {PDF_NAME(CropBox), cropBox ? cropBox : mediaBox}};
-        for (const auto& entry : inherited)
-            if (!pdf_dict_get(ctx, copy, entry.key))
-                pdf_dict_put_drop(ctx, copy, entry.key, CopyValue(ctx, entry.value, 0));
-        if (!pdf_dict_get(ctx, copy, PDF_NAME(Rotate)))
-            pdf_dict_put_int(ctx, copy, PDF_NAME(Rotate), rotate ? pdf_to_int(ctx, rotate) : 0);
-    }
+    organizer::FillInheritedAttributes(
+        ctx, source, copy,
+        [](fz_context* c, pdf_obj* value, void* self) {
+            return static_cast<CPDSDK_PageOrgnaizer*>(self)->CopyValue(c, value, 0);
+        },
+        this);
     CopyPendingObjects(ctx);
     FixAnnotations(ctx, copy);
 }
