@@ -1,19 +1,21 @@
-// CPDSDK_Font: the IPDF_Font of one font dictionary of a document.
+// CPDSDK_Font: the IPDF_Font of one font dictionary of a document, over the page-object
+// model's font of that dictionary (so that fonts handed out and text objects agree).
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include "IPDF_Font.h"
 #include "sdk/mupdf_guard.h"
+#include "sdk/objects/font.h"
 
 class CPDSDK_DocumentImpl;
 
 class CPDSDK_Font : public IPDF_Font {
 public:
-    // The font of a (resolved) font dictionary; null when MuPDF cannot load it.
+    // The font of a font dictionary (or a reference to one) of the document's PDF; null
+    // when it is no font dictionary or MuPDF cannot load it.
     static std::unique_ptr<CPDSDK_Font> Load(CPDSDK_DocumentImpl* document, pdf_obj* fontDict);
     ~CPDSDK_Font() override;
     CPDSDK_Font(const CPDSDK_Font&) = delete;
@@ -36,34 +38,28 @@ public:
     float GetCharWidth(uint32_t code) override;
     IPDF_Font* GetStandardEquivalent(int charset) override;
 
-    // The font dictionary the wrapper stands for: its identity.
-    pdf_obj* FontDict() const { return dict_.get(); }
-    // What a resources dictionary names the font by: its indirect reference, or the
-    // dictionary itself when it is a direct object.
-    pdf_obj* FontObject() const { return ref_ ? ref_.get() : dict_.get(); }
-    pdf_font_desc* Desc() const { return desc_; }
+    // What a resources dictionary names the font by: the reference of a dictionary that is
+    // an object of the file, or the dictionary itself when it is a direct object.
+    pdf_obj* FontDict() const { return ref_ ? ref_.get() : dict_.get(); }
+    pdf_font_desc* Desc() const { return font_->Desc(); }
+    // The page-object model's font of the dictionary.
+    const std::shared_ptr<CPDF_Font>& LibraryFont() const { return font_; }
+    // True when the wrapper stands for this (resolved) font dictionary.
+    bool Wraps(pdf_obj* dict) const { return dict && dict == dict_.get(); }
 
 private:
-    CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* ref, pdf_obj* dict, pdf_font_desc* desc);
+    CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* ref, pdf_obj* dict, std::shared_ptr<CPDF_Font> font);
 
-    std::string FaceFamilyName() const;
-    std::string BaseFontBytes() const;
-    std::string DictName(pdf_obj* key) const;
-    int CidOf(uint32_t code) const;
-    // The lowest code that shows the Unicode value, -1 when none does.
-    int64_t CodeOf(char32_t unicode);
+    std::string Subtype() const;
 
     CPDSDK_DocumentImpl* document_;
     pdsdk::PdfObjPtr ref_;
     pdsdk::PdfObjPtr dict_;
-    pdf_font_desc* desc_;
+    std::shared_ptr<CPDF_Font> font_;
 
     std::u16string psName_;
     std::u16string familyName_;
     std::u16string baseFontName_;
     std::string baseFontNameUtf8_;
-
     std::mutex lock_;
-    bool codesBuilt_ = false;
-    std::unordered_map<char32_t, uint32_t> codeOfUnicode_;
 };

@@ -18,9 +18,9 @@ CPDSDK_Font* DocumentFontList::Wrap(CPDSDK_DocumentImpl* document, pdf_obj* font
     pdf_obj* dict = nullptr;
     TryMu(ctx, [&] { dict = pdf_resolve_indirect_chain(ctx, fontDict); });
     for (const auto& font : fonts_)
-        if (dict && font->FontDict() == dict)
+        if (font->Wraps(dict))
             return font.get();
-    return Append(document, dict);
+    return Append(document, fontDict);
 }
 
 CPDSDK_Font* DocumentFontList::Append(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {

@@ -76,7 +76,7 @@ void WritePage(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines, const s
         pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, 0);
         pdf_obj* fonts = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(Font), 4);
         for (const Line& line : lines)
-            pdf_dict_puts(ctx, fonts, line.resource, static_cast<CPDSDK_Font*>(line.font)->FontObject());
+            pdf_dict_puts(ctx, fonts, line.resource, static_cast<CPDSDK_Font*>(line.font)->FontDict());
         fz_buffer* buffer = fz_new_buffer_from_copied_data(
             ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
         pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), pdf_add_stream(ctx, pdf, buffer, nullptr, 0));
