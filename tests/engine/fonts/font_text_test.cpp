@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "font_test_support.h"
+#include "sdk/objects/pdf_page.h"
+#include "sdk/objects/page_object.h"
 #include "sdk/mupdf_guard.h"
 #include "support/test_env.h"
 
@@ -61,8 +63,8 @@ struct Line {
     std::string expected;  // UTF-8, as pdftotext should give it
 };
 
-// Puts the fonts in the page's resources, shows one line per font, and saves the file.
-void WritePage(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines, const std::string& path) {
+// Puts the fonts in the page's resources and shows one line per font.
+void ShowLines(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines) {
     std::string content;
     float y = 700;
     for (const Line& line : lines) {
@@ -81,10 +83,16 @@ void WritePage(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines, const s
             ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
         pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), pdf_add_stream(ctx, pdf, buffer, nullptr, 0));
         fz_drop_buffer(ctx, buffer);
+    }));
+}
+
+void Save(CPDSDK_DocumentImpl* doc, const std::string& path) {
+    fz_context* ctx = Ctx();
+    ASSERT_TRUE(TryMu(ctx, [&] {
         pdf_write_options options = pdf_default_write_options;
         options.do_compress = 1;
         options.do_garbage = 1;
-        pdf_save_document(ctx, pdf, path.c_str(), &options);
+        pdf_save_document(ctx, doc->Pdf(), path.c_str(), &options);
     }));
 }
 
@@ -132,7 +140,8 @@ TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
     };
 
     const std::string path = (pelcaro_test::NewTempFolder("font-text") / "fonts.pdf").string();
-    WritePage(doc.get(), lines, path);
+    ShowLines(doc.get(), lines);
+    Save(doc.get(), path);
 
     std::string text;
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + path + "' -", &text), 0);
@@ -149,4 +158,24 @@ TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
     CPDSDK_DocumentImpl reopened;
     ASSERT_EQ(reopened.LoadFromFile(path.c_str(), 0), 0);
     EXPECT_EQ(reopened.CountFonts(), static_cast<int>(lines.size()));
+}
+
+TEST(FontText, TextObjectsShareTheDocumentsFonts) {
+    auto doc = NewDocument();
+    IPDF_Font* helvetica = doc->AddStandardFont("Helvetica", 1);
+    IPDF_Font* cjk = doc->LoadFontFromFile(kNotoSansCjk, 134, 0);
+    ASSERT_TRUE(helvetica && cjk);
+    ShowLines(doc.get(), {{"F1", helvetica, "(Hello)", ""}, {"F2", cjk, "<0001>", ""}});
+
+    pdf_obj* pageDict = nullptr;
+    ASSERT_TRUE(TryMu(Ctx(), [&] { pageDict = pdf_lookup_page_obj(Ctx(), doc->Pdf(), 0); }));
+    CPDF_Page page(&doc->ModelFonts(), pageDict);
+    page.ParseContent();
+    ASSERT_EQ(page.CountObjects(), 2);
+    IPDF_Font* const added[] = {helvetica, cjk};
+    for (int i = 0; i < 2; ++i) {
+        const std::shared_ptr<CPDF_Font>& font = page.GetObjectByIndex(i)->TextState()->font;
+        EXPECT_EQ(font, static_cast<CPDSDK_Font*>(added[i])->LibraryFont());
+        EXPECT_EQ(doc->WrapLibraryFont(font->Dict()), added[i]);
+    }
 }
