@@ -212,7 +212,9 @@ fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
     fz_context* ctx = Ctx();
     fz_rect box = fz_empty_rect;
     TryMu(ctx, [&] { box = fz_bound_glyph(ctx, face, gid, fz_scale(1000, 1000)); });
-    return box;
+    // MuPDF gives a blank glyph a speck of a box, smaller than a unit each way.
+    const bool blank = fz_is_empty_rect(box) || fz_is_infinite_rect(box) || (box.x1 - box.x0 < 1 && box.y1 - box.y0 < 1);
+    return blank ? fz_empty_rect : box;
 }
 
 float CPDF_Font::Ascent() const {

@@ -72,7 +72,7 @@ void CPDF_TextObject::CalcBoundingBox() {
         const float end = pen + width * scale;
         positions_.push_back({pen, end});
         const fz_rect glyph = font->GlyphBox(c.code);
-        if (pdsdk::HoldsBox(glyph) && !fz_is_infinite_rect(glyph)) {
+        if (!fz_is_empty_rect(glyph)) {
             // Glyph space (thousandths) to text space, at this character's place.
             fz_matrix placement = fz_scale(scale, scale);
             if (vertical) {
