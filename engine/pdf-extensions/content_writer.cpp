@@ -49,7 +49,7 @@ bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
 }  // namespace
 
 CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<ResourceNameCache>* nameCache)
-    : holder_(holder), form_(holder && holder->IsForm()) {
+    : holder_(holder && holder->Document() ? holder : nullptr), form_(holder_ && holder_->IsForm()) {
     if (holder_)
         resources_ = ResourceHolder{holder_->Document(), holder_->HolderDict(), !form_, holder_->CountObjects(),
                                     nameCache ? nameCache : &ownNameCache_};
@@ -89,8 +89,12 @@ bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
         if (!entry)
             continue;
         const CPDF_PageObject& object = *entry;
-        WriteClipPath(out, object.States().clipPath);
         const CPDF_TextObject* text = object.AsText();
+        // Text that only clips paints nothing: its glyphs are written with the clip of the
+        // objects drawn after it, and writing them here too would show the text twice.
+        if (text && text->RenderMode() == 7)
+            continue;
+        WriteClipPath(out, object.States().clipPath);
         if (mode_ == Mode::kText && (!text || !SameBytes(TextCtmOf(*text), blockTextCtm_)))
             LeaveTextBlock(out);
         if (text && mode_ != Mode::kText)

@@ -30,7 +30,8 @@ class CPDF_FormObject;
 
 class CPDF_ContentWriter {
 public:
-    // holder: the page or form whose list is written (may be null: nothing is written).
+    // holder: the page or form whose list is written (nothing is written for none, or for
+    // one bound to no document).
     // nameCache: the holder's resource-name cache, kept between writes; a cache of the
     // writer's own is used when none is given.
     explicit CPDF_ContentWriter(CPDF_PageObjects* holder,
@@ -45,6 +46,11 @@ public:
     // Appends the content bytes of the holder's whole list; resources are registered as a
     // side effect. Answers false when a resource cannot be registered (out is then unusable).
     bool WriteObjectList(std::string& out);
+
+    // The resource names the written content uses, by type.
+    const pdsdk::UsedResources& UsedNames() const { return used_; }
+    // The resources the holder is written with.
+    const pdsdk::ResourceHolder& Resources() const { return resources_; }
 
 private:
     enum class Mode { kNone, kText, kOther };
@@ -87,6 +93,7 @@ private:
     std::optional<pdsdk::ResourceNameCache> ownNameCache_;
     pdsdk::ResourceHolder resources_;
     bool failed_ = false;  // a resource could not be registered
+    pdsdk::UsedResources used_;
 
     bool statesReady_ = false;
     Mode mode_ = Mode::kNone;

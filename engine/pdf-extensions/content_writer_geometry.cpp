@@ -156,7 +156,7 @@ void CPDF_ContentWriter::WriteImageObject(std::string& out, const CPDF_ImageObje
     OpenMatrix(out, m);
     if (source->IsInline()) {
         out.push_back('\n');
-        if (!source->InlineData() || !AppendInlineImage(out, resources_, source->Dict(), InlineBytes(*source)))
+        if (!source->InlineData() || !AppendInlineImage(out, resources_, source->Dict(), InlineBytes(*source), &used_))
             failed_ = true;
         out.append(" Q\n");
         return;

@@ -77,6 +77,8 @@ std::string CPDF_ContentWriter::Register(pdf_obj* object, const char* type) {
     std::string name = RegisterResource(resources_, object, type);
     if (name.empty())
         failed_ = true;
+    else
+        used_[type].insert(name);
     return name;
 }
 
@@ -97,6 +99,7 @@ void CPDF_ContentWriter::WriteGeneralState(std::string& out, const CPDF_GeneralS
     const std::string name =
         FindOrAddExtGState(resources_, current ? &currentAlpha : nullptr, wantedAlpha, &failed_);
     if (!name.empty()) {
+        used_["ExtGState"].insert(name);
         // A soft mask is drawn in the coordinates in force at its "gs": set them around it,
         // measured from the text block's "cm" when one is in force.
         fz_matrix around = fz_identity;

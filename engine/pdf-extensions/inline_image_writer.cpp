@@ -110,7 +110,8 @@ void AppendHexData(std::string& out, std::string_view data) {
 
 }  // namespace
 
-bool AppendInlineImage(std::string& out, const ResourceHolder& holder, pdf_obj* imageDict, std::string_view data) {
+bool AppendInlineImage(std::string& out, const ResourceHolder& holder, pdf_obj* imageDict, std::string_view data,
+                       UsedResources* used) {
     fz_context* ctx = Ctx();
     const bool hexWrap = data.find("EI") != std::string_view::npos;
     std::string text = "BI";
@@ -135,6 +136,8 @@ bool AppendInlineImage(std::string& out, const ResourceHolder& holder, pdf_obj* 
             const std::string name = RegisterResource(holder, value, "ColorSpace");
             if (name.empty())
                 return false;
+            if (used)
+                (*used)["ColorSpace"].insert(name);
             text.append(" /");
             AppendNameText(text, name);
             continue;

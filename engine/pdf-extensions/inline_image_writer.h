@@ -16,7 +16,8 @@ namespace pdsdk {
 // space that refers to other objects is registered as a "ColorSpace" resource and named, since
 // an inline image cannot hold references; data that holds the bytes "EI" is wrapped in an
 // ASCIIHex filter so that no reader can take it for the end of the image. Answers false when
-// a resource cannot be registered.
-bool AppendInlineImage(std::string& out, const ResourceHolder& holder, pdf_obj* imageDict, std::string_view data);
+// a resource cannot be registered. Names registered are added to used.
+bool AppendInlineImage(std::string& out, const ResourceHolder& holder, pdf_obj* imageDict, std::string_view data,
+                       UsedResources* used = nullptr);
 
 }  // namespace pdsdk

@@ -2,7 +2,9 @@
 // page or form that holds the content.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,9 @@
 #include "pdf-extensions/resource_names.h"
 
 namespace pdsdk {
+
+// The resource names a content stream uses, by resource type.
+using UsedResources = std::map<std::string, std::set<std::string>, std::less<>>;
 
 // A page or form whose content names resources.
 struct ResourceHolder {

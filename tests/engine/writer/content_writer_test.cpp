@@ -78,7 +78,7 @@ TEST(ContentWriter, FormContentUndoesTheFormMatrix) {
     pdf_obj* dict = pdf_resolve_indirect(page.Pdf().Ctx(), stream);
     pdf_dict_put(page.Pdf().Ctx(), dict, PDF_NAME(Matrix), page.Pdf().Parse("[2 0 0 2 10 20]"));
     pdf_dict_put(page.Pdf().Ctx(), dict, PDF_NAME(BBox), page.Pdf().Parse("[0 0 10 10]"));
-    CPDF_Form form(nullptr, stream, nullptr);
+    CPDF_Form form(&page.Fonts(), stream, nullptr);
     CPDF_ContentWriter writer(&form);
     ASSERT_TRUE(writer.WritePage());
     EXPECT_EQ(page.Pdf().StreamText(stream), "0.5 0 0 0.5 -5 -10 cm q\r Q ");

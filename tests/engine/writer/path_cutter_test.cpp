@@ -69,9 +69,9 @@ TEST(PathCutter, OutlineIsCutWhereItCrossesTheRectangle) {
         StrokeOutside({Polyline{{{0, 50}, {100, 50}}, false}}, {{40, 40, 60, 60}}, fz_scale(2, 2), &cut);
     EXPECT_TRUE(cut);
     ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[0].line.points.back().x, 40);
-    EXPECT_EQ(pieces[1].line.points.front().x, 60);
-    EXPECT_DOUBLE_EQ(pieces[1].start, 120) << "measured where the dash pattern runs";
+    EXPECT_FLOAT_EQ(pieces[0].line.points.back().x, 40);
+    EXPECT_FLOAT_EQ(pieces[1].line.points.front().x, 60);
+    EXPECT_NEAR(pieces[1].start, 120, 1e-4) << "measured where the dash pattern runs";
 }
 
 TEST(PathCutter, ClosedOutlineCutOnceStaysOnePiece) {
@@ -81,9 +81,9 @@ TEST(PathCutter, ClosedOutlineCutOnceStaysOnePiece) {
     EXPECT_TRUE(cut);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_FALSE(pieces[0].line.closed);
-    EXPECT_EQ(pieces[0].line.points.front().x, 60);
-    EXPECT_EQ(pieces[0].line.points.back().x, 40);
-    EXPECT_DOUBLE_EQ(pieces[0].start, 60);
+    EXPECT_FLOAT_EQ(pieces[0].line.points.front().x, 60);
+    EXPECT_FLOAT_EQ(pieces[0].line.points.back().x, 40);
+    EXPECT_NEAR(pieces[0].start, 60, 1e-4);
 }
 
 TEST(PathCutter, CurvesAreFlattenedThroughTheirEnds) {

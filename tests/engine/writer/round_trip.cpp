@@ -1,9 +1,13 @@
 #include "round_trip.h"
 
+#include <cctype>
+
 #include "IPDF_Creator.h"
 #include "IPDF_Page.h"
+#include "pdf-extensions/content_writer.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
+#include "sdk/objects/pdf_page.h"
 #include "support/test_env.h"
 
 namespace writer_test {
@@ -22,6 +26,16 @@ LoadedDocument::LoadedDocument(const std::filesystem::path& file, const std::str
 LoadedDocument::~LoadedDocument() = default;
 
 int LoadedDocument::PageCount() { return doc_->GetPageCount(); }
+
+bool LoadedDocument::RegeneratePage(int index) {
+    pdf_obj* pageDict = nullptr;
+    if (!pdsdk::TryMu(pdsdk::Ctx(), [&] { pageDict = pdf_lookup_page_obj(pdsdk::Ctx(), doc_->Pdf(), index); }))
+        return false;
+    CPDF_Page page(&doc_->ModelFonts(), pageDict);
+    page.ParseContent();
+    CPDF_ContentWriter writer(&page);
+    return writer.WritePage();
+}
 
 void LoadedDocument::EditPage(int index, const std::function<void(IPDF_Page&)>& edit) {
     IPDF_Page* page = doc_->LoadPage(index);
@@ -76,9 +90,10 @@ std::string StreamObject(const std::string& entries, const std::string& data) {
     return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-bool QpdfAccepts(const std::filesystem::path& file, std::string* report) {
+bool QpdfAccepts(const std::filesystem::path& file, std::string* report, const std::string& password) {
     std::string output;
-    const int status = pelcaro_test::RunCommand("qpdf --check '" + file.string() + "' 2>&1", &output);
+    const std::string pass = password.empty() ? "" : " --password='" + password + "'";
+    const int status = pelcaro_test::RunCommand("qpdf --check" + pass + " '" + file.string() + "' 2>&1", &output);
     if (report)
         *report = output;
     return status == 0;
@@ -88,9 +103,10 @@ std::string ExtractText(const std::filesystem::path& file, int index, const std:
     std::string output;
     const std::string page = std::to_string(index + 1);
     const std::string pass = password.empty() ? "" : " -upw '" + password + "'";
-    pelcaro_test::RunCommand("pdftotext -q -layout" + pass + " -f " + page + " -l " + page + " '" + file.string() +
+    pelcaro_test::RunCommand("pdftotext -q -raw -enc UTF-8" + pass + " -f " + page + " -l " + page + " '" + file.string() +
                                  "' - 2>/dev/null",
                              &output);
+    std::erase_if(output, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     return output;
 }
 

@@ -22,6 +22,9 @@ public:
     bool Loaded() const { return loaded_; }
     CPDSDK_DocumentImpl& Doc() { return *doc_; }
     int PageCount();
+    // Parses page index into the page-object model and writes it back; false when the
+    // writer stored nothing.
+    bool RegeneratePage(int index);
     // Runs edit on page index (parsed), then regenerates its content.
     void EditPage(int index, const std::function<void(IPDF_Page&)>& edit);
     // Saves through the engine's creator; false when it fails.
@@ -41,9 +44,10 @@ std::filesystem::path HandMadePdf(const std::string& name, const std::string& co
 std::string StreamObject(const std::string& entries, const std::string& data);
 
 // "qpdf --check" passes on the file.
-bool QpdfAccepts(const std::filesystem::path& file, std::string* report = nullptr);
+bool QpdfAccepts(const std::filesystem::path& file, std::string* report = nullptr, const std::string& password = "");
 
-// The text pdftotext extracts from page index (from 0).
+// The text pdftotext extracts from page index (from 0) in content order, without white
+// space: the characters as the content shows them, whatever spacing is guessed.
 std::string ExtractText(const std::filesystem::path& file, int index, const std::string& password = "");
 
 }  // namespace writer_test

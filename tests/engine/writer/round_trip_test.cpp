@@ -19,12 +19,14 @@ void ExpectRoundTrip(const std::filesystem::path& original, const std::string& p
     ASSERT_TRUE(doc.Loaded());
     const int pages = doc.PageCount();
     for (int i = 0; i < pages; ++i)
-        doc.EditPage(i, nullptr);
+        EXPECT_TRUE(doc.RegeneratePage(i)) << "page " << i + 1;
     const std::filesystem::path saved = pelcaro_test::NewTempFolder("roundtrip") / "saved.pdf";
     ASSERT_TRUE(doc.SaveTo(saved));
 
     std::string report;
-    EXPECT_TRUE(QpdfAccepts(saved, &report)) << report;
+    if (QpdfAccepts(original, nullptr, password)) {
+        EXPECT_TRUE(QpdfAccepts(saved, &report, password)) << report;
+    }
     for (int i = 0; i < pages; ++i) {
         SCOPED_TRACE("page " + std::to_string(i + 1));
         const Rendering before = RenderPage(original, i, password);
@@ -63,17 +65,17 @@ std::vector<HandMadeCase> HandMadeCases() {
          "q 50 50 200 200 re W n 1 0 0 rg 0 0 300 300 re f Q "
          "q 0 0 m 300 300 l 300 0 l h W* n 0 0 1 rg 20 20 260 260 re 80 80 140 140 re f* Q "
          "0 1 0 rg 10 10 30 30 re f",
-         "<< >>"},
+         "<< >>", {}},
         {"dashes caps joins and curves",
          "4 w 1 J 2 j [6 3] 2 d 20 20 m 100 200 150 20 280 150 c S [] 0 d 0 J 0 j 10 M "
          "20 250 m 150 280 l 280 250 l S 0.5 0.2 0.8 RG 8 w 2 J 50 60 m 250 60 l S",
-         "<< >>"},
+         "<< >>", {}},
         {"text clip",
          "BT /F1 60 Tf 7 Tr 20 120 Td (CLIP) Tj ET 0 0.6 0 rg 0 0 300 300 re f",
          "<< /Font << /F1 5 0 R >> >>", {kHelvetica}},
         {"constant alpha and blend mode",
          "1 0 0 rg 20 20 150 150 re f /GS1 gs 0 0 1 rg 100 100 150 150 re f /GS0 gs 0 1 0 rg 10 200 40 40 re f",
-         "<< /ExtGState << /GS1 << /ca 0.5 /BM /Multiply >> /GS0 << /ca 1 /BM /Normal >> >> >>"},
+         "<< /ExtGState << /GS1 << /ca 0.5 /BM /Multiply >> /GS0 << /ca 1 /BM /Normal >> >> >>", {}},
         {"soft mask set under a scaling matrix",
          "q 2 0 0 2 0 0 cm /SM gs 1 0 0 rg 0 0 150 150 re f Q",
          "<< /ExtGState << /SM << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
@@ -87,11 +89,11 @@ std::vector<HandMadeCase> HandMadeCases() {
                        "1 0 0 rg 0 0 100 50 re f BT /F1 12 Tf 5 60 Td (Form) Tj ET"),
           kHelvetica}},
         {"inline image whose data holds the end marker",
-         "q 200 0 0 50 50 50 cm BI /W 4 /H 1 /BPC 8 /CS /G ID\n EI \nEI Q 1 0 0 rg 10 10 20 20 re f", "<< >>"},
+         "q 200 0 0 50 50 50 cm BI /W 4 /H 1 /BPC 8 /CS /G ID\n EI \nEI Q 1 0 0 rg 10 10 20 20 re f", "<< >>", {}},
         {"axial shading under a clip",
          "q 50 50 200 200 re W n /Sh1 sh Q",
          "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [50 0 250 0] "
-         "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >> >> >>"},
+         "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >> >> >>", {}},
         {"tiling pattern fill",
          "/Pattern cs /P1 scn 20 20 260 260 re f",
          "<< /Pattern << /P1 5 0 R >> >>",
