@@ -23,6 +23,7 @@ public:
 
     ScratchPdf& Pdf() { return pdf_; }
     CPDF_Page& Page() { return *page_; }
+    CPDF_DocFonts& Fonts() { return fonts_; }
     pdf_obj* PageDict() const { return pageDict_; }
 
     // Helvetica as a font dictionary of the document.
