@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pdf-extensions/content_writer.h"
+#include "pdf-extensions/resource_pruning.h"
 #include "sdk/erase/image_pixels.h"
 #include "sdk/erase/path_cutter.h"
 #include "sdk/mupdf_guard.h"
@@ -308,6 +309,7 @@ bool ObjectEraser::EraseInForm(Node node, const std::vector<fz_rect>& rects) {
         Remove(node);
         return true;
     }
+    PruneUnusedResources(writer.Resources(), writer.UsedNames());
     auto replacement = std::make_unique<CPDF_FormObject>(std::move(copy));
     replacement->States() = formObject.States();
     replacement->Marks() = formObject.Marks();
