@@ -1,0 +1,138 @@
+// The content interpreter: what each content-stream operator does to the graphic state and
+// the object list it fills. Internal to the object model; InterpretContent
+// (content_interpreter.h) is its entry.
+#pragma once
+
+#include <mupdf/pdf.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "sdk/objects/content_interpreter.h"
+#include "sdk/objects/inline_image_scan.h"
+#include "sdk/objects/path.h"
+#include "sdk/objects/path_object.h"
+#include "sdk/objects/text_object.h"
+
+class CPDF_Image;
+
+namespace pdsdk {
+
+class ContentInterpreter {
+public:
+    ContentInterpreter(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial,
+                       CPDF_Page* page, std::vector<int>& formChain)
+        : holder_(holder), contents_(contents), state_(initial), page_(page), formChain_(formChain) {}
+
+    void Run();
+
+    // Graphic state.
+    void LineWidth(float w) { state_.graph.MakePrivate().lineWidth = w; }
+    void LineJoin(int join) { state_.graph.MakePrivate().lineJoin = join; }
+    void LineCap(int cap) { state_.graph.MakePrivate().lineCap = cap; }
+    void MiterLimit(float limit) { state_.graph.MakePrivate().miterLimit = limit; }
+    void Dash(pdf_obj* array, float phase);
+    void Intent(const char* name);
+    void Flatness(float flatness) { state_.general.MakePrivate().flatness = flatness; }
+    void BeginExtGState(pdf_obj* dict);
+    void EndExtGState() { extGState_ = nullptr; }
+    void BlendMode(const char* name);
+    void FillAlpha(float alpha) { state_.general.MakePrivate().fillAlpha = alpha; }
+    void StrokeAlpha(float alpha) { state_.general.MakePrivate().strokeAlpha = alpha; }
+    void Overprint(bool stroke, bool on) {
+        CPDF_GeneralStateData& general = state_.general.MakePrivate();
+        (stroke ? general.strokeOverprint : general.fillOverprint) = on;
+    }
+    void OverprintMode(int mode) { state_.general.MakePrivate().overprintMode = mode; }
+    void Save() { stack_.push_back(state_); }
+    void Restore();
+    void Concat(const fz_matrix& m) { state_.ctm = fz_concat(m, state_.ctm); }
+
+    // Paths.
+    void MoveTo(float x, float y);
+    void LineTo(float x, float y);
+    void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3);
+    // "v": the first control point is the current point.
+    void CurveFromCurrent(float x2, float y2, float x3, float y3) { CurveTo(current_.x, current_.y, x2, y2, x3, y3); }
+    void ClosePath();
+    void Rect(float x, float y, float w, float h);
+    void Paint(CPDF_FillRule fill, bool stroke, bool close);
+    void Clip(bool evenOdd) { pendingClip_ = evenOdd ? 2 : 1; }
+
+    // Text.
+    void BeginText();
+    void EndText();
+    void CharSpace(float v) { state_.charSpace = v; }
+    void WordSpace(float v) { state_.wordSpace = v; }
+    void HorizontalScale(float percent) { state_.horizontalScale = percent / 100; }
+    void Leading(float v) { state_.leading = v; }
+    void Font(const char* name, pdf_font_desc* desc, float size);
+    void RenderMode(int mode) { state_.renderMode = mode; }
+    void Rise(float v) { state_.rise = v; }
+    void MoveTextLine(float tx, float ty);
+    void SetTextMatrix(const fz_matrix& m) { tm_ = tlm_ = m; }
+    void NextLine() { MoveTextLine(0, -state_.leading); }
+    void ShowArray(pdf_obj* array);
+    void ShowString(const char* bytes, size_t length);
+
+    // Colour.
+    void ColorSpace(bool stroke, const char* name, fz_colorspace* space);
+    void ColorComponents(bool stroke, int n, const float* values);
+    void PatternColor(bool stroke, const char* name, int n, const float* values);
+    void DeviceColor(bool stroke, CPDF_Color color) { SetColor(stroke, std::move(color)); }
+
+    // Objects.
+    void Image(const char* name, fz_image* image);
+    void InlineImage(fz_image* image);
+    void Shading(const char* name, fz_shade* shade);
+    void Form(pdf_obj* form, pdf_obj* resources);
+
+    // Marked content.
+    void BeginMarked(const char* tag, pdf_obj* raw, pdf_obj* properties);
+    void EndMarked() {
+        if (!marks_.empty())
+            marks_.pop_back();
+    }
+
+private:
+    pdf_obj* Resource(pdf_obj* type, const char* name) const;
+    CPDF_ContentMark CurrentMarks() const { return marks_.empty() ? CPDF_ContentMark() : marks_.back(); }
+    void SetColor(bool stroke, CPDF_Color color);
+    const CPDF_Color& CurrentColor(bool stroke) const {
+        return stroke ? state_.color->stroke : state_.color->fill;
+    }
+    void ApplyClipPath(bool evenOdd);
+    void ShowChars(std::vector<CPDF_TextChar> chars, float leadingAdjust);
+    void AdvanceText(float distance);
+    std::shared_ptr<CPDF_Image> XObjectImage(pdf_obj* stream, fz_image* image);
+    void AddImageObject(std::shared_ptr<CPDF_Image> image);
+    // Gives the object the states and marks in force and appends it.
+    void Append(std::unique_ptr<CPDF_PageObject> object);
+
+    CPDF_PageObjects& holder_;
+    pdf_obj* contents_;
+    InterpreterState state_;
+    CPDF_Page* page_;
+    std::vector<int>& formChain_;
+    std::vector<InterpreterState> stack_;
+
+    CPDF_Path path_;
+    fz_point current_{0, 0};
+    fz_point subpathStart_{0, 0};
+    int pendingClip_ = 0;  // 1 nonzero winding, 2 even-odd
+
+    fz_matrix tm_ = fz_identity;
+    fz_matrix tlm_ = fz_identity;
+    std::vector<std::shared_ptr<const CPDF_TextObject>> textClip_;
+    CPDF_TextState lastTextState_;
+
+    pdf_obj* extGState_ = nullptr;  // the ExtGState being applied
+    std::vector<CPDF_ContentMark> marks_;
+    std::map<const pdf_obj*, std::shared_ptr<CPDF_Image>> images_;
+    std::vector<InlineImageSource> inlineImages_;
+    bool inlineImagesScanned_ = false;
+    size_t nextInlineImage_ = 0;
+};
+
+}  // namespace pdsdk

@@ -1,0 +1,171 @@
+// The interpreter's objects: images, inline images, shadings, forms and marked content,
+// and the states they start from.
+#include <algorithm>
+
+#include "sdk/mupdf_guard.h"
+#include "sdk/objects/content_interpreter_impl.h"
+#include "sdk/objects/form_object.h"
+#include "sdk/objects/image_object.h"
+#include "sdk/objects/shading_object.h"
+
+namespace pdsdk {
+namespace {
+
+// Forms nested deeper than this are not entered (MuPDF's own error stack is bounded).
+constexpr int kMaxFormDepth = 12;
+
+}  // namespace
+
+pdf_obj* ContentInterpreter::Resource(pdf_obj* type, const char* name) const {
+    if (!name)
+        return nullptr;
+    fz_context* ctx = Ctx();
+    pdf_obj* found = nullptr;
+    TryMu(ctx, [&] { found = pdf_dict_gets(ctx, pdf_dict_get(ctx, holder_.Resources(), type), name); });
+    return found;
+}
+
+std::shared_ptr<CPDF_Image> ContentInterpreter::XObjectImage(pdf_obj* stream, fz_image* image) {
+    fz_context* ctx = Ctx();
+    const pdf_obj* key = stream;
+    TryMu(ctx, [&] { key = pdf_resolve_indirect(ctx, stream); });
+    std::shared_ptr<CPDF_Image>& shared = images_[key];
+    if (!shared)
+        shared = CPDF_Image::FromStream(stream, image);
+    return shared;
+}
+
+void ContentInterpreter::AddImageObject(std::shared_ptr<CPDF_Image> image) {
+    auto object = std::make_unique<CPDF_ImageObject>();
+    object->States().colorState = state_.color;
+    object->SetImage(std::move(image));
+    object->SetMatrix(state_.ctm);
+    Append(std::move(object));
+}
+
+void ContentInterpreter::Image(const char* name, fz_image* image) {
+    pdf_obj* stream = Resource(PDF_NAME(XObject), name);
+    if (stream)
+        AddImageObject(XObjectImage(stream, image));
+}
+
+void ContentInterpreter::InlineImage(fz_image* image) {
+    if (!inlineImagesScanned_) {
+        inlineImagesScanned_ = true;
+        inlineImages_ = ScanInlineImages(holder_.Document(), contents_, holder_.Resources());
+    }
+    // The scan sees the images MuPDF read, in the same order; the size confirms the match.
+    for (size_t i = nextInlineImage_; i < inlineImages_.size(); ++i) {
+        const InlineImageSource& source = inlineImages_[i];
+        if (source.width == image->w && source.height == image->h) {
+            nextInlineImage_ = i + 1;
+            AddImageObject(CPDF_Image::FromInline(source.dict.get(), source.data.get(), image));
+            return;
+        }
+    }
+}
+
+void ContentInterpreter::Shading(const char* name, fz_shade* shade) {
+    pdf_obj* shading = Resource(PDF_NAME(Shading), name);
+    if (!shading)
+        return;
+    auto object = std::make_unique<CPDF_ShadingObject>();
+    object->States().clipPath = state_.clip;
+    object->States().generalState = state_.general;
+    object->SetShading(shading, shade, holder_.Area());
+    object->SetMatrix(state_.ctm);
+    Append(std::move(object));
+}
+
+void ContentInterpreter::Form(pdf_obj* form, pdf_obj* resources) {
+    fz_context* ctx = Ctx();
+    int number = 0;
+    TryMu(ctx, [&] { number = pdf_to_num(ctx, form); });
+    if (formChain_.size() >= static_cast<size_t>(kMaxFormDepth) ||
+        (number > 0 && std::find(formChain_.begin(), formChain_.end(), number) != formChain_.end()))
+        return;
+    auto list = std::make_unique<CPDF_Form>(holder_.Fonts(), form, resources);
+    formChain_.push_back(number);
+    ContentInterpreter inner(*list, list->Stream(), state_.ForForm(list->FormMatrix()), page_, formChain_);
+    inner.Run();
+    formChain_.pop_back();
+
+    auto object = std::make_unique<CPDF_FormObject>(std::move(list));
+    object->SetMatrix(state_.ctm);
+    Append(std::move(object));
+}
+
+void ContentInterpreter::BeginMarked(const char* tag, pdf_obj* raw, pdf_obj* properties) {
+    fz_context* ctx = Ctx();
+    auto item = std::make_shared<CPDF_ContentMarkItem>();
+    item->tag = tag ? tag : "";
+    const char* resourceName = nullptr;
+    bool onlyMcid = false;
+    int mcid = -1;
+    TryMu(ctx, [&] {
+        if (pdf_is_name(ctx, raw)) {
+            resourceName = pdf_to_name(ctx, raw);
+        } else if (pdf_is_dict(ctx, raw)) {
+            pdf_obj* id = pdf_dict_get(ctx, raw, PDF_NAME(MCID));
+            onlyMcid = pdf_dict_len(ctx, raw) == 1 && pdf_is_int(ctx, id);
+            mcid = pdf_is_int(ctx, id) ? pdf_to_int(ctx, id) : -1;
+        }
+    });
+    if (resourceName) {
+        item->kind = CPDF_ContentMarkItem::ParamKind::kPropertiesResource;
+        item->resourceName = resourceName;
+        item->properties = PdfRef::Keep(properties);
+    } else if (raw) {
+        item->kind = onlyMcid ? CPDF_ContentMarkItem::ParamKind::kMCID : CPDF_ContentMarkItem::ParamKind::kDirectDict;
+        item->properties = PdfRef::Keep(raw);
+        item->mcid = mcid;
+    }
+    CPDF_ContentMarkData data = marks_.empty() ? CPDF_ContentMarkData() : *marks_.back();
+    data.items.push_back(std::move(item));
+    marks_.push_back(CPDF_ContentMark::Make(std::move(data)));
+}
+
+void ContentInterpreter::Append(std::unique_ptr<CPDF_PageObject> object) {
+    CPDF_GraphicStates& states = object->States();
+    states.clipPath = state_.clip;
+    states.generalState = state_.general;
+    object->Marks() = CurrentMarks();
+    object->CalcBoundingBox();
+    holder_.Append(std::move(object));
+}
+
+// The processor: each operator calls the interpreter. Nothing may unwind through MuPDF's
+// frames, so C++ exceptions stop at this boundary (the operator is dropped).
+InterpreterState InterpreterState::Initial() {
+    InterpreterState state;
+    state.graph = CPDF_GraphState::Make(CPDF_GraphStateData());
+    CPDF_ColorStateData colors;
+    colors.SetFillColor(CPDF_Color::Gray(0));
+    colors.SetStrokeColor(CPDF_Color::Gray(0));
+    state.color = CPDF_ColorState::Make(std::move(colors));
+    state.general = CPDF_GeneralState::Make(CPDF_GeneralStateData());
+    return state;
+}
+
+InterpreterState InterpreterState::ForForm(const fz_matrix& formMatrix) const {
+    InterpreterState state = *this;
+    state.ctm = formMatrix;
+    state.clip.Reset();
+    const CPDF_GeneralStateData* general = state.general.get();
+    if (general && (general->fillAlpha != 1 || general->strokeAlpha != 1 || general->blendMode != "Normal" ||
+                    general->softMask || general->alphaIsShape)) {
+        CPDF_GeneralStateData& own = state.general.MakePrivate();
+        own.fillAlpha = own.strokeAlpha = 1;
+        own.blendMode = "Normal";
+        own.softMask.reset();
+        own.alphaIsShape = false;
+    }
+    return state;
+}
+
+void InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page) {
+    std::vector<int> formChain;
+    ContentInterpreter(holder, contents, initial, page, formChain).Run();
+}
+
+}  // namespace pdsdk
