@@ -1,0 +1,90 @@
+#include "sdk/formfill/field_editor.h"
+
+#include "sdk/formfill/form_keys.h"
+
+namespace pdsdk::forms {
+namespace {
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+// The units of the character just before or just after the caret (two for a surrogate pair).
+size_t WidthBefore(const std::u16string& text, size_t caret) {
+    return caret >= 2 && IsLow(text[caret - 1]) && IsHigh(text[caret - 2]) ? 2 : 1;
+}
+
+size_t WidthAfter(const std::u16string& text, size_t caret) {
+    return caret + 1 < text.size() && IsHigh(text[caret]) && IsLow(text[caret + 1]) ? 2 : 1;
+}
+
+}  // namespace
+
+void FieldEditor::Begin(std::u16string text, int maxLength) {
+    original_ = text;
+    text_ = std::move(text);
+    caret_ = text_.size();
+    maxLength_ = maxLength;
+    pendingHigh_ = 0;
+}
+
+bool FieldEditor::Type(char16_t unit) {
+    if (IsHigh(unit)) {
+        pendingHigh_ = unit;
+        return false;
+    }
+    if (IsLow(unit)) {
+        const char16_t pair[2] = {pendingHigh_, unit};
+        const bool paired = pendingHigh_ != 0;
+        pendingHigh_ = 0;
+        return paired && Insert(std::u16string_view(pair, 2));
+    }
+    pendingHigh_ = 0;
+    return Insert(std::u16string_view(&unit, 1));
+}
+
+bool FieldEditor::Insert(std::u16string_view units) {
+    if (maxLength_ > 0 && text_.size() + units.size() > static_cast<size_t>(maxLength_))
+        return false;
+    text_.insert(caret_, units);
+    caret_ += units.size();
+    return true;
+}
+
+bool FieldEditor::Backspace() {
+    if (caret_ == 0)
+        return false;
+    const size_t width = WidthBefore(text_, caret_);
+    caret_ -= width;
+    text_.erase(caret_, width);
+    return true;
+}
+
+bool FieldEditor::Delete() {
+    if (caret_ >= text_.size())
+        return false;
+    text_.erase(caret_, WidthAfter(text_, caret_));
+    return true;
+}
+
+bool FieldEditor::MoveCaret(int keyCode) {
+    switch (keyCode) {
+    case kKeyHome:
+        caret_ = 0;
+        return true;
+    case kKeyEnd:
+        caret_ = text_.size();
+        return true;
+    case kKeyLeft:
+        if (caret_ > 0)
+            caret_ -= WidthBefore(text_, caret_);
+        return true;
+    case kKeyRight:
+        if (caret_ < text_.size())
+            caret_ += WidthAfter(text_, caret_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace pdsdk::forms

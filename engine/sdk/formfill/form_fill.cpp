@@ -1,0 +1,315 @@
+#include "sdk/formfill/form_fill.h"
+
+#include <algorithm>
+
+#include "IPDF_DIBitmap.h"
+#include "sdk/document.h"
+#include "sdk/formfill/date_fields.h"
+#include "sdk/formfill/form_keys.h"
+#include "sdk/formfill/form_values.h"
+#include "sdk/page.h"
+#include "sdk/text_encoding.h"
+
+using pdsdk::forms::WidgetInfo;
+
+namespace {
+
+constexpr int kHighlightKinds = 6;
+
+void CopyWide(const std::u16string& text, char16_t* buffer, int length) {
+    if (buffer && length > 0)
+        pdsdk::CopyTerminated(text, buffer, static_cast<size_t>(length));
+}
+
+std::u16string Widen(const std::string& bytes) { return std::u16string(bytes.begin(), bytes.end()); }
+
+}  // namespace
+
+CPDSDK_FormFillImpl::CPDSDK_FormFillImpl(CPDSDK_DocumentImpl* document, const PDSDK_FormFillInfo& info)
+    : document_(document), info_(info) {}
+
+CPDSDK_PageImpl* CPDSDK_FormFillImpl::PageOf(IPDF_Page* page) const {
+    auto* impl = dynamic_cast<CPDSDK_PageImpl*>(page);
+    return impl && impl->Document() == document_ && impl->MuPage() ? impl : nullptr;
+}
+
+WidgetInfo CPDSDK_FormFillImpl::WidgetAt(CPDSDK_PageImpl* page, double x, double y) const {
+    if (!page)
+        return WidgetInfo{};
+    return pdsdk::forms::WidgetAt(page->MuPage(), fz_make_point(static_cast<float>(x), static_cast<float>(y)));
+}
+
+WidgetInfo CPDSDK_FormFillImpl::FocusedOn(CPDSDK_PageImpl* page) const {
+    if (!page || !focusWidget_ || page != focusPage_)
+        return WidgetInfo{};
+    return pdsdk::forms::FindWidget(page->MuPage(), focusWidget_.get());
+}
+
+int CPDSDK_FormFillImpl::CountFields() { return pdsdk::forms::CountTerminalFields(document_->Pdf()); }
+
+void CPDSDK_FormFillImpl::OnAfterLoadPage(IPDF_Page* page) {
+    if (PageOf(page))
+        currentPage_ = page;
+}
+
+void CPDSDK_FormFillImpl::OnBeforeClosePage(IPDF_Page* page) {
+    if (page && page == focusPage_)
+        ClearFocus();
+    if (page && page == currentPage_)
+        currentPage_ = nullptr;
+}
+
+int CPDSDK_FormFillImpl::GetFieldTypeAtPoint(IPDF_Page* page, double x, double y) {
+    const WidgetInfo widget = WidgetAt(PageOf(page), x, y);
+    return widget.annot ? widget.kind : -1;
+}
+
+int CPDSDK_FormFillImpl::GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format,
+                                              int formatLength, char16_t* value, int valueLength) {
+    CopyWide(u"", format, formatLength);
+    CopyWide(u"", value, valueLength);
+    const WidgetInfo widget = WidgetAt(PageOf(page), x, y);
+    if (!widget.annot)
+        return -1;
+    if (!widget.IsPlainText() || widget.IsReadOnly())
+        return 0;
+    const std::string script = pdsdk::forms::DateScript(widget.obj);
+    if (script.empty())
+        return 0;
+    CopyWide(Widen(pdsdk::forms::DateFormatOf(script)), format, formatLength);
+    CopyWide(pdsdk::Utf8ToUtf16(pdsdk::forms::FieldValue(widget.obj)), value, valueLength);
+    return 1;
+}
+
+int CPDSDK_FormFillImpl::SetFieldTextAtPoint(IPDF_Page* page, double x, double y, const char16_t* text) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    const WidgetInfo widget = WidgetAt(impl, x, y);
+    if (!widget.annot)
+        return 0;
+    currentPage_ = page;
+    Store(impl, widget, text ? std::u16string(text) : std::u16string());
+    if (widget.obj == focusWidget_.get())
+        editor_.Begin(pdsdk::Utf8ToUtf16(pdsdk::forms::FieldValue(widget.obj)), pdsdk::forms::MaxTextLength(widget));
+    return 1;
+}
+
+int CPDSDK_FormFillImpl::OnMouseMove(IPDF_Page* page, int, double x, double y) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (!impl)
+        return 0;
+    currentPage_ = page;
+    const WidgetInfo widget = WidgetAt(impl, x, y);
+    if (!widget.annot) {
+        SetCursor(kFormCursorArrow);
+        return 0;
+    }
+    SetCursor(widget.TakesText() && !widget.IsReadOnly() ? kFormCursorIBeam : kFormCursorHand);
+    return 1;
+}
+
+int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (!impl)
+        return 0;
+    currentPage_ = page;
+    const WidgetInfo widget = WidgetAt(impl, x, y);
+    pressedWidget_.reset();
+    if (!widget.annot) {
+        KillFocus();
+        return 0;
+    }
+    pressedWidget_.reset(pdf_keep_obj(pdsdk::Ctx(), widget.obj));
+    if (widget.IsReadOnly())
+        KillFocus();
+    else
+        Focus(impl, widget);
+    return 1;
+}
+
+int CPDSDK_FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (!impl)
+        return 0;
+    currentPage_ = page;
+    const WidgetInfo widget = WidgetAt(impl, x, y);
+    const bool sameWidget = widget.annot && widget.obj == pressedWidget_.get();
+    pressedWidget_.reset();
+    if (!widget.annot)
+        return 0;
+    const bool toggles = widget.kind == kFormFieldCheckBox || widget.kind == kFormFieldRadioButton;
+    if (sameWidget && toggles && !widget.IsReadOnly() && pdsdk::forms::ToggleWidget(impl->MuPage(), widget))
+        Changed(widget);
+    return 1;
+}
+
+int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (!impl)
+        return 0;
+    currentPage_ = page;
+    const WidgetInfo widget = FocusedOn(impl);
+    if (!widget.annot)
+        return 0;
+    if (keyCode == pdsdk::forms::kKeyTab)
+        return Tab(impl, (flags & kFormEventShift) ? -1 : 1) ? 1 : 0;
+    if (keyCode == pdsdk::forms::kKeyEscape) {
+        if (widget.TakesText() && editor_.Text() != editor_.Original())
+            Store(impl, widget, editor_.Original());
+        KillFocus();
+        return 1;
+    }
+    if (widget.kind == kFormFieldComboBox || widget.kind == kFormFieldListBox) {
+        if (keyCode == pdsdk::forms::kKeyUp || keyCode == pdsdk::forms::kKeyDown)
+            return StepChoice(impl, widget, keyCode == pdsdk::forms::kKeyUp ? -1 : 1) ? 1 : 0;
+    }
+    if (!widget.TakesText())
+        return 0;
+    if (keyCode == pdsdk::forms::kKeyEnter) {
+        if (!(widget.fieldFlags & pdsdk::forms::kFieldMultiline)) {
+            KillFocus();
+            return 1;
+        }
+        if (editor_.Type(u'\n'))
+            Store(impl, widget, editor_.Text());
+        return 1;
+    }
+    if (keyCode == pdsdk::forms::kKeyDelete) {
+        if (editor_.Delete())
+            Store(impl, widget, editor_.Text());
+        return 1;
+    }
+    return editor_.MoveCaret(keyCode) ? 1 : 0;
+}
+
+int CPDSDK_FormFillImpl::OnKeyUp(IPDF_Page* page, int, int) {
+    if (PageOf(page))
+        currentPage_ = page;
+    return 0;
+}
+
+int CPDSDK_FormFillImpl::OnChar(IPDF_Page* page, int charCode, int) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (!impl)
+        return 0;
+    currentPage_ = page;
+    const WidgetInfo widget = FocusedOn(impl);
+    if (!widget.annot || widget.IsReadOnly())
+        return 0;
+    const bool toggles = widget.kind == kFormFieldCheckBox || widget.kind == kFormFieldRadioButton;
+    if (toggles && charCode == pdsdk::forms::kKeySpace) {
+        if (pdsdk::forms::ToggleWidget(impl->MuPage(), widget))
+            Changed(widget);
+        return 1;
+    }
+    if (!widget.TakesText())
+        return 0;
+    bool changed = false;
+    if (charCode == pdsdk::forms::kKeyBackspace)
+        changed = editor_.Backspace();
+    else if (charCode >= 0x20 && charCode != 0x7F && charCode <= 0xFFFF)
+        changed = editor_.Type(static_cast<char16_t>(charCode));
+    else
+        return 0;
+    if (changed)
+        Store(impl, widget, editor_.Text());
+    return 1;
+}
+
+int CPDSDK_FormFillImpl::KillFocus() {
+    if (!focusWidget_)
+        return 0;
+    ClearFocus();
+    return 1;
+}
+
+void CPDSDK_FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width,
+                                   int height, int rotation) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (!impl || !bitmap || width <= 0 || height <= 0)
+        return;
+    currentPage_ = page;
+    pdsdk::forms::FormDrawing drawing;
+    drawing.page = impl->MuPage();
+    drawing.pageToDevice = pdsdk::DisplayMatrix(impl->Geometry(), startX, startY, width, height, rotation);
+    drawing.highlight = &highlight_;
+    drawing.focused = page == focusPage_ ? focusWidget_.get() : nullptr;
+    pdsdk::forms::DrawForm(drawing, pdsdk::forms::ListWidgets(drawing.page), bitmap);
+}
+
+void CPDSDK_FormFillImpl::DrawPageOnDevice(IPDF_Page* page, IPDF_DIBitmap* bitmap, int rotation) {
+    if (bitmap)
+        DrawPage(page, bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight(), rotation);
+}
+
+void CPDSDK_FormFillImpl::SetHighlightColor(int fieldKind, uint32_t color) {
+    if (fieldKind < 0 || fieldKind > kHighlightKinds)
+        return;
+    const int first = fieldKind == 0 ? 1 : fieldKind;
+    const int last = fieldKind == 0 ? kHighlightKinds : fieldKind;
+    for (int kind = first; kind <= last; ++kind) {
+        highlight_.colors[kind] = color;
+        highlight_.enabled[kind] = true;
+    }
+}
+
+void CPDSDK_FormFillImpl::Focus(CPDSDK_PageImpl* page, const WidgetInfo& widget) {
+    if (page == focusPage_ && widget.obj == focusWidget_.get())
+        return;
+    ClearFocus();
+    focusWidget_.reset(pdf_keep_obj(pdsdk::Ctx(), widget.obj));
+    focusPage_ = page;
+    editor_.Begin(pdsdk::Utf8ToUtf16(pdsdk::forms::FieldValue(widget.obj)), pdsdk::forms::MaxTextLength(widget));
+    Invalidate(widget.rect);
+}
+
+void CPDSDK_FormFillImpl::ClearFocus() {
+    focusWidget_.reset();
+    focusPage_ = nullptr;
+}
+
+bool CPDSDK_FormFillImpl::Tab(CPDSDK_PageImpl* page, int step) {
+    const std::vector<WidgetInfo> order = pdsdk::forms::TabOrder(page->MuPage());
+    if (order.empty())
+        return false;
+    const auto current = std::find_if(order.begin(), order.end(),
+                                      [&](const WidgetInfo& w) { return w.obj == focusWidget_.get(); });
+    const int count = static_cast<int>(order.size());
+    const int position = current == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(current - order.begin());
+    const WidgetInfo& next = order[((position + step) % count + count) % count];
+    Focus(page, next);
+    return true;
+}
+
+bool CPDSDK_FormFillImpl::StepChoice(CPDSDK_PageImpl* page, const WidgetInfo& widget, int step) {
+    const std::vector<std::string> values = pdsdk::forms::ChoiceValues(widget);
+    if (values.empty())
+        return false;
+    const auto current = std::find(values.begin(), values.end(), pdsdk::forms::FieldValue(widget.obj));
+    const int count = static_cast<int>(values.size());
+    int position = current == values.end() ? (step > 0 ? -1 : count) : static_cast<int>(current - values.begin());
+    position = std::clamp(position + step, 0, count - 1);
+    return Store(page, widget, pdsdk::Utf8ToUtf16(values[position]));
+}
+
+bool CPDSDK_FormFillImpl::Store(CPDSDK_PageImpl* page, const WidgetInfo& widget, const std::u16string& value) {
+    if (!pdsdk::forms::SetWidgetValue(page->MuPage(), widget, pdsdk::Utf16ToUtf8(value)))
+        return false;
+    Changed(widget);
+    return true;
+}
+
+void CPDSDK_FormFillImpl::Changed(const WidgetInfo& widget) {
+    Invalidate(widget.rect);
+    if (info_.OnChange)
+        info_.OnChange(info_.userData);
+}
+
+void CPDSDK_FormFillImpl::Invalidate(const fz_rect& rect) {
+    if (info_.Invalidate)
+        info_.Invalidate(info_.userData, currentPage_, rect.x0, rect.y1, rect.x1, rect.y0);
+}
+
+void CPDSDK_FormFillImpl::SetCursor(int kind) {
+    if (info_.SetCursor)
+        info_.SetCursor(info_.userData, kind);
+}

@@ -1,0 +1,66 @@
+// CPDSDK_FormFillImpl: form filling on one document over MuPDF's widgets.
+#pragma once
+
+#include "IPDF_FormFill.h"
+#include "sdk/formfill/field_editor.h"
+#include "sdk/formfill/form_drawing.h"
+#include "sdk/formfill/form_widgets.h"
+#include "sdk/mupdf_guard.h"
+
+class CPDSDK_DocumentImpl;
+class CPDSDK_PageImpl;
+
+class CPDSDK_FormFillImpl : public IPDF_FormFill {
+public:
+    CPDSDK_FormFillImpl(CPDSDK_DocumentImpl* document, const PDSDK_FormFillInfo& info);
+
+    void Release() override { delete this; }
+    int CountFields() override;
+    void OnAfterLoadPage(IPDF_Page* page) override;
+    void OnBeforeClosePage(IPDF_Page* page) override;
+    int GetFieldTypeAtPoint(IPDF_Page* page, double x, double y) override;
+    int GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format, int formatLength,
+                             char16_t* value, int valueLength) override;
+    int SetFieldTextAtPoint(IPDF_Page* page, double x, double y, const char16_t* text) override;
+    int HasFocus() override { return focusWidget_ ? 1 : 0; }
+    int OnMouseMove(IPDF_Page* page, int flags, double x, double y) override;
+    int OnLButtonDown(IPDF_Page* page, int flags, double x, double y) override;
+    int OnLButtonUp(IPDF_Page* page, int flags, double x, double y) override;
+    int OnKeyDown(IPDF_Page* page, int keyCode, int flags) override;
+    int OnKeyUp(IPDF_Page* page, int keyCode, int flags) override;
+    int OnChar(IPDF_Page* page, int charCode, int flags) override;
+    int KillFocus() override;
+    void DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width, int height,
+                  int rotation) override;
+    void DrawPageOnDevice(IPDF_Page* page, IPDF_DIBitmap* bitmap, int rotation) override;
+    void SetHighlightColor(int fieldKind, uint32_t color) override;
+    void SetHighlightAlpha(uint8_t alpha) override { highlight_.alpha = alpha; }
+    void RemoveHighlight() override { highlight_.enabled.fill(false); }
+
+private:
+    // The engine page behind a page of this document; null for anything else.
+    CPDSDK_PageImpl* PageOf(IPDF_Page* page) const;
+    pdsdk::forms::WidgetInfo WidgetAt(CPDSDK_PageImpl* page, double x, double y) const;
+    // The focused widget when it is on this page; null annot otherwise.
+    pdsdk::forms::WidgetInfo FocusedOn(CPDSDK_PageImpl* page) const;
+
+    void Focus(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget);
+    void ClearFocus();
+    // Moves the focus along the page's tab order; false when the page has no stop.
+    bool Tab(CPDSDK_PageImpl* page, int step);
+    bool StepChoice(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, int step);
+    // Writes a value (or the editor's text) into the field and tells the caller.
+    bool Store(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, const std::u16string& value);
+    void Changed(const pdsdk::forms::WidgetInfo& widget);
+    void Invalidate(const fz_rect& rect);
+    void SetCursor(int kind);
+
+    CPDSDK_DocumentImpl* document_;
+    PDSDK_FormFillInfo info_;
+    IPDF_Page* currentPage_ = nullptr;  // passed back to the caller, never used to reach a page
+    IPDF_Page* focusPage_ = nullptr;    // compared with the page of each call, never used to reach it
+    pdsdk::PdfObjPtr focusWidget_;
+    pdsdk::PdfObjPtr pressedWidget_;
+    pdsdk::forms::FieldEditor editor_;
+    pdsdk::forms::Highlight highlight_;
+};

@@ -1,0 +1,91 @@
+#include "form_session.h"
+
+#include <json/json.h>
+
+#include <sstream>
+
+#include "IPDF_Creator.h"
+#include "pdsdk.h"
+#include "support/test_env.h"
+
+namespace {
+
+void OnInvalidate(void* data, IPDF_Page*, double left, double top, double right, double bottom) {
+    static_cast<RecordedCallbacks*>(data)->invalidated.push_back({left, top, right, bottom});
+}
+
+void OnChange(void* data) { ++static_cast<RecordedCallbacks*>(data)->changes; }
+
+void OnCursor(void* data, int kind) { static_cast<RecordedCallbacks*>(data)->lastCursor = kind; }
+
+}  // namespace
+
+FormSession::FormSession(std::string bytes) : bytes_(std::move(bytes)) {
+    document_ = PDSDK_NewDocument();
+    if (document_->LoadFromMemory(bytes_.data(), static_cast<uint32_t>(bytes_.size())) != kLoadSuccess)
+        return;
+    page_ = document_->LoadPage(0);
+    PDSDK_FormFillInfo info{1, &calls_, OnInvalidate, OnChange, OnCursor, nullptr};
+    form_ = PDSDK_NewFormFillEnvironment(document_, &info);
+    if (form_ && page_)
+        form_->OnAfterLoadPage(page_);
+}
+
+FormSession::~FormSession() {
+    if (form_) {
+        form_->OnBeforeClosePage(page_);
+        form_->Release();
+    }
+    if (page_)
+        page_->Release();
+    PDSDK_ReleaseDocument(document_);
+}
+
+void FormSession::Click(double x, double y) {
+    form_->OnLButtonDown(page_, 0, x, y);
+    form_->OnLButtonUp(page_, 0, x, y);
+}
+
+void FormSession::Type(const std::u16string& text) {
+    for (const char16_t unit : text)
+        form_->OnChar(page_, unit, 0);
+}
+
+bool FormSession::SaveTo(const std::filesystem::path& path) {
+    IPDF_Creator* creator = PDSDK_NewCreator();
+    const bool saved = creator && creator->Attach(document_, 0) && creator->SaveToFile(path.c_str(), nullptr, nullptr) == kSaveDone;
+    if (creator)
+        creator->Release();
+    return saved;
+}
+
+std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& path) {
+    std::string output;
+    pelcaro_test::RunCommand("qpdf --json --json-key=acroform '" + path.string() + "'", &output);
+    Json::Value root;
+    std::istringstream(output) >> root;
+    std::map<std::string, std::string> values;
+    for (const Json::Value& field : root["acroform"]["fields"])
+        values[field["fullname"].asString()] = field["value"].isString() ? field["value"].asString() : "";
+    return values;
+}
+
+std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path) {
+    std::string output;
+    pelcaro_test::RunCommand("qpdf --json --json-key=acroform --json-key=qpdf '" + path.string() + "'", &output);
+    Json::Value root;
+    std::istringstream(output) >> root;
+    const Json::Value& objects = root["qpdf"][1];
+    std::vector<QpdfWidget> widgets;
+    for (const Json::Value& field : root["acroform"]["fields"]) {
+        QpdfWidget widget;
+        widget.name = field["fullname"].asString();
+        widget.type = field["fieldtype"].asString();
+        widget.flags = field["fieldflags"].asInt();
+        const Json::Value& rect = objects["obj:" + field["annotation"]["object"].asString()]["value"]["/Rect"];
+        widget.x = (rect[0].asDouble() + rect[2].asDouble()) / 2;
+        widget.y = (rect[1].asDouble() + rect[3].asDouble()) / 2;
+        widgets.push_back(widget);
+    }
+    return widgets;
+}
