@@ -107,6 +107,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "q 0.8 0.6 -0.6 0.8 50 20 cm 1.5 0 0 1.5 0 0 cm BT /F1 9 Tf 0.9 0.1 0 1.1 10 10 Tm (Turned) Tj ET Q",
                     "BT /F1 -12 Tf 1 0 0 -1 20 150 Tm (Upside) Tj ET"));
 
+TEST(TextPlacement, VerticalTextRunsDownwards) {
+    const std::string font =
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin /Encoding /Identity-V /DescendantFonts [<< /Type /Font "
+        "/Subtype /CIDFontType0 /BaseFont /Ryumin /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) "
+        "/Supplement 2 >> /FontDescriptor << /Type /FontDescriptor /FontName /Ryumin /Flags 4 /FontBBox [0 -120 1000 "
+        "880] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >> /DW2 [880 -1000] >>] >>";
+    const HandMadePage hand{"BT /F2 10 Tf 100 150 Td 2 Tc <0011 0012> Tj [<0013> 300 <0014>] TJ ET", "/Font << /F2 6 0 R >>",
+                            {font}};
+    OpenedPage opened(hand);
+    CPDF_Page& page = opened.Model();
+    ASSERT_EQ(page.CountObjects(), 2);
+    const CPDF_TextObject* first = page.GetObjectByIndex(0)->AsText();
+    ASSERT_TRUE(first->IsVertical());
+    ASSERT_EQ(first->CountChars(), 2u);
+    EXPECT_LT(first->CharOrigin(1).y, first->CharOrigin(0).y);
+    std::vector<PlacedChar> ours;
+    for (const auto& object : page)
+        for (size_t i = 0; i < object->AsText()->CountChars(); ++i)
+            ours.push_back({static_cast<int>(object->AsText()->Chars()[i].code), object->AsText()->CharOrigin(i)});
+    const std::vector<PlacedChar> theirs = ExtractedChars(hand.Bytes(), 0);
+    ASSERT_EQ(theirs.size(), ours.size());
+    // MuPDF reports a vertical glyph's origin moved by its position vector: the steps agree.
+    for (size_t i = 1; i < ours.size(); ++i)
+        EXPECT_NEAR(theirs[i].origin.y - theirs[0].origin.y, ours[i].origin.y - ours[0].origin.y, 0.01) << i;
+}
+
 TEST(TextPlacement, CorpusTextStandsWhereMuPdfDrawsIt) {
     PELCARO_REQUIRE_CORPUS();
     const char* const files[] = {"002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf",
