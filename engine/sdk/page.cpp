@@ -43,6 +43,7 @@ CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index)
 CPDSDK_PageImpl::~CPDSDK_PageImpl() {
     document_->DetachPage(this);
     Unlock();
+    render_.reset();
     page_.reset();
     pdf_drop_obj(Ctx(), pageDict_);
 }
@@ -88,8 +89,10 @@ void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float he
 void CPDSDK_PageImpl::ReloadPage() {
     fz_context* ctx = Ctx();
     pdf_page* page = nullptr;
-    if (TryMu(ctx, [&] { page = pdf_load_page(ctx, Pdf(), index_); }))
+    if (TryMu(ctx, [&] { page = pdf_load_page(ctx, Pdf(), index_); })) {
+        InvalidateRender();
         page_.reset(page);
+    }
 }
 
 void CPDSDK_PageImpl::SetRotation(int quarterTurns) {

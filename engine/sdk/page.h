@@ -16,6 +16,13 @@
 class CPDSDK_DocumentImpl;
 class CPDSDK_PageObject;
 
+namespace pdsdk {
+class PageRenderState;
+struct PageRenderStateDeleter {
+    void operator()(PageRenderState* state) const;
+};
+}  // namespace pdsdk
+
 class CPDSDK_PageImpl : public IPDF_Page {
 public:
     // A page of the document, not parsed yet; null when the index has no page.
@@ -86,6 +93,11 @@ public:
     // it stays alive, detached (every operation on it does nothing), until the page goes.
     void RetireWrapper(const CPDF_PageObject* object);
 
+    // What rendering keeps of the page (display list, decoded images); made on first use.
+    pdsdk::PageRenderState& RenderState();
+    // Drops what rendering keeps; call whenever the page's content or resources change.
+    void InvalidateRender() { render_.reset(); }
+
 private:
     CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict);
     void ReloadPage();
@@ -102,4 +114,5 @@ private:
     // Lock: held by at most one thread; a second Lock from the holder does not nest.
     std::mutex lock_;
     std::atomic<std::thread::id> lockOwner_{};
+    std::unique_ptr<pdsdk::PageRenderState, pdsdk::PageRenderStateDeleter> render_;
 };

@@ -1,0 +1,140 @@
+#include "pdf-extensions/render_image_cache.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "sdk/engine_context.h"
+
+namespace {
+
+constexpr size_t kEntriesKeptWhateverTheirSize = 15;
+
+// A size whose level of detail makes MuPDF decode the image at 1 / 2^l2factor: MuPDF
+// subsamples by the largest power of two that keeps the image at least two pixels larger
+// than the size it is drawn at.
+fz_matrix SizeForLevel(const fz_image* image, int l2factor) {
+    if (l2factor <= 0)
+        return fz_scale(static_cast<float>(image->w), static_cast<float>(image->h));
+    return fz_scale(static_cast<float>(std::max(1, (image->w >> l2factor) - 2)),
+                    static_cast<float>(std::max(1, (image->h >> l2factor) - 2)));
+}
+
+bool IsDct(fz_context* ctx, fz_image* image) {
+    const fz_compressed_buffer* buffer = fz_compressed_image_buffer(ctx, image);
+    return buffer && buffer->params.type == FZ_IMAGE_JPEG;
+}
+
+}  // namespace
+
+uint32_t EstimatedBitmapSize(const fz_pixmap* bitmap) {
+    if (!bitmap || !bitmap->samples)
+        return 0;
+    const uint64_t size = static_cast<uint64_t>(bitmap->stride) * static_cast<uint64_t>(bitmap->h);
+    return static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX));
+}
+
+CPDF_PageRenderCache::~CPDF_PageRenderCache() { ClearAll(); }
+
+fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor) {
+    fz_matrix size = SizeForLevel(image, l2factor);
+    const int wantWidth = l2factor > 0 ? (image->w + (1 << l2factor) - 1) >> l2factor : image->w;
+    const int wantHeight = l2factor > 0 ? (image->h + (1 << l2factor) - 1) >> l2factor : image->h;
+    auto stream = streams_.find(image);
+    if (stream != streams_.end()) {
+        for (const CPDF_ImageCacheEntry& entry : stream->second.entries) {
+            if (entry.decodeWidth == wantWidth && entry.decodeHeight == wantHeight) {
+                ++timeCount_;
+                return fz_keep_pixmap(ctx, entry.cachedBitmap);
+            }
+        }
+    }
+    // May throw; nothing of the cache has changed yet.
+    fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, &size, nullptr, nullptr);
+    CPDF_ImageCacheEntry entry;
+    entry.timeCount = timeCount_;
+    entry.cachedBitmap = decoded;
+    entry.estimatedSize = EstimatedBitmapSize(decoded);
+    entry.imageWidth = image->w;
+    entry.imageHeight = image->h;
+    entry.dct = IsDct(ctx, image);
+    entry.decodeWidth = wantWidth;
+    entry.decodeHeight = wantHeight;
+    ++timeCount_;
+    bool cached = false;
+    try {
+        StreamEntries& list = streams_[image];
+        if (!list.image)
+            list.image = fz_keep_image(ctx, image);
+        list.entries.push_back(entry);
+        cached = true;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!cached)
+        return decoded;  // usable for this drawing, just not kept
+    cacheSize_ += entry.estimatedSize;
+    return fz_keep_pixmap(ctx, decoded);
+}
+
+const std::vector<CPDF_ImageCacheEntry>* CPDF_PageRenderCache::EntriesOf(fz_image* image) const {
+    const auto stream = streams_.find(image);
+    return stream == streams_.end() ? nullptr : &stream->second.entries;
+}
+
+void CPDF_PageRenderCache::FreeStream(StreamEntries& stream) {
+    fz_context* ctx = pdsdk::Ctx();
+    for (CPDF_ImageCacheEntry& entry : stream.entries) {
+        cacheSize_ -= std::min(cacheSize_, entry.estimatedSize);
+        fz_drop_pixmap(ctx, entry.cachedBitmap);
+    }
+    stream.entries.clear();
+    fz_drop_image(ctx, stream.image);
+    stream.image = nullptr;
+}
+
+void CPDF_PageRenderCache::ClearStream(fz_image* image) {
+    const auto stream = streams_.find(image);
+    if (stream == streams_.end())
+        return;
+    FreeStream(stream->second);
+    streams_.erase(stream);
+}
+
+void CPDF_PageRenderCache::ClearAll() {
+    for (auto& [image, stream] : streams_)
+        FreeStream(stream);
+    streams_.clear();
+    cacheSize_ = 0;
+    timeCount_ = 0;
+}
+
+void CPDF_PageRenderCache::Trim(uint32_t limit) {
+    if (cacheSize_ <= limit)
+        return;
+    struct Aged {
+        uint32_t timeCount;
+        fz_image* image;
+        size_t index;
+    };
+    std::vector<Aged> byAge;
+    for (const auto& [image, stream] : streams_)
+        for (size_t i = 0; i < stream.entries.size(); ++i)
+            byAge.push_back(Aged{stream.entries[i].timeCount, image, i});
+    std::stable_sort(byAge.begin(), byAge.end(), [](const Aged& a, const Aged& b) { return a.timeCount < b.timeCount; });
+    if (timeCount_ == UINT32_MAX) {
+        for (size_t order = 0; order < byAge.size(); ++order)
+            streams_[byAge[order].image].entries[byAge[order].index].timeCount = static_cast<uint32_t>(order);
+        timeCount_ = static_cast<uint32_t>(byAge.size());
+    }
+    const auto entryCount = [this] {
+        size_t count = 0;
+        for (const auto& [image, stream] : streams_)
+            count += stream.entries.size();
+        return count;
+    };
+    size_t next = 0;
+    while (entryCount() > kEntriesKeptWhateverTheirSize && next < byAge.size())
+        ClearStream(byAge[next++].image);
+    while (cacheSize_ > limit && next < byAge.size())
+        ClearStream(byAge[next++].image);
+}

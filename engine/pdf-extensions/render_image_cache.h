@@ -1,0 +1,65 @@
+// The render image cache of one page: the decoded images of the page's image streams, so
+// that drawing the page again does not decode them again, trimmed to a byte budget.
+//
+// Each image stream (MuPDF's image object for it) has a list of entries, one per size it was
+// decoded at. Rendering reaches the cache through the images of the page's display list (see
+// sdk/render/cached_image.h); the viewer clears a page's cache when the page leaves the view.
+#pragma once
+
+#include <mupdf/fitz.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// One decoded image of an image stream.
+struct CPDF_ImageCacheEntry {
+    uint32_t timeCount = 0;  // the cache's time count when the entry was decoded
+    fz_pixmap* cachedBitmap = nullptr;
+    uint32_t estimatedSize = 0;
+    int imageWidth = 0;  // the stream's /Width and /Height
+    int imageHeight = 0;
+    bool dct = false;  // DCT (JPEG) encoded
+    int decodeWidth = 0;  // the size the stream was decoded at
+    int decodeHeight = 0;
+};
+
+class CPDF_PageRenderCache {
+public:
+    CPDF_PageRenderCache() = default;
+    ~CPDF_PageRenderCache();
+    CPDF_PageRenderCache(const CPDF_PageRenderCache&) = delete;
+    CPDF_PageRenderCache& operator=(const CPDF_PageRenderCache&) = delete;
+
+    // The image decoded at 1 / 2^l2factor of its size: the cached bitmap when the stream has
+    // one of that size, else a new decode that is added to the stream's list. A new reference
+    // the caller drops. MuPDF errors are thrown (call inside fz_try).
+    fz_pixmap* GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor);
+
+    // Clears the least recently used streams while more than 15 entries are cached, then while
+    // the cache holds more than limit bytes.
+    void Trim(uint32_t limit);
+    void ClearStream(fz_image* image);
+    void ClearAll();
+
+    uint32_t CacheSize() const { return cacheSize_; }
+    uint32_t TimeCount() const { return timeCount_; }
+    // The entries of a stream, in the order they were made; null when it has none.
+    const std::vector<CPDF_ImageCacheEntry>* EntriesOf(fz_image* image) const;
+
+private:
+    struct StreamEntries {
+        fz_image* image = nullptr;  // kept alive by the cache
+        std::vector<CPDF_ImageCacheEntry> entries;
+    };
+
+    void FreeStream(StreamEntries& stream);
+
+    std::map<fz_image*, StreamEntries> streams_;
+    uint32_t timeCount_ = 0;
+    uint32_t cacheSize_ = 0;
+};
+
+// The estimated memory of a decoded bitmap: its rows.
+uint32_t EstimatedBitmapSize(const fz_pixmap* bitmap);

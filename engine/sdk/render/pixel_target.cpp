@@ -1,0 +1,148 @@
+#include "sdk/render/pixel_target.h"
+
+#include <algorithm>
+
+#include "sdk/dibitmap.h"
+#include "sdk/mupdf_guard.h"
+
+namespace pdsdk {
+namespace {
+
+uint8_t Premultiply(int value, int alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
+
+uint8_t Unpremultiply(int value, int alpha) {
+    return alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255, (value * 255 + alpha / 2) / alpha));
+}
+
+int BytesPerPixel(int type) { return BitmapBitsPerPixel(type) / 8; }
+
+}  // namespace
+
+PixelTarget PixelTarget::Of(const CPDSDK_DIBitmap& bitmap) {
+    PixelTarget target;
+    target.buffer = bitmap.GetBuffer();
+    target.width = bitmap.GetWidth();
+    target.height = bitmap.GetHeight();
+    target.pitch = bitmap.GetPitch();
+    target.type = bitmap.Type();
+    target.alphaMask = bitmap.AlphaMask();
+    return target;
+}
+
+bool PixelTarget::IsValid() const {
+    const int bytes = BytesPerPixel(type);
+    return buffer && width > 0 && height > 0 && bytes > 0 && pitch >= width * bytes;
+}
+
+TargetWindow::TargetWindow(const PixelTarget& target, const fz_irect& rect)
+    : target_(target), rect_(fz_intersect_irect(rect, target.Bounds())) {
+    if (!target_.IsValid() || fz_is_empty_irect(rect_))
+        return;
+    const int w = rect_.x1 - rect_.x0;
+    const int h = rect_.y1 - rect_.y0;
+    const bool viaScratch = target_.type == kBitmapRgba && target_.alphaMask;
+    const int bytes = viaScratch ? 4 : BytesPerPixel(target_.type);
+    uint8_t* samples = nullptr;
+    int stride = 0;
+    if (viaScratch) {
+        scratch_.assign(static_cast<size_t>(w) * h * 4, 0);
+        samples = scratch_.data();
+        stride = w * 4;
+    } else {
+        samples = target_.buffer + static_cast<size_t>(rect_.y0) * target_.pitch + static_cast<size_t>(rect_.x0) * bytes;
+        stride = target_.pitch;
+    }
+    fz_context* ctx = Ctx();
+    fz_pixmap* pixmap = nullptr;
+    TryMu(ctx, [&] {
+        pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), w, h, nullptr, bytes == 4 ? 1 : 0, stride, samples);
+        pixmap->x = rect_.x0;
+        pixmap->y = rect_.y0;
+    });
+    pixmap_ = pixmap;
+    if (pixmap_)
+        ConvertIn();
+}
+
+TargetWindow::~TargetWindow() {
+    if (!pixmap_)
+        return;
+    WriteBack();
+    fz_drop_pixmap(Ctx(), pixmap_);
+}
+
+void TargetWindow::ConvertIn() {
+    const int w = pixmap_->w;
+    for (int y = 0; y < pixmap_->h; ++y) {
+        uint8_t* p = pixmap_->samples + static_cast<size_t>(y) * pixmap_->stride;
+        switch (target_.type) {
+        case kBitmapRgb32:  // the fourth byte is unused: opaque for MuPDF
+            for (int x = 0; x < w; ++x)
+                p[x * 4 + 3] = 255;
+            break;
+        case kBitmapArgb:
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    p[x * 4 + c] = Premultiply(p[x * 4 + c], p[x * 4 + 3]);
+            break;
+        case kBitmapRgba:
+            if (!scratch_.empty()) {
+                const uint8_t* bgr = target_.buffer + static_cast<size_t>(rect_.y0 + y) * target_.pitch + rect_.x0 * 3;
+                const uint8_t* mask = target_.alphaMask + static_cast<size_t>(rect_.y0 + y) * target_.width + rect_.x0;
+                for (int x = 0; x < w; ++x) {
+                    for (int c = 0; c < 3; ++c)
+                        p[x * 4 + c] = Premultiply(bgr[x * 3 + c], mask[x]);
+                    p[x * 4 + 3] = mask[x];
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TargetWindow::WriteBack() {
+    const int w = pixmap_->w;
+    for (int y = 0; y < pixmap_->h; ++y) {
+        uint8_t* p = pixmap_->samples + static_cast<size_t>(y) * pixmap_->stride;
+        if (target_.type == kBitmapArgb) {
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    p[x * 4 + c] = Unpremultiply(p[x * 4 + c], p[x * 4 + 3]);
+        } else if (target_.type == kBitmapRgba && !scratch_.empty()) {
+            uint8_t* bgr = target_.buffer + static_cast<size_t>(rect_.y0 + y) * target_.pitch + rect_.x0 * 3;
+            uint8_t* mask = target_.alphaMask + static_cast<size_t>(rect_.y0 + y) * target_.width + rect_.x0;
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    bgr[x * 3 + c] = Unpremultiply(p[x * 4 + c], p[x * 4 + 3]);
+                mask[x] = p[x * 4 + 3];
+            }
+        }
+    }
+}
+
+fz_pixmap* NewPixmapOf(fz_context* ctx, const CPDSDK_DIBitmap& bitmap) {
+    const PixelTarget source = PixelTarget::Of(bitmap);
+    if (!source.IsValid())
+        return nullptr;
+    const bool hasAlpha = source.type == kBitmapArgb || (source.type == kBitmapRgba && source.alphaMask);
+    fz_pixmap* pixmap = fz_new_pixmap(ctx, fz_device_bgr(ctx), source.width, source.height, nullptr, hasAlpha ? 1 : 0);
+    const int inBytes = BytesPerPixel(source.type);
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* in = source.buffer + static_cast<size_t>(y) * source.pitch;
+        uint8_t* out = pixmap->samples + static_cast<size_t>(y) * pixmap->stride;
+        for (int x = 0; x < source.width; ++x, in += inBytes) {
+            const int alpha = source.type == kBitmapArgb ? in[3]
+                              : hasAlpha                  ? source.alphaMask[static_cast<size_t>(y) * source.width + x]
+                                                          : 255;
+            for (int c = 0; c < 3; ++c)
+                *out++ = hasAlpha ? Premultiply(in[c], alpha) : in[c];
+            if (hasAlpha)
+                *out++ = static_cast<uint8_t>(alpha);
+        }
+    }
+    return pixmap;
+}
+
+}  // namespace pdsdk

@@ -1,0 +1,68 @@
+// Shared by the rendering tests: engine documents, bitmaps and MuPDF's own rendering.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IPDF_DIBitmap.h"
+#include "IPDF_Matrix.h"
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+
+namespace render_test {
+
+struct DocumentDeleter {
+    void operator()(IPDF_Document* document) const;
+};
+using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentDeleter>;
+
+struct ReleaseDeleter {
+    template <typename T>
+    void operator()(T* object) const {
+        if (object)
+            object->Release();
+    }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, ReleaseDeleter>;
+
+DocumentPtr OpenDocument(const std::filesystem::path& path, const std::string& password = {});
+
+// The matrix and bitmap size `mutool draw` uses for a page at a resolution: the exact
+// scale, the page's top-left corner at the origin, the size rounded outwards.
+struct PagePlacement {
+    Owned<IPDF_Matrix> matrix;
+    int width = 0;
+    int height = 0;
+};
+PagePlacement PlaceLikeMutool(IPDF_Page* page, int dpi);
+
+// 24-bit pixels in R G B order, rows from the top.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// Page pageIndex as `mutool draw` renders it at the resolution.
+RgbImage MutoolDraw(const std::filesystem::path& pdf, int pageIndex, int dpi, const std::string& password = {});
+RgbImage FromBitmap(const IPDF_DIBitmap& bitmap);
+
+// How far two renderings of the same size are apart.
+struct Difference {
+    double meanAbsolute = 0;     // mean of the per-channel differences
+    double strongFraction = 0;   // the fraction of pixels with a channel off by more than 64
+};
+Difference Compare(const RgbImage& a, const RgbImage& b);
+
+// Every PDF of the shared corpus with its open password (empty when it has none).
+struct CorpusFile {
+    std::filesystem::path path;
+    std::string password;
+};
+std::vector<CorpusFile> CorpusFiles();
+
+}  // namespace render_test
