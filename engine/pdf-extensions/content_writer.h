@@ -11,8 +11,10 @@
 // and let it go.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <mupdf/fitz.h>
 
@@ -94,6 +96,9 @@ private:
     pdsdk::ResourceHolder resources_;
     bool failed_ = false;  // a resource could not be registered
     pdsdk::UsedResources used_;
+    // Names already given in this write, by type and object: an object named once keeps
+    // its name without another search of the resources.
+    std::map<std::pair<std::string, const pdf_obj*>, std::string> named_;
 
     bool statesReady_ = false;
     Mode mode_ = Mode::kNone;

@@ -74,11 +74,16 @@ CPDF_Color CPDF_ContentWriter::ShownColor(const CPDF_Color& color, int packed) {
 }
 
 std::string CPDF_ContentWriter::Register(pdf_obj* object, const char* type) {
+    const auto key = std::make_pair(std::string(type), static_cast<const pdf_obj*>(pdf_resolve_indirect(Ctx(), object)));
+    if (const auto known = named_.find(key); known != named_.end() && key.second)
+        return known->second;
     std::string name = RegisterResource(resources_, object, type);
-    if (name.empty())
+    if (name.empty()) {
         failed_ = true;
-    else
-        used_[type].insert(name);
+        return name;
+    }
+    used_[type].insert(name);
+    named_.emplace(key, name);
     return name;
 }
 
