@@ -38,12 +38,11 @@ CPDF_PageRenderCache::~CPDF_PageRenderCache() { ClearAll(); }
 
 fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor) {
     fz_matrix size = SizeForLevel(image, l2factor);
-    const int wantWidth = l2factor > 0 ? (image->w + (1 << l2factor) - 1) >> l2factor : image->w;
-    const int wantHeight = l2factor > 0 ? (image->h + (1 << l2factor) - 1) >> l2factor : image->h;
+    bool held = false;
     auto stream = streams_.find(image);
     if (stream != streams_.end()) {
         for (const CPDF_ImageCacheEntry& entry : stream->second.entries) {
-            if (entry.decodeWidth == wantWidth && entry.decodeHeight == wantHeight) {
+            if (entry.level == l2factor) {
                 ++timeCount_;
                 return fz_keep_pixmap(ctx, entry.cachedBitmap);
             }
@@ -51,15 +50,19 @@ fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* imag
     }
     // May throw; nothing of the cache has changed yet.
     fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, &size, nullptr, nullptr);
+    if (stream != streams_.end())
+        for (const CPDF_ImageCacheEntry& entry : stream->second.entries)
+            held = held || entry.cachedBitmap == decoded;
     CPDF_ImageCacheEntry entry;
     entry.timeCount = timeCount_;
     entry.cachedBitmap = decoded;
-    entry.estimatedSize = EstimatedBitmapSize(decoded);
+    entry.estimatedSize = held ? 0 : EstimatedBitmapSize(decoded);  // a bitmap counts once
     entry.imageWidth = image->w;
     entry.imageHeight = image->h;
     entry.dct = IsDct(ctx, image);
-    entry.decodeWidth = wantWidth;
-    entry.decodeHeight = wantHeight;
+    entry.level = l2factor;
+    entry.decodeWidth = decoded->w;
+    entry.decodeHeight = decoded->h;
     ++timeCount_;
     bool cached = false;
     try {
@@ -79,6 +82,13 @@ fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* imag
 const std::vector<CPDF_ImageCacheEntry>* CPDF_PageRenderCache::EntriesOf(fz_image* image) const {
     const auto stream = streams_.find(image);
     return stream == streams_.end() ? nullptr : &stream->second.entries;
+}
+
+std::vector<CPDF_ImageCacheEntry> CPDF_PageRenderCache::AllEntries() const {
+    std::vector<CPDF_ImageCacheEntry> all;
+    for (const auto& [image, stream] : streams_)
+        all.insert(all.end(), stream.entries.begin(), stream.entries.end());
+    return all;
 }
 
 void CPDF_PageRenderCache::FreeStream(StreamEntries& stream) {

@@ -21,7 +21,8 @@ struct CPDF_ImageCacheEntry {
     int imageWidth = 0;  // the stream's /Width and /Height
     int imageHeight = 0;
     bool dct = false;  // DCT (JPEG) encoded
-    int decodeWidth = 0;  // the size the stream was decoded at
+    int level = 0;        // asked for at 1 / 2^level of the image's size
+    int decodeWidth = 0;  // the size of the cached bitmap (MuPDF may answer a larger one it holds)
     int decodeHeight = 0;
 };
 
@@ -32,9 +33,9 @@ public:
     CPDF_PageRenderCache(const CPDF_PageRenderCache&) = delete;
     CPDF_PageRenderCache& operator=(const CPDF_PageRenderCache&) = delete;
 
-    // The image decoded at 1 / 2^l2factor of its size: the cached bitmap when the stream has
-    // one of that size, else a new decode that is added to the stream's list. A new reference
-    // the caller drops. MuPDF errors are thrown (call inside fz_try).
+    // The image decoded for 1 / 2^l2factor of its size: the cached bitmap when the stream has
+    // one for that level, else a new decode that is added to the stream's list. A new
+    // reference the caller drops. MuPDF errors are thrown (call inside fz_try).
     fz_pixmap* GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor);
 
     // Clears the least recently used streams while more than 15 entries are cached, then while
@@ -47,6 +48,8 @@ public:
     uint32_t TimeCount() const { return timeCount_; }
     // The entries of a stream, in the order they were made; null when it has none.
     const std::vector<CPDF_ImageCacheEntry>* EntriesOf(fz_image* image) const;
+    // Every entry, stream by stream.
+    std::vector<CPDF_ImageCacheEntry> AllEntries() const;
 
 private:
     struct StreamEntries {

@@ -1,0 +1,187 @@
+// The render image cache: reuse without decoding, one entry per decoded size, the DCT flag
+// for each way of writing the filter, and trimming to a byte budget.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "IPDF_RenderContext.h"
+#include "pdf-extensions/jpeg_provider.h"
+#include "pdf-extensions/render_image_cache.h"
+#include "pdsdk.h"
+#include "render_support.h"
+#include "sdk/mupdf_guard.h"
+#include "sdk/page.h"
+#include "sdk/render/page_render_state.h"
+#include "support/test_env.h"
+
+namespace {
+
+using namespace render_test;
+
+std::vector<uint8_t> Jpeg(int width, int height, uint8_t shade) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3, shade);
+    std::vector<uint8_t> out;
+    pdsdk::EngineJpegProvider()->Encode(FX_JpegSource{pixels.data(), width, height, width * 3, 24}, &out, 90,
+                                        nullptr, 0);
+    return out;
+}
+
+// A compressed JPEG image, decoded on demand like the images of a page.
+fz_image* JpegImage(fz_context* ctx, int width, int height, uint8_t shade = 128) {
+    const std::vector<uint8_t> bytes = Jpeg(width, height, shade);
+    fz_image* image = nullptr;
+    pdsdk::TryMu(ctx, [&] {
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, bytes.data(), bytes.size());
+        image = fz_new_image_from_buffer(ctx, buffer);
+        fz_drop_buffer(ctx, buffer);
+    });
+    return image;
+}
+
+fz_pixmap* Lookup(CPDF_PageRenderCache& cache, fz_image* image, int l2factor) {
+    fz_context* ctx = pdsdk::Ctx();
+    fz_pixmap* pixmap = nullptr;
+    pdsdk::TryMu(ctx, [&] { pixmap = cache.GetCachedBitmap(ctx, image, l2factor); });
+    return pixmap;
+}
+
+TEST(RenderImageCache, ASecondLookupReusesTheDecodedBitmap) {
+    fz_context* ctx = pdsdk::Ctx();
+    fz_image* image = JpegImage(ctx, 64, 64);
+    CPDF_PageRenderCache cache;
+    fz_pixmap* first = Lookup(cache, image, 2);
+    fz_pixmap* second = Lookup(cache, image, 2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->w, 16);
+    ASSERT_NE(cache.EntriesOf(image), nullptr);
+    ASSERT_EQ(cache.EntriesOf(image)->size(), 1u);
+    const CPDF_ImageCacheEntry& entry = cache.EntriesOf(image)->front();
+    EXPECT_TRUE(entry.dct);
+    EXPECT_EQ(entry.imageWidth, 64);
+    EXPECT_EQ(entry.decodeWidth, 16);
+    EXPECT_EQ(cache.CacheSize(), static_cast<uint32_t>(first->stride * first->h));
+    EXPECT_EQ(cache.TimeCount(), 2u);
+
+    // Another level of detail is another entry of the same stream.
+    fz_pixmap* full = Lookup(cache, image, 0);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->w, 64);
+    EXPECT_EQ(cache.EntriesOf(image)->size(), 2u);
+    EXPECT_EQ(cache.CacheSize(), static_cast<uint32_t>(first->stride * first->h + full->stride * full->h));
+
+    cache.ClearAll();
+    EXPECT_EQ(cache.CacheSize(), 0u);
+    EXPECT_EQ(cache.TimeCount(), 0u);
+    EXPECT_EQ(cache.EntriesOf(image), nullptr);
+    fz_drop_pixmap(ctx, first);
+    fz_drop_pixmap(ctx, second);
+    fz_drop_pixmap(ctx, full);
+    fz_drop_image(ctx, image);
+}
+
+TEST(RenderImageCache, TrimKeepsTheNewestWithinTheBudget) {
+    fz_context* ctx = pdsdk::Ctx();
+    CPDF_PageRenderCache cache;
+    std::vector<fz_image*> images;
+    for (int i = 0; i < 20; ++i) {
+        images.push_back(JpegImage(ctx, 64, 64, static_cast<uint8_t>(i * 10)));
+        fz_drop_pixmap(ctx, Lookup(cache, images.back(), 0));
+    }
+    const uint32_t each = 64 * 64 * 3;
+    ASSERT_EQ(cache.CacheSize(), 20 * each);
+
+    cache.Trim(20 * each);  // within the limit: nothing goes
+    EXPECT_EQ(cache.AllEntries().size(), 20u);
+
+    // Over the limit: down to 15 entries whatever their size, then down to the budget.
+    cache.Trim(8 * each + 100);
+    EXPECT_EQ(cache.CacheSize(), 8 * each);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(cache.EntriesOf(images[i]) != nullptr, i >= 12) << i;
+
+    cache.ClearAll();
+    for (fz_image* image : images)
+        fz_drop_image(ctx, image);
+}
+
+std::string Deflate(const std::vector<uint8_t>& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, data.data(), static_cast<uLong>(data.size()));
+    out.resize(size);
+    return out;
+}
+
+// One page showing one image stream written with the given filter and data.
+std::string PdfWithImage(const std::string& filter, const std::string& data) {
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    const auto add = [&](const std::string& object) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
+    };
+    const std::string content = "q 200 0 0 200 50 50 cm /Im0 Do Q";
+    add("<< /Type /Catalog /Pages 2 0 R >>");
+    add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /XObject << /Im0 5 0 R >> >> "
+        "/Contents 4 0 R >>");
+    add("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    add("<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+        "/Filter " + filter + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(RenderImageCache, RenderingFillsThePageCacheAndMarksJpegStreams) {
+    const std::vector<uint8_t> jpeg = Jpeg(32, 32, 90);
+    const std::string raw(jpeg.begin(), jpeg.end());
+    std::vector<uint8_t> plain(32 * 32 * 3, 200);
+    struct Case {
+        const char* filter;
+        std::string data;
+        bool dct;
+    };
+    const Case cases[] = {{"/DCTDecode", raw, true},
+                          {"/DCT", raw, true},
+                          {"[/FlateDecode /DCTDecode]", Deflate(jpeg), true},
+                          {"/FlateDecode", Deflate(plain), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const std::filesystem::path file = pelcaro_test::NewTempFolder("cache") / "image.pdf";
+        pelcaro_test::WriteFile(file, PdfWithImage(c.filter, c.data));
+        DocumentPtr document = OpenDocument(file);
+        ASSERT_TRUE(document);
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        const auto render = [&] {
+            const PagePlacement at = PlaceLikeMutool(page.get(), 72);
+            Owned<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapRgb, at.width, at.height));
+            Owned<IPDF_RenderContext> context(PDSDK_NewRenderContext());
+            context->AddPageLayer(page.get(), at.matrix.get());
+            context->RenderToBitmap(bitmap.get(), at.matrix.get(), RenderOptionRecord{0, 0xFFFFFF, 0, 1});
+        };
+        render();
+        const CPDF_PageRenderCache& cache = *dynamic_cast<CPDSDK_PageImpl*>(page.get())->RenderState().ImageCache();
+        const std::vector<CPDF_ImageCacheEntry> entries = cache.AllEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].dct, c.dct);
+        EXPECT_EQ(entries[0].imageWidth, 32);
+        const uint32_t size = cache.CacheSize();
+        render();
+        EXPECT_EQ(cache.AllEntries().size(), 1u);
+        EXPECT_EQ(cache.CacheSize(), size);
+    }
+}
+
+}  // namespace
