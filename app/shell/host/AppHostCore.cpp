@@ -191,47 +191,47 @@ void AppHostCore::DispatchHandlerEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObj
         handler->OnEvent11(view, object);
 }
 
-iVktEdt_AnnotHandler* AppHostCore::FirstHandlerAccepting(IPDF_Annot* annotation) {
+iVktEdt_AnnotHandler* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) {
     return annotHandlers_.FindFirst([annotation](iVktEdt_AnnotHandler* handler) { return handler->Accepts(annotation); });
 }
 
 int AppHostCore::RouteToAnnotHandler15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent15(first, annotation, a, b) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent16(first, annotation, a, b) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent17(first, annotation, a, b) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent18(first, annotation, a, b) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent19(first, annotation, a, b, c) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent20(first, annotation, a, b) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent21(first, annotation, a, b) : 0;
 }
 
 int AppHostCore::RouteToAnnotHandler22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FirstHandlerAccepting(annotation);
+    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
     return handler ? handler->OnEvent22(first, annotation, a, b) : 0;
 }
 
@@ -262,7 +262,7 @@ iVktEdt_AnnotHandler* AppHostCore::FindHandlerForAnnot(iVktEdt_ViewObject* objec
         return nullptr;
     // The page's annotation list would tell whether the annotation is still on its page; the
     // engine answers no list yet, so the check is skipped as for a missing item or page.
-    return FirstHandlerAccepting(static_cast<IPDF_Annot*>(object->GetEngineObject()));
+    return FindHandlerAccepting(static_cast<IPDF_Annot*>(object->GetEngineObject()));
 }
 
 iVktEdt_AnnotHandler* AppHostCore::GetAnnotHandlerById(int id) {

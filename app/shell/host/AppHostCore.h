@@ -26,6 +26,9 @@ public:
     // Makes the pan tool and the "Base" router, registers both and makes the pan tool current.
     void InstallDefaultHandlers();
 
+    // The first registered annotation handler that accepts the annotation; null when none.
+    iVktEdt_AnnotHandler* FindHandlerAccepting(IPDF_Annot* annotation);
+
     // iVktEdt_AppHost
     void ResetState() override;
     void Shutdown() override;
@@ -200,7 +203,6 @@ private:
     // The handler that takes pointer events on the object: the current tool's own, else the
     // "Base" router for annotations; null when none.
     iVktEdt_ObjectHandler* FindObjectHandlerFor(iVktEdt_ViewObject* object);
-    iVktEdt_AnnotHandler* FirstHandlerAccepting(IPDF_Annot* annotation);
 
     HostRegistry<iVktEdt_Tool> tools_;
     HostRegistry<iVktEdt_Module> modules_;

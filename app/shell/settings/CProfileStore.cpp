@@ -77,27 +77,36 @@ QString CProfileStore::GetProfileString(const QString& section, const QString& n
     return value.toString();
 }
 
-bool CProfileStore::WriteProfileInt(const QString& section, const QString& name, int value) {
+bool CProfileStore::WriteValue(const QString& section, const QString& name, const QVariant& value) {
     if (name.isEmpty() || !EnterSection(section))
         return false;
+    QVariant previous;
     {
         SectionScope scope(settings_.get());
-        settings_->setValue(name, value);
+        previous = settings_->value(name);
+        if (value.isValid())
+            settings_->setValue(name, value);
+        else
+            settings_->remove(name);
     }
-    return Commit();
+    if (Commit())
+        return true;
+    // The file keeps the old value; so do the other stores of this process.
+    EnterSection(section);
+    SectionScope scope(settings_.get());
+    if (previous.isValid())
+        settings_->setValue(name, previous);
+    else
+        settings_->remove(name);
+    return false;
+}
+
+bool CProfileStore::WriteProfileInt(const QString& section, const QString& name, int value) {
+    return WriteValue(section, name, value);
 }
 
 bool CProfileStore::WriteProfileString(const QString& section, const QString& name, const QString& value) {
-    if (name.isEmpty() || !EnterSection(section))
-        return false;
-    {
-        SectionScope scope(settings_.get());
-        if (value.isNull())
-            settings_->remove(name);
-        else
-            settings_->setValue(name, value);
-    }
-    return Commit();
+    return WriteValue(section, name, value.isNull() ? QVariant() : QVariant(value));
 }
 
 void CProfileStore::DeleteProfileValue(const QString& section, const QString& name) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QSettings;
+class QVariant;
 
 class CProfileStore {
 public:
@@ -50,6 +51,8 @@ private:
     // Opens the section's group on the settings file; false when there is no file or no section.
     bool EnterSection(const QString& section);
     bool Commit();
+    // Writes (or, for an invalid value, deletes) a value; on failure the old one is kept.
+    bool WriteValue(const QString& section, const QString& name, const QVariant& value);
 
     QString registryKeyName_;
     QString profileName_;

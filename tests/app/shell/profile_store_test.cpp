@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 #include "platform/settings/SettingsFile.h"
 #include "qt_printers.h"
 #include "shell/settings/CProfileStore.h"
 #include "support/test_env.h"
+#include "unwritable_folder.h"
 
 namespace {
 
@@ -126,15 +126,11 @@ TEST_F(ProfileStoreTest, WithoutApplicationNamesNothingIsReadOrWritten) {
 
 TEST_F(ProfileStoreTest, AWriteToAnUnwritableFileReportsFailure) {
     ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
-    const QString folder = QFileInfo(FilePath()).absolutePath();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(FilePath(), QFileDevice::ReadOwner);
-    const bool written = CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 2);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(FilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (getuid() == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop writes";
-    EXPECT_FALSE(written);
+    UnwritableFolder locked(QFileInfo(FilePath()).absolutePath().toStdString());
+    if (!locked.ok())
+        GTEST_SKIP() << "cannot make a folder unwritable here";
+    EXPECT_FALSE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 2));
+    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("V"), 0), 1);
 }
 
 }  // namespace

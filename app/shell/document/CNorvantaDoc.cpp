@@ -1,0 +1,364 @@
+#include "shell/document/CNorvantaDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <strings.h>
+
+#include <stdexcept>
+
+#include "IPDF_Document.h"
+#include "pdsdk.h"
+#include "resources/StringTable.h"
+#include "shell/document/DocumentServices.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_AnnotHandler.h"
+#include "shell/lang/LanguageLayer.h"
+#include "view/UndoManager.h"
+
+namespace {
+
+constexpr int kPasswordAttempts = 4;
+
+// Permission bits of a PDF's P value.
+constexpr uint32_t kModifyBit = 8;
+constexpr uint32_t kCopyBit = 16;
+constexpr uint32_t kAnnotateBit = 32;
+constexpr uint32_t kFillFormsBit = 256;
+constexpr uint32_t kExtractBit = 512;
+constexpr uint32_t kAssembleBit = 1024;
+
+void WipeBytes(QByteArray& bytes) {
+    bytes.fill('\0');
+    bytes.clear();
+}
+
+std::string FamilyOf(iVktEdt_SelectableItem* item) {
+    std::string family;
+    item->GetFamilyName(family);
+    return family;
+}
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void DocumentSecurity::Wipe() {
+    WipeBytes(userPassword);
+    WipeBytes(ownerPassword);
+}
+
+CNorvantaDoc::CNorvantaDoc(DocumentServices& services) : services_(services) {}
+
+CNorvantaDoc::~CNorvantaDoc() {
+    if (focus_)
+        focus_->Release();
+    undoManager_.reset();
+    for (iVktEdt_SelectableItem* item : selection_)
+        item->Release();
+    security_.Wipe();
+    if (engine_) {
+        engine_->Close(0);
+        PDSDK_ReleaseDocument(engine_);
+    }
+}
+
+void CNorvantaDoc::ResetSignatureFlags() {
+    hasSignatures_ = false;
+    signaturesScanned_ = false;
+    signedEditConfirmed_ = false;
+    confirmingSignedEdit_ = false;
+}
+
+void CNorvantaDoc::SetEngineDocument(IPDF_Document* document, const QString& path) {
+    ResetSignatureFlags();
+    engine_ = document;
+    engineFile_ = QFileInfo(path).absoluteFilePath();
+    SetPathName(path);
+}
+
+bool CNorvantaDoc::AttachPDFDocument(IPDF_Document* document, const QString& path, int openKind) {
+    if (!document)
+        return false;
+    ResetSignatureFlags();
+    engine_ = document;
+    engineFile_.clear();
+    openKind_ = openKind;
+    needsFileName_ = true;
+    modified_ = 1;
+    SetPathName(path);
+    return true;
+}
+
+QString CNorvantaDoc::GetUntitledPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        return {};
+    const QString base = LoadLangString(strings::kUntitled);
+    QString candidate = base;
+    for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate + QStringLiteral(".pdf"))); ++n)
+        candidate = base + QString::number(n);
+    return QDir(folder).filePath(candidate + QStringLiteral(".pdf"));
+}
+
+void CNorvantaDoc::SetPathName(const QString& path) {
+    const QFileInfo info(path);
+    pathName_ = path.isEmpty() ? QString() : info.absoluteFilePath();
+    pathUtf16_ = pathName_.toStdU16String();
+    title_ = info.fileName();
+}
+
+const char16_t* CNorvantaDoc::GetPathName() { return pathUtf16_.c_str(); }
+
+void CNorvantaDoc::OnCloseDocument() { services_.Host().FireDocClosing(this); }
+
+void CNorvantaDoc::SetSecurity(DocumentSecurity security) {
+    security_.Wipe();
+    security_ = std::move(security);
+}
+
+int CNorvantaDoc::GetPageCount() { return engine_ ? engine_->GetPageCount() : 0; }
+
+iVktEdt_PageItem* CNorvantaDoc::GetPageObject(int pageIndex) { return services_.PageItem(this, pageIndex); }
+
+iVktEdt_PageItem* CNorvantaDoc::FindPageObjectById(PDSDK_Object* pageDict) {
+    return services_.PageItemByDict(this, pageDict);
+}
+
+iVktEdt_PageItem* CNorvantaDoc::GetCurrentPageObject(int* pageIndex) {
+    return services_.CurrentPageItem(this, pageIndex);
+}
+
+void CNorvantaDoc::RefreshTab() {
+    services_.UpdateDocumentTab(this, title_, modified_ != 0, engine_ && engine_->IsEncrypted());
+}
+
+void CNorvantaDoc::SetModified(int modified) {
+    if (modified == modified_)
+        return;
+    if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_) {
+        confirmingSignedEdit_ = true;
+        if (!services_.ConfirmEditSignedDocument()) {
+            if (undoManager_ && undoManager_->CanUndo())
+                undoManager_->Undo();
+            else
+                services_.ShowMessage(LoadLangString(strings::kSignedEditNotUndone), true);
+            confirmingSignedEdit_ = false;
+            return;
+        }
+        confirmingSignedEdit_ = false;
+        signedEditConfirmed_ = true;
+    }
+    modified_ = modified;
+    RefreshTab();
+}
+
+void CNorvantaDoc::SetFocusObject(iVktEdt_SelectableItem* item) {
+    if (!item) {
+        if (focus_)
+            focus_->Release();
+        focus_ = nullptr;
+        return;
+    }
+    if (focus_ && focus_->GetIdentity() == item->GetIdentity())
+        return;
+    if (focus_)
+        focus_->Release();
+    focus_ = item->Clone();
+}
+
+int CNorvantaDoc::IsSelected(void* identity) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if ((*it)->GetIdentity() == identity)
+            return 1;
+    }
+    return 0;
+}
+
+void CNorvantaDoc::AddToSelection(iVktEdt_SelectableItem* item) {
+    if (!item || IsSelected(item->GetIdentity()))
+        return;
+    if (iVktEdt_SelectableItem* copy = item->Clone())
+        selection_.push_back(copy);
+}
+
+void CNorvantaDoc::ClearSelection() {
+    while (!selection_.empty()) {
+        selection_.back()->Release();
+        selection_.pop_back();
+    }
+}
+
+void CNorvantaDoc::RemoveFromSelection(iVktEdt_SelectableItem* item) {
+    if (!item)
+        return;
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if ((*it)->GetIdentity() == item->GetIdentity()) {
+            (*it)->Release();
+            selection_.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+iVktEdt_SelectableItem* CNorvantaDoc::GetSelectedAt(int index) {
+    if (index < 0 || index >= GetSelectionCount())
+        throw std::out_of_range("selection index out of range");
+    return selection_[static_cast<size_t>(index)];
+}
+
+void CNorvantaDoc::DrawSelectionDragFeedback(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b,
+                                             intptr_t c, intptr_t d) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
+            continue;
+        auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
+        if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
+            handler->DrawDragFeedback(view, annotation, kind, a, b, c, d);
+    }
+}
+
+void CNorvantaDoc::ApplySelectionDrag(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
+            continue;
+        auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
+        if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
+            handler->ApplyDrag(view, annotation, kind, a, b);
+    }
+}
+
+void CNorvantaDoc::InvalidateSelectionDragArea(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
+            continue;
+        auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
+        if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
+            handler->InvalidateDragArea(view, annotation, kind, a, b);
+    }
+}
+
+int CNorvantaDoc::SelectionKeyDown(iVktEdt_PageItem*, uint32_t key, uint32_t, uint32_t flags) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        std::string type;
+        (*it)->GetSelectionTypeName(type);
+        if (iVktEdt_SelectionHandler* handler = services_.Host().GetSelectionHandler(type.c_str()))
+            return handler->OnKeyDown(this, *it, key, flags);
+    }
+    return 0;
+}
+
+int CNorvantaDoc::SelectionKeyUp(iVktEdt_PageItem*, uint32_t key, uint32_t, uint32_t flags) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        std::string type;
+        (*it)->GetSelectionTypeName(type);
+        if (iVktEdt_SelectionHandler* handler = services_.Host().GetSelectionHandler(type.c_str()))
+            return handler->OnKeyUp(this, *it, key, flags);
+    }
+    return 0;
+}
+
+UndoManager* CNorvantaDoc::GetUndoManager() {
+    if (!undoManager_)
+        undoManager_ = std::make_unique<UndoManager>([this] { SetModified(1); });
+    return undoManager_.get();
+}
+
+void CNorvantaDoc::RefreshUndoItems() {
+    if (undoManager_)
+        undoManager_->RefreshAll();
+}
+
+void CNorvantaDoc::GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,
+                                  int* accessibility, int* modifyAndAnnotate) {
+    if (!engine_)
+        return;
+    int* const answers[] = {modify, assemble, annotateAndFill, fillForms, copy, accessibility, modifyAndAnnotate};
+    if (engine_->IsOwner() || permissionUnlocked_) {
+        for (int* answer : answers) {
+            if (answer)
+                *answer = 1;
+        }
+        return;
+    }
+    const uint32_t p = engine_->GetPermissions();
+    const auto both = [p](uint32_t a, uint32_t b) { return (p & a) && (p & b) ? 1 : 0; };
+    const int values[] = {static_cast<int>(p & kModifyBit),   static_cast<int>(p & kAssembleBit),
+                          both(kAnnotateBit, kFillFormsBit),  static_cast<int>(p & kFillFormsBit),
+                          both(kCopyBit, kExtractBit),        static_cast<int>(p & kExtractBit),
+                          both(kModifyBit, kAnnotateBit)};
+    for (size_t i = 0; i < std::size(answers); ++i) {
+        if (answers[i])
+            *answers[i] = values[i];
+    }
+}
+
+int CNorvantaDoc::RequestPassword() {
+    int answer = 0;
+    int failures = 0;
+    while (engine_ && failures < kPasswordAttempts) {
+        PasswordAnswer typed = services_.AskPassword(pathName_, title_);
+        if (typed.end == PasswordAnswer::End::Cancel) {
+            WipeBytes(typed.utf8);
+            break;
+        }
+        if (typed.end == PasswordAnswer::End::Other)
+            continue;
+        answer = engine_->CheckPassword(reinterpret_cast<const uint8_t*>(typed.utf8.constData()),
+                                        static_cast<uint32_t>(typed.utf8.size()), 1);
+        WipeBytes(typed.utf8);
+        if (answer)
+            break;
+        ++failures;
+    }
+    permissionUnlocked_ = answer;
+    return answer;
+}
+
+void* CNorvantaDoc::GetAttachedAt(int index) {
+    if (index < 0 || index >= GetAttachedCount())
+        throw std::out_of_range("attached object index out of range");
+    return attached_[static_cast<size_t>(index)];
+}
+
+bool CNorvantaDoc::SendAsEmail() {
+    if (pathName_.isEmpty())
+        return false;
+    const QString displayName = PercentDecode(QFileInfo(title_).completeBaseName() + QStringLiteral(".pdf"));
+    // Status 1 means the user aborted the message: it was not sent.
+    return services_.SendMail(pathName_, displayName).status == 0;
+}
+
+QString PercentDecode(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int high = c == u'%' && i + 1 < text.size() ? HexValue(text.at(i + 1)) : -1;
+        if (high < 0) {
+            result += c;
+            continue;
+        }
+        const int low = i + 2 < text.size() ? HexValue(text.at(i + 2)) : -1;
+        if (low >= 0) {
+            result += QChar(static_cast<char16_t>(high * 16 + low));
+            i += 2;
+        } else if (i + 2 < text.size()) {
+            result += QChar(static_cast<char16_t>(high));
+            i += 1;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
