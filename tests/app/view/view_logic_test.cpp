@@ -8,6 +8,7 @@
 #include "view/ClickTracker.h"
 #include "view/InputCodes.h"
 #include "view/PageIndexLists.h"
+#include "view/ViewCommandStates.h"
 #include "view/WheelNotches.h"
 #include "view/ZoomPresets.h"
 
@@ -167,6 +168,38 @@ TEST(PageIndexLists, MovedSpanCoversTargetAndMovedPagesWithinTheDocument) {
     EXPECT_EQ(MovedPageSpan(9, {2}, 6), std::make_pair(2, 5));
     EXPECT_FALSE(MovedPageSpan(3, {}, 10).has_value());
     EXPECT_FALSE(MovedPageSpan(0, {1}, 0).has_value());
+}
+
+TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
+    struct Case {
+        const char* name;
+        int id;
+        CommandContext context;
+        std::optional<bool> enabled;
+        std::optional<bool> checked;
+    };
+    constexpr uint32_t kAll = 0xFFFFFFFF;
+    const Case cases[] = {
+        {"eraser button with the eraser", 12801, {"Eraser", false, kAll, 3}, std::nullopt, true},
+        {"hand button with another tool", 33071, {"Ink", false, kAll, 3}, std::nullopt, false},
+        {"no tool changes nothing", 12801, {nullptr, false, kAll, 3}, std::nullopt, std::nullopt},
+        {"delete on one page", 12809, {"Hand", false, kAll, 1}, false, std::nullopt},
+        {"delete on two pages", 12809, {"Hand", false, kAll, 2}, true, std::nullopt},
+        {"delete without assembling", 12809, {"Hand", false, kAll & ~0x400u, 5}, false, std::nullopt},
+        {"select text, translation off", 33072, {"SelectText", false, kAll, 1}, std::nullopt, true},
+        {"select text, translation on", 33072, {"SelectText", true, kAll, 1}, std::nullopt, false},
+        {"translate selection, translation on", 34238, {"SelectText", true, kAll, 1}, std::nullopt, true},
+        {"redact needs forms and annotations", 12820, {"Redact", false, 0x100, 1}, false, true},
+        {"sign with forms and annotations", 12821, {"Hand", false, 0x120, 1}, true, false},
+        {"crop needs modify and annotate", 12805, {"Hand", false, 0x28, 1}, true, std::nullopt},
+        {"an id outside the table", 12783, {"Hand", false, kAll, 1}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandUpdate update = DocumentWindowCommandUpdate(c.id, c.context);
+        EXPECT_EQ(update.enabled, c.enabled);
+        EXPECT_EQ(update.checked, c.checked);
+    }
 }
 
 }  // namespace
