@@ -83,6 +83,11 @@ void AppendNumber(std::string& out, double value) {
     }
 }
 
+void AppendOperand(std::string& out, double value, std::string_view op) {
+    AppendNumber(out, value);
+    out.append(op);
+}
+
 void AppendMatrix(std::string& out, const fz_matrix& m) {
     const float values[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
     for (int i = 0; i < 6; ++i) {

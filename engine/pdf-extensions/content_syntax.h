@@ -14,6 +14,8 @@ namespace pdsdk {
 // not finite are written as 0, and magnitudes are capped so the text stays a valid number.
 void AppendNumber(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
+// A number and the operator text after it ("1.5" and " w ").
+void AppendOperand(std::string& out, double value, std::string_view op);
 // The value a reader gets back from what AppendNumber writes for value.
 double WrittenNumber(double value);
 

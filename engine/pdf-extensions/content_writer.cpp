@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pdf-extensions/content_syntax.h"
+#include "pdf-extensions/matrix_inverse.h"
 #include "pdf-extensions/page_contents.h"
 #include "sdk/mupdf_guard.h"
 #include "sdk/objects/font.h"
@@ -28,12 +29,6 @@ CPDF_TextMatrix TextCtmOf(const CPDF_TextObject& text) {
 bool NeedsBlockCtm(const CPDF_TextMatrix& ctm) { return ctm.a != 1.0f || ctm.d != 1.0f; }
 
 bool SameBytes(const CPDF_TextMatrix& a, const CPDF_TextMatrix& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The inverse of m, or the identity when m cannot be inverted.
-fz_matrix InverseOrIdentity(const fz_matrix& m) {
-    const float det = m.a * m.d - m.b * m.c;
-    return det == 0 ? fz_identity : fz_invert_matrix(m);
-}
 
 bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
     fz_context* ctx = Ctx();
@@ -64,8 +59,7 @@ bool CPDF_ContentWriter::WritePage() {
     if (form) {
         // The objects are in the space after the form's Matrix; the stream is read before it.
         const fz_matrix m = form->FormMatrix();
-        const float det = m.a * m.d - m.b * m.c;
-        AppendMatrix(out, det == 0 ? m : fz_invert_matrix(m));
+        AppendMatrix(out, IsInvertible(m) ? fz_invert_matrix(m) : m);
         out.append(" cm q\r");
     }
     if (!WriteObjectList(out))

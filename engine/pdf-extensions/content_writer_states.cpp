@@ -4,6 +4,7 @@
 
 #include "pdf-extensions/content_syntax.h"
 #include "pdf-extensions/extgstate_registry.h"
+#include "pdf-extensions/matrix_inverse.h"
 #include "sdk/mupdf_guard.h"
 #include "sdk/objects/font.h"
 
@@ -27,11 +28,6 @@ TransparencyState TransparencyOf(const CPDF_GeneralStateData& state) {
 }
 
 bool IsIdentity(const fz_matrix& m) { return fz_is_identity(m); }
-
-fz_matrix InverseOrIdentity(const fz_matrix& m) {
-    const float det = m.a * m.d - m.b * m.c;
-    return det == 0 ? fz_identity : fz_invert_matrix(m);
-}
 
 // The dictionary text of a property list written inline after its tag.
 std::string SerializeObject(pdf_obj* obj) {
@@ -94,10 +90,8 @@ void CPDF_ContentWriter::WriteGeneralState(std::string& out, const CPDF_GeneralS
     const CPDF_GeneralStateData* current = curGeneralState_.get();
     if (!current || current->intent != wanted.intent)
         out.append("/").append(IntentName(wanted.intent)).append(" ri ");
-    if (!current || current->flatness != wanted.flatness) {
-        AppendNumber(out, wanted.flatness);
-        out.append(" i ");
-    }
+    if (!current || current->flatness != wanted.flatness)
+        AppendOperand(out, wanted.flatness, " i ");
 
     const TransparencyState wantedAlpha = TransparencyOf(wanted);
     const TransparencyState currentAlpha = current ? TransparencyOf(*current) : TransparencyState{};
@@ -146,21 +140,16 @@ void CPDF_ContentWriter::WriteGraphState(std::string& out, const CPDF_GraphState
             out.push_back(' ');
         }
         out.append("] ");
-        AppendNumber(out, wanted.dashPhase);
-        out.append(" d ");
+        AppendOperand(out, wanted.dashPhase, " d ");
     }
     if (!current || current->lineJoin != wanted.lineJoin) {
         AppendInteger(out, wanted.lineJoin);
         out.append(" j ");
     }
-    if (!current || current->lineWidth != wanted.lineWidth) {
-        AppendNumber(out, wanted.lineWidth);
-        out.append(" w ");
-    }
-    if (!current || current->miterLimit != wanted.miterLimit) {
-        AppendNumber(out, wanted.miterLimit);
-        out.append(" M ");
-    }
+    if (!current || current->lineWidth != wanted.lineWidth)
+        AppendOperand(out, wanted.lineWidth, " w ");
+    if (!current || current->miterLimit != wanted.miterLimit)
+        AppendOperand(out, wanted.miterLimit, " M ");
     curGraphState_ = state;
 }
 
@@ -234,17 +223,12 @@ void CPDF_ContentWriter::WriteTextState(std::string& out, const CPDF_TextState& 
         out.push_back('/');
         AppendNameText(out, name);
         out.push_back(' ');
-        AppendNumber(out, wanted.fontSize);
-        out.append(" Tf ");
+        AppendOperand(out, wanted.fontSize, " Tf ");
     }
-    if (!current || current->charSpace != wanted.charSpace) {
-        AppendNumber(out, wanted.charSpace);
-        out.append(" Tc ");
-    }
-    if (!current || current->wordSpace != wanted.wordSpace) {
-        AppendNumber(out, wanted.wordSpace);
-        out.append(" Tw ");
-    }
+    if (!current || current->charSpace != wanted.charSpace)
+        AppendOperand(out, wanted.charSpace, " Tc ");
+    if (!current || current->wordSpace != wanted.wordSpace)
+        AppendOperand(out, wanted.wordSpace, " Tw ");
     if (mode_ == Mode::kText && !UsesBlockCtm(inClipText))
         WriteLineMatrix(out, wanted.matrix);
     if (!inClipText && (!current || current->renderMode != wanted.renderMode)) {

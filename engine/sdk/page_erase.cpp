@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pdf-extensions/content_writer.h"
+#include "pdf-extensions/matrix_inverse.h"
 #include "pdf-extensions/resource_pruning.h"
 #include "sdk/erase/image_pixels.h"
 #include "sdk/erase/path_cutter.h"
@@ -43,10 +44,6 @@ std::vector<fz_rect> OverlappingRects(const std::vector<fz_rect>& rects, const f
         if (Overlaps(r, box))
             result.push_back(r);
     return result;
-}
-
-fz_matrix InverseOrIdentity(const fz_matrix& m) {
-    return m.a * m.d - m.b * m.c == 0 ? fz_identity : fz_invert_matrix(m);
 }
 
 std::unique_ptr<CPDF_TextObject> TextCopy(const CPDF_TextObject& text) {
@@ -216,7 +213,7 @@ bool ObjectEraser::EraseText(Node node, const std::vector<fz_rect>& rects) {
 bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
     const CPDF_PathObject& path = *(*node)->AsPath();
     const fz_matrix m = path.Matrix();
-    if (m.a * m.d - m.b * m.c == 0) {
+    if (!IsInvertible(m)) {
         Remove(node);
         return true;
     }
@@ -282,7 +279,7 @@ bool ObjectEraser::EraseInForm(Node node, const std::vector<fz_rect>& rects) {
     const CPDF_FormObject& formObject = *(*node)->AsForm();
     const CPDF_Form* form = formObject.Form();
     const fz_matrix m = formObject.Matrix();
-    if (!form || m.a * m.d - m.b * m.c == 0) {
+    if (!form || !IsInvertible(m)) {
         Remove(node);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf-extensions/matrix_inverse.h"
 #include "sdk/mupdf_guard.h"
 #include "sdk/objects/image_object.h"
 
@@ -98,8 +99,7 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     const CPDF_Image* source = object.Image().get();
     fz_image* decodedImage = source ? source->Decoded() : nullptr;
     const fz_matrix m = object.Matrix();
-    const float det = m.a * m.d - m.b * m.c;
-    if (!decodedImage || det == 0)
+    if (!decodedImage || !IsInvertible(m))
         return PixelErase::kFailed;
     const fz_matrix toUnit = fz_invert_matrix(m);
 
