@@ -51,15 +51,20 @@ bool IsContentStreamShared(fz_context* ctx, pdf_document* doc, int streamNumber,
     if (streamNumber <= 0)
         return false;
     pdf_obj* ignored = pdf_resolve_indirect(ctx, ignoredPage);
-    const int pages = pdf_count_pages(ctx, doc);
-    for (int i = 0; i < pages; ++i) {
-        pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
-        if (pdf_resolve_indirect(ctx, page) == ignored)
-            continue;
-        if (ContentsRefersTo(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)), streamNumber))
-            return true;
+    bool shared = false;
+    // The page tree is loaded once for the walk, so each page is found in constant time.
+    pdf_load_page_tree(ctx, doc);
+    fz_try(ctx) {
+        const int pages = pdf_count_pages(ctx, doc);
+        for (int i = 0; i < pages && !shared; ++i) {
+            pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
+            shared = pdf_resolve_indirect(ctx, page) != ignored &&
+                     ContentsRefersTo(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)), streamNumber);
+        }
     }
-    return false;
+    fz_always(ctx) { pdf_drop_page_tree(ctx, doc); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return shared;
 }
 
 pdf_obj* NormalizePageContents(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
