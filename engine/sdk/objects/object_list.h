@@ -38,7 +38,8 @@ public:
     pdf_obj* Resources() const { return resources_.get(); }
     pdf_document* Document() const { return doc_; }
     CPDF_DocFonts* Fonts() const { return fonts_; }
-    // What an object without extent of its own fills: the page's crop box, the form's box.
+    // What an object without extent of its own fills, in the list's space: the page's crop box,
+    // the form's box.
     virtual fz_rect Area() const = 0;
 
     // The list, in painting order (the last object is the topmost).
