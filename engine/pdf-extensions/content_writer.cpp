@@ -162,6 +162,7 @@ void CPDF_ContentWriter::BeginText(std::string& out) {
 
 void CPDF_ContentWriter::FinishList(std::string& out) {
     CloseMarks(out, 0);
+    curMark_.Reset();
     if (mode_ == Mode::kText)
         LeaveTextBlock(out);
     if (curClip_) {
