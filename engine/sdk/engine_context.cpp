@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <mutex>
 
+#include "pdf-extensions/system_font_loader.h"
+#include "sdk/fontenum/external_font_mapper.h"
+
 namespace pdsdk {
 namespace {
 
@@ -56,6 +59,7 @@ bool StartEngine() {
         return false;
     }
     fz_register_document_handlers(state->base);
+    InstallSystemFontLoaders(state->base);
     // Warnings of damaged files are expected input, not diagnostics of the engine.
     fz_set_warning_callback(state->base, nullptr, nullptr);
     fz_set_error_callback(state->base, nullptr, nullptr);
@@ -65,6 +69,7 @@ bool StartEngine() {
 }
 
 void StopEngine() {
+    fonts::ReleaseExternalFontMapper();
     t_context.Drop();
     std::lock_guard<std::mutex> guard(g_engineMutex);
     if (!g_engine)

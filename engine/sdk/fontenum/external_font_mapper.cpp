@@ -1,0 +1,146 @@
+#include "sdk/fontenum/external_font_mapper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "pdsdk.h"
+#include "sdk/engine_context.h"
+#include "sdk/font_names.h"
+#include "sdk/mupdf_guard.h"
+#include "sdk/text_encoding.h"
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string WithoutSpaces(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+// The English face a Chinese name stands for, with the variants the folder faces carry.
+std::string EnglishFace(std::string_view requested) {
+    std::string face = pdsdk::MapChineseFamilyName(requested);
+    if (face == requested)
+        return face;
+    if (face.rfind("Microsoft YaHei", 0) == 0)
+        return Contains(requested, "light") ? "Microsoft YaHei UI Light" : "Microsoft YaHei";
+    if (face == "DengXian") {
+        for (const std::string_view variant : {"Light", "Bold", "Italic"}) {
+            if (Contains(requested, variant))
+                return face + " " + std::string(variant);
+        }
+    }
+    return face;
+}
+
+std::mutex g_mapperMutex;
+std::shared_ptr<CPDSDK_MobileFontMapper> g_mapper;
+
+}  // namespace
+
+CPDSDK_MobileFontMapper::~CPDSDK_MobileFontMapper() {
+    for (auto& [path, buffer] : files_)
+        fz_drop_buffer(pdsdk::Ctx(), buffer);
+}
+
+void CPDSDK_MobileFontMapper::SetFolder(const std::string& folder) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return;
+    pdsdk::fonts::ScanFolder(library, folder, &faces_);
+    FT_Done_FreeType(library);
+}
+
+std::string CPDSDK_MobileFontMapper::LookupName(std::string_view requested, bool bold) {
+    std::string name;
+    for (const char c : EnglishFace(requested))
+        if (c != ' ' && c != '-' && c != ',')
+            name += c;
+    name = Lower(std::move(name));
+    if (bold && !Contains(name, "bold"))
+        name += "bold";
+    return name;
+}
+
+const pdsdk::fonts::FolderFace* CPDSDK_MobileFontMapper::FaceNamed(const std::string& lookupName) const {
+    for (const auto& face : faces_) {
+        if (Lower(WithoutSpaces(pdsdk::Utf16ToUtf8(face.faceName))) == lookupName)
+            return &face;
+    }
+    return nullptr;
+}
+
+fz_buffer* CPDSDK_MobileFontMapper::FileData(fz_context* ctx, const std::string& path) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (const auto it = files_.find(path); it != files_.end())
+        return it->second;
+    fz_buffer* buffer = nullptr;
+    const char* file = path.c_str();
+    if (!pdsdk::TryMu(ctx, [&] { buffer = fz_read_file(ctx, file); }) || !buffer)
+        return nullptr;
+    if (fz_buffer_storage(ctx, buffer, nullptr) == 0) {
+        fz_drop_buffer(ctx, buffer);
+        return nullptr;
+    }
+    files_.emplace(path, buffer);
+    return buffer;
+}
+
+// The face answers with its own style; a bold request on a face that is not bold is drawn
+// emboldened.
+fz_font* CPDSDK_MobileFontMapper::FindSubstFont(fz_context* ctx, std::string_view requested, bool bold, bool) {
+    const pdsdk::fonts::FolderFace* face = FaceNamed(LookupName(requested, bold));
+    if (!face)
+        return nullptr;
+    fz_buffer* data = FileData(ctx, face->path);
+    if (!data)
+        return nullptr;
+    fz_font* font = nullptr;
+    const int index = face->faceIndex;
+    if (!pdsdk::TryMu(ctx, [&] { font = fz_new_font_from_buffer(ctx, nullptr, data, index, 0); }))
+        return nullptr;
+    fz_font_flags(font)->fake_bold = bold && !face->bold;
+    return font;
+}
+
+namespace pdsdk::fonts {
+
+void* InstallExternalFontMapper(const std::string& folder) {
+    auto mapper = std::make_shared<CPDSDK_MobileFontMapper>();
+    mapper->SetFolder(folder);
+    std::lock_guard<std::mutex> guard(g_mapperMutex);
+    g_mapper = mapper;
+    return mapper.get();
+}
+
+void ReleaseExternalFontMapper() {
+    std::lock_guard<std::mutex> guard(g_mapperMutex);
+    g_mapper.reset();
+}
+
+fz_font* FindExternalFont(fz_context* ctx, std::string_view requested, bool bold, bool italic) {
+    std::shared_ptr<CPDSDK_MobileFontMapper> mapper;
+    {
+        std::lock_guard<std::mutex> guard(g_mapperMutex);
+        mapper = g_mapper;
+    }
+    return mapper ? mapper->FindSubstFont(ctx, requested, bold, italic) : nullptr;
+}
+
+}  // namespace pdsdk::fonts
+
+PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {
+    if (!pdsdk::StartEngine())
+        return nullptr;
+    return pdsdk::fonts::InstallExternalFontMapper(fontFolder ? fontFolder : "");
+}

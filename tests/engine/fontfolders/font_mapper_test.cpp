@@ -1,0 +1,65 @@
+// The external font mapper: the names it looks faces up under, and the faces MuPDF gets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "font_folder_fixture.h"
+#include "font_loading.h"
+#include "pdsdk.h"
+#include "sdk/fontenum/external_font_mapper.h"
+#include "support/test_env.h"
+
+namespace {
+
+struct LookupCase {
+    std::string requested;
+    bool bold;
+    std::string expected;
+};
+
+TEST(ExternalFontMapper, LooksFacesUpUnderNormalisedNames) {
+    const LookupCase cases[] = {
+        {"\xB7\xC2\xCB\xCE_GB2312", false, "fangsong"},                        // 仿宋 in GBK
+        {"\xE4\xBB\xBF\xE5\xAE\x8B", false, "fangsong"},                         // 仿宋 in UTF-8
+        {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA light", false, "microsoftyaheiuilight"},  // 微软雅黑
+        {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", true, "microsoftyaheibold"},
+        {"\xB5\xC8\xCF\xDF Bold", false, "dengxianbold"},                       // 等线
+        {"\xBA\xDA\xCC\xE5", false, "simhei"},                                   // 黑体
+        {"Arial", true, "arialbold"},
+        {"Arial,Bold", true, "arialbold"},
+        {"Times New Roman", false, "timesnewroman"},
+        {"Helvetica-Oblique", false, "helveticaoblique"},
+    };
+    for (const LookupCase& c : cases)
+        EXPECT_EQ(CPDSDK_MobileFontMapper::LookupName(c.requested, c.bold), c.expected) << c.requested;
+}
+
+std::string TrueTypeFont(const std::string& baseFont, int flags) {
+    return "<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont +
+           " /Encoding /WinAnsiEncoding /FontDescriptor << /Type /FontDescriptor /FontName /" + baseFont +
+           " /Flags " + std::to_string(flags) +
+           " /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >> >>";
+}
+
+TEST(ExternalFontMapper, AnswersMuPdfBeforeItsOwnFonts) {
+    constexpr int kNonSymbolic = 32;
+    constexpr int kForceBold = 1 << 18;
+    const std::string pdf = PdfWithFonts({TrueTypeFont("DejaVuSans,Bold", kNonSymbolic),
+                                          TrueTypeFont("DejaVuSans", kNonSymbolic | kForceBold),
+                                          TrueTypeFont("NoSuchFace", kNonSymbolic),
+                                          TrueTypeFont("DejaVuSans,Bold", kNonSymbolic)});
+    // Without a mapper MuPDF substitutes a built-in face.
+    EXPECT_NE(LoadedFaceName(pdf, 7), "DejaVu Sans Bold");
+
+    const auto folder = pelcaro_test::NewTempFolder("mapper");
+    LinkFont(folder, "sans.ttf", kDejaVuSans);
+    LinkFont(folder, "bold/sans-bold.ttf", kDejaVuSansBold);
+    ASSERT_NE(PDSDK_SetExtFontMapper(folder.c_str()), nullptr);
+    EXPECT_EQ(LoadedFaceName(pdf, 4), "DejaVu Sans Bold");
+    EXPECT_EQ(LoadedFaceName(pdf, 5), "DejaVu Sans Bold");  // bold through the descriptor flags
+    EXPECT_FALSE(LoadedFaceName(pdf, 6).empty());           // not in the folder: MuPDF's own face
+    EXPECT_NE(LoadedFaceName(pdf, 6), "DejaVu Sans Bold");
+    pdsdk::fonts::ReleaseExternalFontMapper();
+}
+
+}  // namespace
