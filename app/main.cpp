@@ -1,19 +1,14 @@
-#include <QApplication>
-
-#include "pdsdk.h"
-#include "shell/DocumentSummaryWindow.h"
+#include "shell/app/CNorvantaApp.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    PDF_LoadSDK();
-    int status = 0;
-    {
-        QStringList paths = QApplication::arguments();
-        paths.removeFirst();
-        DocumentSummaryWindow window(paths);
-        window.show();
-        status = QApplication::exec();
+    CNorvantaApp app(argc, argv);
+    switch (app.InitInstance()) {
+    case CNorvantaApp::Start::EndNow:
+        return app.JobExitCode();
+    case CNorvantaApp::Start::EndInOrder:
+        return app.ExitInstance(0);
+    case CNorvantaApp::Start::Run:
+        break;
     }
-    PDF_UnLoadSDK();
-    return status;
+    return app.ExitInstance(CNorvantaApp::exec());
 }

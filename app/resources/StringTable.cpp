@@ -28,6 +28,8 @@ constexpr StringEntry kStrings[] = {
     {strings::kOpenFailed,
      "Can not open this file.Maybe the file is not a supported PDF format or it has been damaged!"},
     {strings::kSignedEditNotUndone, "无法自动撤销上一次操作，请手动撤销。"},
+    {strings::kEditSignedDocument,
+     "This document is digitally signed. Editing it invalidates its signatures. Continue editing?"},
     {strings::kAppTitle, "Pelcaro"},
 };
 

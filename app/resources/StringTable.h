@@ -18,6 +18,7 @@ enum : unsigned {
     kSaveReplaceFailed = 36003,
     kOpenFailed = 36004,
     kSignedEditNotUndone = 36005,
+    kEditSignedDocument = 36006,
     kAppTitle = 57344,
 };
 

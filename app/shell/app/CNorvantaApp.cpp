@@ -1,0 +1,229 @@
+#include "shell/app/CNorvantaApp.h"
+
+#include <QDir>
+#include <QFont>
+#include <QToolTip>
+
+#include <cstdio>
+
+#include "pdsdk.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "resources/StringTable.h"
+#include "shell/app/CommandLine.h"
+#include "shell/app/ModuleTable.h"
+#include "shell/dialogs/CVktEdt_AboutDlg.h"
+#include "shell/document/CNorvantaDoc.h"
+#include "shell/frame/CChildFrame.h"
+#include "shell/frame/CMainFrame.h"
+#include "shell/frame/CVktEdt_MultiDocTemplate.h"
+#include "shell/frame/ShellDocumentServices.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/settings/CProfileStore.h"
+#include "ui/ThemeManager.h"
+
+namespace {
+
+const QString kProgId = QStringLiteral("Norvanta.document");
+const QString kViewHistorySection = QStringLiteral("ViewHistory");
+const QString kFloatBarValue = QStringLiteral("AlwaysShowFloatBar");
+constexpr int kHandOverTimeoutMs = 5000;
+
+// The colours of a record are 0x00BBGGRR.
+uint32_t RecordColor(uint32_t argb) { return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF); }
+
+// The plugin machinery answers these jobs once it exists; until then they fail.
+int RunPluginJob(const char* job, const QString& argument) {
+    const QString message = QStringLiteral("plugins are not available (%1)").arg(argument);
+    std::printf("[plugin] %s FAIL / %s\n", job, message.toUtf8().constData());
+    std::fflush(stdout);
+    return 1;
+}
+
+}  // namespace
+
+CNorvantaApp::CNorvantaApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // The settings live under Pelcaro/Pelcaro from the first read on.
+    setOrganizationName(QStringLiteral("Pelcaro"));
+    setApplicationName(ResourceString(strings::kAppTitle));
+    setQuitOnLastWindowClosed(true);
+}
+
+CNorvantaApp::~CNorvantaApp() {
+    if (startCounter_.joinable())
+        startCounter_.join();
+}
+
+bool CNorvantaApp::RunCommandLineJob() {
+    const CommandLineJob job = ParseCommandLineJob(arguments().mid(1));
+    switch (job.kind) {
+    case CommandLineJob::Kind::PluginPackVerify:
+        jobExitCode_ = RunPluginJob("packverify", job.argument);
+        return true;
+    case CommandLineJob::Kind::PluginTask:
+        jobExitCode_ = RunPluginJob("plugintask", job.argument);
+        return true;
+    case CommandLineJob::Kind::Register:
+        jobExitCode_ = platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"),
+                                                         platform::ProgramPath())
+                           ? 0
+                           : 1;
+        return true;
+    case CommandLineJob::Kind::None:
+        return false;
+    }
+    return false;
+}
+
+void CNorvantaApp::CreateModules() {
+    for (VktModuleFactory factory : kModuleFactories) {
+        iVktEdt_Module* module = factory(nullptr, this);
+        if (!module)
+            continue;
+        modules_.emplace_back(module);
+        AddModule(module);
+        module->Init();
+    }
+}
+
+bool CNorvantaApp::HandOverToRunningCopy(const QStringList& arguments) {
+    instance_ = std::make_unique<platform::SingleInstance>(applicationName());
+    if (instance_->TryBecomePrimary()) {
+        instance_->Listen();
+        return false;
+    }
+    // Paths travel absolute: the running copy has a working folder of its own.
+    QStringList absolute;
+    for (const QString& argument : arguments)
+        absolute << (argument.startsWith(u'-') ? argument : QDir::current().absoluteFilePath(argument));
+    return instance_->SendToPrimary(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs);
+}
+
+CNorvantaApp::Start CNorvantaApp::InitInstance() {
+    if (RunCommandLineJob())
+        return Start::EndNow;
+
+    if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
+        theme->InitMetricsAndFonts();
+    ResetState();
+    PDF_LoadSDK();
+    engineStarted_ = true;
+    InstallDefaultHandlers();
+    CreateModules();
+
+    if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
+        theme->LoadAppearanceSettings();
+    alwaysShowFloatBar_ = CProfileStore().GetProfileInt(kViewHistorySection, kFloatBarValue, 0);
+    ApplyTooltipParams();
+
+    const QStringList arguments = this->arguments().mid(1);
+    const ParsedCommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
+    fileOnCommandLine_ = !commandLine.files.isEmpty();
+    if (commandLine.registerShell) {
+        platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"), platform::ProgramPath());
+        return Start::EndInOrder;
+    }
+    if (HandOverToRunningCopy(arguments))
+        return Start::EndInOrder;
+
+    Languages().LoadLanguagePack();
+    mainFrame_ = std::make_unique<CMainFrame>(
+        *this, CMainFrame::Commands{[this](const QString& path) { OpenDocument(path); }, [this] { OnAppAbout(); }});
+    services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
+    template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
+    QObject::connect(instance_.get(), &platform::SingleInstance::MessageReceived, mainFrame_.get(),
+                     &CMainFrame::HandOver);
+    platform::WriteDesktopEntry(kProgId, applicationName(), QStringLiteral(".pdf"), platform::ProgramPath());
+    if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance()) {
+        QFont font = QApplication::font();
+        font.setFamily(theme->FaceName());
+        QApplication::setFont(font);
+    }
+    history_.Load();
+    historyLoaded_ = true;
+
+    int opened = 0;
+    for (const QString& path : commandLine.files)
+        opened += OpenDocument(path) ? 1 : 0;
+    if (fileOnCommandLine_ && opened == 0)
+        return Start::EndInOrder;
+
+    mainFrame_->show();
+    startCounter_ = std::thread(CountStartup);
+    return Start::Run;
+}
+
+int CNorvantaApp::ExitInstance(int exitCode) {
+    if (instance_)
+        instance_->Release();
+    // The document windows and their engine documents go while the host and engine are up.
+    mainFrame_.reset();
+    template_.reset();
+    services_.reset();
+    CVktEdt_ThemeManager::DestroyInstance();
+    // A start that never loaded the history (it handed its files over) leaves it as stored.
+    if (historyLoaded_)
+        history_.Save();
+    Shutdown();
+    modules_.clear();
+    if (engineStarted_)
+        PDF_UnLoadSDK();
+    if (startCounter_.joinable())
+        startCounter_.join();
+    return exitCode;
+}
+
+CNorvantaDoc* CNorvantaApp::OpenDocument(const QString& path) {
+    return template_ ? template_->OpenDocumentFile(path) : nullptr;
+}
+
+void CNorvantaApp::OnAppAbout() {
+    CVktEdt_AboutDlg about(mainFrame_.get());
+    about.exec();
+}
+
+void CNorvantaApp::SetAlwaysShowFloatBar(int value) {
+    CProfileStore().WriteProfileInt(kViewHistorySection, kFloatBarValue, value);
+    alwaysShowFloatBar_ = value;
+}
+
+void CNorvantaApp::ApplyTooltipParams() {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    if (!theme || !theme->IsReady())
+        return;
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(theme->Color(473)));
+    palette.setColor(QPalette::ToolTipText, QColor::fromRgba(theme->Color(200)));
+    QToolTip::setPalette(palette);
+}
+
+iVktEdt_Document* CNorvantaApp::GetActiveDocument() {
+    CChildFrame* frame = mainFrame_ ? mainFrame_->ActiveFrame() : nullptr;
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+iVktEdt_Document* CNorvantaApp::OpenDocumentWindow(IPDF_Document* document, const char16_t* path, int openKind) {
+    if (!document || !template_)
+        return nullptr;
+    return template_->OpenEngineDocument(document, path ? QString::fromUtf16(path) : QString(), openKind);
+}
+
+iVktEdt_Document* CNorvantaApp::OpenDocumentFile(const char16_t* path) {
+    return path ? OpenDocument(QString::fromUtf16(path)) : nullptr;
+}
+
+bool CNorvantaApp::FillUiThemeFromTheme(VktUiThemeRecord& record) {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    if (!theme || !theme->IsReady())
+        return false;
+    static constexpr int kSlots[19] = {31, 67, 66, 65, 110, 111, 51, 59, 70, 68, 69, 72, 54, 55, 62, 64, 200, 131, 132};
+    record.dpiScaleX = 1.0f;
+    record.dpiScaleY = 1.0f;
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        record.colors[i] = RecordColor(theme->Color(kSlots[i]));
+    record.colors[19] = 0xF0F0F0;
+    record.fontFace = reinterpret_cast<const char16_t*>(theme->FaceName().utf16());
+    const float sizes[5] = {9.0f, 8.0f, 10.0f, 10.0f, 9.0f};
+    std::copy(std::begin(sizes), std::end(sizes), record.fontSizes);
+    return true;
+}

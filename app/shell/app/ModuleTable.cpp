@@ -1,0 +1,39 @@
+// The four feature modules, named and registered with the host. Until their subsystems
+// build them out they register nothing of their own; each subsystem replaces its factory
+// here with its own.
+#include "shell/app/ModuleTable.h"
+
+#include <string>
+
+namespace {
+
+class NamedModule final : public iVktEdt_Module {
+public:
+    explicit NamedModule(const char* name) : name_(name) {}
+    const char* GetName() override { return name_.c_str(); }
+    void SetHost(iVktEdt_AppHost*) override {}
+    void Stop() override {}
+    void Reserved3() override {}
+    void Init() override {}
+
+private:
+    std::string name_;
+};
+
+iVktEdt_Module* MakeModule(const char* name, iVktEdt_AppHost* host) {
+    auto* module = new NamedModule(name);
+    module->SetHost(host);
+    return module;
+}
+
+}  // namespace
+
+iVktEdt_Module* CreateSelectTextModule(void*, iVktEdt_AppHost* host) { return MakeModule("SelectText", host); }
+
+iVktEdt_Module* CreateEditContentModule(void*, iVktEdt_AppHost* host) { return MakeModule("EditContent", host); }
+
+iVktEdt_Module* CreateAnnotationModule(void*, iVktEdt_AppHost* host) {
+    return MakeModule("module_annotation", host);
+}
+
+iVktEdt_Module* CreateSignatureModule(void*, iVktEdt_AppHost* host) { return MakeModule("Signature", host); }

@@ -1,0 +1,36 @@
+// CVktEdt_AboutDlg: the program's name and version in a small painted popup over the dimmed
+// main window.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+
+class CVktEdt_AboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 100;
+
+    explicit CVktEdt_AboutDlg(QWidget* mainWindow);
+    ~CVktEdt_AboutDlg() override;
+
+    QString ProductText() const;
+    // "Version:" followed directly by the version with its build number.
+    QString VersionText() const;
+    QRect CloseBox() const;
+    bool CloseBoxHot() const { return closeHot_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* product_ = nullptr;
+    QLabel* version_ = nullptr;
+    QPointer<QWidget> overlay_;
+    bool closeHot_ = false;
+};

@@ -1,0 +1,51 @@
+#include "shell/dialogs/CVktEdt_OpenPDFErroDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "resources/StringTable.h"
+#include "shell/dialogs/DialogLook.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/lang/Localize.h"
+
+namespace {
+
+constexpr int kTextId = 1374;
+
+}  // namespace
+
+CVktEdt_OpenPDFErroDlg::CVktEdt_OpenPDFErroDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Open Error"));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+    text_ = new QLabel(LoadLangString(strings::kOpenFailed), this);
+    text_->setWordWrap(true);
+    text_->setMinimumWidth(360);
+    SetControlId(text_, kTextId);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    SetControlId(buttons->button(QDialogButtonBox::Ok), kAnswerOk);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    LocalizeDialog(this, kDialogId);
+}
+
+void CVktEdt_OpenPDFErroDlg::SetFileName(const QString& fileName) {
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + fileName);
+}
+
+QString CVktEdt_OpenPDFErroDlg::Text() const { return text_->text(); }
+
+int CVktEdt_OpenPDFErroDlg::DoModal() {
+    exec();
+    return kAnswerOk;
+}

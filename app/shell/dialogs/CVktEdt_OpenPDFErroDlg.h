@@ -1,0 +1,19 @@
+// CVktEdt_OpenPDFErroDlg: tells the user that a file cannot be opened.
+#pragma once
+
+#include <QDialog>
+
+class CVktEdt_OpenPDFErroDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 489;
+
+    explicit CVktEdt_OpenPDFErroDlg(QWidget* parent = nullptr);
+    // Names the file in the window's caption.
+    void SetFileName(const QString& fileName);
+    QString Text() const;
+    int DoModal();
+
+private:
+    class QLabel* text_ = nullptr;
+};

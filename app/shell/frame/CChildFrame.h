@@ -1,0 +1,32 @@
+// CChildFrame: the window of one open document inside the main frame. It owns the document
+// and its view, and asks whether to save a changed document before it closes.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class CNorvantaDoc;
+class FirstPageView;
+
+class CChildFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit CChildFrame(std::unique_ptr<CNorvantaDoc> document, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    CNorvantaDoc* GetActiveDocument() const { return document_.get(); }
+    // The document's title, or the window's text without a document.
+    QString GetTabTitle() const;
+    // The view shows the document's engine document again (after it was replaced).
+    void ReloadView();
+
+    // The close of the window: a changed document is saved first when the user wants it.
+    // False when the window stays open (the user cancelled, or the save did not happen);
+    // true once the document has been told it is closing.
+    bool RequestClose();
+
+private:
+    std::unique_ptr<CNorvantaDoc> document_;
+    FirstPageView* view_ = nullptr;
+};

@@ -1,0 +1,85 @@
+#include "shell/frame/ShellDocumentServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+#include "resources/StringTable.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "shell/dialogs/DialogLook.h"
+#include "shell/dialogs/UnlockPromptDialog.h"
+#include "shell/document/RecentFileList.h"
+#include "shell/frame/CChildFrame.h"
+#include "shell/frame/CMainFrame.h"
+#include "shell/lang/LanguageLayer.h"
+
+namespace {
+
+class DialogProgress final : public ProgressSession {
+public:
+    DialogProgress(const QString& text, QWidget* parent) : dialog_(parent) {
+        dialog_.setLabelText(text);
+        dialog_.setWindowTitle(QStringLiteral("Progress"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(300);
+    }
+    void SetRange(int minimum, int maximum) override { dialog_.setRange(minimum, maximum); }
+    bool SetPos(int position) override {
+        dialog_.setValue(position);
+        QApplication::processEvents();
+        return dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
+}  // namespace
+
+PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const QString& fileName) {
+    UnlockPromptDialog prompt(fullPath, fileName, &frame_);
+    return prompt.Ask();
+}
+
+QString ShellDocumentServices::AskSavePath(const QString& title) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(&frame_, QString(), QDir(folder).filePath(title), QStringLiteral("PDF Files(*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+bool ShellDocumentServices::ConfirmEditSignedDocument() {
+    CVktEdt_PromptDlg prompt(QStringLiteral("Digital Signature"), LoadLangString(strings::kEditSignedDocument), &frame_);
+    return prompt.DoModal() == kAnswerOk;
+}
+
+void ShellDocumentServices::ShowMessage(const QString& text, bool) {
+    CVktEdt_PromptDlg prompt(QString(), text, &frame_);
+    prompt.DoModal();
+}
+
+std::unique_ptr<ProgressSession> ShellDocumentServices::BeginProgress(const QString& text) {
+    return std::make_unique<DialogProgress>(text, &frame_);
+}
+
+void ShellDocumentServices::UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified,
+                                              bool encrypted) {
+    frame_.UpdateDocumentTab(document, title, modified, encrypted);
+}
+
+void ShellDocumentServices::EngineDocumentReplaced(CNorvantaDoc* document) {
+    if (CChildFrame* frame = frame_.FrameOf(document))
+        frame->ReloadView();
+}
+
+void ShellDocumentServices::AddRecentFile(const QString& path) { RecentFileList::Add(path, 0); }
+
+MailResult ShellDocumentServices::SendMail(const QString&, const QString&) {
+    // Sending mail comes with the printing and e-mail features.
+    return {};
+}

@@ -1,0 +1,30 @@
+// The document services of the running program: dialogs over the main window, the main
+// window's tabs and document windows, and the settings' recent-file list.
+#pragma once
+
+#include "shell/document/DocumentServices.h"
+
+class CMainFrame;
+
+class ShellDocumentServices final : public DocumentServices {
+public:
+    ShellDocumentServices(AppHostCore& host, CMainFrame& frame) : host_(host), frame_(frame) {}
+
+    AppHostCore& Host() override { return host_; }
+    PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) override;
+    QString AskSavePath(const QString& title) override;
+    bool ConfirmEditSignedDocument() override;
+    void ShowMessage(const QString& text, bool warning) override;
+    std::unique_ptr<ProgressSession> BeginProgress(const QString& text) override;
+    void UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified, bool encrypted) override;
+    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int) override { return nullptr; }
+    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc*, PDSDK_Object*) override { return nullptr; }
+    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int*) override { return nullptr; }
+    void EngineDocumentReplaced(CNorvantaDoc* document) override;
+    void AddRecentFile(const QString& path) override;
+    MailResult SendMail(const QString& path, const QString& displayName) override;
+
+private:
+    AppHostCore& host_;
+    CMainFrame& frame_;
+};
