@@ -1,0 +1,283 @@
+#include "sdk/viewer/inner_viewer.h"
+
+#include "sdk/page.h"
+#include "sdk/render/page_render_state.h"
+#include "sdk/viewer/document_layout.h"
+#include "sdk/viewer/panel_layout.h"
+
+namespace {
+
+constexpr uint32_t kViewerImageCacheLimit = 300000000;
+
+fz_irect ToIrect(const IntRect& r) { return fz_make_irect(r.left, r.top, r.right, r.bottom); }
+
+uint32_t OpaqueArgb(uint32_t colorRef) {
+    return 0xFF000000u | (colorRef & 0xFF) << 16 | (colorRef & 0xFF00) | (colorRef >> 16 & 0xFF);
+}
+
+}  // namespace
+
+CPDE_ViewerImpl::CPDE_ViewerImpl(IPDF_ContentProvider* provider, int layoutKind) : provider_(provider) {
+    options_.flags |= kRenderClearType | kRenderForceDownsample | kRenderLimitedImageCache;
+    options_.imageCacheLimit = kViewerImageCacheLimit;
+    pageCount_ = ReadPageCount();
+    if (layoutKind == 1)
+        layout_ = std::make_unique<CPDSDK_PanelViewLayout>(this);
+    else
+        layout_ = std::make_unique<CPDSDK_LayoutImpl>(this);
+    LayoutPages();
+}
+
+CPDE_ViewerImpl::~CPDE_ViewerImpl() = default;
+
+int CPDE_ViewerImpl::ReadPageCount() {
+    pdf_document* document = provider_->GetDocument();
+    if (!document)
+        return 0;
+    fz_context* ctx = pdsdk::Ctx();
+    int count = 0;
+    pdsdk::TryMu(ctx, [&] { count = pdf_count_pages(ctx, document); });
+    return count;
+}
+
+CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= pageCount_)
+        return nullptr;
+    if (pageViews_.size() != static_cast<size_t>(pageCount_))
+        pageViews_.resize(static_cast<size_t>(pageCount_));
+    std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(pageIndex)];
+    if (!view) {
+        view = std::make_unique<CPDSDK_PageViewImpl>(this, pageIndex);
+        view->ReadSize(provider_->GetDocument());
+        view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    }
+    return view.get();
+}
+
+void CPDE_ViewerImpl::SetClientSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == client_.x1 && height == client_.y1 && !fz_is_empty_irect(client_)))
+        return;
+    client_ = fz_make_irect(0, 0, width, height);
+    InvalidateView();
+    layout_->OnResize(width, height);
+}
+
+void CPDE_ViewerImpl::SetResolution(int dpiX, int dpiY) {
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetViewOptions(const ViewState& state) {
+    state_ = state;
+    state_.multiColumn = state_.layoutMode == 2 || state_.layoutMode == 3 ? 1 : 0;
+    for (int i = 0; i < pageCount_; ++i)
+        PageView(i)->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    layout_->Invalidate();
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetRotation(int quarterTurns) {
+    layout_->SetRotation(quarterTurns);
+    LayoutPages();
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetViewMargins(int side, int top, int rowGap) {
+    state_.sideMargin = side;
+    state_.topMargin = top;
+    state_.rowGap = rowGap;
+}
+
+void CPDE_ViewerImpl::SetPageGaps(int horizontal, int vertical) {
+    state_.horizontalPageGap = horizontal;
+    state_.verticalPageGap = vertical;
+}
+
+void CPDE_ViewerImpl::SetCoverPageMode(bool on) {
+    state_.coverPage = on ? 1 : 0;
+    layout_->Invalidate();
+}
+
+void CPDE_ViewerImpl::InvalidateView() {
+    dirty_ = true;
+    previousFrame_.reset();
+}
+
+void CPDE_ViewerImpl::MarkDirty(bool zoomChanged) {
+    dirty_ = true;
+    zoomChanged_ = zoomChanged_ || zoomChanged;
+}
+
+void CPDE_ViewerImpl::MarkScrolled(int dx, int dy) {
+    previousX_ -= dx;
+    previousY_ -= dy;
+    scrolled_ = true;
+    dirty_ = true;
+}
+
+void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
+    if (rebuild)
+        pageViews_.clear();
+    pageCount_ = ReadPageCount();
+    layout_->OnPageCountChanged();
+    if (rebuild)
+        LayoutPages();
+    InvalidateView();
+}
+
+IPDF_PageView* CPDE_ViewerImpl::InvalidatePage(int pageIndex) {
+    CPDSDK_PageViewImpl* view = PageView(pageIndex);
+    if (view)
+        view->InvalidateContent();
+    return view;
+}
+
+void CPDE_ViewerImpl::LayoutPages() {
+    pdf_document* document = provider_->GetDocument();
+    for (int i = 0; i < pageCount_ && !stopFlag_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        view->ReadSize(document);
+        view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    }
+}
+
+CPDSDK_DIBitmap* CPDE_ViewerImpl::RenderView(bool oneStep) {
+    if (!dirty_)
+        return viewBitmap_.get();
+    if (!PreparePass())
+        return viewBitmap_.get();
+    if (!oneStep)
+        while (ContinueRender()) {
+        }
+    dirty_ = false;
+    return viewBitmap_.get();
+}
+
+void CPDE_ViewerImpl::UpdateVisibility() {
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        IntRect rect{};
+        view->GetViewRect(&rect, true);
+        const bool visible = !fz_is_empty_irect(fz_intersect_irect(ToIrect(rect), client_));
+        if (visible != view->IsVisible()) {
+            view->SetVisible(visible);
+            if (events_)
+                events_->OnPageVisibilityChanged(view, visible);
+        }
+    }
+}
+
+void CPDE_ViewerImpl::FillPages() {
+    pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*viewBitmap_));
+    const uint32_t color = state_.customPageColor ? OpaqueArgb(options_.backgroundColor) : 0xFFFFFFFFu;
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        const fz_irect page = ToIrect(view->StoredViewRect());
+        const fz_irect frame = fz_make_irect(page.x0 - 1, page.y0 - 1, page.x1 + 3, page.y1 + 3);
+        if (fz_is_empty_irect(fz_intersect_irect(frame, client_)))
+            continue;
+        if (events_)
+            events_->OnDrawPage(viewBitmap_.get(), view);
+        device.FillRect(page, color);
+    }
+}
+
+bool CPDE_ViewerImpl::PreparePass() {
+    if (fz_is_empty_irect(client_))
+        return false;
+    std::unique_ptr<CPDSDK_DIBitmap> bitmap(CPDSDK_DIBitmap::Create(kBitmapRgb, client_.x1, client_.y1));
+    if (!bitmap->GetBuffer())
+        return false;
+    viewBitmap_ = std::move(bitmap);
+    viewBitmap_->Clear(0xFFFFFFFF);
+    if (events_)
+        events_->OnDrawBackground(viewBitmap_.get());
+    if (!scrolled_ || zoomChanged_)
+        previousFrame_.reset();
+    scrolled_ = false;
+    zoomChanged_ = false;
+    UpdateVisibility();
+
+    const fz_irect kept = previousFrame_ ? fz_make_irect(previousX_, previousY_, previousX_ + previousFrame_->GetWidth(),
+                                                         previousY_ + previousFrame_->GetHeight())
+                                         : fz_empty_irect;
+    bool firstVisible = true;
+    bool currentFound = false;
+    pending_ = 0;
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        if (!view->IsVisible()) {
+            view->DropTiles();
+            CPDSDK_PageImpl* page = view->LoadedPage();
+            if (page && !provider_->KeepPageCache(i))
+                page->RenderState().ImageCache()->ClearAll();
+            continue;
+        }
+        if (firstVisible) {
+            layout_->SetFirstVisiblePage(i);
+            firstVisible = false;
+        }
+        if (!currentFound && layout_->IsCurrentPageCandidate(i)) {
+            layout_->SetCurrentPage(i);
+            lastCurrentPage_ = i;
+            currentFound = true;
+            if (events_)
+                events_->OnCurrentPageFound(view);
+        }
+        if (view->PrepareTiles(client_, previousFrame_ ? &kept : nullptr))
+            ++pending_;
+    }
+    if (events_)
+        events_->StartRenderTimer();
+    FillPages();
+    if (previousFrame_)
+        viewBitmap_->CompositeBitmap(previousX_, previousY_, previousFrame_->GetWidth(), previousFrame_->GetHeight(),
+                                     previousFrame_.get(), 0, 0, 0);
+    passRunning_ = true;
+    ContinueRender();
+    return true;
+}
+
+bool CPDE_ViewerImpl::ContinueRender() {
+    if (!passRunning_ || !viewBitmap_)
+        return false;
+    if (events_)
+        events_->OnBeginDraw(viewBitmap_.get());
+    int pending = 0;
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        if (!view->IsVisible())
+            continue;
+        provider_->EnsurePageParsed(i);
+        if (!view->Finished())
+            view->RenderTiles(viewBitmap_.get(), options_, state_);
+        if (!view->Finished())
+            ++pending;
+    }
+    pending_ = pending;
+    if (events_)
+        events_->OnEndDraw(viewBitmap_.get());
+    if (pending_ != 0)
+        return true;
+    previousFrame_.reset(static_cast<CPDSDK_DIBitmap*>(viewBitmap_->Clone()));
+    previousX_ = 0;
+    previousY_ = 0;
+    passRunning_ = false;
+    if (events_)
+        events_->StopRenderTimer();
+    return false;
+}
+
+const CPDSDK_DIBitmap& CPDE_ViewerImpl::Checkerboard() {
+    if (!checkerboard_) {
+        checkerboard_.reset(CPDSDK_DIBitmap::Create(kBitmapRgb, 10, 10));
+        checkerboard_->Clear(0);
+        pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*checkerboard_));
+        device.FillRect(fz_make_irect(0, 0, 5, 5), 0xFFFCFCFC);
+        device.FillRect(fz_make_irect(5, 5, 10, 10), 0xFFFCFCFC);
+        device.FillRect(fz_make_irect(0, 5, 5, 10), 0xFFCCCCCC);
+        device.FillRect(fz_make_irect(5, 0, 10, 5), 0xFFCCCCCC);
+    }
+    return *checkerboard_;
+}

@@ -1,0 +1,65 @@
+// The thumbnail grid: cells of one size whatever the pages, columns that fit the width,
+// and a first visible page that stays at the top.
+#include <gtest/gtest.h>
+
+#include "pdsdk.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using namespace render_test;
+
+ViewerFixture OpenGrid(const std::filesystem::path& file, int width, float zoom) {
+    ViewerFixture f = OpenViewer(file, kViewerThumbnailGrid, ViewSetup(kLayoutContinuous, 1, zoom), width, 600);
+    f.viewer->SetZoom(kZoomCustom, zoom, 0, 0, 0);
+    return f;
+}
+
+TEST(ThumbnailGrid, ColumnsFitTheWidthAndANarrowViewKeepsOne) {
+    struct Case {
+        int width;
+        int columns;
+    };
+    // A cell at zoom 0.25 is 173 pixels wide, with 10 pixels left free on each side.
+    for (const Case& c : {Case{100, 1}, Case{192, 1}, Case{193, 1}, Case{366, 2}, Case{800, 4}, Case{5000, 10}}) {
+        ViewerFixture f = OpenGrid(TenPages(), c.width, 0.25f);
+        EXPECT_EQ(f.viewer->GetColumnCount(), c.columns) << c.width;
+    }
+}
+
+TEST(ThumbnailGrid, PagesOfOtherSizesShareTheCellSize) {
+    pelcaro_test::TestPage letter;
+    pelcaro_test::TestPage square;
+    square.width = 300;
+    square.height = 300;
+    const std::filesystem::path file =
+        pelcaro_test::PdfBuilder().AddPage(letter).AddPage(square).WriteTo(pelcaro_test::NewTempFolder("grid") / "mixed.pdf");
+    ViewerFixture f = OpenGrid(file, 800, 0.5f);
+    const IntRect cellA = f.viewer->GetPageDocRect(0);
+    const IntRect cellB = f.viewer->GetPageDocRect(1);
+    EXPECT_EQ(cellA.right - cellA.left, cellB.right - cellB.left);
+    EXPECT_EQ(cellA.bottom - cellA.top, cellB.bottom - cellB.top);
+    const IntRect thumbA = f.viewer->GetPageViewRect(0, 1);
+    const IntRect thumbB = f.viewer->GetPageViewRect(1, 1);
+    EXPECT_EQ(thumbB.right - thumbB.left, thumbB.bottom - thumbB.top);  // the square stays square
+    EXPECT_GT(thumbA.bottom - thumbA.top, thumbA.right - thumbA.left);
+    EXPECT_LE(thumbA.right, cellA.right - 10);
+    EXPECT_LE(thumbA.bottom, cellA.bottom - 26);
+
+    f.viewer->SetZoom(kZoomActualSize, 1, 0, 0, 0);  // only the custom zoom is understood
+    const IntRect after = f.viewer->GetPageDocRect(0);
+    EXPECT_EQ(after.right - after.left, cellA.right - cellA.left);
+}
+
+TEST(ThumbnailGrid, GoToPageKeepsTheFirstVisiblePageAtTheTop) {
+    ViewerFixture f = OpenGrid(TenPages(), 800, 0.5f);
+    f.viewer->SetScrollY(500);
+    f.viewer->RenderView(0);
+    const int firstVisible = *f.host->visible.begin();
+    f.viewer->GoToPage(9, 0);
+    EXPECT_EQ(f.viewer->GetPageDocRect(firstVisible).top, 0);
+}
+
+}  // namespace

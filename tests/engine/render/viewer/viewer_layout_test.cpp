@@ -1,0 +1,201 @@
+// The document layout: layout requests, right-to-left and cover-page grids, one-row paging,
+// the view history, zoom limits, /XYZ destinations and pages with a user unit.
+#include <gtest/gtest.h>
+
+#include "pdsdk.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using namespace render_test;
+
+std::filesystem::path OnePage() {
+    static const std::filesystem::path file =
+        pelcaro_test::PdfBuilder().AddPages(1).WriteTo(pelcaro_test::NewTempFolder("viewer") / "one-page.pdf");
+    return file;
+}
+
+TEST(ViewerLayout, LayoutRequestsMapToModes) {
+    struct Case {
+        const char* name;
+        bool onePage;
+        int zoomMode;
+        int layoutMode, columns;
+        int expectedMode, expectedZoomMode;
+    };
+    const Case cases[] = {
+        {"facing in one column is single page", false, kZoomCustom, 2, 1, kLayoutSinglePage, kZoomCustom},
+        {"continuous facing in one column", false, kZoomCustom, 3, 1, kLayoutContinuous, kZoomCustom},
+        {"continuous facing", false, kZoomCustom, 3, 2, kLayoutContinuousFacing, kZoomCustom},
+        {"one page shows single page", true, kZoomCustom, 3, 4, kLayoutSinglePage, kZoomCustom},
+        {"one page, continuous", true, kZoomCustom, 1, 1, kLayoutSinglePage, kZoomCustom},
+        {"facing leaves fit visible", false, kZoomFitVisible, 2, 2, kLayoutFacing, kZoomActualSize},
+        {"unknown request keeps the mode", false, kZoomCustom, 9, 3, kLayoutContinuous, kZoomCustom},
+    };
+    for (const Case& c : cases) {
+        ViewerFixture f = OpenViewer(c.onePage ? OnePage() : TenPages(), kViewerDocumentLayout,
+                                     ViewSetup(kLayoutContinuous, 1, 1.0f));
+        f.viewer->SetZoomMode(c.zoomMode);
+        f.viewer->SetPageLayout(c.layoutMode, c.columns);
+        int mode = -1, columns = -1;
+        f.viewer->GetPageLayout(&mode, &columns);
+        EXPECT_EQ(mode, c.expectedMode) << c.name;
+        EXPECT_EQ(columns, c.columns) << c.name;
+        EXPECT_EQ(f.viewer->GetZoomMode(), c.expectedZoomMode) << c.name;
+    }
+}
+
+TEST(ViewerLayout, RightToLeftReversesTheWholeDocumentOnlyForFlagOne) {
+    for (int flag : {1, 2}) {
+        ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutContinuousFacing, 2, 0.25f));
+        f.viewer->SetRightToLeft(flag);
+        f.viewer->GoToPage(0, 0);
+        const IntRect first = f.viewer->GetPageViewRect(flag == 1 ? 9 : 0, 1);
+        const IntRect second = f.viewer->GetPageViewRect(flag == 1 ? 8 : 1, 1);
+        const IntRect last = f.viewer->GetPageViewRect(flag == 1 ? 0 : 9, 1);
+        EXPECT_EQ(first.top, second.top) << flag;
+        EXPECT_LT(first.left, second.left) << flag;
+        EXPECT_GT(last.top, first.top) << flag;
+        EXPECT_EQ(last.left, second.left) << flag;  // the last page closes the last row on the right
+    }
+}
+
+TEST(ViewerLayout, CoverPageStandsAloneInTheSecondColumn) {
+    ViewSetupRecord setup = ViewSetup(kLayoutContinuousFacing, 2, 0.25f);
+    setup.coverPage = 1;
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, setup);
+    EXPECT_EQ(f.viewer->GetCoverPageMode(), 1);
+    EXPECT_EQ(f.viewer->GetRowCount(), 6);
+    const IntRect cover = f.viewer->GetPageViewRect(0, 1);
+    const IntRect left = f.viewer->GetPageViewRect(1, 1);
+    const IntRect right = f.viewer->GetPageViewRect(2, 1);
+    EXPECT_EQ(cover.left, right.left);
+    EXPECT_LT(left.left, cover.left);
+    EXPECT_EQ(left.top, right.top);
+    EXPECT_GT(left.top, cover.top);
+}
+
+TEST(ViewerLayout, OneRowPagingStopsAtTheEndThenFlips) {
+    // Single page at zoom 1: a page (792 high) is taller than the view (600).
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutSinglePage, 1, 1.0f));
+    f.viewer->ScrollBy(0, 150, 0);
+    EXPECT_EQ(f.viewer->GetScrollY(), 150);
+    f.viewer->ScrollBy(0, 150, 0);
+    const int end = f.viewer->GetScrollY();
+    EXPECT_EQ(end, 808 - 600);  // the page's band ends where the next row begins
+    EXPECT_TRUE(f.host->visibleChanged.empty());
+    f.viewer->ScrollBy(0, 50, 0);
+    EXPECT_EQ(f.host->visibleChanged, std::vector<int>{1});
+    EXPECT_EQ(f.viewer->GetScrollY(), 808);
+    EXPECT_EQ(f.viewer->GetCurrentPage(f.viewer->GetScrollY()), 1);
+
+    // Locked to the row, no scroll leaves the page.
+    f.viewer->ScrollBy(0, 5000, 1);
+    f.viewer->ScrollBy(0, 5000, 1);
+    EXPECT_EQ(f.viewer->GetScrollY(), 808 + 808 - 600);
+    EXPECT_EQ(f.host->visibleChanged, std::vector<int>{1});
+}
+
+TEST(ViewerLayout, HistoryKeepsDistinctStatesAndDropsTheForwardOnesOnPush) {
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f));
+    f.viewer->PushHistory();
+    f.viewer->PushHistory();
+    EXPECT_EQ(f.viewer->CanGoBack(), 0);
+    f.viewer->SetScrollY(1000);
+    f.viewer->PushHistory();
+    f.viewer->SetScrollY(2000);
+    f.viewer->PushHistory();
+    ASSERT_EQ(f.viewer->CanGoBack(), 1);
+    f.viewer->GoBack();
+    EXPECT_EQ(f.viewer->GetScrollY(), 1000);
+    f.viewer->GoBack();
+    EXPECT_EQ(f.viewer->GetScrollY(), 0);
+    EXPECT_EQ(f.viewer->CanGoBack(), 0);
+    EXPECT_EQ(f.viewer->CanGoForward(), 1);
+    f.viewer->GoForward();
+    EXPECT_EQ(f.viewer->GetScrollY(), 1000);
+    f.viewer->SetScrollY(3000);
+    f.viewer->PushHistory();
+    EXPECT_EQ(f.viewer->CanGoForward(), 0);
+    f.viewer->GoBack();
+    EXPECT_EQ(f.viewer->GetScrollY(), 1000);
+    f.viewer->ClearHistory();
+    EXPECT_EQ(f.viewer->CanGoBack(), 0);
+    EXPECT_EQ(f.viewer->CanGoForward(), 0);
+}
+
+TEST(ViewerLayout, ZoomModesAndLimits) {
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f));
+    struct Case {
+        int mode;
+        float zoom;
+        float expected;
+    };
+    for (const Case& c : {Case{kZoomCustom, 100, 64}, Case{kZoomCustom, 0.001f, 0.01f}, Case{kZoomCustom, 1.5f, 1.5f},
+                          Case{kZoomActualSize, 3, 1}, Case{kZoomFitWidth, 1, (800 - 16) / 612.0f},
+                          Case{kZoomFitHeight, 1, (600 - 16) / 792.0f}, Case{kZoomFitPage, 1, (600 - 16) / 792.0f}}) {
+        f.viewer->SetZoom(c.mode, c.zoom, 0, 0, 1);
+        EXPECT_FLOAT_EQ(f.viewer->GetZoom(), c.expected) << c.mode << " " << c.zoom;
+        EXPECT_EQ(f.viewer->GetZoomMode(), c.mode);
+    }
+    EXPECT_FLOAT_EQ(f.viewer->GetZoomForMode(kZoomFitWidth), (800 - 16) / 612.0f);
+    EXPECT_FLOAT_EQ(f.viewer->GetZoomForMode(kZoomKeep), 0.0f);
+}
+
+TEST(ViewerLayout, XyzDestinations) {
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.5f));
+    struct Case {
+        float zoom;
+        int expectedMode;
+        float expectedZoom;
+    };
+    for (const Case& c : {Case{0, kZoomCustom, 1.5f}, Case{1, kZoomActualSize, 1.0f}, Case{2, kZoomCustom, 2.0f}}) {
+        f.viewer->SetZoom(kZoomCustom, 1.5f, 0, 0, 0);
+        f.viewer->GoToXYZ(5, 0, 0, 792, c.zoom);
+        EXPECT_EQ(f.viewer->GetZoomMode(), c.expectedMode) << c.zoom;
+        EXPECT_FLOAT_EQ(f.viewer->GetZoom(), c.expectedZoom) << c.zoom;
+        EXPECT_EQ(f.viewer->GetPageViewRect(5, 1).top, 0) << c.zoom;  // the top of page 6 at the view's top
+    }
+    // A point in the middle of the page comes to the view's top.
+    f.viewer->SetZoom(kZoomCustom, 1.5f, 0, 0, 0);
+    f.viewer->GoToXYZ(2, 0, 0, 396, 0);
+    const IntRect page = f.viewer->GetPageViewRect(2, 1);
+    EXPECT_EQ(page.top, -static_cast<int>(396 * 1.5f));
+}
+
+// A document whose second page has /UserUnit 2.
+std::string UserUnitPdf() {
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    const auto add = [&](const std::string& object) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
+    };
+    add("<< /Type /Catalog /Pages 2 0 R >>");
+    add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /UserUnit 2 >>");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+TEST(ViewerLayout, AUserUnitOfTwoDoublesThePage) {
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("viewer") / "user-unit.pdf";
+    pelcaro_test::WriteFile(file, UserUnitPdf());
+    ViewerFixture f = OpenViewer(file, kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f), 2000, 2000);
+    const IntRect plain = f.viewer->GetPageViewRect(0, 1);
+    const IntRect doubled = f.viewer->GetPageViewRect(1, 1);
+    EXPECT_EQ(plain.right - plain.left, 300);
+    EXPECT_EQ(doubled.right - doubled.left, 600);
+    EXPECT_EQ(doubled.bottom - doubled.top, 800);
+}
+
+}  // namespace
