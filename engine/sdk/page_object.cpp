@@ -158,6 +158,3 @@ void CPDSDK_PageObject::Release() {
     if (owned_ || !forms_.empty())
         delete this;
 }
-
-// Image-object XML is written by the XML exchange of page objects, which is not built yet.
-iVkt_XmlElement* CPDSDK_PageObject::ToXml(const char16_t*) { return nullptr; }
