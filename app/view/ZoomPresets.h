@@ -5,16 +5,7 @@
 #include <optional>
 #include <vector>
 
-// Zoom modes of the engine viewer.
-enum ViewZoomMode : int {
-    kZoomNone = 0,
-    kZoomCustom = 1,
-    kZoomActualSize = 2,
-    kZoomFitPage = 3,
-    kZoomFitWidth = 4,
-    kZoomFitHeight = 5,
-    kZoomFitVisible = 7,
-};
+#include "IPDF_Viewer.h"
 
 // The scales the fit modes would give now, in the viewer's single precision widened.
 struct FitScales {

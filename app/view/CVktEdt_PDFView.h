@@ -1,0 +1,289 @@
+// CVktEdt_PDFView: the window that shows one open document page by page.
+//
+// It owns the engine viewer, which lays the pages out, keeps zoom, rotation and scroll
+// position and renders the visible pages progressively into its view bitmap; the view hands
+// it a host callback object, paints the bitmap with its own overlays, drives the rendering
+// steps with a timer, keeps one PageViewItem per page and routes mouse and keys to the
+// current tool and the document's selection. Tools and handlers reach it through
+// iVktEdt_ViewHost; the document tells it about page operations as a page-operation listener.
+//
+// Coordinates: client pixels (y down), the viewer's document pixels (origin at the top left
+// of the laid-out pages) and page space (points, y up). UI thread only.
+#pragma once
+
+#include <QBasicTimer>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "shell/host/iVktEdt_Listeners.h"
+#include "view/ClickTracker.h"
+#include "view/PageViewItem.h"
+#include "view/WheelNotches.h"
+#include "view/ZoomPresets.h"
+#include "view/iVktEdt_ViewHost.h"
+
+class AppHostCore;
+class CVktEdt_ScrollBarHelper;
+class IPDF_DIBitmap;
+class IPDF_Matrix;
+class IPDF_Viewer;
+class PageCaret;
+class PageViewFrame;
+class ViewCanvas;
+class ViewerEventSink;
+class iVktEdt_Document;
+class iVktEdt_Tool;
+
+// Command ids the page view answers.
+enum PageViewCommand : int {
+    kCmdFileSave = 57603,
+    kCmdFileSaveAs = 57604,
+    kCmdZoomFitPage = 33501,
+    kCmdZoomActualSize = 33502,
+    kCmdZoomFitWidth = 33503,
+    kCmdZoomFitVisible = 33504,
+    kCmdPreviousPage = 33068,
+    kCmdNextPage = 33069,
+    kCmdZoomOut = 34722,
+    kCmdZoomIn = 34723,
+    kCmdRotateLeft = 34724,
+    kCmdRotateRight = 34725,
+};
+
+// Where the visible part of a page lies, as GetPositionInfo answers it.
+struct PagePosition {
+    float zoom = 0;
+    float left = 0;
+    float top = 0;
+    int coverPageMode = 0;
+};
+
+class CVktEdt_PDFView : public QWidget, public iVktEdt_ViewHost, public iVktEdt_PageOpListener {
+    Q_OBJECT
+public:
+    static constexpr int kScrollBarThickness = 12;
+    static constexpr int kDefaultLineStep = 10;
+
+    // The document and the host must outlive the view.
+    CVktEdt_PDFView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent = nullptr);
+    ~CVktEdt_PDFView() override;
+
+    // Registers the listener, makes the page items and the viewer and shows the first page
+    // (or the page the view history remembers). Without an engine document only the
+    // listener is registered and nothing is painted.
+    void OnInitialUpdate();
+    // Replaces the engine viewer by a fresh one for the same document, keeping zoom and
+    // scroll position.
+    void ReloadViewer();
+    // Runs one of the view's commands; false for ids it does not handle.
+    bool OnCommand(int id);
+
+    iVktEdt_Document* Document() const { return document_; }
+    IPDF_Viewer* Viewer() const { return viewer_; }
+    int CurrentPage() const { return currentPage_; }
+    int Rotation() const { return rotation_; }
+    bool IsRendering() const { return rendering_; }
+    // Ascending indexes of the pages the viewer reports visible.
+    const std::vector<uint32_t>& VisiblePages() const { return visiblePages_; }
+    int PageItemCount() const { return static_cast<int>(pageItems_.size()); }
+    void Repaint();
+
+    // Caret of text tools, drawn on the page of the item.
+    void ShowCaret(PageViewItem* item, FloatPoint top, FloatPoint bottom);
+    void HideCaret();
+
+    // Navigation.
+    void GoToPage(int index, int flag);
+    void GoToPoint(int index, int x, int y);
+    void GoToDestination(int index, int flag, float left, float top, float zoom);
+    // Mode 0 does nothing and answers 0.
+    int SetZoom(int mode, double scale, int flag = 0);
+    void SetDisplayMode(int layout, int columns);
+    // The layout mode, or 0 (columns untouched) without a viewer.
+    int GetDisplayMode(int* columns);
+    void SetViewerOption(int coverPageMode);
+    void ShowSearchHit(int index, const FloatRect& rect);
+    PagePosition GetPositionInfo(int index);
+    PagePosition GetCurrentPosition(int* index);
+    void UpdateScrollBars();
+    void UpdateCurrentPageFromCenter();
+    FitScales GetFitScales();
+    std::vector<double> BuildZoomPresets();
+    std::optional<ZoomStep> NextZoomPreset(bool larger);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomFitPage();
+    void OnZoomFitWidth();
+    void OnZoomFitVisible();
+    void OnZoomActualSize();
+    void OnPreviousPage();
+    void OnNextPage();
+    void OnRotateLeft();
+    void OnRotateRight();
+    // A 1-based page number; numbers outside the document are ignored.
+    void OnGoToPageNumber(int pageNumber);
+    void OnFileSave();
+    void OnFileSaveAs();
+
+    // Page items.
+    // Null when the view has none or the index lies outside; binds the page.
+    PageViewItem* GetPageItem(int index);
+    // The item of that index as it is, binding nothing; null outside the items.
+    PageViewItem* PeekPageItem(int index) const;
+    PageViewItem* FindPageItemByPageDict(PDSDK_Object* pageDict);
+    // -1 when absent; makes and binds nothing.
+    int IndexOfPageItem(const PageViewItem* item) const;
+    // The first visible item whose view (or document) rectangle holds the point.
+    PageViewItem* FindPageItemAtPoint(int x, int y, bool inView);
+    IntRect GetPageItemRect(const PageViewItem* item, int inView);
+    void GetPageDisplayMatrix(int index, IPDF_Matrix* matrix, int rotation);
+    FloatRect GetVisiblePageArea(int index);
+    void RebuildPageItems();
+    void RecreatePageItems();
+    // Gives the item a newly loaded page (null: unbound until its next use) and releases the
+    // page it had. Only items with a bound page change.
+    void RebindPageItem(int index, IPDF_Page* page);
+    void ReleasePageItemPages();
+
+    // iVktEdt_ViewHost
+    void InvalidateView() override;
+    void InvalidateArea(int left, int top, int right, int bottom) override;
+    void InvalidateRegion(const QRegion* region) override;
+    IntPoint ScrollBy(int dx, int dy, int flag) override;
+    void ScrollToShow(int x1, int y1, int x2, int y2) override;
+    int GetPageItemIndex(PageViewItem* item) override;
+    int GetPageCount() override { return PageItemCount(); }
+    int TrackPopupMenu(QMenu* menu, IntPoint* point) override;
+    void ClientToScreen(IntPoint* point) override;
+    void ClientToScreenRect(IntRect* rect) override;
+    void ScreenToClient(IntPoint* point) override;
+    void ScreenToClientRect(IntRect* rect) override;
+    void CopyTextToClipboard(const char16_t* text) override;
+    void RefreshViewer() override;
+    IntRect GetHScrollBarRect() override;
+    IntRect GetVScrollBarRect() override;
+    void GoToDestination(const ViewDestination& destination) override;
+    double GetZoom() override;
+    CVktEdt_PDFView* GetView() override { return this; }
+    void SetTrackRect(const IntRect* oldRect, const IntRect* newRect, int penWidth, uint32_t colorRef) override;
+    void SetFocus() override;
+    QWidget* GetActiveNotePopup() override { return activeNotePopup_; }
+    void SetActiveNotePopup(QWidget* popup) override { activeNotePopup_ = popup; }
+
+    // iVktEdt_PageOpListener
+    void OnBeforeInsertPages(iVktEdt_Document*, int, int) override {}
+    void OnAfterInsertPages(iVktEdt_Document* document, int position, int count) override;
+    void OnBeforeDeletePages(iVktEdt_Document* document, int first, int count) override;
+    void OnAfterDeletePages(iVktEdt_Document* document, int first, int count) override;
+    void OnBeforeReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+                              const PageIndexArray& pages) override;
+    void OnAfterReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+                             const PageIndexArray& pages) override;
+    void OnBeforeMovePage(iVktEdt_Document*, int, int) override {}
+    void OnAfterMovePage(iVktEdt_Document* document, int from, int to) override;
+    void OnBeforeRotatePage(iVktEdt_Document*, int, int) override {}
+    void OnAfterRotatePage(iVktEdt_Document* document, int page, int rotation) override;
+    void OnBeforeSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+                              const PageRect* cropBox) override;
+    void OnAfterSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+                             const PageRect* cropBox) override;
+    void OnBeforeExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
+    void OnAfterExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
+    void OnPageEvent14(iVktEdt_Document*, intptr_t, intptr_t) override {}
+    void RebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b) override;
+    void OnBeforeMovePages(iVktEdt_Document*, int, const PageIndexArray&) override {}
+    void OnAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) override;
+    void GetEngineDocument(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    friend class ViewerEventSink;
+
+    // Host callbacks of the viewer.
+    IPDF_Page* PageForViewer(int index);
+    void DrawPageFrame(IPDF_DIBitmap* bitmap, int index);
+    void OnPageVisibilityChanged(int index, int visible);
+    void StartRenderTimer();
+    void StopRenderTimer();
+
+    // Viewer set-up shared by the first update and ReloadViewer.
+    bool MakeViewer(int zoomMode, float zoom);
+    void DestroyViewer();
+    void MakePageItems();
+    void DeletePageItems();
+    PageViewItem* ItemAt(int index, bool bind);
+    void PrepareNavigation();
+    void FireCurrentPage();
+    void RepaintNow();
+    iVktEdt_Tool* CurrentTool() const;
+    bool IsCurrentTool(const char* name) const;
+    PageViewFrame* Frame() const;
+    QRect ClientRect() const { return rect(); }
+    bool IsOwnDocument(iVktEdt_Document* document) const { return document && document == document_; }
+
+    // Painting.
+    void DrawOverlays(QPainter& painter);
+    void DrawTrackRect(ViewCanvas& canvas);
+
+    // Input.
+    void OnLButtonDown(uint32_t flags, QPoint point, uint32_t time);
+    void OnLButtonDblClk(uint32_t flags, QPoint point);
+    bool OfferToScrollBars(QMouseEvent* event);
+    void DropAnnotationSelection();
+    bool OnHandToolKey(uint32_t key);
+    void ZoomStepAt(QPoint point, int notches);
+    void ScrollByWheel(int delta);
+    void OnScrollBar(int orientation, int code, int position);
+    bool ScrollVertically(int code, int position);
+    bool ScrollHorizontally(int code, int position);
+
+    iVktEdt_Document* document_;
+    AppHostCore& host_;
+    IPDF_Viewer* viewer_ = nullptr;
+    std::unique_ptr<ViewerEventSink> sink_;
+    std::unique_ptr<CVktEdt_ScrollBarHelper> vScrollBar_;
+    std::unique_ptr<CVktEdt_ScrollBarHelper> hScrollBar_;
+    std::unique_ptr<ViewCanvas> canvas_;
+    std::unique_ptr<PageCaret> caret_;
+    std::vector<std::unique_ptr<PageViewItem>> pageItems_;
+    std::vector<uint32_t> visiblePages_;
+    QPointer<QWidget> activeNotePopup_;
+    bool listening_ = false;
+    bool rendering_ = false;
+    bool historyPending_ = false;
+    bool viewerReady_ = false;
+    int currentPage_ = -1;
+    int rotation_ = 0;
+    int vLineStep_ = kDefaultLineStep;
+    int hLineStep_ = kDefaultLineStep;
+    QBasicTimer renderTimer_;
+    QBasicTimer caretTimer_;
+    QBasicTimer historyTimer_;
+
+    // Input state.
+    QPoint pressPoint_;
+    QPoint dragPoint_;
+    int dragFlag_ = 1;
+    ClickTracker clicks_;
+    WheelNotches zoomNotches_;
+    IntRect trackRect_{0, 0, 0, 0};
+    int trackPenWidth_ = 0;
+    uint32_t trackColorRef_ = 0;
+};

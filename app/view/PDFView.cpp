@@ -1,0 +1,228 @@
+// CVktEdt_PDFView: construction, the first update, the viewer's set-up and replacement,
+// timers, the theme change and destruction.
+#include <QEvent>
+#include <QResizeEvent>
+#include <QTimerEvent>
+
+#include <cstring>
+
+#include "IPDF_Document.h"
+#include "IPDF_Viewer.h"
+#include "pdsdk.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "ui/ScrollBarHelper.h"
+#include "ui/ThemeChangedEvent.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageCaret.h"
+#include "view/PageViewFrame.h"
+#include "view/ViewCanvas.h"
+#include "view/ViewerEventSink.h"
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr int kPageMargin = 8;
+constexpr int kCaretBlinkMs = 500;
+constexpr int kHistoryDelayMs = 500;
+
+}  // namespace
+
+CVktEdt_PDFView::CVktEdt_PDFView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), canvas_(std::make_unique<ViewCanvas>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CVktEdt_PDFView::~CVktEdt_PDFView() {
+    renderTimer_.stop();
+    historyTimer_.stop();
+    caretTimer_.stop();
+    vScrollBar_.reset();
+    hScrollBar_.reset();
+    if (listening_)
+        host_.RemovePageOpListener(this);
+    caret_.reset();
+    // The viewer borrows the items' pages: it goes before them.
+    DestroyViewer();
+    DeletePageItems();
+}
+
+void CVktEdt_PDFView::OnInitialUpdate() {
+    if (!listening_) {
+        host_.AddPageOpListener(this);
+        listening_ = true;
+    }
+    if (!document_ || !document_->GetPDFDocument())
+        return;
+    MakePageItems();
+    if (!MakeViewer(kZoomKeep, 1.0f))
+        return;
+    currentPage_ = 0;
+    GoToPage(0, 0);
+    viewer_->SetZoom(kZoomFitWidth, 1.0f, -1, -1, 1);
+    UpdateScrollBars();
+}
+
+bool CVktEdt_PDFView::MakeViewer(int zoomMode, float zoom) {
+    sink_ = std::make_unique<ViewerEventSink>(this);
+    viewer_ = PDSDK_NewViewer();
+    if (!viewer_) {
+        sink_.reset();
+        return false;
+    }
+    viewer_->Initialize(sink_.get(), 0);
+    viewer_->SetClientSize(width(), height());
+    ViewSetupRecord setup{};
+    setup.layoutMode = 1;
+    setup.columns = 1;
+    setup.zoomMode = zoomMode;
+    setup.zoom = zoom;
+    setup.rotation = 0;
+    setup.sideMargin = kPageMargin;
+    setup.topMargin = kPageMargin;
+    setup.rowGap = kPageMargin;
+    viewer_->SetupView(kScreenDpi, kScreenDpi, setup);
+    return true;
+}
+
+void CVktEdt_PDFView::DestroyViewer() {
+    renderTimer_.stop();
+    rendering_ = false;
+    delete viewer_;
+    viewer_ = nullptr;
+    sink_.reset();
+}
+
+void CVktEdt_PDFView::ReloadViewer() {
+    if (!viewer_)
+        return;
+    const float zoom = viewer_->GetZoom();
+    const int zoomMode = viewer_->GetZoomMode();
+    const int scrollX = viewer_->GetScrollX();
+    const int scrollY = viewer_->GetScrollY();
+    DestroyViewer();
+    RecreatePageItems();
+    if (!MakeViewer(kZoomKeep, zoom))
+        return;
+    rotation_ = 0;
+    GoToPage(currentPage_, 0);
+    viewer_->SetScrollX(scrollX);
+    viewer_->SetScrollY(scrollY);
+    viewer_->SetZoom(zoomMode, 1.0f, -1, -1, 1);
+    update();
+}
+
+bool CVktEdt_PDFView::OnCommand(int id) {
+    switch (id) {
+    case kCmdFileSave: OnFileSave(); return true;
+    case kCmdFileSaveAs: OnFileSaveAs(); return true;
+    case kCmdZoomIn: OnZoomIn(); return true;
+    case kCmdZoomOut: OnZoomOut(); return true;
+    case kCmdZoomFitPage: OnZoomFitPage(); return true;
+    case kCmdZoomFitWidth: OnZoomFitWidth(); return true;
+    case kCmdZoomFitVisible: OnZoomFitVisible(); return true;
+    case kCmdZoomActualSize: OnZoomActualSize(); return true;
+    case kCmdPreviousPage: OnPreviousPage(); return true;
+    case kCmdNextPage: OnNextPage(); return true;
+    case kCmdRotateLeft: OnRotateLeft(); return true;
+    case kCmdRotateRight: OnRotateRight(); return true;
+    default: return false;
+    }
+}
+
+void CVktEdt_PDFView::OnFileSave() {
+    if (document_)
+        document_->Save();
+}
+
+void CVktEdt_PDFView::OnFileSaveAs() {
+    if (document_)
+        document_->SaveCopy();
+}
+
+void CVktEdt_PDFView::Repaint() { update(); }
+
+void CVktEdt_PDFView::RepaintNow() { repaint(); }
+
+void CVktEdt_PDFView::ShowCaret(PageViewItem* item, FloatPoint top, FloatPoint bottom) {
+    HideCaret();
+    caret_ = std::make_unique<PageCaret>();
+    caret_->Show(item, top, bottom);
+    caretTimer_.start(kCaretBlinkMs, this);
+    update(caret_->Area());
+}
+
+void CVktEdt_PDFView::HideCaret() {
+    caretTimer_.stop();
+    if (!caret_)
+        return;
+    if (caret_->IsVisible())
+        update(caret_->Area());
+    caret_.reset();
+}
+
+void CVktEdt_PDFView::StartRenderTimer() {
+    renderTimer_.start(0, this);
+    historyTimer_.start(kHistoryDelayMs, this);
+    rendering_ = true;
+}
+
+void CVktEdt_PDFView::StopRenderTimer() {
+    renderTimer_.stop();
+    rendering_ = false;
+}
+
+void CVktEdt_PDFView::timerEvent(QTimerEvent* event) {
+    const int id = event->timerId();
+    if (id == renderTimer_.timerId()) {
+        if (viewer_)
+            viewer_->ContinueRender();
+        RepaintNow();
+    } else if (id == caretTimer_.timerId()) {
+        if (caret_) {
+            caret_->Blink();
+            update(caret_->Area());
+        }
+    } else if (id == historyTimer_.timerId()) {
+        if (historyPending_ && viewer_) {
+            viewer_->PushHistory();
+            historyPending_ = false;
+        }
+        historyTimer_.stop();
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+bool CVktEdt_PDFView::event(QEvent* event) {
+    if (event->type() == ThemeChangedEventType()) {
+        if (viewer_)
+            viewer_->InvalidateView();
+        RepaintNow();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CVktEdt_PDFView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize size = event->size();
+    if (size.width() == 0 || size.height() == 0 || !viewer_)
+        return;
+    viewer_->SetClientSize(size.width(), size.height());
+    UpdateScrollBars();
+}
+
+void CVktEdt_PDFView::FireCurrentPage() { host_.FireCurrentPageChanged(currentPage_); }
+
+iVktEdt_Tool* CVktEdt_PDFView::CurrentTool() const { return host_.GetCurrentTool(); }
+
+bool CVktEdt_PDFView::IsCurrentTool(const char* name) const {
+    iVktEdt_Tool* tool = CurrentTool();
+    return tool && tool->GetName() && std::strcmp(tool->GetName(), name) == 0;
+}
+
+PageViewFrame* CVktEdt_PDFView::Frame() const { return dynamic_cast<PageViewFrame*>(window()); }

@@ -1,0 +1,125 @@
+// CVktEdt_PDFView: the operations of iVktEdt_ViewHost that tools and handlers call.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QRegion>
+
+#include <algorithm>
+
+#include "IPDF_Viewer.h"
+#include "ui/ScrollBarHelper.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/ViewGeometry.h"
+
+void CVktEdt_PDFView::InvalidateView() { update(); }
+
+void CVktEdt_PDFView::InvalidateArea(int left, int top, int right, int bottom) {
+    update(ToQRect(IntRect{left, top, right, bottom}));
+}
+
+void CVktEdt_PDFView::InvalidateRegion(const QRegion* region) {
+    if (region)
+        update(*region);
+    else
+        update();
+}
+
+IntPoint CVktEdt_PDFView::ScrollBy(int dx, int dy, int flag) {
+    if (!viewer_)
+        return IntPoint{0, 0};
+    const int oldX = viewer_->GetScrollX();
+    const int oldY = viewer_->GetScrollY();
+    viewer_->ScrollBy(dx, dy, flag);
+    const int newX = viewer_->GetScrollX();
+    const int newY = viewer_->GetScrollY();
+    if (newX != oldX) {
+        historyPending_ = true;
+        if (hScrollBar_)
+            hScrollBar_->SetPos(newX);
+    }
+    if (newY != oldY) {
+        historyPending_ = true;
+        if (vScrollBar_)
+            vScrollBar_->SetPos(newY);
+    }
+    if (newX != oldX || newY != oldY)
+        RepaintNow();
+    UpdateCurrentPageFromCenter();
+    return IntPoint{newX - oldX, newY - oldY};
+}
+
+void CVktEdt_PDFView::ScrollToShow(int x1, int y1, int x2, int y2) {
+    if (!viewer_)
+        return;
+    int documentWidth = 0;
+    int documentHeight = 0;
+    viewer_->GetDocSize(&documentWidth, &documentHeight);
+    if (documentHeight > height() || documentWidth > width())
+        ScrollBy(x2 - x1, y2 - y1, 1);
+}
+
+int CVktEdt_PDFView::TrackPopupMenu(QMenu* menu, IntPoint* point) {
+    if (!menu || !point)
+        return 0;
+    ClientToScreen(point);
+    const QAction* chosen = menu->exec(QPoint(point->x, point->y));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+void CVktEdt_PDFView::ClientToScreen(IntPoint* point) {
+    const QPoint global = mapToGlobal(QPoint(point->x, point->y));
+    *point = IntPoint{global.x(), global.y()};
+}
+
+void CVktEdt_PDFView::ClientToScreenRect(IntRect* rect) {
+    const QPoint offset = mapToGlobal(QPoint(0, 0));
+    *rect = IntRect{rect->left + offset.x(), rect->top + offset.y(), rect->right + offset.x(),
+                    rect->bottom + offset.y()};
+}
+
+void CVktEdt_PDFView::ScreenToClient(IntPoint* point) {
+    const QPoint local = mapFromGlobal(QPoint(point->x, point->y));
+    *point = IntPoint{local.x(), local.y()};
+}
+
+void CVktEdt_PDFView::ScreenToClientRect(IntRect* rect) {
+    const QPoint offset = mapFromGlobal(QPoint(0, 0));
+    *rect = IntRect{rect->left + offset.x(), rect->top + offset.y(), rect->right + offset.x(),
+                    rect->bottom + offset.y()};
+}
+
+void CVktEdt_PDFView::CopyTextToClipboard(const char16_t* text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (text && *text)
+        clipboard->setText(QString::fromUtf16(text));
+}
+
+void CVktEdt_PDFView::RefreshViewer() {
+    if (viewer_)
+        viewer_->InvalidateView();
+}
+
+IntRect CVktEdt_PDFView::GetHScrollBarRect() {
+    return hScrollBar_ ? ToIntRect(hScrollBar_->track) : IntRect{0, 0, 0, 0};
+}
+
+IntRect CVktEdt_PDFView::GetVScrollBarRect() {
+    return vScrollBar_ ? ToIntRect(vScrollBar_->track) : IntRect{0, 0, 0, 0};
+}
+
+void CVktEdt_PDFView::SetTrackRect(const IntRect* oldRect, const IntRect* newRect, int penWidth, uint32_t colorRef) {
+    trackPenWidth_ = penWidth;
+    trackColorRef_ = colorRef;
+    trackRect_ = newRect ? *newRect : IntRect{0, 0, 0, 0};
+    QRect area;
+    for (const IntRect* rect : {oldRect, newRect}) {
+        if (rect)
+            area = area.united(ToQRect(*rect).normalized());
+    }
+    if (!area.isEmpty())
+        update(area.adjusted(-2, -2, 2, 2));
+}
+
+void CVktEdt_PDFView::SetFocus() { setFocus(Qt::OtherFocusReason); }

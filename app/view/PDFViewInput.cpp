@@ -1,0 +1,323 @@
+// CVktEdt_PDFView: routing of mouse, wheel and keys, in a fixed order: the overlay scroll
+// bars, a busy tool, the document's selection, the current tool, and last the view's own
+// behaviour (page keys, wheel scrolling and Ctrl+wheel zoom, full screen).
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <string>
+
+#include "IPDF_Viewer.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "ui/ScrollBarHelper.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/InputCodes.h"
+#include "view/PageViewFrame.h"
+
+namespace {
+
+// The key-message flag that marks a key held down (an auto-repeat).
+constexpr uint32_t kKeyWasDown = 0x4000;
+constexpr int kHandKeyStep = 16;
+constexpr char kAnnotationTypePrefix[] = "Annot_";
+
+IntPoint ToIntPoint(QPoint point) { return IntPoint{point.x(), point.y()}; }
+
+std::string SelectionTypeOf(iVktEdt_SelectableItem* item) {
+    std::string type;
+    item->GetSelectionTypeName(type);
+    return type;
+}
+
+bool IsAnnotationSelection(iVktEdt_SelectableItem* item) {
+    return SelectionTypeOf(item).rfind(kAnnotationTypePrefix, 0) == 0;
+}
+
+}  // namespace
+
+bool CVktEdt_PDFView::OfferToScrollBars(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const bool leftDown = event->buttons() & Qt::LeftButton;
+    for (CVktEdt_ScrollBarHelper* bar : {vScrollBar_.get(), hScrollBar_.get()}) {
+        if (!bar)
+            continue;
+        bool taken = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: taken = bar->OnLButtonDown(point.x(), point.y()); break;
+        case QEvent::MouseButtonRelease: taken = bar->OnLButtonUp(point.x(), point.y()); break;
+        default: taken = bar->OnMouseMove(leftDown, point.x(), point.y()); break;
+        }
+        if (taken)
+            return true;
+    }
+    return false;
+}
+
+void CVktEdt_PDFView::mousePressEvent(QMouseEvent* event) {
+    const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        if (!OfferToScrollBars(event))
+            OnLButtonDown(flags, point, static_cast<uint32_t>(event->timestamp()));
+        return;
+    }
+    if (event->button() != Qt::RightButton)
+        return;
+    PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+    if (!item)
+        return;
+    currentPage_ = IndexOfPageItem(item);
+    activeNotePopup_ = nullptr;
+    IntPoint at = ToIntPoint(point);
+    if (iVktEdt_Tool* tool = CurrentTool())
+        tool->OnRButtonDown(item, flags, &at);
+}
+
+// Qt's own double click goes down the press path, which tells a double click by its timing.
+void CVktEdt_PDFView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time) {
+    activeNotePopup_ = nullptr;
+    PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+    RebuildPageItems();
+    pressPoint_ = point;
+    iVktEdt_Tool* tool = CurrentTool();
+    const bool busy = tool && tool->IsBusy();
+    if (clicks_.Press(time, point.x(), point.y(), busy)) {
+        OnLButtonDblClk(flags, point);
+        return;
+    }
+    if (!item)
+        return;
+    currentPage_ = IndexOfPageItem(item);
+    IntPoint at = ToIntPoint(point);
+    if (busy) {
+        tool->OnLButtonDown(item, flags, &at);
+        return;
+    }
+    DropAnnotationSelection();
+    if (tool)
+        tool->OnLButtonDown(item, flags, &at);
+}
+
+// A press on the pages outside every annotation drops the selected annotations and the
+// document's focus object; other selected objects stay selected.
+void CVktEdt_PDFView::DropAnnotationSelection() {
+    if (!document_)
+        return;
+    bool removed = false;
+    for (int i = document_->GetSelectionCount() - 1; i >= 0; --i) {
+        iVktEdt_SelectableItem* selected = document_->GetSelectedAt(i);
+        if (IsAnnotationSelection(selected)) {
+            document_->RemoveFromSelection(selected);
+            removed = true;
+        }
+    }
+    document_->SetViewState(0);
+    activeNotePopup_ = nullptr;
+    document_->SetFocusObject(nullptr);
+    if (removed)
+        update();
+}
+
+void CVktEdt_PDFView::OnLButtonDblClk(uint32_t flags, QPoint point) {
+    PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+    if (!item)
+        return;
+    currentPage_ = IndexOfPageItem(item);
+    IntPoint at = ToIntPoint(point);
+    if (iVktEdt_Tool* tool = CurrentTool())
+        tool->OnLButtonDblClk(item, flags, &at);
+}
+
+void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
+    const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
+    const QPoint point = event->position().toPoint();
+    iVktEdt_Tool* tool = CurrentTool();
+    IntPoint at = ToIntPoint(point);
+    if (event->button() == Qt::RightButton) {
+        PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+        if (!item)
+            return;
+        currentPage_ = IndexOfPageItem(item);
+        if (tool)
+            tool->OnRButtonUp(item, flags, &at);
+        return;
+    }
+    if (event->button() != Qt::LeftButton || OfferToScrollBars(event))
+        return;
+    const QPoint moved = point - pressPoint_;
+    PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+    if (!item)
+        return;
+    currentPage_ = IndexOfPageItem(item);
+    if (moved.isNull() && document_)
+        document_->SetFocusObject(nullptr);
+    if (tool && tool->IsBusy()) {
+        tool->OnLButtonUp(item, flags, &at);
+    } else if (document_ && document_->GetFocusObject()) {
+        IntPoint press = ToIntPoint(pressPoint_);
+        document_->ApplySelectionDrag(this, item->GetUserValue(), reinterpret_cast<intptr_t>(&press),
+                                      reinterpret_cast<intptr_t>(&at));
+    } else if (tool) {
+        tool->OnLButtonUp(item, flags, &at);
+    }
+    pressPoint_ = QPoint();
+    dragPoint_ = QPoint();
+    dragFlag_ = 1;
+}
+
+void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
+    if (OfferToScrollBars(event))
+        return;
+    iVktEdt_Tool* tool = CurrentTool();
+    if (IsCurrentTool("Hand"))
+        setCursor(Qt::OpenHandCursor);
+    const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
+    const QPoint point = event->position().toPoint();
+    PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+    if (!item)
+        return;
+    IntPoint at = ToIntPoint(point);
+    if (tool && tool->IsBusy()) {
+        tool->OnMouseMove(item, flags, &at);
+        return;
+    }
+    if (document_ && document_->GetFocusObject() && flags == kMkLButton) {
+        if (dragPoint_.isNull())
+            dragPoint_ = pressPoint_;
+        IntPoint press = ToIntPoint(pressPoint_);
+        IntPoint drag = ToIntPoint(dragPoint_);
+        document_->DrawSelectionDragFeedback(this, item->GetUserValue(), reinterpret_cast<intptr_t>(&press),
+                                             reinterpret_cast<intptr_t>(&drag), reinterpret_cast<intptr_t>(&at),
+                                             dragFlag_);
+        dragPoint_ = point;
+        dragFlag_ = 0;
+        return;
+    }
+    if (tool)
+        tool->OnMouseMove(item, flags, &at);
+}
+
+void CVktEdt_PDFView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const QPoint point = event->position().toPoint();
+    const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
+    if (PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true)) {
+        IntPoint at = ToIntPoint(point);
+        if (iVktEdt_Tool* tool = CurrentTool(); tool && tool->OnMouseWheel(item, flags, delta, &at))
+            return;
+    }
+    if (control && currentPage_ >= 0 && ItemAt(currentPage_, true)) {
+        ZoomStepAt(point, zoomNotches_.Add(delta));
+        return;
+    }
+    ScrollByWheel(delta);
+}
+
+// Each notch steps to the next preset; the page point under the mouse stays under it.
+void CVktEdt_PDFView::ZoomStepAt(QPoint point, int notches) {
+    PageViewItem* item = ItemAt(currentPage_, true);
+    for (; notches != 0 && viewer_ && item; notches += notches > 0 ? -1 : 1) {
+        const bool larger = notches > 0;
+        const FloatPoint pagePoint = item->DeviceToPagePoint(ToIntPoint(point));
+        const double zoom = viewer_->GetZoom();
+        const auto step = NextZoomPreset(larger);
+        if (!step)
+            return;
+        SetZoom(larger ? step->mode : kZoomCustom, step->scale);
+        if (larger ? zoom < kLargestPresetZoom : zoom > kSmallestPresetZoom) {
+            const IntPoint moved = item->PageToDevicePoint(pagePoint);
+            ScrollToShow(point.x(), point.y(), moved.x, moved.y);
+        }
+    }
+}
+
+void CVktEdt_PDFView::ScrollByWheel(int delta) {
+    if (!viewer_)
+        return;
+    const int before = viewer_->GetScrollY();
+    viewer_->ScrollBy(0, -delta, 0);
+    if (viewer_->GetScrollY() != before)
+        historyPending_ = true;
+    if (vScrollBar_)
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+    RepaintNow();
+    UpdateCurrentPageFromCenter();
+    FireCurrentPage();
+}
+
+bool CVktEdt_PDFView::OnHandToolKey(uint32_t key) {
+    switch (key) {
+    case kVkUp:
+    case kVkDown:
+    case kVkSpace: {
+        int documentWidth = 0;
+        int documentHeight = 0;
+        if (viewer_)
+            viewer_->GetDocSize(&documentWidth, &documentHeight);
+        if (documentHeight <= height() && documentWidth <= width())
+            return true;
+        const int dy = key == kVkUp ? -kHandKeyStep : key == kVkDown ? kHandKeyStep : height();
+        ScrollBy(0, dy, 0);
+        return true;
+    }
+    case kVkLeft:
+    case kVkPrior: GoToPage(std::max(currentPage_ - 1, 0), 1); return true;
+    case kVkRight:
+    case kVkNext: OnNextPage(); return true;
+    case kVkHome: GoToPage(0, 1); return true;
+    case kVkEnd: GoToPage(PageItemCount() - 1, 1); return true;
+    default: return false;
+    }
+}
+
+void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
+    const uint32_t flags = event->isAutoRepeat() ? kKeyWasDown : 0;
+    const auto repeat = static_cast<uint32_t>(std::max(event->count(), 1));
+    iVktEdt_Tool* tool = CurrentTool();
+    if (key != 0 && IsCurrentTool("Hand") && OnHandToolKey(key))
+        return;
+    if (key != 0) {
+        int taken = 0;
+        if (tool && tool->IsBusy()) {
+            taken = tool->OnKeyDown(key, flags);
+        } else {
+            if (document_)
+                taken = document_->SelectionKeyDown(ItemAt(currentPage_, true), key, repeat, flags);
+            if (!taken && tool)
+                taken = tool->OnKeyDown(key, flags);
+        }
+        PageViewFrame* frame = Frame();
+        if (!taken && frame) {
+            if (key == kVkF11 && !frame->IsFullScreen())
+                frame->EnterFullScreen();
+            else if (key == kVkEscape && frame->IsFullScreen())
+                frame->ExitFullScreen();
+        }
+    }
+    if (tool) {
+        for (const QChar character : event->text())
+            tool->OnChar(character.unicode(), flags);
+    }
+}
+
+void CVktEdt_PDFView::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
+    if (key == 0 || event->isAutoRepeat())
+        return;
+    if (iVktEdt_Tool* tool = CurrentTool())
+        tool->OnKeyUp(key, 0);
+    else if (document_)
+        document_->SelectionKeyUp(ItemAt(currentPage_, true), key, 1, 0);
+}

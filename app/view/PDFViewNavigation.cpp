@@ -1,0 +1,369 @@
+// CVktEdt_PDFView: scrolling, zoom, page layout, rotation and going to pages, points and
+// destinations, with the overlay scroll bars that follow the viewer.
+#include "IPDF_Viewer.h"
+#include "ui/ScrollBarHelper.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewFrame.h"
+#include "view/ViewGeometry.h"
+
+#include <algorithm>
+
+namespace {
+
+// Scroll codes of the overlay bars, numbered as the platform's.
+enum ScrollBarCode : int {
+    kLineUp = 0,
+    kLineDown = 1,
+    kPageUp = 2,
+    kPageDown = 3,
+    kThumbPosition = 4,
+    kThumbTrack = 5,
+    kTop = 6,
+    kBottom = 7,
+};
+
+// How far the bars keep from a maximised frame's edges.
+constexpr int kMaximizedInsetRight = 8;
+constexpr int kMaximizedInsetBottom = 4;
+
+}  // namespace
+
+void CVktEdt_PDFView::PrepareNavigation() {
+    if (document_)
+        historyPending_ = true;
+    if (PageItemCount() <= 1) {
+        int layout = 0;
+        int columns = 1;
+        viewer_->GetPageLayout(&layout, &columns);
+        viewer_->SetPageLayout(0, columns);
+    }
+}
+
+void CVktEdt_PDFView::GoToPage(int index, int flag) {
+    if (!viewer_)
+        return;
+    if (index < 0 || index >= PageItemCount())
+        index = 0;
+    currentPage_ = index;
+    viewerReady_ = true;
+    PrepareNavigation();
+    viewer_->GoToPage(index, flag);
+    currentPage_ = index;
+    UpdateScrollBars();
+    update();
+    FireCurrentPage();
+}
+
+void CVktEdt_PDFView::GoToPoint(int index, int x, int y) {
+    if (!viewer_)
+        return;
+    if (index < 0 || index >= PageItemCount())
+        index = 0;
+    currentPage_ = index;
+    viewerReady_ = true;
+    PrepareNavigation();
+    viewer_->GoToPoint(index, static_cast<float>(x), static_cast<float>(y));
+    UpdateScrollBars();
+    FireCurrentPage();
+    update();
+}
+
+void CVktEdt_PDFView::GoToDestination(int index, int flag, float left, float top, float zoom) {
+    if (!viewer_)
+        return;
+    index = std::clamp(index, 0, std::max(PageItemCount() - 1, 0));
+    viewerReady_ = true;
+    PrepareNavigation();
+    viewer_->GoToXYZ(index, flag, left, top, zoom);
+    currentPage_ = index;
+    UpdateScrollBars();
+    update();
+}
+
+void CVktEdt_PDFView::GoToDestination(const ViewDestination& destination) {
+    GoToDestination(destination.pageIndex, destination.flag, destination.left, destination.top, destination.zoom);
+}
+
+int CVktEdt_PDFView::SetZoom(int mode, double scale, int) {
+    if (mode == kZoomKeep)
+        return 0;
+    historyPending_ = true;
+    if (viewerReady_ && viewer_) {
+        viewer_->SetZoom(mode, static_cast<float>(scale), -1, -1, 1);
+        UpdateScrollBars();
+        UpdateCurrentPageFromCenter();
+        FireCurrentPage();
+        update();
+    }
+    return 1;
+}
+
+double CVktEdt_PDFView::GetZoom() { return viewer_ ? static_cast<double>(viewer_->GetZoom()) : 0.0; }
+
+FitScales CVktEdt_PDFView::GetFitScales() {
+    if (!viewer_)
+        return {};
+    return FitScales{viewer_->GetZoomForMode(kZoomFitPage), viewer_->GetZoomForMode(kZoomFitWidth),
+                     viewer_->GetZoomForMode(kZoomFitHeight), viewer_->GetZoomForMode(kZoomFitVisible)};
+}
+
+std::vector<double> CVktEdt_PDFView::BuildZoomPresets() { return ::BuildZoomPresets(GetFitScales()); }
+
+std::optional<ZoomStep> CVktEdt_PDFView::NextZoomPreset(bool larger) {
+    if (!viewer_)
+        return std::nullopt;
+    const FitScales fits = GetFitScales();
+    return ::NextZoomPreset(::BuildZoomPresets(fits), fits, viewer_->GetZoom(), larger);
+}
+
+void CVktEdt_PDFView::OnZoomIn() {
+    if (const auto step = NextZoomPreset(true))
+        SetZoom(step->mode, step->scale);
+}
+
+void CVktEdt_PDFView::OnZoomOut() {
+    if (const auto step = NextZoomPreset(false))
+        SetZoom(step->mode, step->scale);
+}
+
+void CVktEdt_PDFView::OnZoomFitPage() { SetZoom(kZoomFitPage, GetFitScales().fitPage); }
+
+void CVktEdt_PDFView::OnZoomFitWidth() { SetZoom(kZoomFitWidth, GetFitScales().fitWidth); }
+
+void CVktEdt_PDFView::OnZoomFitVisible() { SetZoom(kZoomFitVisible, GetFitScales().fitVisible); }
+
+void CVktEdt_PDFView::OnZoomActualSize() { SetZoom(kZoomActualSize, 1.0); }
+
+void CVktEdt_PDFView::OnPreviousPage() { GoToPage(std::max(currentPage_ - 1, 0), 1); }
+
+void CVktEdt_PDFView::OnNextPage() { GoToPage(std::min(currentPage_ + 1, PageItemCount() - 1), 1); }
+
+void CVktEdt_PDFView::OnRotateLeft() {
+    if (!viewer_)
+        return;
+    const int rotation = viewer_->GetRotation();
+    rotation_ = rotation == 0 ? 3 : rotation - 1;
+    viewer_->SetRotation(rotation_);
+    GoToPage(currentPage_, 1);
+}
+
+void CVktEdt_PDFView::OnRotateRight() {
+    if (!viewer_)
+        return;
+    rotation_ = (viewer_->GetRotation() + 1) % 4;
+    viewer_->SetRotation(rotation_);
+    GoToPage(currentPage_, 1);
+}
+
+void CVktEdt_PDFView::OnGoToPageNumber(int pageNumber) {
+    const int index = pageNumber - 1;
+    if (index >= 0 && index < PageItemCount())
+        GoToPage(index, 1);
+}
+
+void CVktEdt_PDFView::SetDisplayMode(int layout, int columns) {
+    if (!viewer_)
+        return;
+    const PagePosition position = GetPositionInfo(currentPage_);
+    viewer_->SetPageLayout(layout, columns);
+    if (columns > 1)
+        viewer_->SetZoom(kZoomFitWidth, 1.0f, -1, -1, 1);
+    GoToPoint(currentPage_, static_cast<int>(position.left), static_cast<int>(position.top));
+}
+
+int CVktEdt_PDFView::GetDisplayMode(int* columns) {
+    if (!viewer_)
+        return 0;
+    int layout = 0;
+    viewer_->GetPageLayout(&layout, columns);
+    return layout;
+}
+
+void CVktEdt_PDFView::SetViewerOption(int coverPageMode) {
+    if (viewer_)
+        viewer_->SetCoverPageMode(coverPageMode);
+}
+
+PagePosition CVktEdt_PDFView::GetPositionInfo(int index) {
+    PagePosition position;
+    if (!viewer_)
+        return position;
+    position.zoom = viewer_->GetZoom();
+    position.coverPageMode = viewer_->GetCoverPageMode();
+    PageViewItem* item = GetPageItem(index);
+    if (!item)
+        return position;
+    const IntRect page = item->GetRect(1);
+    const IntRect visible{std::max(page.left, 0), std::max(page.top, 0), std::min(page.right, width()),
+                          std::min(page.bottom, height())};
+    const FloatRect area = item->DeviceToPageRect(visible);
+    position.left = std::min(area.left, area.right);
+    position.top = std::max(area.top, area.bottom);
+    return position;
+}
+
+PagePosition CVktEdt_PDFView::GetCurrentPosition(int* index) {
+    *index = currentPage_;
+    return GetPositionInfo(currentPage_);
+}
+
+void CVktEdt_PDFView::UpdateCurrentPageFromCenter() {
+    if (!viewer_)
+        return;
+    const QPoint center = rect().center();
+    int best = -1;
+    long long bestArea = 0;
+    for (int index = 0; index < PageItemCount(); ++index) {
+        const QRect page = ToQRect(viewer_->GetPageViewRect(index, 0));
+        if (page.contains(center)) {
+            currentPage_ = index;
+            return;
+        }
+        const QRect shown = page.intersected(rect());
+        const long long area = static_cast<long long>(shown.width()) * shown.height();
+        if (!shown.isEmpty() && area > bestArea) {
+            best = index;
+            bestArea = area;
+        }
+    }
+    if (best >= 0)
+        currentPage_ = best;
+}
+
+void CVktEdt_PDFView::ShowSearchHit(int index, const FloatRect& hit) {
+    PageViewItem* item = GetPageItem(index);
+    if (!item)
+        return;
+    const FloatRect previous = item->Highlight();
+    item->SetHighlight(hit);
+    const QRect oldArea = ToQRect(item->PageToDeviceRect(previous));
+    const QRect newArea = ToQRect(item->PageToDeviceRect(hit));
+    const QRect client = rect();
+    if (client.contains(newArea)) {
+        update(oldArea.united(newArea));
+        return;
+    }
+    int dx = 0;
+    if (newArea.left() < client.left())
+        dx = newArea.left() - client.left();
+    else if (newArea.x() + newArea.width() > client.width())
+        dx = newArea.x() + newArea.width() - client.width();
+    int dy = 0;
+    if (newArea.top() < client.top())
+        dy = newArea.top() - client.top();
+    else if (newArea.y() + newArea.height() > client.height())
+        dy = newArea.y() + newArea.height() - client.height() / 2;
+    viewer_->ScrollBy(dx, dy, 0);
+    currentPage_ = index;
+    if (hScrollBar_)
+        hScrollBar_->SetPos(viewer_->GetScrollX());
+    if (vScrollBar_)
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+    RepaintNow();
+    UpdateCurrentPageFromCenter();
+    FireCurrentPage();
+}
+
+void CVktEdt_PDFView::UpdateScrollBars() {
+    if (!viewer_)
+        return;
+    const QRect client = rect();
+    int documentWidth = 0;
+    int documentHeight = 0;
+    viewer_->GetDocSize(&documentWidth, &documentHeight);
+    const PageViewFrame* frame = Frame();
+    const bool maximized = frame && frame->IsFrameMaximized();
+    const bool needVertical = client.height() < documentHeight;
+    const bool needHorizontal = client.width() < documentWidth;
+
+    if (needVertical) {
+        if (!vScrollBar_) {
+            vScrollBar_ = std::make_unique<CVktEdt_ScrollBarHelper>(this, CVktEdt_ScrollBarHelper::kVertical);
+            connect(vScrollBar_.get(), &CVktEdt_ScrollBarHelper::Scroll, this, &CVktEdt_PDFView::OnScrollBar);
+        }
+        QRect track(client.width() - kScrollBarThickness, 0, kScrollBarThickness, client.height());
+        if (maximized)
+            track.translate(-kMaximizedInsetRight, 0);
+        vScrollBar_->track = track;
+        vScrollBar_->SetRange(0, documentHeight, track.height() + 1);
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+        update(track);
+    } else {
+        vScrollBar_.reset();
+    }
+
+    if (needHorizontal) {
+        if (!hScrollBar_) {
+            hScrollBar_ = std::make_unique<CVktEdt_ScrollBarHelper>(this, CVktEdt_ScrollBarHelper::kHorizontal);
+            connect(hScrollBar_.get(), &CVktEdt_ScrollBarHelper::Scroll, this, &CVktEdt_PDFView::OnScrollBar);
+        }
+        int right = client.width();
+        if (vScrollBar_)
+            right -= kScrollBarThickness - 1;
+        else if (maximized)
+            right -= kMaximizedInsetBottom;
+        QRect track(0, client.height() - kScrollBarThickness, right, kScrollBarThickness);
+        if (maximized)
+            track.translate(0, -kMaximizedInsetBottom);
+        hScrollBar_->track = track;
+        hScrollBar_->SetRange(0, documentWidth, client.width() + 1);
+        hScrollBar_->SetPos(viewer_->GetScrollX());
+        update(track);
+    } else {
+        hScrollBar_.reset();
+    }
+
+    const double zoom = viewer_->GetZoom();
+    hLineStep_ = static_cast<int>((client.width() / 20) * zoom);
+    vLineStep_ = static_cast<int>((client.height() / 20) * zoom);
+    viewer_->InvalidateView();
+}
+
+void CVktEdt_PDFView::OnScrollBar(int orientation, int code, int position) {
+    if (!viewer_)
+        return;
+    const bool moved = orientation == CVktEdt_ScrollBarHelper::kVertical ? ScrollVertically(code, position)
+                                                                          : ScrollHorizontally(code, position);
+    if (!moved)
+        return;
+    historyPending_ = true;
+    RepaintNow();
+    UpdateCurrentPageFromCenter();
+    FireCurrentPage();
+}
+
+bool CVktEdt_PDFView::ScrollHorizontally(int code, int position) {
+    const int before = viewer_->GetScrollX();
+    int documentWidth = 0;
+    int documentHeight = 0;
+    viewer_->GetDocSize(&documentWidth, &documentHeight);
+    switch (code) {
+    case kLineUp: viewer_->ScrollBy(-hLineStep_, 0, 0); break;
+    case kLineDown: viewer_->ScrollBy(hLineStep_, 0, 0); break;
+    case kPageUp: viewer_->ScrollBy(-width(), 0, 0); break;
+    case kPageDown: viewer_->ScrollBy(width(), 0, 0); break;
+    case kThumbPosition:
+    case kThumbTrack: viewer_->SetScrollX(position); break;
+    case kTop: viewer_->SetScrollX(0); break;
+    case kBottom: viewer_->SetScrollX(documentWidth - width()); break;
+    default: break;
+    }
+    return viewer_->GetScrollX() != before;
+}
+
+bool CVktEdt_PDFView::ScrollVertically(int code, int position) {
+    const int before = viewer_->GetScrollY();
+    int documentWidth = 0;
+    int documentHeight = 0;
+    viewer_->GetDocSize(&documentWidth, &documentHeight);
+    switch (code) {
+    case kLineUp: viewer_->ScrollBy(0, -vLineStep_, 0); break;
+    case kLineDown: viewer_->ScrollBy(0, vLineStep_, 0); break;
+    case kThumbPosition:
+    case kThumbTrack: viewer_->SetScrollY(position); break;
+    case kTop: viewer_->SetScrollY(0); break;
+    case kBottom: viewer_->SetScrollY(documentHeight - height()); break;
+    default: break;  // page steps do not move the pages vertically
+    }
+    return viewer_->GetScrollY() != before;
+}

@@ -1,0 +1,133 @@
+// CVktEdt_PDFView: painting. The viewer's bitmap goes into the view's memory picture through
+// the engine device, the overlays are painted over it, and the picture is copied to the
+// window; the viewer's page callback draws the frames around the pages.
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "IPDF_DIBitmap.h"
+#include "IPDF_RenderContext.h"
+#include "IPDF_Viewer.h"
+#include "pdsdk.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "ui/ScrollBarHelper.h"
+#include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/EngineHandle.h"
+#include "view/PageCaret.h"
+#include "view/ViewCanvas.h"
+#include "view/ViewGeometry.h"
+
+namespace {
+
+constexpr int kViewBackgroundSlot = 28;
+constexpr uint32_t kPageFrameColor = 0x64CED6E1;
+constexpr uint32_t kTrackFillColor = 0x5A0000FF;
+// Text selections and search hits are the accent colour at this opacity.
+constexpr int kSelectionAlpha = 0x50;
+
+QColor FromArgb(uint32_t argb) { return QColor::fromRgba(argb); }
+
+QColor FromColorRef(uint32_t colorRef) {
+    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                  static_cast<int>((colorRef >> 16) & 0xFF));
+}
+
+QColor SelectionColor() {
+    QColor color = FromArgb(CVktEdt_ThemeManager::GetAccentColor());
+    color.setAlpha(kSelectionAlpha);
+    return color;
+}
+
+}  // namespace
+
+void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
+    QPainter window(this);
+    IPDF_DIBitmap* bitmap = nullptr;
+    if (document_ && !rect().isEmpty() && viewerReady_ && viewer_)
+        bitmap = viewer_->RenderView(1);
+    if (!bitmap || !canvas_->Prepare(size())) {
+        window.fillRect(event->rect(), FromArgb(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
+        return;
+    }
+    canvas_->Device()->DrawBitmap(bitmap, 0, 0, 0);
+    {
+        QPainter painter(&canvas_->Image());
+        painter.setClipRect(event->rect());
+        DrawOverlays(painter);
+    }
+    DrawTrackRect(*canvas_);
+    {
+        QPainter painter(&canvas_->Image());
+        if (vScrollBar_)
+            vScrollBar_->Draw(painter);
+        if (hScrollBar_)
+            hScrollBar_->Draw(painter);
+    }
+    window.drawImage(event->rect(), canvas_->Image(), event->rect());
+}
+
+void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
+    const QColor selection = SelectionColor();
+    for (const uint32_t index : visiblePages_) {
+        PageViewItem* item = ItemAt(static_cast<int>(index), false);
+        if (!item || !item->HasPage())
+            continue;
+        QRegion selected;
+        item->GetSelectionRegions(nullptr, &selected);
+        for (const QRect& part : selected)
+            painter.fillRect(part, selection);
+        if (item->HasHighlight())
+            painter.fillRect(ToQRect(item->PageToDeviceRect(item->Highlight())), selection);
+    }
+    if (iVktEdt_Tool* tool = CurrentTool())
+        tool->DrawOverlay(ItemAt(currentPage_, true), &painter);
+    if (caret_)
+        caret_->Draw(painter);
+    if (ToQRect(trackRect_).isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(FromColorRef(trackColorRef_), trackPenWidth_));
+    const QPoint topLeft(trackRect_.left, trackRect_.top);
+    const QPoint bottomLeft(trackRect_.left, trackRect_.bottom);
+    const QPoint bottomRight(trackRect_.right, trackRect_.bottom);
+    const QPoint topRight(trackRect_.right, trackRect_.top);
+    painter.drawPolyline(QPolygon({topLeft, bottomLeft, bottomRight, topRight, topLeft}));
+    painter.restore();
+}
+
+void CVktEdt_PDFView::DrawTrackRect(ViewCanvas& canvas) {
+    if (ToQRect(trackRect_).isEmpty() || !canvas.Device())
+        return;
+    const auto left = static_cast<float>(trackRect_.left);
+    const auto top = static_cast<float>(trackRect_.top);
+    const auto right = static_cast<float>(trackRect_.right);
+    const auto bottom = static_cast<float>(trackRect_.bottom);
+    const PathPoint path[] = {{left, top, kPathMoveTo},
+                              {right, top, kPathLineTo},
+                              {right, bottom, kPathLineTo},
+                              {left, bottom, kPathLineTo},
+                              {left, top, kPathLineTo}};
+    canvas.Device()->DrawPolygon(path, 5, trackPenWidth_, 0, kTrackFillColor, 1);
+}
+
+void CVktEdt_PDFView::DrawPageFrame(IPDF_DIBitmap* bitmap, int index) {
+    if (!viewer_ || !bitmap)
+        return;
+    const IntRect page = viewer_->GetPageViewRect(index, 0);
+    const int left = std::max(page.left, 0);
+    const int right = std::min(page.right, width());
+    const int top = std::max(page.top, 0);
+    const int bottom = std::min(page.bottom, height());
+    EngineHandle<IPDF_FxgeDevice> device(PDSDK_CreateFxgeDevice());
+    if (!device || !device->AttachBitmap(bitmap))
+        return;
+    const auto f = [](int value) { return static_cast<float>(value); };
+    device->DrawLine(f(left), f(page.top), f(right), f(page.top), kPageFrameColor, 0, 0);
+    device->DrawLine(f(page.left), f(top), f(page.left), f(bottom), kPageFrameColor, 0, 0);
+    device->DrawLine(f(left), f(page.bottom), f(right), f(page.bottom), kPageFrameColor, 2, 45);
+    device->DrawLine(f(page.right), f(top), f(page.right), f(bottom), kPageFrameColor, 0, 0);
+}

@@ -1,0 +1,264 @@
+// The page view driven without a window on the screen: which pages the viewer asks for as
+// the view moves, the fit scales, Ctrl+wheel zoom from touchpad fractions, the current page
+// after a deletion, page keys of the Hand tool and double clicks reaching the tool.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IPDF_Viewer.h"
+#include "app/view/view_test_support.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+constexpr float kPointsToPixels = 96.0f / 72.0f;
+constexpr int kMargin = 8;
+
+// A document of letter pages, each with its number in large print at its top left.
+std::filesystem::path NumberedPages(int count) {
+    pelcaro_test::PdfBuilder builder;
+    for (int i = 0; i < count; ++i) {
+        pelcaro_test::TestPage page;
+        page.texts.push_back({72, 700, 48, "Page " + std::to_string(i + 1)});
+        builder.AddPage(page);
+    }
+    return builder.WriteTo(pelcaro_test::NewTempFolder("view") / ("pages-" + std::to_string(count) + ".pdf"));
+}
+
+class RecordingTool : public iVktEdt_Tool {
+public:
+    std::vector<std::string> events;
+
+    void SetHost(iVktEdt_AppHost*) override {}
+    void Reset() override {}
+    const char* GetName() override { return "Recorder"; }
+    void Activate(int) override {}
+    void Deactivate(iVktEdt_Tool*) override {}
+    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
+    void OnSize(int) override {}
+    int OnLButtonDown(PageViewItem*, uint32_t, IntPoint*) override { return Record("down"); }
+    int OnLButtonDblClk(PageViewItem*, uint32_t, IntPoint*) override { return Record("double"); }
+
+private:
+    int Record(const char* event) {
+        events.emplace_back(event);
+        return 1;
+    }
+};
+
+class PageViewTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    PageViewTest() { services_.host.InstallDefaultHandlers(); }
+
+    void Open(const std::filesystem::path& path, QSize size) {
+        view_.reset();
+        document_.reset();
+        document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
+        ASSERT_TRUE(document_);
+        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_->resize(size);
+        view_->OnInitialUpdate();
+        RenderFully();
+    }
+
+    void TearDown() override {
+        view_.reset();
+        document_.reset();
+    }
+
+    // Paints once and lets the rendering steps run to their end.
+    QImage RenderFully() {
+        view_->grab();
+        for (int spins = 0; view_->IsRendering() && spins < 100000; ++spins)
+            QCoreApplication::processEvents();
+        return view_->grab().toImage();
+    }
+
+    std::vector<int> BoundPages() const {
+        std::vector<int> bound;
+        for (int i = 0; i < view_->PageItemCount(); ++i) {
+            if (view_->PeekPageItem(i) && view_->PeekPageItem(i)->HasPage())
+                bound.push_back(i);
+        }
+        return bound;
+    }
+
+    void Wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(at), QPointF(view_->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view_.get(), &event);
+    }
+
+    view_test::QuietServices services_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CVktEdt_PDFView> view_;
+};
+
+// The pages the viewer loaded through the view are the ones it showed; pages far away stay
+// unloaded, and every visible page shows its ink.
+TEST_F(PageViewTest, ViewerAsksForThePagesInView) {
+    Open(NumberedPages(100), QSize(600, 400));
+    const std::vector<uint32_t> first = view_->VisiblePages();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), 0u);
+    EXPECT_LT(first.back(), 3u);
+    for (const int page : BoundPages())
+        EXPECT_LE(page, 2) << "page " << page << " was loaded but never shown";
+
+    for (const int target : {50, 99, 10}) {
+        view_->GoToPage(target, 1);
+        const QImage image = RenderFully();
+        const std::vector<uint32_t>& visible = view_->VisiblePages();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_LE(visible.front(), static_cast<uint32_t>(target));
+        EXPECT_GE(visible.back(), static_cast<uint32_t>(target));
+        EXPECT_EQ(view_->CurrentPage(), target);
+        for (const uint32_t page : visible) {
+            PageViewItem* item = view_->GetPageItem(static_cast<int>(page));
+            ASSERT_TRUE(item->HasPage());
+            const IntRect rect = item->GetRect(1);
+            const QRect shown =
+                QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).intersected(image.rect());
+            int ink = 0;
+            for (int y = shown.top(); y <= shown.bottom(); y += 2) {
+                for (int x = shown.left(); x <= shown.right(); x += 2)
+                    ink += qGray(image.pixel(x, y)) < 96;
+            }
+            if (shown.height() > 120) {
+                EXPECT_GT(ink, 0) << "page " << page << " shows no text";
+            }
+        }
+    }
+    const std::vector<int> bound = BoundPages();
+    EXPECT_EQ(std::count_if(bound.begin(), bound.end(), [](int page) { return page > 12 && page < 48; }), 0);
+}
+
+TEST_F(PageViewTest, FitModesGiveTheLayoutScale) {
+    Open(NumberedPages(3), QSize(600, 400));
+    const double pageWidth = 612 * kPointsToPixels;
+    const double pageHeight = 792 * kPointsToPixels;
+    const double fitWidth = (600.0 - 2 * kMargin) / pageWidth;
+    const double fitHeight = (400.0 - kMargin - kMargin) / pageHeight;
+    struct Case {
+        int command;
+        double scale;
+    };
+    const Case cases[] = {{kCmdZoomFitWidth, fitWidth},
+                          {kCmdZoomActualSize, 1.0},
+                          {kCmdZoomFitPage, std::min(fitWidth, fitHeight)}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view_->OnCommand(c.command));
+        EXPECT_NEAR(view_->GetZoom(), c.scale, 1e-4) << "command " << c.command;
+    }
+}
+
+TEST_F(PageViewTest, CtrlWheelAddsTouchpadFractionsAndKeepsThePointUnderTheMouse) {
+    Open(NumberedPages(20), QSize(600, 400));
+    view_->OnCommand(kCmdZoomFitWidth);
+    RenderFully();
+    const double fitWidth = view_->GetZoom();
+    const QPoint mouse(300, 200);
+    PageViewItem* item = view_->GetPageItem(view_->CurrentPage());
+    const FloatPoint underMouse = item->DeviceToPagePoint(IntPoint{mouse.x(), mouse.y()});
+
+    Wheel(mouse, 40, Qt::ControlModifier);
+    Wheel(mouse, 40, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view_->GetZoom(), fitWidth) << "two thirds of a notch change nothing";
+    Wheel(mouse, 40, Qt::ControlModifier);
+    EXPECT_NEAR(view_->GetZoom(), 0.75, 1e-6) << "the third fraction completes a notch";
+    const IntPoint back = view_->GetPageItem(view_->CurrentPage())->PageToDevicePoint(underMouse);
+    EXPECT_NEAR(back.x, mouse.x(), 2);
+    EXPECT_NEAR(back.y, mouse.y(), 2);
+
+    Wheel(mouse, -120, Qt::ControlModifier);
+    EXPECT_NEAR(view_->GetZoom(), fitWidth, 1e-6) << "one notch back lands on the fit-width scale";
+    EXPECT_EQ(view_->Viewer()->GetZoomMode(), kZoomCustom);
+
+    const int scrollBefore = view_->Viewer()->GetScrollY();
+    Wheel(mouse, -120, Qt::NoModifier);
+    EXPECT_EQ(view_->Viewer()->GetScrollY(), scrollBefore + 120) << "a plain notch scrolls 120 pixels";
+}
+
+TEST_F(PageViewTest, AfterDeletingPagesTheCurrentPageIsTheOldPositionClamped) {
+    struct Case {
+        int current;
+        int first;
+        int count;
+        int expected;
+    };
+    const Case cases[] = {{8, 3, 3, 6}, {4, 3, 3, 4}, {1, 3, 3, 1}, {9, 7, 3, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("current " + std::to_string(c.current) + ", deleting " + std::to_string(c.first) + "+" +
+                     std::to_string(c.count));
+        Open(NumberedPages(10), QSize(500, 400));
+        view_->GoToPage(c.current, 1);
+        ASSERT_TRUE(document_->DeletePages(c.first, c.count));
+        EXPECT_EQ(view_->PageItemCount(), 10 - c.count);
+        EXPECT_EQ(view_->CurrentPage(), c.expected);
+        RenderFully();
+        for (const uint32_t page : view_->VisiblePages())
+            EXPECT_LT(page, static_cast<uint32_t>(10 - c.count));
+    }
+}
+
+TEST_F(PageViewTest, HandToolPageKeys) {
+    Open(NumberedPages(5), QSize(500, 300));
+    struct Case {
+        int key;
+        int expectedPage;
+        int scrolled;  // expected vertical movement, -1 when not checked
+    };
+    const Case cases[] = {{Qt::Key_End, 4, -1},    {Qt::Key_Home, 0, -1}, {Qt::Key_Right, 1, -1},
+                          {Qt::Key_PageDown, 2, -1}, {Qt::Key_Left, 1, -1}, {Qt::Key_Space, -1, 300},
+                          {Qt::Key_Down, -1, 16}};
+    for (const Case& c : cases) {
+        const int before = view_->Viewer()->GetScrollY();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view_.get(), &press);
+        if (c.expectedPage >= 0) {
+            EXPECT_EQ(view_->CurrentPage(), c.expectedPage) << "key " << c.key;
+        }
+        if (c.scrolled >= 0) {
+            EXPECT_EQ(view_->Viewer()->GetScrollY() - before, c.scrolled) << "key " << c.key;
+        }
+    }
+}
+
+TEST_F(PageViewTest, QuickSecondPressReachesTheToolAsADoubleClick) {
+    Open(NumberedPages(2), QSize(500, 400));
+    RecordingTool tool;
+    services_.host.AddTool(&tool);
+    services_.host.SetCurrentTool(&tool, 0);
+    const QPoint at(250, 100);
+    const auto press = [&](ulong time, QPoint point) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(point), QPointF(view_->mapToGlobal(point)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(view_.get(), &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), QPointF(view_->mapToGlobal(point)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(time + 50);
+        QCoreApplication::sendEvent(view_.get(), &release);
+    };
+    press(10000, at);
+    press(10300, at + QPoint(3, -2));
+    press(11000, at);
+    press(11600, at);
+    EXPECT_EQ(tool.events, (std::vector<std::string>{"down", "double", "down", "down"}));
+    services_.host.SetCurrentToolByName("Hand", 0);
+}
+
+}  // namespace
