@@ -9,6 +9,7 @@
 #include "pdf-extensions/font_standard.h"
 #include "sdk/document.h"
 #include "sdk/font_names.h"
+#include "sdk/font_rebind.h"
 #include "sdk/text_encoding.h"
 
 using namespace pdsdk;
@@ -22,6 +23,8 @@ std::string Lower(std::string text) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+pdf_obj* FontDictOf(const auto& binding) { return binding.ref ? binding.ref.get() : binding.dict.get(); }
+
 FT_Face FaceOf(const CPDF_Font& font) {
     fz_font* face = font.Face();
     return face ? static_cast<FT_Face>(fz_font_ft_face(Ctx(), face)) : nullptr;
@@ -29,17 +32,19 @@ FT_Face FaceOf(const CPDF_Font& font) {
 
 }  // namespace
 
-CPDSDK_Font::CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* ref, pdf_obj* dict, std::shared_ptr<CPDF_Font> font)
-    : document_(document), ref_(ref), dict_(dict), font_(std::move(font)) {}
+CPDSDK_Font::CPDSDK_Font(CPDSDK_DocumentImpl* document, Binding binding)
+    : document_(document), binding_(std::move(binding)) {}
 
-std::unique_ptr<CPDSDK_Font> CPDSDK_Font::Load(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {
+bool CPDSDK_Font::Bind(CPDSDK_DocumentImpl* document, pdf_obj* fontDict, Binding* out) {
     if (!document || !document->Pdf() || !fontDict)
-        return nullptr;
+        return false;
     fz_context* ctx = Ctx();
     pdf_document* pdf = document->Pdf();
+    pdf_document* keptPdf = nullptr;
     pdf_obj* ref = nullptr;
     pdf_obj* dict = nullptr;
     const bool ok = TryMu(ctx, [&] {
+        keptPdf = pdf_keep_document(ctx, pdf);
         dict = pdf_keep_obj(ctx, pdf_resolve_indirect_chain(ctx, fontDict));
         if (!pdf_is_dict(ctx, dict))
             fz_throw(ctx, FZ_ERROR_GENERIC, "not a font dictionary");
@@ -54,43 +59,88 @@ std::unique_ptr<CPDSDK_Font> CPDSDK_Font::Load(CPDSDK_DocumentImpl* document, pd
             }
         }
     });
-    PdfObjPtr refHolder(ref);
-    PdfObjPtr dictHolder(dict);
+    Binding binding{PdfDocumentPtr(keptPdf), PdfObjPtr(ref), PdfObjPtr(dict), nullptr};
     if (!ok)
-        return nullptr;
+        return false;
     // A dictionary MuPDF cannot load gives the model's stand-in font, which has no dictionary.
-    std::shared_ptr<CPDF_Font> font = document->ModelFonts().GetFont(ref ? ref : dict);
-    if (!font || !font->Dict())
+    binding.font = document->ModelFonts().GetFont(ref ? ref : dict);
+    if (!binding.font || !binding.font->Dict())
+        return false;
+    *out = std::move(binding);
+    return true;
+}
+
+std::unique_ptr<CPDSDK_Font> CPDSDK_Font::Load(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {
+    Binding binding;
+    if (!Bind(document, fontDict, &binding))
         return nullptr;
-    return std::unique_ptr<CPDSDK_Font>(
-        new CPDSDK_Font(document, refHolder.release(), dictHolder.release(), std::move(font)));
+    return std::unique_ptr<CPDSDK_Font>(new CPDSDK_Font(document, std::move(binding)));
 }
 
 CPDSDK_Font::~CPDSDK_Font() = default;
 
-std::string CPDSDK_Font::Subtype() const {
+void CPDSDK_Font::Follow() {
+    pdf_document* current = document_->Pdf();
+    if (!current || current == binding_.pdf.get() || current == searchedPdf_.get())
+        return;
+    fz_context* ctx = Ctx();
+    pdf_document* searched = nullptr;
+    TryMu(ctx, [&] { searched = pdf_keep_document(ctx, current); });
+    searchedPdf_.reset(searched);
+    PdfObjPtr found(FindFontIn(ctx, current, binding_.dict.get()));
+    Binding moved;
+    if (found && Bind(document_, found.get(), &moved))
+        binding_ = std::move(moved);
+}
+
+CPDF_Font& CPDSDK_Font::Font() {
+    Follow();
+    return *binding_.font;
+}
+
+pdf_obj* CPDSDK_Font::FontDict() {
+    Follow();
+    return FontDictOf(binding_);
+}
+
+pdf_font_desc* CPDSDK_Font::Desc() {
+    Follow();
+    return binding_.font->Desc();
+}
+
+std::shared_ptr<CPDF_Font> CPDSDK_Font::LibraryFont() {
+    Follow();
+    return binding_.font;
+}
+
+bool CPDSDK_Font::Wraps(pdf_obj* dict) {
+    Follow();
+    return dict && dict == binding_.dict.get();
+}
+
+std::string CPDSDK_Font::Subtype() {
     fz_context* ctx = Ctx();
     const char* name = nullptr;
-    TryMu(ctx, [&] { name = pdf_dict_get_name(ctx, dict_.get(), PDF_NAME(Subtype)); });
+    TryMu(ctx, [&] { name = pdf_dict_get_name(ctx, Font().Dict(), PDF_NAME(Subtype)); });
     return name ? name : "";
 }
 
 int CPDSDK_Font::GetFontType() {
-    if (font_->IsType3())
+    if (Font().IsType3())
         return 3;
-    if (font_->IsCIDFont())
+    if (Font().IsCIDFont())
         return 4;
     return Subtype() == "TrueType" ? 2 : 1;
 }
 
-int CPDSDK_Font::GetFlags() { return font_->Flags(); }
+int CPDSDK_Font::GetFlags() { return Font().Flags(); }
 
-int CPDSDK_Font::IsEmbedded() { return font_->IsEmbedded() ? 1 : 0; }
+int CPDSDK_Font::IsEmbedded() { return Font().IsEmbedded() ? 1 : 0; }
 
 int CPDSDK_Font::GetCharset() {
-    if (!font_->IsCIDFont())
+    if (!Font().IsCIDFont())
         return 0;
-    const std::string& ordering = font_->CidOrdering();
+    const std::string& ordering = Font().CidOrdering();
     if (ordering == "GB1")
         return 134;
     if (ordering == "CNS1")
@@ -103,48 +153,48 @@ int CPDSDK_Font::GetCharset() {
 }
 
 int CPDSDK_Font::IsItalic() {
-    if (font_->FaceIsItalic() || Contains(Lower(font_->StyleName()), "italic"))
+    if (Font().FaceIsItalic() || Contains(Lower(Font().StyleName()), "italic"))
         return 1;
-    const std::string family = Lower(font_->FamilyName());
+    const std::string family = Lower(Font().FamilyName());
     return Contains(family, "italic") || Contains(family, "oblique") ? 1 : 0;
 }
 
 int CPDSDK_Font::IsBold() {
-    if (font_->FaceIsBold() || Contains(Lower(font_->FamilyName()), "bold"))
+    if (Font().FaceIsBold() || Contains(Lower(Font().FamilyName()), "bold"))
         return 1;
-    return Contains(Lower(font_->BaseFontName()), "bold") ? 1 : 0;
+    return Contains(Lower(Font().BaseFontName()), "bold") ? 1 : 0;
 }
 
-int CPDSDK_Font::IsVertical() { return font_->IsVertical() ? 1 : 0; }
+int CPDSDK_Font::IsVertical() { return Font().IsVertical() ? 1 : 0; }
 
 int CPDSDK_Font::IsSameFont(IPDF_Font* other) {
     auto* font = dynamic_cast<CPDSDK_Font*>(other);
-    return font && font->font_ == font_ ? 1 : 0;
+    return font && &font->Font() == &Font() ? 1 : 0;
 }
 
 int CPDSDK_Font::CanShowChar(uint32_t unicode) {
     std::lock_guard<std::mutex> guard(lock_);
-    const int64_t code = font_->CodeOf(static_cast<char32_t>(unicode));
+    const int64_t code = Font().CodeOf(static_cast<char32_t>(unicode));
     if (code < 0)
         return 0;
     const auto c = static_cast<uint32_t>(code);
-    return font_->GlyphOf(c) > 0 && font_->HorizontalWidth(c) > 0 ? 1 : 0;
+    return Font().GlyphOf(c) > 0 && Font().HorizontalWidth(c) > 0 ? 1 : 0;
 }
 
 const char16_t* CPDSDK_Font::GetPsName() {
-    FT_Face face = FaceOf(*font_);
+    FT_Face face = FaceOf(Font());
     const char* name = face ? FT_Get_Postscript_Name(face) : nullptr;
     psName_ = Utf8ToUtf16(MapChineseFamilyName(name ? name : ""));
     return psName_.c_str();
 }
 
 const char16_t* CPDSDK_Font::GetFamilyName() {
-    familyName_ = Utf8ToUtf16(MapChineseFamilyName(font_->FamilyName()));
+    familyName_ = Utf8ToUtf16(MapChineseFamilyName(Font().FamilyName()));
     return familyName_.c_str();
 }
 
 const char16_t* CPDSDK_Font::GetBaseFontName() {
-    baseFontName_ = Utf8ToUtf16(MapChineseFamilyName(font_->BaseFontName()));
+    baseFontName_ = Utf8ToUtf16(MapChineseFamilyName(Font().BaseFontName()));
     return baseFontName_.c_str();
 }
 
@@ -154,8 +204,8 @@ const char* CPDSDK_Font::GetBaseFontNameUtf8() {
 }
 
 float CPDSDK_Font::GetLineHeight(float fontSize) {
-    const int ascent = static_cast<int>(font_->Ascent());
-    const int descent = static_cast<int>(font_->Descent());
+    const int ascent = static_cast<int>(Font().Ascent());
+    const int descent = static_cast<int>(Font().Descent());
     // Without distinct ascent and descent the font gives no line height of its own.
     if (ascent == descent)
         return fontSize;
@@ -163,10 +213,10 @@ float CPDSDK_Font::GetLineHeight(float fontSize) {
     return fontSize * static_cast<float>(ascent) / range - fontSize * static_cast<float>(descent) / range;
 }
 
-float CPDSDK_Font::GetCharWidth(uint32_t code) { return font_->HorizontalWidth(code) / 1000.0f; }
+float CPDSDK_Font::GetCharWidth(uint32_t code) { return Font().HorizontalWidth(code) / 1000.0f; }
 
 IPDF_Font* CPDSDK_Font::GetStandardEquivalent(int charset) {
-    std::string family = font_->FamilyName();
+    std::string family = Font().FamilyName();
     const size_t plus = family.find('+');
     if (plus != std::string::npos && plus > 0)
         family = family.substr(plus + 1);

@@ -38,24 +38,41 @@ public:
     float GetCharWidth(uint32_t code) override;
     IPDF_Font* GetStandardEquivalent(int charset) override;
 
+    // The accessors below answer for the document's current PDF: after the document read
+    // its file again (a save does), the font is found there again. A font the new PDF does
+    // not have (a save drops fonts nothing uses) stays with the PDF it came from, which it
+    // keeps: it still answers, but MuPDF refuses to put it into another PDF.
+    //
     // What a resources dictionary names the font by: the reference of a dictionary that is
     // an object of the file, or the dictionary itself when it is a direct object.
-    pdf_obj* FontDict() const { return ref_ ? ref_.get() : dict_.get(); }
-    pdf_font_desc* Desc() const { return font_->Desc(); }
+    pdf_obj* FontDict();
+    pdf_font_desc* Desc();
     // The page-object model's font of the dictionary.
-    const std::shared_ptr<CPDF_Font>& LibraryFont() const { return font_; }
+    std::shared_ptr<CPDF_Font> LibraryFont();
     // True when the wrapper stands for this (resolved) font dictionary.
-    bool Wraps(pdf_obj* dict) const { return dict && dict == dict_.get(); }
+    bool Wraps(pdf_obj* dict);
 
 private:
-    CPDSDK_Font(CPDSDK_DocumentImpl* document, pdf_obj* ref, pdf_obj* dict, std::shared_ptr<CPDF_Font> font);
+    // A font dictionary of one PDF with the model's font of it. The PDF is held, so that
+    // the dictionary stays readable after the document has moved on to another PDF.
+    struct Binding {
+        pdsdk::PdfDocumentPtr pdf;
+        pdsdk::PdfObjPtr ref;
+        pdsdk::PdfObjPtr dict;
+        std::shared_ptr<CPDF_Font> font;
+    };
 
-    std::string Subtype() const;
+    static bool Bind(CPDSDK_DocumentImpl* document, pdf_obj* fontDict, Binding* out);
+    explicit CPDSDK_Font(CPDSDK_DocumentImpl* document, Binding binding);
+
+    // Moves the binding to the document's current PDF when that has changed and has the font.
+    void Follow();
+    CPDF_Font& Font();
+    std::string Subtype();
 
     CPDSDK_DocumentImpl* document_;
-    pdsdk::PdfObjPtr ref_;
-    pdsdk::PdfObjPtr dict_;
-    std::shared_ptr<CPDF_Font> font_;
+    Binding binding_;
+    pdsdk::PdfDocumentPtr searchedPdf_;  // the last PDF searched for the font, found or not
 
     std::u16string psName_;
     std::u16string familyName_;

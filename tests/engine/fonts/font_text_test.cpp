@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "font_test_support.h"
@@ -54,6 +55,13 @@ std::vector<unsigned> GlyphIds(IPDF_Font* font, const std::u32string& text) {
     }
     FT_Done_FreeType(library);
     return glyphs;
+}
+
+std::string Utf8Of(const char16_t* text) {
+    std::string out;
+    for (; text && *text; ++text)
+        out += static_cast<char>(*text);
+    return out;
 }
 
 struct Line {
@@ -177,5 +185,53 @@ TEST(FontText, TextObjectsShareTheDocumentsFonts) {
         const std::shared_ptr<CPDF_Font>& font = page.GetObjectByIndex(i)->TextState()->font;
         EXPECT_EQ(font, static_cast<CPDSDK_Font*>(added[i])->LibraryFont());
         EXPECT_EQ(doc->WrapLibraryFont(font->Dict()), added[i]);
+    }
+}
+
+// Saves the document over its file (renumbering its objects with garbage level 3, which
+// also drops what nothing uses) and has it read the file again.
+void SaveAndReload(CPDSDK_DocumentImpl& doc, const std::filesystem::path& folder, int garbage) {
+    const std::string saved = (folder / "saved.pdf").string();
+    fz_context* ctx = Ctx();
+    ASSERT_TRUE(TryMu(ctx, [&] {
+        pdf_write_options options = pdf_default_write_options;
+        options.do_garbage = garbage;
+        pdf_save_document(ctx, doc.Pdf(), saved.c_str(), &options);
+    }));
+    std::filesystem::rename(saved, doc.Path());
+    ASSERT_EQ(doc.ReloadFromFile(""), 0);
+}
+
+TEST(FontText, FontsFollowTheDocumentWhenItReadsItsFileAgain) {
+    for (int garbage : {1, 3}) {
+        SCOPED_TRACE(garbage);
+        const auto folder = pelcaro_test::NewTempFolder("font-reload");
+        const std::string path = (folder / "doc.pdf").string();
+        Save(NewDocument().get(), path);
+
+        CPDSDK_DocumentImpl doc;
+        ASSERT_EQ(doc.LoadFromFile(path.c_str(), 0), 0);
+        IPDF_Font* used = doc.LoadFontFromFile(kDejaVuSans, 0, 0);
+        IPDF_Font* unused = doc.AddStandardFont("Courier", 1);
+        ASSERT_TRUE(used && unused);
+        ShowLines(&doc, {{"F1", used, "(Kept)", ""}});
+        const float width = used->GetCharWidth('K');
+        SaveAndReload(doc, folder, garbage);
+
+        // The used font is the one the page names in the PDF read again.
+        fz_context* ctx = Ctx();
+        pdf_obj* named = nullptr;
+        ASSERT_TRUE(TryMu(ctx, [&] {
+            named = pdf_dict_getp(ctx, pdf_lookup_page_obj(ctx, doc.Pdf(), 0), "Resources/Font/F1");
+        }));
+        pdf_obj* dict = static_cast<CPDSDK_Font*>(used)->FontDict();
+        EXPECT_EQ(pdf_get_bound_document(ctx, dict), doc.Pdf());
+        EXPECT_EQ(pdf_to_num(ctx, dict), pdf_to_num(ctx, named));
+        EXPECT_EQ(doc.WrapLibraryFont(named), used);
+        EXPECT_FLOAT_EQ(used->GetCharWidth('K'), width);
+
+        // The unused font went with the save: it stays with the PDF it came from and still answers.
+        EXPECT_EQ(Utf8Of(unused->GetBaseFontName()), "Courier");
+        EXPECT_FLOAT_EQ(unused->GetCharWidth('K'), 0.6f);
     }
 }
