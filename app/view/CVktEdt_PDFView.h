@@ -226,6 +226,9 @@ private:
     // Viewer set-up shared by the first update and ReloadViewer.
     bool MakeViewer(int zoomMode, float zoom);
     void DestroyViewer();
+    // The viewer makes its page views again; they report their visibility afresh.
+    void ReloadViewerPages();
+    void ForgetVisiblePages();
     void MakePageItems();
     void DeletePageItems();
     PageViewItem* ItemAt(int index, bool bind);

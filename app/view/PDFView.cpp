@@ -104,6 +104,7 @@ void CVktEdt_PDFView::ReloadViewer() {
     const int scrollX = viewer_->GetScrollX();
     const int scrollY = viewer_->GetScrollY();
     DestroyViewer();
+    ForgetVisiblePages();
     RecreatePageItems();
     if (!MakeViewer(kZoomKeep, zoom))
         return;

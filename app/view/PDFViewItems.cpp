@@ -123,10 +123,21 @@ void CVktEdt_PDFView::RebuildPageItems() {
 void CVktEdt_PDFView::RecreatePageItems() {
     DeletePageItems();
     MakePageItems();
+}
+
+void CVktEdt_PDFView::ForgetVisiblePages() {
     for (const uint32_t index : visiblePages_) {
-        if (PageViewItem* item = ItemAt(static_cast<int>(index), false))
-            item->SetVisible(1);
+        if (PageViewItem* item = PeekPageItem(static_cast<int>(index)))
+            item->SetVisible(0);
     }
+    visiblePages_.clear();
+}
+
+void CVktEdt_PDFView::ReloadViewerPages() {
+    if (!viewer_)
+        return;
+    ForgetVisiblePages();
+    viewer_->ReloadPages();
 }
 
 void CVktEdt_PDFView::RebindPageItem(int index, IPDF_Page* page) {

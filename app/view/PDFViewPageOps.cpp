@@ -30,8 +30,7 @@ void CVktEdt_PDFView::OnAfterInsertPages(iVktEdt_Document* document, int positio
         return;
     RecreatePageItems();
     UpdateScrollBars();
-    if (viewer_)
-        viewer_->ReloadPages();
+    ReloadViewerPages();
     GoToPage(position, 1);
     update();
 }
@@ -53,12 +52,10 @@ void CVktEdt_PDFView::OnAfterDeletePages(iVktEdt_Document* document, int first, 
         }
         pageItems_.erase(pageItems_.begin() + first, pageItems_.begin() + end);
     }
-    EraseDeletedRun(visiblePages_, first, count);
     IPDF_Document* engine = document_->GetPDFDocument();
     currentPage_ = CurrentPageAfterDeletion(currentPage_, engine ? engine->GetPageCount() : 0);
     UpdateScrollBars();
-    if (viewer_)
-        viewer_->ReloadPages();
+    ReloadViewerPages();
     GoToPage(currentPage_, 1);
 }
 
@@ -77,8 +74,7 @@ void CVktEdt_PDFView::OnAfterMovePage(iVktEdt_Document* document, int, int) {
     if (!IsOwnDocument(document))
         return;
     ReleasePageItemPages();
-    if (viewer_)
-        viewer_->ReloadPages();
+    ReloadViewerPages();
     update();
 }
 
@@ -95,8 +91,7 @@ void CVktEdt_PDFView::OnAfterRotatePage(iVktEdt_Document* document, int page, in
     currentPage_ = page;
     IPDF_Document* engine = document_->GetPDFDocument();
     RebindPageItem(page, engine ? engine->LoadPage(page) : nullptr);
-    if (viewer_)
-        viewer_->ReloadPages();
+    ReloadViewerPages();
     GoToPage(currentPage_, 1);
     UpdateScrollBars();
     update();
@@ -114,8 +109,7 @@ void CVktEdt_PDFView::OnAfterSetPageBoxes(iVktEdt_Document* document, int, const
     if (!IsOwnDocument(document))
         return;
     ReleasePageItemPages();
-    if (viewer_)
-        viewer_->ReloadPages();
+    ReloadViewerPages();
     GoToPage(currentPage_, 1);
     UpdateScrollBars();
     update();
@@ -129,8 +123,7 @@ void CVktEdt_PDFView::OnAfterMovePages(iVktEdt_Document* document, int target, c
         return;
     for (int index = span->first; index <= span->second; ++index)
         RebindPageItem(index, nullptr);
-    if (viewer_)
-        viewer_->ReloadPages();
+    ReloadViewerPages();
     UpdateScrollBars();
     GoToPage(target, 1);
     update();

@@ -20,22 +20,6 @@ void ErasePageIndex(std::vector<uint32_t>& pages, int index) {
         pages.erase(at);
 }
 
-void EraseDeletedRun(std::vector<uint32_t>& pages, int start, int count) {
-    if (start < 0 || count <= 0)
-        return;
-    const auto first = static_cast<uint32_t>(start);
-    const auto end = first + static_cast<uint32_t>(count);
-    std::vector<uint32_t> kept;
-    kept.reserve(pages.size());
-    for (const uint32_t page : pages) {
-        if (page < first)
-            kept.push_back(page);
-        else if (page >= end)
-            kept.push_back(page - static_cast<uint32_t>(count));
-    }
-    pages = std::move(kept);
-}
-
 int CurrentPageAfterDeletion(int current, int remainingPageCount) {
     if (remainingPageCount <= 0)
         return 0;

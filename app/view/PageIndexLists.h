@@ -12,10 +12,6 @@
 void InsertPageIndex(std::vector<uint32_t>& pages, int index);
 void ErasePageIndex(std::vector<uint32_t>& pages, int index);
 
-// Drops the pages start .. start + count - 1 from an ascending list and moves the pages after
-// them down by count, so every entry names the page it named before.
-void EraseDeletedRun(std::vector<uint32_t>& pages, int start, int count);
-
 // After a deletion the current page is the page that now stands at the old position, clamped
 // to the pages that are left (0 when none are).
 int CurrentPageAfterDeletion(int current, int remainingPageCount);

@@ -145,12 +145,6 @@ TEST(PageIndexLists, VisibleListStaysAscendingWithoutDuplicates) {
     EXPECT_EQ(pages, (std::vector<uint32_t>{2, 9}));
 }
 
-TEST(PageIndexLists, DeletedRunLeavesEntriesNamingTheirOwnPages) {
-    std::vector<uint32_t> pages = {1, 2, 3, 4, 5, 6};
-    EraseDeletedRun(pages, 2, 3);
-    EXPECT_EQ(pages, (std::vector<uint32_t>{1, 2, 3}));
-}
-
 TEST(PageIndexLists, CurrentPageAfterDeletionIsTheOldPositionClamped) {
     struct Case {
         int current;
