@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pdf-extensions/chinese_font_preference.h"
+#include "sdk/font_system_lookup.h"
 #include "sdk/fontenum/external_font_mapper.h"
 #include "sdk/mupdf_guard.h"
 
@@ -23,12 +24,8 @@ struct FontSetDeleter {
     void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
 };
 
-struct FaceFile {
-    std::string path;
-    int index = 0;
-};
-
 constexpr char kChineseLanguage[] = "zh-cn";
+constexpr int kSimplifiedChineseCodePage = 936;
 constexpr int kRegularWeight = 400;
 constexpr int kBoldWeight = 700;
 
@@ -65,31 +62,6 @@ ChineseFacePreference& Preference() {
     return preference;
 }
 
-// The best installed face for families tried in order, with Chinese coverage.
-std::optional<FaceFile> MatchChineseFace(std::initializer_list<std::string_view> families, int weight) {
-    if (!FcInit())
-        return std::nullopt;
-    PatternPtr pattern(FcPatternCreate());
-    for (const std::string_view family : families) {
-        if (!family.empty() && IsUtf8(family))
-            FcPatternAddString(pattern.get(), FC_FAMILY, Fc(std::string(family).c_str()));
-    }
-    FcPatternAddString(pattern.get(), FC_LANG, Fc(kChineseLanguage));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern))
-        return std::nullopt;
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-        return std::nullopt;
-    int index = 0;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    return FaceFile{reinterpret_cast<const char*>(file), index & 0xFFFF};
-}
-
 std::string_view GenericFamily(std::string_view face) {
     const bool serif = face == kFaceSimSun || face.find("FangSong") != std::string_view::npos ||
                        face.find("KaiTi") != std::string_view::npos;
@@ -99,7 +71,14 @@ std::string_view GenericFamily(std::string_view face) {
 fz_font* LoadChineseFace(fz_context* ctx, std::string_view requested, int serif) {
     const int weight = requested.find("Bold") != std::string_view::npos ? kBoldWeight : kRegularWeight;
     const std::string face = Preference().Choose(requested, weight, serif ? 0x10 : 0);
-    const std::optional<FaceFile> file = MatchChineseFace({requested, face, GenericFamily(face)}, weight);
+    // The requested face itself first, when it is installed; then the preferred one.
+    SystemFontRequest request;
+    if (IsUtf8(requested))
+        request.family = std::string(requested);
+    request.fallbackFamilies = {face, std::string(GenericFamily(face))};
+    request.weight = weight;
+    request.codePage = kSimplifiedChineseCodePage;
+    const std::optional<SystemFontFace> file = FindSystemFont(request);
     if (!file)
         return nullptr;
     fz_font* font = nullptr;

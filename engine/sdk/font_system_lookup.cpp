@@ -40,6 +40,8 @@ std::optional<SystemFontFace> FindSystemFont(const SystemFontRequest& request) {
         return std::nullopt;
     if (!request.family.empty())
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    for (const std::string& family : request.fallbackFamilies)
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     const int weight = request.weight > 0 ? request.weight : 400;
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

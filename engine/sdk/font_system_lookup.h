@@ -3,11 +3,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pdsdk {
 
 struct SystemFontRequest {
     std::string family;  // may be empty: any face of the script
+    std::vector<std::string> fallbackFamilies;  // tried after family, in order
     int weight = 400;    // 100..900; 0 means regular
     bool italic = false;
     bool monospace = false;

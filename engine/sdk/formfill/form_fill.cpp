@@ -47,10 +47,14 @@ WidgetInfo CPDSDK_FormFillImpl::FocusedOn(CPDSDK_PageImpl* page) const {
 
 int CPDSDK_FormFillImpl::CountFields() { return pdsdk::forms::CountTerminalFields(document_->Pdf()); }
 
-void CPDSDK_FormFillImpl::OnAfterLoadPage(IPDF_Page* page) {
-    if (PageOf(page))
+CPDSDK_PageImpl* CPDSDK_FormFillImpl::Enter(IPDF_Page* page) {
+    CPDSDK_PageImpl* impl = PageOf(page);
+    if (impl)
         currentPage_ = page;
+    return impl;
 }
+
+void CPDSDK_FormFillImpl::OnAfterLoadPage(IPDF_Page* page) { Enter(page); }
 
 void CPDSDK_FormFillImpl::OnBeforeClosePage(IPDF_Page* page) {
     if (page && page == focusPage_)
@@ -94,10 +98,9 @@ int CPDSDK_FormFillImpl::SetFieldTextAtPoint(IPDF_Page* page, double x, double y
 }
 
 int CPDSDK_FormFillImpl::OnMouseMove(IPDF_Page* page, int, double x, double y) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+    CPDSDK_PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
-    currentPage_ = page;
     const WidgetInfo widget = WidgetAt(impl, x, y);
     if (!widget.annot) {
         SetCursor(kFormCursorArrow);
@@ -108,10 +111,9 @@ int CPDSDK_FormFillImpl::OnMouseMove(IPDF_Page* page, int, double x, double y) {
 }
 
 int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+    CPDSDK_PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
-    currentPage_ = page;
     const WidgetInfo widget = WidgetAt(impl, x, y);
     pressedWidget_.reset();
     if (!widget.annot) {
@@ -127,10 +129,9 @@ int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y)
 }
 
 int CPDSDK_FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+    CPDSDK_PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
-    currentPage_ = page;
     const WidgetInfo widget = WidgetAt(impl, x, y);
     const bool sameWidget = widget.annot && widget.obj == pressedWidget_.get();
     pressedWidget_.reset();
@@ -143,10 +144,9 @@ int CPDSDK_FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
 }
 
 int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+    CPDSDK_PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
-    currentPage_ = page;
     const WidgetInfo widget = FocusedOn(impl);
     if (!widget.annot)
         return 0;
@@ -182,16 +182,14 @@ int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
 }
 
 int CPDSDK_FormFillImpl::OnKeyUp(IPDF_Page* page, int, int) {
-    if (PageOf(page))
-        currentPage_ = page;
+    Enter(page);
     return 0;
 }
 
 int CPDSDK_FormFillImpl::OnChar(IPDF_Page* page, int charCode, int) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+    CPDSDK_PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
-    currentPage_ = page;
     const WidgetInfo widget = FocusedOn(impl);
     if (!widget.annot || widget.IsReadOnly())
         return 0;
@@ -224,10 +222,11 @@ int CPDSDK_FormFillImpl::KillFocus() {
 
 void CPDSDK_FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width,
                                    int height, int rotation) {
-    CPDSDK_PageImpl* impl = PageOf(page);
-    if (!impl || !bitmap || width <= 0 || height <= 0)
+    if (!bitmap || width <= 0 || height <= 0)
         return;
-    currentPage_ = page;
+    CPDSDK_PageImpl* impl = Enter(page);
+    if (!impl)
+        return;
     pdsdk::forms::FormDrawing drawing;
     drawing.page = impl->MuPage();
     drawing.pageToDevice = pdsdk::DisplayMatrix(impl->Geometry(), startX, startY, width, height, rotation);

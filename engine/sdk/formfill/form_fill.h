@@ -40,6 +40,8 @@ public:
 private:
     // The engine page behind a page of this document; null for anything else.
     CPDSDK_PageImpl* PageOf(IPDF_Page* page) const;
+    // PageOf, and the page becomes the current page when it is one.
+    CPDSDK_PageImpl* Enter(IPDF_Page* page);
     pdsdk::forms::WidgetInfo WidgetAt(CPDSDK_PageImpl* page, double x, double y) const;
     // The focused widget when it is on this page; null annot otherwise.
     pdsdk::forms::WidgetInfo FocusedOn(CPDSDK_PageImpl* page) const;
