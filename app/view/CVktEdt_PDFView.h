@@ -35,6 +35,7 @@ class IPDF_Viewer;
 class PageCaret;
 class PageViewFrame;
 class ViewCanvas;
+class ViewHistory;
 class ViewerEventSink;
 class iVktEdt_Document;
 class iVktEdt_Tool;
@@ -80,6 +81,9 @@ public:
     // Replaces the engine viewer by a fresh one for the same document, keeping zoom and
     // scroll position.
     void ReloadViewer();
+    // Where the view finds the place a document was left at and records it when it closes;
+    // null (the default) keeps no history.
+    void SetViewHistory(ViewHistory* history) { history_ = history; }
     // Runs one of the view's commands; false for ids it does not handle.
     bool OnCommand(int id);
 
@@ -233,6 +237,9 @@ private:
     void DeletePageItems();
     PageViewItem* ItemAt(int index, bool bind);
     void PrepareNavigation();
+    // Goes to the place the history remembers for the document; false without an entry.
+    bool RestoreFromHistory();
+    void RecordInHistory();
     void FireCurrentPage();
     void RepaintNow();
     iVktEdt_Tool* CurrentTool() const;
@@ -259,6 +266,7 @@ private:
 
     iVktEdt_Document* document_;
     AppHostCore& host_;
+    ViewHistory* history_ = nullptr;
     IPDF_Viewer* viewer_ = nullptr;
     std::unique_ptr<ViewerEventSink> sink_;
     std::unique_ptr<CVktEdt_ScrollBarHelper> vScrollBar_;

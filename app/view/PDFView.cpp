@@ -4,11 +4,13 @@
 #include <QResizeEvent>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cstring>
 
 #include "IPDF_Document.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
+#include "shell/app/ViewHistory.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "shell/host/iVktEdt_Tool.h"
@@ -42,6 +44,8 @@ CVktEdt_PDFView::~CVktEdt_PDFView() {
     caretTimer_.stop();
     vScrollBar_.reset();
     hScrollBar_.reset();
+    if (viewer_)
+        RecordInHistory();
     if (listening_)
         host_.RemovePageOpListener(this);
     caret_.reset();
@@ -61,9 +65,38 @@ void CVktEdt_PDFView::OnInitialUpdate() {
     if (!MakeViewer(kZoomKeep, 1.0f))
         return;
     currentPage_ = 0;
+    if (RestoreFromHistory())
+        return;
     GoToPage(0, 0);
     viewer_->SetZoom(kZoomFitWidth, 1.0f, -1, -1, 1);
     UpdateScrollBars();
+}
+
+bool CVktEdt_PDFView::RestoreFromHistory() {
+    const char16_t* path = document_->GetPathName();
+    const ViewHistoryEntry* entry = history_ && path ? history_->Find(QString::fromUtf16(path)) : nullptr;
+    if (!entry)
+        return false;
+    currentPage_ = std::max(entry->page, 0);
+    viewer_->SetPageLayout(entry->showMode, entry->facing);
+    GoToDestination(currentPage_, 0, entry->posX, entry->posY, entry->scale);
+    return true;
+}
+
+// The first visible page and where it was seen, for the next time the file opens.
+void CVktEdt_PDFView::RecordInHistory() {
+    const char16_t* path = document_ ? document_->GetPathName() : nullptr;
+    if (!history_ || !path || !*path)
+        return;
+    ViewHistoryEntry entry;
+    entry.filePath = QString::fromUtf16(path);
+    entry.page = visiblePages_.empty() ? 0 : static_cast<int>(visiblePages_.front());
+    const PagePosition position = GetPositionInfo(entry.page);
+    entry.posX = position.left;
+    entry.posY = position.top;
+    entry.scale = position.zoom;
+    viewer_->GetPageLayout(&entry.showMode, &entry.facing);
+    history_->Update(entry);
 }
 
 bool CVktEdt_PDFView::MakeViewer(int zoomMode, float zoom) {

@@ -15,6 +15,7 @@
 
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
+#include "shell/app/ViewHistory.h"
 #include "shell/host/iVktEdt_Tool.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -63,12 +64,13 @@ protected:
 
     PageViewTest() { services_.host.InstallDefaultHandlers(); }
 
-    void Open(const std::filesystem::path& path, QSize size) {
+    void Open(const std::filesystem::path& path, QSize size, ViewHistory* history = nullptr) {
         view_.reset();
         document_.reset();
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
         view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_->SetViewHistory(history);
         view_->resize(size);
         view_->OnInitialUpdate();
         RenderFully();
@@ -144,6 +146,38 @@ TEST_F(PageViewTest, ViewerAsksForThePagesInView) {
     }
     const std::vector<int> bound = BoundPages();
     EXPECT_EQ(std::count_if(bound.begin(), bound.end(), [](int page) { return page > 12 && page < 48; }), 0);
+}
+
+TEST_F(PageViewTest, HistoryGivesTheFirstPlaceAndKeepsTheLastOne) {
+    const std::filesystem::path file = NumberedPages(10);
+    const QString path = QString::fromStdString(file.string());
+    struct Case {
+        int storedPage;
+        float storedScale;
+        int expectedPage;
+    };
+    for (const Case c : {Case{6, 1.25f, 6}, Case{-3, 0.5f, 0}}) {
+        ViewHistory history;
+        history.Update(ViewHistoryEntry{path, c.storedPage, 0, 792, c.storedScale, 1, 1});
+        Open(file, QSize(500, 400), &history);
+        EXPECT_EQ(view_->CurrentPage(), c.expectedPage);
+        EXPECT_NEAR(view_->GetZoom(), c.storedScale, 1e-6);
+        EXPECT_EQ(view_->VisiblePages().front(), static_cast<uint32_t>(c.expectedPage));
+
+        view_->GoToPage(3, 1);
+        RenderFully();
+        view_.reset();
+        ASSERT_NE(history.Find(path), nullptr);
+        EXPECT_EQ(history.Find(path)->page, 3);
+        EXPECT_NEAR(history.Find(path)->scale, c.storedScale, 1e-6);
+        EXPECT_EQ(history.Find(path)->showMode, 1);
+    }
+
+    ViewHistory empty;
+    Open(file, QSize(500, 400), &empty);
+    EXPECT_EQ(view_->CurrentPage(), 0);
+    EXPECT_NEAR(view_->GetZoom(), (500.0 - 2 * kMargin) / (612 * kPointsToPixels), 1e-4) << "no entry: fit width";
+    view_.reset();
 }
 
 TEST_F(PageViewTest, FitModesGiveTheLayoutScale) {

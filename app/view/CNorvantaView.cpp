@@ -1,0 +1,81 @@
+#include "view/CNorvantaView.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "IPDF_Document.h"
+#include "shell/document/CNorvantaDoc.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/CVktEdt_ShowView.h"
+#include "view/PageViewFrame.h"
+
+namespace {
+
+// Bit 0 of the host's state word: the translation mode of the right panel is on.
+constexpr int kTranslationModeBit = 0x1;
+
+}  // namespace
+
+CNorvantaView::CNorvantaView(CNorvantaDoc* document, AppHostCore& host, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), readingView_(new CVktEdt_ShowView(document, host, this)) {}
+
+CVktEdt_PDFView* CNorvantaView::GetPDFView() const { return readingView_ ? readingView_->PageView() : nullptr; }
+
+void CNorvantaView::OnInitialUpdate() {
+    readingView_->setGeometry(rect());
+    readingView_->OnInitialUpdate();
+    if (document_ && document_->GetPDFDocument())
+        ShowDocumentMode();
+}
+
+void CNorvantaView::OnActivateView(bool) { ShowDocumentMode(); }
+
+void CNorvantaView::ShowDocumentMode() { readingView_->show(); }
+
+void CNorvantaView::RefreshAllPanels() { readingView_->RefreshAll(); }
+
+void CNorvantaView::OnGoToPageNumber(int pageNumber) {
+    if (CVktEdt_PDFView* view = GetPDFView())
+        view->OnGoToPageNumber(pageNumber);
+}
+
+bool CNorvantaView::OnCommand(int id) {
+    CVktEdt_PDFView* view = GetPDFView();
+    return view && view->OnCommand(id);
+}
+
+CommandUpdate CNorvantaView::UpdateCommand(int id) const {
+    CommandContext context;
+    if (iVktEdt_Tool* tool = host_.GetCurrentTool())
+        context.toolName = tool->GetName();
+    context.translationMode = host_.GetHostState() & kTranslationModeBit;
+    if (IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr) {
+        context.permissions = engine->GetPermissions();
+        context.pageCount = engine->GetPageCount();
+    }
+    return DocumentWindowCommandUpdate(id, context);
+}
+
+void CNorvantaView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != 0 && event->size().height() != 0)
+        readingView_->setGeometry(rect());
+}
+
+void CNorvantaView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void CNorvantaView::keyPressEvent(QKeyEvent* event) {
+    if (auto* frame = dynamic_cast<PageViewFrame*>(window())) {
+        if (event->key() == Qt::Key_F11 && !frame->IsFullScreen())
+            frame->EnterFullScreen();
+        else if (event->key() == Qt::Key_Escape && frame->IsFullScreen())
+            frame->ExitFullScreen();
+    }
+    QWidget::keyPressEvent(event);
+}
