@@ -56,7 +56,9 @@ bool IsIndirect(fz_context* ctx, pdf_obj* obj) {
 
 bool IsFormStream(fz_context* ctx, pdf_obj* ref, pdf_obj* dict) {
     int yes = 0;
-    TryMu(ctx, [&] { yes = pdf_is_stream(ctx, ref) && pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Form)); });
+    TryMu(ctx, [&] {
+        yes = pdf_is_stream(ctx, ref) && pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Form));
+    });
     return yes != 0;
 }
 

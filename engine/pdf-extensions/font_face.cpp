@@ -25,7 +25,9 @@ private:
     fz_context* ctx_;
 };
 
-FT_Face FaceOf(fz_context* ctx, fz_font* font) { return font ? static_cast<FT_Face>(fz_font_ft_face(ctx, font)) : nullptr; }
+FT_Face FaceOf(fz_context* ctx, fz_font* font) {
+    return font ? static_cast<FT_Face>(fz_font_ft_face(ctx, font)) : nullptr;
+}
 
 OutlineKind OutlineOf(FT_Face face) {
     const std::string format = FT_Get_Font_Format(face) ? FT_Get_Font_Format(face) : "";

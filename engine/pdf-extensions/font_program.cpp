@@ -23,7 +23,9 @@ void AppendU32(std::string& out, uint32_t v) {
         out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-bool Fits(std::string_view data, uint64_t at, uint64_t length) { return at <= data.size() && length <= data.size() - at; }
+bool Fits(std::string_view data, uint64_t at, uint64_t length) {
+    return at <= data.size() && length <= data.size() - at;
+}
 
 struct TableRecord {
     uint32_t tag;

@@ -120,8 +120,9 @@ bool CPDSDK_Font::Wraps(pdf_obj* dict) {
 
 std::string CPDSDK_Font::Subtype() {
     fz_context* ctx = Ctx();
+    pdf_obj* dict = Font().Dict();
     const char* name = nullptr;
-    TryMu(ctx, [&] { name = pdf_dict_get_name(ctx, Font().Dict(), PDF_NAME(Subtype)); });
+    TryMu(ctx, [&] { name = pdf_dict_get_name(ctx, dict, PDF_NAME(Subtype)); });
     return name ? name : "";
 }
 
@@ -223,7 +224,10 @@ IPDF_Font* CPDSDK_Font::GetStandardEquivalent(int charset) {
     const bool bold = IsBold() != 0;
     const bool italic = IsItalic() != 0;
     if (Contains(family, "MinionPro")) {
-        const char* name = bold && italic ? "Times-BoldItalic" : bold ? "Times-Bold" : italic ? "Times-Italic" : "Times-Roman";
+        const char* name = bold && italic ? "Times-BoldItalic"
+                           : bold         ? "Times-Bold"
+                           : italic       ? "Times-Italic"
+                                          : "Times-Roman";
         return document_->AddStandardFont(name, kEncodingWinAnsi);
     }
     return document_->AddSubstituteFont(family.c_str(), GetFlags(), bold ? 700 : 400, italic ? 14 : 0, charset,
