@@ -1,10 +1,12 @@
 #include "view/CNorvantaView.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include "IPDF_Document.h"
+#include "shell/app/CNorvantaApp.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Tool.h"
@@ -20,7 +22,12 @@ constexpr int kTranslationModeBit = 0x1;
 }  // namespace
 
 CNorvantaView::CNorvantaView(CNorvantaDoc* document, AppHostCore& host, QWidget* parent)
-    : QWidget(parent), document_(document), host_(host), readingView_(new CVktEdt_ShowView(document, host, this)) {}
+    : QWidget(parent), document_(document), host_(host), readingView_(new CVktEdt_ShowView(document, host, this)) {
+    // Documents with a file of their own come back where they were left.
+    auto* app = qobject_cast<CNorvantaApp*>(QCoreApplication::instance());
+    if (app && document_ && !document_->NeedsFileName())
+        GetPDFView()->SetViewHistory(&app->History());
+}
 
 CVktEdt_PDFView* CNorvantaView::GetPDFView() const { return readingView_ ? readingView_->PageView() : nullptr; }
 

@@ -60,6 +60,8 @@ void DocumentSecurity::Wipe() {
 
 CNorvantaDoc::CNorvantaDoc(DocumentServices& services) : services_(services) {}
 
+AppHostCore& CNorvantaDoc::Host() const { return services_.Host(); }
+
 CNorvantaDoc::~CNorvantaDoc() {
     if (focus_)
         focus_->Release();

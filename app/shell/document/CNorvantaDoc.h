@@ -15,6 +15,7 @@
 
 #include "shell/host/iVktEdt_Document.h"
 
+class AppHostCore;
 class DocumentServices;
 class IPDF_Creator;
 
@@ -51,6 +52,8 @@ public:
     // the PDF files of the user's documents folder.
     static QString GetUntitledPath();
 
+    // The host the document tells about its page operations and saves.
+    AppHostCore& Host() const;
     QString Title() const { return title_; }
     QString PathName() const { return pathName_; }
     // The title and file of the document from now on.

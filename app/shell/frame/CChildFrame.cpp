@@ -5,11 +5,11 @@
 #include "shell/dialogs/CVktEdt_SavePromptDlg.h"
 #include "shell/dialogs/DialogLook.h"
 #include "shell/document/CNorvantaDoc.h"
-#include "shell/frame/FirstPageView.h"
+#include "view/CNorvantaView.h"
 
 CChildFrame::CChildFrame(std::unique_ptr<CNorvantaDoc> document, QWidget* parent)
     : QWidget(parent), document_(std::move(document)) {
-    view_ = new FirstPageView(document_->GetPDFDocument(), this);
+    view_ = new CNorvantaView(document_.get(), document_->Host(), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -19,11 +19,21 @@ CChildFrame::CChildFrame(std::unique_ptr<CNorvantaDoc> document, QWidget* parent
     setPalette(white);
 }
 
-CChildFrame::~CChildFrame() = default;
+// The view goes first: it records the document's place and tells the document's host while
+// the document is still there.
+CChildFrame::~CChildFrame() { delete view_; }
+
+void CChildFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (updated_)
+        return;
+    updated_ = true;
+    view_->OnInitialUpdate();
+}
 
 QString CChildFrame::GetTabTitle() const { return document_ ? document_->Title() : windowTitle(); }
 
-void CChildFrame::ReloadView() { view_->SetDocument(document_->GetPDFDocument()); }
+void CChildFrame::ReloadView() { view_->RefreshAllPanels(); }
 
 bool CChildFrame::RequestClose() {
     if (document_->IsModified()) {

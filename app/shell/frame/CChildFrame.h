@@ -7,7 +7,7 @@
 #include <memory>
 
 class CNorvantaDoc;
-class FirstPageView;
+class CNorvantaView;
 
 class CChildFrame : public QWidget {
     Q_OBJECT
@@ -16,9 +16,11 @@ public:
     ~CChildFrame() override;
 
     CNorvantaDoc* GetActiveDocument() const { return document_.get(); }
+    // The document window's view.
+    CNorvantaView* GetDocumentView() const { return view_; }
     // The document's title, or the window's text without a document.
     QString GetTabTitle() const;
-    // The view shows the document's engine document again (after it was replaced).
+    // The views show the document's engine document again (after it was replaced).
     void ReloadView();
 
     // The close of the window: a changed document is saved first when the user wants it.
@@ -26,7 +28,12 @@ public:
     // true once the document has been told it is closing.
     bool RequestClose();
 
+protected:
+    // The view's first update, once the window is first shown at its place.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<CNorvantaDoc> document_;
-    FirstPageView* view_ = nullptr;
+    CNorvantaView* view_ = nullptr;
+    bool updated_ = false;
 };

@@ -14,6 +14,8 @@
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/lang/LanguageLayer.h"
+#include "view/CNorvantaView.h"
+#include "view/CVktEdt_PDFView.h"
 
 namespace {
 
@@ -36,7 +38,31 @@ private:
     QProgressDialog dialog_;
 };
 
+// The page view of the document's window; null while it has none.
+CVktEdt_PDFView* PageViewOf(CMainFrame& frame, CNorvantaDoc* document) {
+    CChildFrame* window = frame.FrameOf(document);
+    CNorvantaView* view = window ? window->GetDocumentView() : nullptr;
+    return view ? view->GetPDFView() : nullptr;
+}
+
 }  // namespace
+
+iVktEdt_PageItem* ShellDocumentServices::PageItem(CNorvantaDoc* document, int pageIndex) {
+    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+    return view ? view->GetPageItem(pageIndex) : nullptr;
+}
+
+iVktEdt_PageItem* ShellDocumentServices::PageItemByDict(CNorvantaDoc* document, PDSDK_Object* pageDict) {
+    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+    return view ? view->FindPageItemByPageDict(pageDict) : nullptr;
+}
+
+iVktEdt_PageItem* ShellDocumentServices::CurrentPageItem(CNorvantaDoc* document, int* pageIndex) {
+    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+    if (pageIndex)
+        *pageIndex = view ? view->CurrentPage() : -1;
+    return view ? view->GetPageItem(view->CurrentPage()) : nullptr;
+}
 
 PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const QString& fileName) {
     UnlockPromptDialog prompt(fullPath, fileName, &frame_);

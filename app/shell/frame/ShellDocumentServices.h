@@ -17,9 +17,9 @@ public:
     void ShowMessage(const QString& text, bool warning) override;
     std::unique_ptr<ProgressSession> BeginProgress(const QString& text) override;
     void UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified, bool encrypted) override;
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int) override { return nullptr; }
-    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc*, PDSDK_Object*) override { return nullptr; }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int*) override { return nullptr; }
+    iVktEdt_PageItem* PageItem(CNorvantaDoc* document, int pageIndex) override;
+    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc* document, PDSDK_Object* pageDict) override;
+    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc* document, int* pageIndex) override;
     void EngineDocumentReplaced(CNorvantaDoc* document) override;
     void AddRecentFile(const QString& path) override;
     MailResult SendMail(const QString& path, const QString& displayName) override;
