@@ -112,6 +112,12 @@ CChildFrame* CMainFrame::FrameOf(const CNorvantaDoc* document) const {
 
 CChildFrame* CMainFrame::ActiveFrame() const { return static_cast<CChildFrame*>(tabs_->currentWidget()); }
 
+void CMainFrame::ActivateFrame(CChildFrame* frame) {
+    const int index = tabs_->indexOf(frame);
+    if (index >= 0)
+        tabs_->setCurrentIndex(index);
+}
+
 int CMainFrame::FrameCount() const { return tabs_->count(); }
 
 bool CMainFrame::IsHomePageShown() const { return stack_->currentWidget() == homePage_; }

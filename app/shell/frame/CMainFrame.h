@@ -30,6 +30,7 @@ public:
     void AddChildFrame(CChildFrame* frame);
     CChildFrame* FrameOf(const CNorvantaDoc* document) const;
     CChildFrame* ActiveFrame() const;
+    void ActivateFrame(CChildFrame* frame);
     int FrameCount() const;
     // Sets the text of the document's tab: the title without ".pdf", "[Encrypted]" when
     // encrypted and "*" when modified.
