@@ -37,6 +37,11 @@ struct DescriptorData {
 struct ProgramData {
     std::string bytes;
     OutlineKind outline = OutlineKind::Other;
+    pdf_obj* stream = nullptr;  // the FontFile stream: one written before, or the new one
+
+    bool Embeds() const {
+        return (stream || !bytes.empty()) && outline != OutlineKind::Type1 && outline != OutlineKind::Other;
+    }
 };
 
 struct SimpleData {
@@ -196,27 +201,29 @@ pdf_obj* AddCompressedStream(fz_context* ctx, pdf_document* doc, const std::stri
     return ref;
 }
 
-// The FontFile entry for the program, or nothing for a program that is not embedded.
-void PutFontFile(fz_context* ctx, pdf_document* doc, pdf_obj* descriptor, const ProgramData& program) {
-    if (program.bytes.empty() || program.outline == OutlineKind::Type1 || program.outline == OutlineKind::Other)
+// The FontFile entry for the program, or nothing for a program that is not embedded. The
+// stream is written once per face; program.stream holds it afterwards.
+void PutFontFile(fz_context* ctx, pdf_document* doc, pdf_obj* descriptor, ProgramData& program) {
+    if (!program.Embeds())
         return;
-    pdf_obj* dict = pdf_new_dict(ctx, doc, 3);
-    fz_try(ctx) {
-        pdf_obj* key = PDF_NAME(FontFile2);
-        if (program.outline == OutlineKind::TrueType) {
-            pdf_dict_put_int(ctx, dict, PDF_NAME(Length1), static_cast<int64_t>(program.bytes.size()));
-        } else {
-            key = PDF_NAME(FontFile3);
-            pdf_dict_put(ctx, dict, PDF_NAME(Subtype),
-                         program.outline == OutlineKind::OpenTypeCff ? PDF_NAME(OpenType) : PDF_NAME(Type1C));
+    if (!program.stream) {
+        pdf_obj* dict = pdf_new_dict(ctx, doc, 3);
+        fz_try(ctx) {
+            if (program.outline == OutlineKind::TrueType)
+                pdf_dict_put_int(ctx, dict, PDF_NAME(Length1), static_cast<int64_t>(program.bytes.size()));
+            else
+                pdf_dict_put(ctx, dict, PDF_NAME(Subtype),
+                             program.outline == OutlineKind::OpenTypeCff ? PDF_NAME(OpenType) : PDF_NAME(Type1C));
+            program.stream = AddCompressedStream(ctx, doc, program.bytes, dict);
         }
-        pdf_dict_put_drop(ctx, descriptor, key, AddCompressedStream(ctx, doc, program.bytes, dict));
+        fz_always(ctx) { pdf_drop_obj(ctx, dict); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
     }
-    fz_always(ctx) { pdf_drop_obj(ctx, dict); }
-    fz_catch(ctx) { fz_rethrow(ctx); }
+    pdf_obj* key = program.outline == OutlineKind::TrueType ? PDF_NAME(FontFile2) : PDF_NAME(FontFile3);
+    pdf_dict_put(ctx, descriptor, key, program.stream);
 }
 
-pdf_obj* AddDescriptor(fz_context* ctx, pdf_document* doc, const DescriptorData& d, const ProgramData& program) {
+pdf_obj* AddDescriptor(fz_context* ctx, pdf_document* doc, const DescriptorData& d, ProgramData& program) {
     pdf_obj* descriptor = pdf_new_dict(ctx, doc, 10);
     pdf_obj* ref = nullptr;
     fz_var(ref);
@@ -340,18 +347,12 @@ pdf_obj* AddType0Font(fz_context* ctx, pdf_document* doc, const Type0Data& data,
     return ref;
 }
 
-bool CanAddressGlyphs(const ProgramData& program) {
-    return !program.bytes.empty() && (program.outline == OutlineKind::TrueType ||
-                                      program.outline == OutlineKind::OpenTypeCff ||
-                                      program.outline == OutlineKind::BareCff);
-}
-
 }  // namespace
 
 bool IsCjkCharset(int charset) { return charset == 128 || charset == 129 || charset == 134 || charset == 136; }
 
 pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, int charset, bool vertical,
-                           const SubstituteStyle* substitute) {
+                           const SubstituteStyle* substitute, PdfObjPtr* programStream) {
     FaceDescription face;
     if (!ctx || !doc || !DescribeFace(ctx, font, &face))
         return nullptr;
@@ -377,12 +378,16 @@ pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, in
     const std::vector<int> glyphWidths = GlyphWidths(ctx, font);
     descriptor.stemV = substitute ? substitute->weight / 5 : StemWidth(ctx, font, glyphWidths);
 
-    ProgramData program{EmbeddableProgram(ctx, font, face.faceIndex), face.outline};
+    ProgramData program;
+    program.outline = face.outline;
+    program.stream = programStream ? programStream->get() : nullptr;
+    if (!program.stream)
+        program.bytes = EmbeddableProgram(ctx, font, face.faceIndex);
     SimpleData simple;
     Type0Data type0;
     if (cjk) {
         // Glyph-id codes mean nothing without the program they index.
-        if (!CanAddressGlyphs(program))
+        if (!program.Embeds())
             return nullptr;
         descriptor.flags |= kFlagNonSymbolic;
         descriptor.fontName = baseName;
@@ -392,6 +397,7 @@ pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, in
         descriptor.fontName = simple.baseFont;
     }
 
+    pdf_obj* const earlierStream = program.stream;
     pdf_obj* descriptorRef = nullptr;
     pdf_obj* fontRef = nullptr;
     const bool ok = TryMu(ctx, [&] {
@@ -399,6 +405,12 @@ pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, in
         fontRef = cjk ? AddType0Font(ctx, doc, type0, descriptorRef) : AddSimpleFont(ctx, doc, simple, descriptorRef);
     });
     pdf_drop_obj(ctx, descriptorRef);
+    if (program.stream != earlierStream) {
+        if (ok && programStream)
+            programStream->reset(program.stream);
+        else
+            pdf_drop_obj(ctx, program.stream);
+    }
     if (!ok) {
         pdf_drop_obj(ctx, fontRef);
         return nullptr;

@@ -10,6 +10,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include "sdk/mupdf_guard.h"
+
 namespace pdsdk {
 
 // Weight and italic angle of a font that stands in for another one.
@@ -23,7 +25,9 @@ bool IsCjkCharset(int charset);
 
 // Writes new dictionaries for the font on every call and answers a new reference to the
 // base font dictionary (the caller drops it), or null when the font cannot be written.
+// programStream, when given, carries the embedded font program between calls for the same
+// face: a stream written before is used again, and a newly written one is handed back.
 pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, int charset, bool vertical,
-                           const SubstituteStyle* substitute);
+                           const SubstituteStyle* substitute, PdfObjPtr* programStream);
 
 }  // namespace pdsdk

@@ -118,7 +118,9 @@ IPDF_Font* CPDSDK_DocumentImpl::AddFontFile(const char* path, int faceIndex, int
         return fonts_.Wrap(this, written);
 
     const SubstituteStyle style{weight, italicAngle};
-    PdfObjPtr dict(AddFontFromFxFont(ctx, pdf_.get(), loaded, charset, vertical != 0, substitute ? &style : nullptr));
+    PdfObjPtr* program = fonts_.ProgramStream(pdf_.get(), key.programDigest, faceIndex);
+    PdfObjPtr dict(
+        AddFontFromFxFont(ctx, pdf_.get(), loaded, charset, vertical != 0, substitute ? &style : nullptr, program));
     if (!dict)
         return nullptr;
     fonts_.RememberWritten(pdf_.get(), key, dict.get());

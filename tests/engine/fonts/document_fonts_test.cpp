@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "font_test_support.h"
 #include "sdk/mupdf_guard.h"
@@ -169,6 +170,7 @@ TEST(DocumentFonts, CjkFontsAreType0OverGlyphIds) {
         int vertical;
         const char* encoding;
     } cases[] = {{134, 0, "Identity-H"}, {128, 1, "Identity-V"}, {129, 0, "Identity-H"}, {136, 0, "Identity-H"}};
+    std::set<int> programs;  // the embedded font program is written once for the face
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charset);
         IPDF_Font* font = doc->LoadFontFromFile(kNotoSansCjk, c.charset, c.vertical);
@@ -184,6 +186,7 @@ TEST(DocumentFonts, CjkFontsAreType0OverGlyphIds) {
         EXPECT_EQ(IntAt(descendant, "DW"), 1000);
         pdf_obj* descriptor = DescriptorOf(dict);
         EXPECT_EQ(NameAt(pdf_dict_gets(Ctx(), descriptor, "FontFile3"), "Subtype"), "OpenType");
+        programs.insert(pdf_to_num(Ctx(), pdf_dict_gets(Ctx(), descriptor, "FontFile3")));
         EXPECT_EQ(IntAt(descriptor, "Flags") & 32, 32);
         EXPECT_EQ(font->GetFontType(), 4);
         EXPECT_EQ(font->GetCharset(), c.charset);
@@ -192,6 +195,7 @@ TEST(DocumentFonts, CjkFontsAreType0OverGlyphIds) {
         EXPECT_EQ(font->CanShowChar(0x4E2D), 1);
         EXPECT_EQ(font->CanShowChar('A'), 1);
     }
+    EXPECT_EQ(programs.size(), 1u);
 
     // TrueType outlines give a CIDFontType2 descendant mapped by identity.
     IPDF_Font* trueType = doc->LoadFontFromFile(kDejaVuSans, 134, 0);
