@@ -11,6 +11,10 @@ bool DrawPageAnnotations(RenderDevice& device, CPDSDK_PageImpl* page, const fz_m
     if (!muPage)
         return true;
     fz_context* ctx = Ctx();
+    bool hasAnnotations = false;
+    TryMu(ctx, [&] { hasAnnotations = pdf_first_annot(ctx, muPage) || pdf_first_widget(ctx, muPage); });
+    if (!hasAnnotations)
+        return true;
     // MuPDF prepends the page's own transform; its inverse starts from page space.
     const fz_matrix ctm = fz_concat(fz_invert_matrix(PageToMuPdfSpace(ctx, muPage)), annotMatrix);
     return device.DrawWithMuPdf(device.Target().Bounds(), &options, [&](fz_context* c, fz_device* dev) {

@@ -5,8 +5,9 @@
 namespace pdsdk {
 namespace {
 
-// About this many pixels a band: small enough to pause often, large enough to cost little.
-constexpr int kBandPixels = 131072;
+// About this many pixels a band: small enough to pause within a large page, large enough
+// that drawing the display list again for each band costs little.
+constexpr int kBandPixels = 524288;
 constexpr int kMinBandRows = 16;
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(ProgressiveRender, PausedAfterEveryStepEqualsOneShot) {
         ASSERT_TRUE(document);
         Owned<IPDF_Page> page(document->LoadPage(sample.page));
         for (int type : {kBitmapRgb, kBitmapArgb}) {
-            const PagePlacement at = PlaceLikeMutool(page.get(), 100);
+            const PagePlacement at = PlaceLikeMutool(page.get(), 200);
             const Owned<IPDF_DIBitmap> expected = OneShot(page.get(), at, type);
             Progressive p = Prepare(page.get(), at, type);
             PauseEveryStep pause;
@@ -131,7 +131,7 @@ TEST(ProgressiveRender, StopPartWayThenStartAgainRendersFromTheStart) {
         DocumentPtr document = OpenDocument(sample.file);
         ASSERT_TRUE(document);
         Owned<IPDF_Page> page(document->LoadPage(sample.page));
-        const PagePlacement at = PlaceLikeMutool(page.get(), 100);
+        const PagePlacement at = PlaceLikeMutool(page.get(), 200);
         const Owned<IPDF_DIBitmap> expected = OneShot(page.get(), at, kBitmapRgb);
         Progressive p = Prepare(page.get(), at, kBitmapRgb);
         PauseEveryStep pause;
