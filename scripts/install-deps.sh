@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 libmupdf-dev mupdf-tools libjbig2dec0-dev libopenjp2-7-dev libmujs-dev libgumbo-dev libharfbuzz-dev
 libfreetype-dev liblcms2-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev
-libqpdf-dev qpdf poppler-utils
+libqpdf-dev qpdf poppler-utils poppler-data
 libjsoncpp-dev libsodium-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
 libfontconfig-dev fonts-inter fonts-noto-cjk fonts-dejavu-core
 qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev libxkbcommon-dev
