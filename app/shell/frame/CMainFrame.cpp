@@ -20,6 +20,7 @@
 #include "shell/host/AppHostCore.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
+#include "view/CNorvantaView.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     if (activeFrame_ && activeFrame_ != next && activeFrame_->GetActiveDocument()->GetPDFDocument())
         host_.FireDocDeactivated(activeFrame_->GetActiveDocument());
     activeFrame_ = next;
+    if (CNorvantaView* view = next ? next->GetDocumentView() : nullptr)
+        view->OnActivateView(true);
     // Listeners hear of the activation once it is complete.
     if (next && next->GetActiveDocument()->GetPDFDocument()) {
         QMetaObject::invokeMethod(

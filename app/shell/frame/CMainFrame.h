@@ -1,7 +1,8 @@
 // CMainFrame: the program's main window: the home page while no document is open, otherwise
 // one tab per document window. It keeps the document-window listeners told which window is
 // active, takes files dropped on it or handed over by a later start of the program, and
-// closes every document window (with its save question) before it closes itself.
+// closes every document window (with its save question) before it closes itself. Only the
+// active document window is shown; it can fill the screen.
 #pragma once
 
 #include <QMainWindow>
@@ -9,13 +10,17 @@
 
 #include <functional>
 
+#include "view/PageViewFrame.h"
+
 class AppHostCore;
 class CChildFrame;
 class CNorvantaDoc;
+class CNorvantaView;
+class CVktEdt_PDFView;
 class QStackedWidget;
 class QTabWidget;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public PageViewFrame {
     Q_OBJECT
 public:
     struct Commands {
@@ -48,7 +53,25 @@ public:
     bool IsOpeningDocument() const { return openingDocument_; }
     bool IsHomePageShown() const;
 
+    // Makes the tab's window the one shown.
+    void SwitchToTab(int index);
+    // The view of the active document window, and its page view; null without one. They are
+    // looked up each time, so a window that closed is never answered.
+    CNorvantaView* GetCurrentView() const;
+    CVktEdt_PDFView* GetActivePDFView() const;
+    // Whether a document window, not the home page, is in front.
+    bool IsDocumentAreaShown() const;
+
+    // PageViewFrame: the document area fills the screen, without menus and tabs.
+    bool IsFrameMaximized() const override { return isMaximized(); }
+    bool IsFullScreen() const override { return fullScreen_; }
+    // Nothing without an active document window or while already in full screen.
+    void EnterFullScreen() override;
+    void ExitFullScreen() override;
+
 protected:
+    // A theme change reaches the page views too: their pictures hold the theme's background.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -67,4 +90,6 @@ private:
     QTabWidget* tabs_ = nullptr;
     QPointer<CChildFrame> activeFrame_;
     bool openingDocument_ = false;
+    bool fullScreen_ = false;
+    Qt::WindowStates stateBeforeFullScreen_;
 };
