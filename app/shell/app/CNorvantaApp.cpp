@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QPrinterInfo>
 #include <QToolTip>
 
 #include <cstdio>
@@ -196,6 +197,8 @@ void CNorvantaApp::ApplyTooltipParams() {
     palette.setColor(QPalette::ToolTipText, QColor::fromRgba(theme->Color(200)));
     QToolTip::setPalette(palette);
 }
+
+QString CNorvantaApp::GetPrinterDeviceName() { return QPrinterInfo::defaultPrinterName(); }
 
 iVktEdt_Document* CNorvantaApp::GetActiveDocument() {
     CChildFrame* frame = mainFrame_ ? mainFrame_->ActiveFrame() : nullptr;

@@ -46,6 +46,11 @@ public:
     void SetAlwaysShowFloatBar(int value);
     // The tooltip colours of the theme.
     void ApplyTooltipParams();
+    // The name of the default printer; empty when there is none.
+    static QString GetPrinterDeviceName();
+    // An integer option kept for the program's features.
+    void SetAppFlag(int value) { appFlag_ = value; }
+    int GetAppFlag() const { return appFlag_; }
 
     // iVktEdt_AppHost
     iVktEdt_Document* GetActiveDocument() override;
@@ -62,6 +67,7 @@ private:
     bool HandOverToRunningCopy(const QStringList& arguments);
 
     int jobExitCode_ = 0;
+    int appFlag_ = 0;
     int alwaysShowFloatBar_ = 1;
     bool fileOnCommandLine_ = false;
     std::unique_ptr<platform::SingleInstance> instance_;

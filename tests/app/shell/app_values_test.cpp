@@ -8,6 +8,7 @@
 #include "qt_printers.h"
 #include "shell/app/AppVersion.h"
 #include "shell/app/CommandLine.h"
+#include "shell/app/ScreenScale.h"
 #include "shell/app/ViewHistory.h"
 #include "shell/document/RecentFileList.h"
 #include "shell/settings/CProfileStore.h"
@@ -90,6 +91,22 @@ TEST(AppVersion, TheBuildNumberHasFourDigits) {
     EXPECT_TRUE(full.startsWith(shortForm + u'.'));
     EXPECT_EQ(full.section(u'.', 3).size(), 4) << full;
     EXPECT_EQ(shortForm.count(u'.'), 2);
+}
+
+TEST(ScreenScale, OnlyScreensLargerThanFullHdScale) {
+    struct Case {
+        QSize screen;
+        QSizeF scale;
+    };
+    const Case cases[] = {{{1920, 1080}, {1.0, 1.0}},
+                          {{1366, 768}, {1.0, 1.0}},
+                          {{2560, 1440}, {2560 / 1920.0, 1440 / 1080.0}},
+                          {{3840, 1080}, {2.0, 1.0}}};
+    for (const Case& c : cases) {
+        const QSizeF scale = ScreenScaleFor(c.screen);
+        EXPECT_DOUBLE_EQ(scale.width(), c.scale.width()) << c.screen.width();
+        EXPECT_DOUBLE_EQ(scale.height(), c.scale.height()) << c.screen.height();
+    }
 }
 
 ViewHistoryEntry Entry(const char* path, int page = 0, float scale = 100) {
