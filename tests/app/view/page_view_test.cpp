@@ -109,8 +109,28 @@ protected:
     std::unique_ptr<CVktEdt_PDFView> view_;
 };
 
+// Every visible page whose number is in view shows ink: the number is printed in the top
+// fifth of each page, and the rest of the page is blank.
+void ExpectVisiblePagesRendered(CVktEdt_PDFView& view, const QImage& image) {
+    for (const uint32_t page : view.VisiblePages()) {
+        PageViewItem* item = view.PeekPageItem(static_cast<int>(page));
+        ASSERT_TRUE(item && item->HasPage()) << "page " << page << " is shown but was never loaded";
+        const IntRect rect = item->GetRect(1);
+        const QRect label =
+            QRect(rect.left, rect.top, rect.right - rect.left, (rect.bottom - rect.top) / 5).intersected(image.rect());
+        if (label.height() < (rect.bottom - rect.top) / 5)
+            continue;
+        int ink = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 96;
+        }
+        EXPECT_GT(ink, 0) << "page " << page << " shows no text";
+    }
+}
+
 // The pages the viewer loaded through the view are the ones it showed; pages far away stay
-// unloaded, and every visible page shows its ink.
+// unloaded, and every visible page is drawn, after jumps and while the wheel scrolls.
 TEST_F(PageViewTest, ViewerAsksForThePagesInView) {
     Open(NumberedPages(100), QSize(600, 400));
     const std::vector<uint32_t> first = view_->VisiblePages();
@@ -128,24 +148,17 @@ TEST_F(PageViewTest, ViewerAsksForThePagesInView) {
         EXPECT_LE(visible.front(), static_cast<uint32_t>(target));
         EXPECT_GE(visible.back(), static_cast<uint32_t>(target));
         EXPECT_EQ(view_->CurrentPage(), target);
-        for (const uint32_t page : visible) {
-            PageViewItem* item = view_->GetPageItem(static_cast<int>(page));
-            ASSERT_TRUE(item->HasPage());
-            const IntRect rect = item->GetRect(1);
-            const QRect shown =
-                QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).intersected(image.rect());
-            int ink = 0;
-            for (int y = shown.top(); y <= shown.bottom(); y += 2) {
-                for (int x = shown.left(); x <= shown.right(); x += 2)
-                    ink += qGray(image.pixel(x, y)) < 96;
-            }
-            if (shown.height() > 120) {
-                EXPECT_GT(ink, 0) << "page " << page << " shows no text";
-            }
-        }
+        ExpectVisiblePagesRendered(*view_, image);
     }
     const std::vector<int> bound = BoundPages();
     EXPECT_EQ(std::count_if(bound.begin(), bound.end(), [](int page) { return page > 12 && page < 48; }), 0);
+
+    const int startPage = view_->CurrentPage();
+    for (int step = 0; step < 12; ++step) {
+        Wheel(QPoint(300, 200), -3 * 120, Qt::NoModifier);
+        ExpectVisiblePagesRendered(*view_, RenderFully());
+    }
+    EXPECT_GT(view_->CurrentPage(), startPage + 2) << "the wheel moved down the document";
 }
 
 TEST_F(PageViewTest, HistoryGivesTheFirstPlaceAndKeepsTheLastOne) {
