@@ -72,16 +72,9 @@ int CPDSDK_PageImpl::GetCropBox(PageRect* out) {
 
 void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float height) {
     fz_context* ctx = Ctx();
-    const float values[4] = {left, bottom, left + width, bottom + height};
-    TryMu(ctx, [&] {
-        pdf_obj* crop = pdf_dict_get(ctx, pageDict_, PDF_NAME(CropBox));
-        if (pdf_is_array(ctx, crop)) {
-            for (int i = 0; i < 4 && i < pdf_array_len(ctx, crop); ++i)
-                pdf_array_put_drop(ctx, crop, i, pdf_new_real(ctx, values[i]));
-        } else {
-            pdf_dict_put_rect(ctx, pageDict_, PDF_NAME(CropBox), fz_make_rect(values[0], values[1], values[2], values[3]));
-        }
-    });
+    const fz_rect box = fz_make_rect(left, bottom, left + width, bottom + height);
+    // Always a new array: the old one may be inherited or shared with other pages.
+    TryMu(ctx, [&] { pdf_dict_put_rect(ctx, pageDict_, PDF_NAME(CropBox), box); });
     ReloadPage();
     ResetObjects();
 }
@@ -89,6 +82,12 @@ void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float he
 void CPDSDK_PageImpl::ReloadPage() {
     fz_context* ctx = Ctx();
     pdf_page* page = nullptr;
+    // Page operations may have moved the page since it was loaded: find it by its dictionary.
+    int index = index_;
+    TryMu(ctx, [&] { index = pdf_lookup_page_number(ctx, Pdf(), pageDict_); });
+    if (index < 0)
+        return;
+    index_ = index;
     if (TryMu(ctx, [&] { page = pdf_load_page(ctx, Pdf(), index_); })) {
         InvalidateRender();
         page_.reset(page);

@@ -180,3 +180,38 @@ TEST(PageDictionarySnapshot, RestoresEntriesButKeepsTypeAndParent) {
     page->Release();
     PDSDK_ReleaseDocument(document);
 }
+
+TEST(PageCropBox, WritesANewArrayAndLeavesOtherPagesAlone) {
+    IPDF_Document* document = PDSDK_NewDocument();
+    ASSERT_EQ(document->CreateNew(200, 300, 2), 1);
+    IPDF_Page* first = document->LoadPage(0);
+    IPDF_Page* second = document->LoadPage(1);
+    fz_context* ctx = pdsdk::Ctx();
+    // Both pages share one crop-box array, as files made by other programs may.
+    pdf_obj* shared = pdf_new_array(ctx, nullptr, 4);
+    for (float v : {0.0f, 0.0f, 200.0f, 300.0f})
+        pdf_array_push_real(ctx, shared, v);
+    pdf_obj* reference = pdf_add_object(ctx, pdf_get_bound_document(ctx, first->GetPageDict()), shared);
+    pdf_dict_put(ctx, first->GetPageDict(), PDF_NAME(CropBox), reference);
+    pdf_dict_put(ctx, second->GetPageDict(), PDF_NAME(CropBox), reference);
+
+    first->SetCropBox(10, 20, 100, 50);
+    PageRect crop{};
+    ASSERT_TRUE(first->GetCropBox(&crop));
+    EXPECT_FLOAT_EQ(crop.left, 10);
+    EXPECT_FLOAT_EQ(crop.top, 70);
+    ASSERT_TRUE(second->GetCropBox(&crop));
+    EXPECT_FLOAT_EQ(crop.left, 0);
+    EXPECT_FLOAT_EQ(crop.top, 300);
+
+    // Setting it again on a page that now owns its array.
+    first->SetCropBox(0, 0, 50, 50);
+    ASSERT_TRUE(first->GetCropBox(&crop));
+    EXPECT_FLOAT_EQ(crop.right, 50);
+
+    pdf_drop_obj(ctx, reference);
+    pdf_drop_obj(ctx, shared);
+    first->Release();
+    second->Release();
+    PDSDK_ReleaseDocument(document);
+}
