@@ -165,6 +165,21 @@ TEST(ViewerLayout, XyzDestinations) {
     EXPECT_EQ(page.top, -static_cast<int>(396 * 1.5f));
 }
 
+TEST(ViewerLayout, FitVisibleZoomsToWhatThePageShows) {
+    // The pages' content (a heading at x 72 and a square ending at x 456) is narrower than the page.
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutSinglePage, 1, 1.0f));
+    f.viewer->SetZoom(kZoomFitVisible, 1, 0, 0, 1);
+    const float zoom = f.viewer->GetZoom();
+    EXPECT_NEAR(zoom, 800.0f / (456 - 72 + 4 + 1), 0.05f);
+    EXPECT_GT(zoom, f.viewer->GetZoomForMode(kZoomFitWidth));
+    f.host->Reset();
+    f.viewer->GoToPage(3, 1);
+    EXPECT_EQ(f.host->currentChanged, std::vector<int>{3});
+    const IntRect page = f.viewer->GetPageViewRect(3, 1);
+    EXPECT_NEAR(page.left, -(72 - 2) * zoom, 6);  // the content's left edge at the view's left edge
+    EXPECT_LT(page.top, 0);
+}
+
 // A document whose second page has /UserUnit 2.
 std::string UserUnitPdf() {
     std::string pdf = "%PDF-1.7\n";
