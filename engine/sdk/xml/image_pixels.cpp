@@ -62,7 +62,7 @@ std::optional<std::vector<uint8_t>> MaskValues(fz_context* ctx, fz_image* mask, 
         return std::nullopt;
     const int maskWidth = fz_pixmap_width(ctx, pixmap);
     const int maskHeight = fz_pixmap_height(ctx, pixmap);
-    const int n = fz_pixmap_components(ctx, pixmap) + fz_pixmap_alpha(ctx, pixmap);
+    const int n = fz_pixmap_components(ctx, pixmap);  // alpha included
     const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
     const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
     std::vector<uint8_t> values(static_cast<size_t>(width) * height);
