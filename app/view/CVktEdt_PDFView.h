@@ -236,6 +236,9 @@ private:
     void MakePageItems();
     void DeletePageItems();
     PageViewItem* ItemAt(int index, bool bind);
+    // A page index outside the document becomes 0; it becomes the current page, painting may
+    // start, and the viewer is prepared for a move.
+    int BeginNavigation(int index);
     void PrepareNavigation();
     // Goes to the place the history remembers for the document; false without an entry.
     bool RestoreFromHistory();

@@ -28,6 +28,15 @@ constexpr int kMaximizedInsetBottom = 4;
 
 }  // namespace
 
+int CVktEdt_PDFView::BeginNavigation(int index) {
+    if (index < 0 || index >= PageItemCount())
+        index = 0;
+    currentPage_ = index;
+    viewerReady_ = true;
+    PrepareNavigation();
+    return index;
+}
+
 void CVktEdt_PDFView::PrepareNavigation() {
     if (document_)
         historyPending_ = true;
@@ -42,11 +51,7 @@ void CVktEdt_PDFView::PrepareNavigation() {
 void CVktEdt_PDFView::GoToPage(int index, int flag) {
     if (!viewer_)
         return;
-    if (index < 0 || index >= PageItemCount())
-        index = 0;
-    currentPage_ = index;
-    viewerReady_ = true;
-    PrepareNavigation();
+    index = BeginNavigation(index);
     viewer_->GoToPage(index, flag);
     currentPage_ = index;
     UpdateScrollBars();
@@ -57,11 +62,7 @@ void CVktEdt_PDFView::GoToPage(int index, int flag) {
 void CVktEdt_PDFView::GoToPoint(int index, int x, int y) {
     if (!viewer_)
         return;
-    if (index < 0 || index >= PageItemCount())
-        index = 0;
-    currentPage_ = index;
-    viewerReady_ = true;
-    PrepareNavigation();
+    index = BeginNavigation(index);
     viewer_->GoToPoint(index, static_cast<float>(x), static_cast<float>(y));
     UpdateScrollBars();
     FireCurrentPage();

@@ -13,6 +13,7 @@
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
+#include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/EngineHandle.h"
@@ -26,9 +27,7 @@ constexpr int kViewBackgroundSlot = 28;
 constexpr uint32_t kPageFrameColor = 0x64CED6E1;
 constexpr uint32_t kTrackFillColor = 0x5A0000FF;
 // Text selections and search hits are the accent colour at this opacity.
-constexpr int kSelectionAlpha = 0x50;
-
-QColor FromArgb(uint32_t argb) { return QColor::fromRgba(argb); }
+constexpr uint32_t kSelectionAlpha = 0x50;
 
 QColor FromColorRef(uint32_t colorRef) {
     return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
@@ -36,9 +35,7 @@ QColor FromColorRef(uint32_t colorRef) {
 }
 
 QColor SelectionColor() {
-    QColor color = FromArgb(CVktEdt_ThemeManager::GetAccentColor());
-    color.setAlpha(kSelectionAlpha);
-    return color;
+    return theme_color::ToQColor(theme_color::WithAlpha(CVktEdt_ThemeManager::GetAccentColor(), kSelectionAlpha));
 }
 
 }  // namespace
@@ -49,7 +46,8 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     if (document_ && !rect().isEmpty() && viewerReady_ && viewer_)
         bitmap = viewer_->RenderView(1);
     if (!bitmap || !canvas_->Prepare(size())) {
-        window.fillRect(event->rect(), FromArgb(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
+        window.fillRect(event->rect(),
+                        theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
         return;
     }
     canvas_->Device()->DrawBitmap(bitmap, 0, 0, 0);

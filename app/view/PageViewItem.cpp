@@ -16,8 +16,6 @@
 
 namespace {
 
-using MatrixHandle = EngineHandle<IPDF_Matrix>;
-
 MatrixHandle NewIdentity() { return MatrixHandle(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0)); }
 
 // Device coordinates are rounded half up.
@@ -66,28 +64,28 @@ IntRect PageViewItem::GetDocRect() { return GetRect(0); }
 
 IntRect PageViewItem::GetRect(int inView) { return view_ ? view_->GetPageItemRect(this, inView) : IntRect{0, 0, 0, 0}; }
 
-FloatRect PageViewItem::DeviceToPageRect(const IntRect& device) {
+MatrixHandle PageViewItem::DeviceToPageMatrix() {
     MatrixHandle matrix = NewIdentity();
     MatrixHandle inverse = NewIdentity();
-    FloatRect rect{static_cast<float>(device.left), static_cast<float>(device.bottom), static_cast<float>(device.right),
-                   static_cast<float>(device.top)};
     if (!matrix || !inverse)
-        return rect;
+        return nullptr;
     GetPageMatrix(matrix.get());
     inverse->SetInverseOf(matrix.get());
-    inverse->TransformRect(&rect);
+    return inverse;
+}
+
+FloatRect PageViewItem::DeviceToPageRect(const IntRect& device) {
+    FloatRect rect{static_cast<float>(device.left), static_cast<float>(device.bottom), static_cast<float>(device.right),
+                   static_cast<float>(device.top)};
+    if (MatrixHandle inverse = DeviceToPageMatrix())
+        inverse->TransformRect(&rect);
     return rect;
 }
 
 FloatPoint PageViewItem::DeviceToPagePoint(IntPoint device) {
-    MatrixHandle matrix = NewIdentity();
-    MatrixHandle inverse = NewIdentity();
     FloatPoint point{static_cast<float>(device.x), static_cast<float>(device.y)};
-    if (!matrix || !inverse)
-        return point;
-    GetPageMatrix(matrix.get());
-    inverse->SetInverseOf(matrix.get());
-    inverse->TransformPoint(&point);
+    if (MatrixHandle inverse = DeviceToPageMatrix())
+        inverse->TransformPoint(&point);
     return point;
 }
 

@@ -10,6 +10,7 @@
 
 #include "pdsdk_types.h"
 #include "shell/host/iVktEdt_ObjectHandler.h"
+#include "view/EngineHandle.h"
 
 class CVktEdt_PDFView;
 class IPDF_Matrix;
@@ -17,6 +18,8 @@ class IPDF_PageText;
 class iVktEdt_Document;
 class iVktEdt_SelectableItem;
 class iVktEdt_ViewHost;
+
+using MatrixHandle = EngineHandle<IPDF_Matrix>;
 
 // An object a caller attaches to a page, known by two key values.
 class iVktEdt_PageMark {
@@ -108,6 +111,8 @@ public:
     virtual int NewRandomValue();
 
 private:
+    // The inverse of the page matrix; null when no matrix can be made.
+    MatrixHandle DeviceToPageMatrix();
     void AddRangeRects(int start, int end, QRegion* region);
     void ReleasePageText();
 

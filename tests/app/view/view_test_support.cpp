@@ -1,5 +1,7 @@
 #include "app/view/view_test_support.h"
 
+#include "app/ui/qt_app.h"
+
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "ui/ThemeManager.h"
@@ -7,14 +9,9 @@
 namespace view_test {
 
 void StartQtEngineAndTheme() {
-    static int argc = 1;
-    static char name[] = "pelcaro-view-test";
-    static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance())
         return;
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("Pelcaro");
-    QCoreApplication::setApplicationName("Pelcaro");
+    EnsureQtApplication();
     PDF_LoadSDK();
     CVktEdt_ThemeManager::GetInstance()->InitMetricsAndFonts();
 }
