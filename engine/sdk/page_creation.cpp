@@ -242,8 +242,9 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
 
 void CPDSDK_PageImpl::GenerateContent() {
     // An unparsed page has no objects of its own yet, so nothing was edited: writing its
-    // empty list would wipe the content.
-    if (!Model().IsParsed())
+    // empty list would wipe the content. A page whose content was only partly readable would
+    // lose the rest.
+    if (!Model().IsParsed() || !Model().IsComplete())
         return;
     CPDF_ContentWriter writer(&Model());
     if (writer.WritePage())

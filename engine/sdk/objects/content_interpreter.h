@@ -44,6 +44,7 @@ struct InterpreterState {
 // Parses the content (a stream or an array of streams) with the resources into holder,
 // appending objects. page, when given, receives the page-wide flags. Errors in the content
 // end what is read early; what was read stays.
-void InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page);
+// Answers false when part of the content could not be read.
+bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page);
 
 }  // namespace pdsdk

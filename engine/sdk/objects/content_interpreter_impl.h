@@ -25,7 +25,8 @@ public:
                        CPDF_Page* page, std::vector<int>& formChain)
         : holder_(holder), contents_(contents), state_(initial), page_(page), formChain_(formChain) {}
 
-    void Run();
+    // Interprets the content; false when MuPDF gave up on part of it (the list is then incomplete).
+    bool Run();
 
     // Graphic state.
     void LineWidth(float w) { state_.graph.MakePrivate().lineWidth = w; }

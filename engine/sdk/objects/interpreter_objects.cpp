@@ -163,9 +163,9 @@ InterpreterState InterpreterState::ForForm(const fz_matrix& formMatrix) const {
     return state;
 }
 
-void InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page) {
+bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page) {
     std::vector<int> formChain;
-    ContentInterpreter(holder, contents, initial, page, formChain).Run();
+    return ContentInterpreter(holder, contents, initial, page, formChain).Run();
 }
 
 }  // namespace pdsdk

@@ -134,18 +134,21 @@ void InstallOperators(Processor* p) {
 
 }  // namespace
 
-void ContentInterpreter::Run() {
+bool ContentInterpreter::Run() {
     fz_context* ctx = Ctx();
     Processor* processor = nullptr;
     if (!TryMu(ctx, [&] { processor = static_cast<Processor*>(pdf_new_processor(ctx, sizeof(Processor))); }))
-        return;
+        return false;
     processor->self = this;
     InstallOperators(processor);
     pdf_document* doc = holder_.Document();
     pdf_obj* resources = holder_.Resources();
     pdf_obj* contents = contents_;
-    TryMu(ctx, [&] { pdf_process_contents(ctx, &processor->super, doc, resources, contents, nullptr); });
+    // MuPDF skips operators it cannot read and counts them in the cookie.
+    fz_cookie cookie{};
+    const bool ok = TryMu(ctx, [&] { pdf_process_contents(ctx, &processor->super, doc, resources, contents, &cookie); });
     pdf_drop_processor(ctx, &processor->super);
+    return ok && cookie.errors == 0;
 }
 
 }  // namespace pdsdk

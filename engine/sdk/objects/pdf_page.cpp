@@ -30,11 +30,12 @@ void CPDF_Page::ParseContent() {
     pdf_obj* contents = nullptr;
     TryMu(ctx, [&] { contents = pdf_dict_get(ctx, PageDict(), PDF_NAME(Contents)); });
     if (contents)
-        InterpretContent(*this, contents, InterpreterState::Initial(), this);
+        complete_ = InterpretContent(*this, contents, InterpreterState::Initial(), this);
 }
 
 void CPDF_Page::ResetContent() {
     ClearObjects();
     parsed_ = false;
+    complete_ = true;
     needsBackgroundAlpha_ = false;
 }

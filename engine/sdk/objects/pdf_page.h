@@ -18,6 +18,9 @@ public:
     // Content MuPDF cannot read ends the list early; what was read stays.
     void ParseContent();
     bool IsParsed() const { return parsed_; }
+    // False when part of the content could not be read: the list then does not stand for the
+    // whole page, and writing it back would lose what was skipped.
+    bool IsComplete() const { return complete_; }
     // Forgets the objects: the page is unparsed again.
     void ResetContent();
 
@@ -28,5 +31,6 @@ public:
 
 private:
     bool parsed_ = false;
+    bool complete_ = true;
     bool needsBackgroundAlpha_ = false;
 };
