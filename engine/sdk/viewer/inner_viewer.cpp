@@ -3,17 +3,12 @@
 #include "sdk/page.h"
 #include "sdk/render/page_render_state.h"
 #include "sdk/viewer/document_layout.h"
+#include "sdk/viewer/page_fill.h"
 #include "sdk/viewer/panel_layout.h"
 
 namespace {
 
 constexpr uint32_t kViewerImageCacheLimit = 300000000;
-
-fz_irect ToIrect(const IntRect& r) { return fz_make_irect(r.left, r.top, r.right, r.bottom); }
-
-uint32_t OpaqueArgb(uint32_t colorRef) {
-    return 0xFF000000u | (colorRef & 0xFF) << 16 | (colorRef & 0xFF00) | (colorRef >> 16 & 0xFF);
-}
 
 }  // namespace
 
@@ -170,7 +165,7 @@ void CPDE_ViewerImpl::UpdateVisibility() {
 
 void CPDE_ViewerImpl::FillPages() {
     pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*viewBitmap_));
-    const uint32_t color = state_.customPageColor ? OpaqueArgb(options_.backgroundColor) : 0xFFFFFFFFu;
+    const uint32_t color = PageFillColor(options_, state_);
     for (int i = 0; i < pageCount_; ++i) {
         CPDSDK_PageViewImpl* view = PageView(i);
         const fz_irect page = ToIrect(view->StoredViewRect());

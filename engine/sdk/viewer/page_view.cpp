@@ -6,21 +6,11 @@
 #include "sdk/page_geometry.h"
 #include "sdk/render/annotation_pass.h"
 #include "sdk/viewer/inner_viewer.h"
+#include "sdk/viewer/page_fill.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kPageStepBudget{100};
-
-fz_irect ToIrect(const IntRect& r) { return fz_make_irect(r.left, r.top, r.right, r.bottom); }
-
-// An opaque ARGB colour from a 0x00BBGGRR colour reference.
-uint32_t OpaqueArgb(uint32_t colorRef) {
-    return 0xFF000000u | (colorRef & 0xFF) << 16 | (colorRef & 0xFF00) | (colorRef >> 16 & 0xFF);
-}
-
-uint32_t PageColor(const pdsdk::RenderOptions& options, const ViewState& state) {
-    return state.customPageColor ? OpaqueArgb(options.backgroundColor) : 0xFFFFFFFFu;
-}
 
 }  // namespace
 
@@ -111,7 +101,7 @@ bool CPDSDK_PageViewImpl::PrepareTiles(const fz_irect& client, const fz_irect* p
 void CPDSDK_PageViewImpl::FillBackground(ViewTile& tile, const pdsdk::RenderOptions& options, const ViewState& state) {
     CPDSDK_DIBitmap& bitmap = *tile.bitmap;
     if (!state.transparencyGrid) {
-        bitmap.Clear(bitmap.Type() == kBitmapArgb ? 0 : PageColor(options, state));
+        bitmap.Clear(bitmap.Type() == kBitmapArgb ? 0 : PageFillColor(options, state));
         return;
     }
     // The grid is aligned to the page's top-left corner whatever part of the page the tile shows.

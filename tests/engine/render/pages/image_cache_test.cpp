@@ -118,30 +118,16 @@ std::string Deflate(const std::vector<uint8_t>& data) {
 
 // One page showing one image stream written with the given filter and data.
 std::string PdfWithImage(const std::string& filter, const std::string& data) {
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    const auto add = [&](const std::string& object) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
-    };
     const std::string content = "q 200 0 0 200 50 50 cm /Im0 Do Q";
-    add("<< /Type /Catalog /Pages 2 0 R >>");
-    add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /XObject << /Im0 5 0 R >> >> "
-        "/Contents 4 0 R >>");
-    add("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    add("<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
-        "/Filter " + filter + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return HandWrittenPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /XObject << /Im0 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+        "/Filter " + filter + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream",
+    });
 }
 
 TEST(RenderImageCache, RenderingFillsThePageCacheAndMarksJpegStreams) {

@@ -116,6 +116,24 @@ Difference Compare(const RgbImage& a, const RgbImage& b) {
     return d;
 }
 
+std::string HandWrittenPdf(const std::vector<std::string>& objects) {
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (const std::string& object : objects) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    const std::string size = std::to_string(offsets.size() + 1);
+    pdf += "xref\n0 " + size + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
 std::vector<CorpusFile> CorpusFiles() {
     std::vector<CorpusFile> files;
     const std::filesystem::path root = pelcaro_test::CorpusDir();

@@ -58,6 +58,10 @@ struct Difference {
 };
 Difference Compare(const RgbImage& a, const RgbImage& b);
 
+// A PDF of the given objects, numbered from 1 (object 1 is the catalog), with its
+// cross-reference table: for pages the builder cannot make.
+std::string HandWrittenPdf(const std::vector<std::string>& objects);
+
 // Every PDF of the shared corpus with its open password (empty when it has none).
 struct CorpusFile {
     std::filesystem::path path;

@@ -182,24 +182,12 @@ TEST(ViewerLayout, FitVisibleZoomsToWhatThePageShows) {
 
 // A document whose second page has /UserUnit 2.
 std::string UserUnitPdf() {
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    const auto add = [&](const std::string& object) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
-    };
-    add("<< /Type /Catalog /Pages 2 0 R >>");
-    add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
-    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /UserUnit 2 >>");
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 5\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    return pdf + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return HandWrittenPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /UserUnit 2 >>",
+    });
 }
 
 TEST(ViewerLayout, AUserUnitOfTwoDoublesThePage) {
