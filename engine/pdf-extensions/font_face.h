@@ -1,21 +1,17 @@
 // What the font writer reads from a loaded face: names, style, metrics, glyph widths and
-// the Unicode map. Everything is copied out of FreeType under MuPDF's FreeType lock.
+// the glyphs of Unicode values. Everything is copied out of FreeType under MuPDF's FreeType lock.
 #pragma once
 
 #include <mupdf/fitz.h>
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace pdsdk {
 
-enum class OutlineKind { TrueType, OpenTypeCff, BareCff, Type1, Other };
-
 struct FaceDescription {
     std::string family;
-    std::string psName;
     bool bold = false;
     bool italic = false;
     bool fixedWidth = false;
@@ -23,9 +19,6 @@ struct FaceDescription {
     int ascender = 0;
     int descender = 0;
     int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    int glyphCount = 0;
-    int faceIndex = 0;
-    OutlineKind outline = OutlineKind::Other;
 };
 
 // Reads the description of a FreeType-backed font; false for a font without a face.
@@ -36,9 +29,6 @@ std::vector<int> GlyphWidths(fz_context* ctx, fz_font* font);
 
 // The glyph of each Unicode value, 0 where the face has none.
 std::vector<uint32_t> GlyphsForUnicodes(fz_context* ctx, fz_font* font, const std::vector<char32_t>& unicodes);
-
-// One Unicode value per glyph (0 where the face maps none), chosen from the face's Unicode map.
-std::vector<char32_t> UnicodePerGlyph(fz_context* ctx, fz_font* font);
 
 // Scales a value in font units to thousandths of an em (unscaled when the em is 0).
 int ToThousandths(int value, int unitsPerEm);

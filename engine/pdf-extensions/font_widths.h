@@ -1,23 +1,20 @@
-// Glyph widths in the two forms PDF fonts carry them: the Widths array of a simple font
-// and the W array of a CID font.
+// Glyph widths in the W array of a CID font.
 #pragma once
+
+#include <mupdf/pdf.h>
 
 #include <vector>
 
 namespace pdsdk {
 
-// One entry of a W array: either "first last width" (uniform) or "first [widths...]".
+// The widths of consecutive CIDs from firstCid on.
 struct CidWidthRun {
-    int first = 0;
-    int last = 0;
-    bool uniform = false;
-    std::vector<int> widths;  // one width when uniform
+    int firstCid = 0;
+    std::vector<int> widths;
 };
 
-// The most frequent width, written as DW so that W lists only the others.
-int DefaultCidWidth(const std::vector<int>& widths);
-
-// The W runs for codes 0..widths.size()-1 whose width differs from defaultWidth.
-std::vector<CidWidthRun> CidWidthRuns(const std::vector<int>& widths, int defaultWidth);
+// Appends the run to a W array: "first last width" when all its widths are equal,
+// "first [widths...]" otherwise. May throw (MuPDF).
+void AppendCidWidthRun(fz_context* ctx, pdf_obj* w, const CidWidthRun& run);
 
 }  // namespace pdsdk

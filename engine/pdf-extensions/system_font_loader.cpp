@@ -88,9 +88,34 @@ fz_font* LoadChineseFace(fz_context* ctx, std::string_view requested, int serif)
     return font;
 }
 
+// The installed face of the family a PDF font names ("DejaVuSans,Bold" names DejaVu Sans).
+fz_font* LoadInstalledFamily(fz_context* ctx, std::string_view pdfName, bool bold, bool italic) {
+    const size_t subset = pdfName.find('+');
+    if (subset != std::string_view::npos)
+        pdfName.remove_prefix(subset + 1);
+    SystemFontRequest request;
+    request.family = std::string(pdfName.substr(0, pdfName.find_first_of(",-")));
+    request.weight = bold ? kBoldWeight : kRegularWeight;
+    request.italic = italic;
+    request.familyOnly = true;
+    if (request.family.empty() || !IsUtf8(request.family))
+        return nullptr;
+    const std::optional<SystemFontFace> file = FindSystemFont(request);
+    if (!file)
+        return nullptr;
+    fz_font* font = nullptr;
+    const char* path = file->path.c_str();
+    const int index = file->index;
+    TryMu(ctx, [&] { font = fz_new_font_from_file(ctx, nullptr, path, index, 0); });
+    return font;
+}
+
 fz_font* LoadSystemFont(fz_context* ctx, const char* name, int bold, int italic, int) {
     try {
-        return fonts::FindExternalFont(ctx, name ? name : "", bold != 0, italic != 0);
+        const std::string_view requested = name ? name : "";
+        if (fz_font* font = fonts::FindExternalFont(ctx, requested, bold != 0, italic != 0))
+            return font;
+        return LoadInstalledFamily(ctx, requested, bold != 0, italic != 0);
     } catch (...) {
         return nullptr;
     }
@@ -101,6 +126,8 @@ fz_font* LoadSystemCjkFont(fz_context* ctx, const char* name, int ordering, int 
         const std::string_view requested = name ? name : "";
         if (fz_font* font = fonts::FindExternalFont(ctx, requested, requested.find("Bold") != std::string_view::npos,
                                                     false))
+            return font;
+        if (fz_font* font = LoadInstalledFamily(ctx, requested, requested.find("Bold") != std::string_view::npos, false))
             return font;
         return ordering == FZ_ADOBE_GB ? LoadChineseFace(ctx, requested, serif) : nullptr;
     } catch (...) {

@@ -118,9 +118,7 @@ IPDF_Font* CPDSDK_DocumentImpl::AddFontFile(const char* path, int faceIndex, int
         return fonts_.Wrap(this, written);
 
     const SubstituteStyle style{weight, italicAngle};
-    PdfObjPtr* program = fonts_.ProgramStream(pdf_.get(), key.programDigest, faceIndex);
-    PdfObjPtr dict(
-        AddFontFromFxFont(ctx, pdf_.get(), loaded, charset, vertical != 0, substitute ? &style : nullptr, program));
+    PdfObjPtr dict(AddFontFromFxFont(ctx, pdf_.get(), loaded, charset, vertical != 0, substitute ? &style : nullptr));
     if (!dict)
         return nullptr;
     fonts_.RememberWritten(pdf_.get(), key, dict.get());

@@ -10,7 +10,6 @@ DocumentFontList::DocumentFontList() = default;
 DocumentFontList::~DocumentFontList() {
     fonts_.clear();
     written_.clear();
-    programs_.clear();
     boundPdf_.reset();
 }
 
@@ -36,7 +35,6 @@ void DocumentFontList::Bind(pdf_document* pdf) {
     if (boundPdf_.get() == pdf)
         return;
     written_.clear();
-    programs_.clear();
     fz_context* ctx = Ctx();
     pdf_document* kept = nullptr;
     TryMu(ctx, [&] { kept = pdf_keep_document(ctx, pdf); });
@@ -57,19 +55,6 @@ void DocumentFontList::RememberWritten(pdf_document* pdf, const WrittenFontKey& 
     pdf_obj* kept = nullptr;
     TryMu(ctx, [&] { kept = pdf_keep_obj(ctx, fontDict); });
     written_.emplace_back(key, PdfObjPtr(kept));
-}
-
-PdfObjPtr* DocumentFontList::ProgramStream(pdf_document* pdf, const std::array<unsigned char, 16>& digest,
-                                           int faceIndex) {
-    Bind(pdf);
-    WrittenFontKey key;
-    key.programDigest = digest;
-    key.faceIndex = faceIndex;
-    for (auto& [face, stream] : programs_)
-        if (face == key)
-            return stream.get();
-    programs_.emplace_back(key, std::make_unique<PdfObjPtr>());
-    return programs_.back().second.get();
 }
 
 }  // namespace pdsdk

@@ -44,9 +44,6 @@ public:
     // The dictionary written earlier for the same request in the same PDF, or null.
     pdf_obj* FindWritten(pdf_document* pdf, const WrittenFontKey& key);
     void RememberWritten(pdf_document* pdf, const WrittenFontKey& key, pdf_obj* fontDict);
-    // The slot of the embedded program of one face of a font file in the PDF: empty until a
-    // font of that face is written, then its FontFile stream, which later fonts share.
-    PdfObjPtr* ProgramStream(pdf_document* pdf, const std::array<unsigned char, 16>& digest, int faceIndex);
 
 private:
     // Written dictionaries belong to one PDF: a different one forgets them all. The list
@@ -56,7 +53,6 @@ private:
     std::vector<std::unique_ptr<CPDSDK_Font>> fonts_;
     PdfDocumentPtr boundPdf_;
     std::vector<std::pair<WrittenFontKey, PdfObjPtr>> written_;
-    std::vector<std::pair<WrittenFontKey, std::unique_ptr<PdfObjPtr>>> programs_;
 };
 
 }  // namespace pdsdk

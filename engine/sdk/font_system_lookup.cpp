@@ -23,6 +23,24 @@ constexpr LanguageEntry kLanguages[] = {
     {1253, "el"}, {1254, "tr"}, {1255, "he"},   {1256, "ar"}, {1257, "lt"},   {1258, "vi"}, {1361, "ko"},
 };
 
+// A family name without blanks, in lower case (ASCII).
+std::string FamilyKey(std::string_view name) {
+    std::string key;
+    for (char c : name)
+        if (c != ' ')
+            key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return key;
+}
+
+bool HasFamily(FcPattern* face, const std::string& family) {
+    const std::string wanted = FamilyKey(family);
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FamilyKey(reinterpret_cast<const char*>(name)) == wanted)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::string CodePageLanguage(int codePage) {
@@ -60,6 +78,8 @@ std::optional<SystemFontFace> FindSystemFont(const SystemFontRequest& request) {
     if (!match || result != FcResultMatch)
         return std::nullopt;
 
+    if (request.familyOnly && !HasFamily(match.get(), request.family))
+        return std::nullopt;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
         return std::nullopt;

@@ -14,6 +14,7 @@ struct SystemFontRequest {
     bool italic = false;
     bool monospace = false;
     int codePage = 0;    // Windows code page: picks the script the face must cover (0: any)
+    bool familyOnly = false;  // answer only a face of family itself (blanks and case aside)
 };
 
 struct SystemFontFace {
@@ -21,7 +22,8 @@ struct SystemFontFace {
     int index = 0;
 };
 
-// The best installed face; fontconfig always proposes one when any scalable face is installed.
+// The best installed face; fontconfig always proposes one when any scalable face is installed,
+// unless the request asks for its family only.
 std::optional<SystemFontFace> FindSystemFont(const SystemFontRequest& request);
 
 // The language fontconfig matches for a Windows code page; empty when the code page names none.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
+#include <memory>
 
 #include "font_test_support.h"
 #include "sdk/mupdf_guard.h"
@@ -130,9 +130,9 @@ TEST(DocumentFonts, SimpleFontDictionaries) {
         pdf_obj* descriptor = DescriptorOf(dict);
         EXPECT_EQ(NameAt(descriptor, "FontName"), c.baseFont);
         EXPECT_EQ(IntAt(descriptor, "Flags"), c.flags);
-        EXPECT_TRUE(Has(descriptor, "FontFile2"));
+        EXPECT_FALSE(Has(descriptor, "FontFile2"));
         EXPECT_EQ(font->GetFontType(), 2);
-        EXPECT_EQ(font->IsEmbedded(), 1);
+        EXPECT_EQ(font->IsEmbedded(), 0);
         if (std::string(c.encoding) == "table") {
             pdf_obj* encoding = pdf_dict_gets(Ctx(), dict, "Encoding");
             EXPECT_TRUE(pdf_is_indirect(Ctx(), encoding));
@@ -163,56 +163,106 @@ TEST(DocumentFonts, SimpleFontDictionaries) {
     EXPECT_GT(cyrillic->GetCharWidth(0xC0), 0.5f);
 }
 
-TEST(DocumentFonts, CjkFontsAreType0OverGlyphIds) {
+TEST(DocumentFonts, CjkFontsAreType0OverTheCharsetsCMap) {
     auto doc = NewDocument();
     const struct {
         int charset;
         int vertical;
         const char* encoding;
-    } cases[] = {{134, 0, "Identity-H"}, {128, 1, "Identity-V"}, {129, 0, "Identity-H"}, {136, 0, "Identity-H"}};
-    std::set<int> programs;  // the embedded font program is written once for the face
+        const char* ordering;
+        int supplement;
+        int firstCid;
+    } cases[] = {{134, 0, "GBK-EUC-H", "GB1", 2, 7716},
+                 {134, 1, "GBK-EUC-V", "GB1", 2, 7716},
+                 {128, 1, "90ms-RKSJ-V", "Japan1", 5, 231},
+                 {129, 0, "KSCms-UHC-H", "Korea1", 2, 1},
+                 {136, 0, "ETenms-B5-H", "CNS1", 4, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.charset);
+        SCOPED_TRACE(c.encoding);
         IPDF_Font* font = doc->LoadFontFromFile(kNotoSansCjk, c.charset, c.vertical);
         ASSERT_NE(font, nullptr);
         pdf_obj* dict = DictOf(font);
         EXPECT_EQ(NameAt(dict, "Subtype"), "Type0");
         EXPECT_EQ(NameAt(dict, "BaseFont"), "NotoSansCJKJP");
         EXPECT_EQ(NameAt(dict, "Encoding"), c.encoding);
-        EXPECT_TRUE(Has(dict, "ToUnicode"));
-        pdf_obj* descendant = DescendantOf(dict);
+        EXPECT_FALSE(Has(dict, "ToUnicode"));
         EXPECT_TRUE(pdf_is_indirect(Ctx(), pdf_array_get(Ctx(), pdf_dict_gets(Ctx(), dict, "DescendantFonts"), 0)));
-        EXPECT_EQ(NameAt(descendant, "Subtype"), "CIDFontType0");  // PostScript outlines
-        EXPECT_EQ(IntAt(descendant, "DW"), 1000);
+        pdf_obj* descendant = DescendantOf(dict);
+        EXPECT_EQ(NameAt(descendant, "Subtype"), "CIDFontType2");
+        EXPECT_EQ(NameAt(descendant, "BaseFont"), "NotoSansCJKJP");
+        pdf_obj* info = pdf_dict_gets(Ctx(), descendant, "CIDSystemInfo");
+        EXPECT_FALSE(pdf_is_indirect(Ctx(), info));
+        EXPECT_STREQ(pdf_to_str_buf(Ctx(), pdf_dict_gets(Ctx(), info, "Registry")), "Adobe");
+        EXPECT_STREQ(pdf_to_str_buf(Ctx(), pdf_dict_gets(Ctx(), info, "Ordering")), c.ordering);
+        EXPECT_EQ(IntAt(info, "Supplement"), c.supplement);
+        EXPECT_EQ(pdf_to_int(Ctx(), pdf_array_get(Ctx(), pdf_dict_gets(Ctx(), descendant, "W"), 0)), c.firstCid);
         pdf_obj* descriptor = DescriptorOf(dict);
-        EXPECT_EQ(NameAt(pdf_dict_gets(Ctx(), descriptor, "FontFile3"), "Subtype"), "OpenType");
-        programs.insert(pdf_to_num(Ctx(), pdf_dict_gets(Ctx(), descriptor, "FontFile3")));
-        EXPECT_EQ(IntAt(descriptor, "Flags") & 32, 32);
+        EXPECT_EQ(NameAt(descriptor, "FontName"), "NotoSansCJKJP");
+        EXPECT_EQ(IntAt(descriptor, "Flags"), 32);
+        for (const char* program : {"FontFile", "FontFile2", "FontFile3"})
+            EXPECT_FALSE(Has(descriptor, program)) << program;
         EXPECT_EQ(font->GetFontType(), 4);
         EXPECT_EQ(font->GetCharset(), c.charset);
-        EXPECT_EQ(font->IsEmbedded(), 1);
+        EXPECT_EQ(font->IsEmbedded(), 0);
         EXPECT_EQ(font->IsVertical(), c.vertical);
-        EXPECT_EQ(font->CanShowChar(0x4E2D), 1);
-        EXPECT_EQ(font->CanShowChar('A'), 1);
     }
-    EXPECT_EQ(programs.size(), 1u);
-
-    // TrueType outlines give a CIDFontType2 descendant mapped by identity.
-    IPDF_Font* trueType = doc->LoadFontFromFile(kDejaVuSans, 134, 0);
-    ASSERT_NE(trueType, nullptr);
-    pdf_obj* descendant = DescendantOf(DictOf(trueType));
-    EXPECT_EQ(NameAt(descendant, "Subtype"), "CIDFontType2");
-    EXPECT_EQ(NameAt(descendant, "CIDToGIDMap"), "Identity");
-    EXPECT_TRUE(Has(DescriptorOf(DictOf(trueType)), "FontFile2"));
 }
 
-TEST(DocumentFonts, PostScriptOutlinesMakeType1SimpleFonts) {
+TEST(DocumentFonts, CjkWidthsAreThoseOfTheCharactersTheCodesShow) {
+    auto doc = NewDocument();
+    IPDF_Font* chinese = doc->LoadFontFromFile(kNotoSansCjk, 134, 0);
+    IPDF_Font* japanese = doc->LoadFontFromFile(kNotoSansCjk, 128, 0);
+    IPDF_Font* latin = doc->LoadFontFromFile(kNotoSansCjk, 0, 0);
+    ASSERT_TRUE(chinese && japanese && latin);
+
+    // GB2312: code 32 is CID 7716 alone, codes 33..126 follow from CID 814.
+    pdf_obj* w = pdf_dict_gets(Ctx(), DescendantOf(DictOf(chinese)), "W");
+    ASSERT_EQ(pdf_array_len(Ctx(), w), 5);
+    EXPECT_EQ(pdf_to_int(Ctx(), pdf_array_get(Ctx(), w, 1)), 7716);
+    EXPECT_EQ(pdf_to_int(Ctx(), pdf_array_get(Ctx(), w, 3)), 814);
+    EXPECT_EQ(pdf_array_len(Ctx(), pdf_array_get(Ctx(), w, 4)), 94);
+
+    const struct {
+        IPDF_Font* font;
+        uint32_t code;
+        uint32_t latinCode;  // the same character in the WinAnsi font
+    } cases[] = {{chinese, ' ', ' '}, {chinese, 'A', 'A'}, {chinese, 'i', 'i'}, {japanese, 'W', 'W'}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.font->GetCharWidth(c.code), latin->GetCharWidth(c.latinCode)) << c.code;
+    // Shift-JIS codes 161..223 are half-width katakana, not Latin-1 characters.
+    EXPECT_FLOAT_EQ(japanese->GetCharWidth(0xB1), 0.5f);
+    EXPECT_FLOAT_EQ(japanese->GetCharWidth(0xDF), 0.5f);
+    // Codes outside the W runs take the default width of a full em.
+    EXPECT_FLOAT_EQ(chinese->GetCharWidth(0xD6D0), 1.0f);
+}
+
+TEST(DocumentFonts, CjkFontsMapUnicodeThroughTheirCMap) {
+    auto doc = NewDocument();
+    IPDF_Font* font = doc->LoadFontFromFile(kNotoSansCjk, 134, 0);
+    ASSERT_NE(font, nullptr);
+    const std::shared_ptr<CPDF_Font> library = static_cast<CPDSDK_Font*>(font)->LibraryFont();
+    const struct {
+        char32_t unicode;
+        int64_t code;
+    } cases[] = {{U'A', 0x41}, {U'中', 0xD6D0}, {U'文', 0xCEC4}, {U'，', 0xA3AC}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(library->CodeOf(c.unicode), c.code) << std::hex << static_cast<unsigned>(c.unicode);
+        std::string bytes;
+        library->AppendCode(bytes, static_cast<uint32_t>(c.code));
+        EXPECT_EQ(bytes.size(), c.code > 0xFF ? 2u : 1u);
+    }
+    EXPECT_EQ(font->CanShowChar(0x4E2D), 1);
+}
+
+TEST(DocumentFonts, CffOutlineFacesAreNamedByTheirFamily) {
     auto doc = NewDocument();
     IPDF_Font* font = doc->LoadFontFromFile(kInter, 0, 0);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(NameAt(DictOf(font), "Subtype"), "Type1");
-    EXPECT_EQ(NameAt(pdf_dict_gets(Ctx(), DescriptorOf(DictOf(font)), "FontFile3"), "Subtype"), "OpenType");
-    EXPECT_EQ(font->GetFontType(), 1);
+    EXPECT_EQ(NameAt(DictOf(font), "Subtype"), "TrueType");
+    EXPECT_EQ(NameAt(DictOf(font), "BaseFont"), "Inter");
+    EXPECT_EQ(NameAt(DescriptorOf(DictOf(font)), "FontName"), "Inter");
+    EXPECT_FALSE(Has(DescriptorOf(DictOf(font)), "FontFile3"));
+    EXPECT_EQ(font->GetFontType(), 2);
     EXPECT_EQ(font->CanShowChar('g'), 1);
 }
 

@@ -2,14 +2,14 @@
 // extracts it from the saved file, qpdf finds the file sound, and MuPDF paints it.
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "IPDF_Creator.h"
+#include "IPDF_Page.h"
 #include "font_test_support.h"
+#include "pdsdk.h"
 #include "sdk/objects/pdf_page.h"
 #include "sdk/objects/page_object.h"
 #include "sdk/mupdf_guard.h"
@@ -21,40 +21,33 @@ using pdsdk::TryMu;
 
 namespace {
 
-std::string Hex(const std::vector<unsigned>& codes, int bytesPerCode) {
+std::string Hex(const std::vector<unsigned>& codes) {
     std::string out = "<";
-    char digits[8];
+    char digits[4];
     for (unsigned code : codes) {
-        std::snprintf(digits, sizeof digits, bytesPerCode == 2 ? "%04X" : "%02X", code);
+        std::snprintf(digits, sizeof digits, "%02X", code);
         out += digits;
     }
     return out + ">";
 }
 
-// Glyph ids of the text in the font program the font embeds, read with FreeType alone.
-std::vector<unsigned> GlyphIds(IPDF_Font* font, const std::u32string& text) {
-    fz_context* ctx = Ctx();
-    std::string program;
-    TryMu(ctx, [&] {
-        pdf_obj* file = pdf_dict_gets(ctx, DescriptorOf(DictOf(font)), "FontFile3");
-        fz_buffer* buffer = pdf_load_stream(ctx, file);
-        unsigned char* data = nullptr;
-        const size_t size = fz_buffer_storage(ctx, buffer, &data);
-        program.assign(reinterpret_cast<const char*>(data), size);
-        fz_drop_buffer(ctx, buffer);
-    });
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    std::vector<unsigned> glyphs;
-    if (FT_Init_FreeType(&library) == 0 &&
-        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
-                           static_cast<FT_Long>(program.size()), 0, &face) == 0) {
-        for (char32_t c : text)
-            glyphs.push_back(FT_Get_Char_Index(face, c));
-        FT_Done_Face(face);
+// The text as a hex string of the codes the font itself maps it to.
+std::string Shown(IPDF_Font* font, const std::u32string& text) {
+    const std::shared_ptr<CPDF_Font> library = static_cast<CPDSDK_Font*>(font)->LibraryFont();
+    std::string bytes;
+    for (char32_t c : text) {
+        const int64_t code = library->CodeOf(c);
+        EXPECT_GE(code, 0) << static_cast<unsigned>(c);
+        if (code >= 0)
+            library->AppendCode(bytes, static_cast<uint32_t>(code));
     }
-    FT_Done_FreeType(library);
-    return glyphs;
+    std::string out = "<";
+    char digits[4];
+    for (unsigned char byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        out += digits;
+    }
+    return out + ">";
 }
 
 std::string Utf8Of(const char16_t* text) {
@@ -140,11 +133,11 @@ TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
     const std::vector<Line> lines = {
         {"F1", helvetica, "(Standard font text)", "Standard font text"},
         // WinAnsi: e acute 0xE9, euro 0x80, en dash 0x96.
-        {"F2", dejaVu, Hex({'C', 'a', 'f', 0xE9, ' ', 0x80, '5', ' ', 0x96, ' ', 'o', 'k'}, 1), "Café €5 – ok"},
+        {"F2", dejaVu, Hex({'C', 'a', 'f', 0xE9, ' ', 0x80, '5', ' ', 0x96, ' ', 'o', 'k'}), "Café €5 – ok"},
         // Code page 1251: "Привет".
-        {"F3", cyrillic, Hex({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}, 1), "Привет"},
-        {"F4", cjk, Hex(GlyphIds(cjk, U"中文字体测试"), 2), "中文字体测试"},
-        {"F5", system, Hex(GlyphIds(system, U"你好"), 2), "你好"},
+        {"F3", cyrillic, Hex({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}), "Привет"},
+        {"F4", cjk, Shown(cjk, U"中文字体测试"), "中文字体测试"},
+        {"F5", system, Shown(system, U"你好"), "你好"},
     };
 
     const std::string path = (pelcaro_test::NewTempFolder("font-text") / "fonts.pdf").string();
@@ -173,7 +166,7 @@ TEST(FontText, TextObjectsShareTheDocumentsFonts) {
     IPDF_Font* helvetica = doc->AddStandardFont("Helvetica", 1);
     IPDF_Font* cjk = doc->LoadFontFromFile(kNotoSansCjk, 134, 0);
     ASSERT_TRUE(helvetica && cjk);
-    ShowLines(doc.get(), {{"F1", helvetica, "(Hello)", ""}, {"F2", cjk, "<0001>", ""}});
+    ShowLines(doc.get(), {{"F1", helvetica, "(Hello)", ""}, {"F2", cjk, "<D6D0>", ""}});
 
     pdf_obj* pageDict = nullptr;
     ASSERT_TRUE(TryMu(Ctx(), [&] { pageDict = pdf_lookup_page_obj(Ctx(), doc->Pdf(), 0); }));
@@ -234,4 +227,29 @@ TEST(FontText, FontsFollowTheDocumentWhenItReadsItsFileAgain) {
         EXPECT_EQ(Utf8Of(unused->GetBaseFontName()), "Courier");
         EXPECT_FLOAT_EQ(unused->GetCharWidth('K'), 0.6f);
     }
+}
+
+TEST(FontText, SavedFileWithCjkTextStaysSmall) {
+    CPDSDK_DocumentImpl doc;
+    doc.CreateNew(300, 300, 1);
+    IPDF_Page* page = doc.LoadPage(0);
+    ASSERT_NE(page, nullptr);
+    page->ParseContent();
+    IPDF_Font* font = doc.LoadFontFromFile(kNotoSansCjk, 134, 0);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(page->AddTextObject(u"\u4e2d\u6587\u5b57\u4f53", 20, 150, font, 14, 0), nullptr);
+    page->GenerateContent();
+    page->Release();
+
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("font-size") / "cjk.pdf";
+    IPDF_Creator* creator = PDSDK_NewCreator();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_TRUE(creator->Attach(&doc, 0));
+    EXPECT_EQ(creator->SaveToFile(file.string().c_str(), nullptr, nullptr), kSaveDone);
+    creator->Release();
+
+    EXPECT_LT(std::filesystem::file_size(file), 100u * 1024u);
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.string() + "' -", &text), 0);
+    EXPECT_NE(text.find("\u4e2d\u6587\u5b57\u4f53"), std::string::npos) << text;
 }
