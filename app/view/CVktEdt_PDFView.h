@@ -44,6 +44,8 @@ class iVktEdt_Tool;
 enum PageViewCommand : int {
     kCmdFileSave = 57603,
     kCmdFileSaveAs = 57604,
+    kCmdEditUndo = 57643,
+    kCmdEditRedo = 57644,
     kCmdZoomFitPage = 33501,
     kCmdZoomActualSize = 33502,
     kCmdZoomFitWidth = 33503,
@@ -133,6 +135,9 @@ public:
     void OnGoToPageNumber(int pageNumber);
     void OnFileSave();
     void OnFileSaveAs();
+    // A step of the document's undo manager back or forward; the current tool is told.
+    void OnEditUndo();
+    void OnEditRedo();
 
     // Page items.
     // Null when the view has none or the index lies outside; binds the page.

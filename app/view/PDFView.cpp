@@ -19,6 +19,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageCaret.h"
 #include "view/PageViewFrame.h"
+#include "view/UndoManager.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewerEventSink.h"
 
@@ -153,6 +154,8 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     switch (id) {
     case kCmdFileSave: OnFileSave(); return true;
     case kCmdFileSaveAs: OnFileSaveAs(); return true;
+    case kCmdEditUndo: OnEditUndo(); return true;
+    case kCmdEditRedo: OnEditRedo(); return true;
     case kCmdZoomIn: OnZoomIn(); return true;
     case kCmdZoomOut: OnZoomOut(); return true;
     case kCmdZoomFitPage: OnZoomFitPage(); return true;
@@ -175,6 +178,22 @@ void CVktEdt_PDFView::OnFileSave() {
 void CVktEdt_PDFView::OnFileSaveAs() {
     if (document_)
         document_->SaveCopy();
+}
+
+void CVktEdt_PDFView::OnEditUndo() {
+    if (!document_)
+        return;
+    document_->GetUndoManager()->Undo();
+    if (iVktEdt_Tool* tool = CurrentTool())
+        tool->OnUndoRedo();
+}
+
+void CVktEdt_PDFView::OnEditRedo() {
+    if (!document_)
+        return;
+    document_->GetUndoManager()->Redo();
+    if (iVktEdt_Tool* tool = CurrentTool())
+        tool->OnUndoRedo();
 }
 
 void CVktEdt_PDFView::Repaint() { update(); }

@@ -42,5 +42,7 @@ public:
     virtual int OnKeyDown(uint32_t, uint32_t) { return 0; }
     virtual int OnKeyUp(uint32_t, uint32_t) { return 0; }
     virtual int OnChar(uint32_t, uint32_t) { return 0; }
+    // The page view has just undone or redone a step of the document.
+    virtual void OnUndoRedo() {}
     virtual ~iVktEdt_Tool() = default;
 };

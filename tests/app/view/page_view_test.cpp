@@ -1,6 +1,6 @@
 // The page view driven without a window on the screen: which pages the viewer asks for as
 // the view moves, the fit scales, Ctrl+wheel zoom from touchpad fractions, the current page
-// after a deletion, page keys of the Hand tool and double clicks reaching the tool.
+// after a deletion, page keys of the Hand tool, double clicks reaching the tool, and undo.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/UndoManager.h"
 
 namespace {
 
@@ -50,12 +51,26 @@ public:
     void OnSize(int) override {}
     int OnLButtonDown(PageViewItem*, uint32_t, IntPoint*) override { return Record("down"); }
     int OnLButtonDblClk(PageViewItem*, uint32_t, IntPoint*) override { return Record("double"); }
+    void OnUndoRedo() override { Record("told"); }
 
 private:
     int Record(const char* event) {
         events.emplace_back(event);
         return 1;
     }
+};
+
+class RecordingStep : public iVktEdt_UndoAction {
+public:
+    explicit RecordingStep(std::vector<std::string>* log) : log_(log) {}
+    void Release() override { delete this; }
+    QString GetName() const override { return QStringLiteral("Step"); }
+    void Undo() override { log_->emplace_back("undo"); }
+    void Redo() override { log_->emplace_back("redo"); }
+    void Refresh() override {}
+
+private:
+    std::vector<std::string>* log_;
 };
 
 class PageViewTest : public testing::Test {
@@ -305,6 +320,20 @@ TEST_F(PageViewTest, QuickSecondPressReachesTheToolAsADoubleClick) {
     press(11000, at);
     press(11600, at);
     EXPECT_EQ(tool.events, (std::vector<std::string>{"down", "double", "down", "down"}));
+    services_.host.SetCurrentToolByName("Hand", 0);
+}
+
+TEST_F(PageViewTest, UndoAndRedoStepTheDocumentAndTellTheTool) {
+    Open(NumberedPages(1), QSize(400, 300));
+    RecordingTool tool;
+    services_.host.AddTool(&tool);
+    services_.host.SetCurrentTool(&tool, 0);
+    document_->GetUndoManager()->AddAction(new RecordingStep(&tool.events));
+    document_->SetModified(0);
+    for (const int command : {kCmdEditUndo, kCmdEditUndo, kCmdEditRedo})
+        ASSERT_TRUE(view_->OnCommand(command));
+    EXPECT_EQ(tool.events, (std::vector<std::string>{"undo", "told", "told", "redo", "told"}));
+    EXPECT_TRUE(document_->IsModified());
     services_.host.SetCurrentToolByName("Hand", 0);
 }
 
