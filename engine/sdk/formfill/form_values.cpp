@@ -6,6 +6,42 @@
 namespace pdsdk::forms {
 namespace {
 
+constexpr int kFieldDepthLimit = 32;
+
+// Sets the appearance state of every widget below node: the state itself where the widget
+// has an appearance for it, Off elsewhere. Plain MuPDF calls only: it runs inside TryMu.
+void SetButtonStates(fz_context* ctx, pdf_obj* node, pdf_obj* state, int depth) {
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!kids) {
+        const bool known = pdf_dict_get(ctx, pdf_dict_getp(ctx, node, "AP/N"), state) != nullptr;
+        pdf_dict_put(ctx, node, PDF_NAME(AS), known ? state : PDF_NAME(Off));
+        return;
+    }
+    if (depth >= kFieldDepthLimit)
+        return;
+    for (int i = 0; i < pdf_array_len(ctx, kids); ++i)
+        SetButtonStates(ctx, pdf_array_get(ctx, kids, i), state, depth + 1);
+}
+
+// The field a widget belongs to: the nearest node with a name, itself included.
+pdf_obj* HeadOfField(fz_context* ctx, pdf_obj* widget) {
+    pdf_obj* node = widget;
+    for (int depth = 0; node && depth < kFieldDepthLimit; ++depth) {
+        if (pdf_dict_get(ctx, node, PDF_NAME(T)))
+            return node;
+        node = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+    }
+    return widget;
+}
+
+// A check box or radio button field takes a state name: the field's value becomes that
+// name and each of its widgets shows it, or Off when it has no such state.
+void SetButtonValue(fz_context* ctx, pdf_obj* widget, const char* value) {
+    pdf_obj* field = HeadOfField(ctx, widget);
+    pdf_dict_put_drop(ctx, field, PDF_NAME(V), pdf_new_name(ctx, *value ? value : "Off"));
+    SetButtonStates(ctx, field, pdf_dict_get(ctx, field, PDF_NAME(V)), 0);
+}
+
 void RenewAppearances(fz_context* ctx, pdf_page* page) {
     for (pdf_annot* annot = pdf_first_widget(ctx, page); annot; annot = pdf_next_widget(ctx, annot))
         TryMu(ctx, [&] { pdf_update_widget(ctx, annot); });
@@ -27,6 +63,11 @@ bool SetWidgetValue(pdf_page* page, const WidgetInfo& widget, const std::string&
         case kFormFieldComboBox:
         case kFormFieldListBox:
             accepted = pdf_set_choice_field_value(ctx, widget.annot, text);
+            break;
+        case kFormFieldCheckBox:
+        case kFormFieldRadioButton:
+            SetButtonValue(ctx, widget.obj, text);
+            accepted = 1;
             break;
         default:
             accepted = pdf_set_field_value(ctx, page->doc, widget.obj, text, 1);

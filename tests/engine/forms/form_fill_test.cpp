@@ -140,6 +140,18 @@ TEST(FormFillEnvironment, MouseAndKeysFillFieldsThatSurviveASave) {
     EXPECT_EQ(values.at("fixed"), "");
 }
 
+TEST(FormFillEnvironment, ButtonsTakeTheirStateNamesAsText) {
+    FormSession session(FormPdf());
+    IPDF_FormFill* form = session.Form();
+    EXPECT_EQ(form->SetFieldTextAtPoint(session.Page(), kAgree.x, kAgree.y, u"Yes"), 1);
+    EXPECT_EQ(form->SetFieldTextAtPoint(session.Page(), kChoiceA.x, kChoiceA.y, u"A"), 1);
+    const auto path = pelcaro_test::NewTempFolder("states") / "states.pdf";
+    ASSERT_TRUE(session.SaveTo(path));
+    const auto values = QpdfFieldValues(path);
+    EXPECT_EQ(values.at("agree"), "/Yes");
+    EXPECT_EQ(values.at("choice"), "/A");
+}
+
 TEST(FormFillEnvironment, TabMovesTheFocusInAnnotationOrder) {
     FormSession session(FormPdf());
     IPDF_FormFill* form = session.Form();
