@@ -68,6 +68,18 @@ std::string_view GenericFamily(std::string_view face) {
     return serif ? "serif" : "sans-serif";
 }
 
+// The installed face that answers the request, loaded; null when there is none.
+fz_font* LoadFace(fz_context* ctx, const SystemFontRequest& request) {
+    const std::optional<SystemFontFace> file = FindSystemFont(request);
+    if (!file)
+        return nullptr;
+    fz_font* font = nullptr;
+    const char* path = file->path.c_str();
+    const int index = file->index;
+    TryMu(ctx, [&] { font = fz_new_font_from_file(ctx, nullptr, path, index, 0); });
+    return font;
+}
+
 fz_font* LoadChineseFace(fz_context* ctx, std::string_view requested, int serif) {
     const int weight = requested.find("Bold") != std::string_view::npos ? kBoldWeight : kRegularWeight;
     const std::string face = Preference().Choose(requested, weight, serif ? 0x10 : 0);
@@ -78,14 +90,7 @@ fz_font* LoadChineseFace(fz_context* ctx, std::string_view requested, int serif)
     request.fallbackFamilies = {face, std::string(GenericFamily(face))};
     request.weight = weight;
     request.codePage = kSimplifiedChineseCodePage;
-    const std::optional<SystemFontFace> file = FindSystemFont(request);
-    if (!file)
-        return nullptr;
-    fz_font* font = nullptr;
-    const char* path = file->path.c_str();
-    const int index = file->index;
-    TryMu(ctx, [&] { font = fz_new_font_from_file(ctx, nullptr, path, index, 0); });
-    return font;
+    return LoadFace(ctx, request);
 }
 
 // The installed face of the family a PDF font names ("DejaVuSans,Bold" names DejaVu Sans).
@@ -100,14 +105,7 @@ fz_font* LoadInstalledFamily(fz_context* ctx, std::string_view pdfName, bool bol
     request.familyOnly = true;
     if (request.family.empty() || !IsUtf8(request.family))
         return nullptr;
-    const std::optional<SystemFontFace> file = FindSystemFont(request);
-    if (!file)
-        return nullptr;
-    fz_font* font = nullptr;
-    const char* path = file->path.c_str();
-    const int index = file->index;
-    TryMu(ctx, [&] { font = fz_new_font_from_file(ctx, nullptr, path, index, 0); });
-    return font;
+    return LoadFace(ctx, request);
 }
 
 fz_font* LoadSystemFont(fz_context* ctx, const char* name, int bold, int italic, int) {
