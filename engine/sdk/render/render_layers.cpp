@@ -31,21 +31,26 @@ RenderLayer PageContentLayer(CPDSDK_PageImpl* page, const fz_matrix& matrix) {
 
 RenderLayer FormContentLayer(const CPDF_Form& form, const fz_matrix& matrix) {
     fz_context* ctx = Ctx();
-    const fz_rect box = form.Area();
+    const fz_rect box = form.BBox();  // in the stream's own space, before /Matrix
+    const bool clipped = !fz_is_empty_rect(box);
     fz_display_list* list = nullptr;
     fz_device* recorder = nullptr;
     fz_path* clip = nullptr;
     pdf_processor* interpreter = nullptr;
     const bool ok = TryMu(ctx, [&] {
-        list = fz_new_display_list(ctx, box);
+        list = fz_new_display_list(ctx, clipped ? box : fz_infinite_rect);
         recorder = fz_new_list_device(ctx, list);
-        clip = fz_new_path(ctx);
-        fz_rectto(ctx, clip, box.x0, box.y0, box.x1, box.y1);
-        fz_clip_path(ctx, recorder, clip, 0, fz_identity, fz_infinite_rect);
+        if (clipped) {
+            clip = fz_new_path(ctx);
+            fz_rectto(ctx, clip, box.x0, box.y0, box.x1, box.y1);
+            fz_clip_path(ctx, recorder, clip, 0, fz_identity, fz_infinite_rect);
+        }
         interpreter = pdf_new_run_processor(ctx, recorder, fz_identity, "View", nullptr, nullptr, nullptr);
-        pdf_process_contents(ctx, interpreter, form.Document(), form.Stream(), form.Resources(), nullptr);
+        // MuPDF takes the resources first, then the content stream.
+        pdf_process_contents(ctx, interpreter, form.Document(), form.Resources(), form.Stream(), nullptr);
         pdf_close_processor(ctx, interpreter);
-        fz_pop_clip(ctx, recorder);
+        if (clipped)
+            fz_pop_clip(ctx, recorder);
         fz_close_device(ctx, recorder);
     });
     pdf_drop_processor(ctx, interpreter);

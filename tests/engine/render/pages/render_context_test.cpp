@@ -3,6 +3,7 @@
 // target keeps its transparency where the page draws nothing.
 #include <gtest/gtest.h>
 
+#include "IPDF_PageObject.h"
 #include "IPDF_RenderContext.h"
 #include "pdsdk.h"
 #include "render_support.h"
@@ -115,6 +116,40 @@ TEST(RenderContext, AnnotationsComeFromTheLastPageGiven) {
         }
     EXPECT_GT(fromNotes, 0);
     EXPECT_GT(fromSquare, 0);
+}
+
+TEST(RenderContext, AFormLayerDrawsTheFormClippedToItsBox) {
+    // A form placed by its /Matrix at (50, 50); it paints more than its 100 x 100 box.
+    const std::string form = "0 0 1 rg -20 -20 200 200 re f";
+    const std::string content = "/Fm0 Do";
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("context") / "form.pdf";
+    pelcaro_test::WriteFile(
+        file, HandWrittenPdf({
+                  "<< /Type /Catalog /Pages 2 0 R >>",
+                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /XObject << /Fm0 5 0 R >> >> "
+                  "/Contents 4 0 R >>",
+                  "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                  "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50] /Length " +
+                      std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream",
+              }));
+    DocumentPtr document = OpenDocument(file);
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    page->ParseContent();
+    ASSERT_EQ(page->CountObjects(), 1);
+    IPDF_FormObject* formObject = page->GetObject(0)->AsFormObject();
+    ASSERT_NE(formObject, nullptr);
+
+    const PagePlacement at = PlaceLikeMutool(page.get(), 72);
+    Owned<IPDF_RenderContext> context(PDSDK_NewRenderContext());
+    context->AddFormLayer(formObject, at.matrix.get());
+    const Rendered r = Render(context.get(), at, kNormal);
+    // Page point (x, y) is pixel (x, 300 - y).
+    EXPECT_EQ(r.At(100, 200), 0xFF0000FFu);  // inside the placed box
+    EXPECT_EQ(r.At(55, 245), 0xFF0000FFu);
+    EXPECT_EQ(r.At(40, 200), 0xFFFFFFFFu);   // painted outside the box: clipped
+    EXPECT_EQ(r.At(160, 200), 0xFFFFFFFFu);
 }
 
 }  // namespace
