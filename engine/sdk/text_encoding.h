@@ -5,6 +5,9 @@
 
 namespace pdsdk {
 
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 std::string Utf16ToUtf8(const char16_t* text);
 std::string Utf16ToUtf8(const std::u16string& text);
 std::u16string Utf8ToUtf16(const char* text);
