@@ -68,7 +68,7 @@ void CVktEdt_AboutDlg::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
     const QColor accent = ThemeColorOr(24, 0x4A6CF7);
     painter.fillRect(QRect(0, 0, width(), 100), accent);
-    PaintCloseBox(painter, CloseBox(), accent, closeHot_ ? Qt::white : QColor(0xF5, 0xE5, 0xE5), 8);
+    PaintCloseBox(painter, CloseBox(), accent, closeBox_.Hot() ? Qt::white : QColor(0xF5, 0xE5, 0xE5), 8);
 
     QFont font = painter.font();
     font.setBold(true);
@@ -99,9 +99,6 @@ void CVktEdt_AboutDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVktEdt_AboutDlg::mouseMoveEvent(QMouseEvent* event) {
-    const bool hot = CloseBox().contains(event->position().toPoint());
-    if (hot != closeHot_) {
-        closeHot_ = hot;
+    if (closeBox_.Move(CloseBox(), event->position().toPoint()))
         update(CloseBox().adjusted(-1, -1, 1, 1));
-    }
 }

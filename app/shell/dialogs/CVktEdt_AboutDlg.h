@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "shell/dialogs/DialogLook.h"
+
 class QLabel;
 
 class CVktEdt_AboutDlg : public QDialog {
@@ -19,7 +21,7 @@ public:
     // "Version:" followed directly by the version with its build number.
     QString VersionText() const;
     QRect CloseBox() const;
-    bool CloseBoxHot() const { return closeHot_; }
+    bool CloseBoxHot() const { return closeBox_.Hot(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -32,5 +34,5 @@ private:
     QLabel* product_ = nullptr;
     QLabel* version_ = nullptr;
     QPointer<QWidget> overlay_;
-    bool closeHot_ = false;
+    CloseBoxTracker closeBox_;
 };

@@ -95,8 +95,8 @@ void CVktEdt_PromptDlg::paintEvent(QPaintEvent*) {
     outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setPen(QPen(ThemeColorOr(66, 0xD7D7D7), 1));
     painter.drawPath(outline);
-    PaintCloseBox(painter, CloseBox(), closeHot_ ? ThemeColorOr(128, 0xE81123) : ThemeColorOr(31, 0xF0F0F0),
-                  closeHot_ ? ThemeColorOr(132, 0xFFFFFF) : ThemeColorOr(131, 0x8C8C9D), 6);
+    PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? ThemeColorOr(128, 0xE81123) : ThemeColorOr(31, 0xF0F0F0),
+                  closeBox_.Hot() ? ThemeColorOr(132, 0xFFFFFF) : ThemeColorOr(131, 0x8C8C9D), 6);
 
     painter.setPen(QPen(ThemeColorOr(50, 0xE0E0E0), 2));
     painter.drawLine(kFrame, kCaptionHeight + 1, width() - kFrame, kCaptionHeight + 1);
@@ -113,23 +113,16 @@ void CVktEdt_PromptDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QDialog::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
-    if (CloseBox().contains(at))
-        closePressed_ = true;
-    else if (at.y() < kCaptionHeight && windowHandle())
+    if (!closeBox_.Press(CloseBox(), at) && at.y() < kCaptionHeight && windowHandle())
         windowHandle()->startSystemMove();
 }
 
 void CVktEdt_PromptDlg::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = closePressed_;
-    closePressed_ = false;
-    if (event->button() == Qt::LeftButton && wasPressed && CloseBox().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && closeBox_.Release(CloseBox(), event->position().toPoint()))
         done(kAnswerCancel);
 }
 
 void CVktEdt_PromptDlg::mouseMoveEvent(QMouseEvent* event) {
-    const bool hot = CloseBox().contains(event->position().toPoint());
-    if (hot != closeHot_) {
-        closeHot_ = hot;
+    if (closeBox_.Move(CloseBox(), event->position().toPoint()))
         update(CloseBox().adjusted(-1, -1, 1, 1));
-    }
 }

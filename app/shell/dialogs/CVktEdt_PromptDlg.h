@@ -8,6 +8,8 @@
 #include <QRect>
 #include <vector>
 
+#include "shell/dialogs/DialogLook.h"
+
 class QPushButton;
 
 class CVktEdt_PromptDlg : public QDialog {
@@ -45,6 +47,5 @@ private:
     QString message_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    bool closeHot_ = false;
-    bool closePressed_ = false;
+    CloseBoxTracker closeBox_;
 };

@@ -71,8 +71,8 @@ void CVktEdt_SavePromptDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor background = ThemeColorOr(31, 0xF0F0F0);
     painter.fillRect(rect(), background);
-    PaintCloseBox(painter, CloseBox(), closeHot_ ? ThemeColorOr(40, 0xE81123) : background,
-                  closeHot_ ? QColor(0xE1, 0xE1, 0xE1) : QColor(0x58, 0x58, 0x58), 8);
+    PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? ThemeColorOr(40, 0xE81123) : background,
+                  closeBox_.Hot() ? QColor(0xE1, 0xE1, 0xE1) : QColor(0x58, 0x58, 0x58), 8);
     QFont font = painter.font();
     font.setBold(true);
     font.setPointSizeF(10.5);
@@ -84,25 +84,18 @@ void CVktEdt_SavePromptDlg::paintEvent(QPaintEvent*) {
 void CVktEdt_SavePromptDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QDialog::mousePressEvent(event);
-    if (CloseBox().contains(event->position().toPoint())) {
-        closePressed_ = true;
-    } else if (windowHandle()) {
+    if (!closeBox_.Press(CloseBox(), event->position().toPoint()) && windowHandle()) {
         // The dialog has no caption: it moves when dragged by any point.
         windowHandle()->startSystemMove();
     }
 }
 
 void CVktEdt_SavePromptDlg::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = closePressed_;
-    closePressed_ = false;
-    if (event->button() == Qt::LeftButton && wasPressed && CloseBox().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && closeBox_.Release(CloseBox(), event->position().toPoint()))
         done(kAnswerCancel);
 }
 
 void CVktEdt_SavePromptDlg::mouseMoveEvent(QMouseEvent* event) {
-    const bool hot = CloseBox().contains(event->position().toPoint());
-    if (hot != closeHot_) {
-        closeHot_ = hot;
+    if (closeBox_.Move(CloseBox(), event->position().toPoint()))
         update(CloseBox().adjusted(-1, -1, 1, 1));
-    }
 }

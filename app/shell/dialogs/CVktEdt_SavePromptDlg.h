@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "shell/dialogs/DialogLook.h"
+
 class QLabel;
 class QPushButton;
 
@@ -34,6 +36,5 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* no_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    bool closePressed_ = false;
-    bool closeHot_ = false;
+    CloseBoxTracker closeBox_;
 };

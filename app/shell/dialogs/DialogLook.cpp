@@ -33,3 +33,22 @@ bool IsLoneAltPress(const QEvent* event) {
         return false;
     return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Alt;
 }
+
+bool CloseBoxTracker::Press(const QRect& box, QPoint at) {
+    pressed_ = box.contains(at);
+    return pressed_;
+}
+
+bool CloseBoxTracker::Release(const QRect& box, QPoint at) {
+    const bool closes = pressed_ && box.contains(at);
+    pressed_ = false;
+    return closes;
+}
+
+bool CloseBoxTracker::Move(const QRect& box, QPoint at) {
+    const bool hot = box.contains(at);
+    if (hot == hot_)
+        return false;
+    hot_ = hot;
+    return true;
+}

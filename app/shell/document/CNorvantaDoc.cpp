@@ -219,55 +219,56 @@ iVktEdt_SelectableItem* CNorvantaDoc::GetSelectedAt(int index) {
     return selection_[static_cast<size_t>(index)];
 }
 
-void CNorvantaDoc::DrawSelectionDragFeedback(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b,
-                                             intptr_t c, intptr_t d) {
+template <typename Call>
+void CNorvantaDoc::ForEachSelectedAnnotation(Call call) {
     for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
         if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
             continue;
         auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
         if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
-            handler->DrawDragFeedback(view, annotation, kind, a, b, c, d);
+            call(handler, annotation);
     }
+}
+
+void CNorvantaDoc::DrawSelectionDragFeedback(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b,
+                                             intptr_t c, intptr_t d) {
+    ForEachSelectedAnnotation([&](iVktEdt_AnnotHandler* handler, IPDF_Annot* annotation) {
+        handler->DrawDragFeedback(view, annotation, kind, a, b, c, d);
+    });
 }
 
 void CNorvantaDoc::ApplySelectionDrag(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
-    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
-        if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
-            continue;
-        auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
-        if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
-            handler->ApplyDrag(view, annotation, kind, a, b);
-    }
+    ForEachSelectedAnnotation(
+        [&](iVktEdt_AnnotHandler* handler, IPDF_Annot* annotation) { handler->ApplyDrag(view, annotation, kind, a, b); });
 }
 
 void CNorvantaDoc::InvalidateSelectionDragArea(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+    ForEachSelectedAnnotation([&](iVktEdt_AnnotHandler* handler, IPDF_Annot* annotation) {
+        handler->InvalidateDragArea(view, annotation, kind, a, b);
+    });
+}
+
+template <typename Call>
+int CNorvantaDoc::ToSelectionHandler(Call call) {
     for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
-        if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
-            continue;
-        auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
-        if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
-            handler->InvalidateDragArea(view, annotation, kind, a, b);
+        std::string type;
+        (*it)->GetSelectionTypeName(type);
+        if (iVktEdt_SelectionHandler* handler = services_.Host().GetSelectionHandler(type.c_str()))
+            return call(handler, *it);
     }
+    return 0;
 }
 
 int CNorvantaDoc::SelectionKeyDown(iVktEdt_PageItem*, uint32_t key, uint32_t, uint32_t flags) {
-    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
-        std::string type;
-        (*it)->GetSelectionTypeName(type);
-        if (iVktEdt_SelectionHandler* handler = services_.Host().GetSelectionHandler(type.c_str()))
-            return handler->OnKeyDown(this, *it, key, flags);
-    }
-    return 0;
+    return ToSelectionHandler([&](iVktEdt_SelectionHandler* handler, iVktEdt_SelectableItem* item) {
+        return handler->OnKeyDown(this, item, key, flags);
+    });
 }
 
 int CNorvantaDoc::SelectionKeyUp(iVktEdt_PageItem*, uint32_t key, uint32_t, uint32_t flags) {
-    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
-        std::string type;
-        (*it)->GetSelectionTypeName(type);
-        if (iVktEdt_SelectionHandler* handler = services_.Host().GetSelectionHandler(type.c_str()))
-            return handler->OnKeyUp(this, *it, key, flags);
-    }
-    return 0;
+    return ToSelectionHandler([&](iVktEdt_SelectionHandler* handler, iVktEdt_SelectableItem* item) {
+        return handler->OnKeyUp(this, item, key, flags);
+    });
 }
 
 UndoManager* CNorvantaDoc::GetUndoManager() {

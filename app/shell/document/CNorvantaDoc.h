@@ -132,11 +132,20 @@ private:
     enum class WriteOutcome { Written, Cancelled, Failed };
 
     void RefreshTab();
+    // Calls (handler, annotation) for each selected annotation that a handler accepts, the
+    // last selected first.
+    template <typename Call>
+    void ForEachSelectedAnnotation(Call call);
+    // The answer of the handler of the last selected item that has one; 0 when none has.
+    template <typename Call>
+    int ToSelectionHandler(Call call);
     void RegenerateContentPages();
     void StampModificationDate();
     // Writes the whole document to `target` with the pending security; tells the user why
     // when it fails.
     WriteOutcome WriteTo(const QString& target);
+    // Writes the document to `target`, which is its file from then on.
+    int SaveTo(const QString& target);
     // After the document was written to `target` (not the engine's own file): the engine
     // document reads that file from now on.
     void RebindTo(const QString& target);

@@ -178,27 +178,7 @@ int CNorvantaDoc::Save() {
             return 0;
         chosenSavePath_ = target;
     }
-
-    AppHostCore& host = services_.Host();
-    host.FireBeforeSave(this);
-    if (WriteTo(target) != WriteOutcome::Written)
-        return 0;
-    if (security_.action != DocumentSecurity::Keep)
-        hasCurrentPassword_ = !PasswordOfSavedFile().isEmpty();
-    if (!SameFile(engineFile_, target))
-        RebindTo(target);
-    if (needsFileName_) {
-        needsFileName_ = false;
-        ForgetSelectionAndPendingState();
-        SetPathName(target);
-        services_.AddRecentFile(pathName_);
-    }
-    security_.Wipe();
-    security_ = DocumentSecurity();
-    host.FireAfterSave(this);
-    modified_ = 1;
-    SetModified(0);
-    return 1;
+    return SaveTo(target);
 }
 
 int CNorvantaDoc::SaveCopy() {
@@ -209,20 +189,27 @@ int CNorvantaDoc::SaveCopy() {
     const QString target = services_.AskSavePath(QFileInfo(title_).completeBaseName());
     if (target.isEmpty())
         return 0;
+    return SaveTo(target);
+}
 
+int CNorvantaDoc::SaveTo(const QString& target) {
     AppHostCore& host = services_.Host();
     host.FireBeforeSave(this);
     if (WriteTo(target) != WriteOutcome::Written)
         return 0;
     if (security_.action != DocumentSecurity::Keep)
         hasCurrentPassword_ = !PasswordOfSavedFile().isEmpty();
+    if (needsFileName_)
+        ForgetSelectionAndPendingState();
     if (!SameFile(engineFile_, target))
         RebindTo(target);
     // The document belongs to the file it was saved as from now on.
-    needsFileName_ = false;
-    chosenSavePath_.clear();
-    SetPathName(target);
-    services_.AddRecentFile(pathName_);
+    if (needsFileName_ || !SameFile(pathName_, target)) {
+        needsFileName_ = false;
+        chosenSavePath_.clear();
+        SetPathName(target);
+        services_.AddRecentFile(pathName_);
+    }
     security_.Wipe();
     security_ = DocumentSecurity();
     host.FireAfterSave(this);

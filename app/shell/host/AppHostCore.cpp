@@ -8,6 +8,7 @@
 #include "pdsdk.h"
 #include "shell/fonts/CFontList.h"
 #include "shell/host/CVktEdt_BaseRouter.h"
+#include "shell/host/ForwardCall.h"
 #include "shell/host/HandTool.h"
 #include "shell/host/iVktEdt_AnnotHandler.h"
 #include "shell/host/iVktEdt_Document.h"
@@ -135,60 +136,50 @@ iVktEdt_ObjectHandler* AppHostCore::FindObjectHandlerFor(iVktEdt_ViewObject* obj
 
 int AppHostCore::DispatchLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                      IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnLButtonDown(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnLButtonDown, view, object, flags, point);
 }
 
 int AppHostCore::DispatchLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                    IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnLButtonUp(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnLButtonUp, view, object, flags, point);
 }
 
 int AppHostCore::DispatchLButtonDblClk(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                        IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnLButtonDblClk(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnLButtonDblClk, view, object, flags, point);
 }
 
 int AppHostCore::DispatchMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                    IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnMouseMove(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseMove, view, object, flags, point);
 }
 
 int AppHostCore::DispatchRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                      IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnRButtonDown(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnRButtonDown, view, object, flags, point);
 }
 
 int AppHostCore::DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                    IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnRButtonUp(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnRButtonUp, view, object, flags, point);
 }
 
 int AppHostCore::DispatchHandlerEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                        IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnEvent8(view, object, flags, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnEvent8, view, object, flags, point);
 }
 
 int AppHostCore::DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                     int16_t delta, IntPoint point) {
-    iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object);
-    return handler ? handler->OnMouseWheel(view, object, flags, delta, point) : 0;
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
 }
 
 void AppHostCore::DispatchHandlerEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    if (iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object))
-        handler->OnEvent10(view, object);
+    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnEvent10, view, object);
 }
 
 void AppHostCore::DispatchHandlerEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    if (iVktEdt_ObjectHandler* handler = FindObjectHandlerFor(object))
-        handler->OnEvent11(view, object);
+    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnEvent11, view, object);
 }
 
 iVktEdt_AnnotHandler* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) {
@@ -196,43 +187,35 @@ iVktEdt_AnnotHandler* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) 
 }
 
 int AppHostCore::RouteToAnnotHandler15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent15(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent15, first, annotation, a, b);
 }
 
 int AppHostCore::RouteToAnnotHandler16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent16(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent16, first, annotation, a, b);
 }
 
 int AppHostCore::RouteToAnnotHandler17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent17(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent17, first, annotation, a, b);
 }
 
 int AppHostCore::RouteToAnnotHandler18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent18(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent18, first, annotation, a, b);
 }
 
 int AppHostCore::RouteToAnnotHandler19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent19(first, annotation, a, b, c) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent19, first, annotation, a, b, c);
 }
 
 int AppHostCore::RouteToAnnotHandler20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent20(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent20, first, annotation, a, b);
 }
 
 int AppHostCore::RouteToAnnotHandler21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent21(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent21, first, annotation, a, b);
 }
 
 int AppHostCore::RouteToAnnotHandler22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    iVktEdt_AnnotHandler* handler = FindHandlerAccepting(annotation);
-    return handler ? handler->OnEvent22(first, annotation, a, b) : 0;
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent22, first, annotation, a, b);
 }
 
 iVktEdt_ObjectHandler* AppHostCore::GetObjectHandler(const char* familyName) {

@@ -1,5 +1,6 @@
 #include "shell/host/CVktEdt_BaseRouter.h"
 
+#include "shell/host/ForwardCall.h"
 #include "shell/host/iVktEdt_AppHost.h"
 
 iVktEdt_ObjectHandler* CVktEdt_BaseRouter::FamilyOf(iVktEdt_ViewObject* object) {
@@ -20,58 +21,48 @@ iVktEdt_ViewObject* CVktEdt_BaseRouter::ObjectAtPoint(iVktEdt_PageItem* item, fl
 
 int CVktEdt_BaseRouter::OnLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                       IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnLButtonDown(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnLButtonDown, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                     IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnLButtonUp(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnLButtonUp, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnLButtonDblClk(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                         IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnLButtonDblClk(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnLButtonDblClk, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                     IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnMouseMove(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnMouseMove, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                       IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnRButtonDown(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnRButtonDown, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                     IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnRButtonUp(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnRButtonUp, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                  IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnEvent8(view, object, flags, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnEvent8, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                      int16_t delta, IntPoint point) {
-    iVktEdt_ObjectHandler* family = FamilyOf(object);
-    return family ? family->OnMouseWheel(view, object, flags, delta, point) : 0;
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
 }
 
 void CVktEdt_BaseRouter::OnEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    if (iVktEdt_ObjectHandler* family = FamilyOf(object))
-        family->OnEvent10(view, object);
+    ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnEvent10, view, object);
 }
 
 void CVktEdt_BaseRouter::OnEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    if (iVktEdt_ObjectHandler* family = FamilyOf(object))
-        family->OnEvent11(view, object);
+    ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnEvent11, view, object);
 }
