@@ -92,8 +92,8 @@ protected:
     ~IPDF_ViewerHost() = default;
 };
 
-// Made by PDSDK_NewViewer; Initialize must be called before any other operation. Page
-// indexes without a page answer empty rectangles or 0.
+// Made by PDSDK_NewViewer and destroyed with delete; Initialize must be called before any
+// other operation. Page indexes without a page answer empty rectangles or 0.
 class IPDF_Viewer {
 public:
     virtual ~IPDF_Viewer() = default;
