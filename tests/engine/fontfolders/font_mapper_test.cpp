@@ -48,8 +48,9 @@ TEST(ExternalFontMapper, AnswersMuPdfBeforeItsOwnFonts) {
                                           TrueTypeFont("DejaVuSans", kNonSymbolic | kForceBold),
                                           TrueTypeFont("NoSuchFace", kNonSymbolic),
                                           TrueTypeFont("DejaVuSans,Bold", kNonSymbolic)});
-    // Without a mapper MuPDF substitutes a built-in face.
-    EXPECT_NE(LoadedFaceName(pdf, 7), "DejaVu Sans Bold");
+    // Without a mapper a font that is not embedded gets the installed face of its family.
+    EXPECT_EQ(LoadedFaceName(pdf, 7), "DejaVu Sans Bold");
+    EXPECT_NE(LoadedFaceName(pdf, 6), "DejaVu Sans Bold");
 
     const auto folder = pelcaro_test::NewTempFolder("mapper");
     LinkFont(folder, "sans.ttf", kDejaVuSans);
