@@ -10,17 +10,12 @@
 #include "engine/save/saved_pdf.h"
 #include "sdk/document.h"
 #include "support/test_env.h"
+#include "support/engine_handles.h"
 
 namespace outline_test {
 
-struct BookmarkDeleter {
-    void operator()(IPDF_Bookmark* b) const { b->Release(); }
-};
-using BookmarkPtr = std::unique_ptr<IPDF_Bookmark, BookmarkDeleter>;
-struct TreeDeleter {
-    void operator()(IPDF_BookmarkTree* t) const { t->Release(); }
-};
-using TreePtr = std::unique_ptr<IPDF_BookmarkTree, TreeDeleter>;
+using BookmarkPtr = pelcaro_test::Released<IPDF_Bookmark>;
+using TreePtr = pelcaro_test::Released<IPDF_BookmarkTree>;
 
 // Every item as its depth in tabs followed by its title, in reading order.
 inline void WalkTree(IPDF_BookmarkTree* tree, IPDF_Bookmark* parent, int depth, std::vector<std::string>& out) {

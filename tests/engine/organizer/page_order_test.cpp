@@ -8,16 +8,14 @@
 #include "sdk/document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/engine_handles.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
 
 namespace {
 
-struct OrganizerDeleter {
-    void operator()(IPDF_PageOrganizer* o) const { o->Release(); }
-};
-using OrganizerPtr = std::unique_ptr<IPDF_PageOrganizer, OrganizerDeleter>;
+using OrganizerPtr = Released<IPDF_PageOrganizer>;
 
 std::filesystem::path Pages(const std::filesystem::path& path, const std::vector<std::string>& words) {
     PdfBuilder builder;

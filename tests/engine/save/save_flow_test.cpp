@@ -13,16 +13,14 @@
 #include "sdk/document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/engine_handles.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
 
 namespace {
 
-struct PageDeleter {
-    void operator()(IPDF_Page* p) const { p->Release(); }
-};
-using PagePtr = std::unique_ptr<IPDF_Page, PageDeleter>;
+using PagePtr = pelcaro_test::Released<IPDF_Page>;
 
 class RecordingProgress : public IPDF_Progress {
 public:

@@ -9,8 +9,6 @@
 
 namespace save_test {
 
-void DocumentDeleter::operator()(IPDF_Document* d) const { PDSDK_ReleaseDocument(d); }
-
 DocumentPtr Open(const std::filesystem::path& path, const std::string& password) {
     DocumentPtr document(PDSDK_NewDocument());
     int result = document->LoadFromFile(path.c_str(), 0);

@@ -9,19 +9,13 @@
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
+#include "support/engine_handles.h"
 #include "support/pdf_builder.h"
 
 namespace save_test {
 
-struct DocumentDeleter {
-    void operator()(IPDF_Document* d) const;
-};
-using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentDeleter>;
-
-struct CreatorDeleter {
-    void operator()(IPDF_Creator* c) const { c->Release(); }
-};
-using CreatorPtr = std::unique_ptr<IPDF_Creator, CreatorDeleter>;
+using pelcaro_test::DocumentPtr;
+using CreatorPtr = pelcaro_test::Released<IPDF_Creator>;
 
 // A loaded document; fails the test when it does not load.
 DocumentPtr Open(const std::filesystem::path& path, const std::string& password = "");

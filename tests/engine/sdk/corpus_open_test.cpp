@@ -9,6 +9,7 @@
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/engine_handles.h"
 
 using namespace pelcaro_test;
 
@@ -16,10 +17,6 @@ namespace {
 
 // Damaged beyond what the reader repairs: any load result will do, as long as nothing crashes.
 constexpr const char* kUnrepairable = "017-unreadable-meta-data/unreadablemetadata.pdf";
-
-struct DocumentDeleter {
-    void operator()(IPDF_Document* d) const { PDSDK_ReleaseDocument(d); }
-};
 
 }  // namespace
 
@@ -35,7 +32,7 @@ TEST(CorpusOpen, EveryFileOpensWithItsPageCount) {
         if (!std::filesystem::exists(path))
             continue;  // listed but not shipped (too large)
         SCOPED_TRACE(relative);
-        std::unique_ptr<IPDF_Document, DocumentDeleter> document(PDSDK_NewDocument());
+        DocumentPtr document(PDSDK_NewDocument());
         int result = document->LoadFromFile(path.c_str(), 0);
         if (relative == kUnrepairable) {
             if (result == kLoadSuccess)
@@ -63,7 +60,7 @@ TEST(CorpusOpen, EveryFileOpensWithItsPageCount) {
 }
 
 TEST(CorpusOpen, EncryptedSampleFromTestData) {
-    std::unique_ptr<IPDF_Document, DocumentDeleter> document(PDSDK_NewDocument());
+    DocumentPtr document(PDSDK_NewDocument());
     const auto path = TestDataDir() / "libreoffice-writer-password.pdf";
     ASSERT_EQ(document->LoadFromFile(path.c_str(), 0), kLoadPassword);
     document->SetPassword("permissionpassword");

@@ -10,15 +10,11 @@
 #include "sdk/mupdf_guard.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/engine_handles.h"
 
 using namespace pelcaro_test;
 
 namespace {
-
-struct DocumentDeleter {
-    void operator()(IPDF_Document* d) const { PDSDK_ReleaseDocument(d); }
-};
-using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentDeleter>;
 
 // Loads from a file: memory handed to a document must outlive it, a temporary string does not.
 DocumentPtr Load(const std::string& bytes) {

@@ -8,20 +8,13 @@
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/engine_handles.h"
 
 using namespace pelcaro_test;
 
 namespace {
 
-struct DocumentDeleter {
-    void operator()(IPDF_Document* d) const { PDSDK_ReleaseDocument(d); }
-};
-using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentDeleter>;
-
-struct PageDeleter {
-    void operator()(IPDF_Page* p) const { p->Release(); }
-};
-using PagePtr = std::unique_ptr<IPDF_Page, PageDeleter>;
+using PagePtr = Released<IPDF_Page>;
 
 DocumentPtr NewDocument() { return DocumentPtr(PDSDK_NewDocument()); }
 

@@ -9,6 +9,7 @@
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "sdk/mupdf_guard.h"
+#include "support/engine_handles.h"
 
 namespace {
 
@@ -28,15 +29,8 @@ void ExpectMatrix(const IPDF_Matrix& m, MatrixValues expected) {
     EXPECT_FLOAT_EQ(v.f, expected.f);
 }
 
-struct MatrixDeleter {
-    void operator()(IPDF_Matrix* m) const { m->Release(); }
-};
-using MatrixPtr = std::unique_ptr<IPDF_Matrix, MatrixDeleter>;
-
-struct BitmapDeleter {
-    void operator()(IPDF_DIBitmap* b) const { b->Release(); }
-};
-using BitmapPtr = std::unique_ptr<IPDF_DIBitmap, BitmapDeleter>;
+using MatrixPtr = pelcaro_test::Released<IPDF_Matrix>;
+using BitmapPtr = pelcaro_test::Released<IPDF_DIBitmap>;
 
 }  // namespace
 

@@ -14,8 +14,6 @@
 
 namespace render_test {
 
-void DocumentDeleter::operator()(IPDF_Document* document) const { PDSDK_ReleaseDocument(document); }
-
 DocumentPtr OpenDocument(const std::filesystem::path& path, const std::string& password) {
     DocumentPtr document(PDSDK_NewDocument());
     int result = document->LoadFromFile(path.string().c_str(), 0);

@@ -11,23 +11,13 @@
 #include "IPDF_Matrix.h"
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
+#include "support/engine_handles.h"
 
 namespace render_test {
 
-struct DocumentDeleter {
-    void operator()(IPDF_Document* document) const;
-};
-using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentDeleter>;
-
-struct ReleaseDeleter {
-    template <typename T>
-    void operator()(T* object) const {
-        if (object)
-            object->Release();
-    }
-};
+using pelcaro_test::DocumentPtr;
 template <typename T>
-using Owned = std::unique_ptr<T, ReleaseDeleter>;
+using Owned = pelcaro_test::Released<T>;
 
 DocumentPtr OpenDocument(const std::filesystem::path& path, const std::string& password = {});
 
