@@ -7,11 +7,11 @@
 #include <string>
 
 #include "pdf-extensions/content_writer.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/pdf_page.h"
-#include "sdk/objects/text_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
+#include "core/objects/path_object.h"
+#include "core/objects/pdf_page.h"
+#include "core/objects/text_object.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/pdf_page.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/pdf_page.h"
 #include "sdk/page.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "IPDF_PageText.h"
 #include "iVkt_XmlElement.h"
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "sdk/page.h"
 
 namespace {

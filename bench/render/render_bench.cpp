@@ -19,7 +19,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace {
 

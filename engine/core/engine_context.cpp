@@ -1,12 +1,12 @@
-#include "sdk/engine_context.h"
+#include "core/engine_context.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
-#include "pdf-extensions/system_font_loader.h"
-#include "sdk/fontenum/external_font_mapper.h"
+#include "core/fonts/system_font_loader.h"
+#include "core/fonts/external_font_mapper.h"
 
 namespace pdsdk {
 namespace {

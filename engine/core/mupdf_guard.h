@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "sdk/engine_context.h"
+#include "core/engine_context.h"
 
 namespace pdsdk {
 

@@ -1,8 +1,8 @@
-#include "sdk/page_geometry.h"
+#include "core/page_geometry.h"
 
 #include <algorithm>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

@@ -1,4 +1,4 @@
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 #include <algorithm>
 

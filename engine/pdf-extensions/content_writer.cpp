@@ -6,10 +6,10 @@
 #include "pdf-extensions/content_syntax.h"
 #include "pdf-extensions/matrix_inverse.h"
 #include "pdf-extensions/page_contents.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
+#include "core/objects/form_object.h"
+#include "core/objects/text_object.h"
 
 using namespace pdsdk;
 

@@ -19,9 +19,9 @@
 #include <mupdf/fitz.h>
 
 #include "pdf-extensions/resource_registry.h"
-#include "sdk/objects/content_mark.h"
-#include "sdk/objects/graphic_states.h"
-#include "sdk/objects/object_list.h"
+#include "core/objects/content_mark.h"
+#include "core/objects/graphic_states.h"
+#include "core/objects/object_list.h"
 
 class CPDF_PageObject;
 class CPDF_TextObject;

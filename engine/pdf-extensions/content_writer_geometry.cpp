@@ -4,12 +4,12 @@
 
 #include "pdf-extensions/content_syntax.h"
 #include "pdf-extensions/inline_image_writer.h"
-#include "sdk/engine_context.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/shading_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/engine_context.h"
+#include "core/objects/form_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/shading_object.h"
+#include "core/objects/text_object.h"
 
 using namespace pdsdk;
 

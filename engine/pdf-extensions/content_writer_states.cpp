@@ -5,8 +5,8 @@
 #include "pdf-extensions/content_syntax.h"
 #include "pdf-extensions/extgstate_registry.h"
 #include "pdf-extensions/matrix_inverse.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
 
 using namespace pdsdk;
 

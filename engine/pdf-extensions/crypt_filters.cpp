@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "pdf-extensions/standard_password.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 using pdsdk::TryMu;
 

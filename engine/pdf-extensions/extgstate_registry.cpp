@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

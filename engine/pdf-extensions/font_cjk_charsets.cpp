@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 namespace {

@@ -10,7 +10,7 @@
 #include "pdf-extensions/font_cjk_charsets.h"
 #include "pdf-extensions/font_face.h"
 #include "pdf-extensions/font_widths.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pdf-extensions/content_syntax.h"
-#include "sdk/engine_context.h"
+#include "core/engine_context.h"
 
 namespace pdsdk {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "sdk/engine_context.h"
+#include "core/engine_context.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

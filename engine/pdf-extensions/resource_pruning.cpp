@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

@@ -1,7 +1,7 @@
 #include "pdf-extensions/resource_registry.h"
 
 #include "pdf-extensions/indirect_objects.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

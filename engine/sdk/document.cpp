@@ -6,8 +6,8 @@
 
 #include "pdf-extensions/crypt_filters.h"
 #include "sdk/page.h"
-#include "sdk/page_geometry.h"
-#include "sdk/text_encoding.h"
+#include "core/page_geometry.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

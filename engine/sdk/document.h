@@ -7,8 +7,8 @@
 
 #include "IPDF_Document.h"
 #include "sdk/font_list.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
 
 class CPDSDK_PageImpl;
 

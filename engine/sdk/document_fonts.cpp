@@ -9,9 +9,9 @@
 #include "pdf-extensions/font_standard.h"
 #include "sdk/document.h"
 #include "sdk/font.h"
-#include "sdk/font_names.h"
-#include "sdk/font_system_lookup.h"
-#include "sdk/text_encoding.h"
+#include "core/fonts/font_names.h"
+#include "core/fonts/font_system_lookup.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

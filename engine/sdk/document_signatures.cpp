@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sdk/document.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

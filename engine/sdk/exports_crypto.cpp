@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Engine start and stop.
 #include "pdsdk.h"
-#include "sdk/engine_context.h"
+#include "core/engine_context.h"
+#include "core/fonts/external_font_mapper.h"
 
 PDSDK_EXPORT int PDF_LoadSDK() { return pdsdk::StartEngine() ? 1 : 0; }
 
@@ -14,3 +15,9 @@ PDSDK_EXPORT IPDF_SysCallbacks* PDSDK_SetSysCallbacks(IPDF_SysCallbacks* callbac
 PDSDK_EXPORT void PDSDK_Log(const char*, ...) {}
 
 PDSDK_EXPORT void PDSDK_SetLogPath(const char*, ...) {}
+
+PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {
+    if (!pdsdk::StartEngine())
+        return nullptr;
+    return pdsdk::fonts::InstallExternalFontMapper(fontFolder ? fontFolder : "");
+}

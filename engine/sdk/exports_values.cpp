@@ -3,7 +3,7 @@
 #include "sdk/dibitmap.h"
 #include "sdk/image_file.h"
 #include "sdk/matrix.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 PDSDK_EXPORT IPDF_Matrix* PDSDK_NewMatrix(float a, float b, float c, float d, float e, float f) {
     return new CPDSDK_Matrix(fz_make_matrix(a, b, c, d, e, f));

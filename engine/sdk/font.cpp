@@ -8,9 +8,9 @@
 
 #include "pdf-extensions/font_standard.h"
 #include "sdk/document.h"
-#include "sdk/font_names.h"
+#include "core/fonts/font_names.h"
 #include "sdk/font_rebind.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

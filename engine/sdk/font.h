@@ -7,8 +7,8 @@
 #include <string>
 
 #include "IPDF_Font.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
 
 class CPDSDK_DocumentImpl;
 

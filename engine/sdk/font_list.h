@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 class CPDSDK_DocumentImpl;
 class CPDSDK_Font;

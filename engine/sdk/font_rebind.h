@@ -2,7 +2,7 @@
 // again, and fonts handed out before go on naming the same font in the PDF it now holds.
 #pragma once
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

@@ -1,7 +1,7 @@
 #include "sdk/image_file.h"
 
 #include "sdk/dibitmap.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/image_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/image_object.h"
 
 namespace pdsdk {
 

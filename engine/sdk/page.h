@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "IPDF_Page.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/pdf_page.h"
-#include "sdk/page_geometry.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/pdf_page.h"
+#include "core/page_geometry.h"
 
 class CPDSDK_DocumentImpl;
 class CPDSDK_PageObject;

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "sdk/document.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/rect_util.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/form_object.h"
+#include "core/objects/rect_util.h"
 #include "sdk/page.h"
 #include "sdk/page_object.h"
 

@@ -8,13 +8,13 @@
 #include "sdk/document.h"
 #include "sdk/font.h"
 #include "sdk/image_import.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/text_object.h"
 #include "sdk/page.h"
 #include "sdk/page_erase.h"
 #include "sdk/page_object.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

@@ -10,11 +10,11 @@
 #include "pdf-extensions/resource_pruning.h"
 #include "sdk/erase/image_pixels.h"
 #include "sdk/erase/path_cutter.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/form_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/text_object.h"
 
 using namespace pdsdk;
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "sdk/objects/object_list.h"
+#include "core/objects/object_list.h"
 
 class CPDF_PageObject;
 

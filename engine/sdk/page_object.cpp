@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "sdk/matrix.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/form_object.h"
+#include "core/objects/text_object.h"
 
 namespace {
 

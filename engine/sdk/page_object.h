@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "IPDF_PageObject.h"
-#include "sdk/objects/page_object.h"
+#include "core/objects/page_object.h"
 
 class CPDF_Form;
 class CPDF_FormObject;

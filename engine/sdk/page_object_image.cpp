@@ -10,11 +10,11 @@
 #include "sdk/creator/replacement_file.h"
 #include "sdk/dibitmap.h"
 #include "sdk/image_file.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/rect_util.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/image_object.h"
+#include "core/objects/rect_util.h"
 #include "sdk/page_object.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

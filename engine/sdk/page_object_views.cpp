@@ -1,10 +1,10 @@
 // The text, path and form views of page-object wrappers.
 #include <algorithm>
 
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/rect_util.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/form_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/rect_util.h"
+#include "core/objects/text_object.h"
 #include "sdk/page_object.h"
 
 CPDF_TextObject* CPDSDK_PageObject::Text() const { return object_ ? object_->AsText() : nullptr; }

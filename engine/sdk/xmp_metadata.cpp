@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 namespace pdsdk {
 namespace {

@@ -1,6 +1,6 @@
-#include "pdf-extensions/chinese_font_preference.h"
+#include "core/fonts/chinese_font_preference.h"
 
-#include "sdk/font_names.h"
+#include "core/fonts/font_names.h"
 
 namespace pdsdk {
 namespace {

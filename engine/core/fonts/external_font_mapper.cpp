@@ -1,14 +1,13 @@
-#include "sdk/fontenum/external_font_mapper.h"
+#include "core/fonts/external_font_mapper.h"
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
-#include "pdsdk.h"
-#include "sdk/engine_context.h"
-#include "sdk/font_names.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/text_encoding.h"
+#include "core/engine_context.h"
+#include "core/fonts/font_names.h"
+#include "core/mupdf_guard.h"
+#include "core/text_encoding.h"
 
 namespace {
 
@@ -138,9 +137,3 @@ fz_font* FindExternalFont(fz_context* ctx, std::string_view requested, bool bold
 }
 
 }  // namespace pdsdk::fonts
-
-PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {
-    if (!pdsdk::StartEngine())
-        return nullptr;
-    return pdsdk::fonts::InstallExternalFontMapper(fontFolder ? fontFolder : "");
-}

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/fontenum/folder_font_scan.h"
+#include "core/fonts/folder_font_scan.h"
 
 class CPDSDK_MobileFontMapper {
 public:

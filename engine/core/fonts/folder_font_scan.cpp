@@ -1,4 +1,4 @@
-#include "sdk/fontenum/folder_font_scan.h"
+#include "core/fonts/folder_font_scan.h"
 
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H

@@ -1,4 +1,4 @@
-#include "sdk/font_names.h"
+#include "core/fonts/font_names.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "sdk/font_system_lookup.h"
+#include "core/fonts/font_system_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "pdf-extensions/system_font_loader.h"
+#include "core/fonts/system_font_loader.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "pdf-extensions/chinese_font_preference.h"
-#include "sdk/font_system_lookup.h"
-#include "sdk/fontenum/external_font_mapper.h"
-#include "sdk/mupdf_guard.h"
+#include "core/fonts/chinese_font_preference.h"
+#include "core/fonts/font_system_lookup.h"
+#include "core/fonts/external_font_mapper.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 namespace {

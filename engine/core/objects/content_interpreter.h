@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "sdk/objects/content_mark.h"
-#include "sdk/objects/graphic_states.h"
+#include "core/objects/content_mark.h"
+#include "core/objects/graphic_states.h"
 
 class CPDF_Font;
 class CPDF_Page;

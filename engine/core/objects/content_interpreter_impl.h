@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "sdk/objects/content_interpreter.h"
-#include "sdk/objects/inline_image_scan.h"
-#include "sdk/objects/path.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/content_interpreter.h"
+#include "core/objects/inline_image_scan.h"
+#include "core/objects/path.h"
+#include "core/objects/path_object.h"
+#include "core/objects/text_object.h"
 
 class CPDF_Image;
 

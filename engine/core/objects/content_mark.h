@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/objects/counted_ref.h"
-#include "sdk/objects/mu_ref.h"
+#include "core/objects/counted_ref.h"
+#include "core/objects/mu_ref.h"
 
 struct CPDF_ContentMarkItem {
     enum class ParamKind {

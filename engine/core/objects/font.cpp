@@ -1,12 +1,12 @@
-#include "sdk/objects/font.h"
+#include "core/objects/font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/rect_util.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/rect_util.h"
 
 using namespace pdsdk;
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sdk/objects/mu_ref.h"
+#include "core/objects/mu_ref.h"
 
 class CPDF_Font {
 public:

@@ -1,8 +1,8 @@
-#include "sdk/objects/form_object.h"
+#include "core/objects/form_object.h"
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/content_interpreter.h"
-#include "sdk/objects/rect_util.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/content_interpreter.h"
+#include "core/objects/rect_util.h"
 
 using namespace pdsdk;
 

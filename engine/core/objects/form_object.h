@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "sdk/objects/object_list.h"
-#include "sdk/objects/page_object.h"
+#include "core/objects/object_list.h"
+#include "core/objects/page_object.h"
 
 class CPDF_Form : public CPDF_PageObjects {
 public:

@@ -1,11 +1,11 @@
-#include "sdk/objects/graphic_states.h"
+#include "core/objects/graphic_states.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/rect_util.h"
-#include "sdk/objects/text_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/rect_util.h"
+#include "core/objects/text_object.h"
 
 bool CPDF_ColorSpace::operator==(const CPDF_ColorSpace& other) const {
     return family == other.family && definition == other.definition && space == other.space &&

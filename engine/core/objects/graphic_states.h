@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "sdk/objects/counted_ref.h"
-#include "sdk/objects/mu_ref.h"
-#include "sdk/objects/path.h"
+#include "core/objects/counted_ref.h"
+#include "core/objects/mu_ref.h"
+#include "core/objects/path.h"
 
 class CPDF_Font;
 class CPDF_TextObject;

@@ -1,6 +1,6 @@
-#include "sdk/objects/image_object.h"
+#include "core/objects/image_object.h"
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 using namespace pdsdk;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "sdk/objects/page_object.h"
+#include "core/objects/page_object.h"
 
 // The image an image object draws. Objects that draw the same XObject share one.
 class CPDF_Image {

@@ -1,10 +1,10 @@
-#include "sdk/objects/inline_image_scan.h"
+#include "core/objects/inline_image_scan.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 namespace {

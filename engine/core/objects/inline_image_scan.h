@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "sdk/objects/mu_ref.h"
+#include "core/objects/mu_ref.h"
 
 namespace pdsdk {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/content_interpreter_impl.h"
-#include "sdk/objects/pdf_page.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/content_interpreter_impl.h"
+#include "core/objects/pdf_page.h"
 
 namespace pdsdk {
 namespace {

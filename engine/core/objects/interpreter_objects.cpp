@@ -2,11 +2,11 @@
 // and the states they start from.
 #include <algorithm>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/content_interpreter_impl.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/shading_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/content_interpreter_impl.h"
+#include "core/objects/form_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/shading_object.h"
 
 namespace pdsdk {
 namespace {

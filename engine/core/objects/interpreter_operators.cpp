@@ -1,7 +1,7 @@
 // The interpreter as a MuPDF pdf_processor: every operator callback calls the interpreter.
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/content_interpreter_impl.h"
-#include "sdk/objects/object_list.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/content_interpreter_impl.h"
+#include "core/objects/object_list.h"
 
 namespace pdsdk {
 namespace {

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/content_interpreter_impl.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/object_list.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/content_interpreter_impl.h"
+#include "core/objects/font.h"
+#include "core/objects/object_list.h"
 
 namespace pdsdk {
 

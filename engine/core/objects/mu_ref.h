@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "sdk/engine_context.h"
+#include "core/engine_context.h"
 
 namespace pdsdk {
 

@@ -1,7 +1,7 @@
-#include "sdk/objects/object_list.h"
+#include "core/objects/object_list.h"
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
 
 using namespace pdsdk;
 

@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sdk/objects/mu_ref.h"
-#include "sdk/objects/page_object.h"
+#include "core/objects/mu_ref.h"
+#include "core/objects/page_object.h"
 
 class CPDF_DocFonts;
 

@@ -1,10 +1,10 @@
-#include "sdk/objects/page_object.h"
+#include "core/objects/page_object.h"
 
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/shading_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/form_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/shading_object.h"
+#include "core/objects/text_object.h"
 
 void CPDF_PageObject::Transform(const fz_matrix& m) {
     TransformGeometry(m);

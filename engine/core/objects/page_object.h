@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "sdk/objects/content_mark.h"
-#include "sdk/objects/graphic_states.h"
+#include "core/objects/content_mark.h"
+#include "core/objects/graphic_states.h"
 
 class CPDF_TextObject;
 class CPDF_PathObject;

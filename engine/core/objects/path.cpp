@@ -1,4 +1,4 @@
-#include "sdk/objects/path.h"
+#include "core/objects/path.h"
 
 #include <algorithm>
 

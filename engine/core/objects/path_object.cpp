@@ -1,4 +1,4 @@
-#include "sdk/objects/path_object.h"
+#include "core/objects/path_object.h"
 
 
 std::unique_ptr<CPDF_PageObject> CPDF_PathObject::Clone() const { return std::make_unique<CPDF_PathObject>(*this); }

@@ -2,7 +2,7 @@
 // used only as a clip makes no object).
 #pragma once
 
-#include "sdk/objects/page_object.h"
+#include "core/objects/page_object.h"
 
 enum class CPDF_FillRule : uint8_t {
     kNone = 0,     // not filled

@@ -1,8 +1,8 @@
-#include "sdk/objects/pdf_page.h"
+#include "core/objects/pdf_page.h"
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/content_interpreter.h"
-#include "sdk/page_geometry.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/content_interpreter.h"
+#include "core/page_geometry.h"
 
 using namespace pdsdk;
 

@@ -1,7 +1,7 @@
 // CPDF_Page: the object list of one page, parsed from its content stream on request.
 #pragma once
 
-#include "sdk/objects/object_list.h"
+#include "core/objects/object_list.h"
 
 class CPDF_Page : public CPDF_PageObjects {
 public:

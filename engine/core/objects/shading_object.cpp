@@ -1,7 +1,7 @@
-#include "sdk/objects/shading_object.h"
+#include "core/objects/shading_object.h"
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/rect_util.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/rect_util.h"
 
 using namespace pdsdk;
 

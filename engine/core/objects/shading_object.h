@@ -1,7 +1,7 @@
 // CPDF_ShadingObject: a shading painted with "sh".
 #pragma once
 
-#include "sdk/objects/page_object.h"
+#include "core/objects/page_object.h"
 
 class CPDF_ShadingObject : public CPDF_PageObject {
 public:

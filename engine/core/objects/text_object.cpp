@@ -1,10 +1,10 @@
-#include "sdk/objects/text_object.h"
+#include "core/objects/text_object.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sdk/objects/font.h"
-#include "sdk/objects/rect_util.h"
+#include "core/objects/font.h"
+#include "core/objects/rect_util.h"
 
 std::unique_ptr<CPDF_PageObject> CPDF_TextObject::Clone() const { return std::make_unique<CPDF_TextObject>(*this); }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/objects/page_object.h"
+#include "core/objects/page_object.h"
 
 struct CPDF_TextChar {
     uint32_t code = 0;

@@ -6,7 +6,7 @@
 #include "pdf-extensions/outline_editor.h"
 #include "sdk/bookmarks/destination.h"
 #include "sdk/document.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

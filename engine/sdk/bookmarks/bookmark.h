@@ -4,7 +4,7 @@
 #include <string>
 
 #include "IPDF_Bookmark.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 class CPDSDK_BookmarkImpl : public IPDF_Bookmark {
 public:

@@ -4,7 +4,7 @@
 
 #include "pdf-extensions/outline_editor.h"
 #include "sdk/bookmarks/bookmark.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 

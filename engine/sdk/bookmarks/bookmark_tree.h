@@ -3,7 +3,7 @@
 #pragma once
 
 #include "IPDF_Bookmark.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 class CPDSDK_BookmarkTreeImpl : public IPDF_BookmarkTree {
 public:

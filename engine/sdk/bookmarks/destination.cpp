@@ -1,6 +1,6 @@
 #include "sdk/bookmarks/destination.h"
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 using namespace pdsdk;
 

@@ -11,7 +11,7 @@
 #include "sdk/creator/replacement_file.h"
 #include "sdk/creator/save_steps.h"
 #include "sdk/document.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace pdsdk;
 using pdfext::OutputSecurity;

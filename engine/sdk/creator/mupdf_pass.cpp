@@ -2,7 +2,7 @@
 
 #include "sdk/creator/save_output.h"
 #include "sdk/creator/save_steps.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 using namespace pdsdk;
 using pdfext::PassResult;

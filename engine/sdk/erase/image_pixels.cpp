@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "pdf-extensions/matrix_inverse.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/image_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/image_object.h"
 
 namespace pdsdk {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "sdk/objects/path.h"
+#include "core/objects/path.h"
 
 namespace pdsdk {
 

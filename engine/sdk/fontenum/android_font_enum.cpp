@@ -1,7 +1,7 @@
 #include "sdk/fontenum/android_font_enum.h"
 
 #include "pdsdk.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "IPDF_AndroidFontEnum.h"
-#include "sdk/fontenum/folder_font_scan.h"
+#include "core/fonts/folder_font_scan.h"
 
 class CPDSDK_FolderInfo : public IPDF_FolderFontInfo {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "IPDF_DIBitmap.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk::forms {
 namespace {

@@ -5,7 +5,7 @@
 #include "IPDF_DIBitmap.h"
 #include "IPDF_FormFill.h"
 #include "sdk/formfill/date_fields.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk::forms {
 namespace {

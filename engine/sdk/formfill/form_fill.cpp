@@ -8,7 +8,7 @@
 #include "sdk/formfill/form_keys.h"
 #include "sdk/formfill/form_values.h"
 #include "sdk/page.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using pdsdk::forms::WidgetInfo;
 

@@ -5,7 +5,7 @@
 #include "sdk/formfill/field_editor.h"
 #include "sdk/formfill/form_drawing.h"
 #include "sdk/formfill/form_widgets.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 class CPDSDK_DocumentImpl;
 class CPDSDK_PageImpl;

@@ -1,7 +1,7 @@
 #include "sdk/formfill/form_values.h"
 
 #include "IPDF_FormFill.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk::forms {
 namespace {

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "IPDF_FormFill.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk::forms {
 namespace {

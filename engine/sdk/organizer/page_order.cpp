@@ -1,7 +1,7 @@
 // Deleting, exchanging and moving pages of the worker's target.
 #include <algorithm>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "sdk/organizer/page_tree.h"
 #include "sdk/organizer/page_worker.h"
 

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "sdk/organizer/extract_info.h"
 #include "sdk/organizer/page_tree.h"
 

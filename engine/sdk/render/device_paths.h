@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pdsdk_types.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 

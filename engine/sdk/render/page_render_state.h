@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "pdf-extensions/render_image_cache.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 class CPDSDK_PageImpl;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sdk/dibitmap.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk {
 namespace {

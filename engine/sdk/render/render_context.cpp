@@ -4,7 +4,7 @@
 #include "IPDF_Matrix.h"
 #include "sdk/dibitmap.h"
 #include "sdk/matrix.h"
-#include "sdk/objects/form_object.h"
+#include "core/objects/form_object.h"
 #include "sdk/page.h"
 #include "sdk/page_object.h"
 #include "sdk/render/annotation_pass.h"

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "sdk/render/pixel_target.h"
 #include "sdk/render/render_layers.h"
 #include "sdk/render/render_options.h"

@@ -1,6 +1,6 @@
 #include "sdk/render/render_layers.h"
 
-#include "sdk/objects/form_object.h"
+#include "core/objects/form_object.h"
 #include "sdk/page.h"
 
 namespace pdsdk {

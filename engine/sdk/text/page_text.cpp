@@ -5,7 +5,7 @@
 
 #include "sdk/page.h"
 #include "sdk/text/text_classes.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 
 using pdsdk::text::IsAsciiDigit;
 using pdsdk::text::IsSeparator;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace pdsdk::text {
 namespace {

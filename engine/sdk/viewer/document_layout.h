@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "sdk/page_geometry.h"
+#include "core/page_geometry.h"
 #include "sdk/viewer/viewer_interfaces.h"
 
 class CPDE_ViewerImpl;

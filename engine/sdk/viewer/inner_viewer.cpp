@@ -78,6 +78,13 @@ void CPDE_ViewerImpl::SetRotation(int quarterTurns) {
     InvalidateView();
 }
 
+void CPDE_ViewerImpl::SetDisplayFlag(bool on) {
+    if ((state_.displayFlag != 0) == on)
+        return;
+    state_.displayFlag = on ? 1 : 0;
+    InvalidateView();
+}
+
 void CPDE_ViewerImpl::SetViewMargins(int side, int top, int rowGap) {
     state_.sideMargin = side;
     state_.topMargin = top;

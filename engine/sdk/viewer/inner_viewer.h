@@ -50,7 +50,7 @@ public:
     int GetColumnSetting() override { return state_.columns; }
     void SetTransparencyGrid(bool on) override { state_.transparencyGrid = on ? 1 : 0; }
     bool GetTransparencyGrid() override { return state_.transparencyGrid != 0; }
-    void SetDisplayFlag(bool on) override { state_.displayFlag = on ? 1 : 0; }
+    void SetDisplayFlag(bool on) override;
     int GetLastRenderedPage() override { return lastCurrentPage_; }
     void ScrollToPage(int pageIndex) override { layout_->ScrollToPage(pageIndex); }
     int GetCurrentPage(int y) override { return layout_->GetCurrentPage(y); }

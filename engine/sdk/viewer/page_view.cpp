@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sdk/page.h"
-#include "sdk/page_geometry.h"
+#include "core/page_geometry.h"
 #include "sdk/render/annotation_pass.h"
 #include "sdk/viewer/inner_viewer.h"
 #include "sdk/viewer/page_fill.h"
@@ -130,10 +130,10 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, const
         return false;
     FillBackground(tile, options, state);
     tile.device = std::make_unique<pdsdk::RenderDevice>(pdsdk::PixelTarget::Of(*tile.bitmap));
-    const fz_matrix matrix = pdsdk::DisplayMatrix(page->Geometry(), -(tile.rect.x0 - viewRect_.left),
-                                                  -(tile.rect.y0 - viewRect_.top), viewRect_.right - viewRect_.left,
-                                                  viewRect_.bottom - viewRect_.top, state.rotation);
-    tile.layers.layers.push_back(pdsdk::PageContentLayer(page, matrix));
+    tile.pageMatrix = pdsdk::DisplayMatrix(page->Geometry(), -(tile.rect.x0 - viewRect_.left),
+                                           -(tile.rect.y0 - viewRect_.top), viewRect_.right - viewRect_.left,
+                                           viewRect_.bottom - viewRect_.top, state.rotation);
+    tile.layers.layers.push_back(pdsdk::PageContentLayer(page, tile.pageMatrix));
     tile.layers.pageCache = tile.layers.layers.back().imageCache;
     tile.started = true;
     tile.renderer.Start(&tile.layers, tile.device.get(), options, &pause_);
@@ -158,6 +158,10 @@ int CPDSDK_PageViewImpl::RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderO
         } else if (tile->Status() == kRenderToBeContinued && previousDone) {
             tile->renderer.Continue(&pause_);
             stepped = true;
+        }
+        if (stepped && state.displayFlag && !tile->annotationsDrawn && tile->Status() == kRenderDone) {
+            pdsdk::DrawPageAnnotations(*tile->device, page, tile->pageMatrix, options);
+            tile->annotationsDrawn = true;
         }
         if (stepped)
             view->CompositeBitmap(tile->rect.x0, tile->rect.y0, tile->rect.x1 - tile->rect.x0,

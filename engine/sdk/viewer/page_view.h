@@ -31,8 +31,10 @@ struct ViewTile {
     std::unique_ptr<pdsdk::RenderDevice> device;
     pdsdk::RenderLayerList layers;
     pdsdk::ProgressiveRender renderer;  // declared after the device it draws on
+    fz_matrix pageMatrix = fz_identity;  // page space to the tile's pixels
     bool started = false;
     bool failed = false;  // its bitmap could not be made
+    bool annotationsDrawn = false;
 
     // PDSDK_RenderStatus of the tile.
     int Status() const { return failed ? kRenderFailed : started ? renderer.Status() : kRenderReady; }
@@ -80,8 +82,9 @@ public:
     // the strips of it outside previousFrame. False when nothing is left to render.
     bool PrepareTiles(const fz_irect& client, const fz_irect* previousFrame);
     void DropTiles();
-    // Renders the tiles in order within the page's time budget, copying each into view.
-    // Answers the page's render status.
+    // Renders the tiles in order within the page's time budget, copying each into view;
+    // with the view state's display flag, a tile whose content is done gets the page's
+    // annotations and form fields drawn over it. Answers the page's render status.
     int RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderOptions& options, const ViewState& state);
     // Every tile has ended, done or failed.
     bool Finished() const;

@@ -1,6 +1,8 @@
 #include "sdk/viewer/page_viewer.h"
 
+#include "core/mupdf_guard.h"
 #include "sdk/render/render_options.h"
+#include "sdk/viewer/link_target.h"
 
 namespace {
 
@@ -250,3 +252,18 @@ int CPDSDK_PageViewer::GetColumnSetting() { return inner_ ? inner_->GetColumnSet
 int CPDSDK_PageViewer::GetRowCount() { return inner_ ? inner_->GetRowCount() : 0; }
 
 int CPDSDK_PageViewer::GetColumnCount() { return inner_ ? inner_->GetColumnCount() : 0; }
+
+int CPDSDK_PageViewer::GoToLinkAt(int pageIndex, float x, float y) {
+    pdf_document* document = provider_ ? provider_->GetDocument() : nullptr;
+    if (!inner_ || !document || pageIndex < 0 || pageIndex >= inner_->CountPages())
+        return 0;
+    fz_context* ctx = pdsdk::Ctx();
+    pdf_obj* page = nullptr;
+    if (!pdsdk::TryMu(ctx, [&] { page = pdf_lookup_page_obj(ctx, document, pageIndex); }) || !page)
+        return 0;
+    pdf_obj* destination = pdsdk::FindLinkDestination(ctx, document, page, fz_make_point(x, y));
+    if (!destination)
+        return 0;
+    inner_->GoToDest(destination);
+    return 1;
+}

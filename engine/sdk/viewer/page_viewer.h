@@ -56,6 +56,7 @@ public:
     int GetColumnSetting() override;
     int GetRowCount() override;
     int GetColumnCount() override;
+    int GoToLinkAt(int pageIndex, float x, float y) override;
 
 private:
     std::unique_ptr<CPDSDK_ContentProvider> provider_;

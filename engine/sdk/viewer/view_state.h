@@ -23,7 +23,7 @@ struct ViewState {
     double maxZoom = 64.0;
     double minZoom = 0.01;
     int32_t coverPage = 0;
-    int32_t displayFlag = 0;  // kept for the caller; the engine does not read it
+    int32_t displayFlag = 0;  // pages are drawn with their annotations and form fields
 };
 
 // Where the layout anchors the view: a point or rectangle on a page, and what to do with it.

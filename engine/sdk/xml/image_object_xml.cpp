@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "pdf-extensions/jpeg_provider.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/text_encoding.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/image_object.h"
+#include "core/text_encoding.h"
 #include "sdk/xml/engine_temp_folder.h"
 #include "sdk/xml/xml_element.h"
 

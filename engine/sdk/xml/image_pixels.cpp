@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/image_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/image_object.h"
 
 namespace pdsdk {
 namespace {

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "pdsdk.h"
-#include "sdk/objects/image_object.h"
+#include "core/objects/image_object.h"
 #include "sdk/page.h"
 #include "sdk/page_object.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 #include "sdk/xml/image_object_xml.h"
 
 iVkt_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {

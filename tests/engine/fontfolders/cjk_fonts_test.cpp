@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "font_loading.h"
-#include "pdf-extensions/chinese_font_preference.h"
+#include "core/fonts/chinese_font_preference.h"
 #include "pdf-extensions/cjk_package.h"
 #include "support/test_env.h"
 

@@ -4,7 +4,7 @@
 
 #include "pdsdk.h"
 #include "sdk/document.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "support/raw_pdf.h"
 
 std::string PdfWithFonts(const std::vector<std::string>& fontDicts) {

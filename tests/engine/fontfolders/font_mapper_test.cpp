@@ -6,7 +6,7 @@
 #include "font_folder_fixture.h"
 #include "font_loading.h"
 #include "pdsdk.h"
-#include "sdk/fontenum/external_font_mapper.h"
+#include "core/fonts/external_font_mapper.h"
 #include "support/test_env.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "font_test_support.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "support/test_env.h"
 
 using namespace font_test;

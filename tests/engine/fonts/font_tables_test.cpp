@@ -4,8 +4,8 @@
 
 #include "font_test_support.h"
 #include "pdf-extensions/font_widths.h"
-#include "sdk/font_names.h"
-#include "sdk/mupdf_guard.h"
+#include "core/fonts/font_names.h"
+#include "core/mupdf_guard.h"
 #include "support/test_env.h"
 
 using namespace pdsdk;

@@ -1,6 +1,6 @@
 #include "font_test_support.h"
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace font_test {
 

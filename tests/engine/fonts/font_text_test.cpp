@@ -10,9 +10,9 @@
 #include "IPDF_Page.h"
 #include "font_test_support.h"
 #include "pdsdk.h"
-#include "sdk/objects/pdf_page.h"
-#include "sdk/objects/page_object.h"
-#include "sdk/mupdf_guard.h"
+#include "core/objects/pdf_page.h"
+#include "core/objects/page_object.h"
+#include "core/mupdf_guard.h"
 #include "support/test_env.h"
 
 using namespace font_test;

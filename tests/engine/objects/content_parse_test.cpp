@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "hand_made_pdf.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/shading_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/font.h"
+#include "core/objects/form_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/shading_object.h"
+#include "core/objects/text_object.h"
 
 using namespace objects_test;
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "hand_made_pdf.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/rect_util.h"
-#include "sdk/objects/text_object.h"
-#include "sdk/text_encoding.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/form_object.h"
+#include "core/objects/rect_util.h"
+#include "core/objects/text_object.h"
+#include "core/text_encoding.h"
 #include "support/test_env.h"
 
 using namespace objects_test;

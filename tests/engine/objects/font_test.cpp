@@ -5,9 +5,9 @@
 
 #include "hand_made_pdf.h"
 #include "sdk/document.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/font.h"
+#include "core/objects/form_object.h"
+#include "core/objects/text_object.h"
 #include "support/test_env.h"
 
 using namespace objects_test;

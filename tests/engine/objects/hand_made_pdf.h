@@ -7,7 +7,7 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
-#include "sdk/objects/pdf_page.h"
+#include "core/objects/pdf_page.h"
 
 namespace objects_test {
 

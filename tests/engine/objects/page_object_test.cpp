@@ -7,10 +7,10 @@
 #include "IPDF_PageObject.h"
 #include "hand_made_pdf.h"
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/image_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/image_object.h"
 #include "sdk/page_object.h"
-#include "sdk/text_encoding.h"
+#include "core/text_encoding.h"
 #include "support/test_env.h"
 
 using namespace objects_test;

@@ -7,7 +7,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "hand_made_pdf.h"
-#include "sdk/mupdf_guard.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/text_object.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/font.h"
+#include "core/objects/form_object.h"
+#include "core/objects/text_object.h"
 #include "support/test_env.h"
 
 using namespace objects_test;

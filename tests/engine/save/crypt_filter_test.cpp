@@ -6,7 +6,7 @@
 #include "pdf-extensions/crypt_filters.h"
 #include "pdf-extensions/standard_password.h"
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 

@@ -8,7 +8,7 @@
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "support/engine_handles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "pdf-extensions/content_writer.h"
-#include "sdk/objects/shading_object.h"
+#include "core/objects/shading_object.h"
 #include "writer_fixture.h"
 
 using namespace writer_test;

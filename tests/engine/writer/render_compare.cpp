@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace writer_test {
 

@@ -7,7 +7,7 @@
 #include "pdf-extensions/content_writer.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
-#include "sdk/objects/pdf_page.h"
+#include "core/objects/pdf_page.h"
 #include "support/test_env.h"
 
 namespace writer_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 
 namespace writer_test {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "scratch_pdf.h"
-#include "sdk/objects/font.h"
-#include "sdk/objects/form_object.h"
-#include "sdk/objects/image_object.h"
-#include "sdk/objects/path_object.h"
-#include "sdk/objects/pdf_page.h"
-#include "sdk/objects/text_object.h"
+#include "core/objects/font.h"
+#include "core/objects/form_object.h"
+#include "core/objects/image_object.h"
+#include "core/objects/path_object.h"
+#include "core/objects/pdf_page.h"
+#include "core/objects/text_object.h"
 
 namespace writer_test {
 

@@ -12,7 +12,7 @@
 #include "pdf-extensions/render_image_cache.h"
 #include "pdsdk.h"
 #include "render_support.h"
-#include "sdk/mupdf_guard.h"
+#include "core/mupdf_guard.h"
 #include "sdk/page.h"
 #include "sdk/render/page_render_state.h"
 #include "support/test_env.h"
