@@ -112,6 +112,8 @@ public:
     virtual void SetRightToLeft(int flag) = 0;
     virtual void SetCoverPageMode(int flag) = 0;
     virtual int GetCoverPageMode() = 0;
+    // On (SetupView turns it on): the pages are rendered with their annotations and form
+    // fields as their appearance streams draw them.
     virtual void SetDisplayFlag(int flag) = 0;
     // The view bitmap, borrowed until the next RenderView or the viewer's end; null before the
     // client size is known. untilDone 0 renders everything now; any other value renders one
@@ -154,4 +156,7 @@ public:
     virtual int GetColumnSetting() = 0;
     virtual int GetRowCount() = 0;
     virtual int GetColumnCount() = 0;
+    // A link of the page at the page-space point that leads to a place in this document:
+    // the view goes there and the answer is 1. Any other point or link moves nothing: 0.
+    virtual int GoToLinkAt(int pageIndex, float x, float y) = 0;
 };
