@@ -13,7 +13,7 @@ struct StringEntry {
 // Sorted by number.
 constexpr StringEntry kStrings[] = {
     {strings::kDocumentTemplate, "\nPDF\nPDF\nPDF Files(*.pdf)\n.pdf\nPelcaro.Document\nPelcaro Document"},
-    {strings::kEditMenu, "编辑"},
+    {strings::kEditMenu, "Edit"},
     {strings::kUntitled, "Untitled"},
     {strings::kEncrypted, "Encrypted"},
     {strings::kSaving, "Saving..."},
@@ -26,10 +26,14 @@ constexpr StringEntry kStrings[] = {
     {strings::kSaveReplaceFailed,
      "The saved document could not replace \"%1\" (%2). The original file is unchanged."},
     {strings::kOpenFailed,
-     "Can not open this file.Maybe the file is not a supported PDF format or it has been damaged!"},
-    {strings::kSignedEditNotUndone, "无法自动撤销上一次操作，请手动撤销。"},
+     "Can not open this file. Maybe the file is not a supported PDF format or it has been damaged!"},
+    {strings::kSignedEditNotUndone, "The last change could not be undone automatically. Please undo it by hand."},
     {strings::kEditSignedDocument,
      "This document is digitally signed. Editing it invalidates its signatures. Continue editing?"},
+    {strings::kFileNotFound, "The file \"%1\" does not exist."},
+    {strings::kNoReadablePage, "No page of \"%1\" could be read: the file is damaged or is not a PDF document."},
+    {strings::kPasswordNeeded, "\"%1\" is protected by a password. Enter the password to open it."},
+    {strings::kWrongPassword, "The password is wrong. Please try again."},
     {strings::kAppTitle, "Pelcaro"},
 };
 

@@ -19,6 +19,10 @@ enum : unsigned {
     kOpenFailed = 36004,
     kSignedEditNotUndone = 36005,
     kEditSignedDocument = 36006,
+    kFileNotFound = 36007,
+    kNoReadablePage = 36008,
+    kPasswordNeeded = 36009,
+    kWrongPassword = 36010,
     kAppTitle = 57344,
 };
 

@@ -22,6 +22,7 @@
 #include "shell/lang/LanguageLayer.h"
 #include "shell/settings/CProfileStore.h"
 #include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
 
 namespace {
 
@@ -119,7 +120,6 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 
     const QStringList arguments = this->arguments().mid(1);
     const ParsedCommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
-    fileOnCommandLine_ = !commandLine.files.isEmpty();
     if (commandLine.registerShell) {
         platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"), platform::ProgramPath());
         return Start::EndInOrder;
@@ -134,7 +134,9 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
     QObject::connect(instance_.get(), &platform::SingleInstance::MessageReceived, mainFrame_.get(),
                      &CMainFrame::HandOver);
-    platform::WriteDesktopEntry(kProgId, applicationName(), QStringLiteral(".pdf"), platform::ProgramPath());
+    // The desktop's menu names the program as its window does, in the chosen language.
+    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
+                                platform::ProgramPath());
     if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance()) {
         QFont font = QApplication::font();
         font.setFamily(theme->FaceName());
@@ -143,14 +145,11 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     history_.Load();
     historyLoaded_ = true;
 
-    int opened = 0;
-    for (const QString& path : commandLine.files)
-        opened += OpenDocument(path) ? 1 : 0;
-    if (fileOnCommandLine_ && opened == 0)
-        return Start::EndInOrder;
-
+    // The window stays when a named file cannot be opened: the user is told why over it.
     mainFrame_->show();
     startCounter_ = std::thread(CountStartup);
+    for (const QString& path : commandLine.files)
+        OpenDocument(path);
     return Start::Run;
 }
 
@@ -193,8 +192,8 @@ void CNorvantaApp::ApplyTooltipParams() {
     if (!theme || !theme->IsReady())
         return;
     QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(theme->Color(473)));
-    palette.setColor(QPalette::ToolTipText, QColor::fromRgba(theme->Color(200)));
+    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(theme->Color(theme_slot::kTooltipBackground)));
+    palette.setColor(QPalette::ToolTipText, QColor::fromRgba(theme->Color(theme_slot::kText)));
     QToolTip::setPalette(palette);
 }
 

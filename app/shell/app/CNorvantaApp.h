@@ -69,7 +69,6 @@ private:
     int jobExitCode_ = 0;
     int appFlag_ = 0;
     int alwaysShowFloatBar_ = 1;
-    bool fileOnCommandLine_ = false;
     std::unique_ptr<platform::SingleInstance> instance_;
     std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
     std::unique_ptr<CMainFrame> mainFrame_;

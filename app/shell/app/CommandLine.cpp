@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <climits>
 
@@ -60,26 +62,23 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
 }
 
 QString BuildHandOverMessage(const QString& programPath, const QStringList& arguments) {
-    QString message = programPath + u'|';
+    QJsonArray fields{programPath};
     for (const QString& argument : arguments)
-        message += argument + u'|';
-    return message;
+        fields.append(argument);
+    return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
 }
 
 QStringList FilesOfHandOverMessage(const QString& message) {
-    QStringList parts = message.split(u'|');
-    // The program path comes first; the text after the last "|" is not an argument.
-    if (parts.size() < 3)
-        return {};
-    parts.removeFirst();
-    parts.removeLast();
+    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
+    const QJsonArray fields = document.array();
     QStringList files;
-    for (const QString& part : parts) {
-        if (part.isEmpty() || part.startsWith(u'-') || part.size() > PATH_MAX)
+    // The program path comes first.
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QString argument = fields.at(i).toString();
+        if (argument.isEmpty() || IsFlag(argument) || argument.size() > PATH_MAX)
             continue;
-        const QFileInfo info(part);
-        if (info.isAbsolute() && info.isFile())
-            files << info.absoluteFilePath();
+        if (QFileInfo(argument).isAbsolute())
+            files << QDir::cleanPath(argument);
     }
     return files;
 }

@@ -25,9 +25,12 @@ struct ParsedCommandLine {
 // "/restart"); everything else names a file, made absolute against `workingFolder`.
 ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& workingFolder);
 
-// The hand-over message: every argument, the program path first, each followed by "|".
+// The hand-over message: a JSON array of texts, the program path first, then every
+// argument, so that any file name (with "|", blanks or line feeds) arrives as it was.
 QString BuildHandOverMessage(const QString& programPath, const QStringList& arguments);
 
-// The files a hand-over message names: the arguments after the program path that do not
-// begin with "-" and name an existing file. Texts longer than a path can be are ignored.
+// The files a hand-over message names: the absolute paths among the arguments after the
+// program path that are not flags, whether or not they exist (opening one that does not
+// tells the user). Texts longer than a path can be are ignored, as is a message that is not
+// such an array.
 QStringList FilesOfHandOverMessage(const QString& message);

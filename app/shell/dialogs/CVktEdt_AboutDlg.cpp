@@ -44,7 +44,7 @@ CVktEdt_AboutDlg::CVktEdt_AboutDlg(QWidget* mainWindow)
     SetControlId(product_, kProductId);
     SetControlId(version_, kVersionId);
     LocalizeDialog(this, kDialogId);
-    version_->setText(version_->text() + GetAppVersionString(true));
+    version_->setText(version_->text() + u' ' + GetAppVersionString(true));
     product_->hide();
     version_->hide();
 }

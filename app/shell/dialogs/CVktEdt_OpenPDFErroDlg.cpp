@@ -23,6 +23,7 @@ CVktEdt_OpenPDFErroDlg::CVktEdt_OpenPDFErroDlg(QWidget* parent) : QDialog(parent
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     text_ = new QLabel(LoadLangString(strings::kOpenFailed), this);
+    text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     text_->setMinimumWidth(360);
     SetControlId(text_, kTextId);
@@ -42,6 +43,8 @@ CVktEdt_OpenPDFErroDlg::CVktEdt_OpenPDFErroDlg(QWidget* parent) : QDialog(parent
 void CVktEdt_OpenPDFErroDlg::SetFileName(const QString& fileName) {
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + fileName);
 }
+
+void CVktEdt_OpenPDFErroDlg::SetMessage(const QString& text) { text_->setText(text); }
 
 QString CVktEdt_OpenPDFErroDlg::Text() const { return text_->text(); }
 

@@ -1,4 +1,4 @@
-// CVktEdt_OpenPDFErroDlg: tells the user that a file cannot be opened.
+// CVktEdt_OpenPDFErroDlg: tells the user that a file cannot be opened, and why when known.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +11,8 @@ public:
     explicit CVktEdt_OpenPDFErroDlg(QWidget* parent = nullptr);
     // Names the file in the window's caption.
     void SetFileName(const QString& fileName);
+    // Replaces the general text by the reason the file did not open.
+    void SetMessage(const QString& text);
     QString Text() const;
     int DoModal();
 

@@ -310,7 +310,8 @@ int CNorvantaDoc::RequestPassword() {
     int answer = 0;
     int failures = 0;
     while (engine_ && failures < kPasswordAttempts) {
-        PasswordAnswer typed = services_.AskPassword(pathName_, title_);
+        PasswordAnswer typed = failures == 0 ? services_.AskPassword(pathName_, title_)
+                                             : services_.AskPasswordAgain(pathName_, title_);
         if (typed.end == PasswordAnswer::End::Cancel) {
             WipeBytes(typed.utf8);
             break;

@@ -141,6 +141,8 @@ private:
     int ToSelectionHandler(Call call);
     void RegenerateContentPages();
     void StampModificationDate();
+    // Where the save dialog starts: the document's folder and its title as a PDF file name.
+    QString SuggestedSavePath() const;
     // Writes the whole document to `target` with the pending security; tells the user why
     // when it fails.
     WriteOutcome WriteTo(const QString& target);

@@ -1,10 +1,14 @@
 #include "shell/document/DocumentLoader.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "IPDF_Document.h"
+#include "IPDF_Page.h"
 #include "pdsdk.h"
+#include "resources/StringTable.h"
 #include "shell/document/DocumentServices.h"
+#include "shell/lang/LanguageLayer.h"
 
 namespace {
 
@@ -15,17 +19,35 @@ void Discard(IPDF_Document* document) {
     PDSDK_ReleaseDocument(document);
 }
 
+// True when the engine can load at least one page of the document.
+bool HasReadablePage(IPDF_Document* document) {
+    const int count = document->GetPageCount();
+    for (int index = 0; index < count; ++index) {
+        if (IPDF_Page* page = document->LoadPage(index)) {
+            page->Release();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services) {
     LoadedDocument loaded;
+    if (!QFileInfo::exists(path)) {
+        loaded.outcome = LoadedDocument::Outcome::Missing;
+        return loaded;
+    }
     IPDF_Document* document = PDSDK_NewDocument();
     if (!document)
         return loaded;
     const std::u16string wide = path.toStdU16String();
+    const QString fileName = QFileInfo(path).fileName();
     loaded.loadResult = document->LoadFromFileW(wide.c_str(), 0);
     for (int prompt = 0; prompt < kPasswordPrompts && loaded.loadResult == kLoadPassword; ++prompt) {
-        PasswordAnswer answer = services.AskPassword(path, QFileInfo(path).fileName());
+        PasswordAnswer answer = prompt == 0 ? services.AskPassword(path, fileName)
+                                            : services.AskPasswordAgain(path, fileName);
         if (answer.end != PasswordAnswer::End::Ok) {
             answer.utf8.fill('\0');
             Discard(document);
@@ -42,7 +64,28 @@ LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services)
                                                             : LoadedDocument::Outcome::Failed;
         return loaded;
     }
+    if (!HasReadablePage(document)) {
+        Discard(document);
+        loaded.outcome = LoadedDocument::Outcome::NoReadablePage;
+        return loaded;
+    }
     loaded.outcome = LoadedDocument::Outcome::Loaded;
     loaded.document = document;
     return loaded;
+}
+
+QString LoadFailureText(LoadedDocument::Outcome outcome, const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (outcome) {
+    case LoadedDocument::Outcome::Missing:
+        return LoadLangString(strings::kFileNotFound).arg(shown);
+    case LoadedDocument::Outcome::NoReadablePage:
+        return LoadLangString(strings::kNoReadablePage).arg(QFileInfo(path).fileName());
+    case LoadedDocument::Outcome::Failed:
+        return LoadLangString(strings::kOpenFailed);
+    case LoadedDocument::Outcome::Loaded:
+    case LoadedDocument::Outcome::GaveUp:
+        break;
+    }
+    return {};
 }

@@ -9,13 +9,20 @@ class IPDF_Document;
 struct LoadedDocument {
     enum class Outcome {
         Loaded,
-        GaveUp,   // the password prompt was cancelled or three passwords were wrong
-        Failed,   // the file cannot be read or is not a PDF the engine can open
+        GaveUp,          // the password prompt was cancelled or three passwords were wrong
+        Missing,         // no file exists at the path
+        Failed,          // the file cannot be read or is not a PDF the engine can open
+        NoReadablePage,  // the engine opened the file but can read none of its pages
     };
     Outcome outcome = Outcome::Failed;
     IPDF_Document* document = nullptr;  // the caller's when loaded
     int loadResult = 0;                 // the engine's last load answer
 };
 
-// Up to three password prompts; the typed passwords are wiped once handed to the engine.
+// Up to three password prompts, each after the first saying that the password was wrong;
+// the typed passwords are wiped once handed to the engine.
 LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services);
+
+// The words that tell the user why a file did not open; empty for Loaded and GaveUp (the
+// user chose to stop).
+QString LoadFailureText(LoadedDocument::Outcome outcome, const QString& path);

@@ -165,6 +165,11 @@ void CNorvantaDoc::ForgetSelectionAndPendingState() {
     viewState_ = 0;
 }
 
+QString CNorvantaDoc::SuggestedSavePath() const {
+    const QString name = QFileInfo(title_).completeBaseName() + QStringLiteral(".pdf");
+    return QFileInfo(pathName_).dir().filePath(name);
+}
+
 int CNorvantaDoc::Save() {
     if (!engine_)
         return 0;
@@ -172,8 +177,7 @@ int CNorvantaDoc::Save() {
     StampModificationDate();
     QString target = pathName_;
     if (needsFileName_) {
-        target = chosenSavePath_.isEmpty() ? services_.AskSavePath(QFileInfo(title_).completeBaseName())
-                                           : chosenSavePath_;
+        target = chosenSavePath_.isEmpty() ? services_.AskSavePath(SuggestedSavePath()) : chosenSavePath_;
         if (target.isEmpty())
             return 0;
         chosenSavePath_ = target;
@@ -186,7 +190,7 @@ int CNorvantaDoc::SaveCopy() {
         return 0;
     RegenerateContentPages();
     StampModificationDate();
-    const QString target = services_.AskSavePath(QFileInfo(title_).completeBaseName());
+    const QString target = services_.AskSavePath(SuggestedSavePath());
     if (target.isEmpty())
         return 0;
     return SaveTo(target);

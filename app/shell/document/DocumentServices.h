@@ -43,8 +43,13 @@ public:
 
     // The unlock prompt for a file (fileName is what the prompt names it by).
     virtual PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) = 0;
-    // The path to save a document under, starting from its title; empty when cancelled.
-    virtual QString AskSavePath(const QString& title) = 0;
+    // The unlock prompt again, after the password typed last was wrong.
+    virtual PasswordAnswer AskPasswordAgain(const QString& fullPath, const QString& fileName) {
+        return AskPassword(fullPath, fileName);
+    }
+    // The path to save a document under, starting from the suggested one (a folder and a file
+    // name); empty when cancelled.
+    virtual QString AskSavePath(const QString& suggestedPath) = 0;
     // Whether the user goes on editing a digitally signed document.
     virtual bool ConfirmEditSignedDocument() = 0;
     virtual void ShowMessage(const QString& text, bool warning) = 0;

@@ -2,14 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 #include "IPDF_Document.h"
@@ -24,20 +25,25 @@
 
 namespace {
 
-// Command numbers of the main window's menus.
+// Command numbers of the main window's menus and keys.
 enum Command : int {
     kFileOpen = 57601,
     kFileClose = 57602,
     kFileSave = 57603,
     kFileSaveAs = 57604,
+    kNextWindow = 57681,
+    kPreviousWindow = 57682,
     kAppExit = 57665,
     kAppAbout = 57664,
 };
 
-QAction* AddCommand(QMenu* menu, const QString& text, int command, const QKeySequence& keys = {}) {
-    QAction* action = menu->addAction(text);
+// The action answers its keys wherever the focus lies inside the main window.
+QAction* AddCommand(QWidget* owner, const QString& text, int command, const QKeySequence& keys = {}) {
+    auto* action = new QAction(text, owner);
     SetCommandId(action, command);
     action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    owner->addAction(action);
     return action;
 }
 
@@ -75,22 +81,45 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(AddCommand(file, QStringLiteral("&Open..."), kFileOpen, QKeySequence::Open), &QAction::triggered, this,
-            &CMainFrame::OpenWithDialog);
-    connect(AddCommand(file, QStringLiteral("&Save"), kFileSave, QKeySequence::Save), &QAction::triggered, this,
-            [this] { SaveActive(false); });
-    connect(AddCommand(file, QStringLiteral("Save &As..."), kFileSaveAs, QKeySequence::SaveAs), &QAction::triggered,
-            this, [this] { SaveActive(true); });
-    connect(AddCommand(file, QStringLiteral("&Close"), kFileClose, QKeySequence::Close), &QAction::triggered, this,
-            [this] { CloseTab(tabs_->currentIndex()); });
+    QAction* open = AddCommand(file, QStringLiteral("&Open..."), kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, &CMainFrame::OpenWithDialog);
+    saveAction_ = AddCommand(file, QStringLiteral("&Save"), kFileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAction_, &QAction::triggered, this, [this] { SaveActive(false); });
+    saveAsAction_ =
+        AddCommand(file, QStringLiteral("Save &As..."), kFileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAsAction_, &QAction::triggered, this, [this] { SaveActive(true); });
+    closeAction_ = AddCommand(file, QStringLiteral("&Close"), kFileClose, QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeAction_, &QAction::triggered, this, [this] { CloseTab(tabs_->currentIndex()); });
     file->addSeparator();
-    connect(AddCommand(file, QStringLiteral("E&xit"), kAppExit, QKeySequence::Quit), &QAction::triggered, this,
-            &QWidget::close);
+    connect(AddCommand(file, QStringLiteral("E&xit"), kAppExit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, &QWidget::close);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(AddCommand(help, QStringLiteral("&About Pelcaro"), kAppAbout), &QAction::triggered, this, [this] {
         if (commands_.about)
             commands_.about();
     });
+
+    // Tab switching keys belong to the window, not to the tab bar, which rarely has the focus.
+    QAction* next = AddCommand(this, QStringLiteral("Next Document"), kNextWindow, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    connect(next, &QAction::triggered, this, [this] { StepTab(1); });
+    QAction* previous = AddCommand(this, QStringLiteral("Previous Document"), kPreviousWindow);
+    // With Shift held, X11 reports Tab as Backtab.
+    previous->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    connect(previous, &QAction::triggered, this, [this] { StepTab(-1); });
+    EnableDocumentCommands();
+}
+
+void CMainFrame::EnableDocumentCommands() {
+    const bool hasDocument = tabs_->count() > 0;
+    for (QAction* action : {saveAction_, saveAsAction_, closeAction_})
+        action->setEnabled(hasDocument);
+}
+
+void CMainFrame::StepTab(int step) {
+    const int count = tabs_->count();
+    if (count > 1)
+        SwitchToTab((tabs_->currentIndex() + step + count) % count);
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* frame) {
@@ -127,14 +156,20 @@ void CMainFrame::UpdateDocumentTab(const CNorvantaDoc* document, const QString& 
     CChildFrame* frame = FrameOf(document);
     if (!frame)
         return;
-    QString text = title.isEmpty() ? frame->GetTabTitle() : title;
-    if (text.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        text.chop(4);
+    tabs_->setTabText(tabs_->indexOf(frame), TabTitle(title.isEmpty() ? frame->GetTabTitle() : title, modified,
+                                                      encrypted));
+}
+
+QString CMainFrame::TabTitle(const QString& title, bool modified, bool encrypted) {
+    QString text = title;
+    const qsizetype lastDot = text.lastIndexOf(u'.');
+    if (lastDot > 0 && text.endsWith(QLatin1String("pdf"), Qt::CaseInsensitive))
+        text.truncate(lastDot);
     if (encrypted)
-        text += u'[' + LoadLangString(strings::kEncrypted) + u']';
+        text += QStringLiteral(" [") + LoadLangString(strings::kEncrypted) + u']';
     if (modified)
         text += u'*';
-    tabs_->setTabText(tabs_->indexOf(frame), text);
+    return text;
 }
 
 QString CMainFrame::TabText(const CNorvantaDoc* document) const {
@@ -175,14 +210,18 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     }
 }
 
-void CMainFrame::ShowHomePageOrTabs() { stack_->setCurrentWidget(tabs_->count() > 0 ? tabs_ : homePage_); }
+void CMainFrame::ShowHomePageOrTabs() {
+    stack_->setCurrentWidget(tabs_->count() > 0 ? tabs_ : homePage_);
+    EnableDocumentCommands();
+}
 
 void CMainFrame::HandOver(const QString& message) {
+    // The window comes forward first, so what opening a file has to say is seen.
+    BringToFront();
     for (const QString& path : FilesOfHandOverMessage(message)) {
         if (commands_.open)
             commands_.open(path);
     }
-    BringToFront();
 }
 
 void CMainFrame::BringToFront() {
@@ -217,10 +256,26 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
+QString CMainFrame::OpenDialogFolder() const {
+    if (!lastOpenFolder_.isEmpty() && QFileInfo(lastOpenFolder_).isDir())
+        return lastOpenFolder_;
+    if (CChildFrame* frame = ActiveFrame()) {
+        const QFileInfo document(frame->GetActiveDocument()->PathName());
+        if (document.dir().exists())
+            return document.absolutePath();
+    }
+    return QDir::homePath();
+}
+
 void CMainFrame::OpenWithDialog() {
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        this, QString(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QStringLiteral("PDF Files(*.pdf)"));
+    QFileDialog dialog(this, QString(), OpenDialogFolder(), QStringLiteral("PDF Files(*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList paths = dialog.selectedFiles();
+    if (!paths.isEmpty())
+        lastOpenFolder_ = QFileInfo(paths.first()).absolutePath();
     for (const QString& path : paths) {
         if (commands_.open)
             commands_.open(path);

@@ -17,6 +17,7 @@ class CChildFrame;
 class CNorvantaDoc;
 class CNorvantaView;
 class CVktEdt_PDFView;
+class QAction;
 class QStackedWidget;
 class QTabWidget;
 
@@ -37,14 +38,17 @@ public:
     CChildFrame* ActiveFrame() const;
     void ActivateFrame(CChildFrame* frame);
     int FrameCount() const;
-    // Sets the text of the document's tab: the title without ".pdf", "[Encrypted]" when
-    // encrypted and "*" when modified.
+    // Sets the text of the document's tab (TabTitle of the title, or of the window's title
+    // when the title is empty).
     void UpdateDocumentTab(const CNorvantaDoc* document, const QString& title, bool modified, bool encrypted);
+    // A tab's text: a title ending in "pdf" (any case) is cut at its last dot unless that dot
+    // is its first character; then " [Encrypted]" when encrypted and "*" when modified.
+    static QString TabTitle(const QString& title, bool modified, bool encrypted);
     QString TabText(const CNorvantaDoc* document) const;
     // Closes the document window at that tab (after the save question); false when it stays.
     bool CloseTab(int index);
 
-    // A message of a later start of the program: opens each file it names, then comes forward.
+    // A message of a later start of the program: comes forward, then opens each file it names.
     void HandOver(const QString& message);
     void BringToFront();
 
@@ -61,6 +65,9 @@ public:
     CVktEdt_PDFView* GetActivePDFView() const;
     // Whether a document window, not the home page, is in front.
     bool IsDocumentAreaShown() const;
+    // Where the Open dialog starts: the folder it was last used in, else the active
+    // document's folder, else the home folder.
+    QString OpenDialogFolder() const;
 
     // PageViewFrame: the document area fills the screen, without menus and tabs.
     bool IsFrameMaximized() const override { return isMaximized(); }
@@ -78,6 +85,10 @@ protected:
 
 private:
     void BuildMenus();
+    // Save, Save As and Close act on a document: enabled only while one is open.
+    void EnableDocumentCommands();
+    // Shows the tab `step` places on, going round at either end.
+    void StepTab(int step);
     void OnCurrentTabChanged(int index);
     void ShowHomePageOrTabs();
     void OpenWithDialog();
@@ -88,7 +99,11 @@ private:
     QStackedWidget* stack_ = nullptr;
     QWidget* homePage_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
     QPointer<CChildFrame> activeFrame_;
+    QString lastOpenFolder_;
     bool openingDocument_ = false;
     bool fullScreen_ = false;
     Qt::WindowStates stateBeforeFullScreen_;

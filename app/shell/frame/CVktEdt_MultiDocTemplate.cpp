@@ -29,14 +29,16 @@ private:
 
 CNorvantaDoc* CVktEdt_MultiDocTemplate::OpenDocumentFile(const QString& path) {
     const LoadedDocument loaded = LoadDocumentFile(path, services_);
-    if (loaded.outcome == LoadedDocument::Outcome::Failed) {
-        CVktEdt_OpenPDFErroDlg error(&frame_);
-        error.SetFileName(QFileInfo(path).fileName());
-        error.DoModal();
+    if (loaded.outcome != LoadedDocument::Outcome::Loaded) {
+        const QString problem = LoadFailureText(loaded.outcome, path);
+        if (!problem.isEmpty()) {
+            CVktEdt_OpenPDFErroDlg error(&frame_);
+            error.SetFileName(QFileInfo(path).fileName());
+            error.SetMessage(problem);
+            error.DoModal();
+        }
         return nullptr;
     }
-    if (loaded.outcome != LoadedDocument::Outcome::Loaded)
-        return nullptr;
 
     OpeningScope opening(frame_);
     auto document = std::make_unique<CNorvantaDoc>(services_);

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 #include "resources/StringTable.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
@@ -65,13 +65,21 @@ iVktEdt_PageItem* ShellDocumentServices::CurrentPageItem(CNorvantaDoc* document,
 }
 
 PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const QString& fileName) {
-    UnlockPromptDialog prompt(fullPath, fileName, &frame_);
+    UnlockPromptDialog prompt(fullPath, fileName, false, &frame_);
     return prompt.Ask();
 }
 
-QString ShellDocumentServices::AskSavePath(const QString& title) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(&frame_, QString(), QDir(folder).filePath(title), QStringLiteral("PDF Files(*.pdf)"));
+PasswordAnswer ShellDocumentServices::AskPasswordAgain(const QString& fullPath, const QString& fileName) {
+    UnlockPromptDialog prompt(fullPath, fileName, true, &frame_);
+    return prompt.Ask();
+}
+
+QString ShellDocumentServices::AskSavePath(const QString& suggestedPath) {
+    const QFileInfo suggested(suggestedPath);
+    // A document made in memory may suggest a folder that does not exist (yet).
+    const QString folder = suggested.dir().exists() ? suggested.absolutePath() : QDir::homePath();
+    QFileDialog dialog(&frame_, QString(), QDir(folder).filePath(suggested.fileName()),
+                       QStringLiteral("PDF Files(*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

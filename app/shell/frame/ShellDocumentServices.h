@@ -12,7 +12,8 @@ public:
 
     AppHostCore& Host() override { return host_; }
     PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) override;
-    QString AskSavePath(const QString& title) override;
+    PasswordAnswer AskPasswordAgain(const QString& fullPath, const QString& fileName) override;
+    QString AskSavePath(const QString& suggestedPath) override;
     bool ConfirmEditSignedDocument() override;
     void ShowMessage(const QString& text, bool warning) override;
     std::unique_ptr<ProgressSession> BeginProgress(const QString& text) override;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
 
 #include "pdsdk.h"
 #include "resources/StringTable.h"
@@ -72,10 +71,11 @@ QString LanguageLayer::GetLanguagePackPath(int id) const {
 
 XmlHandle LanguageLayer::ParseLanguageFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPackBytes)
         return nullptr;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int>::max())
+    // Read no more than the limit, should the file grow meanwhile.
+    const QByteArray bytes = file.read(kMaxPackBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > kMaxPackBytes)
         return nullptr;
     return XmlHandle(PDSDK_ParseXmlFromBuf(bytes.constData(), static_cast<int>(bytes.size())));
 }

@@ -27,7 +27,9 @@ public:
     void SetLanguageId(int id);
     // The full path of a language's pack; empty for an unknown id.
     QString GetLanguagePackPath(int id) const;
-    // The root of a pack file; null when it cannot be read or does not parse.
+    // The packs are a few hundred kilobytes; a larger file is not a pack.
+    static constexpr qint64 kMaxPackBytes = 16 * 1024 * 1024;
+    // The root of a pack file; null when the file cannot be read, is empty, is larger than kMaxPackBytes or does not parse.
     static XmlHandle ParseLanguageFile(const QString& path);
 
     // The text of a string number: the pack's, else the built-in one. Safe on any thread.

@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kElementChild = 1;
@@ -79,14 +81,35 @@ QString FindItemText(iVkt_XmlElement* element, const QString& key, LangTextMode 
         return {};
     if (XmlHandle entry = FindXmlChildById(element, key))
         return EntryText(entry.get(), mode);
-    const int count = element->CountChildren();
-    for (int i = 0; i < count; ++i) {
-        if (element->GetChildType(i) != kElementChild)
+    // Depth first with a stack of its own: a pack nests as deep as its author likes.
+    struct Level {
+        XmlHandle owned;  // null for the starting element, which the caller owns
+        iVkt_XmlElement* element;
+        int next;
+    };
+    std::vector<Level> levels;
+    levels.push_back({nullptr, element, 0});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.element->CountChildren()) {
+            levels.pop_back();
             continue;
-        XmlHandle child(element->GetChildElement(i));
-        QString text = FindItemText(child.get(), key, mode);
-        if (!text.isEmpty())
-            return text;
+        }
+        const int index = level.next++;
+        if (level.element->GetChildType(index) != kElementChild)
+            continue;
+        XmlHandle child(level.element->GetChildElement(index));
+        if (!child)
+            continue;
+        if (XmlHandle entry = FindXmlChildById(child.get(), key)) {
+            // An entry without text lets the search go on with the next sibling.
+            QString text = EntryText(entry.get(), mode);
+            if (!text.isEmpty())
+                return text;
+            continue;
+        }
+        iVkt_XmlElement* raw = child.get();
+        levels.push_back({std::move(child), raw, 0});
     }
     return {};
 }

@@ -59,27 +59,24 @@ TEST(CommandLine, FilesAreMadeAbsoluteAndFlagsSkipped) {
     EXPECT_FALSE(ParseCommandLine({"/restart"}, QStringLiteral("/w")).registerShell);
 }
 
-TEST(CommandLine, HandOverMessagesNameOnlyExistingFiles) {
-    const auto folder = pelcaro_test::NewTempFolder("handover");
-    const QString a = QString::fromStdString((folder / "a.pdf").string());
-    const QString b = QString::fromStdString((folder / "b c.pdf").string());
-    pelcaro_test::WriteFile(a.toStdString(), "x");
-    pelcaro_test::WriteFile(b.toStdString(), "x");
+TEST(CommandLine, HandOverMessagesCarryAnyFileName) {
     const QString program = QStringLiteral("/usr/bin/Pelcaro");
-
-    EXPECT_EQ(BuildHandOverMessage(program, {a}), program + u'|' + a + u'|');
+    const QString a = QStringLiteral("/docs/a.pdf");
+    const QString odd = QStringLiteral("/docs/a |b|.pdf");
+    const QString lines = QStringLiteral("/docs/two\nlines \"q\" \\ ü.pdf");
     struct Case {
         QString message;
         QStringList files;
     };
     const Case cases[] = {
-        {BuildHandOverMessage(program, {a, b}), {a, b}},
+        {BuildHandOverMessage(program, {a, odd, lines}), {a, odd, lines}},
         {BuildHandOverMessage(program, {}), {}},
-        {BuildHandOverMessage(program, {QStringLiteral("-x"), a}), {a}},
-        {BuildHandOverMessage(program, {QStringLiteral("/nowhere/missing.pdf"), b}), {b}},
+        {BuildHandOverMessage(program, {QStringLiteral("-x"), QStringLiteral("/restart"), a}), {a}},
+        {BuildHandOverMessage(program, {QStringLiteral("/nowhere/missing.pdf")}), {"/nowhere/missing.pdf"}},
         {BuildHandOverMessage(program, {QStringLiteral("relative.pdf")}), {}},
-        {BuildHandOverMessage(program, {QString::fromStdString(folder.string())}), {}},
-        {QStringLiteral("no separators"), {}},
+        {BuildHandOverMessage(QStringLiteral("/p|/docs/a.pdf|"), {}), {}},
+        {program + u'|' + a + u'|', {}},
+        {QStringLiteral("[1, {\"a\": 2}, \"/docs/a.pdf\"]"), {a}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilesOfHandOverMessage(c.message), c.files) << c.message;
@@ -137,7 +134,7 @@ TEST_F(StoredSettingsTest, TheTwentyMostRecentEntriesAreStoredAndRead) {
         entry.posX = 1.25f;
         entry.posY = -3.5f;
         entry.showMode = 2;
-        entry.facing = 0;
+        entry.facing = 2;
         history.Update(entry);
     }
     history.Save();
@@ -153,7 +150,7 @@ TEST_F(StoredSettingsTest, TheTwentyMostRecentEntriesAreStoredAndRead) {
     EXPECT_FLOAT_EQ(loaded.At(0).scale, 74.5f);
     EXPECT_FLOAT_EQ(loaded.At(0).posY, -3.5f);
     EXPECT_EQ(loaded.At(0).showMode, 2);
-    EXPECT_EQ(loaded.At(0).facing, 0);
+    EXPECT_EQ(loaded.At(0).facing, 2);
 }
 
 TEST_F(StoredSettingsTest, StoredHistoryIsReadTolerantly) {
@@ -165,7 +162,7 @@ TEST_F(StoredSettingsTest, StoredHistoryIsReadTolerantly) {
     ViewHistory history;
     history.Load();
     ASSERT_EQ(history.Count(), 2) << "an entry without a path is skipped";
-    EXPECT_FLOAT_EQ(history.At(0).scale, 0.0f);
+    EXPECT_FLOAT_EQ(history.At(0).scale, 100.0f) << "a scale that is no number reads as the default";
     EXPECT_EQ(history.At(0).page, -1);
     EXPECT_EQ(history.At(0).facing, 1);
     EXPECT_EQ(history.At(1).filePath, QStringLiteral("/three.pdf"));

@@ -45,6 +45,7 @@ TEST_F(DocumentOpenTest, AProtectedFileAsksForItsPasswordAtMostThreeTimes) {
         const LoadedDocument loaded = LoadDocumentFile(EncryptedCorpusFile(), services);
         EXPECT_EQ(loaded.outcome, c.outcome) << c.what;
         EXPECT_EQ(services.passwordPrompts, c.prompts) << c.what;
+        EXPECT_EQ(services.wrongPasswordPrompts, c.prompts - 1) << c.what << ": later prompts say the last was wrong";
         EXPECT_EQ(loaded.document != nullptr, c.outcome == LoadedDocument::Outcome::Loaded) << c.what;
         if (loaded.document) {
             EXPECT_EQ(loaded.document->GetPageCount(), 1) << c.what;
@@ -67,7 +68,7 @@ TEST_F(DocumentOpenTest, FilesThatCannotBeLoadedFailWithoutAPrompt) {
     const Case cases[] = {
         {"text.pdf", LoadedDocument::Outcome::Failed},
         {"empty.pdf", LoadedDocument::Outcome::Failed},
-        {"missing.pdf", LoadedDocument::Outcome::Failed},
+        {"missing.pdf", LoadedDocument::Outcome::Missing},
         {"plain.pdf", LoadedDocument::Outcome::Loaded},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -12,17 +14,22 @@
 #include "pdsdk.h"
 #include "qt_printers.h"
 #include "scripted_services.h"
+#include "shell/app/CommandLine.h"
 #include "shell/dialogs/CVktEdt_AboutDlg.h"
+#include "shell/dialogs/CVktEdt_OpenPDFErroDlg.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/dialogs/CVktEdt_SavePromptDlg.h"
 #include "shell/dialogs/DialogLook.h"
+#include "shell/dialogs/UnlockPromptDialog.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/document/DocumentLoader.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/frame/CVktEdt_MultiDocTemplate.h"
+#include "shell/lang/Localize.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
-#include "unwritable_folder.h"
+#include "view/CNorvantaView.h"
 
 namespace {
 
@@ -128,7 +135,7 @@ TEST(PromptDialog, AnswersOkOrCancelAndNamesItselfWithoutATitle) {
 TEST(AboutDialog, ShowsTheVersionAndLightsItsCloseBox) {
     QWidget mainWindow;
     CVktEdt_AboutDlg about(&mainWindow);
-    EXPECT_TRUE(about.VersionText().startsWith(QStringLiteral("Version:1.")));
+    EXPECT_TRUE(about.VersionText().startsWith(QStringLiteral("Version: 1.")));
     EXPECT_EQ(about.ProductText(), QStringLiteral("Pelcaro"));
     Move(&about, about.CloseBox().center());
     EXPECT_TRUE(about.CloseBoxHot());
@@ -175,22 +182,36 @@ protected:
     std::unique_ptr<CMainFrame> frame_;
 };
 
-TEST_F(MainFrameTest, TabsShowTheTitleWithMarks) {
-    CChildFrame* window = OpenWindow("Report.PDF");
-    CNorvantaDoc* document = window->GetActiveDocument();
+TEST(TabTitle, CutsTheExtensionAtTheLastDotAndAddsTheMarks) {
     struct Case {
+        const char* title;
         bool modified;
         bool encrypted;
         const char* text;
     };
-    const Case cases[] = {{false, false, "Report"}, {true, false, "Report*"}, {true, true, "Report[Encrypted]*"},
-                          {false, true, "Report[Encrypted]"}};
-    for (const Case& c : cases) {
-        frame_->UpdateDocumentTab(document, document->Title(), c.modified, c.encrypted);
-        EXPECT_EQ(frame_->TabText(document), QString::fromLatin1(c.text));
-    }
-    frame_->UpdateDocumentTab(document, QStringLiteral("other.pdf.txt"), false, false);
-    EXPECT_EQ(frame_->TabText(document), QStringLiteral("other.pdf.txt"));
+    const Case cases[] = {
+        {"Report.PDF", false, false, "Report"},
+        {"Report.pdf", true, false, "Report*"},
+        {"Report.pdf", true, true, "Report [Encrypted]*"},
+        {"Report.pdf", false, true, "Report [Encrypted]"},
+        {"a.xpdf", false, false, "a"},
+        {"a.b.pdf", false, false, "a.b"},
+        {".pdf", false, false, ".pdf"},
+        {"other.pdf.txt", false, false, "other.pdf.txt"},
+        {"notes", true, false, "notes*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::TabTitle(QString::fromLatin1(c.title), c.modified, c.encrypted),
+                  QString::fromLatin1(c.text))
+            << c.title;
+}
+
+TEST_F(MainFrameTest, TheTabOfADocumentShowsItsTitleWithMarks) {
+    CChildFrame* window = OpenWindow("Report.PDF");
+    CNorvantaDoc* document = window->GetActiveDocument();
+    EXPECT_EQ(frame_->TabText(document), QStringLiteral("Report"));
+    frame_->UpdateDocumentTab(document, document->Title(), true, true);
+    EXPECT_EQ(frame_->TabText(document), QStringLiteral("Report [Encrypted]*"));
 }
 
 TEST_F(MainFrameTest, SwitchingWindowsTellsDeactivationAtOnceAndActivationAfterwards) {
@@ -229,14 +250,17 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
     EXPECT_EQ(frame_->FrameCount(), 1);
 
     {
-        UnwritableFolder locked(folder_);
-        if (locked.ok()) {
-            WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_SavePromptDlg*>(dialog)->SaveButton()->click(); });
-            EXPECT_FALSE(frame_->CloseTab(0)) << "a save that did not happen keeps the window";
-            EXPECT_EQ(frame_->FrameCount(), 1);
-            EXPECT_EQ(window->GetActiveDocument()->IsModified(), 1);
-            EXPECT_EQ(services_.messages.size(), 1) << "the user is told why";
-        }
+        // A folder where the file was: the written copy cannot take its place, for root too.
+        const auto aside = folder_ / "a.pdf.aside";
+        std::filesystem::rename(folder_ / "a.pdf", aside);
+        std::filesystem::create_directory(folder_ / "a.pdf");
+        WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_SavePromptDlg*>(dialog)->SaveButton()->click(); });
+        EXPECT_FALSE(frame_->CloseTab(0)) << "a save that did not happen keeps the window";
+        EXPECT_EQ(frame_->FrameCount(), 1);
+        EXPECT_EQ(window->GetActiveDocument()->IsModified(), 1);
+        EXPECT_EQ(services_.messages.size(), 1) << "the user is told why";
+        std::filesystem::remove(folder_ / "a.pdf");
+        std::filesystem::rename(aside, folder_ / "a.pdf");
     }
 
     WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_SavePromptDlg*>(dialog)->NoButton()->click(); });
@@ -244,16 +268,115 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
 }
 
-TEST_F(MainFrameTest, AHandOverOpensEachExistingFile) {
+TEST_F(MainFrameTest, AHandOverOpensEveryNamedPathAsItWasWritten) {
     QStringList opened;
     CMainFrame frame(services_.host, CMainFrame::Commands{[&opened](const QString& path) { opened << path; }, {}});
-    const QString a = QString::fromStdString((folder_ / "a.pdf").string());
-    const QString b = QString::fromStdString((folder_ / "b.pdf").string());
-    pelcaro_test::WriteFile(a.toStdString(), "%PDF");
-    pelcaro_test::WriteFile(b.toStdString(), "%PDF");
-    frame.HandOver(QStringLiteral("/usr/bin/Pelcaro|") + a + u'|' + b + QStringLiteral("|-flag|"));
-    EXPECT_EQ(opened, (QStringList{a, b}));
+    const QString odd = QString::fromStdString((folder_ / "a |b| c\nd.pdf").string());
+    const QString missing = QString::fromStdString((folder_ / "missing.pdf").string());
+    pelcaro_test::WriteFile(odd.toStdString(), "%PDF");
+    frame.HandOver(BuildHandOverMessage(QStringLiteral("/usr/bin/Pelcaro"),
+                                        {odd, QStringLiteral("-flag"), QStringLiteral("/restart"), missing}));
+    EXPECT_EQ(opened, (QStringList{odd, missing})) << "a missing file is opened, so the user hears of it";
     EXPECT_TRUE(frame.isVisible());
+
+    opened.clear();
+    frame.showMinimized();
+    frame.HandOver(BuildHandOverMessage(QStringLiteral("/usr/bin/Pelcaro"), {}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(frame.isMinimized()) << "a start without files only brings the window forward";
+    frame.HandOver(QStringLiteral("/usr/bin/Pelcaro|") + odd + u'|');
+    EXPECT_TRUE(opened.isEmpty()) << "a message that is not a list of texts names nothing";
+}
+
+QAction* ActionOf(QWidget& window, int commandId) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (CommandId(action) == commandId)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
+    struct Case {
+        int command;
+        const char* keys;
+        bool needsDocument;
+    };
+    const Case cases[] = {{57601, "Ctrl+O", false}, {57603, "Ctrl+S", true}, {57604, "Ctrl+Shift+S", true},
+                          {57602, "Ctrl+W", true}, {57665, "Ctrl+Q", false}};
+    for (const Case& c : cases) {
+        QAction* action = ActionOf(*frame_, c.command);
+        ASSERT_NE(action, nullptr) << c.command;
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.keys));
+        EXPECT_EQ(action->isEnabled(), !c.needsDocument) << c.command;
+    }
+    OpenWindow("a.pdf");
+    for (const Case& c : cases)
+        EXPECT_TRUE(ActionOf(*frame_, c.command)->isEnabled()) << c.command;
+    frame_->CloseTab(0);
+    EXPECT_FALSE(ActionOf(*frame_, 57603)->isEnabled());
+}
+
+TEST_F(MainFrameTest, WindowKeysWorkWhereverTheFocusLies) {
+    CChildFrame* a = OpenWindow("a.pdf");
+    CChildFrame* b = OpenWindow("b.pdf");
+    frame_->show();
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    QWidget* pageView = b->GetDocumentView() ? b->GetDocumentView()->focusWidget() : nullptr;
+    QWidget* focus = pageView ? pageView : b;
+    focus->setFocus();
+    QApplication::processEvents();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(frame_->ActiveFrame(), a) << "Ctrl+Tab";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(frame_->ActiveFrame(), b) << "Ctrl+Shift+Tab";
+
+    services_.savePath.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(services_.savePathPrompts, 1) << "Ctrl+Shift+S asks where to save a copy";
+    EXPECT_EQ(services_.suggestedSavePath, QString::fromStdString((folder_ / "b.pdf").string()))
+        << "it starts in the document's folder with its name";
+}
+
+TEST_F(MainFrameTest, TheOpenDialogStartsInAFolderThatExists) {
+    EXPECT_EQ(frame_->OpenDialogFolder(), QDir::homePath());
+    OpenWindow("a.pdf");
+    EXPECT_EQ(frame_->OpenDialogFolder(), QString::fromStdString(folder_.string()));
+}
+
+TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsExplainedAndOpensNothing) {
+    PELCARO_REQUIRE_CORPUS();
+    // The first part of a real file: it opens, but its page tree is gone.
+    const auto damaged = folder_ / "damaged.pdf";
+    const std::string whole =
+        pelcaro_test::ReadFile(pelcaro_test::CorpusDir() / "004-pdflatex-4-pages/pdflatex-4-pages.pdf");
+    pelcaro_test::WriteFile(damaged, whole.substr(0, whole.size() * 4 / 10));
+    struct Case {
+        std::filesystem::path path;
+        const char* says;
+    };
+    const Case cases[] = {{folder_ / "missing.pdf", "does not exist"}, {damaged, "No page of"}};
+    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    for (const Case& c : cases) {
+        QString shown;
+        WhenModalShows([&shown](QWidget* dialog) {
+            shown = static_cast<CVktEdt_OpenPDFErroDlg*>(dialog)->Text();
+            dialog->close();
+        });
+        EXPECT_EQ(documents.OpenDocumentFile(QString::fromStdString(c.path.string())), nullptr);
+        EXPECT_TRUE(shown.contains(QLatin1String(c.says))) << shown.toStdString();
+        EXPECT_EQ(frame_->FrameCount(), 0) << "no empty tab";
+    }
+}
+
+TEST(UnlockPrompt, SaysAPasswordIsNeededAndWhenTheLastOneWasWrong) {
+    UnlockPromptDialog first(QStringLiteral("/docs/secret.pdf"), QStringLiteral("secret.pdf"), false);
+    EXPECT_TRUE(first.Explanation().contains(QLatin1String("protected by a password")));
+    EXPECT_TRUE(first.Warning().isEmpty());
+    UnlockPromptDialog again(QStringLiteral("/docs/secret.pdf"), QStringLiteral("secret.pdf"), true);
+    EXPECT_EQ(again.Warning(), QStringLiteral("The password is wrong. Please try again."));
 }
 
 }  // namespace

@@ -144,13 +144,16 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
 
     QDir().mkpath(folder + QStringLiteral("/lang/de_de"));
     pelcaro_test::WriteFile((folder + QStringLiteral("/lang/de_de/lang_de_de.xml")).toStdString(),
-                            "<p><Norvanta><Strings><s id=\"34073\" text=\"Speichern...\"/></Strings></Norvanta></p>");
+                            "<p><Norvanta><Strings><s id=\"57344\" text=\"Pelcaro auf Deutsch\"/></Strings></Norvanta></p>");
     QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
     QProcess* with = StartInBackground(program, {});
     ASSERT_TRUE(with->waitForStarted());
     ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("2")).isValid());
     EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("CmnSettings/Lan/lang_id")),
               QVariant(QStringLiteral("15d")));
+    // The desktop's menu entry carries the program's name from the pack.
+    const std::string entry = pelcaro_test::ReadFile(root_ / "data/applications/Norvanta.document.desktop");
+    EXPECT_NE(entry.find("\nName=Pelcaro auf Deutsch\n"), std::string::npos) << entry;
 }
 
 TEST_F(ProgramTest, CommandLineJobsRunWithoutAWindow) {

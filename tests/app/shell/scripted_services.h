@@ -14,9 +14,11 @@ class ScriptedServices : public DocumentServices {
 public:
     AppHostCore host;
     std::deque<PasswordAnswer> passwords;
-    int passwordPrompts = 0;
+    int passwordPrompts = 0;       // every prompt, the repeated ones included
+    int wrongPasswordPrompts = 0;  // prompts that say the last password was wrong
     QString savePath;
     int savePathPrompts = 0;
+    QString suggestedSavePath;
     std::deque<bool> signedEditAnswers;
     QStringList messages;
     QStringList tabs;
@@ -40,8 +42,13 @@ public:
         passwords.pop_front();
         return next;
     }
-    QString AskSavePath(const QString&) override {
+    PasswordAnswer AskPasswordAgain(const QString& fullPath, const QString& fileName) override {
+        ++wrongPasswordPrompts;
+        return AskPassword(fullPath, fileName);
+    }
+    QString AskSavePath(const QString& suggested) override {
         ++savePathPrompts;
+        suggestedSavePath = suggested;
         return savePath;
     }
     bool ConfirmEditSignedDocument() override {
