@@ -30,6 +30,8 @@ const QString kProgId = QStringLiteral("Norvanta.document");
 const QString kViewHistorySection = QStringLiteral("ViewHistory");
 const QString kFloatBarValue = QStringLiteral("AlwaysShowFloatBar");
 constexpr int kHandOverTimeoutMs = 5000;
+// The theme's fill colour of tooltips.
+constexpr int kTooltipFillSlot = 473;
 
 // The colours of a record are 0x00BBGGRR.
 uint32_t RecordColor(uint32_t argb) { return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF); }
@@ -192,7 +194,7 @@ void CNorvantaApp::ApplyTooltipParams() {
     if (!theme || !theme->IsReady())
         return;
     QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(theme->Color(theme_slot::kTooltipBackground)));
+    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(theme->Color(kTooltipFillSlot)));
     palette.setColor(QPalette::ToolTipText, QColor::fromRgba(theme->Color(theme_slot::kText)));
     QToolTip::setPalette(palette);
 }
