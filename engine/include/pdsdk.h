@@ -1,4 +1,5 @@
-// The engine's 44 exported functions, by family.
+// The functions the engine library exports, by family. Only functions the library defines
+// are declared here.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +18,10 @@ class IPDF_WindowsDevice;
 class IPDF_Viewer;
 class IPDF_FormFill;
 struct PDSDK_FormFillInfo;
-class IPDF_LogicalStructAnalyser;
 class iVkt_XmlElement;
 class IPDF_PageObject;
 class IPDF_AndroidFontEnum;
-class IPDF_Annot;
-class IPDF_AnnotList;
-class IPDF_AttachmentMgr;
-struct PdfFreeTextState;
-class IPDF_ParaUndoItem;
 class IPDF_Creator;
-class IPDF_Combinner;
-class IPDF_Optimizer;
-class IPDF_PhotoBookCreator;
-class IPDF_Signer;
-class IPDF_FapiaoRecgnizer;
 
 // Engine start and stop.
 PDSDK_EXPORT int PDF_LoadSDK();
@@ -53,14 +43,13 @@ PDSDK_EXPORT IPDF_Matrix* PDSDK_NewMatrix(float a, float b, float c, float d, fl
 PDSDK_EXPORT IPDF_DIBitmap* PDSDK_NewDIBitmap(int type, int width, int height);
 PDSDK_EXPORT IPDF_DIBitmap* PDSDK_LoadDIBitmap(const char16_t* path);
 
-// Rendering, viewing, forms, structure and XML.
+// Rendering, viewing, forms and XML.
 PDSDK_EXPORT IPDF_RenderContext* PDSDK_NewRenderContext();
 PDSDK_EXPORT IPDF_ProgressiveRenderer* PDSDK_NewProgressiveRenderer();
 PDSDK_EXPORT IPDF_FxgeDevice* PDSDK_CreateFxgeDevice();
 PDSDK_EXPORT IPDF_WindowsDevice* PDSDK_CreateWindowsDevice();
 PDSDK_EXPORT IPDF_Viewer* PDSDK_NewViewer();
 PDSDK_EXPORT IPDF_FormFill* PDSDK_NewFormFillEnvironment(IPDF_Document* document, PDSDK_FormFillInfo* info);
-PDSDK_EXPORT IPDF_LogicalStructAnalyser* PDSDK_CreateLogicalStructAnalyser();
 PDSDK_EXPORT iVkt_XmlElement* PDSDK_ParseXmlFromBuf(const char* buffer, int length);
 PDSDK_EXPORT iVkt_XmlElement* PDSDK_NewXmlElement(const char* prefix, const char* tag);
 PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(iVkt_XmlElement* element, IPDF_Page* page, float x, float y);
@@ -75,23 +64,5 @@ PDSDK_EXPORT void PDSDK_AESEncrypt(void* state, uint32_t blockSize, const uint8_
 PDSDK_EXPORT void PDSDK_AESDecrypt(void* state, uint32_t blockSize, const uint8_t* key, uint32_t keyLength,
                                    const uint8_t* iv, uint8_t* output, const uint8_t* input, uint32_t size);
 
-// Annotations.
-PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Page* page);
-PDSDK_EXPORT IPDF_AttachmentMgr* PDSDK_CreateAttachmentMgr(IPDF_Document* document);
-PDSDK_EXPORT IPDF_Annot* PDSDK_AddRichMediaAnnot(IPDF_AnnotList* annotations, const float* rect,
-                                                 const char16_t* mediaPath, const char* mimeType, int isAudio);
-PDSDK_EXPORT int PDSDK_SetRichMediaPoster(IPDF_Annot* annotation, IPDF_DIBitmap* poster);
-PDSDK_EXPORT int PDSDK_GetRichMediaInfo(PDSDK_Object* annotDict, int* isSound, char* extension, int extensionSize);
-PDSDK_EXPORT int64_t PDSDK_GetRichMediaData(PDSDK_Object* annotDict, uint8_t* buffer, int64_t bufferSize);
-PDSDK_EXPORT void PDSDK_ReleaseFreeTextState(PdfFreeTextState* state);
-
-// Paragraphs.
-PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int type);
-
-// Writers and document tools.
+// Saving.
 PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator();
-PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner();
-PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer();
-PDSDK_EXPORT IPDF_PhotoBookCreator* PDSDK_CreatePhotoBookCreator();
-PDSDK_EXPORT IPDF_Signer* PDSDK_CreateSigner();
-PDSDK_EXPORT IPDF_FapiaoRecgnizer* PDSDK_CreateFapiaoRecg();

@@ -1,6 +1,9 @@
 // The shared library's surface, engine start and stop, hashes and ciphers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,21 +31,71 @@ std::string ToHex(const uint8_t* data, size_t size) {
     return out;
 }
 
-}  // namespace
+// Every function the library defines for its callers, and nothing else.
+const std::set<std::string> kExports = {
+    "PDF_LoadSDK",
+    "PDF_UnLoadSDK",
+    "PDSDK_SetSysCallbacks",
+    "PDSDK_SetExtFontMapper",
+    "PDSDK_Log",
+    "PDSDK_SetLogPath",
+    "PDSDK_NewDocument",
+    "PDSDK_ReleaseDocument",
+    "PDSDK_ClonePageHandler",
+    "PDSDK_CopyPageHandler",
+    "PDSDK_DestroyPageHandlerClone",
+    "PDSDK_NewMatrix",
+    "PDSDK_NewDIBitmap",
+    "PDSDK_LoadDIBitmap",
+    "PDSDK_NewRenderContext",
+    "PDSDK_NewProgressiveRenderer",
+    "PDSDK_CreateFxgeDevice",
+    "PDSDK_CreateWindowsDevice",
+    "PDSDK_NewViewer",
+    "PDSDK_NewFormFillEnvironment",
+    "PDSDK_ParseXmlFromBuf",
+    "PDSDK_NewXmlElement",
+    "PDSDK_NewPageObjectFromXML",
+    "PDSDK_NewAndroidFontEnum",
+    "PDSDK_MD5",
+    "PDSDK_SHA256",
+    "PDSDK_ArcFourCryptBlock",
+    "PDSDK_AESEncrypt",
+    "PDSDK_AESDecrypt",
+    "PDSDK_NewCreator",
+};
 
-TEST(ExportSurface, SharedLibraryExportsOnlyEngineFunctions) {
-    const auto library = pelcaro_test::BinaryDir() / "engine" / "libPelcaroCore.so";
+// The names of the dynamic symbols the library defines.
+std::set<std::string> DefinedSymbols(const std::filesystem::path& library) {
     std::string output;
-    ASSERT_EQ(pelcaro_test::RunCommand("nm -D --defined-only '" + library.string() + "'", &output), 0);
+    EXPECT_EQ(pelcaro_test::RunCommand("nm -D --defined-only '" + library.string() + "'", &output), 0);
+    std::set<std::string> names;
     std::istringstream lines(output);
     std::string line;
-    int exported = 0;
-    while (std::getline(lines, line)) {
-        const std::string name = line.substr(line.rfind(' ') + 1);
-        EXPECT_TRUE(name.rfind("PDF_", 0) == 0 || name.rfind("PDSDK_", 0) == 0) << "unexpected export " << name;
-        ++exported;
-    }
-    EXPECT_GT(exported, 0);
+    while (std::getline(lines, line))
+        if (!line.empty())
+            names.insert(line.substr(line.rfind(' ') + 1));
+    return names;
+}
+
+// The names declared as exports in a public header.
+std::set<std::string> DeclaredExports(const std::filesystem::path& header) {
+    static const std::regex kDeclaration(R"(PDSDK_EXPORT[^;(]*\b((?:PDF|PDSDK)_\w+)\()");
+    const std::string text = pelcaro_test::ReadFile(header);
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kDeclaration); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+}  // namespace
+
+TEST(ExportSurface, SharedLibraryExportsExactlyTheEngineFunctions) {
+    EXPECT_EQ(DefinedSymbols(pelcaro_test::BinaryDir() / "engine" / "libPelcaroCore.so"), kExports);
+}
+
+TEST(ExportSurface, HeaderDeclaresOnlyWhatTheLibraryDefines) {
+    EXPECT_EQ(DeclaredExports(std::filesystem::path(PELCARO_SOURCE_DIR) / "engine" / "include" / "pdsdk.h"), kExports);
 }
 
 TEST(EngineLifecycle, StartsOnceAndStartsAfreshAfterStop) {

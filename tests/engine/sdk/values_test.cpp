@@ -165,8 +165,18 @@ TEST(PageDictionarySnapshot, RestoresEntriesButKeepsTypeAndParent) {
     EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Type)), PDF_NAME(Page)));
     EXPECT_NE(pdf_dict_get(ctx, dict, PDF_NAME(Parent)), nullptr);
 
+    // Destroying the snapshot gives up its one reference; a reference of our own keeps the
+    // object readable to see that.
+    pdf_keep_obj(ctx, snapshot);
+    ASSERT_EQ(pdf_obj_refs(ctx, snapshot), 2);
     PDSDK_DestroyPageHandlerClone(snapshot);
-    PDSDK_DestroyPageHandlerClone(dict);  // an indirect page dictionary stays intact
+    EXPECT_EQ(pdf_obj_refs(ctx, snapshot), 1);
+    pdf_drop_obj(ctx, snapshot);
+
+    // An indirect page dictionary stays intact, references and all.
+    const int pageReferences = pdf_obj_refs(ctx, dict);
+    PDSDK_DestroyPageHandlerClone(dict);
+    EXPECT_EQ(pdf_obj_refs(ctx, dict), pageReferences);
     EXPECT_TRUE(pdf_is_dict(ctx, dict));
     PDSDK_CopyPageHandler(nullptr, dict);
     EXPECT_EQ(PDSDK_ClonePageHandler(nullptr), nullptr);
