@@ -1,8 +1,8 @@
 // A page's "Contents" made into one content stream that no other page uses, ready to be
 // rewritten by the content writer.
 //
-// These functions follow MuPDF's error discipline: they may throw, so callers run them
-// inside pdsdk::TryMu (or fz_try) with nothing that needs a destructor on the way.
+// These functions do not throw: they catch MuPDF's errors themselves, so callers may run
+// them inside pdsdk::TryMu (or fz_try) or outside it.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -11,13 +11,16 @@
 namespace pdsdk {
 
 // True when a page of the document other than ignoredPage uses object streamNumber as its
-// content (alone or as an element of its contents array).
+// content (alone or as an element of its contents array). The pages are found by walking the
+// page tree's "Kids" (never by its "Count"); a tree too large or too damaged to walk whole
+// answers true, so a stream is never taken for the page's own by mistake.
 bool IsContentStreamShared(fz_context* ctx, pdf_document* doc, int streamNumber, pdf_obj* ignoredPage);
 
 // The stream the page's regenerated content goes into (a borrowed indirect reference held by
 // the page dictionary), or null when "Contents" is neither a stream nor an array and the page
-// must not be written. Afterwards "Contents" refers to that one stream alone; the other
-// unshared streams of a former contents array are emptied, shared ones are left as they are.
+// must not be written, or when MuPDF fails. Afterwards "Contents" refers to that one stream
+// alone; the other unshared streams of a former contents array are emptied, shared ones are
+// left as they are.
 pdf_obj* NormalizePageContents(fz_context* ctx, pdf_document* doc, pdf_obj* page);
 
 }  // namespace pdsdk
