@@ -10,6 +10,7 @@
 #include "sdk/creator/mupdf_pass.h"
 #include "sdk/creator/replacement_file.h"
 #include "sdk/creator/save_steps.h"
+#include "sdk/creator/written_file_check.h"
 #include "sdk/document.h"
 #include "core/text_encoding.h"
 
@@ -179,6 +180,11 @@ int CPDSDK_CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, 
     steps.Start();
     const SavePlan plan = PlanSave();
     PassResult result = Write(plan, file->File(), steps);
+    // A file that does not read back with the document's pages never replaces the target:
+    // MuPDF writes a document whose page tree it cannot find without a catalog.
+    if (result == PassResult::kDone &&
+        !ReadsWithPageTree(file->File(), PasswordAfterSave(plan), PageTreeCount(document_->Pdf())))
+        result = PassResult::kFailed;
     if (result == PassResult::kDone && !file->Commit())
         result = PassResult::kFailed;
     if (result == PassResult::kCancelled || steps.Cancelled())

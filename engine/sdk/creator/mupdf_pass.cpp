@@ -2,6 +2,7 @@
 
 #include "sdk/creator/save_output.h"
 #include "sdk/creator/save_steps.h"
+#include "sdk/creator/stream_lengths.h"
 #include "core/mupdf_guard.h"
 
 using namespace pdsdk;
@@ -35,6 +36,8 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
 
     SaveSinkState sink{output, &steps};
     fz_context* ctx = Ctx();
+    if (opts.do_garbage)
+        MakeStreamLengthsDirect(ctx, doc);
     fz_output* out = nullptr;
     const bool ok = TryMu(ctx, [&] {
         out = NewSaveOutput(ctx, &sink);

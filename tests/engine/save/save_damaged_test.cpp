@@ -1,0 +1,111 @@
+// Saving damaged documents: a save never takes the process down, and never puts a file
+// without the document's pages in the target's place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/save/saved_pdf.h"
+#include "pdsdk.h"
+#include "support/param_names.h"
+#include "support/raw_pdf.h"
+#include "support/test_env.h"
+
+using namespace pelcaro_test;
+using namespace save_test;
+
+namespace {
+
+const std::string kContent = "BT /F1 24 Tf 10 40 Td (Kept) Tj ET";
+
+// A one-page file whose content stream (object 4) has the given /Length entry; objects from
+// 6 on are the extra ones.
+std::string PageWithContentLength(const std::string& lengthEntry, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< " + lengthEntry + " >>\nstream\n" + kContent + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    return RawPdf(objects);
+}
+
+struct LengthCase {
+    const char* name;
+    std::string pdf;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileStreamLength : public ::testing::TestWithParam<LengthCase> {};
+
+}  // namespace
+
+TEST_P(HostileStreamLength, SavesWithTheStreamIntact) {
+    const auto folder = NewTempFolder("length");
+    const auto source = folder / "source.pdf";
+    WriteFile(source, GetParam().pdf);
+    DocumentPtr document = Open(source);
+    ASSERT_TRUE(document);
+    for (const uint32_t flags : {0u, 12u}) {
+        const auto target = folder / ("saved-" + std::to_string(flags) + ".pdf");
+        ASSERT_EQ(Save(document.get(), target, flags), kSaveDone) << flags;
+        EXPECT_EQ(QpdfCheck(target), 0) << flags;
+        EXPECT_EQ(PageWords(target), std::vector<std::string>{"Kept"}) << flags;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, HostileStreamLength,
+    ::testing::Values(LengthCase{"refers to its own stream", PageWithContentLength("/Length 4 0 R")},
+                      LengthCase{"refers to a stream that refers back",
+                                 PageWithContentLength("/Length 6 0 R", {"<< /Length 4 0 R >>\nstream\nx\nendstream"})},
+                      LengthCase{"refers to a dictionary", PageWithContentLength("/Length 6 0 R", {"<< /Up 4 0 R >>"})},
+                      LengthCase{"refers to a number", PageWithContentLength("/Length 6 0 R", {"34"})},
+                      LengthCase{"negative", PageWithContentLength("/Length -5")}),
+    CaseName());
+
+namespace {
+
+std::vector<std::filesystem::path> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A file whose trailer names no catalog: MuPDF finds no page tree in it.
+std::string WithoutRoot(std::string pdf) {
+    const std::string root = " /Root 1 0 R";
+    pdf.erase(pdf.rfind(root), root.size());
+    return pdf;
+}
+
+}  // namespace
+
+TEST(SaveWithoutPageTree, FailsAndLeavesTheTargetAsItWas) {
+    const auto folder = NewTempFolder("no-page-tree");
+    const auto source = folder / "damaged.pdf";
+    const std::string damaged = WithoutRoot(PageWithContentLength("/Length 34"));
+    WriteFile(source, damaged);
+    const auto target = folder / "existing.pdf";
+    const std::string existing = PageWithContentLength("/Length 34");
+    WriteFile(target, existing);
+    DocumentPtr document = Open(source);
+    ASSERT_TRUE(document);
+    const auto entries = FolderEntries(folder);
+    for (const uint32_t flags : {0u, 1u, 12u}) {
+        EXPECT_EQ(Save(document.get(), target, flags), kSaveFailed) << flags;
+        EXPECT_EQ(ReadFile(target), existing) << flags;
+        EXPECT_EQ(Save(document.get(), source, flags), kSaveFailed) << flags;
+        EXPECT_EQ(ReadFile(source), damaged) << flags;
+        EXPECT_EQ(FolderEntries(folder), entries) << flags;
+    }
+}
