@@ -134,6 +134,37 @@ TEST_F(LanguageTest, ADamagedPackLeavesTheBuiltInTexts) {
     }
 }
 
+TEST_F(LanguageTest, ADeeplyNestedPackIsSearchedWithoutRunningOutOfStack) {
+    constexpr int kDepth = 200000;
+    QByteArray bytes = "<p><Norvanta><Dialogs><d id=\"676\">";
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "<e>";
+    bytes += "<c id=\"9\" text=\"Tief\"/>";
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "</e>";
+    bytes += "</d></Dialogs></Norvanta></p>";
+    const QString path = folder_ + QStringLiteral("/deep.xml");
+    pelcaro_test::WriteFile(path.toStdString(), bytes.toStdString());
+    XmlHandle root = LanguageLayer::ParseLanguageFile(path);
+    ASSERT_NE(root, nullptr);
+    const auto lookup = [&root](const char* item) {
+        return LookupLangEntry(root.get(), kSection, "Dialogs", QStringLiteral("676"), QString::fromLatin1(item),
+                               LangTextMode::Text);
+    };
+    EXPECT_EQ(lookup("9"), QStringLiteral("Tief"));
+    EXPECT_EQ(lookup("10"), QString());
+}
+
+TEST_F(LanguageTest, APackLargerThanAnyRealOneIsNotRead) {
+    const QString path = folder_ + QStringLiteral("/huge.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p><Norvanta><Strings><s id=\"34073\" text=\"Speichern...\"/></Strings></Norvanta></p>");
+    ASSERT_TRUE(file.resize(LanguageLayer::kMaxPackBytes + 1));
+    file.close();
+    EXPECT_EQ(LanguageLayer::ParseLanguageFile(path), nullptr);
+}
+
 TEST_F(LanguageTest, PackPathsNameEachLanguagesOwnFolder) {
     LanguageLayer layer(folder_);
     EXPECT_EQ(layer.GetLanguagePackPath(15), folder_ + QStringLiteral("/lang/de_de/lang_de_de.xml"));
