@@ -7,11 +7,15 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "platform/instance/SingleInstance.h"
@@ -119,6 +123,44 @@ TEST_F(SingleInstanceTest, OversizedOrMalformedMessagesAreRefused) {
     ProcessEventsUntil([&] { return done.load(); });
     raw.join();
     EXPECT_FALSE(answered);
+    EXPECT_EQ(received, 0);
+}
+
+TEST_F(SingleInstanceTest, AnotherUsersConnectionIsRefused) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    platform::SingleInstance primary(QStringLiteral("Pelcaro"), folder_);
+    ASSERT_TRUE(primary.TryBecomePrimary());
+    ASSERT_TRUE(primary.Listen());
+    int received = 0;
+    QObject::connect(&primary, &platform::SingleInstance::MessageReceived, [&received] { ++received; });
+    // Open the socket to everyone, so that only the check of the peer's user stands in the way.
+    ASSERT_EQ(chmod(QFile::encodeName(folder_).constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(primary.SocketPath()).constData(), 0777), 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // Exit codes: 0 refused, 1 answered, 2 could not try.
+        if (chdir(QFile::encodeName(folder_).constData()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "Pelcaro.socket");
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            _exit(2);
+        const char message[] = "\0\0\0\x04x|y|";
+        if (write(fd, message, sizeof message - 1) != static_cast<ssize_t>(sizeof message - 1))
+            _exit(0);  // already cut off
+        pollfd wait{fd, POLLIN, 0};
+        char answer = 0;
+        _exit(poll(&wait, 1, 5000) == 1 && read(fd, &answer, 1) == 1 ? 1 : 0);
+    }
+    int status = -1;
+    ProcessEventsUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the other user could not even connect";
+    QCoreApplication::processEvents();
     EXPECT_EQ(received, 0);
 }
 
