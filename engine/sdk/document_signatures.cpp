@@ -1,6 +1,7 @@
 // Signature fields of the document's interactive form.
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "sdk/document.h"
@@ -10,27 +11,45 @@ using namespace pdsdk;
 
 namespace {
 
-// Terminal fields of the form whose inherited field type is Sig, in the form's order.
-void CollectSignatureFields(fz_context* ctx, pdf_obj* fields, std::vector<pdf_obj*>& out, int depth) {
-    if (depth > 32)
+// Nesting deeper than this is no real form's; the walk stops there.
+constexpr int kMaxFieldDepth = 32;
+
+// Terminal fields of the form whose inherited field type is Sig, in the form's order. Each
+// field object is visited once, so kids that list a field again (or the field itself) add
+// nothing. MuPDF error discipline: may throw.
+void CollectSignatureFields(fz_context* ctx, pdf_obj* fields, int depth, std::unordered_set<int>& visited,
+                            std::vector<pdf_obj*>& out) {
+    if (depth > kMaxFieldDepth)
         return;
     const int n = pdf_array_len(ctx, fields);
     for (int i = 0; i < n; ++i) {
         pdf_obj* field = pdf_array_get(ctx, fields, i);
-        if (!pdf_is_dict(ctx, field))
+        const int number = pdf_to_num(ctx, field);
+        if (!pdf_is_dict(ctx, field) || (number > 0 && !visited.insert(number).second))
             continue;
         pdf_obj* kids = pdf_dict_get(ctx, field, PDF_NAME(Kids));
         bool hasFieldKids = false;
-        for (int k = 0; k < pdf_array_len(ctx, kids); ++k)
-            if (pdf_dict_get(ctx, pdf_array_get(ctx, kids, k), PDF_NAME(T)))
-                hasFieldKids = true;
+        for (int k = 0; k < pdf_array_len(ctx, kids) && !hasFieldKids; ++k)
+            hasFieldKids = pdf_dict_get(ctx, pdf_array_get(ctx, kids, k), PDF_NAME(T)) != nullptr;
         if (hasFieldKids) {
-            CollectSignatureFields(ctx, kids, out, depth + 1);
+            CollectSignatureFields(ctx, kids, depth + 1, visited, out);
             continue;
         }
         if (pdf_name_eq(ctx, pdf_dict_get_inheritable(ctx, field, PDF_NAME(FT)), PDF_NAME(Sig)))
             out.push_back(field);
     }
+}
+
+// The document's signature fields, found in one walk; none when the form cannot be read.
+std::vector<pdf_obj*> SignatureFieldsOf(fz_context* ctx, pdf_document* doc) {
+    std::vector<pdf_obj*> fields;
+    std::unordered_set<int> visited;
+    if (!doc || !TryMu(ctx, [&] {
+            pdf_obj* formFields = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/Fields");
+            CollectSignatureFields(ctx, formFields, 0, visited, fields);
+        }))
+        fields.clear();
+    return fields;
 }
 
 std::u16string TextOf(fz_context* ctx, pdf_obj* obj) {
@@ -60,29 +79,12 @@ std::u16string FullName(fz_context* ctx, pdf_obj* field) {
 }  // namespace
 
 pdf_obj* CPDSDK_DocumentImpl::SignatureField(int index) {
-    if (!pdf_ || index < 0)
-        return nullptr;
-    fz_context* ctx = Ctx();
-    std::vector<pdf_obj*> fields;
-    fields.reserve(8);
-    pdf_obj* formFields = nullptr;
-    TryMu(ctx, [&] {
-        formFields = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf_.get()), "Root/AcroForm/Fields");
-    });
-    if (!formFields)
-        return nullptr;
-    // The collector only reads the object tree; MuPDF may still throw on a broken reference.
-    std::vector<pdf_obj*>* out = &fields;
-    if (!TryMu(ctx, [&] { CollectSignatureFields(ctx, formFields, *out, 0); }))
-        return nullptr;
-    return index < static_cast<int>(fields.size()) ? fields[index] : nullptr;
+    const std::vector<pdf_obj*> fields = SignatureFieldsOf(Ctx(), pdf_.get());
+    return index >= 0 && index < static_cast<int>(fields.size()) ? fields[index] : nullptr;
 }
 
 int CPDSDK_DocumentImpl::CountSignatureFields() {
-    int count = 0;
-    while (SignatureField(count))
-        ++count;
-    return count;
+    return static_cast<int>(SignatureFieldsOf(Ctx(), pdf_.get()).size());
 }
 
 int CPDSDK_DocumentImpl::GetSignatureInfo(int index, PDSDK_SignatureInfo* info) {

@@ -9,6 +9,7 @@
 #include "pdsdk.h"
 #include "core/mupdf_guard.h"
 #include "support/pdf_builder.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/engine_handles.h"
 
@@ -179,4 +180,30 @@ TEST(DocumentSignatures, BadByteRangesReadNothing) {
         EXPECT_EQ(signedLength, 0u);
         EXPECT_EQ(contentsLength, 0u);
     }
+}
+
+TEST(DocumentSignatures, FieldTreeThatListsFieldsAgainCountsEachFieldOnce) {
+    // Field 4 names itself twice as its kids; fields 4 and 8 stand twice in their lists.
+    const std::string file = RawPdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 4 0 R 6 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+        "<< /FT /Sig /T (Loop) /Kids [4 0 R 4 0 R] >>",
+        "<< /FT /Sig /T (First) /V 7 0 R >>",
+        "<< /T (Group) /Kids [8 0 R 8 0 R] >>",
+        "<< /Type /Sig /Name (Ann) >>",
+        "<< /FT /Sig /T (Second) /Parent 6 0 R /V 9 0 R >>",
+        "<< /Type /Sig /Name (Bob) >>",
+    });
+    auto document = Load(file);
+    ASSERT_EQ(document->CountSignatureFields(), 2);
+    const std::pair<std::u16string, std::u16string> expected[] = {{u"First", u"Ann"}, {u"Group.Second", u"Bob"}};
+    for (int i = 0; i < 2; ++i) {
+        PDSDK_SignatureInfo info;
+        ASSERT_EQ(document->GetSignatureInfo(i, &info), 0) << i;
+        EXPECT_EQ(std::u16string(info.SignatureFieldName), expected[i].first);
+        EXPECT_EQ(std::u16string(info.SignatureName), expected[i].second);
+    }
+    PDSDK_SignatureInfo past;
+    EXPECT_EQ(document->GetSignatureInfo(2, &past), 1);
 }
