@@ -98,7 +98,9 @@ protected:
 
 TEST_F(ProgramTest, ALaterStartHandsItsFilesToTheRunningCopy) {
     const QString a = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(1).WriteTo(root_ / "a.pdf").string());
-    const QString b = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "b.pdf").string());
+    // Any file name survives the hand-over.
+    const QString b =
+        QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "b |x| y.pdf").string());
 
     QProcess* first = StartInBackground(ProgramFile(), {a});
     ASSERT_TRUE(first->waitForStarted());
@@ -114,6 +116,14 @@ TEST_F(ProgramTest, ALaterStartHandsItsFilesToTheRunningCopy) {
     EXPECT_EQ(RunToEnd({}, "other-config"), 0) << "a start without files only brings the window forward";
     EXPECT_EQ(RecentFiles(), (QStringList{b, a}));
     EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
+    QProcess* program = StartInBackground(ProgramFile(), {Path("missing.pdf")});
+    ASSERT_TRUE(program->waitForStarted());
+    EXPECT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("1")).isValid());
+    EXPECT_FALSE(program->waitForFinished(1000)) << "the program waits with its message";
+    EXPECT_EQ(program->state(), QProcess::Running);
 }
 
 TEST_F(ProgramTest, SettingsAreWrittenUnderTheirSectionNames) {
