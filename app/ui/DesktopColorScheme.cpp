@@ -6,6 +6,12 @@
 
 namespace {
 
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
+const QString kColorSchemeKey = QStringLiteral("color-scheme");
+
 constexpr int kPortalTimeoutMs = 300;
 constexpr uint kPreferDark = 1;
 
@@ -21,9 +27,8 @@ QVariant Unwrap(QVariant value) {
 bool DesktopPrefersDark(const QDBusConnection& bus) {
     if (!bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                                                       "org.freedesktop.portal.Settings", "Read");
-    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, "Read");
+    call << kAppearanceNamespace << kColorSchemeKey;
     const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, kPortalTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
@@ -31,4 +36,19 @@ bool DesktopPrefersDark(const QDBusConnection& bus) {
     bool ok = false;
     const uint scheme = value.toUInt(&ok);
     return ok && value.userType() == QMetaType::UInt && scheme == kPreferDark;
+}
+
+DesktopColorSchemeWatcher::DesktopColorSchemeWatcher(const QDBusConnection& bus, std::function<void()> changed)
+    : changed_(std::move(changed)) {
+    if (!bus.isConnected())
+        return;
+    // Naming the portal's service makes the bus deliver only what the portal's owner sends.
+    listening_ = QDBusConnection(bus).connect(kPortalService, kPortalPath, kSettingsInterface, "SettingChanged", this,
+                                              SLOT(OnSettingChanged(QString, QString, QDBusVariant)));
+}
+
+void DesktopColorSchemeWatcher::OnSettingChanged(const QString& settingNamespace, const QString& key,
+                                                 const QDBusVariant&) {
+    if (settingNamespace == kAppearanceNamespace && key == kColorSchemeKey && changed_)
+        changed_();
 }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ui/AppearanceSettings.h"
+#include "ui/ApplicationPalette.h"
 #include "ui/DesktopColorScheme.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeColor.h"
@@ -69,6 +70,8 @@ CVktEdt_ThemeManager::CVktEdt_ThemeManager() : desktopPrefersDark_([] { return D
     slots_[theme_slot::kCustomColor] = kDefaultCustomColor;
 }
 
+CVktEdt_ThemeManager::~CVktEdt_ThemeManager() = default;
+
 void CVktEdt_ThemeManager::InitMetricsAndFonts() {
     slots_[theme_slot::kPreset] = 0;
     slots_[theme_slot::kMode] = 0;
@@ -89,10 +92,12 @@ void CVktEdt_ThemeManager::LoadAppearanceSettings() {
 int CVktEdt_ThemeManager::ApplyTheme(int preset, int mode, bool save, bool broadcast) {
     if (preset < 0 || preset >= kPresetCount)
         preset = 0;
-    if (mode < 0 || mode > 2)
-        mode = 0;
+    if (mode < kLightMode || mode > kFollowDesktopMode)
+        mode = kLightMode;
     slots_[theme_slot::kPreset] = static_cast<uint32_t>(preset);
     slots_[theme_slot::kMode] = static_cast<uint32_t>(mode);
+    if (mode == kFollowDesktopMode && !desktopWatcher_ && QCoreApplication::instance())
+        WatchDesktopScheme(QDBusConnection::sessionBus());
 
     const bool customOn = slots_[theme_slot::kCustomOn] != 0;
     const bool dark = IsDarkMode();
@@ -103,6 +108,7 @@ int CVktEdt_ThemeManager::ApplyTheme(int preset, int mode, bool save, bool broad
         regime = ThemeRegime::DefaultLight;
     const uint32_t accent = customOn ? slots_[theme_slot::kCustomColor] : (0xFF000000u | Preset(preset).accent);
     DerivePalette(slots_, accent, regime);
+    ApplyApplicationPalette(ApplicationPaletteFor(slots_));
 
     // Icons follow the same answer as the palette, so the two never disagree.
     if (dark != (slots_[theme_slot::kIconsDark] != 0)) {
@@ -134,7 +140,7 @@ void CVktEdt_ThemeManager::Broadcast() const {
 void CVktEdt_ThemeManager::ResetAppearance(bool save, bool broadcast) {
     slots_[theme_slot::kCustomOn] = 0;
     slots_[theme_slot::kCustomColor] = kDefaultCustomColor;
-    ApplyTheme(0, 0, save, broadcast);
+    ApplyTheme(0, kLightMode, save, broadcast);
 }
 
 void CVktEdt_ThemeManager::SetThemePreset(int preset, bool save, bool broadcast) {
@@ -151,9 +157,9 @@ void CVktEdt_ThemeManager::SetCustomColor(uint32_t argb, bool save, bool broadca
 
 bool CVktEdt_ThemeManager::IsDarkMode() const {
     switch (slots_[theme_slot::kMode]) {
-    case 1:
+    case kDarkMode:
         return true;
-    case 2:
+    case kFollowDesktopMode:
         return desktopPrefersDark_ && desktopPrefersDark_();
     default:
         return false;
@@ -162,6 +168,15 @@ bool CVktEdt_ThemeManager::IsDarkMode() const {
 
 void CVktEdt_ThemeManager::SetDesktopSchemeReader(std::function<bool()> prefersDark) {
     desktopPrefersDark_ = std::move(prefersDark);
+}
+
+void CVktEdt_ThemeManager::WatchDesktopScheme(const QDBusConnection& bus) {
+    desktopWatcher_ = std::make_unique<DesktopColorSchemeWatcher>(bus, [this] { OnDesktopSchemeChanged(); });
+}
+
+void CVktEdt_ThemeManager::OnDesktopSchemeChanged() {
+    if (static_cast<int>(slots_[theme_slot::kMode]) == kFollowDesktopMode)
+        ApplyTheme(static_cast<int>(slots_[theme_slot::kPreset]), kFollowDesktopMode, false, true);
 }
 
 uint32_t CVktEdt_ThemeManager::GetWindowBkColor() {

@@ -16,16 +16,24 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ui/IconList.h"
 #include "ui/ThemeSlots.h"
+#include "ui/icons/IconResources.h"
 
+class DesktopColorSchemeWatcher;
+class QDBusConnection;
 class QPainter;
 
 class CVktEdt_ThemeManager {
 public:
     static constexpr int kPresetCount = 15;
+    // The modes ("Mode" in the settings).
+    static constexpr int kLightMode = 0;
+    static constexpr int kDarkMode = 1;
+    static constexpr int kFollowDesktopMode = 2;
     static constexpr uint32_t kDefaultCustomColor = 0xFF7479FF;
 
     // Creates the object on first use; null only when it cannot be allocated.
@@ -40,9 +48,9 @@ public:
     // Reads section "Appearance" and applies it without saving or broadcasting.
     void LoadAppearanceSettings();
     // Derives the palette for a preset (0..14) and mode (0 light, 1 dark, 2 follow the
-    // desktop); out-of-range values become 0. With save the choice is written to the
-    // settings; with broadcast every top-level window gets the theme-changed event and is
-    // repainted with its children. Always answers 1.
+    // desktop); out-of-range values become 0, and makes it the application's palette. With
+    // save the choice is written to the settings; with broadcast every top-level window gets
+    // the theme-changed event and is repainted with its children. Always answers 1.
     int ApplyTheme(int preset, int mode, bool save, bool broadcast);
     // Custom accent off and back to its default colour, preset 0, light.
     void ResetAppearance(bool save, bool broadcast);
@@ -53,8 +61,13 @@ public:
     // Mode 1 is dark, mode 0 light; mode 2 asks the desktop at every call.
     bool IsDarkMode() const;
 
-    // Replaces the question put to the desktop in follow mode (the settings portal by default).
+    // Replaces the question put to the desktop in follow mode (the settings portal on the
+    // session bus by default).
     void SetDesktopSchemeReader(std::function<bool()> prefersDark);
+    // Listens to the settings portal on the bus: while the mode is follow the desktop, a
+    // change of the desktop's colour scheme applies the theme again and tells every window.
+    // The first theme applied in that mode listens on the session bus unless a bus was given.
+    void WatchDesktopScheme(const QDBusConnection& bus);
 
     // Slot 31 as an opaque colour; 0xFFF0F0F0 while there is no initialised theme.
     static uint32_t GetWindowBkColor();
@@ -116,96 +129,104 @@ public:
                                     const std::vector<int>& heights) const;
     void LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width, int height) const;
 
+    // The sets keep the numbered names the windows know them by; icon_resource says what each
+    // one holds.
+    //
     // Cached sets, owned by the theme: each loader fills its set once; getters answer null
     // outside the set. Getters count from 1 except GetIcon724, which counts from 0.
-    void LoadCaptionIcons() { LoadCachedSet(662); }
+    void LoadCaptionIcons() { LoadCachedSet(icon_resource::kCaption); }
     void LoadHomePageIcons();
-    void LoadIconSet667() { LoadCachedSet(667); }
+    void LoadIconSet667() { LoadCachedSet(icon_resource::kQuickActions); }
     void LoadIcon668();
-    void LoadIconSet670() { LoadCachedSet(670); }
-    void LoadIconSet671() { LoadCachedSet(671); }
-    void LoadIconSet672() { LoadCachedSet(672); }
-    void LoadIconSet673() { LoadCachedSet(673); }
-    void LoadIconSet674() { LoadCachedSet(674); }
-    void LoadIconSet675() { LoadCachedSet(675); }
-    void LoadIconSet678() { LoadCachedSet(678); }
-    void LoadIconSet679() { LoadCachedSet(679); }
-    void LoadIconSet681() { LoadCachedSet(681); }
-    void LoadIconSet682() { LoadCachedSet(682); }
-    void LoadIconSet683() { LoadCachedSet(683); }
-    void LoadIconSet684() { LoadCachedSet(684); }
-    void LoadIconSet685() { LoadCachedSet(685); }
-    void LoadIconSet686() { LoadCachedSet(686); }
-    void LoadIconSet687() { LoadCachedSet(687); }
-    void LoadIconSet688() { LoadCachedSet(688); }
-    void LoadIconSet689() { LoadCachedSet(689); }
-    void LoadIconSet682Panel() { LoadCachedSet(kPanelSet682); }
-    void LoadIconSet691() { LoadCachedSet(691); }
-    void LoadIconSet692() { LoadCachedSet(692); }
-    void LoadIconSet703() { LoadCachedSet(703); }
-    void LoadIconSet707() { LoadCachedSet(707); }
-    void LoadIconSet724() { LoadCachedSet(724); }
+    void LoadIconSet670() { LoadCachedSet(icon_resource::kNavPanelTabs); }
+    void LoadIconSet671() { LoadCachedSet(icon_resource::kThumbnailPanel); }
+    void LoadIconSet672() { LoadCachedSet(icon_resource::kPanelAddRenameDelete); }
+    void LoadIconSet673() { LoadCachedSet(icon_resource::kPanelSortExpand); }
+    void LoadIconSet674() { LoadCachedSet(icon_resource::kAttachmentPanel); }
+    void LoadIconSet675() { LoadCachedSet(icon_resource::kSearchPanel); }
+    void LoadIconSet678() { LoadCachedSet(icon_resource::kPageNavigationBar); }
+    void LoadIconSet679() { LoadCachedSet(icon_resource::kViewTools); }
+    void LoadIconSet681() { LoadCachedSet(icon_resource::kEditTools); }
+    void LoadIconSet682() { LoadCachedSet(icon_resource::kAnnotationTools); }
+    void LoadIconSet683() { LoadCachedSet(icon_resource::kConvertTools); }
+    void LoadIconSet684() { LoadCachedSet(icon_resource::kPageTools); }
+    void LoadIconSet685() { LoadCachedSet(icon_resource::kProtectTools); }
+    void LoadIconSet686() { LoadCachedSet(icon_resource::kDocumentTools); }
+    void LoadIconSet687() { LoadCachedSet(icon_resource::kViewToolsActive); }
+    void LoadIconSet688() { LoadCachedSet(icon_resource::kEditToolsActive); }
+    void LoadIconSet689() { LoadCachedSet(icon_resource::kAnnotationToolsActive); }
+    void LoadIconSet682Panel() { LoadCachedSet(icon_resource::kAnnotationToolsForPanels); }
+    void LoadIconSet691() { LoadCachedSet(icon_resource::kAnnotationProperties); }
+    void LoadIconSet692() { LoadCachedSet(icon_resource::kPasswordDialog); }
+    void LoadIconSet703() { LoadCachedSet(icon_resource::kNavPanelTree); }
+    void LoadIconSet707() { LoadCachedSet(icon_resource::kDropArrows); }
+    void LoadIconSet724() { LoadCachedSet(icon_resource::kBookmarkTree); }
 
-    const QImage* GetCaptionIcon(int n) const { return CachedIcon(662, n - 1); }
-    const QImage* GetHomePageIcon(int n) const { return CachedIcon(663, n - 1); }
-    const QImage* GetIcon667(int n) const { return CachedIcon(667, n - 1); }
+    const QImage* GetCaptionIcon(int n) const { return CachedIcon(icon_resource::kCaption, n - 1); }
+    const QImage* GetHomePageIcon(int n) const { return CachedIcon(icon_resource::kHomePage, n - 1); }
+    const QImage* GetIcon667(int n) const { return CachedIcon(icon_resource::kQuickActions, n - 1); }
     const QImage* GetIcon668();
-    const QImage* GetIcon670(int n) const { return CachedIcon(670, n - 1); }
-    const QImage* GetIcon671(int n) const { return CachedIcon(671, n - 1); }
-    const QImage* GetIcon672(int n) const { return CachedIcon(672, n - 1); }
-    const QImage* GetIcon673(int n) const { return CachedIcon(673, n - 1); }
-    const QImage* GetIcon674(int n) const { return CachedIcon(674, n - 1); }
-    const QImage* GetIcon675(int n) const { return CachedIcon(675, n - 1); }
-    const QImage* GetIcon678(int n) const { return CachedIcon(678, n - 1); }
-    const QImage* GetIcon679(int n) const { return CachedIcon(679, n - 1); }
-    const QImage* GetIcon681(int n) const { return CachedIcon(681, n - 1); }
-    const QImage* GetIcon682(int n) const { return CachedIcon(682, n - 1); }
-    const QImage* GetIcon683(int n) const { return CachedIcon(683, n - 1); }
-    const QImage* GetIcon684(int n) const { return CachedIcon(684, n - 1); }
-    const QImage* GetIcon685(int n) const { return CachedIcon(685, n - 1); }
-    const QImage* GetIcon686(int n) const { return CachedIcon(686, n - 1); }
-    const QImage* GetIcon687(int n) const { return CachedIcon(687, n - 1); }
-    const QImage* GetIcon688(int n) const { return CachedIcon(688, n - 1); }
-    const QImage* GetIcon689(int n) const { return CachedIcon(689, n - 1); }
-    const QImage* GetIcon682Panel(int n) const { return CachedIcon(kPanelSet682, n - 1); }
-    const QImage* GetIcon691(int n) const { return CachedIcon(691, n - 1); }
-    const QImage* GetIcon692(int n) const { return CachedIcon(692, n - 1); }
-    const QImage* GetIcon703(int n) const { return CachedIcon(703, n - 1); }
-    const QImage* GetArrowIcon() const { return CachedIcon(707, 0); }
-    const QImage* GetArrowIconAlt() const { return CachedIcon(707, 1); }
-    const QImage* GetIcon724(int n) const { return CachedIcon(724, n); }
+    const QImage* GetIcon670(int n) const { return CachedIcon(icon_resource::kNavPanelTabs, n - 1); }
+    const QImage* GetIcon671(int n) const { return CachedIcon(icon_resource::kThumbnailPanel, n - 1); }
+    const QImage* GetIcon672(int n) const { return CachedIcon(icon_resource::kPanelAddRenameDelete, n - 1); }
+    const QImage* GetIcon673(int n) const { return CachedIcon(icon_resource::kPanelSortExpand, n - 1); }
+    const QImage* GetIcon674(int n) const { return CachedIcon(icon_resource::kAttachmentPanel, n - 1); }
+    const QImage* GetIcon675(int n) const { return CachedIcon(icon_resource::kSearchPanel, n - 1); }
+    const QImage* GetIcon678(int n) const { return CachedIcon(icon_resource::kPageNavigationBar, n - 1); }
+    const QImage* GetIcon679(int n) const { return CachedIcon(icon_resource::kViewTools, n - 1); }
+    const QImage* GetIcon681(int n) const { return CachedIcon(icon_resource::kEditTools, n - 1); }
+    const QImage* GetIcon682(int n) const { return CachedIcon(icon_resource::kAnnotationTools, n - 1); }
+    const QImage* GetIcon683(int n) const { return CachedIcon(icon_resource::kConvertTools, n - 1); }
+    const QImage* GetIcon684(int n) const { return CachedIcon(icon_resource::kPageTools, n - 1); }
+    const QImage* GetIcon685(int n) const { return CachedIcon(icon_resource::kProtectTools, n - 1); }
+    const QImage* GetIcon686(int n) const { return CachedIcon(icon_resource::kDocumentTools, n - 1); }
+    const QImage* GetIcon687(int n) const { return CachedIcon(icon_resource::kViewToolsActive, n - 1); }
+    const QImage* GetIcon688(int n) const { return CachedIcon(icon_resource::kEditToolsActive, n - 1); }
+    const QImage* GetIcon689(int n) const { return CachedIcon(icon_resource::kAnnotationToolsActive, n - 1); }
+    const QImage* GetIcon682Panel(int n) const { return CachedIcon(icon_resource::kAnnotationToolsForPanels, n - 1); }
+    const QImage* GetIcon691(int n) const { return CachedIcon(icon_resource::kAnnotationProperties, n - 1); }
+    const QImage* GetIcon692(int n) const { return CachedIcon(icon_resource::kPasswordDialog, n - 1); }
+    const QImage* GetIcon703(int n) const { return CachedIcon(icon_resource::kNavPanelTree, n - 1); }
+    const QImage* GetArrowIcon() const { return CachedIcon(icon_resource::kDropArrows, 0); }
+    const QImage* GetArrowIconAlt() const { return CachedIcon(icon_resource::kDropArrows, 1); }
+    const QImage* GetIcon724(int n) const { return CachedIcon(icon_resource::kBookmarkTree, n); }
 
     // Sets the caller owns.
     void LoadIconSet679Into(IconList& list) const;
-    void LoadIconSet695Into(IconList& list) const { LoadOwnedSet(list, 695); }
-    void LoadIconSet696Into(IconList& list) const { LoadOwnedSet(list, 696); }
-    void LoadIconSet697Into(IconList& list) const { LoadOwnedSet(list, 697); }
-    void LoadIconSet698Into(IconList& list) const { LoadOwnedSet(list, 698); }
-    void LoadIconSet704Into(IconList& list) const { LoadOwnedSet(list, 704); }
-    void LoadIconSet705Into(IconList& list) const { LoadOwnedSet(list, 705); }
-    void LoadIconSet706Into(IconList& list) const { LoadOwnedSet(list, 706); }
-    void LoadIconSet708Into(IconList& list) const { LoadOwnedSet(list, 708); }
-    void LoadIconSet709Into(IconList& list) const { LoadOwnedSet(list, 709); }
-    void LoadIconSet710Into(IconList& list) const { LoadOwnedSet(list, 710); }
-    void LoadIconSet711Into(IconList& list) const { LoadOwnedSet(list, 711); }
-    void LoadIconSet712Into(IconList& list) const { LoadOwnedSet(list, 712); }
-    void LoadIconSet713Into(IconList& list) const { LoadOwnedSet(list, 713); }
-    void LoadIconSet714Into(IconList& list) const { LoadOwnedSet(list, 714); }
-    void LoadIconSet715Into(IconList& list) const { LoadOwnedSet(list, 715); }
-    void LoadIconSet716Into(IconList& list) const { LoadOwnedSet(list, 716); }
-    void LoadIconSet717Into(IconList& list) const { LoadOwnedSet(list, 717); }
-    void LoadIconSet743Into(IconList& list) const { LoadOwnedSet(list, 743); }
-    void LoadIconSet744Into(IconList& list) const { LoadOwnedSet(list, 744); }
+    void LoadIconSet695Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kViewMenu); }
+    void LoadIconSet696Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextMarkupMenu); }
+    void LoadIconSet697Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kShapeMenu); }
+    void LoadIconSet698Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextAndMeasureMenu); }
+    void LoadIconSet704Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextSelectionBar); }
+    void LoadIconSet705Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextFormatBar); }
+    void LoadIconSet706Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kImageObjectBar); }
+    void LoadIconSet708Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPrintLayout); }
+    void LoadIconSet709Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageStepper); }
+    void LoadIconSet710Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkButtons); }
+    void LoadIconSet711Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkLayout); }
+    void LoadIconSet712Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkSource); }
+    void LoadIconSet713Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkKind); }
+    void LoadIconSet714Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkAlignment); }
+    void LoadIconSet715Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kCropReset); }
+    void LoadIconSet716Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kBatchDialog); }
+    void LoadIconSet717Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kBatchFileList); }
+    void LoadIconSet743Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kSignaturePanel); }
+    void LoadIconSet744Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kRecentFiles); }
 
     // Single renders the caller owns; null images when the resource has no such page.
-    QImage RenderIcon676(int width, int height) const { return RenderPdfResourcePage(676, 0, width, height); }
+    QImage RenderIcon676(int width, int height) const {
+        return RenderPdfResourcePage(icon_resource::kPdfFile, 0, width, height);
+    }
     // Page 1 (expanded) with the flag set, page 0 without; null unless both pages exist.
     QImage RenderIcon677(bool expanded, int width, int height) const;
-    QImage RenderIcon679Page14(int width, int height) const { return RenderPdfResourcePage(679, 14, width, height); }
-    QImage RenderIcon690(int width, int height) const { return RenderPdfResourcePage(690, 0, width, height); }
-    // Pages 0 and 1 of 693; false when there are not two pages.
+    QImage RenderIcon679Page14(int width, int height) const {
+        return RenderPdfResourcePage(icon_resource::kViewTools, 14, width, height);
+    }
+    QImage RenderIcon690(int width, int height) const {
+        return RenderPdfResourcePage(icon_resource::kColorPalette, 0, width, height);
+    }
+    // The two pages of the password visibility icon; false when there are not two pages.
     bool RenderIcon693Pair(QImage* first, QImage* second, int width, int height) const;
-    QImage RenderIcon694(int width, int height) const { return RenderPdfResourcePage(694, 0, width, height); }
 
     // Dark-mode helpers: inversion touches only while the theme is dark.
     void InvertGreyBitmapIfDark(QImage& icon) const;
@@ -218,13 +239,11 @@ public:
     double IconPixelRatio() const;
 
 private:
-    // Key of the panel copy of sets 682 and 300.
-    static constexpr int kPanelSet682 = -682;
-
     CVktEdt_ThemeManager();
-    ~CVktEdt_ThemeManager() = default;
+    ~CVktEdt_ThemeManager();
 
     void Broadcast() const;
+    void OnDesktopSchemeChanged();
     void LoadCachedSet(int key);
     const QImage* CachedIcon(int key, int index) const;
     void LoadOwnedSet(IconList& list, int resource) const;
@@ -233,7 +252,8 @@ private:
     ThemeSlotTable slots_{};
     QString faceName_;
     std::function<bool()> desktopPrefersDark_;
+    std::unique_ptr<DesktopColorSchemeWatcher> desktopWatcher_;
     std::map<int, IconList> cachedSets_;
-    QImage icon668_;
-    QImage icon669_;
+    QImage dropDownArrow_;
+    QImage toolPaneSeparator_;
 };

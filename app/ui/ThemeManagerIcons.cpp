@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kHomePageResource = 663;
-
 // Which icons of a set are inverted in dark mode.
 struct DarkRule {
     enum Kind { None, All, AllBut, Greyscale, Only } kind = None;
@@ -68,75 +66,83 @@ QSize HomePageIconSize(const CVktEdt_ThemeManager& theme, int page) {
 
 const DarkRule kHomePageDark{DarkRule::Only, {11, 12, 13, 14, 16}};
 
-// The sets the theme keeps, by key (the resource id; the panel copy of 682 has its own key).
-const std::map<int, SetSpec>& CachedSets() {
-    static const std::map<int, SetSpec> sets = [] {
+using SetTable = std::map<int, SetSpec>;
+
+// A set drawn from one resource, kept under the resource's id.
+void AddSet(SetTable& table, int resource, PageSize size, DarkRule dark) {
+    table[resource] = {{resource}, std::move(size), std::move(dark)};
+}
+
+// The sets the theme keeps, by key: the resource id, or a key of its own for a second copy.
+const SetTable& CachedSets() {
+    static const SetTable sets = [] {
+        using namespace icon_resource;
         const DarkRule all{DarkRule::All, {}};
         const DarkRule allButTool{DarkRule::AllBut, {14}};
         const DarkRule grey{DarkRule::Greyscale, {}};
         const DarkRule none{};
-        std::map<int, SetSpec> table;
-        table[662] = {{662},
-                      [](const CVktEdt_ThemeManager& theme, int page) {
-                          const int size = theme.Metric(page == 0 ? 5 : page == 1 ? 6 : 7);
-                          return QSize(size, size);
-                      },
-                      {DarkRule::AllBut, {0}}};
-        table[667] = {{667}, SquareSlot(14), all};
-        table[670] = {{670}, SquareSlot(354), all};
-        for (int id : {671, 672, 673, 674, 675})
-            table[id] = {{id}, SquareSlot(358), all};
-        table[678] = {{678},
-                      [](const CVktEdt_ThemeManager& theme, int page) {
-                          const int size = theme.Metric(page < 2 ? 443 : 441);
-                          return QSize(size, size);
-                      },
-                      all};
-        for (int id : {679, 681, 683, 684, 685, 686})
-            table[id] = {{id}, SquareSlot(424), allButTool};
-        table[682] = {{682, 300}, SquareSlot(424), allButTool};
-        table[687] = {{687}, SquareSlot(424), none};
-        table[688] = {{688}, SquareSlot(424), none};
-        table[689] = {{689, 301}, SquareSlot(424), none};
-        table[-682] = {{682, 300}, SquareSlot(363), none};
-        table[691] = {{691}, SquareSlot(449), grey};
-        table[692] = {{692}, SquareSlot(471), grey};
-        table[703] = {{703}, SquareSlot(361), none};
-        table[707] = {{707}, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all};
-        table[724] = {{724},
-                      [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); },
-                      none};
+        SetTable table;
+        AddSet(table, kCaption,
+               [](const CVktEdt_ThemeManager& theme, int page) {
+                   const int size = theme.Metric(page == 0 ? 5 : page == 1 ? 6 : 7);
+                   return QSize(size, size);
+               },
+               {DarkRule::AllBut, {0}});
+        AddSet(table, kQuickActions, SquareSlot(14), all);
+        AddSet(table, kNavPanelTabs, SquareSlot(354), all);
+        for (int id : {kThumbnailPanel, kPanelAddRenameDelete, kPanelSortExpand, kAttachmentPanel, kSearchPanel})
+            AddSet(table, id, SquareSlot(358), all);
+        AddSet(table, kPageNavigationBar,
+               [](const CVktEdt_ThemeManager& theme, int page) {
+                   const int size = theme.Metric(page < 2 ? 443 : 441);
+                   return QSize(size, size);
+               },
+               all);
+        for (int id : {kViewTools, kEditTools, kConvertTools, kPageTools, kProtectTools, kDocumentTools})
+            AddSet(table, id, SquareSlot(424), allButTool);
+        table[kAnnotationTools] = {{kAnnotationTools, kMeasureTools}, SquareSlot(424), allButTool};
+        AddSet(table, kViewToolsActive, SquareSlot(424), none);
+        AddSet(table, kEditToolsActive, SquareSlot(424), none);
+        table[kAnnotationToolsActive] = {{kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(424), none};
+        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(363), none};
+        AddSet(table, kAnnotationProperties, SquareSlot(449), grey);
+        AddSet(table, kPasswordDialog, SquareSlot(471), grey);
+        AddSet(table, kNavPanelTree, SquareSlot(361), none);
+        AddSet(table, kDropArrows, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all);
+        AddSet(table, kBookmarkTree,
+               [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, none);
         return table;
     }();
     return sets;
 }
 
 // The sets a window loads into a list of its own.
-const std::map<int, SetSpec>& OwnedSets() {
-    static const std::map<int, SetSpec> sets = [] {
+const SetTable& OwnedSets() {
+    static const SetTable sets = [] {
+        using namespace icon_resource;
         const DarkRule grey{DarkRule::Greyscale, {}};
         const DarkRule none{};
-        std::map<int, SetSpec> table;
-        for (int id : {695, 696, 697, 698})
-            table[id] = {{id}, SquareSlot(488), none};
-        table[704] = {{704}, SquareSlot(500), grey};
-        table[705] = {{705}, SquareSlot(500), grey};
-        table[706] = {{706}, SquareSlot(516), grey};
-        for (int id : {708, 709, 710, 711})
-            table[id] = {{id}, Square(24), grey};
-        table[712] = {{712}, SquareSlot(133), grey};
-        table[713] = {{713}, SquareSlot(134), grey};
-        table[714] = {{714}, SquareSlot(135), grey};
-        table[715] = {{715}, Square(16), grey};
-        table[716] = {{716},
-                      [](const CVktEdt_ThemeManager&, int page) {
-                          static const QSize sizes[] = {{20, 20}, {55, 63}, {24, 24}};
-                          return page < 3 ? sizes[page] : QSize(24, 24);
-                      },
-                      grey};
-        table[717] = {{717}, Square(24), none};
-        table[743] = {{743}, SquareSlot(499), grey};
-        table[744] = {{744}, Square(18), none};
+        SetTable table;
+        for (int id : {kViewMenu, kTextMarkupMenu, kShapeMenu, kTextAndMeasureMenu})
+            AddSet(table, id, SquareSlot(488), none);
+        AddSet(table, kTextSelectionBar, SquareSlot(500), grey);
+        AddSet(table, kTextFormatBar, SquareSlot(500), grey);
+        AddSet(table, kImageObjectBar, SquareSlot(516), grey);
+        for (int id : {kPrintLayout, kPageStepper, kPageMarkButtons, kPageMarkLayout})
+            AddSet(table, id, Square(24), grey);
+        AddSet(table, kPageMarkSource, SquareSlot(133), grey);
+        AddSet(table, kPageMarkKind, SquareSlot(134), grey);
+        AddSet(table, kPageMarkAlignment, SquareSlot(135), grey);
+        AddSet(table, kCropReset, Square(16), grey);
+        AddSet(table, kBatchDialog,
+               [](const CVktEdt_ThemeManager&, int page) {
+                   static const QSize sizes[] = {{20, 20}, {55, 63}, {24, 24}};
+                   return page < 3 ? sizes[page] : QSize(24, 24);
+               },
+               grey);
+        AddSet(table, kBatchFileList, Square(24), none);
+        AddSet(table, kSignaturePanel, SquareSlot(499), grey);
+        AddSet(table, kRecentFiles, Square(18), none);
         return table;
     }();
     return sets;
@@ -204,8 +210,8 @@ void CVktEdt_ThemeManager::LoadCachedSet(int key) {
             list.push_back(RenderIcon(resource, page, size.width(), size.height()));
         }
     }
-    if (key == 703 && list.size() >= 3)
-        list[2] = RenderIcon(703, 2, Metric(362), Metric(362));
+    if (key == icon_resource::kNavPanelTree && list.size() >= 3)
+        list[2] = RenderIcon(icon_resource::kNavPanelTree, 2, Metric(362), Metric(362));
     if (Slot(theme_slot::kIconsDark))
         ApplyDarkRule(list, spec->second.dark);
 }
@@ -219,8 +225,8 @@ const QImage* CVktEdt_ThemeManager::CachedIcon(int key, int index) const {
 }
 
 void CVktEdt_ThemeManager::LoadHomePageIcons() {
-    IconList& list = cachedSets_[kHomePageResource];
-    const std::string_view artwork = FindIconResource(kHomePageResource);
+    IconList& list = cachedSets_[icon_resource::kHomePage];
+    const std::string_view artwork = FindIconResource(icon_resource::kHomePage);
     if (!list.empty() || artwork.empty())
         return;
     const uint32_t hash = Fnv1aHash(artwork);
@@ -237,7 +243,7 @@ void CVktEdt_ThemeManager::LoadHomePageIcons() {
     } else {
         for (int page = 0; page < pages; ++page) {
             const QSize size = HomePageIconSize(*this, page);
-            list.push_back(RenderIcon(kHomePageResource, page, size.width(), size.height()));
+            list.push_back(RenderIcon(icon_resource::kHomePage, page, size.width(), size.height()));
         }
         // The file always holds the light icons: it is written before any inversion.
         WriteIconCache(IconCachePath(true), hash, list);
@@ -248,21 +254,21 @@ void CVktEdt_ThemeManager::LoadHomePageIcons() {
 
 void CVktEdt_ThemeManager::LoadIcon668() {
     const bool dark = Slot(theme_slot::kIconsDark) != 0;
-    if (icon668_.isNull()) {
-        icon668_ = RenderIcon(668, 0, 20, 20);
+    if (dropDownArrow_.isNull()) {
+        dropDownArrow_ = RenderIcon(icon_resource::kDropDownArrow, 0, 20, 20);
         if (dark)
-            InvertIcon(icon668_);
+            InvertIcon(dropDownArrow_);
     }
-    if (icon669_.isNull()) {
-        icon669_ = RenderIcon(669, 0, 2, 16);
+    if (toolPaneSeparator_.isNull()) {
+        toolPaneSeparator_ = RenderIcon(icon_resource::kToolPaneSeparator, 0, 2, 16);
         if (dark)
-            InvertIcon(icon669_);
+            InvertIcon(toolPaneSeparator_);
     }
 }
 
 const QImage* CVktEdt_ThemeManager::GetIcon668() {
     LoadIcon668();
-    return icon668_.isNull() ? nullptr : &icon668_;
+    return dropDownArrow_.isNull() ? nullptr : &dropDownArrow_;
 }
 
 void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
@@ -282,13 +288,13 @@ void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
 
 void CVktEdt_ThemeManager::LoadIconSet679Into(IconList& list) const {
     const size_t start = list.size();
-    LoadPdfResourceImagesRange(list, 679, 0, 13, GetMenuIconSize(), GetMenuIconSize());
+    LoadPdfResourceImagesRange(list, icon_resource::kViewTools, 0, 13, GetMenuIconSize(), GetMenuIconSize());
     for (size_t index : {5u, 7u, 9u})
         if (start + index < list.size())
             list[start + index] = QImage();
     list.resize(list.size() + 2);
     IconList extra;
-    LoadPdfResourceImagesRange(extra, 667, 0, 2, GetMenuIconSize(), GetMenuIconSize());
+    LoadPdfResourceImagesRange(extra, icon_resource::kQuickActions, 0, 2, GetMenuIconSize(), GetMenuIconSize());
     if (!extra.empty())
         list.push_back(extra[0]);
     if (extra.size() > 2)
@@ -296,18 +302,18 @@ void CVktEdt_ThemeManager::LoadIconSet679Into(IconList& list) const {
 }
 
 QImage CVktEdt_ThemeManager::RenderIcon677(bool expanded, int width, int height) const {
-    if (IconPageCount(FindIconResource(677)) < 2)
+    if (IconPageCount(FindIconResource(icon_resource::kExpandChevron)) < 2)
         return {};
-    return RenderIcon(677, expanded ? 1 : 0, width, height);
+    return RenderIcon(icon_resource::kExpandChevron, expanded ? 1 : 0, width, height);
 }
 
 bool CVktEdt_ThemeManager::RenderIcon693Pair(QImage* first, QImage* second, int width, int height) const {
-    if (IconPageCount(FindIconResource(693)) < 2)
+    if (IconPageCount(FindIconResource(icon_resource::kPasswordVisibility)) < 2)
         return false;
     if (first)
-        *first = RenderIcon(693, 0, width, height);
+        *first = RenderIcon(icon_resource::kPasswordVisibility, 0, width, height);
     if (second)
-        *second = RenderIcon(693, 1, width, height);
+        *second = RenderIcon(icon_resource::kPasswordVisibility, 1, width, height);
     return true;
 }
 
@@ -331,7 +337,7 @@ void CVktEdt_ThemeManager::InvertIconSetIfDark(IconList& list, int exceptIndex) 
 
 void CVktEdt_ThemeManager::InvertAllIcons() {
     for (auto& [key, list] : cachedSets_) {
-        if (key == kHomePageResource) {
+        if (key == icon_resource::kHomePage) {
             ApplyDarkRule(list, kHomePageDark);
             continue;
         }
@@ -339,6 +345,6 @@ void CVktEdt_ThemeManager::InvertAllIcons() {
         if (spec != CachedSets().end())
             ApplyDarkRule(list, spec->second.dark);
     }
-    InvertIcon(icon668_);
-    InvertIcon(icon669_);
+    InvertIcon(dropDownArrow_);
+    InvertIcon(toolPaneSeparator_);
 }

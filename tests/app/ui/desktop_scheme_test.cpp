@@ -1,28 +1,46 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWidget>
 
 #include "qt_app.h"
+#include "shell/settings/CProfileStore.h"
 #include "ui/DesktopColorScheme.h"
+#include "ui/ThemeManager.h"
 
 namespace {
 
-// Plays the desktop's settings portal: answers Read of the colour scheme with a fixed value.
+const QString kPortalPath = "/org/freedesktop/portal/desktop";
+const QString kSettings = "org.freedesktop.portal.Settings";
+const QString kAppearance = "org.freedesktop.appearance";
+const QString kColorScheme = "color-scheme";
+
+// Plays the desktop's settings portal: answers Read of the colour scheme with the value it
+// was last given.
 class FakePortal : public QDBusVirtualObject {
 public:
     explicit FakePortal(QVariant answer) : answer_(std::move(answer)) {}
 
+    void SetAnswer(const QVariant& answer) {
+        QMutexLocker lock(&mutex_);
+        answer_ = answer;
+    }
+
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() != "org.freedesktop.portal.Settings" || message.member() != "Read")
+        if (message.interface() != kSettings || message.member() != "Read")
             return false;
         const QList<QVariant> args = message.arguments();
-        if (args.size() == 2 && args[0] == "org.freedesktop.appearance" && args[1] == "color-scheme")
+        QMutexLocker lock(&mutex_);
+        if (args.size() == 2 && args[0] == kAppearance && args[1] == kColorScheme)
             connection.send(message.createReply(answer_));
         else
             connection.send(message.createErrorReply("org.freedesktop.portal.Error.NotFound", "no such setting"));
@@ -31,8 +49,28 @@ public:
     QString introspect(const QString&) const override { return {}; }
 
 private:
+    QMutex mutex_;
     QVariant answer_;
 };
+
+// Sends the portal's change signal from a connection.
+void SendSettingChanged(const QDBusConnection& from, const QString& settingNamespace, const QString& key,
+                        uint value) {
+    QDBusMessage signal = QDBusMessage::createSignal(kPortalPath, kSettings, "SettingChanged");
+    signal << settingNamespace << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
+    ASSERT_TRUE(QDBusConnection(from).send(signal));
+}
+
+// Runs the event loop until the condition holds; false when it never does.
+bool EventuallyTrue(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(20000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 // A private session bus for the test, with the portal served from a thread of its own.
 class PortalBusTest : public testing::Test {
@@ -71,7 +109,22 @@ protected:
         ASSERT_TRUE(service.registerService("org.freedesktop.portal.Desktop"));
     }
 
-    bool AskDesktop() { return DesktopPrefersDark(QDBusConnection::connectToBus(address_, "client")); }
+    bool AskDesktop() { return DesktopPrefersDark(Client()); }
+    QDBusConnection Client() const { return QDBusConnection::connectToBus(address_, "client"); }
+    QDBusConnection Portal() const { return QDBusConnection("portal"); }
+
+    // A watcher of its own on the client connection: once it has seen a signal that it
+    // counts, every watcher on that connection has been handed every signal sent before.
+    int SettleAfter(const std::function<void()>& send) {
+        int seen = 0;
+        DesktopColorSchemeWatcher marker(Client(), [&seen] { ++seen; });
+        EXPECT_TRUE(marker.IsListening());
+        send();
+        SendSettingChanged(Portal(), kAppearance, kColorScheme, 0);
+        EXPECT_TRUE(EventuallyTrue([&seen] { return seen > 0; }));
+        QCoreApplication::processEvents();
+        return seen;
+    }
 
     QProcess daemon_;
     QString address_;
@@ -112,6 +165,81 @@ TEST_F(PortalBusTest, ReadsTheColourSchemeAndFallsBackToLight) {
 }
 
 TEST_F(PortalBusTest, NoPortalOnTheBusMeansLight) { EXPECT_FALSE(AskDesktop()); }
+
+TEST_F(PortalBusTest, WatcherHearsOnlyThePortalsColourScheme) {
+    ServePortal(QVariant::fromValue(0u));
+    int changes = 0;
+    DesktopColorSchemeWatcher watcher(Client(), [&changes] { ++changes; });
+    ASSERT_TRUE(watcher.IsListening());
+    QDBusConnection intruder = QDBusConnection::connectToBus(address_, "intruder");
+    ASSERT_TRUE(intruder.isConnected());
+    const int seen = SettleAfter([&] {
+        SendSettingChanged(Portal(), kAppearance, "accent-color", 1);
+        SendSettingChanged(Portal(), "org.gnome.desktop.interface", kColorScheme, 1);
+        // Another client on the bus may not pass for the portal.
+        SendSettingChanged(intruder, kAppearance, kColorScheme, 1);
+        intruder.interface()->isServiceRegistered("org.freedesktop.portal.Desktop");
+    });
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(changes, 1);  // the settling signal only
+    QDBusConnection::disconnectFromBus("intruder");
+}
+
+// A theme in follow mode over the private bus, on an empty settings file.
+class FollowDesktopTest : public PortalBusTest {
+protected:
+    void SetUp() override {
+        PortalBusTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ServePortal(QVariant::fromValue(0u));
+        CProfileStore().DeleteProfileSection("Appearance");
+        theme = CVktEdt_ThemeManager::GetInstance();
+        const QDBusConnection bus = Client();
+        theme->SetDesktopSchemeReader([bus] { return DesktopPrefersDark(bus); });
+        theme->WatchDesktopScheme(bus);
+        theme->InitMetricsAndFonts();
+    }
+    void TearDown() override {
+        CVktEdt_ThemeManager::DestroyInstance();
+        PortalBusTest::TearDown();
+    }
+
+    void DesktopSwitchesTo(uint scheme) {
+        portal_->SetAnswer(QVariant::fromValue(QDBusVariant(QVariant::fromValue(scheme))));
+        SendSettingChanged(Portal(), kAppearance, kColorScheme, scheme);
+    }
+    bool ApplicationIsDark() const {
+        return QApplication::palette().color(QPalette::Window).rgba() == theme->Color(theme_slot::kWindowBackground) &&
+               qGray(QApplication::palette().color(QPalette::Window).rgb()) < 100;
+    }
+
+    CVktEdt_ThemeManager* theme = nullptr;
+};
+
+TEST_F(FollowDesktopTest, ThemeFollowsTheDesktopWhileRunning) {
+    QWidget window;
+    window.show();
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kFollowDesktopMode, false, false);
+    ASSERT_FALSE(ApplicationIsDark());
+
+    DesktopSwitchesTo(1);
+    EXPECT_TRUE(EventuallyTrue([this] { return ApplicationIsDark(); }));
+    EXPECT_EQ(theme->Color(theme_slot::kWindowBackground),
+              CVktEdt_ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
+    EXPECT_EQ(window.palette().color(QPalette::Window).rgba(), theme->Color(theme_slot::kWindowBackground));
+
+    DesktopSwitchesTo(2);
+    EXPECT_TRUE(EventuallyTrue([this] { return theme->Color(theme_slot::kWindowBackground) == 0xFFEBEBEB; }));
+    EXPECT_FALSE(ApplicationIsDark());
+}
+
+TEST_F(FollowDesktopTest, AChosenModeIgnoresTheDesktop) {
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    SettleAfter([this] { DesktopSwitchesTo(1); });
+    EXPECT_EQ(theme->Color(theme_slot::kWindowBackground), 0xFFEBEBEBu);
+    EXPECT_FALSE(ApplicationIsDark());
+}
 
 TEST(DesktopSchemeTest, NoBusMeansLight) {
     EnsureQtApplication();

@@ -80,7 +80,6 @@ TEST(IconArtworkTest, EveryPageOfEveryResourceDrawsSomething) {
     }
     EXPECT_GT(resources, 0);
     EXPECT_TRUE(PaintIconPage(FindIconResource(663), 999, 24, 24).isNull());
-    EXPECT_TRUE(FindIconResource(694).empty());
 }
 
 // A cache of two icons with distinct pixels, written to a fresh folder.
@@ -252,7 +251,6 @@ TEST_F(ThemeIconsTest, GettersAndSpecialLayouts) {
     EXPECT_EQ(theme->GetIcon679(1), nullptr);  // not loaded yet
 
     EXPECT_EQ(theme->RenderIcon677(true, 16, 16), theme->RenderPdfResourcePage(677, 1, 16, 16));
-    EXPECT_TRUE(theme->RenderIcon694(16, 16).isNull());
 
     IconList menu;
     theme->LoadIconSet679Into(menu);

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "qt_app.h"
 #include "shell/settings/CProfileStore.h"
@@ -224,6 +234,94 @@ TEST_F(ThemeTest, BroadcastReachesEveryTopLevelWindowAndRepaintsIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(first.themeEvents, 1);
     EXPECT_EQ(second.themeEvents, 1);
+}
+
+// The mean grey level (0 black .. 255 white) of what the widget shows.
+int MeanGrey(QWidget& widget) {
+    widget.ensurePolished();
+    widget.adjustSize();
+    const QImage image = widget.grab().toImage();
+    if (image.isNull())
+        return -1;
+    long long sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return static_cast<int>(sum / (static_cast<long long>(image.width()) * image.height()));
+}
+
+// The windows Qt draws itself, as the program has them: a main window with a menu bar and an
+// empty area, a tab bar, an open menu, a dialog and a message box.
+struct QtDrawnWindows {
+    QtDrawnWindows() {
+        QMenu* file = window.menuBar()->addMenu("&File");
+        file->addAction("Open...");
+        file->addAction("Save As...");
+        window.setCentralWidget(new QLabel);
+        window.resize(400, 300);
+        tabs.addTab("first.pdf");
+        tabs.addTab("second.pdf");
+        menu.addAction("Open...");
+        menu.addSeparator();
+        menu.addAction("Close");
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel("The file cannot be opened."));
+        message.setText("The file does not exist.");
+        window.show();
+    }
+
+    void ExpectAll(const std::function<bool(int)>& grey, const char* what) {
+        const struct {
+            const char* name;
+            QWidget* widget;
+        } shown[] = {{"main window", &window}, {"menu bar", window.menuBar()}, {"tab bar", &tabs},
+                     {"menu", &menu},          {"dialog", &dialog},          {"message box", &message}};
+        for (const auto& s : shown) {
+            const int level = MeanGrey(*s.widget);
+            EXPECT_TRUE(grey(level)) << s.name << " is not " << what << ": mean grey " << level;
+        }
+    }
+
+    QMainWindow window;
+    QTabBar tabs;
+    QMenu menu;
+    QDialog dialog;
+    QMessageBox message;
+};
+
+TEST_F(ThemeTest, WholeApplicationFollowsDarkAndBackToLight) {
+    QtDrawnWindows windows;
+    const auto isLight = [](int grey) { return grey > 170; };
+    const auto isDark = [](int grey) { return grey >= 0 && grey < 110; };
+    windows.ExpectAll(isLight, "light");
+
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, true);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), theme->Color(theme_slot::kWindowBackground));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base).rgba(), theme->Color(theme_slot::kControlBackground));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight).rgba(), theme->Color(theme_slot::kAccent));
+    windows.ExpectAll(isDark, "dark");
+
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
+    EXPECT_EQ(Hex(QApplication::palette().color(QPalette::Window).rgba()), "FFEBEBEB");
+    windows.ExpectAll(isLight, "light");
+}
+
+TEST_F(ThemeTest, PaletteTextStaysReadableOnItsBackground) {
+    for (int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+        theme->ApplyTheme(4, mode, false, false);
+        const QPalette palette = QApplication::palette();
+        const struct {
+            QPalette::ColorRole text, background;
+        } pairs[] = {{QPalette::WindowText, QPalette::Window},
+                     {QPalette::Text, QPalette::Base},
+                     {QPalette::ButtonText, QPalette::Button},
+                     {QPalette::HighlightedText, QPalette::Highlight},
+                     {QPalette::ToolTipText, QPalette::ToolTipBase}};
+        for (const auto& pair : pairs)
+            EXPECT_GT(std::abs(qGray(palette.color(pair.text).rgb()) - qGray(palette.color(pair.background).rgb())),
+                      90)
+                << "mode " << mode << " role " << pair.text;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "ui/ApplicationPalette.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QToolTip>
+#include <QWidget>
+
+#include "ui/ThemeColor.h"
+
+namespace {
+
+const QString kStyleName = QStringLiteral("Fusion");
+
+QColor ColorOf(const ThemeSlotTable& table, int slot) { return theme_color::ToQColor(table[slot]); }
+
+}  // namespace
+
+QPalette ApplicationPaletteFor(const ThemeSlotTable& table) {
+    using namespace theme_slot;
+    // Light, mid and dark shades are derived from the button and window colours.
+    QPalette palette(ColorOf(table, kSecondaryButton), ColorOf(table, kWindowBackground));
+    const struct {
+        QPalette::ColorRole role;
+        int slot;
+    } roles[] = {
+        {QPalette::Window, kWindowBackground},
+        {QPalette::WindowText, kText},
+        {QPalette::Base, kControlBackground},
+        {QPalette::AlternateBase, kPanelBackground},
+        {QPalette::Text, kControlText},
+        {QPalette::PlaceholderText, kPlaceholderText},
+        {QPalette::Button, kSecondaryButton},
+        {QPalette::ButtonText, kSecondaryButtonText},
+        {QPalette::BrightText, kListRowTextChecked},
+        {QPalette::Highlight, kAccent},
+        {QPalette::HighlightedText, kListRowTextChecked},
+        {QPalette::Link, kAccent},
+        {QPalette::LinkVisited, kHoverAccent},
+        {QPalette::ToolTipBase, kTooltipBackground},
+        {QPalette::ToolTipText, kText},
+    };
+    for (const auto& entry : roles)
+        palette.setColor(entry.role, ColorOf(table, entry.slot));
+    const struct {
+        QPalette::ColorRole role;
+        int slot;
+    } disabled[] = {
+        {QPalette::WindowText, kControlTextDisabled},
+        {QPalette::Text, kControlTextDisabled},
+        {QPalette::ButtonText, kSecondaryButtonTextDisabled},
+        {QPalette::Base, kControlBackgroundDisabled},
+    };
+    for (const auto& entry : disabled)
+        palette.setColor(QPalette::Disabled, entry.role, ColorOf(table, entry.slot));
+    return palette;
+}
+
+void ApplyApplicationPalette(const QPalette& palette) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (QApplication::style()->name().compare(kStyleName, Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(kStyleName);
+    QApplication::setPalette(palette);
+    // Tooltips keep a palette of their own.
+    QToolTip::setPalette(palette);
+    // Windows that exist already are told once the new palette is in place: the notice Qt
+    // sends from setPalette can reach them while they would still resolve the old one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QEvent changed(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(window, &changed);
+    }
+}
