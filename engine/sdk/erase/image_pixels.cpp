@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
-#include "pdf-extensions/matrix_inverse.h"
+#include "core/mask_sampling.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/image_object.h"
+#include "pdf-extensions/matrix_inverse.h"
 
 namespace pdsdk {
 
@@ -36,17 +39,19 @@ struct Planes {
     fz_pixmap* alpha = nullptr;  // w x h, gray
 };
 
+// maskValues, when given, holds the soft mask sampled to the image's width x height.
 // MuPDF error discipline: may throw; the caller drops the planes.
-void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3], Planes* planes) {
+void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3], const uint8_t* maskValues,
+                  Planes* planes) {
     fz_pixmap* decoded = nullptr;
     fz_pixmap* converted = nullptr;
-    fz_pixmap* mask = nullptr;
     fz_var(decoded);
     fz_var(converted);
-    fz_var(mask);
     fz_try(ctx) {
         decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
         const int w = decoded->w, h = decoded->h;
+        if (maskValues && (w != image->w || h != image->h))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "image decoded at another size than its mask was sampled to");
         fz_colorspace* space = image->imagemask ? fz_device_rgb(ctx) : decoded->colorspace;
         if (!image->imagemask && !fz_colorspace_is_device_gray(ctx, space) && !fz_colorspace_is_device_cmyk(ctx, space) &&
             !(fz_colorspace_is_rgb(ctx, space) && fz_colorspace_is_device(ctx, space))) {
@@ -54,8 +59,6 @@ void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3],
             space = fz_device_rgb(ctx);
         }
         fz_pixmap* source = converted ? converted : decoded;
-        if (image->mask && !image->imagemask)
-            mask = fz_get_pixmap_from_image(ctx, image->mask, nullptr, nullptr, nullptr, nullptr);
 
         planes->color = fz_new_pixmap(ctx, space, w, h, nullptr, 0);
         planes->alpha = fz_new_pixmap(ctx, fz_device_gray(ctx), w, h, nullptr, 0);
@@ -66,12 +69,11 @@ void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3],
             const unsigned char* s = source->samples + y * source->stride;
             unsigned char* c = planes->color->samples + y * planes->color->stride;
             unsigned char* a = planes->alpha->samples + y * planes->alpha->stride;
+            const uint8_t* m = maskValues ? maskValues + static_cast<size_t>(y) * static_cast<size_t>(w) : nullptr;
             for (int x = 0; x < w; ++x, s += sourceN, c += colors) {
                 int alpha = sourceAlpha ? s[sourceN - 1] : 255;
-                if (mask) {
-                    const int mx = x * mask->w / w, my = y * mask->h / h;
-                    alpha = alpha * mask->samples[my * mask->stride + mx * mask->n] / 255;
-                }
+                if (m)
+                    alpha = alpha * m[x] / 255;
                 a[x] = static_cast<unsigned char>(alpha);
                 for (int k = 0; k < colors; ++k) {
                     if (image->imagemask)
@@ -85,7 +87,6 @@ void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3],
         }
     }
     fz_always(ctx) {
-        fz_drop_pixmap(ctx, mask);
         fz_drop_pixmap(ctx, converted);
         fz_drop_pixmap(ctx, decoded);
     }
@@ -114,6 +115,13 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     }
 
     fz_context* ctx = Ctx();
+    std::optional<std::vector<uint8_t>> maskValues;
+    if (decodedImage->mask && !decodedImage->imagemask) {
+        maskValues = SampleMask(ctx, decodedImage->mask, decodedImage->w, decodedImage->h);
+        if (!maskValues)
+            return PixelErase::kFailed;
+    }
+    const uint8_t* mask = maskValues ? maskValues->data() : nullptr;
     Planes planes;
     int cleared = 0;
     int visible = 0;
@@ -122,7 +130,7 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     const fz_rect* areas = rects.data();
     const size_t areaCount = rects.size();
     const bool ok = TryMu(ctx, [&] {
-        DecodePlanes(ctx, decodedImage, fill, &planes);
+        DecodePlanes(ctx, decodedImage, fill, mask, &planes);
         const int w = planes.alpha->w, h = planes.alpha->h;
         for (size_t r = 0; r < areaCount; ++r) {
             const fz_irect range = PixelRange(areas[r], toUnit, w, h);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/mask_sampling.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/image_object.h"
 
@@ -52,29 +53,6 @@ fz_pixmap* DrawImage(fz_context* ctx, fz_image* image, int width, int height, co
         return nullptr;
     }
     return pixmap;
-}
-
-// The values of a soft mask (grey, or alpha alone as MuPDF loads most), sampled to the
-// image's size; nothing when it cannot be decoded.
-std::optional<std::vector<uint8_t>> MaskValues(fz_context* ctx, fz_image* mask, int width, int height) {
-    fz_pixmap* pixmap = nullptr;
-    if (!TryMu(ctx, [&] { pixmap = fz_get_pixmap_from_image(ctx, mask, nullptr, nullptr, nullptr, nullptr); }))
-        return std::nullopt;
-    const int maskWidth = fz_pixmap_width(ctx, pixmap);
-    const int maskHeight = fz_pixmap_height(ctx, pixmap);
-    const int n = fz_pixmap_components(ctx, pixmap);  // alpha included
-    const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-    const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-    std::vector<uint8_t> values(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const int sourceY = static_cast<int>(static_cast<int64_t>(y) * maskHeight / height);
-        for (int x = 0; x < width; ++x) {
-            const int sourceX = static_cast<int>(static_cast<int64_t>(x) * maskWidth / width);
-            values[static_cast<size_t>(y) * width + x] = samples[sourceY * stride + sourceX * n];
-        }
-    }
-    fz_drop_pixmap(ctx, pixmap);
-    return values;
 }
 
 // The image's soft mask: the one its decoded image carries, or else the one its dictionary
@@ -134,7 +112,7 @@ std::optional<RgbaPixels> RenderImagePixels(const CPDF_Image& image, const Image
     fz_drop_pixmap(ctx, colour);
 
     if (fz_image* softMask = SoftMaskOf(ctx, image)) {
-        const std::optional<std::vector<uint8_t>> mask = MaskValues(ctx, softMask, out.width, out.height);
+        const std::optional<std::vector<uint8_t>> mask = SampleMask(ctx, softMask, out.width, out.height);
         fz_drop_image(ctx, softMask);
         if (!mask)
             return std::nullopt;
