@@ -17,3 +17,8 @@ void LinkFont(const std::filesystem::path& folder, const std::string& name, cons
 
 // A copy of a TrueType file whose OS/2 table claims exactly the given code-page bits.
 void WriteWithCodePages(const std::filesystem::path& source, const std::filesystem::path& target, uint32_t bits);
+
+// A copy of a TrueType file with every from in its name table replaced by to (of the same
+// length), so that the face carries a family name of its own.
+void WriteWithNameReplaced(const std::filesystem::path& source, const std::filesystem::path& target,
+                           const std::string& from, const std::string& to);

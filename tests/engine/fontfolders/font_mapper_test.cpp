@@ -44,22 +44,26 @@ std::string TrueTypeFont(const std::string& baseFont, int flags) {
 TEST(ExternalFontMapper, AnswersMuPdfBeforeItsOwnFonts) {
     constexpr int kNonSymbolic = 32;
     constexpr int kForceBold = 1 << 18;
-    const std::string pdf = PdfWithFonts({TrueTypeFont("DejaVuSans,Bold", kNonSymbolic),
-                                          TrueTypeFont("DejaVuSans", kNonSymbolic | kForceBold),
+    // The folder's faces carry a family name no installed face has, so only the mapper can
+    // answer with them.
+    const auto folder = pelcaro_test::NewTempFolder("mapper");
+    WriteWithNameReplaced(kDejaVuSans, folder / "sans.ttf", "DejaVu", "Mapped");
+    WriteWithNameReplaced(kDejaVuSansBold, folder / "bold" / "sans-bold.ttf", "DejaVu", "Mapped");
+    const std::string pdf = PdfWithFonts({TrueTypeFont("MappedSans,Bold", kNonSymbolic),
+                                          TrueTypeFont("MappedSans", kNonSymbolic | kForceBold),
                                           TrueTypeFont("NoSuchFace", kNonSymbolic),
                                           TrueTypeFont("DejaVuSans,Bold", kNonSymbolic)});
+    EXPECT_NE(LoadedFaceName(pdf, 4), "Mapped Sans Bold");
+    EXPECT_NE(LoadedFaceName(pdf, 5), "Mapped Sans Bold");
     // Without a mapper a font that is not embedded gets the installed face of its family.
     EXPECT_EQ(LoadedFaceName(pdf, 7), "DejaVu Sans Bold");
-    EXPECT_NE(LoadedFaceName(pdf, 6), "DejaVu Sans Bold");
 
-    const auto folder = pelcaro_test::NewTempFolder("mapper");
-    LinkFont(folder, "sans.ttf", kDejaVuSans);
-    LinkFont(folder, "bold/sans-bold.ttf", kDejaVuSansBold);
     ASSERT_NE(PDSDK_SetExtFontMapper(folder.c_str()), nullptr);
-    EXPECT_EQ(LoadedFaceName(pdf, 4), "DejaVu Sans Bold");
-    EXPECT_EQ(LoadedFaceName(pdf, 5), "DejaVu Sans Bold");  // bold through the descriptor flags
+    EXPECT_EQ(LoadedFaceName(pdf, 4), "Mapped Sans Bold");
+    EXPECT_EQ(LoadedFaceName(pdf, 5), "Mapped Sans Bold");  // bold through the descriptor flags
     EXPECT_FALSE(LoadedFaceName(pdf, 6).empty());           // not in the folder: MuPDF's own face
-    EXPECT_NE(LoadedFaceName(pdf, 6), "DejaVu Sans Bold");
+    EXPECT_NE(LoadedFaceName(pdf, 6), "Mapped Sans Bold");
+    EXPECT_EQ(LoadedFaceName(pdf, 7), "DejaVu Sans Bold");
     pdsdk::fonts::ReleaseExternalFontMapper();
 }
 

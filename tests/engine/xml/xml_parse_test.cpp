@@ -1,9 +1,12 @@
 // Parsing: byte-exact round trips, the reader's tolerance, and malformed input.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "xml_test_util.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -12,6 +15,8 @@ struct XmlCase {
     std::string input;
     std::string expected;  // serialised form of the parsed root; empty for "no root"
 };
+
+void PrintTo(const XmlCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Repeat(const std::string& text, size_t times) {
     std::string out;
@@ -45,13 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"line breaks in attributes", "<a v=\"l1&#x0D;&#x0A;l2&#x09;\"/>\r\n", ""},
         XmlCase{"deep nesting",
                 Repeat("<d>", 200000) + "<leaf/>\r\n" + Repeat("</d>\r\n", 200000), ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    pelcaro_test::CaseName());
 
 class XmlReading : public testing::TestWithParam<XmlCase> {};
 
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"white space around text", "<a>\r\n  a b \t\r\n</a>", "<a>a b</a>\r\n"},
         XmlCase{"trailing space dropped", "<a>&#x20;a b&#x20;</a>", "<a>&#x20;a b</a>\r\n"},
         XmlCase{"prefixed names", "<x:r x:k=\"v\"/>", "<x:r x:k=\"v\"/>\r\n"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    pelcaro_test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, XmlReading,
@@ -102,12 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"unclosed child dropped", "<a>x<b>", "<a>x</a>\r\n"},
         XmlCase{"child with bad entity dropped", "<a>x<b>&bad;</b><c/></a>", "<a>x</a>\r\n"},
         XmlCase{"broken child stops its parent", "<a><b/><1/><c/></a>", "<a><b/>\r\n</a>\r\n"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    pelcaro_test::CaseName());
 
-TEST(XmlReadingLimits, MegabyteOfUnclosedNestingFailsCleanly) {
-    XmlHandle root = ParseXml(Repeat("<a>", 350000));
+// Only the innermost element reaches the end of the input unclosed: it is dropped, and each
+// element around it keeps what it read before, so the root survives with one level less.
+TEST(XmlReadingLimits, MegabyteOfUnclosedNestingKeepsEveryLevelButTheLast) {
+    constexpr int kLevels = 350000;
+    XmlHandle root = ParseXml(Repeat("<a>", kLevels));
     ASSERT_TRUE(root);
-    EXPECT_GT(root->Serialize(nullptr, -1), 0);
+    int depth = 1;
+    XmlHandle element(root->GetChildElement(0));
+    while (element) {
+        ++depth;
+        XmlHandle child(element->GetChildElement(0));
+        ASSERT_EQ(element->CountChildren(), child ? 1 : 0);
+        element = std::move(child);
+    }
+    EXPECT_EQ(depth, kLevels - 1);
+    // Every kept level but the innermost is "<a>" ... "</a>\r\n"; the innermost is "<a/>\r\n".
+    EXPECT_EQ(root->Serialize(nullptr, -1), (kLevels - 2) * 9 + 6);
 }
 
 TEST(XmlReadingLimits, LengthBoundsTheInput) {
