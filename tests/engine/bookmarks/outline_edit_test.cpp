@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "engine/bookmarks/outline_walk.h"
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
+#include "support/param_names.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -39,6 +41,8 @@ struct EditCase {
     std::function<void(IPDF_BookmarkTree*)> edit;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class OutlineEdit : public ::testing::TestWithParam<EditCase> {};
 
@@ -116,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t->RemoveBookmark(At(t, "One.b").get());
                  },
                  {"One", "Two", "Three"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pelcaro_test::CaseName());
 
 TEST(OutlineEdit, RemovingTheLastTopLevelItemRemovesTheOutline) {
     const auto folder = NewTempFolder("remove-all");

@@ -2,10 +2,12 @@
 // the environment are saved where qpdf reads them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "IPDF_FormFill.h"
 #include "form_session.h"
+#include "support/param_names.h"
 #include "support/test_env.h"
 
 namespace {
@@ -55,7 +57,10 @@ TEST_P(CorpusForms, ListTheirFieldsWhereQpdfPlacesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, CorpusForms,
                          testing::Values("010-pdflatex-forms/pdflatex-forms.pdf",
-                                         "012-libreoffice-form/libreoffice-form.pdf"));
+                                         "012-libreoffice-form/libreoffice-form.pdf"),
+                         [](const auto& info) {
+                             return pelcaro_test::TestName(std::filesystem::path(info.param).stem().string());
+                         });
 
 TEST(CorpusFormFilling, ValuesOfEveryKindAreSaved) {
     PELCARO_REQUIRE_CORPUS();

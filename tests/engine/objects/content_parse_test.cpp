@@ -10,6 +10,7 @@
 #include "core/objects/path_object.h"
 #include "core/objects/shading_object.h"
 #include "core/objects/text_object.h"
+#include "support/param_names.h"
 
 using namespace objects_test;
 
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BlendModeThatNeedsAlpha",
                   {"/G1 gs 0 0 10 10 re f", "/ExtGState << /G1 6 0 R >>", {kExtGState}},
                   {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0}},
-                  true}));
+                  true}),
+    pelcaro_test::CaseName());
 
 TEST(ContentParse, InlineImageKeepsItsDictionaryAndData) {
     OpenedPage opened(HandMadePage{"BI /W 2 /H 1 /CS /RGB /BPC 8 /F /AHx ID 010203040506> EI"});

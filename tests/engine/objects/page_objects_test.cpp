@@ -6,6 +6,7 @@
 
 #include "IPDF_PageObject.h"
 #include "hand_made_pdf.h"
+#include "support/param_names.h"
 
 using namespace objects_test;
 
@@ -57,7 +58,11 @@ TEST_P(InsertObject, PutsTheObjectAtThePositionOrOnTop) {
 INSTANTIATE_TEST_SUITE_P(Positions, InsertObject,
                          testing::Values(InsertCase{0, {9, 0, 1, 2}}, InsertCase{1, {0, 9, 1, 2}},
                                          InsertCase{3, {0, 1, 2, 9}}, InsertCase{7, {0, 1, 2, 9}},
-                                         InsertCase{-1, {0, 1, 2, 9}}));
+                                         InsertCase{-1, {0, 1, 2, 9}}),
+                         [](const auto& info) {
+                             const int at = info.param.position;
+                             return pelcaro_test::TestName((at < 0 ? "at minus " : "at ") + std::to_string(std::abs(at)));
+                         });
 
 struct MoveCase {
     int from;
@@ -78,7 +83,11 @@ TEST_P(MoveObjectBy, PutsTheObjectAtTheTargetIndex) {
 INSTANTIATE_TEST_SUITE_P(Targets, MoveObjectBy,
                          testing::Values(MoveCase{4, 1, {0, 4, 1, 2, 3}}, MoveCase{1, 4, {0, 2, 3, 4, 1}},
                                          MoveCase{1, 7, {0, 1, 2, 3, 4}}, MoveCase{3, 0, {3, 0, 1, 2, 4}},
-                                         MoveCase{2, 2, {0, 1, 2, 3, 4}}));
+                                         MoveCase{2, 2, {0, 1, 2, 3, 4}}),
+                         [](const auto& info) {
+                             return pelcaro_test::TestName("from " + std::to_string(info.param.from) + " to " +
+                                                           std::to_string(info.param.target));
+                         });
 
 TEST(PageObjects, SendToBackAndBringToFront) {
     OpenedPage opened(HandMadePage{Squares(3)});

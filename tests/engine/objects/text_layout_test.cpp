@@ -10,6 +10,7 @@
 #include "core/objects/font.h"
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"
+#include "support/param_names.h"
 #include "support/test_env.h"
 
 using namespace objects_test;
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "BT /F1 10 Tf 50 Tz 4 Ts 20 100 Td (Squeezed and raised) Tj ET",
                     "BT /F1 10 Tf 14 TL 20 150 Td (One) Tj T* (Two) ' 3 1 (Three) \" ET",
                     "q 0.8 0.6 -0.6 0.8 50 20 cm 1.5 0 0 1.5 0 0 cm BT /F1 9 Tf 0.9 0.1 0 1.1 10 10 Tm (Turned) Tj ET Q",
-                    "BT /F1 -12 Tf 1 0 0 -1 20 150 Tm (Upside) Tj ET"));
+                    "BT /F1 -12 Tf 1 0 0 -1 20 150 Tm (Upside) Tj ET"),
+    [](const auto& info) { return pelcaro_test::TestName(info.param); });
 
 TEST(TextPlacement, VerticalTextRunsDownwards) {
     const std::string font =

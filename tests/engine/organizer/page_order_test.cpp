@@ -2,6 +2,8 @@
 // checked through the saved file.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "IPDF_PageOrganizer.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
@@ -9,6 +11,7 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/engine_handles.h"
+#include "support/param_names.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -30,6 +33,8 @@ struct OrderCase {
     std::function<void(IPDF_PageOrganizer*, IPDF_Document* source)> operation;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class PageOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -89,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       o->ReplacePages(1, 2, s, indexes, 1);
                   },
                   {"A", "Z", "C", "D", "E"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pelcaro_test::CaseName());
 
 TEST(PageBoxes, RotationAndBoxesAreWrittenToThePage) {
     const auto folder = NewTempFolder("boxes");

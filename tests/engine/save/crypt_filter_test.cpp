@@ -2,6 +2,8 @@
 // filter table, the password check at a chosen key length, and unsupported handlers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/save/saved_pdf.h"
 #include "pdf-extensions/crypt_filters.h"
 #include "pdf-extensions/standard_password.h"
@@ -9,6 +11,7 @@
 #include "core/mupdf_guard.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/param_names.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -74,6 +77,8 @@ struct FilterCase {
     int expected;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
 class EmbeddedFileFilter : public ::testing::TestWithParam<FilterCase> {};
 
 }  // namespace
@@ -103,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kLoadSuccess},
         FilterCase{"unsupported_handler", TestCipher::Aes128, {nullptr, nullptr, 0, nullptr, nullptr, "FooBar"},
                    kLoadUnsupportedSecurity}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pelcaro_test::CaseName());
 
 TEST(CryptFilterTable, HoldsEveryLoadableFilterButTheStringFilter) {
     fz_context* ctx = pdsdk::Ctx();

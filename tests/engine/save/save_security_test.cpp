@@ -2,10 +2,13 @@
 // pdftotext and the engine itself read back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/param_names.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -43,6 +46,8 @@ struct SecurityCase {
     const char* revision;  // as qpdf shows it
     const char* method;  // qpdf names none below version 4
 };
+
+void PrintTo(const SecurityCase& c, std::ostream* os) { *os << c.name; }
 
 class StandardSecurity : public ::testing::TestWithParam<SecurityCase> {};
 
@@ -100,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SecurityCase{"aes_128_plain_metadata", kCipherAes, 16, false, "4", "AESv2"},
                       SecurityCase{"aes_256_r5", kCipherAes, 32, true, "5", "AESv3"},
                       SecurityCase{"aes_256_r6", kCipherAesRevision6, 32, true, "6", "AESv3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pelcaro_test::CaseName());
 
 TEST(StandardSecurityKeys, TwoSavesInTheSameSecondGetDifferentKeys) {
     const auto folder = NewTempFolder("keys");
@@ -171,6 +176,8 @@ struct Aes256Case {
     std::vector<std::string> refused;
 };
 
+void PrintTo(const Aes256Case& c, std::ostream* os) { *os << c.name; }
+
 class Aes256Passwords : public ::testing::TestWithParam<Aes256Case> {};
 
 }  // namespace
@@ -204,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Aes256Case{"owner_only", "o1", nullptr, {"u0", "o1"}, {"o0"}},
                       Aes256Case{"user_only", nullptr, "u1", {"u1"}, {"u0", "o0"}},
                       Aes256Case{"permissions_only", nullptr, nullptr, {"u0", "o0"}, {"u1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    pelcaro_test::CaseName());
 
 TEST(Aes256PasswordsOnOlderSecurity, Revision4SourceKeepsItsSecurity) {
     const auto folder = NewTempFolder("aes256-on-r4");

@@ -1,11 +1,14 @@
 // Search and extraction on the shared corpus, checked against pdftotext.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "opened_page.h"
+#include "support/param_names.h"
 #include "support/test_env.h"
 #include "unicode_text_pdf.h"
 
@@ -16,6 +19,8 @@ struct CorpusWord {
     int page;  // from 0
     const char* word;
 };
+
+void PrintTo(const CorpusWord& c, std::ostream* os) { *os << c.word << " on page " << c.page << " of " << c.file; }
 
 // A word box of pdftotext -bbox: page space from the top-left corner of the page.
 struct WordBox {
@@ -120,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CorpusWord{"021-pdfa/crazyones-pdfa.pdf", 0, "crazy"},
                     CorpusWord{"021-pdfa/crazyones-pdfa.pdf", 0, "them"},
                     CorpusWord{"026-latex-multicolumn/multicolumn.pdf", 0, "purus"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) {
+        const CorpusWord& c = info.param;
+        return pelcaro_test::TestName(std::string(c.word) + " page " + std::to_string(c.page) + " " +
+                                      std::filesystem::path(c.file).stem().string());
+    });
 
 struct OrderCase {
     const char* file;
