@@ -14,12 +14,16 @@ constexpr uint32_t kHeaderSize = 20;
 constexpr uint32_t kMinRecordSize = 73;
 constexpr uint32_t kMaxRecordSize = 128;
 constexpr size_t kNameSize = 64;
+// No CMap or CID table comes near this; an entry larger, stored or inflated, is refused
+// rather than read, so a crafted package cannot make the reader take unbounded memory.
+constexpr size_t kMaxEntrySize = size_t{16} << 20;
 
 uint32_t LittleEndian32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+// The inflated data, or nothing when it is broken or would grow past kMaxEntrySize.
 std::optional<std::vector<uint8_t>> Inflate(const std::vector<uint8_t>& stored) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -33,7 +37,12 @@ std::optional<std::vector<uint8_t>> Inflate(const std::vector<uint8_t>& stored) 
         stream.next_out = chunk;
         stream.avail_out = sizeof chunk;
         status = inflate(&stream, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        const size_t produced = sizeof chunk - stream.avail_out;
+        if (produced > kMaxEntrySize - out.size()) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + produced);
         if (status == Z_BUF_ERROR && stream.avail_in == 0)
             break;  // the stored data ends before the stream's end
     }
@@ -93,7 +102,7 @@ std::optional<std::vector<uint8_t>> CjkPackage::ReadEntry(const std::string& nam
             continue;
         const uint32_t offset = LittleEndian32(record + kNameSize);
         const uint32_t size = LittleEndian32(record + kNameSize + 4);
-        if (uint64_t{offset} + size > fileSize_)
+        if (uint64_t{offset} + size > fileSize_ || size > kMaxEntrySize)
             return std::nullopt;
         std::vector<uint8_t> stored(size);
         if (!ReadAt(offset, stored.data(), stored.size()))

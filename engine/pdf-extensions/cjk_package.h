@@ -28,7 +28,8 @@ public:
     static std::unique_ptr<CjkPackage> Open(const std::filesystem::path& path);
 
     // The entry's data, inflated when stored compressed; names match without regard to
-    // case. Nothing when the name is not in the directory or its data cannot be read.
+    // case. Nothing when the name is not in the directory, its data cannot be read, or it is
+    // larger, stored or inflated, than any real entry (16 MiB).
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name);
 
 private:

@@ -99,6 +99,17 @@ TEST(CjkPackage, RefusesFilesOutsideTheFormat) {
     EXPECT_FALSE(broken->ReadEntry("A"));
 }
 
+TEST(CjkPackage, EntryThatInflatesPastAnyRealSizeIsRefused) {
+    // 17 MiB of zeros compress to some 17 KB: more than any real entry once inflated.
+    const std::string bomb(size_t{17} << 20, '\0');
+    auto package = OpenPackage(Package({{"Bomb", bomb, true}, {"UniGB-UCS2-H", "cmap", true}}));
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(package->ReadEntry("Bomb"));
+    const auto sane = package->ReadEntry("UniGB-UCS2-H");
+    ASSERT_TRUE(sane) << "the package still serves its other entries";
+    EXPECT_EQ(std::string(sane->begin(), sane->end()), "cmap");
+}
+
 TEST(CjkPackage, IsLookedForBesideTheProgram) {
     const auto path = pdsdk::CjkPackagePath();
     EXPECT_EQ(path.filename(), "FPDFCJK.BIN");
