@@ -203,11 +203,11 @@ public:
                              const PageRect* cropBox) override;
     void OnBeforeExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
     void OnAfterExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
-    void OnPageEvent14(iVktEdt_Document*, intptr_t, intptr_t) override {}
+    void OnListenerPageEvent(iVktEdt_Document*, intptr_t, intptr_t) override {}
     void RebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b) override;
     void OnBeforeMovePages(iVktEdt_Document*, int, const PageIndexArray&) override {}
     void OnAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) override;
-    void GetEngineDocument(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
 
 protected:
     bool event(QEvent* event) override;

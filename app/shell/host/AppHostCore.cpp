@@ -164,9 +164,9 @@ int AppHostCore::DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* o
     return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnRButtonUp, view, object, flags, point);
 }
 
-int AppHostCore::DispatchHandlerEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
-                                       IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnEvent8, view, object, flags, point);
+int AppHostCore::DispatchExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                    IntPoint point) {
+    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnExtraEvent, view, object, flags, point);
 }
 
 int AppHostCore::DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
@@ -174,48 +174,57 @@ int AppHostCore::DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* 
     return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
 }
 
-void AppHostCore::DispatchHandlerEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnEvent10, view, object);
+void AppHostCore::DispatchMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
+    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseEnter, view, object);
 }
 
-void AppHostCore::DispatchHandlerEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnEvent11, view, object);
+void AppHostCore::DispatchMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
+    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseLeave, view, object);
 }
 
 iVktEdt_AnnotHandler* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) {
     return annotHandlers_.FindFirst([annotation](iVktEdt_AnnotHandler* handler) { return handler->Accepts(annotation); });
 }
 
-int AppHostCore::RouteToAnnotHandler15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent15, first, annotation, a, b);
+int AppHostCore::RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnLButtonDown,
+                       pageItem, annotation, flags, point);
 }
 
-int AppHostCore::RouteToAnnotHandler16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent16, first, annotation, a, b);
+int AppHostCore::RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnLButtonUp,
+                       pageItem, annotation, flags, point);
 }
 
-int AppHostCore::RouteToAnnotHandler17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent17, first, annotation, a, b);
+int AppHostCore::RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnLButtonDblClk,
+                       pageItem, annotation, flags, point);
 }
 
-int AppHostCore::RouteToAnnotHandler18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent18, first, annotation, a, b);
+int AppHostCore::RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnMouseMove,
+                       pageItem, annotation, flags, point);
 }
 
-int AppHostCore::RouteToAnnotHandler19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent19, first, annotation, a, b, c);
+int AppHostCore::RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
+                                      intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnMouseWheel,
+                       pageItem, annotation, flags, delta, point);
 }
 
-int AppHostCore::RouteToAnnotHandler20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent20, first, annotation, a, b);
+int AppHostCore::RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnRButtonDown,
+                       pageItem, annotation, flags, point);
 }
 
-int AppHostCore::RouteToAnnotHandler21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent21, first, annotation, a, b);
+int AppHostCore::RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnRButtonUp,
+                       pageItem, annotation, flags, point);
 }
 
-int AppHostCore::RouteToAnnotHandler22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnEvent22, first, annotation, a, b);
+int AppHostCore::RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
+    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnExtraEvent,
+                       pageItem, annotation, a, b);
 }
 
 iVktEdt_ObjectHandler* AppHostCore::GetObjectHandler(const char* familyName) {
@@ -375,8 +384,8 @@ void AppHostCore::FireAfterExtractPages(iVktEdt_Document* document, const PageIn
     pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterExtractPages(document, pages, target); });
 }
 
-void AppHostCore::FirePageEvent14(iVktEdt_Document* document, intptr_t a, intptr_t b) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnPageEvent14(document, a, b); });
+void AppHostCore::FireListenerPageEvent(iVktEdt_Document* document, intptr_t a, intptr_t b) {
+    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnListenerPageEvent(document, a, b); });
 }
 
 void AppHostCore::FireRebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b) {
@@ -391,8 +400,8 @@ void AppHostCore::FireAfterMovePages(iVktEdt_Document* document, int target, con
     pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterMovePages(document, target, pages); });
 }
 
-void AppHostCore::FirePageEvent18(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->GetEngineDocument(document, a, b, c, d); });
+void AppHostCore::FireListenerPageQuery(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnListenerPageQuery(document, a, b, c, d); });
 }
 
 void AppHostCore::FireViewActivated(iVktEdt_Document* document) {
@@ -427,16 +436,16 @@ void AppHostCore::FireTextLayoutChoice(int choice) {
     textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextLayoutChoice(choice); });
 }
 
-void AppHostCore::FireTextStyleToggle2(int on) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextStyleToggle2(on); });
+void AppHostCore::FireTextItalicChanged(int on) {
+    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnItalicChanged(on); });
 }
 
-void AppHostCore::FireTextStyleToggle1(int on) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextStyleToggle1(on); });
+void AppHostCore::FireTextBoldChanged(int on) {
+    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnBoldChanged(on); });
 }
 
-void AppHostCore::FireTextStyleToggle3(int on) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextStyleToggle3(on); });
+void AppHostCore::FireTextUnderlineChanged(int on) {
+    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnUnderlineChanged(on); });
 }
 
 void AppHostCore::FireTextColorChanged(uint32_t bgr) {

@@ -67,12 +67,12 @@ public:
     // The plugin layer takes these entries once it exists; until then every entry is refused.
     int RegisterPluginEntries(const void*) override { return -1; }
     int UnregisterPluginEntries(const char*) override { return -1; }
-    int RegisterPluginEntryKind3(const void*) override { return -1; }
-    int UnregisterPluginEntryKind3(const char*) override { return -1; }
-    int RegisterPluginEntryKind4(const void*) override { return -1; }
-    int UnregisterPluginEntryKind4(const char*) override { return -1; }
-    int RegisterPluginEntryKind5(const void*) override { return -1; }
-    int UnregisterPluginEntryKind5(const char*) override { return -1; }
+    int RegisterPluginRibbonButton(const void*) override { return -1; }
+    int UnregisterPluginRibbonButton(const char*) override { return -1; }
+    int RegisterPluginRibbonTab(const void*) override { return -1; }
+    int UnregisterPluginRibbonTab(const char*) override { return -1; }
+    int RegisterPluginContextMenuItem(const void*) override { return -1; }
+    int UnregisterPluginContextMenuItem(const char*) override { return -1; }
 
     CFontList* GetFontList() override;
 
@@ -83,21 +83,22 @@ public:
     int DispatchMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
     int DispatchRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
     int DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchHandlerEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
-                              IntPoint point) override;
+    int DispatchExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                           IntPoint point) override;
     int DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
                            IntPoint point) override;
-    void DispatchHandlerEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
-    void DispatchHandlerEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void DispatchMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void DispatchMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
 
-    int RouteToAnnotHandler15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
-    int RouteToAnnotHandler16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
-    int RouteToAnnotHandler17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
-    int RouteToAnnotHandler18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
-    int RouteToAnnotHandler19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) override;
-    int RouteToAnnotHandler20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
-    int RouteToAnnotHandler21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
-    int RouteToAnnotHandler22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
+    int RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
+                             intptr_t point) override;
+    int RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
 
     void AddObjectHandler(iVktEdt_ObjectHandler* handler) override { objectHandlers_.Add(handler); }
     iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) override;
@@ -171,11 +172,11 @@ public:
                                        const PageRect* cropBox);
     virtual void FireBeforeExtractPages(iVktEdt_Document* document, const PageIndexArray& pages, IPDF_Document* target);
     virtual void FireAfterExtractPages(iVktEdt_Document* document, const PageIndexArray& pages, IPDF_Document* target);
-    virtual void FirePageEvent14(iVktEdt_Document* document, intptr_t a, intptr_t b);
+    virtual void FireListenerPageEvent(iVktEdt_Document* document, intptr_t a, intptr_t b);
     virtual void FireRebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b);
     virtual void FireBeforeMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages);
     virtual void FireAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages);
-    virtual void FirePageEvent18(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+    virtual void FireListenerPageQuery(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
 
     // Document-window broadcasts.
     void FireViewActivated(iVktEdt_Document* document);
@@ -188,9 +189,9 @@ public:
     void FireTextFontChanged(int fontIndex);
     void FireTextSizeChanged(float size);
     void FireTextLayoutChoice(int choice);
-    void FireTextStyleToggle2(int on);
-    void FireTextStyleToggle1(int on);
-    void FireTextStyleToggle3(int on);
+    void FireTextItalicChanged(int on);
+    void FireTextBoldChanged(int on);
+    void FireTextUnderlineChanged(int on);
     void FireTextColorChanged(uint32_t bgr);
     void FireTextStepChoice(int choice);
     void FireTextDefaultFontChanged(int fontIndex);

@@ -49,9 +49,9 @@ int CVktEdt_BaseRouter::OnRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* 
     return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnRButtonUp, view, object, flags, point);
 }
 
-int CVktEdt_BaseRouter::OnEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
-                                 IntPoint point) {
-    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnEvent8, view, object, flags, point);
+int CVktEdt_BaseRouter::OnExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                     IntPoint point) {
+    return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnExtraEvent, view, object, flags, point);
 }
 
 int CVktEdt_BaseRouter::OnMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
@@ -59,10 +59,10 @@ int CVktEdt_BaseRouter::OnMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject*
     return ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
 }
 
-void CVktEdt_BaseRouter::OnEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnEvent10, view, object);
+void CVktEdt_BaseRouter::OnMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
+    ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnMouseEnter, view, object);
 }
 
-void CVktEdt_BaseRouter::OnEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnEvent11, view, object);
+void CVktEdt_BaseRouter::OnMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
+    ForwardCall(FamilyOf(object), &iVktEdt_ObjectHandler::OnMouseLeave, view, object);
 }

@@ -19,11 +19,11 @@ public:
     int OnMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
     int OnRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
     int OnRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int OnEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
+    int OnExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
     int OnMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
                      IntPoint point) override;
-    void OnEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
-    void OnEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void OnMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void OnMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
 
 private:
     // The family handler named by the object's type name; never the router itself.

@@ -25,15 +25,17 @@ class iVktEdt_AnnotHandler {
 public:
     virtual int GetId() = 0;
     virtual bool Accepts(IPDF_Annot* annotation) = 0;
-    // The per-type events the host routes to the first handler that accepts the annotation.
-    virtual int OnEvent15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int OnEvent16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int OnEvent17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int OnEvent18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int OnEvent19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) = 0;
-    virtual int OnEvent20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int OnEvent21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int OnEvent22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    // The pointer events the host routes to the first handler that accepts the annotation:
+    // the page item, the annotation, then the event's values as the page view passes them.
+    virtual int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
+                             intptr_t point) = 0;
+    virtual int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
     // Dragging the selected annotations: the view host, the annotation, then the drag kind
     // and points as the page view passes them.
     virtual void DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,

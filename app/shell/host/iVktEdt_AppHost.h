@@ -92,19 +92,19 @@ public:
     // described by the plugin layer's descriptors; -1 when refused.
     virtual int RegisterPluginEntries(const void* navPanel) = 0;
     virtual int UnregisterPluginEntries(const char* key) = 0;
-    virtual int RegisterPluginEntryKind3(const void* ribbonButton) = 0;
-    virtual int UnregisterPluginEntryKind3(const char* key) = 0;
-    virtual int RegisterPluginEntryKind4(const void* ribbonTab) = 0;
-    virtual int UnregisterPluginEntryKind4(const char* key) = 0;
-    virtual int RegisterPluginEntryKind5(const void* contextMenuItem) = 0;
-    virtual int UnregisterPluginEntryKind5(const char* key) = 0;
+    virtual int RegisterPluginRibbonButton(const void* ribbonButton) = 0;
+    virtual int UnregisterPluginRibbonButton(const char* key) = 0;
+    virtual int RegisterPluginRibbonTab(const void* ribbonTab) = 0;
+    virtual int UnregisterPluginRibbonTab(const char* key) = 0;
+    virtual int RegisterPluginContextMenuItem(const void* contextMenuItem) = 0;
+    virtual int UnregisterPluginContextMenuItem(const char* key) = 0;
 
     // The installed fonts, enumerated on the first call.
     virtual CFontList* GetFontList() = 0;
 
     // Pointer events on the object under the pointer (null allowed), passed unchanged to the
     // current tool's own object handler or, for annotations, to the "Base" router. 0 when no
-    // handler takes them.
+    // handler takes them. The last two tell that the pointer entered or left the object.
     virtual int DispatchLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                     IntPoint point) = 0;
     virtual int DispatchLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
@@ -117,23 +117,24 @@ public:
                                     IntPoint point) = 0;
     virtual int DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
                                   IntPoint point) = 0;
-    virtual int DispatchHandlerEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
-                                      IntPoint point) = 0;
+    virtual int DispatchExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                                   IntPoint point) = 0;
     virtual int DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
                                    IntPoint point) = 0;
-    virtual void DispatchHandlerEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
-    virtual void DispatchHandlerEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
+    virtual void DispatchMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
+    virtual void DispatchMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
 
-    // Per-type annotation events, given to the first annotation handler that accepts the
+    // Pointer events on an annotation, given to the first annotation handler that accepts the
     // annotation; 0 when none does.
-    virtual int RouteToAnnotHandler15(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int RouteToAnnotHandler16(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int RouteToAnnotHandler17(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int RouteToAnnotHandler18(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int RouteToAnnotHandler19(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b, intptr_t c) = 0;
-    virtual int RouteToAnnotHandler20(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int RouteToAnnotHandler21(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    virtual int RouteToAnnotHandler22(void* first, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
+                                     intptr_t point) = 0;
+    virtual int RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
 
     virtual void AddObjectHandler(iVktEdt_ObjectHandler* handler) = 0;
     virtual iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) = 0;

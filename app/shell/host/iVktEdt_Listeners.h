@@ -35,12 +35,14 @@ public:
                                       IPDF_Document* target) = 0;
     virtual void OnAfterExtractPages(iVktEdt_Document* document, const PageIndexArray& pages,
                                      IPDF_Document* target) = 0;
-    // Positions the shell never fires; listeners give them meaning of their own.
-    virtual void OnPageEvent14(iVktEdt_Document* document, intptr_t a, intptr_t b) = 0;
+    // The shell never fires the next two nor the query below; listeners that send them give
+    // them meaning of their own.
+    virtual void OnListenerPageEvent(iVktEdt_Document* document, intptr_t a, intptr_t b) = 0;
     virtual void RebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b) = 0;
     virtual void OnBeforeMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) = 0;
     virtual void OnAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) = 0;
-    virtual void GetEngineDocument(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d) = 0;
+    virtual void OnListenerPageQuery(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c,
+                                     intptr_t d) = 0;
     virtual ~iVktEdt_PageOpListener() = default;
 };
 
@@ -51,36 +53,38 @@ public:
     virtual ~iVktEdt_PageViewListener() = default;
 };
 
-// Document-window events. Positions 2 to 4 belong to the listeners; the shell never calls them.
+// Document-window events. The three reserved positions keep the later ones in place; the shell
+// never calls them.
 class iVktEdt_DocFrameListener {
 public:
     virtual void OnViewActivated(iVktEdt_Document* document) = 0;
     virtual void OnDocDeactivated(iVktEdt_Document* document) = 0;
-    virtual void OnDocEvent2(iVktEdt_Document*) {}
-    virtual void OnDocEvent3(iVktEdt_Document*) {}
-    virtual void OnDocEvent4(iVktEdt_Document*) {}
+    virtual void Reserved2(iVktEdt_Document*) {}
+    virtual void Reserved3(iVktEdt_Document*) {}
+    virtual void Reserved4(iVktEdt_Document*) {}
     virtual void OnDocumentClosing(iVktEdt_Document* document) = 0;
     virtual void OnBeforeSave(iVktEdt_Document* document) = 0;
     virtual void OnAfterSave(iVktEdt_Document* document) = 0;
     virtual ~iVktEdt_DocFrameListener() = default;
 };
 
-// Choices of the text toolbar. Positions 6 and 9 to 12 belong to the listeners.
+// Choices of the text toolbar. The shell never broadcasts strike-out, the spacings or other
+// formats; those operations belong to the listeners.
 class iVktEdt_TextFormatListener {
 public:
     virtual void OnTextFontChanged(int fontIndex) = 0;
     virtual void OnTextSizeChanged(float size) = 0;
     virtual void OnTextLayoutChoice(int choice) = 0;
-    virtual void OnTextStyleToggle2(int on) = 0;
-    virtual void OnTextStyleToggle1(int on) = 0;
-    virtual void OnTextStyleToggle3(int on) = 0;
-    virtual void OnTextEvent6(int) {}
+    virtual void OnItalicChanged(int on) = 0;
+    virtual void OnBoldChanged(int on) = 0;
+    virtual void OnUnderlineChanged(int on) = 0;
+    virtual void OnStrikeoutChanged(int) {}
     virtual void OnTextColorChanged(uint32_t bgr) = 0;
     virtual void OnTextStepChoice(int choice) = 0;
-    virtual void OnTextEvent9(int) {}
-    virtual void OnTextEvent10(int) {}
-    virtual void OnTextEvent11(int) {}
-    virtual void OnTextEvent12(int) {}
+    virtual void OnCharSpacingChanged(int) {}
+    virtual void OnWordSpacingChanged(int) {}
+    virtual void OnLineSpacingChanged(int) {}
+    virtual void OnOtherFormatChanged(int) {}
     virtual void OnTextDefaultFontChanged(int fontIndex) = 0;
     virtual ~iVktEdt_TextFormatListener() = default;
 };

@@ -44,11 +44,12 @@ public:
     virtual int OnMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) = 0;
     virtual int OnRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) = 0;
     virtual int OnRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) = 0;
-    virtual int OnEvent8(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int OnExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) = 0;
     virtual int OnMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
                              IntPoint point) = 0;
-    virtual void OnEvent10(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
-    virtual void OnEvent11(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
+    // The pointer came onto the object, and left it again.
+    virtual void OnMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
+    virtual void OnMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
     virtual ~iVktEdt_ObjectHandler() = default;
 };
 

@@ -245,11 +245,11 @@ struct EventLog : iVktEdt_PageOpListener {
     void OnAfterExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {
         Note("afterExtract");
     }
-    void OnPageEvent14(iVktEdt_Document*, intptr_t, intptr_t) override {}
+    void OnListenerPageEvent(iVktEdt_Document*, intptr_t, intptr_t) override {}
     void RebuildAndRelayout(iVktEdt_Document*, intptr_t, intptr_t) override {}
     void OnBeforeMovePages(iVktEdt_Document*, int, const PageIndexArray&) override { Note("beforeMovePages"); }
     void OnAfterMovePages(iVktEdt_Document*, int, const PageIndexArray&) override { Note("afterMovePages"); }
-    void GetEngineDocument(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
 };
 
 TEST_F(DocumentStateTest, PageOperationsRunBetweenTheirEvents) {

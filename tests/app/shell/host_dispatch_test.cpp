@@ -63,19 +63,19 @@ TEST(HostDispatch, EveryDispatchReachesItsOwnHandlerOperation) {
     host.DispatchMouseMove(nullptr, &object, 0, {});
     host.DispatchRButtonDown(nullptr, &object, 0, {});
     host.DispatchRButtonUp(nullptr, &object, 0, {});
-    host.DispatchHandlerEvent8(nullptr, &object, 0, {});
+    host.DispatchExtraEvent(nullptr, &object, 0, {});
     host.DispatchMouseWheel(nullptr, &object, 0, -120, {});
-    host.DispatchHandlerEvent10(nullptr, &object);
-    host.DispatchHandlerEvent11(nullptr, &object);
-    EXPECT_EQ(log, (Log{"Own.down", "Own.up", "Own.dbl", "Own.move", "Own.rdown", "Own.rup", "Own.e8",
-                        "Own.wheel-120", "Own.e10", "Own.e11"}));
+    host.DispatchMouseEnter(nullptr, &object);
+    host.DispatchMouseLeave(nullptr, &object);
+    EXPECT_EQ(log, (Log{"Own.down", "Own.up", "Own.dbl", "Own.move", "Own.rdown", "Own.rup", "Own.extra",
+                        "Own.wheel-120", "Own.enter", "Own.leave"}));
 }
 
 TEST(HostDispatch, WithoutAnyHandlerEveryRouteAnswersZero) {
     AppHostCore host;
     FakeViewObject object("Annot", AnnotAt(1));
     EXPECT_EQ(host.DispatchMouseMove(nullptr, &object, 0, {}), 0);
-    EXPECT_EQ(host.RouteToAnnotHandler15(nullptr, AnnotAt(1), 0, 0), 0);
+    EXPECT_EQ(host.RouteAnnotLButtonDown(nullptr, AnnotAt(1), 0, 0), 0);
     EXPECT_EQ(host.FindHandlerForAnnot(&object), nullptr);
 }
 
@@ -134,11 +134,11 @@ TEST(HostDispatch, AnnotationEventsGoToTheFirstHandlerThatAccepts) {
     host.AddAnnotHandler(&first);
     host.AddAnnotHandler(&second);
 
-    EXPECT_EQ(host.RouteToAnnotHandler15(nullptr, AnnotAt(1), 0, 0), 215);
-    EXPECT_EQ(host.RouteToAnnotHandler19(nullptr, AnnotAt(1), 0, 0, 5), 224);
-    EXPECT_EQ(host.RouteToAnnotHandler22(nullptr, AnnotAt(9), 0, 0), 122);
-    EXPECT_EQ(host.RouteToAnnotHandler16(nullptr, AnnotAt(4), 0, 0), 0);
-    EXPECT_EQ(log, (Log{"annot2.15", "annot2.19", "annot1.22"}));
+    EXPECT_EQ(host.RouteAnnotLButtonDown(nullptr, AnnotAt(1), 0, 0), 200);
+    EXPECT_EQ(host.RouteAnnotMouseWheel(nullptr, AnnotAt(1), 0, 5, 0), 205);
+    EXPECT_EQ(host.RouteAnnotExtraEvent(nullptr, AnnotAt(9), 0, 0), 100);
+    EXPECT_EQ(host.RouteAnnotLButtonUp(nullptr, AnnotAt(4), 0, 0), 0);
+    EXPECT_EQ(log, (Log{"annot2.down", "annot2.wheel", "annot1.extra"}));
 
     FakeViewObject annotObject("annot", AnnotAt(1));
     FakeViewObject linkObject("TextLink", AnnotAt(1));

@@ -76,12 +76,12 @@ public:
     int OnMouseMove(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("move"); }
     int OnRButtonDown(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("rdown"); }
     int OnRButtonUp(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("rup"); }
-    int OnEvent8(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("e8"); }
+    int OnExtraEvent(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("extra"); }
     int OnMouseWheel(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, int16_t delta, IntPoint) override {
         return Note("wheel" + std::to_string(delta));
     }
-    void OnEvent10(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override { Note("e10"); }
-    void OnEvent11(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override { Note("e11"); }
+    void OnMouseEnter(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override { Note("enter"); }
+    void OnMouseLeave(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override { Note("leave"); }
 
 private:
     int Note(const std::string& event) {
@@ -99,22 +99,24 @@ public:
     FakeAnnotHandler(int id, IPDF_Annot* accepted, Log* log) : id_(id), accepted_(accepted), log_(log) {}
     int GetId() override { return id_; }
     bool Accepts(IPDF_Annot* annotation) override { return annotation == accepted_; }
-    int OnEvent15(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(15); }
-    int OnEvent16(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(16); }
-    int OnEvent17(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(17); }
-    int OnEvent18(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(18); }
-    int OnEvent19(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t c) override { return Note(19) + int(c); }
-    int OnEvent20(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(20); }
-    int OnEvent21(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(21); }
-    int OnEvent22(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note(22); }
+    int OnLButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("down"); }
+    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("up"); }
+    int OnLButtonDblClk(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("dbl"); }
+    int OnMouseMove(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("move"); }
+    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t delta, intptr_t) override {
+        return Note("wheel") + int(delta);
+    }
+    int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("rdown"); }
+    int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("rup"); }
+    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("extra"); }
     void DrawDragFeedback(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
     void ApplyDrag(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
     void InvalidateDragArea(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
 
 private:
-    int Note(int event) {
-        log_->push_back("annot" + std::to_string(id_) + "." + std::to_string(event));
-        return id_ * 100 + event;
+    int Note(const std::string& event) {
+        log_->push_back("annot" + std::to_string(id_) + "." + event);
+        return id_ * 100;
     }
     int id_;
     IPDF_Annot* accepted_;
