@@ -18,24 +18,13 @@
 #include "shell/app/CommandLine.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/frame/CChildFrame.h"
+#include "shell/frame/MainFrameCommands.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
 #include "view/CNorvantaView.h"
 
 namespace {
-
-// Command numbers of the main window's menus and keys.
-enum Command : int {
-    kFileOpen = 57601,
-    kFileClose = 57602,
-    kFileSave = 57603,
-    kFileSaveAs = 57604,
-    kNextWindow = 57681,
-    kPreviousWindow = 57682,
-    kAppExit = 57665,
-    kAppAbout = 57664,
-};
 
 // The action answers its keys wherever the focus lies inside the main window.
 QAction* AddCommand(QWidget* owner, const QString& text, int command, const QKeySequence& keys = {}) {
@@ -81,28 +70,33 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* open = AddCommand(file, QStringLiteral("&Open..."), kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* open =
+        AddCommand(file, QStringLiteral("&Open..."), command_ids::kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &CMainFrame::OpenWithDialog);
-    saveAction_ = AddCommand(file, QStringLiteral("&Save"), kFileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction_ =
+        AddCommand(file, QStringLiteral("&Save"), command_ids::kFileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(saveAction_, &QAction::triggered, this, [this] { SaveActive(false); });
-    saveAsAction_ =
-        AddCommand(file, QStringLiteral("Save &As..."), kFileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    saveAsAction_ = AddCommand(file, QStringLiteral("Save &As..."), command_ids::kFileSaveAs,
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAsAction_, &QAction::triggered, this, [this] { SaveActive(true); });
-    closeAction_ = AddCommand(file, QStringLiteral("&Close"), kFileClose, QKeySequence(Qt::CTRL | Qt::Key_W));
+    closeAction_ =
+        AddCommand(file, QStringLiteral("&Close"), command_ids::kFileClose, QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(closeAction_, &QAction::triggered, this, [this] { CloseTab(tabs_->currentIndex()); });
     file->addSeparator();
-    connect(AddCommand(file, QStringLiteral("E&xit"), kAppExit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+    connect(AddCommand(file, QStringLiteral("E&xit"), command_ids::kAppExit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, &QWidget::close);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    connect(AddCommand(help, QStringLiteral("&About Pelcaro"), kAppAbout), &QAction::triggered, this, [this] {
+    QAction* about = AddCommand(help, QStringLiteral("&About Pelcaro"), command_ids::kAppAbout);
+    connect(about, &QAction::triggered, this, [this] {
         if (commands_.about)
             commands_.about();
     });
 
     // Tab switching keys belong to the window, not to the tab bar, which rarely has the focus.
-    QAction* next = AddCommand(this, QStringLiteral("Next Document"), kNextWindow, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    QAction* next = AddCommand(this, QStringLiteral("Next Document"), command_ids::kNextWindow,
+                               QKeySequence(Qt::CTRL | Qt::Key_Tab));
     connect(next, &QAction::triggered, this, [this] { StepTab(1); });
-    QAction* previous = AddCommand(this, QStringLiteral("Previous Document"), kPreviousWindow);
+    QAction* previous = AddCommand(this, QStringLiteral("Previous Document"), command_ids::kPreviousWindow);
     // With Shift held, X11 reports Tab as Backtab.
     previous->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});

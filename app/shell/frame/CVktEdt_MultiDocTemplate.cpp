@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/dialogs/CVktEdt_OpenPDFErroDlg.h"
+#include "shell/dialogs/CVktEdt_OpenPdfErrorDlg.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/document/DocumentLoader.h"
 #include "shell/document/DocumentServices.h"
@@ -32,7 +32,7 @@ CNorvantaDoc* CVktEdt_MultiDocTemplate::OpenDocumentFile(const QString& path) {
     if (loaded.outcome != LoadedDocument::Outcome::Loaded) {
         const QString problem = LoadFailureText(loaded.outcome, path);
         if (!problem.isEmpty()) {
-            CVktEdt_OpenPDFErroDlg error(&frame_);
+            CVktEdt_OpenPdfErrorDlg error(&frame_);
             error.SetFileName(QFileInfo(path).fileName());
             error.SetMessage(problem);
             error.DoModal();

@@ -16,7 +16,7 @@
 #include "scripted_services.h"
 #include "shell/app/CommandLine.h"
 #include "shell/dialogs/CVktEdt_AboutDlg.h"
-#include "shell/dialogs/CVktEdt_OpenPDFErroDlg.h"
+#include "shell/dialogs/CVktEdt_OpenPdfErrorDlg.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/dialogs/CVktEdt_SavePromptDlg.h"
 #include "shell/dialogs/DialogLook.h"
@@ -26,6 +26,7 @@
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/CVktEdt_MultiDocTemplate.h"
+#include "shell/frame/MainFrameCommands.h"
 #include "shell/lang/Localize.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -302,8 +303,11 @@ TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
         const char* keys;
         bool needsDocument;
     };
-    const Case cases[] = {{57601, "Ctrl+O", false}, {57603, "Ctrl+S", true}, {57604, "Ctrl+Shift+S", true},
-                          {57602, "Ctrl+W", true}, {57665, "Ctrl+Q", false}};
+    const Case cases[] = {{command_ids::kFileOpen, "Ctrl+O", false},
+                          {command_ids::kFileSave, "Ctrl+S", true},
+                          {command_ids::kFileSaveAs, "Ctrl+Shift+S", true},
+                          {command_ids::kFileClose, "Ctrl+W", true},
+                          {command_ids::kAppExit, "Ctrl+Q", false}};
     for (const Case& c : cases) {
         QAction* action = ActionOf(*frame_, c.command);
         ASSERT_NE(action, nullptr) << c.command;
@@ -314,7 +318,7 @@ TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
     for (const Case& c : cases)
         EXPECT_TRUE(ActionOf(*frame_, c.command)->isEnabled()) << c.command;
     frame_->CloseTab(0);
-    EXPECT_FALSE(ActionOf(*frame_, 57603)->isEnabled());
+    EXPECT_FALSE(ActionOf(*frame_, command_ids::kFileSave)->isEnabled());
 }
 
 TEST_F(MainFrameTest, WindowKeysWorkWhereverTheFocusLies) {
@@ -362,7 +366,7 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsExplainedAndOpensNothing) {
     for (const Case& c : cases) {
         QString shown;
         WhenModalShows([&shown](QWidget* dialog) {
-            shown = static_cast<CVktEdt_OpenPDFErroDlg*>(dialog)->Text();
+            shown = static_cast<CVktEdt_OpenPdfErrorDlg*>(dialog)->Text();
             dialog->close();
         });
         EXPECT_EQ(documents.OpenDocumentFile(QString::fromStdString(c.path.string())), nullptr);

@@ -10,6 +10,7 @@
 
 #include <signal.h>
 
+#include "resources/StringTable.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 
@@ -154,7 +155,8 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
 
     QDir().mkpath(folder + QStringLiteral("/lang/de_de"));
     pelcaro_test::WriteFile((folder + QStringLiteral("/lang/de_de/lang_de_de.xml")).toStdString(),
-                            "<p><Norvanta><Strings><s id=\"57344\" text=\"Pelcaro auf Deutsch\"/></Strings></Norvanta></p>");
+                            "<p><Norvanta><Strings><s id=\"" + std::to_string(strings::kAppTitle) +
+                                "\" text=\"Pelcaro auf Deutsch\"/></Strings></Norvanta></p>");
     QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
     QProcess* with = StartInBackground(program, {});
     ASSERT_TRUE(with->waitForStarted());

@@ -1,4 +1,4 @@
-#include "shell/dialogs/CVktEdt_OpenPDFErroDlg.h"
+#include "shell/dialogs/CVktEdt_OpenPdfErrorDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ constexpr int kTextId = 1374;
 
 }  // namespace
 
-CVktEdt_OpenPDFErroDlg::CVktEdt_OpenPDFErroDlg(QWidget* parent) : QDialog(parent) {
+CVktEdt_OpenPdfErrorDlg::CVktEdt_OpenPdfErrorDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Open Error"));
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
@@ -40,15 +40,15 @@ CVktEdt_OpenPDFErroDlg::CVktEdt_OpenPDFErroDlg(QWidget* parent) : QDialog(parent
     LocalizeDialog(this, kDialogId);
 }
 
-void CVktEdt_OpenPDFErroDlg::SetFileName(const QString& fileName) {
+void CVktEdt_OpenPdfErrorDlg::SetFileName(const QString& fileName) {
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + fileName);
 }
 
-void CVktEdt_OpenPDFErroDlg::SetMessage(const QString& text) { text_->setText(text); }
+void CVktEdt_OpenPdfErrorDlg::SetMessage(const QString& text) { text_->setText(text); }
 
-QString CVktEdt_OpenPDFErroDlg::Text() const { return text_->text(); }
+QString CVktEdt_OpenPdfErrorDlg::Text() const { return text_->text(); }
 
-int CVktEdt_OpenPDFErroDlg::DoModal() {
+int CVktEdt_OpenPdfErrorDlg::DoModal() {
     exec();
     return kAnswerOk;
 }

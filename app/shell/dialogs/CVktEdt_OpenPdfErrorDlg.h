@@ -1,14 +1,14 @@
-// CVktEdt_OpenPDFErroDlg: tells the user that a file cannot be opened, and why when known.
+// CVktEdt_OpenPdfErrorDlg: tells the user that a file cannot be opened, and why when known.
 #pragma once
 
 #include <QDialog>
 
-class CVktEdt_OpenPDFErroDlg : public QDialog {
+class CVktEdt_OpenPdfErrorDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 489;
 
-    explicit CVktEdt_OpenPDFErroDlg(QWidget* parent = nullptr);
+    explicit CVktEdt_OpenPdfErrorDlg(QWidget* parent = nullptr);
     // Names the file in the window's caption.
     void SetFileName(const QString& fileName);
     // Replaces the general text by the reason the file did not open.
