@@ -1,5 +1,6 @@
-// The corpus page with the most objects, parsed into the object model and, for scale,
-// interpreted by MuPDF into a device that does nothing (fz_run_page).
+// Pages parsed into the object model and, for scale, interpreted by MuPDF into a device
+// that does nothing (fz_run_page): the corpus page with the most objects, and a small page
+// of forms nested seven deep, each drawn eight times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "IPDF_Page.h"
 #include "pdsdk.h"
@@ -15,6 +17,7 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/pdf_page.h"
 #include "sdk/page.h"
+#include "nested_forms_page.h"
 
 namespace {
 
@@ -57,18 +60,56 @@ BusiestPage& Busiest() {
     return busiest;
 }
 
+// A page loaded from bytes held for the document's life.
+struct PageInMemory {
+    std::string bytes;
+    IPDF_Document* document = nullptr;
+    IPDF_Page* page = nullptr;
+
+    explicit PageInMemory(std::string pdf) : bytes(std::move(pdf)), document(PDSDK_NewDocument()) {
+        if (document->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())) == 0)
+            page = document->LoadPage(0);
+    }
+};
+
+PageInMemory& NestedForms() {
+    static PageInMemory nested(page_parse_bench::NestedFormsPdf(7));
+    return nested;
+}
+
+void ParseIntoModel(benchmark::State& state, IPDF_Document* document, IPDF_Page* page) {
+    auto* engineDocument = static_cast<CPDSDK_DocumentImpl*>(document);
+    bool complete = true;
+    for (auto _ : state) {
+        CPDF_Page model(&engineDocument->ModelFonts(), page->GetPageDict());
+        model.ParseContent();
+        complete = model.IsComplete();
+        benchmark::DoNotOptimize(model.CountObjects());
+    }
+    state.counters["complete"] = complete;
+}
+
+void RunInMuPdf(benchmark::State& state, IPDF_Page* page) {
+    fz_context* ctx = pdsdk::Ctx();
+    fz_page* muPage = &static_cast<CPDSDK_PageImpl*>(page)->MuPage()->super;
+    for (auto _ : state) {
+        fz_device* device = nullptr;
+        pdsdk::TryMu(ctx, [&] {
+            device = fz_new_device_of_size(ctx, sizeof(fz_device));
+            fz_run_page_contents(ctx, muPage, device, fz_identity, nullptr);
+            fz_close_device(ctx, device);
+        });
+        fz_drop_device(ctx, device);
+    }
+}
+
 void ModelParse(benchmark::State& state) {
     BusiestPage& busiest = Busiest();
     if (!busiest.page) {
         state.SkipWithError("corpus page not found");
         return;
     }
-    auto* document = static_cast<CPDSDK_DocumentImpl*>(busiest.document);
-    for (auto _ : state) {
-        CPDF_Page model(&document->ModelFonts(), busiest.page->GetPageDict());
-        model.ParseContent();
-        benchmark::DoNotOptimize(model.CountObjects());
-    }
+    ParseIntoModel(state, busiest.document, busiest.page);
     state.counters["objects"] = busiest.objects;
     state.counters["page"] = busiest.index;
 }
@@ -79,21 +120,31 @@ void MuPdfRun(benchmark::State& state) {
         state.SkipWithError("corpus page not found");
         return;
     }
-    fz_context* ctx = pdsdk::Ctx();
-    fz_page* page = &static_cast<CPDSDK_PageImpl*>(busiest.page)->MuPage()->super;
-    for (auto _ : state) {
-        fz_device* device = nullptr;
-        pdsdk::TryMu(ctx, [&] {
-            device = fz_new_device_of_size(ctx, sizeof(fz_device));
-            fz_run_page_contents(ctx, page, device, fz_identity, nullptr);
-            fz_close_device(ctx, device);
-        });
-        fz_drop_device(ctx, device);
+    RunInMuPdf(state, busiest.page);
+}
+
+void ModelParseNestedForms(benchmark::State& state) {
+    PageInMemory& nested = NestedForms();
+    if (!nested.page) {
+        state.SkipWithError("nested forms page did not load");
+        return;
     }
+    ParseIntoModel(state, nested.document, nested.page);
+}
+
+void MuPdfRunNestedForms(benchmark::State& state) {
+    PageInMemory& nested = NestedForms();
+    if (!nested.page) {
+        state.SkipWithError("nested forms page did not load");
+        return;
+    }
+    RunInMuPdf(state, nested.page);
 }
 
 BENCHMARK(ModelParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(MuPdfRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModelParseNestedForms)->Unit(benchmark::kMillisecond);
+BENCHMARK(MuPdfRunNestedForms)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

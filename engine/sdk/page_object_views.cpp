@@ -70,7 +70,7 @@ int CPDSDK_PageObject::CountObjects() {
 }
 
 IPDF_PageObject* CPDSDK_PageObject::GetObject(int index) {
-    const CPDF_FormObject* form = FormObject();
+    CPDF_FormObject* form = FormObject();
     CPDF_PageObject* child = form ? form->Form()->GetObjectByIndex(index) : nullptr;
     return child ? ChildWrapper(child) : nullptr;
 }

@@ -39,12 +39,17 @@ struct InterpreterState {
     // The state the objects of a form start in when it is drawn under this state (see
     // form_object.h): the form's matrix as CTM, no clip, no alpha, blend mode or mask.
     InterpreterState ForForm(const fz_matrix& formMatrix) const;
+    // True when a form drawn under this state or under other gives the same objects: the
+    // two differ at most in what ForForm replaces (CTM and clip). States compare by their
+    // shared records, so only a state carried along unchanged compares equal.
+    bool StartsFormsAlike(const InterpreterState& other) const;
 };
 
 // Parses the content (a stream or an array of streams) with the resources into holder,
 // appending objects. page, when given, receives the page-wide flags. Errors in the content
 // end what is read early; what was read stays.
-// Answers false when part of the content could not be read.
+// Answers false when part of the content could not be read, or when the parse went past its
+// budget (parse_budget.h) and stopped.
 bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page);
 
 }  // namespace pdsdk

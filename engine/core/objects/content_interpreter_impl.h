@@ -7,26 +7,39 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/objects/content_interpreter.h"
 #include "core/objects/inline_image_scan.h"
+#include "core/objects/parse_budget.h"
 #include "core/objects/path.h"
 #include "core/objects/path_object.h"
 #include "core/objects/text_object.h"
 
+class CPDF_Form;
 class CPDF_Image;
 
 namespace pdsdk {
 
+// What the interpreters of one parse (the page's and those of the forms it draws) share.
+struct ParseRun {
+    std::vector<int> formChain;  // object numbers of the forms being read, outermost first
+    ParseBudget budget;
+};
+
 class ContentInterpreter {
 public:
     ContentInterpreter(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial,
-                       CPDF_Page* page, std::vector<int>& formChain)
-        : holder_(holder), contents_(contents), state_(initial), page_(page), formChain_(formChain) {}
+                       CPDF_Page* page, ParseRun& run)
+        : holder_(holder), contents_(contents), state_(initial), page_(page), run_(run) {}
 
-    // Interprets the content; false when MuPDF gave up on part of it (the list is then incomplete).
+    // Interprets the content; false when MuPDF gave up on part of it or the parse ran out of
+    // budget (the list is then incomplete).
     bool Run();
+    // Counts one operator against the budget; false when the budget is spent, and the
+    // content is then read no further.
+    bool TakeOperation() { return Charge(ParseWork{1, 0}); }
 
     // Graphic state.
     void LineWidth(float w) { state_.graph.MakePrivate().lineWidth = w; }
@@ -97,6 +110,18 @@ public:
     }
 
 private:
+    // A form drawn before by this content under a state that starts its objects alike: its
+    // list is shared, and its work counted again.
+    struct KeptForm {
+        InterpreterState state;
+        std::shared_ptr<CPDF_Form> list;
+        ParseWork work;
+    };
+
+    bool Charge(const ParseWork& work);
+    // The list of the form, read now or kept from an earlier drawing; null when the budget
+    // is spent.
+    std::shared_ptr<CPDF_Form> FormList(pdf_obj* form, pdf_obj* resources, int number);
     pdf_obj* Resource(pdf_obj* type, const char* name) const;
     CPDF_ContentMark CurrentMarks() const { return marks_.empty() ? CPDF_ContentMark() : marks_.back(); }
     void SetColor(bool stroke, CPDF_Color color);
@@ -115,7 +140,8 @@ private:
     pdf_obj* contents_;
     InterpreterState state_;
     CPDF_Page* page_;
-    std::vector<int>& formChain_;
+    ParseRun& run_;
+    fz_cookie* cookie_ = nullptr;  // of the running content, to stop it
     std::vector<InterpreterState> stack_;
 
     CPDF_Path path_;
@@ -131,6 +157,7 @@ private:
     pdf_obj* extGState_ = nullptr;  // the ExtGState being applied
     std::vector<CPDF_ContentMark> marks_;
     std::map<const pdf_obj*, std::shared_ptr<CPDF_Image>> images_;
+    std::unordered_map<const pdf_obj*, std::vector<KeptForm>> keptForms_;  // by form stream
     std::vector<InlineImageSource> inlineImages_;
     bool inlineImagesScanned_ = false;
     size_t nextInlineImage_ = 0;

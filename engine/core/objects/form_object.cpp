@@ -41,10 +41,25 @@ std::unique_ptr<CPDF_Form> CPDF_Form::CloneForm() const {
     return copy;
 }
 
-CPDF_FormObject::CPDF_FormObject(std::unique_ptr<CPDF_Form> form) : form_(std::move(form)) {}
+CPDF_FormObject::CPDF_FormObject(std::shared_ptr<CPDF_Form> form) : form_(std::move(form)) {}
+
+std::shared_ptr<CPDF_Form> CPDF_FormObject::ListForCopy() const {
+    if (ownsForm_)
+        return form_->CloneForm();
+    return form_;
+}
+
+CPDF_Form* CPDF_FormObject::Form() {
+    if (!ownsForm_) {
+        if (form_.use_count() > 1)
+            form_ = form_->CloneForm();
+        ownsForm_ = true;
+    }
+    return form_.get();
+}
 
 std::unique_ptr<CPDF_PageObject> CPDF_FormObject::Clone() const {
-    auto copy = std::make_unique<CPDF_FormObject>(form_->CloneForm());
+    auto copy = std::make_unique<CPDF_FormObject>(ListForCopy());
     copy->CopyCommonFrom(*this);
     copy->matrix_ = matrix_;
     return copy;
@@ -56,7 +71,8 @@ bool CPDF_FormObject::CopyFrom(const CPDF_PageObject& other) {
         return false;
     if (form != this) {
         CopyCommonFrom(*form);
-        form_ = form->form_->CloneForm();
+        form_ = form->ListForCopy();
+        ownsForm_ = false;
         matrix_ = form->matrix_;
     }
     return true;

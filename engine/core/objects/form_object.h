@@ -7,6 +7,12 @@
 // force at the "Do" (colours, line and text state), except what the form object itself
 // applies to the whole form: its clip, its alpha, blend mode and soft mask, which the
 // objects inside start without.
+//
+// Form objects share lists: a form drawn again under the same state, and a clone, show the
+// list of the first. What a form object places is its own (matrix, clip, states, marks);
+// the list is read through the const Form(), and the non-const Form() makes it this
+// object's own first (a copy of the objects, whose forms share again), and keeps it
+// unshared from then on, so that objects reached through it stay this form's.
 #pragma once
 
 #include <memory>
@@ -34,7 +40,7 @@ public:
     // not empty.
     void ParseContent();
 
-    // A copy with deep copies of the objects.
+    // A copy with copies of the objects (see CPDF_FormObject::Clone).
     std::unique_ptr<CPDF_Form> CloneForm() const;
 
 private:
@@ -44,16 +50,20 @@ private:
 
 class CPDF_FormObject : public CPDF_PageObject {
 public:
-    explicit CPDF_FormObject(std::unique_ptr<CPDF_Form> form);
+    explicit CPDF_FormObject(std::shared_ptr<CPDF_Form> form);
 
     Type GetType() const override { return kForm; }
+    // The copy shares the list, unless this object made it its own.
     std::unique_ptr<CPDF_PageObject> Clone() const override;
     bool CopyFrom(const CPDF_PageObject& other) override;
     // The union of the form objects' visible bounds, limited to the form's box, mapped to
     // the list's space; the mapped box when the form draws nothing.
     void CalcBoundingBox() override;
 
-    CPDF_Form* Form() const { return form_.get(); }
+    // The objects, maybe shared with other form objects: read them, never change them.
+    const CPDF_Form* Form() const { return form_.get(); }
+    // The objects, this object's own: a shared list is copied first.
+    CPDF_Form* Form();
     // Maps the form's space (after /Matrix) to the list's space: the CTM of the "Do".
     const fz_matrix& Matrix() const { return matrix_; }
     void SetMatrix(const fz_matrix& m);
@@ -62,6 +72,10 @@ protected:
     void TransformGeometry(const fz_matrix& m) override;
 
 private:
-    std::unique_ptr<CPDF_Form> form_;
+    // The list for a copy of this object: the same one, or a copy when it is this object's own.
+    std::shared_ptr<CPDF_Form> ListForCopy() const;
+
+    std::shared_ptr<CPDF_Form> form_;
+    bool ownsForm_ = false;  // objects of the list were handed out for change
     fz_matrix matrix_ = fz_identity;
 };

@@ -13,6 +13,9 @@ namespace {
 
 // Forms nested deeper than this are not entered (MuPDF's own error stack is bounded).
 constexpr int kMaxFormDepth = 12;
+// The states a form's lists are kept for, per content that draws it: a form drawn again
+// under yet another state is read again.
+constexpr size_t kKeptStatesPerForm = 8;
 
 }  // namespace
 
@@ -77,19 +80,44 @@ void ContentInterpreter::Shading(const char* name, fz_shade* shade) {
     Append(std::move(object));
 }
 
+std::shared_ptr<CPDF_Form> ContentInterpreter::FormList(pdf_obj* form, pdf_obj* resources, int number) {
+    // The resources MuPDF passes are this content's own, the same for every drawing here.
+    fz_context* ctx = Ctx();
+    const pdf_obj* stream = form;
+    TryMu(ctx, [&] { stream = pdf_resolve_indirect(ctx, form); });
+    std::vector<KeptForm>& kept = keptForms_[stream];
+    for (const KeptForm& drawn : kept) {
+        if (drawn.state.StartsFormsAlike(state_))
+            return Charge(drawn.work) ? drawn.list : nullptr;
+    }
+    if (run_.budget.Spent())
+        return nullptr;
+    auto list = std::make_shared<CPDF_Form>(holder_.Fonts(), form, resources);
+    const ParseWork before = run_.budget.Used();
+    run_.formChain.push_back(number);
+    ContentInterpreter inner(*list, list->Stream(), state_.ForForm(list->FormMatrix()), page_, run_);
+    // What a form cannot read is not lost: a form object is written back by reference.
+    inner.Run();
+    run_.formChain.pop_back();
+    if (run_.budget.Spent())
+        return nullptr;
+    const ParseWork& after = run_.budget.Used();
+    if (kept.size() < kKeptStatesPerForm)
+        kept.push_back({state_, list, ParseWork{after.operations - before.operations, after.objects - before.objects}});
+    return list;
+}
+
 void ContentInterpreter::Form(pdf_obj* form, pdf_obj* resources) {
     fz_context* ctx = Ctx();
     int number = 0;
     TryMu(ctx, [&] { number = pdf_to_num(ctx, form); });
-    if (formChain_.size() >= static_cast<size_t>(kMaxFormDepth) ||
-        (number > 0 && std::find(formChain_.begin(), formChain_.end(), number) != formChain_.end()))
+    const std::vector<int>& chain = run_.formChain;
+    if (chain.size() >= static_cast<size_t>(kMaxFormDepth) ||
+        (number > 0 && std::find(chain.begin(), chain.end(), number) != chain.end()))
         return;
-    auto list = std::make_unique<CPDF_Form>(holder_.Fonts(), form, resources);
-    formChain_.push_back(number);
-    ContentInterpreter inner(*list, list->Stream(), state_.ForForm(list->FormMatrix()), page_, formChain_);
-    inner.Run();
-    formChain_.pop_back();
-
+    std::shared_ptr<CPDF_Form> list = FormList(form, resources, number);
+    if (!list)
+        return;
     auto object = std::make_unique<CPDF_FormObject>(std::move(list));
     object->SetMatrix(state_.ctm);
     Append(std::move(object));
@@ -125,7 +153,17 @@ void ContentInterpreter::BeginMarked(const char* tag, pdf_obj* raw, pdf_obj* pro
     marks_.push_back(CPDF_ContentMark::Make(std::move(data)));
 }
 
+bool ContentInterpreter::Charge(const ParseWork& work) {
+    if (run_.budget.Charge(work))
+        return true;
+    if (cookie_)
+        cookie_->abort = 1;
+    return false;
+}
+
 void ContentInterpreter::Append(std::unique_ptr<CPDF_PageObject> object) {
+    if (!Charge(ParseWork{0, 1}))
+        return;
     CPDF_GraphicStates& states = object->States();
     states.clipPath = state_.clip;
     states.generalState = state_.general;
@@ -163,9 +201,16 @@ InterpreterState InterpreterState::ForForm(const fz_matrix& formMatrix) const {
     return state;
 }
 
+bool InterpreterState::StartsFormsAlike(const InterpreterState& other) const {
+    return graph == other.graph && color == other.color && general == other.general && font == other.font &&
+           fontSize == other.fontSize && charSpace == other.charSpace && wordSpace == other.wordSpace &&
+           horizontalScale == other.horizontalScale && leading == other.leading && rise == other.rise &&
+           renderMode == other.renderMode;
+}
+
 bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page) {
-    std::vector<int> formChain;
-    return ContentInterpreter(holder, contents, initial, page, formChain).Run();
+    ParseRun run;
+    return ContentInterpreter(holder, contents, initial, page, run).Run();
 }
 
 }  // namespace pdsdk

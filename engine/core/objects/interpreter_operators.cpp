@@ -11,21 +11,23 @@ struct Processor {
     ContentInterpreter* self;
 };
 
-// Nothing may unwind through MuPDF's frames: a C++ exception stops at its operator, which is
-// then left out.
 ContentInterpreter& Self(pdf_processor* proc) { return *reinterpret_cast<Processor*>(proc)->self; }
 
+// Runs one operator once the budget allows it. Nothing may unwind through MuPDF's frames: a
+// C++ exception stops at its operator, which is then left out.
 template <typename Body>
-void Guarded(Body&& body) noexcept {
+void Guarded(pdf_processor* proc, Body&& body) noexcept {
+    if (!Self(proc).TakeOperation())
+        return;
     try {
-        body();
+        body(Self(proc));
     } catch (...) {
     }
 }
 
 #define PDSDK_OP(op, call, ...)                                                               \
     p->super.op = [](fz_context*, pdf_processor* proc __VA_OPT__(, ) __VA_ARGS__) noexcept { \
-        Guarded([&] { Self(proc).call; });                                                    \
+        Guarded(proc, [&](ContentInterpreter& self) { self.call; });                          \
     }
 
 void InstallOperators(Processor* p) {
@@ -80,9 +82,9 @@ void InstallOperators(Processor* p) {
     PDSDK_OP(op_Ts, Rise(v), float v);
     PDSDK_OP(op_Td, MoveTextLine(tx, ty), float tx, float ty);
     p->super.op_TD = [](fz_context*, pdf_processor* proc, float tx, float ty) noexcept {
-        Guarded([&] {
-            Self(proc).Leading(-ty);
-            Self(proc).MoveTextLine(tx, ty);
+        Guarded(proc, [&](ContentInterpreter& self) {
+            self.Leading(-ty);
+            self.MoveTextLine(tx, ty);
         });
     };
     PDSDK_OP(op_Tm, SetTextMatrix(fz_make_matrix(a, b, c, d, e, f)), float a, float b, float c, float d, float e, float f);
@@ -90,14 +92,13 @@ void InstallOperators(Processor* p) {
     PDSDK_OP(op_TJ, ShowArray(array), pdf_obj * array);
     PDSDK_OP(op_Tj, ShowString(s, n), char* s, size_t n);
     p->super.op_squote = [](fz_context*, pdf_processor* proc, char* s, size_t n) noexcept {
-        Guarded([&] {
-            Self(proc).NextLine();
-            Self(proc).ShowString(s, n);
+        Guarded(proc, [&](ContentInterpreter& self) {
+            self.NextLine();
+            self.ShowString(s, n);
         });
     };
     p->super.op_dquote = [](fz_context*, pdf_processor* proc, float aw, float ac, char* s, size_t n) noexcept {
-        Guarded([&] {
-            ContentInterpreter& self = Self(proc);
+        Guarded(proc, [&](ContentInterpreter& self) {
             self.WordSpace(aw);
             self.CharSpace(ac);
             self.NextLine();
@@ -144,11 +145,14 @@ bool ContentInterpreter::Run() {
     pdf_document* doc = holder_.Document();
     pdf_obj* resources = holder_.Resources();
     pdf_obj* contents = contents_;
-    // MuPDF skips operators it cannot read and counts them in the cookie.
+    // MuPDF skips operators it cannot read and counts them in the cookie; a spent budget
+    // aborts the cookie.
     fz_cookie cookie{};
+    cookie_ = &cookie;
     const bool ok = TryMu(ctx, [&] { pdf_process_contents(ctx, &processor->super, doc, resources, contents, &cookie); });
+    cookie_ = nullptr;
     pdf_drop_processor(ctx, &processor->super);
-    return ok && cookie.errors == 0;
+    return ok && cookie.errors == 0 && !run_.budget.Spent();
 }
 
 }  // namespace pdsdk

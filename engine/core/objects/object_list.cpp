@@ -1,5 +1,7 @@
 #include "core/objects/object_list.h"
 
+#include <utility>
+
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
 
@@ -27,11 +29,15 @@ void CPDF_PageObjects::BuildIndex() const {
     indexValid_ = true;
 }
 
-CPDF_PageObject* CPDF_PageObjects::GetObjectByIndex(int index) const {
+const CPDF_PageObject* CPDF_PageObjects::GetObjectByIndex(int index) const {
     if (index < 0 || index >= CountObjects())
         return nullptr;
     BuildIndex();
     return byIndex_[index]->get();
+}
+
+CPDF_PageObject* CPDF_PageObjects::GetObjectByIndex(int index) {
+    return const_cast<CPDF_PageObject*>(std::as_const(*this).GetObjectByIndex(index));
 }
 
 int CPDF_PageObjects::GetIndex(const CPDF_PageObject* object) const {

@@ -51,7 +51,8 @@ public:
     ConstNode end() const { return objects_.end(); }
 
     // Null when index is out of range.
-    CPDF_PageObject* GetObjectByIndex(int index) const;
+    const CPDF_PageObject* GetObjectByIndex(int index) const;
+    CPDF_PageObject* GetObjectByIndex(int index);
     // -1 when the object is not in this list.
     int GetIndex(const CPDF_PageObject* object) const;
     // end() when the object is not in this list.

@@ -1,0 +1,183 @@
+// Forms drawn again and again: a form drawn repeatedly under one state is read once and its
+// list shared, a page that multiplies past the parse budget stops and is only partly read,
+// and an edit of one drawing of a shared form leaves the other drawings as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "IPDF_PageObject.h"
+#include "hand_made_pdf.h"
+#include "core/mupdf_guard.h"
+#include "core/objects/form_object.h"
+#include "core/objects/path_object.h"
+#include "support/engine_handles.h"
+#include "support/test_env.h"
+
+using namespace objects_test;
+
+namespace {
+
+constexpr int kDraws = 8;
+
+// "q 1 0 0 1 x 0 cm /Fm Do Q", drawn kDraws times side by side, step apart (laid out
+// otherwise than the content writer would write it).
+std::string DrawnRepeatedly(int step) {
+    std::string content;
+    for (int i = 0; i < kDraws; ++i)
+        content += "q\n1 0 0 1 " + std::to_string(i * step) + " 0 cm\n/Fm Do\nQ\n";
+    return content;
+}
+
+// A page that draws form 1 kDraws times; form k draws form k + 1 kDraws times; the last
+// form fills a unit square. Form k is object 5 + k.
+HandMadePage NestedForms(int levels) {
+    HandMadePage page;
+    page.content = DrawnRepeatedly(20);
+    page.resources = "/XObject << /Fm 6 0 R >>";
+    for (int level = 1; level <= levels; ++level) {
+        const bool last = level == levels;
+        const std::string dict = "/Type /XObject /Subtype /Form /BBox [0 0 200 10]" +
+                                 (last ? std::string() : " /Resources << /XObject << /Fm " + std::to_string(6 + level) + " 0 R >> >>");
+        page.objects.push_back(Stream(dict, last ? "0 0 1 1 re f" : DrawnRepeatedly(2)));
+    }
+    return page;
+}
+
+std::string ContentOf(IPDF_Page& page) {
+    fz_context* ctx = pdsdk::Ctx();
+    fz_buffer* buffer = pdf_load_stream(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Contents)));
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &data);
+    std::string text(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    return text;
+}
+
+const CPDF_Form* FormAt(const CPDF_PageObjects& list, int index) {
+    const CPDF_PageObject* object = list.GetObjectByIndex(index);
+    return object && object->AsForm() ? object->AsForm()->Form() : nullptr;
+}
+
+}  // namespace
+
+TEST(NestedForms, RepeatedDrawingsShareOneListPerFormAndLevel) {
+    // 8^6 drawings of the innermost form: within the budget once the lists are shared.
+    constexpr int kLevels = 6;
+    OpenedPage opened(NestedForms(kLevels));
+    ASSERT_TRUE(opened.Loaded());
+    const CPDF_Page& page = opened.Model();
+    EXPECT_TRUE(page.IsComplete());
+    const CPDF_PageObjects* list = &page;
+    for (int level = 1; level <= kLevels; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(list->CountObjects(), kDraws);
+        const CPDF_Form* form = FormAt(*list, 0);
+        ASSERT_NE(form, nullptr);
+        for (int i = 1; i < kDraws; ++i)
+            EXPECT_EQ(FormAt(*list, i), form);
+        // Each drawing keeps its own placement.
+        EXPECT_EQ(list->GetObjectByIndex(kDraws - 1)->AsForm()->Matrix().e, (kDraws - 1) * (level == 1 ? 20 : 2));
+        list = form;
+    }
+    ASSERT_EQ(list->CountObjects(), 1);
+    EXPECT_NE(list->GetObjectByIndex(0)->AsPath(), nullptr);
+}
+
+TEST(NestedForms, APageDrawnPastTheBudgetIsPartlyReadAndNeverWrittenBack) {
+    // 8^7 and 8^12 drawings of the innermost form: more objects than any real page has.
+    for (int levels : {7, 12}) {
+        SCOPED_TRACE(levels);
+        OpenedPage opened(NestedForms(levels));
+        ASSERT_TRUE(opened.Loaded());
+        EXPECT_FALSE(opened.Model().IsComplete());
+        EXPECT_LT(opened.Model().CountObjects(), kDraws);
+
+        IPDF_Page& page = *opened.Page();
+        const std::string before = ContentOf(page);
+        page.ParseContent();
+        page.GenerateContent();
+        EXPECT_EQ(ContentOf(page), before);
+    }
+}
+
+TEST(NestedForms, AFormDrawnUnderAnotherStateGetsItsOwnList) {
+    const std::string form = Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 5 5 re f");
+    OpenedPage opened(HandMadePage{"/Fm Do q 1 0 0 1 20 0 cm /Fm Do Q 1 0 0 rg /Fm Do", "/XObject << /Fm 6 0 R >>", {form}});
+    ASSERT_TRUE(opened.Loaded());
+    const CPDF_Page& page = opened.Model();
+    ASSERT_EQ(page.CountObjects(), 3);
+    EXPECT_EQ(FormAt(page, 0), FormAt(page, 1));
+    ASSERT_NE(FormAt(page, 2), FormAt(page, 0));
+    EXPECT_EQ(FormAt(page, 0)->GetObjectByIndex(0)->ColorState()->fillRGB, 0x000000);
+    EXPECT_EQ(FormAt(page, 2)->GetObjectByIndex(0)->ColorState()->fillRGB, 0x0000FF);
+}
+
+// Two drawings of one form share its list until one of them is edited.
+TEST(NestedForms, EditingOneDrawingOfASharedFormLeavesTheOthersAsTheyWere) {
+    const std::string form =
+        Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 10 10 re f 50 50 10 10 re f");
+    OpenedPage opened(HandMadePage{"/Fm Do q 1 0 0 1 100 0 cm /Fm Do Q", "/XObject << /Fm 6 0 R >>", {form}, "0 0 300 200"});
+    ASSERT_TRUE(opened.Loaded());
+    IPDF_Page& page = *opened.Page();
+    page.ParseContent();
+    ASSERT_EQ(page.CountObjects(), 2);
+    IPDF_FormObject* first = page.GetObject(0)->AsFormObject();
+    IPDF_FormObject* second = page.GetObject(1)->AsFormObject();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    // A clone shares the list as well; removing from it changes neither drawing.
+    pelcaro_test::Released<IPDF_PageObject> clone(page.GetObject(1)->Clone());
+    IPDF_FormObject* cloned = clone->AsFormObject();
+    pelcaro_test::Released<IPDF_PageObject> clonedChild(cloned->GetObject(0));
+    EXPECT_EQ(cloned->RemoveObject(clonedChild.get()), 1);
+    EXPECT_EQ(cloned->CountObjects(), 1);
+
+    // Moving and removing children of the first drawing.
+    pelcaro_test::Released<IPDF_PageObject> moved(first->GetObject(1));
+    moved->SetMatrix(5, 0);
+    pelcaro_test::Released<IPDF_PageObject> removed(first->GetObject(0));
+    EXPECT_EQ(first->RemoveObject(removed.get()), 1);
+    EXPECT_EQ(first->CountObjects(), 1);
+    ASSERT_EQ(second->CountObjects(), 2);
+    pelcaro_test::Released<IPDF_PageObject> untouched(second->GetObject(1));
+    PageRect bounds{};
+    untouched->GetBounds(&bounds);
+    EXPECT_FLOAT_EQ(bounds.left, 150);
+
+    // Erasing in the second drawing writes its objects into a copy of the form: the
+    // square the first drawing lost is still there.
+    const PageRect upperSquare{149, 49, 161, 61};
+    EXPECT_EQ(page.EraseObjectsInRects(&upperSquare, 1), 1);
+    ASSERT_EQ(page.CountObjects(), 2);
+    IPDF_FormObject* erased = page.GetObject(1)->AsFormObject();
+    ASSERT_NE(erased, nullptr);
+    ASSERT_EQ(erased->CountObjects(), 1);
+    pelcaro_test::Released<IPDF_PageObject> kept(erased->GetObject(0));
+    kept->GetBounds(&bounds);
+    EXPECT_FLOAT_EQ(bounds.left, 100);
+    EXPECT_FLOAT_EQ(bounds.top, 10);
+}
+
+TEST(NestedForms, EveryCorpusPageIsReadWhole) {
+    PELCARO_REQUIRE_CORPUS();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(pelcaro_test::CorpusDir())) {
+        if (entry.path().extension() != ".pdf")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        OpenedPage first(bytes);
+        if (!first.Loaded())
+            continue;  // the encrypted sample needs its password
+        for (int i = 0; i < first.Document()->GetPageCount(); ++i) {
+            OpenedPage opened(bytes, i);
+            ASSERT_TRUE(opened.Loaded());
+            EXPECT_TRUE(opened.Model().IsComplete()) << "page " << i;
+        }
+    }
+}
