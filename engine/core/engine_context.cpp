@@ -2,39 +2,89 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
-#include "core/fonts/system_font_loader.h"
+#include "core/engine_log.h"
 #include "core/fonts/external_font_mapper.h"
+#include "core/fonts/system_font_loader.h"
 
 namespace pdsdk {
 namespace {
 
+// The base context with the locks it shares with its clones. Every clone holds a share,
+// so the base context goes, and its locks with it, only after the last clone.
 struct EngineState {
-    fz_context* base = nullptr;
     std::array<std::mutex, FZ_LOCK_MAX> locks;
-    IPDF_SysCallbacks* sysCallbacks = nullptr;
+    EngineLog log;
+    fz_context* base = nullptr;
+    IPDF_SysCallbacks* sysCallbacks = nullptr;  // under g_engineMutex
+
+    ~EngineState() {
+        if (base)
+            fz_drop_context(base);
+    }
 };
 
-EngineState* g_engine = nullptr;
 std::mutex g_engineMutex;
-// Bumped at every start, so that a thread never drops a clone of a base that is gone.
+bool g_stopped = false;  // under g_engineMutex: stopped and not started again
+// Bumped at every start and stop: a thread whose clone carries the current value may use
+// it without taking g_engineMutex.
 std::atomic<uint64_t> g_generation{0};
+
+// The running engine, under g_engineMutex. The holder is never destroyed: objects that
+// other static objects keep may still be dropped while the program exits.
+std::shared_ptr<EngineState>& Engine() {
+    static auto* engine = new std::shared_ptr<EngineState>;
+    return *engine;
+}
 
 void LockFn(void* user, int lock) { static_cast<EngineState*>(user)->locks[lock].lock(); }
 void UnlockFn(void* user, int lock) { static_cast<EngineState*>(user)->locks[lock].unlock(); }
 
+void LogWarning(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("warning: ", message); }
+void LogError(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("error: ", message); }
+
+std::shared_ptr<EngineState> NewEngineState() {
+    auto state = std::make_shared<EngineState>();
+    fz_locks_context locks{state.get(), LockFn, UnlockFn};
+    state->base = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+    if (!state->base)
+        return nullptr;
+    fz_register_document_handlers(state->base);
+    InstallSystemFontLoaders(state->base);
+    // Clones copy the callbacks: MuPDF's messages of every thread go to the log.
+    fz_set_warning_callback(state->base, LogWarning, &state->log);
+    fz_set_error_callback(state->base, LogError, &state->log);
+    return state;
+}
+
+// Answers true when the engine runs (starting it when asked), under g_engineMutex.
+bool StartLocked() {
+    if (Engine())
+        return true;
+    Engine() = NewEngineState();
+    if (!Engine())
+        return false;
+    g_stopped = false;
+    ++g_generation;
+    return true;
+}
+
 struct ThreadContext {
+    std::shared_ptr<EngineState> engine;
     fz_context* ctx = nullptr;
     uint64_t generation = 0;
 
     ~ThreadContext() { Drop(); }
 
     void Drop() {
-        if (ctx && g_engine && generation == g_generation.load())
+        if (ctx)
             fz_drop_context(ctx);
         ctx = nullptr;
+        engine.reset();
     }
 };
 
@@ -44,62 +94,83 @@ thread_local ThreadContext t_context;
 
 bool EngineStarted() {
     std::lock_guard<std::mutex> guard(g_engineMutex);
-    return g_engine != nullptr;
+    return Engine() != nullptr;
 }
 
 bool StartEngine() {
     std::lock_guard<std::mutex> guard(g_engineMutex);
-    if (g_engine)
-        return true;
-    auto* state = new EngineState;
-    fz_locks_context locks{state, LockFn, UnlockFn};
-    state->base = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
-    if (!state->base) {
-        delete state;
-        return false;
-    }
-    fz_register_document_handlers(state->base);
-    InstallSystemFontLoaders(state->base);
-    // Warnings of damaged files are expected input, not diagnostics of the engine.
-    fz_set_warning_callback(state->base, nullptr, nullptr);
-    fz_set_error_callback(state->base, nullptr, nullptr);
-    g_engine = state;
-    ++g_generation;
-    return true;
+    return StartLocked();
 }
 
 void StopEngine() {
     fonts::ReleaseExternalFontMapper();
     t_context.Drop();
-    std::lock_guard<std::mutex> guard(g_engineMutex);
-    if (!g_engine)
-        return;
-    ++g_generation;
-    fz_drop_context(g_engine->base);
-    delete g_engine;
-    g_engine = nullptr;
+    std::shared_ptr<EngineState> stopped;
+    {
+        std::lock_guard<std::mutex> guard(g_engineMutex);
+        if (!Engine())
+            return;
+        stopped = std::move(Engine());
+        g_stopped = true;
+        ++g_generation;
+    }
+    // The base context goes here unless another thread still holds a clone of it.
 }
 
 fz_context* Ctx() {
     if (t_context.ctx && t_context.generation == g_generation.load())
         return t_context.ctx;
-    if (!StartEngine())
-        return nullptr;
-    std::lock_guard<std::mutex> guard(g_engineMutex);
-    t_context.ctx = fz_clone_context(g_engine->base);
-    t_context.generation = g_generation.load();
+    std::shared_ptr<EngineState> engine;
+    {
+        std::lock_guard<std::mutex> guard(g_engineMutex);
+        if (g_stopped) {
+            assert(!"an engine object was used or released after the engine stopped");
+        } else if (StartLocked()) {
+            engine = Engine();
+        }
+        t_context.generation = g_generation.load();
+    }
+    // A clone of an earlier engine goes with the share that keeps its locks alive.
+    if (t_context.engine != engine) {
+        t_context.Drop();
+        if (engine) {
+            t_context.ctx = fz_clone_context(engine->base);
+            t_context.engine = t_context.ctx ? std::move(engine) : nullptr;
+        }
+    }
     return t_context.ctx;
 }
 
 IPDF_SysCallbacks* SysCallbacks() {
     std::lock_guard<std::mutex> guard(g_engineMutex);
-    return g_engine ? g_engine->sysCallbacks : nullptr;
+    return Engine() ? Engine()->sysCallbacks : nullptr;
 }
 
 void SetSysCallbacks(IPDF_SysCallbacks* callbacks) {
-    StartEngine();
     std::lock_guard<std::mutex> guard(g_engineMutex);
-    g_engine->sysCallbacks = callbacks;
+    if (StartLocked())
+        Engine()->sysCallbacks = callbacks;
+}
+
+void SetLogPath(const char* path) {
+    std::shared_ptr<EngineState> engine;
+    {
+        std::lock_guard<std::mutex> guard(g_engineMutex);
+        if (StartLocked())
+            engine = Engine();
+    }
+    if (engine)
+        engine->log.SetPath(path);
+}
+
+void LogLine(const char* line) {
+    std::shared_ptr<EngineState> engine;
+    {
+        std::lock_guard<std::mutex> guard(g_engineMutex);
+        engine = Engine();
+    }
+    if (engine && line)
+        engine->log.Write({}, line);
 }
 
 }  // namespace pdsdk

@@ -1,7 +1,9 @@
 // The engine's process-wide state and the MuPDF context of the calling thread.
 //
 // MuPDF contexts are not shared across threads: the engine keeps one base context
-// whose locks are real mutexes, and every thread works on its own clone of it.
+// whose locks are real mutexes, and every thread works on its own clone of it. A clone
+// holds a share of the state it was made from, so the base context and its locks outlive
+// every clone, on whatever thread and in whatever order the clones go.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -13,13 +15,21 @@ namespace pdsdk {
 bool EngineStarted();
 // Starts the engine when it is not started; answers true once it runs.
 bool StartEngine();
+// Stops the engine. Contexts that other threads still hold stay valid until those
+// threads end or ask for a context again.
 void StopEngine();
 
-// The calling thread's context. Starts the engine when needed, so it never answers null
-// unless MuPDF itself cannot allocate a context.
+// The calling thread's context. Before the engine first starts, the first call starts it.
+// Between StopEngine and the next StartEngine a call is a programming error (an engine
+// object outlived the engine): it asserts, and answers null in release builds.
 fz_context* Ctx();
 
 IPDF_SysCallbacks* SysCallbacks();
 void SetSysCallbacks(IPDF_SysCallbacks* callbacks);
+
+// The engine's log: lines appended to the file at the path, or nowhere while the path is
+// empty (the default).
+void SetLogPath(const char* path);
+void LogLine(const char* line);
 
 }  // namespace pdsdk

@@ -9,26 +9,68 @@
 #include <mupdf/pdf.h>
 
 #include <memory>
+#include <string>
 
 #include "core/engine_context.h"
 
 namespace pdsdk {
 
-// Runs body under fz_try; answers false when MuPDF threw.
+// What MuPDF threw: its error code (FZ_ERROR_*) and message.
+struct MuError {
+    int code = FZ_ERROR_NONE;
+    std::string message;
+};
+
+// Runs body under fz_try; answers false when MuPDF threw, or when there is no context.
 template <typename Body>
 bool TryMu(fz_context* ctx, Body&& body) {
+    if (!ctx)
+        return false;
     bool ok = true;
     fz_try(ctx) { body(); }
     fz_catch(ctx) { ok = false; }
     return ok;
 }
 
-// Owning handles for MuPDF objects, dropped with the calling thread's context.
+// The same, keeping what was thrown in error (cleared when nothing was).
+template <typename Body>
+bool TryMu(fz_context* ctx, MuError& error, Body&& body) {
+    error = MuError{};
+    if (!ctx) {
+        error = MuError{FZ_ERROR_GENERIC, "no engine context"};
+        return false;
+    }
+    int code = FZ_ERROR_NONE;
+    fz_try(ctx) { body(); }
+    fz_catch(ctx) { code = fz_caught(ctx); }
+    if (code == FZ_ERROR_NONE)
+        return true;
+    error.code = code;
+    error.message = fz_caught_message(ctx);
+    return false;
+}
+
+// Holds one of MuPDF's locks (FZ_LOCK_*) for its scope; FZ_LOCK_FREETYPE guards every
+// call into FreeType on a face MuPDF loaded.
+class MuLock {
+public:
+    MuLock(fz_context* ctx, int lock) : ctx_(ctx), lock_(lock) { fz_lock(ctx_, lock_); }
+    ~MuLock() { fz_unlock(ctx_, lock_); }
+    MuLock(const MuLock&) = delete;
+    MuLock& operator=(const MuLock&) = delete;
+
+private:
+    fz_context* ctx_;
+    int lock_;
+};
+
+// Owning handles for MuPDF objects, dropped with the calling thread's context. Without a
+// context (an object released after the engine stopped) the object is left undropped.
 template <typename T, void (*Drop)(fz_context*, T*)>
 struct MuDeleter {
     void operator()(T* p) const {
-        if (p)
-            Drop(Ctx(), p);
+        if (fz_context* ctx = p ? Ctx() : nullptr)
+            Drop(ctx, p);
     }
 };
 

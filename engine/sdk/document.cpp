@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pdf-extensions/crypt_filters.h"
+#include "sdk/load_error.h"
 #include "sdk/page.h"
 #include "core/page_geometry.h"
 #include "core/text_encoding.h"
@@ -12,16 +13,6 @@
 using namespace pdsdk;
 
 namespace {
-
-// Error texts MuPDF gives when the security handler is one it cannot run.
-bool IsUnsupportedSecurity(std::string_view message) {
-    static constexpr std::string_view kMarks[] = {"encryption handler", "unknown encryption", "unknown crypt",
-                                                  "Crypt Filter not Identity", "encryption version"};
-    for (std::string_view mark : kMarks)
-        if (message.find(mark) != std::string_view::npos)
-            return true;
-    return false;
-}
 
 void WipeString(std::string& s) {
     if (!s.empty())
@@ -90,16 +81,15 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
 int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out) {
     fz_context* ctx = Ctx();
     pdf_document* doc = nullptr;
-    char message[256] = "";
-    const bool ok = TryMu(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
-    if (!ok) {
-        std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
-        return IsUnsupportedSecurity(message) ? kLoadUnsupportedSecurity : kLoadNotPdf;
-    }
+    MuError error;
+    if (!TryMu(ctx, error, [&] { doc = pdf_open_document_with_stream(ctx, stream); }))
+        return LoadResultOf(error);
     PdfDocumentPtr held(doc);
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
-    if (!TryMu(ctx, [&] { pages = pdf_count_pages(ctx, doc); }) || pages < 0)
+    if (!TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc); }))
+        return LoadResultOf(error);
+    if (pages < 0)
         return kLoadNotPdf;
     const int result = Authenticate(doc);
     if (result != kLoadSuccess)
@@ -112,11 +102,12 @@ int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     fz_context* ctx = Ctx();
     int auth = 0;
     bool needsPassword = false;
-    if (!TryMu(ctx, [&] {
+    MuError error;
+    if (!TryMu(ctx, error, [&] {
             needsPassword = pdf_needs_password(ctx, doc);
             auth = pdf_authenticate_password(ctx, doc, needsPassword ? password_.c_str() : "");
         }))
-        return kLoadNotPdf;
+        return LoadResultOf(error);
     if (auth == 0)
         return kLoadPassword;
     // An embedded-file filter may ask for the password at open with a key of its own.

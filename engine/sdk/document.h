@@ -7,6 +7,7 @@
 
 #include "IPDF_Document.h"
 #include "sdk/font_list.h"
+#include "sdk/page_lock.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
 
@@ -86,6 +87,8 @@ public:
     // Pages handed out register themselves, so that a reload can rebind them.
     void AttachPage(CPDSDK_PageImpl* page);
     void DetachPage(CPDSDK_PageImpl* page);
+    // The lock of the page with that dictionary object number, shared by its wrappers.
+    std::shared_ptr<pdsdk::PageLock> PageLockFor(int pageObjectNumber) { return pageLocks_.For(pageObjectNumber); }
 
     // The fonts text objects use, one per font dictionary of the current PDF
     // (sdk/objects/font.h).
@@ -121,4 +124,5 @@ private:
     pdsdk::DocumentFontList fonts_;  // after pdf_: the fonts go first
     CPDF_DocFonts modelFonts_;       // after pdf_: released before it
     std::vector<CPDSDK_PageImpl*> livePages_;
+    pdsdk::PageLocks pageLocks_;
 };

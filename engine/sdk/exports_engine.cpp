@@ -1,4 +1,8 @@
 // Engine start and stop.
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
 #include "pdsdk.h"
 #include "core/engine_context.h"
 #include "core/fonts/external_font_mapper.h"
@@ -12,9 +16,26 @@ PDSDK_EXPORT IPDF_SysCallbacks* PDSDK_SetSysCallbacks(IPDF_SysCallbacks* callbac
     return callbacks;
 }
 
-PDSDK_EXPORT void PDSDK_Log(const char*, ...) {}
+// Writes one line to the engine's log, formatted as printf does; nothing while the log is off.
+PDSDK_EXPORT void PDSDK_Log(const char* format, ...) {
+    if (!format)
+        return;
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length >= 0) {
+        std::vector<char> line(static_cast<size_t>(length) + 1);
+        std::vsnprintf(line.data(), line.size(), format, args);
+        pdsdk::LogLine(line.data());
+    }
+    va_end(args);
+}
 
-PDSDK_EXPORT void PDSDK_SetLogPath(const char*, ...) {}
+// The log's file, appended to from now on; null or empty turns the log off (the default).
+PDSDK_EXPORT void PDSDK_SetLogPath(const char* path, ...) { pdsdk::SetLogPath(path); }
 
 PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {
     if (!pdsdk::StartEngine())

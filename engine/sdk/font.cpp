@@ -184,8 +184,14 @@ int CPDSDK_Font::CanShowChar(uint32_t unicode) {
 
 const char16_t* CPDSDK_Font::GetPsName() {
     FT_Face face = FaceOf(Font());
-    const char* name = face ? FT_Get_Postscript_Name(face) : nullptr;
-    psName_ = Utf8ToUtf16(MapChineseFamilyName(name ? name : ""));
+    std::string name;
+    if (face) {
+        // FreeType reads the name table on first request: it runs under MuPDF's FreeType lock.
+        const MuLock freetype(Ctx(), FZ_LOCK_FREETYPE);
+        const char* psName = FT_Get_Postscript_Name(face);
+        name = psName ? psName : "";
+    }
+    psName_ = Utf8ToUtf16(MapChineseFamilyName(name));
     return psName_.c_str();
 }
 

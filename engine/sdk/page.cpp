@@ -20,7 +20,9 @@ CPDSDK_PageImpl::CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_p
       index_(index),
       page_(page),
       pageDict_(pageDict),
-      model_(std::make_unique<CPDF_Page>(&document->ModelFonts(), pageDict)) {}
+      model_(std::make_unique<CPDF_Page>(&document->ModelFonts(), pageDict)) {
+    BindLock();
+}
 
 CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index) {
     fz_context* ctx = Ctx();
@@ -45,7 +47,17 @@ CPDSDK_PageImpl::~CPDSDK_PageImpl() {
     Unlock();
     render_.reset();
     page_.reset();
-    pdf_drop_obj(Ctx(), pageDict_);
+    if (fz_context* ctx = Ctx())
+        pdf_drop_obj(ctx, pageDict_);
+}
+
+void CPDSDK_PageImpl::BindLock() {
+    const bool held = lock_ && lock_->HeldByThisThread();
+    if (held)
+        lock_->Unlock();
+    lock_ = document_->PageLockFor(pdf_to_num(Ctx(), pageDict_));
+    if (held)
+        lock_->Lock();
 }
 
 pdf_document* CPDSDK_PageImpl::Pdf() const { return document_->Pdf(); }
@@ -126,18 +138,11 @@ PageRect* CPDSDK_PageImpl::GetBBox(PageRect* out) {
 }
 
 int CPDSDK_PageImpl::Lock() {
-    if (lockOwner_.load() == std::this_thread::get_id())
-        return 1;
-    lock_.lock();
-    lockOwner_.store(std::this_thread::get_id());
+    lock_->Lock();
     return 1;
 }
 
 int CPDSDK_PageImpl::Unlock() {
-    // Only the holder releases the lock; another thread's Unlock changes nothing.
-    if (lockOwner_.load() == std::this_thread::get_id()) {
-        lockOwner_.store(std::thread::id());
-        lock_.unlock();
-    }
+    lock_->Unlock();
     return 1;
 }

@@ -1,10 +1,7 @@
 // CPDSDK_PageImpl: one page of a document.
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/pdf_page.h"
 #include "core/page_geometry.h"
+#include "sdk/page_lock.h"
 
 class CPDSDK_DocumentImpl;
 class CPDSDK_PageObject;
@@ -101,6 +99,8 @@ public:
 private:
     CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict);
     void ReloadPage();
+    // Takes the lock of the page the dictionary now names, keeping this thread's hold.
+    void BindLock();
     // A new, unparsed object list for the page dictionary; every wrapper is retired.
     void ResetObjects();
 
@@ -111,8 +111,7 @@ private:
     std::unique_ptr<CPDF_Page> model_;
     std::unordered_map<const CPDF_PageObject*, std::unique_ptr<CPDSDK_PageObject>> wrappers_;
     std::vector<std::unique_ptr<CPDSDK_PageObject>> retired_;
-    // Lock: held by at most one thread; a second Lock from the holder does not nest.
-    std::mutex lock_;
-    std::atomic<std::thread::id> lockOwner_{};
+    // The page's lock, shared with every other wrapper of the same page.
+    std::shared_ptr<pdsdk::PageLock> lock_;
     std::unique_ptr<pdsdk::PageRenderState, pdsdk::PageRenderStateDeleter> render_;
 };

@@ -16,5 +16,6 @@ void CPDSDK_PageImpl::Rebind(int index) {
     pdf_obj* dict = pdf_keep_obj(ctx, page_->obj);
     pdf_drop_obj(ctx, pageDict_);
     pageDict_ = dict;
+    BindLock();
     ResetObjects();
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "IPDF_PageObject.h"
@@ -164,13 +166,22 @@ TEST(PageObjects, LocksDoNotNestAndBlockOtherThreads) {
     EXPECT_EQ(page->Lock(), 1);
     // Another thread's Unlock does not release a lock it does not hold.
     std::thread([page] { page->Unlock(); }).join();
-    EXPECT_EQ(page->Unlock(), 1);
-    // One Unlock released both Locks: another thread takes the page now.
-    std::thread([page] {
+    std::promise<void> locked;
+    std::future<void> taken = locked.get_future();
+    std::thread other([page, &locked] {
         page->Lock();
+        locked.set_value();
         page->Unlock();
-    }).join();
+    });
+    const bool blocked = taken.wait_for(std::chrono::milliseconds(200)) == std::future_status::timeout;
+    // One Unlock releases both Locks: the other thread takes the page now.
     EXPECT_EQ(page->Unlock(), 1);
+    const bool passed = taken.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!passed)
+        page->Unlock();  // a lock that nested: let the other thread finish
+    other.join();
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(passed);
 }
 
 TEST(PageObjects, FillSignFormIsFoundWhateverTheCaseOfItsType) {
