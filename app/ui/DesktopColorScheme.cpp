@@ -42,6 +42,9 @@ DesktopColorSchemeWatcher::DesktopColorSchemeWatcher(const QDBusConnection& bus,
     : changed_(std::move(changed)) {
     if (!bus.isConnected())
         return;
+    // The bus finds the slot by its parameter types, so QDBusVariant must be known to the
+    // meta-type system first; nothing else may have used it yet at start-up.
+    qRegisterMetaType<QDBusVariant>();
     // Naming the portal's service makes the bus deliver only what the portal's owner sends.
     listening_ = QDBusConnection(bus).connect(kPortalService, kPortalPath, kSettingsInterface, "SettingChanged", this,
                                               SLOT(OnSettingChanged(QString, QString, QDBusVariant)));

@@ -139,6 +139,17 @@ QVariant Wrapped(const QVariant& value, int times) {
     return out;
 }
 
+// First in this program on purpose: a watcher made before anything in the process used a
+// D-Bus variant, as at the program's start, still hears the portal.
+TEST_F(PortalBusTest, WatcherMadeFirstInTheProcessListens) {
+    ServePortal(QVariant::fromValue(0u));
+    int changes = 0;
+    DesktopColorSchemeWatcher watcher(Client(), [&changes] { ++changes; });
+    EXPECT_TRUE(watcher.IsListening());
+    SendSettingChanged(Portal(), kAppearance, kColorScheme, 1);
+    EXPECT_TRUE(EventuallyTrue([&changes] { return changes > 0; }));
+}
+
 TEST_F(PortalBusTest, ReadsTheColourSchemeAndFallsBackToLight) {
     struct Case {
         const char* what;
