@@ -1,5 +1,6 @@
 #include "sdk/creator/mupdf_pass.h"
 
+#include "sdk/creator/large_stack_thread.h"
 #include "sdk/creator/save_output.h"
 #include "sdk/creator/save_steps.h"
 #include "sdk/creator/stream_lengths.h"
@@ -22,6 +23,20 @@ void CopyOriginal(fz_context* ctx, pdf_document* doc, fz_output* out) {
     }
 }
 
+// MuPDF's writer collects the objects a full rewrite keeps by recursion: a frame for every
+// array and dictionary on the way from the trailer, each object entered once, and MuPDF
+// parses no object more than some 250 containers deep. So the deepest walk a document can
+// lead it into is bounded by its number of objects. The writer's stack is sized for that,
+// at 256 bytes a frame (a frame takes under 100), with a fixed allowance on top.
+constexpr size_t kStackAllowance = size_t{64} << 20;
+constexpr size_t kStackPerObject = size_t{256} * 256;
+
+size_t WriterStackBytes(fz_context* ctx, pdf_document* doc) {
+    int count = 0;
+    TryMu(ctx, [&] { count = pdf_xref_len(ctx, doc); });
+    return kStackAllowance + static_cast<size_t>(count > 0 ? count : 0) * kStackPerObject;
+}
+
 }  // namespace
 
 PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOptions& options, SaveSteps& steps) {
@@ -34,19 +49,27 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
     opts.do_garbage = options.incremental ? 0 : 1;
     opts.do_encrypt = options.keepEncryption ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE;
 
-    SaveSinkState sink{output, &steps};
-    fz_context* ctx = Ctx();
+    fz_context* callerCtx = Ctx();
     if (opts.do_garbage)
-        MakeStreamLengthsDirect(ctx, doc);
-    fz_output* out = nullptr;
-    const bool ok = TryMu(ctx, [&] {
-        out = NewSaveOutput(ctx, &sink);
-        if (options.incremental)
-            CopyOriginal(ctx, doc, out);
-        pdf_write_document(ctx, doc, out, &opts);
-        fz_close_output(ctx, out);
+        MakeStreamLengthsDirect(callerCtx, doc);
+    // The writer runs on a thread of its own with a stack no document can exhaust; its pause
+    // points are answered on this thread, where the caller's objects belong.
+    bool ok = false;
+    const bool ran = RunWithStack(WriterStackBytes(callerCtx, doc), [&](CallerRelay& relay) {
+        const std::function<bool()> step = [&steps] { return steps.Step(); };
+        SaveSinkState sink{output, [&relay, &step] { return relay.AskCaller(step); }};
+        fz_context* ctx = Ctx();
+        fz_output* out = nullptr;
+        ok = TryMu(ctx, [&] {
+            out = NewSaveOutput(ctx, &sink);
+            if (options.incremental)
+                CopyOriginal(ctx, doc, out);
+            pdf_write_document(ctx, doc, out, &opts);
+            fz_close_output(ctx, out);
+        });
+        fz_drop_output(ctx, out);
     });
-    fz_drop_output(ctx, out);
+    ok = ran && ok;
     if (steps.Cancelled())
         return PassResult::kCancelled;
     return ok ? PassResult::kDone : PassResult::kFailed;

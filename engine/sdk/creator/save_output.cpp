@@ -5,15 +5,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sdk/creator/save_steps.h"
-
 namespace {
 
 SaveSinkState* Sink(void* state) { return static_cast<SaveSinkState*>(state); }
 
 void WriteBytes(fz_context* ctx, void* state, const void* data, size_t n) {
     SaveSinkState* sink = Sink(state);
-    if (sink->steps && !sink->steps->Step())
+    if (sink->step && !sink->step())
         fz_throw(ctx, FZ_ERROR_ABORT, "save cancelled");
     if (n && std::fwrite(data, 1, n, sink->file) != n)
         fz_throw(ctx, FZ_ERROR_GENERIC, "cannot write: %s", std::strerror(errno));

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include <mupdf/fitz.h>
 
-class SaveSteps;
-
 struct SaveSinkState {
     FILE* file;
-    SaveSteps* steps;  // may be null
+    std::function<bool()> step;  // a pause point: false cancels the save; may be empty
 };
 
 // The output for state, which must outlive it. May throw MuPDF errors; writing throws when
