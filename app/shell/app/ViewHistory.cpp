@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "shell/settings/CProfileStore.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
 
 namespace {
 
 const QString kHistory = QStringLiteral("History");
-
-QString EntrySection(int number) { return kHistory + u'\\' + QString::number(number); }
-
-// Written with six decimals whatever the user's locale; text that is no number reads as 0.
-QString NumberText(float value) { return QString::number(value, 'f', 6); }
-
-float NumberOf(const QString& text) { return text.trimmed().toFloat(); }
 
 }  // namespace
 
@@ -33,44 +27,43 @@ const ViewHistoryEntry* ViewHistory::Find(const QString& filePath) const {
 
 void ViewHistory::Load() {
     entries_.clear();
-    CProfileStore store;
-    const int count = std::min(store.GetSubkeyCount(kHistory), kStoredEntries);
+    Settings settings;
+    const int count = std::min(settings.Store().GetSubkeyCount(kHistory), kStoredEntries);
     for (int number = 1; number <= count; ++number) {
-        const QString section = EntrySection(number);
         ViewHistoryEntry entry;
-        entry.filePath = store.GetProfileString(section, QStringLiteral("FilePath"));
+        entry.filePath = settings.Read(setting::kHistoryFilePath, number);
         if (entry.filePath.isEmpty())
             continue;
-        entry.page = store.GetProfileInt(section, QStringLiteral("Page"), -1);
-        entry.showMode = store.GetProfileInt(section, QStringLiteral("ShowMode"), 0);
-        entry.facing = store.GetProfileInt(section, QStringLiteral("Facing"), 1);
-        entry.posX = NumberOf(store.GetProfileString(section, QStringLiteral("PosX"), QStringLiteral("0")));
-        entry.posY = NumberOf(store.GetProfileString(section, QStringLiteral("PosY"), QStringLiteral("0")));
-        entry.scale = NumberOf(store.GetProfileString(section, QStringLiteral("Scale"), QStringLiteral("100")));
+        entry.page = settings.Read(setting::kHistoryPage, number);
+        entry.showMode = settings.Read(setting::kHistoryShowMode, number);
+        entry.facing = settings.Read(setting::kHistoryFacing, number);
+        entry.posX = static_cast<float>(settings.Read(setting::kHistoryPosX, number));
+        entry.posY = static_cast<float>(settings.Read(setting::kHistoryPosY, number));
+        entry.scale = static_cast<float>(settings.Read(setting::kHistoryScale, number));
         entries_.push_back(entry);
     }
 }
 
 void ViewHistory::Save() const {
-    CProfileStore store;
-    store.DeleteProfileSection(kHistory);
+    Settings settings;
+    settings.Store().DeleteProfileSection(kHistory);
     const int count = std::min(Count(), kStoredEntries);
     for (int index = 0; index < count; ++index) {
         const ViewHistoryEntry& entry = entries_[static_cast<size_t>(index)];
-        const QString section = EntrySection(index + 1);
-        store.WriteProfileString(section, QStringLiteral("FilePath"), entry.filePath);
-        store.WriteProfileInt(section, QStringLiteral("Page"), entry.page);
-        store.WriteProfileInt(section, QStringLiteral("ShowMode"), entry.showMode);
-        store.WriteProfileInt(section, QStringLiteral("Facing"), entry.facing);
-        store.WriteProfileString(section, QStringLiteral("PosX"), NumberText(entry.posX));
-        store.WriteProfileString(section, QStringLiteral("PosY"), NumberText(entry.posY));
-        store.WriteProfileString(section, QStringLiteral("Scale"), NumberText(entry.scale));
+        const int number = index + 1;
+        settings.Write(setting::kHistoryFilePath, entry.filePath, number);
+        settings.Write(setting::kHistoryPage, entry.page, number);
+        settings.Write(setting::kHistoryShowMode, entry.showMode, number);
+        settings.Write(setting::kHistoryFacing, entry.facing, number);
+        settings.Write(setting::kHistoryPosX, entry.posX, number);
+        settings.Write(setting::kHistoryPosY, entry.posY, number);
+        settings.Write(setting::kHistoryScale, entry.scale, number);
     }
 }
 
 void CountStartup() {
-    const QString section = QStringLiteral("Startup\\Record");
-    const QString value = QStringLiteral("StartupTimes");
-    CProfileStore store;
-    store.WriteProfileInt(section, value, store.GetProfileInt(section, value, 0) + 1);
+    Settings settings;
+    const int times = settings.Read(setting::kStartupTimes);
+    if (times < setting::kStartupTimes.maximum)
+        settings.Write(setting::kStartupTimes, times + 1);
 }

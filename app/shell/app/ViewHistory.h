@@ -1,5 +1,7 @@
 // The view states of recently closed documents, most recent first, kept in the settings as
-// "History\1" ... "History\20", and the start counter.
+// "History\1" ... "History\20", and the start counter. What is read back lies in the ranges
+// the settings table gives; whether a document can still be shown that way is for the page
+// view to judge.
 #pragma once
 
 #include <QString>
@@ -11,7 +13,7 @@ struct ViewHistoryEntry {
     int page = -1;
     float posX = 0;
     float posY = 0;
-    float scale = 100;
+    float scale = 100;  // the zoom in percent
     int showMode = 0;
     int facing = 1;
 };
