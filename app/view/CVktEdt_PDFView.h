@@ -23,6 +23,7 @@
 #include "shell/host/iVktEdt_Listeners.h"
 #include "view/ClickTracker.h"
 #include "view/PageViewItem.h"
+#include "view/ViewGeometry.h"
 #include "view/WheelNotches.h"
 #include "view/ZoomPresets.h"
 #include "view/iVktEdt_ViewHost.h"
@@ -36,6 +37,7 @@ class PageCaret;
 class PageViewFrame;
 class ViewCanvas;
 class ViewHistory;
+struct ViewHistoryEntry;
 class ViewerEventSink;
 class iVktEdt_Document;
 class iVktEdt_Tool;
@@ -213,6 +215,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -245,8 +248,10 @@ private:
     // start, and the viewer is prepared for a move.
     int BeginNavigation(int index);
     void PrepareNavigation();
-    // Goes to the place the history remembers for the document; false without an entry.
+    // Goes to the place the history remembers for the document; false without an entry or
+    // with one that no longer fits the document.
     bool RestoreFromHistory();
+    bool CanRestore(const ViewHistoryEntry& entry);
     void RecordInHistory();
     void FireCurrentPage();
     void RepaintNow();
@@ -254,6 +259,16 @@ private:
     bool IsCurrentTool(const char* name) const;
     PageViewFrame* Frame() const;
     QRect ClientRect() const { return rect(); }
+
+    // The viewer in client pixels (it works in device pixels, see DeviceScale).
+    QSize DocumentSize() const;
+    QPoint ScrollPosition() const;
+    // Moves the pages by client pixels; nothing is repainted.
+    void MoveViewer(int dx, int dy, int flag);
+    void SetViewerScrollX(int x);
+    void SetViewerScrollY(int y);
+    // Where the layout places the page now, which is where the next paint shows it.
+    QRect PageViewRect(int index) const;
     bool IsOwnDocument(iVktEdt_Document* document) const { return document && document == document_; }
 
     // Painting.
@@ -266,6 +281,16 @@ private:
     bool OfferToScrollBars(QMouseEvent* event);
     void DropAnnotationSelection();
     bool OnHandToolKey(uint32_t key);
+    // Page Down (forward) or Page Up: one client height less a small overlap; at the end of
+    // a single-page layout's page, the next or previous page.
+    void ScrollByScreen(bool forward);
+    // Goes to the page and scrolls up or down as far as the layout allows: to the top of the
+    // first page or the end of the last one, or in a single-page layout the page's own.
+    void ShowPageEdge(int index, bool end);
+    // A click on a link to a place in the document goes there; true when it went.
+    bool FollowLinkAt(QPoint point);
+    // After the viewer moved by itself: scroll bars, repaint, current page.
+    void AfterViewerMoved();
     void ZoomStepAt(QPoint point, int notches);
     void ScrollByWheel(int delta);
     void OnScrollBar(int orientation, int code, int position);
@@ -276,6 +301,7 @@ private:
     AppHostCore& host_;
     ViewHistory* history_ = nullptr;
     IPDF_Viewer* viewer_ = nullptr;
+    DeviceScale scale_;  // of the viewer's pixels
     std::unique_ptr<ViewerEventSink> sink_;
     std::unique_ptr<CVktEdt_ScrollBarHelper> vScrollBar_;
     std::unique_ptr<CVktEdt_ScrollBarHelper> hScrollBar_;

@@ -2,12 +2,15 @@
 // timers, the theme change and destruction.
 #include <QEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "IPDF_Document.h"
+#include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
 #include "shell/app/ViewHistory.h"
@@ -25,10 +28,12 @@
 
 namespace {
 
-constexpr int kScreenDpi = 96;
+constexpr double kScreenDpi = 96;
 constexpr int kPageMargin = 8;
 constexpr int kCaretBlinkMs = 500;
 constexpr int kHistoryDelayMs = 500;
+constexpr float kPercent = 100.0f;
+constexpr double kPointsPerScreenPixel = 72 / kScreenDpi;
 
 }  // namespace
 
@@ -66,22 +71,42 @@ void CVktEdt_PDFView::OnInitialUpdate() {
     if (!MakeViewer(kZoomKeep, 1.0f))
         return;
     currentPage_ = 0;
-    if (RestoreFromHistory())
-        return;
-    GoToPage(0, 0);
-    viewer_->SetZoom(kZoomFitWidth, 1.0f, -1, -1, 1);
-    UpdateScrollBars();
+    if (!RestoreFromHistory()) {
+        GoToPage(0, 0);
+        viewer_->SetZoom(kZoomFitWidth, 1.0f, -1, -1, 1);
+        UpdateScrollBars();
+    }
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool CVktEdt_PDFView::RestoreFromHistory() {
     const char16_t* path = document_->GetPathName();
     const ViewHistoryEntry* entry = history_ && path ? history_->Find(QString::fromUtf16(path)) : nullptr;
-    if (!entry)
+    if (!entry || !CanRestore(*entry))
         return false;
     currentPage_ = std::max(entry->page, 0);
     viewer_->SetPageLayout(entry->showMode, entry->facing);
-    GoToDestination(currentPage_, 0, entry->posX, entry->posY, entry->scale);
+    GoToDestination(currentPage_, 0, entry->posX, entry->posY, entry->scale / kPercent);
     return true;
+}
+
+// A place is shown again only when it still lies in the document: a zoom among the presets'
+// range, a page of the document (a negative page stands for the first) and a position on
+// that page. Anything else would open on an empty stretch of white.
+bool CVktEdt_PDFView::CanRestore(const ViewHistoryEntry& entry) {
+    const double zoom = entry.scale / kPercent;
+    if (!(zoom >= kSmallestPresetZoom && zoom <= kLargestPresetZoom) || entry.page >= PageItemCount())
+        return false;
+    PageViewItem* item = GetPageItem(std::max(entry.page, 0));
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    PageRect box{};
+    if (!page || (!page->GetCropBox(&box) && !page->GetMediaBox(&box)))
+        return false;
+    // The stored place was measured in whole pixels: two of them at its zoom may lie outside.
+    const float slack = static_cast<float>(2 * kPointsPerScreenPixel / zoom);
+    return entry.posX >= std::min(box.left, box.right) - slack && entry.posX <= std::max(box.left, box.right) + slack &&
+           entry.posY >= std::min(box.bottom, box.top) - slack && entry.posY <= std::max(box.bottom, box.top) + slack;
 }
 
 // The first visible page and where it was seen, for the next time the file opens.
@@ -95,7 +120,7 @@ void CVktEdt_PDFView::RecordInHistory() {
     const PagePosition position = GetPositionInfo(entry.page);
     entry.posX = position.left;
     entry.posY = position.top;
-    entry.scale = position.zoom;
+    entry.scale = position.zoom * kPercent;
     viewer_->GetPageLayout(&entry.showMode, &entry.facing);
     history_->Update(entry);
 }
@@ -107,18 +132,22 @@ bool CVktEdt_PDFView::MakeViewer(int zoomMode, float zoom) {
         sink_.reset();
         return false;
     }
+    scale_.ratio = devicePixelRatioF();
     viewer_->Initialize(sink_.get(), 0);
-    viewer_->SetClientSize(width(), height());
+    viewer_->SetClientSize(scale_.ToDevice(width()), scale_.ToDevice(height()));
     ViewSetupRecord setup{};
     setup.layoutMode = 1;
     setup.columns = 1;
     setup.zoomMode = zoomMode;
     setup.zoom = zoom;
     setup.rotation = 0;
-    setup.sideMargin = kPageMargin;
-    setup.topMargin = kPageMargin;
-    setup.rowGap = kPageMargin;
-    viewer_->SetupView(kScreenDpi, kScreenDpi, setup);
+    setup.sideMargin = scale_.ToDevice(kPageMargin);
+    setup.topMargin = scale_.ToDevice(kPageMargin);
+    setup.rowGap = scale_.ToDevice(kPageMargin);
+    const int dpi = static_cast<int>(std::lround(kScreenDpi * scale_.ratio));
+    viewer_->SetupView(dpi, dpi, setup);
+    // The pages show their annotations and form fields as their appearances draw them.
+    viewer_->SetDisplayFlag(1);
     return true;
 }
 
@@ -135,8 +164,7 @@ void CVktEdt_PDFView::ReloadViewer() {
         return;
     const float zoom = viewer_->GetZoom();
     const int zoomMode = viewer_->GetZoomMode();
-    const int scrollX = viewer_->GetScrollX();
-    const int scrollY = viewer_->GetScrollY();
+    const QPoint scroll = ScrollPosition();
     DestroyViewer();
     ForgetVisiblePages();
     RecreatePageItems();
@@ -144,8 +172,8 @@ void CVktEdt_PDFView::ReloadViewer() {
         return;
     rotation_ = 0;
     GoToPage(currentPage_, 0);
-    viewer_->SetScrollX(scrollX);
-    viewer_->SetScrollY(scrollY);
+    SetViewerScrollX(scroll.x());
+    SetViewerScrollY(scroll.y());
     viewer_->SetZoom(zoomMode, 1.0f, -1, -1, 1);
     update();
 }
@@ -257,6 +285,9 @@ bool CVktEdt_PDFView::event(QEvent* event) {
         RepaintNow();
         return true;
     }
+    // On a screen of another device pixel ratio the pages are laid out and rendered afresh.
+    if (event->type() == QEvent::ScreenChangeInternal && viewer_ && devicePixelRatioF() != scale_.ratio)
+        ReloadViewer();
     return QWidget::event(event);
 }
 
@@ -265,8 +296,15 @@ void CVktEdt_PDFView::resizeEvent(QResizeEvent* event) {
     const QSize size = event->size();
     if (size.width() == 0 || size.height() == 0 || !viewer_)
         return;
-    viewer_->SetClientSize(size.width(), size.height());
+    viewer_->SetClientSize(scale_.ToDevice(size.width()), scale_.ToDevice(size.height()));
     UpdateScrollBars();
+}
+
+// A document tab that comes to the front takes the keys, so the page keys work at once.
+void CVktEdt_PDFView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && viewer_)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void CVktEdt_PDFView::FireCurrentPage() { host_.FireCurrentPageChanged(currentPage_); }

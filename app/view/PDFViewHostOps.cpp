@@ -28,11 +28,13 @@ void CVktEdt_PDFView::InvalidateRegion(const QRegion* region) {
 IntPoint CVktEdt_PDFView::ScrollBy(int dx, int dy, int flag) {
     if (!viewer_)
         return IntPoint{0, 0};
-    const int oldX = viewer_->GetScrollX();
-    const int oldY = viewer_->GetScrollY();
-    viewer_->ScrollBy(dx, dy, flag);
-    const int newX = viewer_->GetScrollX();
-    const int newY = viewer_->GetScrollY();
+    const QPoint before = ScrollPosition();
+    MoveViewer(dx, dy, flag);
+    const QPoint after = ScrollPosition();
+    const int oldX = before.x();
+    const int oldY = before.y();
+    const int newX = after.x();
+    const int newY = after.y();
     if (newX != oldX) {
         historyPending_ = true;
         if (hScrollBar_)
@@ -52,10 +54,8 @@ IntPoint CVktEdt_PDFView::ScrollBy(int dx, int dy, int flag) {
 void CVktEdt_PDFView::ScrollToShow(int x1, int y1, int x2, int y2) {
     if (!viewer_)
         return;
-    int documentWidth = 0;
-    int documentHeight = 0;
-    viewer_->GetDocSize(&documentWidth, &documentHeight);
-    if (documentHeight > height() || documentWidth > width())
+    const QSize document = DocumentSize();
+    if (document.height() > height() || document.width() > width())
         ScrollBy(x2 - x1, y2 - y1, 1);
 }
 

@@ -21,6 +21,10 @@ namespace {
 // The key-message flag that marks a key held down (an auto-repeat).
 constexpr uint32_t kKeyWasDown = 0x4000;
 constexpr int kHandKeyStep = 16;
+// What stays in view of the screen a page key scrolls away, so the eye finds its line.
+constexpr int kPageKeyOverlap = 40;
+// A release this close to its press is a click, not a drag.
+constexpr int kClickSlop = 2;
 constexpr char kAnnotationTypePrefix[] = "Annot_";
 
 IntPoint ToIntPoint(QPoint point) { return IntPoint{point.x(), point.y()}; }
@@ -33,6 +37,13 @@ std::string SelectionTypeOf(iVktEdt_SelectableItem* item) {
 
 bool IsAnnotationSelection(iVktEdt_SelectableItem* item) {
     return SelectionTypeOf(item).rfind(kAnnotationTypePrefix, 0) == 0;
+}
+
+// Window-level shortcuts (Ctrl+Tab, Ctrl+Shift+Tab between documents) pass through the page
+// view to the window, whatever a tool would make of other keys.
+bool IsWindowShortcut(const QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    return tab && (event->modifiers() & Qt::ControlModifier);
 }
 
 }  // namespace
@@ -165,9 +176,34 @@ void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
     } else if (tool) {
         tool->OnLButtonUp(item, flags, &at);
     }
+    if ((point - pressPoint_).manhattanLength() <= kClickSlop && (!tool || IsCurrentTool("Hand")))
+        FollowLinkAt(point);
     pressPoint_ = QPoint();
     dragPoint_ = QPoint();
     dragFlag_ = 1;
+}
+
+bool CVktEdt_PDFView::FollowLinkAt(QPoint point) {
+    PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
+    if (!viewer_ || !item)
+        return false;
+    const FloatPoint at = item->DeviceToPagePoint(ToIntPoint(point));
+    if (!viewer_->GoToLinkAt(IndexOfPageItem(item), at.x, at.y))
+        return false;
+    historyPending_ = true;
+    UpdateScrollBars();
+    AfterViewerMoved();
+    return true;
+}
+
+void CVktEdt_PDFView::AfterViewerMoved() {
+    if (hScrollBar_)
+        hScrollBar_->SetPos(ScrollPosition().x());
+    if (vScrollBar_)
+        vScrollBar_->SetPos(ScrollPosition().y());
+    RepaintNow();
+    UpdateCurrentPageFromCenter();
+    FireCurrentPage();
 }
 
 void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
@@ -222,12 +258,15 @@ void CVktEdt_PDFView::wheelEvent(QWheelEvent* event) {
     ScrollByWheel(delta);
 }
 
-// Each notch steps to the next preset; the page point under the mouse stays under it.
+// Each notch steps to the next preset; the page point under the mouse stays under it. The
+// point is taken once for all the notches of one turn, so that whole pixels do not add up.
 void CVktEdt_PDFView::ZoomStepAt(QPoint point, int notches) {
     PageViewItem* item = ItemAt(currentPage_, true);
-    for (; notches != 0 && viewer_ && item; notches += notches > 0 ? -1 : 1) {
+    if (!item)
+        return;
+    const FloatPoint pagePoint = item->DeviceToPagePoint(ToIntPoint(point));
+    for (; notches != 0 && viewer_; notches += notches > 0 ? -1 : 1) {
         const bool larger = notches > 0;
-        const FloatPoint pagePoint = item->DeviceToPagePoint(ToIntPoint(point));
         const double zoom = viewer_->GetZoom();
         const auto step = NextZoomPreset(larger);
         if (!step)
@@ -243,15 +282,35 @@ void CVktEdt_PDFView::ZoomStepAt(QPoint point, int notches) {
 void CVktEdt_PDFView::ScrollByWheel(int delta) {
     if (!viewer_)
         return;
-    const int before = viewer_->GetScrollY();
-    viewer_->ScrollBy(0, -delta, 0);
-    if (viewer_->GetScrollY() != before)
+    const QPoint before = ScrollPosition();
+    MoveViewer(0, -delta, 0);
+    if (ScrollPosition() != before)
         historyPending_ = true;
-    if (vScrollBar_)
-        vScrollBar_->SetPos(viewer_->GetScrollY());
-    RepaintNow();
-    UpdateCurrentPageFromCenter();
-    FireCurrentPage();
+    AfterViewerMoved();
+}
+
+void CVktEdt_PDFView::ScrollByScreen(bool forward) {
+    const int step = std::max(height() - kPageKeyOverlap, height() / 2);
+    const QPoint before = ScrollPosition();
+    MoveViewer(0, forward ? step : -step, 0);
+    if (ScrollPosition() != before) {
+        historyPending_ = true;
+        AfterViewerMoved();
+        return;
+    }
+    // Nothing further this way on this page: a single-page layout turns the page.
+    if (forward && currentPage_ < PageItemCount() - 1) {
+        OnNextPage();
+    } else if (!forward && currentPage_ > 0) {
+        ShowPageEdge(currentPage_ - 1, true);
+    }
+}
+
+void CVktEdt_PDFView::ShowPageEdge(int index, bool end) {
+    GoToPage(index, 1);
+    const int height = DocumentSize().height();
+    MoveViewer(0, end ? height : -height, 0);
+    AfterViewerMoved();
 }
 
 bool CVktEdt_PDFView::OnHandToolKey(uint32_t key) {
@@ -259,27 +318,29 @@ bool CVktEdt_PDFView::OnHandToolKey(uint32_t key) {
     case kVkUp:
     case kVkDown:
     case kVkSpace: {
-        int documentWidth = 0;
-        int documentHeight = 0;
-        if (viewer_)
-            viewer_->GetDocSize(&documentWidth, &documentHeight);
-        if (documentHeight <= height() && documentWidth <= width())
+        const QSize document = DocumentSize();
+        if (document.height() <= height() && document.width() <= width())
             return true;
         const int dy = key == kVkUp ? -kHandKeyStep : key == kVkDown ? kHandKeyStep : height();
         ScrollBy(0, dy, 0);
         return true;
     }
-    case kVkLeft:
-    case kVkPrior: GoToPage(std::max(currentPage_ - 1, 0), 1); return true;
-    case kVkRight:
-    case kVkNext: OnNextPage(); return true;
-    case kVkHome: GoToPage(0, 1); return true;
-    case kVkEnd: GoToPage(PageItemCount() - 1, 1); return true;
+    case kVkLeft: GoToPage(std::max(currentPage_ - 1, 0), 1); return true;
+    case kVkRight: OnNextPage(); return true;
+    case kVkPrior: ScrollByScreen(false); return true;
+    case kVkNext: ScrollByScreen(true); return true;
+    case kVkHome: ShowPageEdge(0, false); return true;
+    case kVkEnd: ShowPageEdge(PageItemCount() - 1, true); return true;
     default: return false;
     }
 }
 
+
 void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
+    if (IsWindowShortcut(event)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     const uint32_t flags = event->isAutoRepeat() ? kKeyWasDown : 0;
@@ -312,6 +373,10 @@ void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CVktEdt_PDFView::keyReleaseEvent(QKeyEvent* event) {
+    if (IsWindowShortcut(event)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     if (key == 0 || event->isAutoRepeat())

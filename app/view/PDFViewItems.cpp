@@ -87,7 +87,7 @@ IntRect CVktEdt_PDFView::GetPageItemRect(const PageViewItem* item, int inView) {
     const int index = IndexOfPageItem(item);
     if (!viewer_ || index < 0)
         return IntRect{0, 0, 0, 0};
-    return inView ? viewer_->GetPageViewRect(index, 0) : viewer_->GetPageDocRect(index);
+    return inView ? ToIntRect(PageViewRect(index)) : scale_.ToClient(viewer_->GetPageDocRect(index));
 }
 
 void CVktEdt_PDFView::GetPageDisplayMatrix(int index, IPDF_Matrix* matrix, int rotation) {
@@ -96,7 +96,7 @@ void CVktEdt_PDFView::GetPageDisplayMatrix(int index, IPDF_Matrix* matrix, int r
     IPDF_Page* page = PageForViewer(index);
     if (!page)
         return;
-    const IntRect rect = viewer_->GetPageViewRect(index, 0);
+    const IntRect rect = ToIntRect(PageViewRect(index));
     page->GetDisplayMatrix(matrix, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, rotation);
 }
 

@@ -28,6 +28,37 @@ constexpr int kMaximizedInsetBottom = 4;
 
 }  // namespace
 
+QSize CVktEdt_PDFView::DocumentSize() const {
+    int width = 0;
+    int height = 0;
+    if (viewer_)
+        viewer_->GetDocSize(&width, &height);
+    return QSize(scale_.ToClient(width), scale_.ToClient(height));
+}
+
+QPoint CVktEdt_PDFView::ScrollPosition() const {
+    return viewer_ ? QPoint(scale_.ToClient(viewer_->GetScrollX()), scale_.ToClient(viewer_->GetScrollY())) : QPoint();
+}
+
+void CVktEdt_PDFView::MoveViewer(int dx, int dy, int flag) {
+    if (viewer_)
+        viewer_->ScrollBy(scale_.ToDevice(dx), scale_.ToDevice(dy), flag);
+}
+
+void CVktEdt_PDFView::SetViewerScrollX(int x) {
+    if (viewer_)
+        viewer_->SetScrollX(scale_.ToDevice(x));
+}
+
+void CVktEdt_PDFView::SetViewerScrollY(int y) {
+    if (viewer_)
+        viewer_->SetScrollY(scale_.ToDevice(y));
+}
+
+QRect CVktEdt_PDFView::PageViewRect(int index) const {
+    return viewer_ ? ToQRect(scale_.ToClient(viewer_->GetPageViewRect(index, 1))) : QRect();
+}
+
 int CVktEdt_PDFView::BeginNavigation(int index) {
     if (index < 0 || index >= PageItemCount())
         index = 0;
@@ -215,7 +246,7 @@ void CVktEdt_PDFView::UpdateCurrentPageFromCenter() {
     int best = -1;
     long long bestArea = 0;
     for (int index = 0; index < PageItemCount(); ++index) {
-        const QRect page = ToQRect(viewer_->GetPageViewRect(index, 0));
+        const QRect page = PageViewRect(index);
         if (page.contains(center)) {
             currentPage_ = index;
             return;
@@ -254,12 +285,12 @@ void CVktEdt_PDFView::ShowSearchHit(int index, const FloatRect& hit) {
         dy = newArea.top() - client.top();
     else if (newArea.y() + newArea.height() > client.height())
         dy = newArea.y() + newArea.height() - client.height() / 2;
-    viewer_->ScrollBy(dx, dy, 0);
+    MoveViewer(dx, dy, 0);
     currentPage_ = index;
     if (hScrollBar_)
-        hScrollBar_->SetPos(viewer_->GetScrollX());
+        hScrollBar_->SetPos(ScrollPosition().x());
     if (vScrollBar_)
-        vScrollBar_->SetPos(viewer_->GetScrollY());
+        vScrollBar_->SetPos(ScrollPosition().y());
     RepaintNow();
     UpdateCurrentPageFromCenter();
     FireCurrentPage();
@@ -269,9 +300,8 @@ void CVktEdt_PDFView::UpdateScrollBars() {
     if (!viewer_)
         return;
     const QRect client = rect();
-    int documentWidth = 0;
-    int documentHeight = 0;
-    viewer_->GetDocSize(&documentWidth, &documentHeight);
+    const int documentWidth = DocumentSize().width();
+    const int documentHeight = DocumentSize().height();
     const PageViewFrame* frame = Frame();
     const bool maximized = frame && frame->IsFrameMaximized();
     const bool needVertical = client.height() < documentHeight;
@@ -287,7 +317,7 @@ void CVktEdt_PDFView::UpdateScrollBars() {
             track.translate(-kMaximizedInsetRight, 0);
         vScrollBar_->track = track;
         vScrollBar_->SetRange(0, documentHeight, track.height() + 1);
-        vScrollBar_->SetPos(viewer_->GetScrollY());
+        vScrollBar_->SetPos(ScrollPosition().y());
         update(track);
     } else {
         vScrollBar_.reset();
@@ -308,7 +338,7 @@ void CVktEdt_PDFView::UpdateScrollBars() {
             track.translate(0, -kMaximizedInsetBottom);
         hScrollBar_->track = track;
         hScrollBar_->SetRange(0, documentWidth, client.width() + 1);
-        hScrollBar_->SetPos(viewer_->GetScrollX());
+        hScrollBar_->SetPos(ScrollPosition().x());
         update(track);
     } else {
         hScrollBar_.reset();
@@ -335,18 +365,15 @@ void CVktEdt_PDFView::OnScrollBar(int orientation, int code, int position) {
 
 bool CVktEdt_PDFView::ScrollHorizontally(int code, int position) {
     const int before = viewer_->GetScrollX();
-    int documentWidth = 0;
-    int documentHeight = 0;
-    viewer_->GetDocSize(&documentWidth, &documentHeight);
     switch (code) {
-    case kLineUp: viewer_->ScrollBy(-hLineStep_, 0, 0); break;
-    case kLineDown: viewer_->ScrollBy(hLineStep_, 0, 0); break;
-    case kPageUp: viewer_->ScrollBy(-width(), 0, 0); break;
-    case kPageDown: viewer_->ScrollBy(width(), 0, 0); break;
+    case kLineUp: MoveViewer(-hLineStep_, 0, 0); break;
+    case kLineDown: MoveViewer(hLineStep_, 0, 0); break;
+    case kPageUp: MoveViewer(-width(), 0, 0); break;
+    case kPageDown: MoveViewer(width(), 0, 0); break;
     case kThumbPosition:
-    case kThumbTrack: viewer_->SetScrollX(position); break;
-    case kTop: viewer_->SetScrollX(0); break;
-    case kBottom: viewer_->SetScrollX(documentWidth - width()); break;
+    case kThumbTrack: SetViewerScrollX(position); break;
+    case kTop: SetViewerScrollX(0); break;
+    case kBottom: SetViewerScrollX(DocumentSize().width() - width()); break;
     default: break;
     }
     return viewer_->GetScrollX() != before;
@@ -354,16 +381,13 @@ bool CVktEdt_PDFView::ScrollHorizontally(int code, int position) {
 
 bool CVktEdt_PDFView::ScrollVertically(int code, int position) {
     const int before = viewer_->GetScrollY();
-    int documentWidth = 0;
-    int documentHeight = 0;
-    viewer_->GetDocSize(&documentWidth, &documentHeight);
     switch (code) {
-    case kLineUp: viewer_->ScrollBy(0, -vLineStep_, 0); break;
-    case kLineDown: viewer_->ScrollBy(0, vLineStep_, 0); break;
+    case kLineUp: MoveViewer(0, -vLineStep_, 0); break;
+    case kLineDown: MoveViewer(0, vLineStep_, 0); break;
     case kThumbPosition:
-    case kThumbTrack: viewer_->SetScrollY(position); break;
-    case kTop: viewer_->SetScrollY(0); break;
-    case kBottom: viewer_->SetScrollY(documentHeight - height()); break;
+    case kThumbTrack: SetViewerScrollY(position); break;
+    case kTop: SetViewerScrollY(0); break;
+    case kBottom: SetViewerScrollY(DocumentSize().height() - height()); break;
     default: break;  // page steps do not move the pages vertically
     }
     return viewer_->GetScrollY() != before;

@@ -45,7 +45,7 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     IPDF_DIBitmap* bitmap = nullptr;
     if (document_ && !rect().isEmpty() && viewerReady_ && viewer_)
         bitmap = viewer_->RenderView(1);
-    if (!bitmap || !canvas_->Prepare(size())) {
+    if (!bitmap || !canvas_->Prepare(QSize(bitmap->GetWidth(), bitmap->GetHeight()), scale_.ratio)) {
         window.fillRect(event->rect(),
                         theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
         return;
@@ -64,7 +64,9 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
         if (hScrollBar_)
             hScrollBar_->Draw(painter);
     }
-    window.drawImage(event->rect(), canvas_->Image(), event->rect());
+    const QRectF area(event->rect());
+    const QRectF source(area.topLeft() * scale_.ratio, area.size() * scale_.ratio);
+    window.drawImage(area, canvas_->Image(), source);
 }
 
 void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
@@ -100,26 +102,28 @@ void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
 void CVktEdt_PDFView::DrawTrackRect(ViewCanvas& canvas) {
     if (ToQRect(trackRect_).isEmpty() || !canvas.Device())
         return;
-    const auto left = static_cast<float>(trackRect_.left);
-    const auto top = static_cast<float>(trackRect_.top);
-    const auto right = static_cast<float>(trackRect_.right);
-    const auto bottom = static_cast<float>(trackRect_.bottom);
+    const IntRect device = scale_.ToDevice(trackRect_);
+    const auto left = static_cast<float>(device.left);
+    const auto top = static_cast<float>(device.top);
+    const auto right = static_cast<float>(device.right);
+    const auto bottom = static_cast<float>(device.bottom);
     const PathPoint path[] = {{left, top, kPathMoveTo},
                               {right, top, kPathLineTo},
                               {right, bottom, kPathLineTo},
                               {left, bottom, kPathLineTo},
                               {left, top, kPathLineTo}};
-    canvas.Device()->DrawPolygon(path, 5, trackPenWidth_, 0, kTrackFillColor, 1);
+    canvas.Device()->DrawPolygon(path, 5, scale_.ToDevice(trackPenWidth_), 0, kTrackFillColor, 1);
 }
 
 void CVktEdt_PDFView::DrawPageFrame(IPDF_DIBitmap* bitmap, int index) {
     if (!viewer_ || !bitmap)
         return;
+    // Pixels of the viewer's bitmap, as the page was placed for this pass.
     const IntRect page = viewer_->GetPageViewRect(index, 0);
     const int left = std::max(page.left, 0);
-    const int right = std::min(page.right, width());
+    const int right = std::min(page.right, bitmap->GetWidth());
     const int top = std::max(page.top, 0);
-    const int bottom = std::min(page.bottom, height());
+    const int bottom = std::min(page.bottom, bitmap->GetHeight());
     EngineHandle<IPDF_FxgeDevice> device(PDSDK_CreateFxgeDevice());
     if (!device || !device->AttachBitmap(bitmap))
         return;

@@ -17,8 +17,9 @@ public:
     ViewCanvas(const ViewCanvas&) = delete;
     ViewCanvas& operator=(const ViewCanvas&) = delete;
 
-    // Makes a new picture when the size changed; false when none can be made.
-    bool Prepare(QSize size);
+    // Makes a new picture when the size or the ratio changed; false when none can be made.
+    // The size is in device pixels; painters on the picture draw in device-independent ones.
+    bool Prepare(QSize size, double devicePixelRatio);
     QImage& Image() { return image_; }
     // Null until Prepare succeeded.
     IPDF_WindowsDevice* Device() const { return device_.get(); }

@@ -24,46 +24,11 @@ namespace {
 const char kFirstFile[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 const char kSecondFile[] = "011-google-doc-document/google-doc-document.pdf";
 
-QString CorpusPath(const char* file) { return QString::fromStdString((pelcaro_test::CorpusDir() / file).string()); }
+QString CorpusPath(const char* file) { return view_test::CorpusPath(file); }
 
-// Page 1 of the file as `mutool draw` makes it at that width.
-QImage MutoolFirstPage(const QString& path, int width) {
-    const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.png";
-    const std::string command = "mutool draw -q -w " + std::to_string(width) + " -o '" + out.string() + "' '" +
-                                path.toStdString() + "' 1";
-    if (pelcaro_test::RunCommand(command) != 0)
-        return {};
-    return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB32);
-}
-
-struct Comparison {
-    double meanDifference = 255;
-    int inkPixels = 0;
-};
-
-// Grey-level difference over the area both images cover, two pixels in from the page's edge.
-// The view stretches a page to whole pixels both ways, so its rows may lie up to a pixel off
-// MuPDF's own rows at the bottom: each pixel counts against the nearest of three rows.
-Comparison Compare(const QImage& shown, const QImage& reference) {
-    const int width = std::min(shown.width(), reference.width()) - 2;
-    const int height = std::min(shown.height(), reference.height()) - 2;
-    Comparison result;
-    if (width <= 2 || height <= 2)
-        return result;
-    double total = 0;
-    for (int y = 2; y < height; ++y) {
-        for (int x = 2; x < width; ++x) {
-            const int grey = qGray(shown.pixel(x, y));
-            int nearest = 255;
-            for (const int dy : {-1, 0, 1})
-                nearest = std::min(nearest, std::abs(grey - qGray(reference.pixel(x, y + dy))));
-            total += nearest;
-            result.inkPixels += grey < 128;
-        }
-    }
-    result.meanDifference = total / ((width - 2.0) * (height - 2.0));
-    return result;
-}
+using view_test::Compare;
+using view_test::Comparison;
+using view_test::MutoolFirstPage;
 
 class DocumentTabsTest : public testing::Test {
 protected:

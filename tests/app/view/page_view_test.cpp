@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/UndoManager.h"
+#include "view/ViewGeometry.h"
 
 namespace {
 
@@ -36,6 +38,37 @@ std::filesystem::path NumberedPages(int count) {
         builder.AddPage(page);
     }
     return builder.WriteTo(pelcaro_test::NewTempFolder("view") / ("pages-" + std::to_string(count) + ".pdf"));
+}
+
+// Pages like NumberedPages, each with a red square of 10 points whose lower-left corner lies
+// at (400, 600).
+std::filesystem::path MarkedPages(int count) {
+    pelcaro_test::PdfBuilder builder;
+    for (int i = 0; i < count; ++i) {
+        pelcaro_test::TestPage page;
+        page.texts.push_back({72, 700, 48, "Page " + std::to_string(i + 1)});
+        page.extraContent = "1 0 0 rg 400 600 10 10 re f";
+        builder.AddPage(page);
+    }
+    return builder.WriteTo(pelcaro_test::NewTempFolder("view") / ("marked-" + std::to_string(count) + ".pdf"));
+}
+
+// The centre of the red pixels of the picture; (-1, -1) when there are none.
+QPointF RedCentre(const QImage& image) {
+    double x = 0;
+    double y = 0;
+    int count = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const QRgb pixel = image.pixel(column, row);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80) {
+                x += column;
+                y += row;
+                ++count;
+            }
+        }
+    }
+    return count ? QPointF(x / count + 0.5, y / count + 0.5) : QPointF(-1, -1);
 }
 
 class RecordingTool : public iVktEdt_Tool {
@@ -184,12 +217,12 @@ TEST_F(PageViewTest, HistoryGivesTheFirstPlaceAndKeepsTheLastOne) {
         float storedScale;
         int expectedPage;
     };
-    for (const Case c : {Case{6, 1.25f, 6}, Case{-3, 0.5f, 0}}) {
+    for (const Case c : {Case{6, 125, 6}, Case{-3, 50, 0}}) {
         ViewHistory history;
         history.Update(ViewHistoryEntry{path, c.storedPage, 0, 792, c.storedScale, 1, 1});
         Open(file, QSize(500, 400), &history);
         EXPECT_EQ(view_->CurrentPage(), c.expectedPage);
-        EXPECT_NEAR(view_->GetZoom(), c.storedScale, 1e-6);
+        EXPECT_NEAR(view_->GetZoom() * 100, c.storedScale, 1e-4) << "the history keeps the zoom in percent";
         EXPECT_EQ(view_->VisiblePages().front(), static_cast<uint32_t>(c.expectedPage));
 
         view_->GoToPage(3, 1);
@@ -197,7 +230,7 @@ TEST_F(PageViewTest, HistoryGivesTheFirstPlaceAndKeepsTheLastOne) {
         view_.reset();
         ASSERT_NE(history.Find(path), nullptr);
         EXPECT_EQ(history.Find(path)->page, 3);
-        EXPECT_NEAR(history.Find(path)->scale, c.storedScale, 1e-6);
+        EXPECT_NEAR(history.Find(path)->scale, c.storedScale, 1e-4);
         EXPECT_EQ(history.Find(path)->showMode, 1);
     }
 
@@ -206,6 +239,33 @@ TEST_F(PageViewTest, HistoryGivesTheFirstPlaceAndKeepsTheLastOne) {
     EXPECT_EQ(view_->CurrentPage(), 0);
     EXPECT_NEAR(view_->GetZoom(), (500.0 - 2 * kMargin) / (612 * kPointsToPixels), 1e-4) << "no entry: fit width";
     view_.reset();
+}
+
+// A place the document can no longer show, or a zoom outside the presets, opens the document
+// as if it had no history: its first page at fit width.
+TEST_F(PageViewTest, HistoryThatDoesNotFitTheDocumentOpensAtTheDefault) {
+    const std::filesystem::path file = NumberedPages(10);
+    const QString path = QString::fromStdString(file.string());
+    const double fitWidth = (500.0 - 2 * kMargin) / (612 * kPointsToPixels);
+    struct Case {
+        const char* what;
+        int page;
+        float left;
+        float top;
+        float scale;  // percent
+    };
+    const Case cases[] = {{"a page past the end", 10, 0, 792, 100},  {"a zoom above the presets", 2, 0, 792, 10000},
+                          {"a zoom below the presets", 2, 0, 792, 5}, {"a point above the page", 2, 0, 5000, 3200},
+                          {"a point left of the page", 2, -300, 700, 100}};
+    for (const Case& c : cases) {
+        ViewHistory history;
+        history.Update(ViewHistoryEntry{path, c.page, c.left, c.top, c.scale, 1, 1});
+        Open(file, QSize(500, 400), &history);
+        EXPECT_EQ(view_->CurrentPage(), 0) << c.what;
+        EXPECT_NEAR(view_->GetZoom(), fitWidth, 1e-4) << c.what;
+        EXPECT_EQ(view_->VisiblePages().front(), 0u) << c.what;
+        view_.reset();
+    }
 }
 
 TEST_F(PageViewTest, FitModesGiveTheLayoutScale) {
@@ -227,23 +287,34 @@ TEST_F(PageViewTest, FitModesGiveTheLayoutScale) {
     }
 }
 
+// In a window on the screen, what lies under the mouse stays under it while Ctrl+wheel zooms
+// in and out: the red mark is found in the view's own picture after every step.
 TEST_F(PageViewTest, CtrlWheelAddsTouchpadFractionsAndKeepsThePointUnderTheMouse) {
-    Open(NumberedPages(20), QSize(600, 400));
+    Open(MarkedPages(20), QSize(600, 400));
+    view_->show();
+    view_->GoToPage(1, 1);
     view_->OnCommand(kCmdZoomFitWidth);
-    RenderFully();
+    const QPointF start = RedCentre(RenderFully());
+    ASSERT_GE(start.x(), 0) << "the mark is in view";
     const double fitWidth = view_->GetZoom();
-    const QPoint mouse(300, 200);
-    PageViewItem* item = view_->GetPageItem(view_->CurrentPage());
-    const FloatPoint underMouse = item->DeviceToPagePoint(IntPoint{mouse.x(), mouse.y()});
+    const QPoint mouse = start.toPoint();
 
     Wheel(mouse, 40, Qt::ControlModifier);
     Wheel(mouse, 40, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(view_->GetZoom(), fitWidth) << "two thirds of a notch change nothing";
     Wheel(mouse, 40, Qt::ControlModifier);
     EXPECT_NEAR(view_->GetZoom(), 0.75, 1e-6) << "the third fraction completes a notch";
-    const IntPoint back = view_->GetPageItem(view_->CurrentPage())->PageToDevicePoint(underMouse);
-    EXPECT_NEAR(back.x, mouse.x(), 2);
-    EXPECT_NEAR(back.y, mouse.y(), 2);
+    // The mouse stands on a whole pixel near the mark's centre: the mark's centre keeps its
+    // offset from the mouse, grown with the zoom.
+    const QPointF offset = (start - QPointF(mouse)) / fitWidth;
+    for (const int notches : {0, 3, 2, -5}) {
+        Wheel(mouse, notches * 120, Qt::ControlModifier);
+        const QPointF expected = QPointF(mouse) + offset * view_->GetZoom();
+        const QPointF mark = RedCentre(RenderFully());
+        EXPECT_NEAR(mark.x(), expected.x(), 2.5) << "at zoom " << view_->GetZoom();
+        EXPECT_NEAR(mark.y(), expected.y(), 2.5) << "at zoom " << view_->GetZoom();
+    }
+    EXPECT_NEAR(view_->GetZoom(), 0.75, 1e-6);
 
     Wheel(mouse, -120, Qt::ControlModifier);
     EXPECT_NEAR(view_->GetZoom(), fitWidth, 1e-6) << "one notch back lands on the fit-width scale";
@@ -252,6 +323,63 @@ TEST_F(PageViewTest, CtrlWheelAddsTouchpadFractionsAndKeepsThePointUnderTheMouse
     const int scrollBefore = view_->Viewer()->GetScrollY();
     Wheel(mouse, -120, Qt::NoModifier);
     EXPECT_EQ(view_->Viewer()->GetScrollY(), scrollBefore + 120) << "a plain notch scrolls 120 pixels";
+}
+
+// A click on an entry of a table of contents shows the section it names; a click beside the
+// entries or on a web link moves nothing.
+TEST_F(PageViewTest, AClickOnALinkGoesToItsPlaceInTheDocument) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        FloatPoint at;     // page space of the first page
+        int pageAfter;     // -1: the view does not move
+    };
+    const Case cases[] = {{"006-pdflatex-outline/pdflatex-outline.pdf", {140, 534}, 3},
+                          {"006-pdflatex-outline/pdflatex-outline.pdf", {140, 687}, 1},
+                          {"006-pdflatex-outline/pdflatex-outline.pdf", {300, 400}, -1},
+                          {"016-libre-office-link/libre-office-link.pdf", {150, 778}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+        Open(view_test::CorpusPath(c.file).toStdString(), QSize(600, 500));
+        const int scrollBefore = view_->Viewer()->GetScrollY();
+        const IntPoint device = view_->GetPageItem(0)->PageToDevicePoint(c.at);
+        const QPointF at(device.x, device.y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view_.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view_->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(view_.get(), &release);
+        RenderFully();
+        if (c.pageAfter < 0) {
+            EXPECT_EQ(view_->Viewer()->GetScrollY(), scrollBefore);
+            EXPECT_EQ(view_->CurrentPage(), 0);
+        } else {
+            EXPECT_EQ(view_->CurrentPage(), c.pageAfter);
+            EXPECT_NE(std::find(view_->VisiblePages().begin(), view_->VisiblePages().end(),
+                                static_cast<uint32_t>(c.pageAfter)),
+                      view_->VisiblePages().end());
+        }
+    }
+}
+
+// Highlights, a note, ink and the borders of form fields appear in the view as `mutool draw`
+// draws them.
+TEST_F(PageViewTest, AnnotationsAndFormFieldsAreDrawnWithThePage) {
+    PELCARO_REQUIRE_CORPUS();
+    for (const char* file : {"024-annotations/annotated_pdf.pdf", "010-pdflatex-forms/pdflatex-forms.pdf"}) {
+        const QString path = view_test::CorpusPath(file);
+        Open(path.toStdString(), QSize(700, 1000));
+        const QImage shown = RenderFully().convertToFormat(QImage::Format_RGB32);
+        const QRect page = ToQRect(view_->GetPageItem(0)->GetRect(1));
+        const QRect shownPart = page.intersected(view_->rect());
+        const QImage reference = view_test::MutoolFirstPage(path, page.width());
+        ASSERT_FALSE(reference.isNull()) << "mutool draw failed";
+        const view_test::Comparison comparison =
+            view_test::Compare(shown.copy(shownPart), reference.copy(shownPart.translated(-page.topLeft())));
+        EXPECT_LT(comparison.meanDifference, 1.5) << file;
+        EXPECT_LT(comparison.differingPixels, 20) << file;
+    }
 }
 
 TEST_F(PageViewTest, AfterDeletingPagesTheCurrentPageIsTheOldPositionClamped) {
@@ -276,25 +404,35 @@ TEST_F(PageViewTest, AfterDeletingPagesTheCurrentPageIsTheOldPositionClamped) {
     }
 }
 
+// Page Down and Page Up move one screen less an overlap, so nothing of a page is skipped;
+// End shows the end of the last page and Home the top of the first.
 TEST_F(PageViewTest, HandToolPageKeys) {
     Open(NumberedPages(5), QSize(500, 300));
+    constexpr int kScreenStep = 300 - 40;
+    int documentWidth = 0;
+    int documentHeight = 0;
+    view_->Viewer()->GetDocSize(&documentWidth, &documentHeight);
+    const int end = documentHeight - 300;
     struct Case {
         int key;
-        int expectedPage;
-        int scrolled;  // expected vertical movement, -1 when not checked
+        int scrollAfter;   // -1 when not checked
+        int pageAfter;     // -1 when not checked
     };
-    const Case cases[] = {{Qt::Key_End, 4, -1},    {Qt::Key_Home, 0, -1}, {Qt::Key_Right, 1, -1},
-                          {Qt::Key_PageDown, 2, -1}, {Qt::Key_Left, 1, -1}, {Qt::Key_Space, -1, 300},
-                          {Qt::Key_Down, -1, 16}};
+    const Case cases[] = {{Qt::Key_PageDown, kScreenStep, 0}, {Qt::Key_PageDown, 2 * kScreenStep, -1},
+                          {Qt::Key_PageUp, kScreenStep, 0},   {Qt::Key_End, end, 4},
+                          {Qt::Key_PageDown, end, 4},         {Qt::Key_PageUp, end - kScreenStep, -1},
+                          {Qt::Key_Home, 0, 0},               {Qt::Key_Right, -1, 1},
+                          {Qt::Key_Left, -1, 0},              {Qt::Key_Space, 300, -1},
+                          {Qt::Key_Down, 316, -1}};
     for (const Case& c : cases) {
-        const int before = view_->Viewer()->GetScrollY();
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
         QCoreApplication::sendEvent(view_.get(), &press);
-        if (c.expectedPage >= 0) {
-            EXPECT_EQ(view_->CurrentPage(), c.expectedPage) << "key " << c.key;
+        RenderFully();
+        if (c.scrollAfter >= 0) {
+            EXPECT_EQ(view_->Viewer()->GetScrollY(), c.scrollAfter) << "key " << c.key;
         }
-        if (c.scrolled >= 0) {
-            EXPECT_EQ(view_->Viewer()->GetScrollY() - before, c.scrolled) << "key " << c.key;
+        if (c.pageAfter >= 0) {
+            EXPECT_EQ(view_->CurrentPage(), c.pageAfter) << "key " << c.key;
         }
     }
 }

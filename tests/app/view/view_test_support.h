@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -37,5 +38,23 @@ public:
 
 // Opens the file into a new document of these services; null when it does not load.
 std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices& services);
+
+// A file of the shared sample corpus.
+QString CorpusPath(const char* file);
+
+// Page 1 of the file as `mutool draw` makes it at that width in pixels; null when it fails.
+QImage MutoolFirstPage(const QString& path, int width);
+
+struct Comparison {
+    double meanDifference = 255;  // grey levels
+    int inkPixels = 0;            // dark pixels shown
+    int differingPixels = 0;      // pixels whose colour is clearly not the reference's
+};
+
+// Compares what a view shows of a page with a reference picture of it, over the area both
+// cover, two pixels in from the page's edge. The view stretches a page to whole pixels both
+// ways, so its rows may lie up to a pixel off the reference's own rows at the bottom: each
+// pixel counts against the nearest of three rows.
+Comparison Compare(const QImage& shown, const QImage& reference);
 
 }  // namespace view_test
