@@ -28,7 +28,9 @@ inline constexpr int kControlBackgroundDisabled = 107;
 inline constexpr int kControlText = 110;
 inline constexpr int kControlTextDisabled = 111;
 inline constexpr int kPlaceholderText = 112;
+inline constexpr int kDialogTitle = 199;
 inline constexpr int kText = 200;
+inline constexpr int kSecondaryText = 206;
 inline constexpr int kTooltipBackground = 473;
 
 // Appearance state.

@@ -9,6 +9,7 @@
 #include "shell/app/AppVersion.h"
 #include "shell/dialogs/DialogLook.h"
 #include "shell/lang/Localize.h"
+#include "ui/ThemeSlots.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ bool CVktEdt_AboutDlg::event(QEvent* event) {
 
 void CVktEdt_AboutDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
-    const QColor accent = ThemeColorOr(24, 0x4A6CF7);
+    painter.fillRect(rect(), ThemeColorOr(theme_slot::kWindowBackground, 0xF0F0F0));
+    const QColor accent = ThemeColorOr(theme_slot::kAccent, 0x4A6CF7);
     painter.fillRect(QRect(0, 0, width(), 100), accent);
     PaintCloseBox(painter, CloseBox(), accent, closeBox_.Hot() ? Qt::white : QColor(0xF5, 0xE5, 0xE5), 8);
 
@@ -74,12 +75,12 @@ void CVktEdt_AboutDlg::paintEvent(QPaintEvent*) {
     font.setBold(true);
     font.setPointSizeF(19.5);
     painter.setFont(font);
-    painter.setPen(QColor(0x24, 0x24, 0x24));
+    painter.setPen(ThemeColorOr(theme_slot::kDialogTitle, 0x242424));
     painter.drawText(QRect(6, 106, width() - 12, 37), Qt::AlignCenter, ProductText());
     font.setBold(false);
     font.setPointSizeF(10.5);
     painter.setFont(font);
-    painter.setPen(QColor(0x59, 0x59, 0x59));
+    painter.setPen(ThemeColorOr(theme_slot::kSecondaryText, 0x595959));
     painter.drawText(QRect(6, 145, width() - 12, 20), Qt::AlignCenter, VersionText());
 }
 

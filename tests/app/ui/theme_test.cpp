@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "qt_app.h"
+#include "shell/dialogs/CVktEdt_AboutDlg.h"
 #include "shell/settings/CProfileStore.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
@@ -304,6 +305,17 @@ TEST_F(ThemeTest, WholeApplicationFollowsDarkAndBackToLight) {
     theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
     EXPECT_EQ(Hex(QApplication::palette().color(QPalette::Window).rgba()), "FFEBEBEB");
     windows.ExpectAll(isLight, "light");
+}
+
+TEST_F(ThemeTest, AboutBoxPaintsInTheThemesColours) {
+    for (int mode : {CVktEdt_ThemeManager::kDarkMode, CVktEdt_ThemeManager::kLightMode}) {
+        theme->ApplyTheme(0, mode, false, false);
+        CVktEdt_AboutDlg about(nullptr);
+        const QImage shot = about.grab().toImage();
+        // Below the accent band and beside the centred texts: the dialog's body.
+        EXPECT_EQ(Hex(shot.pixel(10, shot.height() - 10)), Hex(theme->Color(theme_slot::kWindowBackground)))
+            << "mode " << mode;
+    }
 }
 
 TEST_F(ThemeTest, PaletteTextStaysReadableOnItsBackground) {
