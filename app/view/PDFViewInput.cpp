@@ -39,13 +39,6 @@ bool IsAnnotationSelection(iVktEdt_SelectableItem* item) {
     return SelectionTypeOf(item).rfind(kAnnotationTypePrefix, 0) == 0;
 }
 
-// Window-level shortcuts (Ctrl+Tab, Ctrl+Shift+Tab between documents) pass through the page
-// view to the window, whatever a tool would make of other keys.
-bool IsWindowShortcut(const QKeyEvent* event) {
-    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    return tab && (event->modifiers() & Qt::ControlModifier);
-}
-
 }  // namespace
 
 bool CVktEdt_PDFView::OfferToScrollBars(QMouseEvent* event) {
@@ -337,10 +330,6 @@ bool CVktEdt_PDFView::OnHandToolKey(uint32_t key) {
 
 
 void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
-    if (IsWindowShortcut(event)) {
-        event->ignore();
-        return;
-    }
     event->accept();
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     const uint32_t flags = event->isAutoRepeat() ? kKeyWasDown : 0;
@@ -373,10 +362,6 @@ void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CVktEdt_PDFView::keyReleaseEvent(QKeyEvent* event) {
-    if (IsWindowShortcut(event)) {
-        event->ignore();
-        return;
-    }
     event->accept();
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     if (key == 0 || event->isAutoRepeat())

@@ -3,6 +3,7 @@
 // the light and in the dark theme.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -115,6 +116,31 @@ TEST_F(DocumentTabsTest, TheActiveTabShowsItsFirstPageInTheLightAndTheDarkTheme)
     EXPECT_EQ(frame_->ActiveFrame()->GetActiveDocument(), first);
     EXPECT_FALSE(frame_->FrameOf(second)->isVisible());
     ExpectFirstPageOf(CorpusPath(kFirstFile), Screenshot());
+}
+
+// The shown document's page view has the keys from the start: Page Down scrolls without a
+// click first, and Ctrl+Tab still switches documents from there.
+TEST_F(DocumentTabsTest, TheShownPageViewTakesTheKeysAndLetsTabSwitchingThrough) {
+    QApplication::setActiveWindow(frame_.get());
+    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    CNorvantaDoc* first = documents.OpenDocumentFile(CorpusPath(kSecondFile));
+    CNorvantaDoc* second = documents.OpenDocumentFile(CorpusPath(kFirstFile));
+    ASSERT_TRUE(first && second);
+    Screenshot();
+    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    const int before = view->Viewer()->GetScrollY();
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &pageDown);
+    EXPECT_EQ(view->Viewer()->GetScrollY() - before, view->height() - 40);
+
+    QKeyEvent nextTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &nextTab);
+    EXPECT_EQ(frame_->ActiveFrame()->GetActiveDocument(), first);
+    Screenshot();
+    EXPECT_EQ(QApplication::focusWidget(), frame_->GetActivePDFView()) << "the page view shown takes the keys";
 }
 
 TEST_F(DocumentTabsTest, FullScreenNeedsADocumentAndEndsWithEscape) {
