@@ -222,6 +222,10 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
     if (!rects || count < 1)
         return -1;
     ParseContent();
+    // A page read only in part cannot be written back without losing the rest, so nothing
+    // is erased from it: the caller learns that the erase failed.
+    if (!Model().IsComplete())
+        return -1;
     std::vector<fz_rect> areas;
     for (int i = 0; i < count; ++i)
         areas.push_back(fz_make_rect(std::min(rects[i].left, rects[i].right), std::min(rects[i].bottom, rects[i].top),

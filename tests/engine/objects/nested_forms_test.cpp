@@ -87,7 +87,7 @@ TEST(NestedForms, RepeatedDrawingsShareOneListPerFormAndLevel) {
     EXPECT_NE(list->GetObjectByIndex(0)->AsPath(), nullptr);
 }
 
-TEST(NestedForms, APageDrawnPastTheBudgetIsPartlyReadAndNeverWrittenBack) {
+TEST(NestedForms, APageDrawnPastTheBudgetIsPartlyReadAndNeverWrittenBackNorErased) {
     // 8^7 and 8^12 drawings of the innermost form: more objects than any real page has.
     for (int levels : {7, 12}) {
         SCOPED_TRACE(levels);
@@ -100,6 +100,11 @@ TEST(NestedForms, APageDrawnPastTheBudgetIsPartlyReadAndNeverWrittenBack) {
         const std::string before = ContentOf(page);
         page.ParseContent();
         page.GenerateContent();
+        EXPECT_EQ(ContentOf(page), before);
+
+        // Erasing would write the page back from the part that was read: it is refused.
+        const PageRect everything{0, 0, 1000, 1000};
+        EXPECT_EQ(page.EraseObjectsInRects(&everything, 1), -1);
         EXPECT_EQ(ContentOf(page), before);
     }
 }
