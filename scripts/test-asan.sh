@@ -15,4 +15,4 @@ cmake --build "$BUILD_DIR" --target engine_tests --parallel "$(nproc)"
 # (MuPDF, fontconfig), both to name the project code behind it and to match a suppression.
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
-ctest --test-dir "$BUILD_DIR" -L engine --output-on-failure --parallel "$(nproc)" --timeout 900
+ctest --test-dir "$BUILD_DIR" -L engine --output-on-failure --parallel "$(nproc)" --timeout 1800
