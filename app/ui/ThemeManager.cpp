@@ -207,11 +207,11 @@ float CVktEdt_ThemeManager::FontSize(int slot) const { return SlotAsFloat(Slot(s
 int CVktEdt_ThemeManager::GetCaptionMetric(int type) const {
     switch (type) {
     case 1:
-        return Metric(5);
+        return Metric(theme_slot::kCaptionLogoIcon);
     case 2:
-        return Metric(6);
+        return Metric(theme_slot::kCaptionNewFileIcon);
     default:
-        return Metric(7);
+        return Metric(theme_slot::kCaptionButtonIcon);
     }
 }
 

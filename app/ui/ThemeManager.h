@@ -89,24 +89,24 @@ public:
     // Pixel counts are device-independent here: Qt's device pixel ratio does the scaling,
     // so a count is returned as it is.
     static int ScaleByDpi(int pixels) { return pixels; }
-    // Slot 5 for type 1, 6 for type 2, 7 otherwise.
+    // The caption's logo size for type 1, its new-file icon's for type 2, its buttons' otherwise.
     int GetCaptionMetric(int type) const;
-    int GetToolbarIconSize() const { return Metric(424); }
-    int GetToolbarMetricA() const { return Metric(425); }
-    int GetToolbarMetricB() const { return Metric(426); }
-    int GetToolbarMetricC() const { return Metric(427); }
-    int GetMenuIconSize() const { return Metric(488); }
-    int GetNavPanelMetricA() const { return Metric(356); }
-    int GetNavPanelMetricB() const { return Metric(355); }
-    int GetNavPanelMetricC() const { return Metric(357); }
-    int GetNavListMetric() const { return Metric(362); }
-    int GetPageNavMetricA() const { return Metric(441); }
-    int GetPageNavMetricB() const { return Metric(442); }
-    int GetPageNavMetricC() const { return Metric(444); }
-    int GetViewToolbarMetricA() const { return Metric(503); }
-    int GetViewToolbarMetricB() const { return Metric(502); }
-    int GetViewToolbarMetricC() const { return Metric(499); }
-    int GetViewToolbarMetricD() const { return Metric(500); }
+    int GetToolbarIconSize() const { return Metric(theme_slot::kToolbarIcon); }
+    int GetToolPaneButtonSize() const { return Metric(theme_slot::kToolPaneButton); }
+    int GetToolPaneHorizontalPadding() const { return Metric(theme_slot::kToolPaneHorizontalPadding); }
+    int GetToolPaneVerticalPadding() const { return Metric(theme_slot::kToolPaneVerticalPadding); }
+    int GetMenuIconSize() const { return Metric(theme_slot::kMenuIcon); }
+    int GetNavPanelButtonSize() const { return Metric(theme_slot::kNavPanelButtonSize); }
+    int GetNavPanelColumnWidth() const { return Metric(theme_slot::kNavPanelColumnWidth); }
+    int GetNavPanelEmptyPictureSize() const { return Metric(theme_slot::kNavPanelEmptyPicture); }
+    int GetCommentListChevronBoxSize() const { return Metric(theme_slot::kCommentListChevronBox); }
+    int GetPageNavIconSize() const { return Metric(theme_slot::kPageNavIcon); }
+    int GetPageNavButtonSize() const { return Metric(theme_slot::kPageNavButton); }
+    int GetPageNavStripWidth() const { return Metric(theme_slot::kPageNavStripWidth); }
+    int GetViewToolbarImageTextGap() const { return Metric(theme_slot::kViewToolbarImageTextGap); }
+    int GetViewToolbarButtonGap() const { return Metric(theme_slot::kViewToolbarButtonGap); }
+    int GetViewToolbarButtonSize() const { return Metric(theme_slot::kViewToolbarButton); }
+    int GetViewToolbarDividerWidth() const { return Metric(theme_slot::kViewToolbarDivider); }
 
     // Control backgrounds: slot 106 when enabled is true, else slot 107. With a painter its
     // background becomes that colour, drawn transparent.
@@ -129,104 +129,103 @@ public:
                                     const std::vector<int>& heights) const;
     void LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width, int height) const;
 
-    // The sets keep the numbered names the windows know them by; icon_resource says what each
-    // one holds.
-    //
     // Cached sets, owned by the theme: each loader fills its set once; getters answer null
-    // outside the set. Getters count from 1 except GetIcon724, which counts from 0.
+    // outside the set. Getters count from 1 except GetBookmarkTreeIcon, which counts from 0.
     void LoadCaptionIcons() { LoadCachedSet(icon_resource::kCaption); }
     void LoadHomePageIcons();
-    void LoadIconSet667() { LoadCachedSet(icon_resource::kQuickActions); }
-    void LoadIcon668();
-    void LoadIconSet670() { LoadCachedSet(icon_resource::kNavPanelTabs); }
-    void LoadIconSet671() { LoadCachedSet(icon_resource::kThumbnailPanel); }
-    void LoadIconSet672() { LoadCachedSet(icon_resource::kPanelAddRenameDelete); }
-    void LoadIconSet673() { LoadCachedSet(icon_resource::kPanelSortExpand); }
-    void LoadIconSet674() { LoadCachedSet(icon_resource::kAttachmentPanel); }
-    void LoadIconSet675() { LoadCachedSet(icon_resource::kSearchPanel); }
-    void LoadIconSet678() { LoadCachedSet(icon_resource::kPageNavigationBar); }
-    void LoadIconSet679() { LoadCachedSet(icon_resource::kViewTools); }
-    void LoadIconSet681() { LoadCachedSet(icon_resource::kEditTools); }
-    void LoadIconSet682() { LoadCachedSet(icon_resource::kAnnotationTools); }
-    void LoadIconSet683() { LoadCachedSet(icon_resource::kConvertTools); }
-    void LoadIconSet684() { LoadCachedSet(icon_resource::kPageTools); }
-    void LoadIconSet685() { LoadCachedSet(icon_resource::kProtectTools); }
-    void LoadIconSet686() { LoadCachedSet(icon_resource::kDocumentTools); }
-    void LoadIconSet687() { LoadCachedSet(icon_resource::kViewToolsActive); }
-    void LoadIconSet688() { LoadCachedSet(icon_resource::kEditToolsActive); }
-    void LoadIconSet689() { LoadCachedSet(icon_resource::kAnnotationToolsActive); }
-    void LoadIconSet682Panel() { LoadCachedSet(icon_resource::kAnnotationToolsForPanels); }
-    void LoadIconSet691() { LoadCachedSet(icon_resource::kAnnotationProperties); }
-    void LoadIconSet692() { LoadCachedSet(icon_resource::kPasswordDialog); }
-    void LoadIconSet703() { LoadCachedSet(icon_resource::kNavPanelTree); }
-    void LoadIconSet707() { LoadCachedSet(icon_resource::kDropArrows); }
-    void LoadIconSet724() { LoadCachedSet(icon_resource::kBookmarkTree); }
+    void LoadQuickActionIcons() { LoadCachedSet(icon_resource::kQuickActions); }
+    void LoadDropDownArrowAndSeparator();
+    void LoadNavPanelTabIcons() { LoadCachedSet(icon_resource::kNavPanelTabs); }
+    void LoadThumbnailPanelIcons() { LoadCachedSet(icon_resource::kThumbnailPanel); }
+    void LoadBookmarkPanelIcons() { LoadCachedSet(icon_resource::kBookmarkPanel); }
+    void LoadCommentPanelIcons() { LoadCachedSet(icon_resource::kCommentPanel); }
+    void LoadAttachmentPanelIcons() { LoadCachedSet(icon_resource::kAttachmentPanel); }
+    void LoadSearchPanelIcons() { LoadCachedSet(icon_resource::kSearchPanel); }
+    void LoadPageNavigationIcons() { LoadCachedSet(icon_resource::kPageNavigationBar); }
+    void LoadViewToolIcons() { LoadCachedSet(icon_resource::kViewTools); }
+    void LoadEditToolIcons() { LoadCachedSet(icon_resource::kEditTools); }
+    void LoadAnnotationToolIcons() { LoadCachedSet(icon_resource::kAnnotationTools); }
+    void LoadConvertToolIcons() { LoadCachedSet(icon_resource::kConvertTools); }
+    void LoadPageToolIcons() { LoadCachedSet(icon_resource::kPageTools); }
+    void LoadProtectToolIcons() { LoadCachedSet(icon_resource::kProtectTools); }
+    void LoadDocumentToolIcons() { LoadCachedSet(icon_resource::kDocumentTools); }
+    void LoadActiveViewToolIcons() { LoadCachedSet(icon_resource::kViewToolsActive); }
+    void LoadActiveEditToolIcons() { LoadCachedSet(icon_resource::kEditToolsActive); }
+    void LoadActiveAnnotationToolIcons() { LoadCachedSet(icon_resource::kAnnotationToolsActive); }
+    void LoadPanelAnnotationToolIcons() { LoadCachedSet(icon_resource::kAnnotationToolsForPanels); }
+    void LoadAnnotationPropertyIcons() { LoadCachedSet(icon_resource::kAnnotationProperties); }
+    void LoadPasswordDialogIcons() { LoadCachedSet(icon_resource::kPasswordDialog); }
+    void LoadCommentListIcons() { LoadCachedSet(icon_resource::kCommentList); }
+    void LoadArrowIcons() { LoadCachedSet(icon_resource::kDropArrows); }
+    void LoadBookmarkTreeIcons() { LoadCachedSet(icon_resource::kBookmarkTree); }
 
     const QImage* GetCaptionIcon(int n) const { return CachedIcon(icon_resource::kCaption, n - 1); }
     const QImage* GetHomePageIcon(int n) const { return CachedIcon(icon_resource::kHomePage, n - 1); }
-    const QImage* GetIcon667(int n) const { return CachedIcon(icon_resource::kQuickActions, n - 1); }
-    const QImage* GetIcon668();
-    const QImage* GetIcon670(int n) const { return CachedIcon(icon_resource::kNavPanelTabs, n - 1); }
-    const QImage* GetIcon671(int n) const { return CachedIcon(icon_resource::kThumbnailPanel, n - 1); }
-    const QImage* GetIcon672(int n) const { return CachedIcon(icon_resource::kPanelAddRenameDelete, n - 1); }
-    const QImage* GetIcon673(int n) const { return CachedIcon(icon_resource::kPanelSortExpand, n - 1); }
-    const QImage* GetIcon674(int n) const { return CachedIcon(icon_resource::kAttachmentPanel, n - 1); }
-    const QImage* GetIcon675(int n) const { return CachedIcon(icon_resource::kSearchPanel, n - 1); }
-    const QImage* GetIcon678(int n) const { return CachedIcon(icon_resource::kPageNavigationBar, n - 1); }
-    const QImage* GetIcon679(int n) const { return CachedIcon(icon_resource::kViewTools, n - 1); }
-    const QImage* GetIcon681(int n) const { return CachedIcon(icon_resource::kEditTools, n - 1); }
-    const QImage* GetIcon682(int n) const { return CachedIcon(icon_resource::kAnnotationTools, n - 1); }
-    const QImage* GetIcon683(int n) const { return CachedIcon(icon_resource::kConvertTools, n - 1); }
-    const QImage* GetIcon684(int n) const { return CachedIcon(icon_resource::kPageTools, n - 1); }
-    const QImage* GetIcon685(int n) const { return CachedIcon(icon_resource::kProtectTools, n - 1); }
-    const QImage* GetIcon686(int n) const { return CachedIcon(icon_resource::kDocumentTools, n - 1); }
-    const QImage* GetIcon687(int n) const { return CachedIcon(icon_resource::kViewToolsActive, n - 1); }
-    const QImage* GetIcon688(int n) const { return CachedIcon(icon_resource::kEditToolsActive, n - 1); }
-    const QImage* GetIcon689(int n) const { return CachedIcon(icon_resource::kAnnotationToolsActive, n - 1); }
-    const QImage* GetIcon682Panel(int n) const { return CachedIcon(icon_resource::kAnnotationToolsForPanels, n - 1); }
-    const QImage* GetIcon691(int n) const { return CachedIcon(icon_resource::kAnnotationProperties, n - 1); }
-    const QImage* GetIcon692(int n) const { return CachedIcon(icon_resource::kPasswordDialog, n - 1); }
-    const QImage* GetIcon703(int n) const { return CachedIcon(icon_resource::kNavPanelTree, n - 1); }
+    const QImage* GetQuickActionIcon(int n) const { return CachedIcon(icon_resource::kQuickActions, n - 1); }
+    const QImage* GetDropDownArrowIcon();
+    const QImage* GetNavPanelTabIcon(int n) const { return CachedIcon(icon_resource::kNavPanelTabs, n - 1); }
+    const QImage* GetThumbnailPanelIcon(int n) const { return CachedIcon(icon_resource::kThumbnailPanel, n - 1); }
+    const QImage* GetBookmarkPanelIcon(int n) const { return CachedIcon(icon_resource::kBookmarkPanel, n - 1); }
+    const QImage* GetCommentPanelIcon(int n) const { return CachedIcon(icon_resource::kCommentPanel, n - 1); }
+    const QImage* GetAttachmentPanelIcon(int n) const { return CachedIcon(icon_resource::kAttachmentPanel, n - 1); }
+    const QImage* GetSearchPanelIcon(int n) const { return CachedIcon(icon_resource::kSearchPanel, n - 1); }
+    const QImage* GetPageNavigationIcon(int n) const { return CachedIcon(icon_resource::kPageNavigationBar, n - 1); }
+    const QImage* GetViewToolIcon(int n) const { return CachedIcon(icon_resource::kViewTools, n - 1); }
+    const QImage* GetEditToolIcon(int n) const { return CachedIcon(icon_resource::kEditTools, n - 1); }
+    const QImage* GetAnnotationToolIcon(int n) const { return CachedIcon(icon_resource::kAnnotationTools, n - 1); }
+    const QImage* GetConvertToolIcon(int n) const { return CachedIcon(icon_resource::kConvertTools, n - 1); }
+    const QImage* GetPageToolIcon(int n) const { return CachedIcon(icon_resource::kPageTools, n - 1); }
+    const QImage* GetProtectToolIcon(int n) const { return CachedIcon(icon_resource::kProtectTools, n - 1); }
+    const QImage* GetDocumentToolIcon(int n) const { return CachedIcon(icon_resource::kDocumentTools, n - 1); }
+    const QImage* GetActiveViewToolIcon(int n) const { return CachedIcon(icon_resource::kViewToolsActive, n - 1); }
+    const QImage* GetActiveEditToolIcon(int n) const { return CachedIcon(icon_resource::kEditToolsActive, n - 1); }
+    const QImage* GetActiveAnnotationToolIcon(int n) const { return CachedIcon(icon_resource::kAnnotationToolsActive, n - 1); }
+    const QImage* GetPanelAnnotationToolIcon(int n) const { return CachedIcon(icon_resource::kAnnotationToolsForPanels, n - 1); }
+    const QImage* GetAnnotationPropertyIcon(int n) const { return CachedIcon(icon_resource::kAnnotationProperties, n - 1); }
+    const QImage* GetPasswordDialogIcon(int n) const { return CachedIcon(icon_resource::kPasswordDialog, n - 1); }
+    const QImage* GetCommentListIcon(int n) const { return CachedIcon(icon_resource::kCommentList, n - 1); }
     const QImage* GetArrowIcon() const { return CachedIcon(icon_resource::kDropArrows, 0); }
     const QImage* GetArrowIconAlt() const { return CachedIcon(icon_resource::kDropArrows, 1); }
-    const QImage* GetIcon724(int n) const { return CachedIcon(icon_resource::kBookmarkTree, n); }
+    const QImage* GetBookmarkTreeIcon(int n) const { return CachedIcon(icon_resource::kBookmarkTree, n); }
 
     // Sets the caller owns.
-    void LoadIconSet679Into(IconList& list) const;
-    void LoadIconSet695Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kViewMenu); }
-    void LoadIconSet696Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextMarkupMenu); }
-    void LoadIconSet697Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kShapeMenu); }
-    void LoadIconSet698Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextAndMeasureMenu); }
-    void LoadIconSet704Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextSelectionBar); }
-    void LoadIconSet705Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextFormatBar); }
-    void LoadIconSet706Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kImageObjectBar); }
-    void LoadIconSet708Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPrintLayout); }
-    void LoadIconSet709Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageStepper); }
-    void LoadIconSet710Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkButtons); }
-    void LoadIconSet711Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkLayout); }
-    void LoadIconSet712Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkSource); }
-    void LoadIconSet713Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkKind); }
-    void LoadIconSet714Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkAlignment); }
-    void LoadIconSet715Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kCropReset); }
-    void LoadIconSet716Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kBatchDialog); }
-    void LoadIconSet717Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kBatchFileList); }
-    void LoadIconSet743Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kSignaturePanel); }
-    void LoadIconSet744Into(IconList& list) const { LoadOwnedSet(list, icon_resource::kRecentFiles); }
+    void LoadToolMenuIconsInto(IconList& list) const;
+    void LoadViewMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kViewMenu); }
+    void LoadTextMarkupMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextMarkupMenu); }
+    void LoadShapeMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kShapeMenu); }
+    void LoadTextAndMeasureMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextAndMeasureMenu); }
+    void LoadTextSelectionBarIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextSelectionBar); }
+    void LoadTextFormatBarIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextFormatBar); }
+    void LoadImageObjectBarIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kImageObjectBar); }
+    void LoadPrintLayoutIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPrintLayout); }
+    void LoadPageStepperIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageStepper); }
+    void LoadPageMarkButtonIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkButtons); }
+    void LoadPageMarkLayoutIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkLayout); }
+    void LoadPageMarkSourceIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkSource); }
+    void LoadPageMarkKindIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkKind); }
+    void LoadPageMarkAlignmentIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kPageMarkAlignment); }
+    void LoadCropResetIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kCropReset); }
+    void LoadBatchDialogIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kBatchDialog); }
+    void LoadBatchFileListIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kBatchFileList); }
+    void LoadSignaturePanelIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kSignaturePanel); }
+    void LoadRecentFileIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kRecentFiles); }
 
     // Single renders the caller owns; null images when the resource has no such page.
-    QImage RenderIcon676(int width, int height) const {
+    QImage RenderPdfFileIcon(int width, int height) const {
         return RenderPdfResourcePage(icon_resource::kPdfFile, 0, width, height);
     }
-    // Page 1 (expanded) with the flag set, page 0 without; null unless both pages exist.
-    QImage RenderIcon677(bool expanded, int width, int height) const;
-    QImage RenderIcon679Page14(int width, int height) const {
+    // Page 0 (expanded) with the flag set, page 1 (collapsed) without; null unless both
+    // pages exist.
+    QImage RenderExpandChevron(bool expanded, int width, int height) const;
+    QImage RenderAiAssistantIcon(int width, int height) const {
         return RenderPdfResourcePage(icon_resource::kViewTools, 14, width, height);
     }
-    QImage RenderIcon690(int width, int height) const {
+    QImage RenderColorWellIcon(int width, int height) const {
         return RenderPdfResourcePage(icon_resource::kColorPalette, 0, width, height);
     }
-    // The two pages of the password visibility icon; false when there are not two pages.
-    bool RenderIcon693Pair(QImage* first, QImage* second, int width, int height) const;
+    // The two pages of the password dialog's "More Options" arrow; false when there are not
+    // two pages.
+    bool RenderMoreOptionsArrows(QImage* first, QImage* second, int width, int height) const;
 
     // Dark-mode helpers: inversion touches only while the theme is dark.
     void InvertGreyBitmapIfDark(QImage& icon) const;

@@ -52,15 +52,16 @@ struct SetSpec {
 };
 
 QSize HomePageIconSize(const CVktEdt_ThemeManager& theme, int page) {
-    int slot = 9;
+    using namespace theme_slot;
+    int slot = kHomePageIcon;
     if (page == 15)
-        slot = 12;
+        slot = kHomePageFileIcon;
     else if (page >= 6 && page <= 10)
-        slot = 10;
+        slot = kHomePageBadgeIcon;
     else if (page >= 11 && page <= 14)
-        slot = 11;
+        slot = kHomePageListButtonIcon;
     else if (page == 16)
-        slot = 13;
+        slot = kHomePageMoreIcon;
     return {theme.Metric(slot), theme.Metric(slot)};
 }
 
@@ -84,30 +85,31 @@ const SetTable& CachedSets() {
         SetTable table;
         AddSet(table, kCaption,
                [](const CVktEdt_ThemeManager& theme, int page) {
-                   const int size = theme.Metric(page == 0 ? 5 : page == 1 ? 6 : 7);
+                   // Page 0 is the logo, page 1 the new-file icon, the rest the buttons.
+                   const int size = theme.GetCaptionMetric(page + 1);
                    return QSize(size, size);
                },
                {DarkRule::AllBut, {0}});
-        AddSet(table, kQuickActions, SquareSlot(14), all);
-        AddSet(table, kNavPanelTabs, SquareSlot(354), all);
-        for (int id : {kThumbnailPanel, kPanelAddRenameDelete, kPanelSortExpand, kAttachmentPanel, kSearchPanel})
-            AddSet(table, id, SquareSlot(358), all);
+        AddSet(table, kQuickActions, SquareSlot(theme_slot::kQuickActionIcon), all);
+        AddSet(table, kNavPanelTabs, SquareSlot(theme_slot::kNavPanelTabIcon), all);
+        for (int id : {kThumbnailPanel, kBookmarkPanel, kCommentPanel, kAttachmentPanel, kSearchPanel})
+            AddSet(table, id, SquareSlot(theme_slot::kPanelHeaderIcon), all);
         AddSet(table, kPageNavigationBar,
                [](const CVktEdt_ThemeManager& theme, int page) {
-                   const int size = theme.Metric(page < 2 ? 443 : 441);
+                   const int size = theme.Metric(page < 2 ? theme_slot::kPageNavBadgeIcon : theme_slot::kPageNavIcon);
                    return QSize(size, size);
                },
                all);
         for (int id : {kViewTools, kEditTools, kConvertTools, kPageTools, kProtectTools, kDocumentTools})
-            AddSet(table, id, SquareSlot(424), allButTool);
-        table[kAnnotationTools] = {{kAnnotationTools, kMeasureTools}, SquareSlot(424), allButTool};
-        AddSet(table, kViewToolsActive, SquareSlot(424), none);
-        AddSet(table, kEditToolsActive, SquareSlot(424), none);
-        table[kAnnotationToolsActive] = {{kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(424), none};
-        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(363), none};
-        AddSet(table, kAnnotationProperties, SquareSlot(449), grey);
-        AddSet(table, kPasswordDialog, SquareSlot(471), grey);
-        AddSet(table, kNavPanelTree, SquareSlot(361), none);
+            AddSet(table, id, SquareSlot(theme_slot::kToolbarIcon), allButTool);
+        table[kAnnotationTools] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kToolbarIcon), allButTool};
+        AddSet(table, kViewToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
+        AddSet(table, kEditToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
+        table[kAnnotationToolsActive] = {{kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(theme_slot::kToolbarIcon), none};
+        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), none};
+        AddSet(table, kAnnotationProperties, SquareSlot(theme_slot::kAnnotationPropertyIcon), grey);
+        AddSet(table, kPasswordDialog, SquareSlot(theme_slot::kPasswordDialogIcon), grey);
+        AddSet(table, kCommentList, SquareSlot(theme_slot::kCommentListIcon), none);
         AddSet(table, kDropArrows, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all);
         AddSet(table, kBookmarkTree,
                [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, none);
@@ -124,15 +126,15 @@ const SetTable& OwnedSets() {
         const DarkRule none{};
         SetTable table;
         for (int id : {kViewMenu, kTextMarkupMenu, kShapeMenu, kTextAndMeasureMenu})
-            AddSet(table, id, SquareSlot(488), none);
-        AddSet(table, kTextSelectionBar, SquareSlot(500), grey);
-        AddSet(table, kTextFormatBar, SquareSlot(500), grey);
-        AddSet(table, kImageObjectBar, SquareSlot(516), grey);
+            AddSet(table, id, SquareSlot(theme_slot::kMenuIcon), none);
+        AddSet(table, kTextSelectionBar, SquareSlot(theme_slot::kViewToolbarDivider), grey);
+        AddSet(table, kTextFormatBar, SquareSlot(theme_slot::kViewToolbarDivider), grey);
+        AddSet(table, kImageObjectBar, SquareSlot(theme_slot::kImageObjectBarIcon), grey);
         for (int id : {kPrintLayout, kPageStepper, kPageMarkButtons, kPageMarkLayout})
             AddSet(table, id, Square(24), grey);
-        AddSet(table, kPageMarkSource, SquareSlot(133), grey);
-        AddSet(table, kPageMarkKind, SquareSlot(134), grey);
-        AddSet(table, kPageMarkAlignment, SquareSlot(135), grey);
+        AddSet(table, kPageMarkSource, SquareSlot(theme_slot::kPageMarkSourceIcon), grey);
+        AddSet(table, kPageMarkKind, SquareSlot(theme_slot::kPageMarkKindIcon), grey);
+        AddSet(table, kPageMarkAlignment, SquareSlot(theme_slot::kPageMarkAlignmentIcon), grey);
         AddSet(table, kCropReset, Square(16), grey);
         AddSet(table, kBatchDialog,
                [](const CVktEdt_ThemeManager&, int page) {
@@ -141,7 +143,7 @@ const SetTable& OwnedSets() {
                },
                grey);
         AddSet(table, kBatchFileList, Square(24), none);
-        AddSet(table, kSignaturePanel, SquareSlot(499), grey);
+        AddSet(table, kSignaturePanel, SquareSlot(theme_slot::kViewToolbarButton), grey);
         AddSet(table, kRecentFiles, Square(18), none);
         return table;
     }();
@@ -210,8 +212,8 @@ void CVktEdt_ThemeManager::LoadCachedSet(int key) {
             list.push_back(RenderIcon(resource, page, size.width(), size.height()));
         }
     }
-    if (key == icon_resource::kNavPanelTree && list.size() >= 3)
-        list[2] = RenderIcon(icon_resource::kNavPanelTree, 2, Metric(362), Metric(362));
+    if (key == icon_resource::kCommentList && list.size() >= 3)
+        list[2] = RenderIcon(icon_resource::kCommentList, 2, Metric(theme_slot::kCommentListChevronBox), Metric(theme_slot::kCommentListChevronBox));
     if (Slot(theme_slot::kIconsDark))
         ApplyDarkRule(list, spec->second.dark);
 }
@@ -252,7 +254,7 @@ void CVktEdt_ThemeManager::LoadHomePageIcons() {
         ApplyDarkRule(list, kHomePageDark);
 }
 
-void CVktEdt_ThemeManager::LoadIcon668() {
+void CVktEdt_ThemeManager::LoadDropDownArrowAndSeparator() {
     const bool dark = Slot(theme_slot::kIconsDark) != 0;
     if (dropDownArrow_.isNull()) {
         dropDownArrow_ = RenderIcon(icon_resource::kDropDownArrow, 0, 20, 20);
@@ -266,8 +268,8 @@ void CVktEdt_ThemeManager::LoadIcon668() {
     }
 }
 
-const QImage* CVktEdt_ThemeManager::GetIcon668() {
-    LoadIcon668();
+const QImage* CVktEdt_ThemeManager::GetDropDownArrowIcon() {
+    LoadDropDownArrowAndSeparator();
     return dropDownArrow_.isNull() ? nullptr : &dropDownArrow_;
 }
 
@@ -286,7 +288,7 @@ void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
     list.insert(list.end(), std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
 }
 
-void CVktEdt_ThemeManager::LoadIconSet679Into(IconList& list) const {
+void CVktEdt_ThemeManager::LoadToolMenuIconsInto(IconList& list) const {
     const size_t start = list.size();
     LoadPdfResourceImagesRange(list, icon_resource::kViewTools, 0, 13, GetMenuIconSize(), GetMenuIconSize());
     for (size_t index : {5u, 7u, 9u})
@@ -301,19 +303,19 @@ void CVktEdt_ThemeManager::LoadIconSet679Into(IconList& list) const {
         list.push_back(extra[2]);
 }
 
-QImage CVktEdt_ThemeManager::RenderIcon677(bool expanded, int width, int height) const {
+QImage CVktEdt_ThemeManager::RenderExpandChevron(bool expanded, int width, int height) const {
     if (IconPageCount(FindIconResource(icon_resource::kExpandChevron)) < 2)
         return {};
-    return RenderIcon(icon_resource::kExpandChevron, expanded ? 1 : 0, width, height);
+    return RenderIcon(icon_resource::kExpandChevron, expanded ? 0 : 1, width, height);
 }
 
-bool CVktEdt_ThemeManager::RenderIcon693Pair(QImage* first, QImage* second, int width, int height) const {
-    if (IconPageCount(FindIconResource(icon_resource::kPasswordVisibility)) < 2)
+bool CVktEdt_ThemeManager::RenderMoreOptionsArrows(QImage* first, QImage* second, int width, int height) const {
+    if (IconPageCount(FindIconResource(icon_resource::kMoreOptionsArrows)) < 2)
         return false;
     if (first)
-        *first = RenderIcon(icon_resource::kPasswordVisibility, 0, width, height);
+        *first = RenderIcon(icon_resource::kMoreOptionsArrows, 0, width, height);
     if (second)
-        *second = RenderIcon(icon_resource::kPasswordVisibility, 1, width, height);
+        *second = RenderIcon(icon_resource::kMoreOptionsArrows, 1, width, height);
     return true;
 }
 

@@ -33,6 +33,44 @@ inline constexpr int kText = 200;
 inline constexpr int kSecondaryText = 206;
 inline constexpr int kTooltipBackground = 473;
 
+// Metrics, device-independent pixels.
+inline constexpr int kCaptionLogoIcon = 5;
+inline constexpr int kCaptionNewFileIcon = 6;
+inline constexpr int kCaptionButtonIcon = 7;
+inline constexpr int kHomePageIcon = 9;
+inline constexpr int kHomePageBadgeIcon = 10;
+inline constexpr int kHomePageListButtonIcon = 11;
+inline constexpr int kHomePageFileIcon = 12;
+inline constexpr int kHomePageMoreIcon = 13;
+inline constexpr int kQuickActionIcon = 14;
+inline constexpr int kPageMarkSourceIcon = 133;
+inline constexpr int kPageMarkKindIcon = 134;
+inline constexpr int kPageMarkAlignmentIcon = 135;
+inline constexpr int kNavPanelTabIcon = 354;
+inline constexpr int kNavPanelColumnWidth = 355;
+inline constexpr int kNavPanelButtonSize = 356;
+inline constexpr int kNavPanelEmptyPicture = 357;
+inline constexpr int kPanelHeaderIcon = 358;
+inline constexpr int kCommentListIcon = 361;
+inline constexpr int kCommentListChevronBox = 362;
+inline constexpr int kPanelAnnotationToolIcon = 363;
+inline constexpr int kToolbarIcon = 424;
+inline constexpr int kToolPaneButton = 425;
+inline constexpr int kToolPaneHorizontalPadding = 426;
+inline constexpr int kToolPaneVerticalPadding = 427;
+inline constexpr int kPageNavIcon = 441;
+inline constexpr int kPageNavButton = 442;
+inline constexpr int kPageNavBadgeIcon = 443;
+inline constexpr int kPageNavStripWidth = 444;
+inline constexpr int kAnnotationPropertyIcon = 449;
+inline constexpr int kPasswordDialogIcon = 471;
+inline constexpr int kMenuIcon = 488;
+inline constexpr int kViewToolbarButton = 499;
+inline constexpr int kViewToolbarDivider = 500;
+inline constexpr int kViewToolbarButtonGap = 502;
+inline constexpr int kViewToolbarImageTextGap = 503;
+inline constexpr int kImageObjectBarIcon = 516;
+
 // Appearance state.
 inline constexpr int kPreset = 781;
 inline constexpr int kMode = 782;

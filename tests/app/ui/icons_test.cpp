@@ -209,51 +209,55 @@ TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
 }
 
 TEST_F(ThemeIconsTest, DarkModeInvertsGreyIconsOnlyAndSwitchingBackRestoresThem) {
-    theme->LoadIconSet691();
-    theme->LoadIconSet667();
-    const QImage colouredLight = *theme->GetIcon691(1);
-    const QImage greyLight = *theme->GetIcon691(2);
-    const QImage toolLight = *theme->GetIcon667(1);
+    theme->LoadAnnotationPropertyIcons();
+    theme->LoadQuickActionIcons();
+    const QImage colouredLight = *theme->GetAnnotationPropertyIcon(1);
+    const QImage greyLight = *theme->GetAnnotationPropertyIcon(2);
+    const QImage toolLight = *theme->GetQuickActionIcon(1);
 
     theme->ApplyTheme(0, 1, false, false);
-    EXPECT_EQ(*theme->GetIcon691(1), colouredLight);
-    EXPECT_NE(*theme->GetIcon691(2), greyLight);
+    EXPECT_EQ(*theme->GetAnnotationPropertyIcon(1), colouredLight);
+    EXPECT_NE(*theme->GetAnnotationPropertyIcon(2), greyLight);
     QImage inverted = greyLight;
     InvertIcon(inverted);
-    EXPECT_EQ(*theme->GetIcon691(2), inverted);
+    EXPECT_EQ(*theme->GetAnnotationPropertyIcon(2), inverted);
 
     theme->SetThemePreset(5, false, false);  // still dark: nothing inverted again
-    EXPECT_EQ(*theme->GetIcon691(2), inverted);
+    EXPECT_EQ(*theme->GetAnnotationPropertyIcon(2), inverted);
 
     theme->ApplyTheme(0, 0, false, false);
-    EXPECT_EQ(*theme->GetIcon691(2), greyLight);
-    EXPECT_EQ(*theme->GetIcon667(1), toolLight);
+    EXPECT_EQ(*theme->GetAnnotationPropertyIcon(2), greyLight);
+    EXPECT_EQ(*theme->GetQuickActionIcon(1), toolLight);
 }
 
 TEST_F(ThemeIconsTest, SetsLoadedWhileDarkMatchSetsInvertedLater) {
-    theme->LoadIconSet678();
+    theme->LoadPageNavigationIcons();
     theme->ApplyTheme(0, 1, false, false);
-    const QImage invertedLater = *theme->GetIcon678(3);
+    const QImage invertedLater = *theme->GetPageNavigationIcon(3);
     NewTheme();
     theme->ApplyTheme(0, 1, false, false);
-    theme->LoadIconSet678();
-    EXPECT_EQ(*theme->GetIcon678(3), invertedLater);
+    theme->LoadPageNavigationIcons();
+    EXPECT_EQ(*theme->GetPageNavigationIcon(3), invertedLater);
 }
 
 TEST_F(ThemeIconsTest, GettersAndSpecialLayouts) {
-    theme->LoadIconSet724();
-    theme->LoadIconSet707();
-    EXPECT_NE(theme->GetIcon724(0), nullptr);
-    EXPECT_EQ(theme->GetIcon724(0)->width(), 12);
-    EXPECT_EQ(theme->GetIcon724(2)->width(), 32);
+    theme->LoadBookmarkTreeIcons();
+    theme->LoadArrowIcons();
+    EXPECT_NE(theme->GetBookmarkTreeIcon(0), nullptr);
+    EXPECT_EQ(theme->GetBookmarkTreeIcon(0)->width(), 12);
+    EXPECT_EQ(theme->GetBookmarkTreeIcon(2)->width(), 32);
     EXPECT_NE(theme->GetArrowIconAlt(), nullptr);
     EXPECT_EQ(theme->GetArrowIcon()->size(), QSize(8, 5));
-    EXPECT_EQ(theme->GetIcon679(1), nullptr);  // not loaded yet
+    EXPECT_EQ(theme->GetViewToolIcon(1), nullptr);  // not loaded yet
 
-    EXPECT_EQ(theme->RenderIcon677(true, 16, 16), theme->RenderPdfResourcePage(677, 1, 16, 16));
+    const QImage expanded = theme->RenderExpandChevron(true, 16, 16);
+    EXPECT_EQ(expanded, theme->RenderPdfResourcePage(icon_resource::kExpandChevron, 0, 16, 16));
+    EXPECT_EQ(theme->RenderExpandChevron(false, 16, 16),
+              theme->RenderPdfResourcePage(icon_resource::kExpandChevron, 1, 16, 16));
+    EXPECT_NE(expanded, theme->RenderExpandChevron(false, 16, 16));
 
     IconList menu;
-    theme->LoadIconSet679Into(menu);
+    theme->LoadToolMenuIconsInto(menu);
     ASSERT_EQ(menu.size(), 18u);
     for (size_t empty : {5u, 7u, 9u, 14u, 15u})
         EXPECT_TRUE(menu[empty].isNull()) << empty;
