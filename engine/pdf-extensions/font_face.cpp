@@ -10,20 +10,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/mupdf_guard.h"
+
 namespace pdsdk {
 namespace {
-
-// Holds MuPDF's FreeType lock for the scope of a FreeType call sequence.
-class FreeTypeLock {
-public:
-    explicit FreeTypeLock(fz_context* ctx) : ctx_(ctx) { fz_lock(ctx_, FZ_LOCK_FREETYPE); }
-    ~FreeTypeLock() { fz_unlock(ctx_, FZ_LOCK_FREETYPE); }
-    FreeTypeLock(const FreeTypeLock&) = delete;
-    FreeTypeLock& operator=(const FreeTypeLock&) = delete;
-
-private:
-    fz_context* ctx_;
-};
 
 FT_Face FaceOf(fz_context* ctx, fz_font* font) {
     return font ? static_cast<FT_Face>(fz_font_ft_face(ctx, font)) : nullptr;
@@ -49,7 +39,7 @@ bool DescribeFace(fz_context* ctx, fz_font* font, FaceDescription* out) {
     FT_Face face = FaceOf(ctx, font);
     if (!face || !out)
         return false;
-    FreeTypeLock lock(ctx);
+    MuLock lock(ctx, FZ_LOCK_FREETYPE);
     FaceDescription d;
     d.family = face->family_name ? face->family_name : "";
     d.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -70,7 +60,7 @@ std::vector<int> GlyphWidths(fz_context* ctx, fz_font* font) {
     FT_Face face = FaceOf(ctx, font);
     if (!face || face->num_glyphs <= 0)
         return {};
-    FreeTypeLock lock(ctx);
+    MuLock lock(ctx, FZ_LOCK_FREETYPE);
     std::vector<FT_Fixed> advances(static_cast<size_t>(face->num_glyphs), 0);
     if (FT_Get_Advances(face, 0, static_cast<FT_UInt>(face->num_glyphs), FT_LOAD_NO_SCALE, advances.data()) != 0)
         std::fill(advances.begin(), advances.end(), 0);
@@ -86,7 +76,7 @@ std::vector<uint32_t> GlyphsForUnicodes(fz_context* ctx, fz_font* font, const st
     FT_Face face = FaceOf(ctx, font);
     if (!face)
         return glyphs;
-    FreeTypeLock lock(ctx);
+    MuLock lock(ctx, FZ_LOCK_FREETYPE);
     for (size_t i = 0; i < unicodes.size(); ++i)
         if (unicodes[i] != 0)
             glyphs[i] = FT_Get_Char_Index(face, unicodes[i]);

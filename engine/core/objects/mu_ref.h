@@ -28,9 +28,10 @@ public:
         std::swap(p_, other.p_);
         return *this;
     }
+    // Without a context (released after the engine stopped) the object is left undropped.
     ~MuRef() {
-        if (p_)
-            DropFn(Ctx(), p_);
+        if (fz_context* ctx = p_ ? Ctx() : nullptr)
+            DropFn(ctx, p_);
     }
 
     T* get() const { return p_; }

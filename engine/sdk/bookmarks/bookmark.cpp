@@ -13,7 +13,10 @@ using namespace pdsdk;
 CPDSDK_BookmarkImpl::CPDSDK_BookmarkImpl(pdf_document* doc, pdf_obj* item)
     : doc_(pdf_keep_document(Ctx(), doc)), item_(pdf_keep_obj(Ctx(), item)) {}
 
-CPDSDK_BookmarkImpl::~CPDSDK_BookmarkImpl() { pdf_drop_obj(Ctx(), item_); }
+CPDSDK_BookmarkImpl::~CPDSDK_BookmarkImpl() {
+    if (fz_context* ctx = Ctx())
+        pdf_drop_obj(ctx, item_);
+}
 
 CPDSDK_BookmarkImpl* AsBookmarkImpl(IPDF_Bookmark* bookmark) { return dynamic_cast<CPDSDK_BookmarkImpl*>(bookmark); }
 

@@ -68,7 +68,8 @@ TargetWindow::~TargetWindow() {
     if (!pixmap_)
         return;
     WriteBack();
-    fz_drop_pixmap(Ctx(), pixmap_);
+    if (fz_context* ctx = Ctx())
+        fz_drop_pixmap(ctx, pixmap_);
 }
 
 void TargetWindow::ConvertIn() {
