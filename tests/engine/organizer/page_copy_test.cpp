@@ -108,7 +108,7 @@ TEST(PageImport, LinksFollowPagesCopiedTogetherAndOthersBecomeNull) {
     fz_context* ctx = pdsdk::Ctx();
     pdf_obj* link = AddAnnotation(source, 1, "Link", true);
     pdf_obj* dest = pdf_dict_put_array(ctx, link, PDF_NAME(Dest), 2);
-    pdf_array_push(ctx, dest, pdf_new_indirect(ctx, PdfOf(source), pdf_to_num(ctx, PageObj(source, 0)), 0));
+    pdf_array_push_drop(ctx, dest, pdf_new_indirect(ctx, PdfOf(source), pdf_to_num(ctx, PageObj(source, 0)), 0));
     pdf_array_push(ctx, dest, PDF_NAME(Fit));
 
     const struct {
