@@ -287,13 +287,7 @@ void CVktEdt_PDFView::ShowSearchHit(int index, const FloatRect& hit) {
         dy = newArea.y() + newArea.height() - client.height() / 2;
     MoveViewer(dx, dy, 0);
     currentPage_ = index;
-    if (hScrollBar_)
-        hScrollBar_->SetPos(ScrollPosition().x());
-    if (vScrollBar_)
-        vScrollBar_->SetPos(ScrollPosition().y());
-    RepaintNow();
-    UpdateCurrentPageFromCenter();
-    FireCurrentPage();
+    AfterViewerMoved();
 }
 
 void CVktEdt_PDFView::UpdateScrollBars() {

@@ -3,9 +3,20 @@
 #include <cstdio>
 
 #include "pdsdk.h"
+#include "core/mupdf_guard.h"
 #include "sdk/document.h"
 
 namespace objects_test {
+
+std::string PageContentText(IPDF_Page& page) {
+    fz_context* ctx = pdsdk::Ctx();
+    fz_buffer* buffer = pdf_load_stream(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Contents)));
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &data);
+    std::string text(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    return text;
+}
 
 std::string Stream(const std::string& dict, const std::string& data) {
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";

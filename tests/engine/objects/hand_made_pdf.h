@@ -26,6 +26,9 @@ struct HandMadePage {
 // "<< dict /Length n >> stream ... endstream" for an extra object.
 std::string Stream(const std::string& dict, const std::string& data);
 
+// The decoded bytes of the page's content stream.
+std::string PageContentText(IPDF_Page& page);
+
 // An engine document loaded from bytes, and its first page.
 class OpenedPage {
 public:

@@ -47,15 +47,6 @@ HandMadePage NestedForms(int levels) {
     return page;
 }
 
-std::string ContentOf(IPDF_Page& page) {
-    fz_context* ctx = pdsdk::Ctx();
-    fz_buffer* buffer = pdf_load_stream(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Contents)));
-    unsigned char* data = nullptr;
-    const size_t size = fz_buffer_storage(ctx, buffer, &data);
-    std::string text(reinterpret_cast<const char*>(data), size);
-    fz_drop_buffer(ctx, buffer);
-    return text;
-}
 
 const CPDF_Form* FormAt(const CPDF_PageObjects& list, int index) {
     const CPDF_PageObject* object = list.GetObjectByIndex(index);
@@ -97,15 +88,15 @@ TEST(NestedForms, APageDrawnPastTheBudgetIsPartlyReadAndNeverWrittenBackNorErase
         EXPECT_LT(opened.Model().CountObjects(), kDraws);
 
         IPDF_Page& page = *opened.Page();
-        const std::string before = ContentOf(page);
+        const std::string before = PageContentText(page);
         page.ParseContent();
         page.GenerateContent();
-        EXPECT_EQ(ContentOf(page), before);
+        EXPECT_EQ(PageContentText(page), before);
 
         // Erasing would write the page back from the part that was read: it is refused.
         const PageRect everything{0, 0, 1000, 1000};
         EXPECT_EQ(page.EraseObjectsInRects(&everything, 1), -1);
-        EXPECT_EQ(ContentOf(page), before);
+        EXPECT_EQ(PageContentText(page), before);
     }
 }
 

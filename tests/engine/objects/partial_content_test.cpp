@@ -8,24 +8,12 @@
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "core/mupdf_guard.h"
+#include "hand_made_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 
 using namespace pelcaro_test;
-
-namespace {
-
-std::string ContentOf(IPDF_Page& page) {
-    fz_context* ctx = pdsdk::Ctx();
-    fz_buffer* buffer = pdf_load_stream(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Contents)));
-    unsigned char* data = nullptr;
-    const size_t size = fz_buffer_storage(ctx, buffer, &data);
-    std::string text(reinterpret_cast<const char*>(data), size);
-    fz_drop_buffer(ctx, buffer);
-    return text;
-}
-
-}  // namespace
+using objects_test::PageContentText;
 
 TEST(PartialContent, RegenerationLeavesAnUnreadablePageAsItWas) {
     struct Case {
@@ -48,10 +36,10 @@ TEST(PartialContent, RegenerationLeavesAnUnreadablePageAsItWas) {
         ASSERT_EQ(document->LoadFromFile(path.c_str(), 0), kLoadSuccess);
         IPDF_Page* loaded = document->LoadPage(0);
         ASSERT_NE(loaded, nullptr);
-        const std::string before = ContentOf(*loaded);
+        const std::string before = PageContentText(*loaded);
         loaded->ParseContent();
         loaded->GenerateContent();
-        const std::string after = ContentOf(*loaded);
+        const std::string after = PageContentText(*loaded);
         if (c.keepsOriginal)
             EXPECT_EQ(after, before);
         else
