@@ -1,27 +1,26 @@
 #include "ui/AppearanceSettings.h"
 
-#include "shell/settings/CProfileStore.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
+#include "ui/ThemeManager.h"
 
-namespace {
-
-const QString kSection = QStringLiteral("Appearance");
-
-}  // namespace
+static_assert(setting::kAppearanceTheme.maximum == CVktEdt_ThemeManager::kPresetCount - 1);
+static_assert(setting::kAppearanceMode.maximum == CVktEdt_ThemeManager::kFollowDesktopMode);
 
 AppearanceChoice ReadAppearanceSettings() {
-    CProfileStore store;
+    Settings settings;
     AppearanceChoice choice;
-    choice.theme = store.GetProfileInt(kSection, "Theme", 0);
-    choice.mode = store.GetProfileInt(kSection, "Mode", 0);
-    choice.customOn = store.GetProfileInt(kSection, "CustomOn", 0);
-    choice.customColor = static_cast<uint32_t>(store.GetProfileInt(kSection, "CustomColor", 0)) & 0xFFFFFFu;
+    choice.theme = settings.Read(setting::kAppearanceTheme);
+    choice.mode = settings.Read(setting::kAppearanceMode);
+    choice.customOn = settings.Read(setting::kAppearanceCustomOn);
+    choice.customColor = static_cast<uint32_t>(settings.Read(setting::kAppearanceCustomColor));
     return choice;
 }
 
 void WriteAppearanceSettings(const AppearanceChoice& choice) {
-    CProfileStore store;
-    store.WriteProfileInt(kSection, "Theme", choice.theme);
-    store.WriteProfileInt(kSection, "Mode", choice.mode);
-    store.WriteProfileInt(kSection, "CustomOn", choice.customOn);
-    store.WriteProfileInt(kSection, "CustomColor", static_cast<int>(choice.customColor & 0xFFFFFFu));
+    Settings settings;
+    settings.Write(setting::kAppearanceTheme, choice.theme);
+    settings.Write(setting::kAppearanceMode, choice.mode);
+    settings.Write(setting::kAppearanceCustomOn, choice.customOn);
+    settings.Write(setting::kAppearanceCustomColor, static_cast<int>(choice.customColor & 0xFFFFFFu));
 }

@@ -1,5 +1,5 @@
-// The user's appearance choice as kept in the settings store (CProfileStore), section
-// "Appearance".
+// The user's appearance choice as kept in the settings store, section "Appearance" (the rows
+// of SettingsTable.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ struct AppearanceChoice {
     uint32_t customColor = 0;  // "CustomColor": 0x00RRGGBB, 0 when none is stored
 };
 
-// Missing or unreadable values read as 0.
+// Missing or unreadable values read as 0, and so do a preset, mode or colour outside its
+// range; "CustomOn" reads as 0 or 1.
 AppearanceChoice ReadAppearanceSettings();
 void WriteAppearanceSettings(const AppearanceChoice& choice);

@@ -20,15 +20,14 @@
 #include "shell/frame/CVktEdt_MultiDocTemplate.h"
 #include "shell/frame/ShellDocumentServices.h"
 #include "shell/lang/LanguageLayer.h"
-#include "shell/settings/CProfileStore.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
 
 namespace {
 
 const QString kProgId = QStringLiteral("Norvanta.document");
-const QString kViewHistorySection = QStringLiteral("ViewHistory");
-const QString kFloatBarValue = QStringLiteral("AlwaysShowFloatBar");
 constexpr int kHandOverTimeoutMs = 5000;
 // The theme's fill colour of tooltips.
 constexpr int kTooltipFillSlot = 473;
@@ -117,7 +116,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 
     if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
         theme->LoadAppearanceSettings();
-    alwaysShowFloatBar_ = CProfileStore().GetProfileInt(kViewHistorySection, kFloatBarValue, 0);
+    alwaysShowFloatBar_ = Settings().Read(setting::kAlwaysShowFloatBar);
     ApplyTooltipParams();
 
     const QStringList arguments = this->arguments().mid(1);
@@ -185,8 +184,8 @@ void CNorvantaApp::OnAppAbout() {
 }
 
 void CNorvantaApp::SetAlwaysShowFloatBar(int value) {
-    CProfileStore().WriteProfileInt(kViewHistorySection, kFloatBarValue, value);
-    alwaysShowFloatBar_ = value;
+    Settings().Write(setting::kAlwaysShowFloatBar, value);
+    alwaysShowFloatBar_ = ClampSetting(setting::kAlwaysShowFloatBar, value);
 }
 
 void CNorvantaApp::ApplyTooltipParams() {

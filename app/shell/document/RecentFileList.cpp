@@ -2,23 +2,25 @@
 
 #include <algorithm>
 
-#include "shell/settings/CProfileStore.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
 
 namespace RecentFileList {
 namespace {
 
 const QString kSection = QStringLiteral("RecentFiles");
 
-QString EntrySection(size_t position) { return kSection + u'\\' + QString::number(position + 1); }
+// The number of the entry's section: 1 for the newest.
+int EntryNumber(size_t index) { return static_cast<int>(index) + 1; }
 
 }  // namespace
 
 std::vector<Entry> Read() {
-    CProfileStore store;
-    std::vector<Entry> entries(static_cast<size_t>(store.GetSubkeyCount(kSection)));
+    Settings settings;
+    std::vector<Entry> entries(static_cast<size_t>(settings.Store().GetSubkeyCount(kSection)));
     for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].file = store.GetProfileString(EntrySection(i), QStringLiteral("File"));
-        entries[i].stick = store.GetProfileInt(EntrySection(i), QStringLiteral("Stick"), 0);
+        entries[i].file = settings.Read(setting::kRecentFilePath, EntryNumber(i));
+        entries[i].stick = settings.Read(setting::kRecentFileStick, EntryNumber(i));
     }
     return entries;
 }
@@ -32,10 +34,10 @@ void Add(const QString& path, int stick) {
     }
     // The entry climbs to the top; every entry above it moves down by one.
     std::rotate(entries.begin(), listed, std::next(listed));
-    CProfileStore store;
+    Settings settings;
     for (size_t i = 0; i < entries.size(); ++i) {
-        store.WriteProfileString(EntrySection(i), QStringLiteral("File"), entries[i].file);
-        store.WriteProfileInt(EntrySection(i), QStringLiteral("Stick"), entries[i].stick);
+        settings.Write(setting::kRecentFilePath, entries[i].file, EntryNumber(i));
+        settings.Write(setting::kRecentFileStick, entries[i].stick, EntryNumber(i));
     }
 }
 

@@ -8,12 +8,11 @@
 #include "pdsdk.h"
 #include "resources/StringTable.h"
 #include "shell/lang/LanguageTable.h"
-#include "shell/settings/CProfileStore.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
 
 namespace {
 
-const QString kLanguageSection = QStringLiteral("CmnSettings\\Lan");
-const QString kLanguageValue = QStringLiteral("lang_id");
 constexpr char kSection[] = "Norvanta";
 
 }  // namespace
@@ -41,7 +40,7 @@ void LanguageLayer::LoadLanguagePack() {
 }
 
 int LanguageLayer::GetLanguageId() {
-    const QString stored = CProfileStore().GetProfileString(kLanguageSection, kLanguageValue);
+    const QString stored = Settings().Read(setting::kLanguageId);
     int id = 0;
     for (const QChar c : stored) {
         if (!c.isDigit() || c.unicode() > u'9')
@@ -54,7 +53,7 @@ int LanguageLayer::GetLanguageId() {
 }
 
 void LanguageLayer::SetLanguageId(int id) {
-    CProfileStore().WriteProfileString(kLanguageSection, kLanguageValue, QString::number(id) + u'd');
+    Settings().Write(setting::kLanguageId, QString::number(id) + u'd');
     currentId_ = id;
 }
 

@@ -16,6 +16,17 @@ struct IntSetting {
     int maximum;
 };
 
+// A whole number that names one of several things (a mode, a preset, a colour) rather than an
+// amount: a number outside the range names none of them and reads as the default, not as the
+// nearer end.
+struct ChoiceSetting {
+    const char16_t* section;
+    const char16_t* key;
+    int defaultValue;
+    int minimum;
+    int maximum;
+};
+
 // A decimal number, stored as text with six decimals whatever the user's locale; text that
 // is no number reads as the default.
 struct RealSetting {
@@ -36,4 +47,4 @@ struct TextSetting {
     int maximumLength;
 };
 
-using SettingRow = std::variant<IntSetting, RealSetting, TextSetting>;
+using SettingRow = std::variant<IntSetting, ChoiceSetting, RealSetting, TextSetting>;

@@ -22,6 +22,10 @@ bool LengthFits(const TextSetting& setting, const QString& text) {
 
 int ClampSetting(const IntSetting& setting, int value) { return std::clamp(value, setting.minimum, setting.maximum); }
 
+int ClampSetting(const ChoiceSetting& setting, int value) {
+    return value >= setting.minimum && value <= setting.maximum ? value : setting.defaultValue;
+}
+
 double ClampSetting(const RealSetting& setting, double value) {
     if (!std::isfinite(value))
         return setting.defaultValue;
@@ -29,6 +33,12 @@ double ClampSetting(const RealSetting& setting, double value) {
 }
 
 int Settings::Read(const IntSetting& setting, int sectionNumber) {
+    const int value =
+        store_.GetProfileInt(SectionOf(setting.section, sectionNumber), KeyOf(setting.key), setting.defaultValue);
+    return ClampSetting(setting, value);
+}
+
+int Settings::Read(const ChoiceSetting& setting, int sectionNumber) {
     const int value =
         store_.GetProfileInt(SectionOf(setting.section, sectionNumber), KeyOf(setting.key), setting.defaultValue);
     return ClampSetting(setting, value);
@@ -48,6 +58,11 @@ QString Settings::Read(const TextSetting& setting, int sectionNumber) {
 }
 
 bool Settings::Write(const IntSetting& setting, int value, int sectionNumber) {
+    return store_.WriteProfileInt(SectionOf(setting.section, sectionNumber), KeyOf(setting.key),
+                                  ClampSetting(setting, value));
+}
+
+bool Settings::Write(const ChoiceSetting& setting, int value, int sectionNumber) {
     return store_.WriteProfileInt(SectionOf(setting.section, sectionNumber), KeyOf(setting.key),
                                   ClampSetting(setting, value));
 }

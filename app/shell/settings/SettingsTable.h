@@ -24,11 +24,35 @@ inline constexpr RealSetting kHistoryPosX{kHistoryEntrySection, u"PosX", 0, -327
 inline constexpr RealSetting kHistoryPosY{kHistoryEntrySection, u"PosY", 0, -32767, 32767};
 inline constexpr RealSetting kHistoryScale{kHistoryEntrySection, u"Scale", 100, 8.33, 6400};
 
+// Whether the floating view toolbar always shows (1) or only on demand (0).
+inline constexpr IntSetting kAlwaysShowFloatBar{u"ViewHistory", u"AlwaysShowFloatBar", 0, 0, 1};
+
+// Recent files: one numbered section per file, "RecentFiles\1" the newest. "Stick" is the
+// entry's stick flag, kept as it moves.
+inline constexpr char16_t kRecentFileSection[] = u"RecentFiles\\%1";
+inline constexpr TextSetting kRecentFilePath{kRecentFileSection, u"File", u"", 0, 32767};
+inline constexpr IntSetting kRecentFileStick{kRecentFileSection, u"Stick", 1, 0, 1};
+
+// Appearance: the accent preset (one of 15), the mode (0 light, 1 dark, 2 follow the
+// desktop), whether the custom accent is on, and the custom accent as 0x00RRGGBB, 0 when
+// none is stored.
+inline constexpr ChoiceSetting kAppearanceTheme{u"Appearance", u"Theme", 0, 0, 14};
+inline constexpr ChoiceSetting kAppearanceMode{u"Appearance", u"Mode", 0, 0, 2};
+inline constexpr IntSetting kAppearanceCustomOn{u"Appearance", u"CustomOn", 0, 0, 1};
+inline constexpr ChoiceSetting kAppearanceCustomColor{u"Appearance", u"CustomColor", 0, 0, 0xFFFFFF};
+
+// Language: the id of the chosen language pack (0 to 65535, 0 for none) followed by "d".
+inline constexpr TextSetting kLanguageId{u"CmnSettings\\Lan", u"lang_id", u"", 0, 6};
+
 // Start-up.
 inline constexpr IntSetting kStartupTimes{u"Startup\\Record", u"StartupTimes", 0, 0, std::numeric_limits<int>::max()};
 
 inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
+    kAlwaysShowFloatBar,
+    kRecentFilePath, kRecentFileStick,
+    kAppearanceTheme, kAppearanceMode, kAppearanceCustomOn, kAppearanceCustomColor,
+    kLanguageId,
     kStartupTimes,
 };
 

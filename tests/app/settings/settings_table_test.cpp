@@ -1,5 +1,5 @@
 // The declared settings: every default inside its range, reads and writes kept in range, and
-// the view history read back through them.
+// the view history and the appearance choice read back through them.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include "shell/app/ViewHistory.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
+#include "ui/AppearanceSettings.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ TEST_F(StoredSettingsTest, StoredHistoryComesBackInRange) {
     EXPECT_EQ(entry.page, -1);
     EXPECT_EQ(entry.showMode, 3);
     EXPECT_EQ(entry.facing, 1);
+}
+
+// A preset, mode or colour outside its range names nothing, so it reads as the default rather
+// than as the nearest preset, the follow-the-desktop mode or white.
+TEST_F(StoredSettingsTest, StoredAppearanceOutOfRangeReadsAsTheDefault) {
+    struct Case {
+        int theme, mode, customOn, customColor;
+        AppearanceChoice read;
+    };
+    for (const Case& c : {Case{3, 1, 1, 0x7479FF, {3, 1, 1, 0x7479FF}}, Case{15, 3, 5, 0x1000000, {0, 0, 1, 0}},
+                          Case{-1, -1, 0, -16452609, {0, 0, 0, 0}}}) {
+        CProfileStore store;
+        store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("Theme"), c.theme);
+        store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("Mode"), c.mode);
+        store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("CustomOn"), c.customOn);
+        store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("CustomColor"), c.customColor);
+        const AppearanceChoice read = ReadAppearanceSettings();
+        EXPECT_EQ(read.theme, c.read.theme) << c.theme;
+        EXPECT_EQ(read.mode, c.read.mode) << c.mode;
+        EXPECT_EQ(read.customOn, c.read.customOn) << c.customOn;
+        EXPECT_EQ(read.customColor, c.read.customColor) << c.customColor;
+    }
 }
 
 TEST_F(StoredSettingsTest, TheStartCounterStopsAtItsLargestValue) {
