@@ -138,10 +138,13 @@ TEST_F(SingleInstanceTest, AnotherUsersConnectionIsRefused) {
     ASSERT_EQ(chmod(QFile::encodeName(folder_).constData(), 0711), 0);
     ASSERT_EQ(chmod(QFile::encodeName(primary.SocketPath()).constData(), 0777), 0);
 
+    // The child of a threaded process may only make system calls: nothing it needs is
+    // allocated after the fork.
+    const QByteArray folder = QFile::encodeName(folder_);
     const pid_t child = fork();
     if (child == 0) {
         // Exit codes: 0 refused, 1 answered, 2 could not try.
-        if (chdir(QFile::encodeName(folder_).constData()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        if (chdir(folder.constData()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             _exit(2);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
