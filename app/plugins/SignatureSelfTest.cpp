@@ -1,0 +1,91 @@
+#include "plugins/SignatureSelfTest.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <json/value.h>
+
+#include "plugins/CanonicalJson.h"
+#include "plugins/Ed25519.h"
+#include "plugins/Encoding.h"
+
+namespace plugins {
+
+namespace {
+
+// RFC 8032 section 7.1, TEST 1: the empty message.
+const char kRfcPublicKey[] = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+const char kRfcSignature[] =
+    "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b";
+
+// A class "A" manifest with its members out of order and non-ASCII names, its canonical
+// form, and a signature of that form by a key kept for this check alone.
+const char kManifest[] =
+    R"({"version":"1.0.0","publisher":{"public_key":"BJrwViiFu0p06LYZXk3fjsbJyweuyagO_-pw8pw6Iyg",)"
+    R"("key_id":"ed25519:cb271a6c78e5dc828e147c8918e060c7","name":"自检发布者","id":"selftest.publisher"},)"
+    R"("files":[{"size":1,"sha256":"2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881",)"
+    R"("path":"bin/selftest.so"}],"entry":{"dll":"bin/selftest.so"},"permissions":[],"min_host_version":"1.0.0",)"
+    R"("min_os":"linux","build_signature":"gcc12|cxx11abi-x86_64|qt6.4|intl","abi":9,"class":"A",)"
+    R"("name":"签名自检插件","id":"selftest.plugin","schema":1,"signature_alg":"ed25519","signature":""})";
+const char kCanonical[] =
+    R"({"abi":9,"build_signature":"gcc12|cxx11abi-x86_64|qt6.4|intl","class":"A","entry":{"dll":"bin/selftest.so"},)"
+    R"("files":[{"path":"bin/selftest.so","sha256":"2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881",)"
+    R"("size":1}],"id":"selftest.plugin","min_host_version":"1.0.0","min_os":"linux","name":"签名自检插件",)"
+    R"("permissions":[],"publisher":{"id":"selftest.publisher","key_id":"ed25519:cb271a6c78e5dc828e147c8918e060c7",)"
+    R"("name":"自检发布者","public_key":"BJrwViiFu0p06LYZXk3fjsbJyweuyagO_-pw8pw6Iyg"},"schema":1,"version":"1.0.0"})";
+const char kSelfTestPublicKey[] = "BJrwViiFu0p06LYZXk3fjsbJyweuyagO_-pw8pw6Iyg";
+const char kSelfTestSignature[] =
+    "6SPX9n9NimWjUYqPtGJOigogib9N12zWnP--L56n3kkTWzZtgTv-q7OkhP7zqWY7ipqgmdlb--ulLck78maWCw";
+
+bool Fail(std::string& message, std::string text) {
+    message = std::move(text);
+    return false;
+}
+
+const uint8_t* Bytes(const std::string& text) {
+    return reinterpret_cast<const uint8_t*>(text.data());
+}
+
+}  // namespace
+
+bool SignatureSelfTest(std::string& message) {
+    message.clear();
+    std::vector<uint8_t> rfcKey(32);
+    std::vector<uint8_t> rfcSignature(64);
+    if (!HexDecode(kRfcPublicKey, rfcKey) || !HexDecode(kRfcSignature, rfcSignature))
+        return Fail(message, "RFC 8032 向量解码失败");
+    PublicKey key;
+    Signature signature;
+    std::copy(rfcKey.begin(), rfcKey.end(), key.begin());
+    std::copy(rfcSignature.begin(), rfcSignature.end(), signature.begin());
+    if (!Ed25519VerifyDetached(key, nullptr, 0, signature))
+        return Fail(message, "RFC 8032 向量验签失败");
+    signature[0] ^= 1;
+    if (Ed25519VerifyDetached(key, nullptr, 0, signature))
+        return Fail(message, "篡改后的 RFC 8032 签名仍然验过");
+
+    Json::Value manifest;
+    std::string error;
+    if (!ParseSignedJson(kManifest, manifest, error))
+        return Fail(message, "自检清单不是合法 JSON：" + error);
+    std::string canonical;
+    if (!CanonicalSigningBytes(manifest, canonical))
+        return Fail(message, "自检清单 canonical 化失败");
+    if (canonical != kCanonical)
+        return Fail(message, "canonical 化与 Node 端不一致");
+
+    if (!DecodeKeyText(kSelfTestPublicKey, key))
+        return Fail(message, "自检公钥解码失败");
+    if (!DecodeSignatureText(kSelfTestSignature, signature))
+        return Fail(message, "自检签名解码失败");
+    if (!Ed25519VerifyDetached(key, Bytes(canonical), canonical.size(), signature))
+        return Fail(message, "自检清单签名验不过（pub=32,sig=64,canon=" + std::to_string(canonical.size()) + "）");
+
+    std::string tampered = canonical;
+    tampered[5] = static_cast<char>(tampered[5] ^ 1);
+    if (Ed25519VerifyDetached(key, Bytes(tampered), tampered.size(), signature))
+        return Fail(message, "自检清单被篡改后仍验过");
+    return true;
+}
+
+}  // namespace plugins
