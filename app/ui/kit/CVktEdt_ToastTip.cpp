@@ -1,0 +1,48 @@
+#include "ui/kit/CVktEdt_ToastTip.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/ButtonThemeSlots.h"
+
+CVktEdt_ToastTip::CVktEdt_ToastTip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+    hide();
+    hideTimer_.setSingleShot(true);
+    connect(&hideTimer_, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void CVktEdt_ToastTip::ShowFor(int milliseconds) {
+    show();
+    raise();
+    hideTimer_.start(std::max(milliseconds, 0));
+}
+
+void CVktEdt_ToastTip::resizeEvent(QResizeEvent* event) {
+    // The rounded outline follows every size the tip is given.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), kCornerDiameter / 2.0, kCornerDiameter / 2.0);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    QWidget::resizeEvent(event);
+}
+
+void CVktEdt_ToastTip::paintEvent(QPaintEvent*) {
+    // The tip is composed whole, then blended as one over what lies beneath it.
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const qreal ratio = devicePixelRatioF();
+    QImage tip(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    tip.setDevicePixelRatio(ratio);
+    tip.fill(QColor::fromRgba(theme->Color(button_slot::kToastBackground) | 0xFF000000));
+    {
+        QPainter painter(&tip);
+        DrawTextInRect(painter, text_, QRectF(rect()),
+                       TextBoxFormat{.centre = true, .ellipsis = true, .singleLine = true},
+                       theme->Color(button_slot::kToastText) | 0xFF000000, theme->FaceName(), kTextPoints, kFontRegular);
+    }
+    QPainter painter(this);
+    painter.setOpacity(kOpacity / 255.0);
+    painter.drawImage(QPoint(0, 0), tip);
+}

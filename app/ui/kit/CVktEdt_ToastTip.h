@@ -1,0 +1,30 @@
+// CVktEdt_ToastTip: a small rounded, semi-transparent tip with one line of text that hides
+// itself after a delay. It is a child of the window it appears over and blends with that
+// window's own painting, so it needs no compositor.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class CVktEdt_ToastTip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCornerDiameter = 6;
+    static constexpr int kOpacity = 180;
+    static constexpr float kTextPoints = 15.0f;
+
+    CVktEdt_ToastTip(const QString& text, QWidget* parent);
+
+    // Shows the tip and hides it after the delay; a new call restarts the delay.
+    void ShowFor(int milliseconds);
+    const QString& Text() const { return text_; }
+    int RemainingMs() const { return hideTimer_.remainingTime(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString text_;
+    QTimer hideTimer_;
+};

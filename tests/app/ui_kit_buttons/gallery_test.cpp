@@ -1,0 +1,104 @@
+// The kit's buttons side by side in each mode: each widget paints at its size times the
+// device pixel ratio, and the two modes differ. With KIT_GALLERY_DIR set the pictures are
+// kept there for a person to look at.
+#include <QDir>
+#include <QGridLayout>
+
+#include "kit_test.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_ImageButton.h"
+#include "ui/kit/CVktEdt_LineEdit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_RadioButton.h"
+#include "ui/kit/CVktEdt_SegmentButton.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/icons/IconResources.h"
+
+namespace {
+
+using GalleryTest = KitModeTest;
+KIT_INSTANTIATE_MODES(GalleryTest);
+
+TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
+    QWidget gallery;
+    gallery.setAutoFillBackground(true);
+    QPalette palette = gallery.palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(ThemeColor(theme_slot::kWindowBackground)));
+    gallery.setPalette(palette);
+    auto* grid = new QGridLayout(&gallery);
+
+    auto* ok = new CVktEdt_PushButton("OK");
+    auto* cancel = new CVktEdt_PushButton("Cancel");
+    ApplyDialogButtonColors(ok, cancel);
+    auto* busy = new CVktEdt_PushButton("Saving");
+    busy->SetLook(CVktEdt_PushButton::Look::kPrimary);
+    busy->SetIcon(icon_resource::kViewTools, 0);
+    auto* off = new CVktEdt_PushButton("Disabled");
+    off->setEnabled(false);
+    grid->addWidget(ok, 0, 0);
+    grid->addWidget(cancel, 0, 1);
+    grid->addWidget(busy, 0, 2);
+    grid->addWidget(off, 0, 3);
+
+    auto* radio = new CVktEdt_RadioButton("Portrait");
+    auto* radio2 = new CVktEdt_RadioButton("Landscape");
+    radio->AddToGroup(radio2);
+    radio2->AddToGroup(radio);
+    radio->SetCheck(1);
+    auto* check = new CVktEdt_CheckBox("Collate");
+    check->SetCheck(1);
+    auto* check2 = new CVktEdt_CheckBox("Reverse");
+    grid->addWidget(radio, 1, 0);
+    grid->addWidget(radio2, 1, 1);
+    grid->addWidget(check, 1, 2);
+    grid->addWidget(check2, 1, 3);
+
+    const char* names[] = {"Text", "Image", "Page", "Off"};
+    for (int i = 0; i < 4; ++i) {
+        auto* segment = new CVktEdt_SegmentButton(names[i]);
+        segment->SetCheck(i == 0);
+        segment->setEnabled(i != 3);
+        grid->addWidget(segment, 2, i);
+    }
+
+    auto* edit = new CVktEdt_Edit;
+    edit->SetPlaceholder("File name");
+    auto* filled = new CVktEdt_Edit;
+    filled->setText("Report.pdf");
+    auto* line = new CVktEdt_LineEdit;
+    line->SetPlaceholderId(306);
+    auto* image = new CVktEdt_ImageButton;
+    image->SetImages(CVktEdt_ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kViewTools, 1, 20, 20),
+                     QImage(), QImage(), QImage());
+    image->SetBorder(true, 1);
+    image->setText("Browse");
+    image->SetTextFont(QFont(CVktEdt_ThemeManager::GetInstance()->FaceName(), 9));
+    image->SetImageLeft(true);
+    grid->addWidget(edit, 3, 0);
+    grid->addWidget(filled, 3, 1);
+    grid->addWidget(line, 3, 2);
+    grid->addWidget(image, 3, 3);
+    gallery.resize(560, 220);
+    gallery.show();
+    auto* tip = new CVktEdt_ToastTip("Copied to the clipboard", &gallery);
+    tip->setGeometry(180, 170, 220, 36);
+    tip->ShowFor(60000);
+
+    const QImage painted = Paint(gallery);
+    EXPECT_EQ(painted.size(), gallery.size() * painted.devicePixelRatio());
+    for (QWidget* widget : gallery.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_FALSE(widget->size().isEmpty()) << widget->metaObject()->className();
+        const QImage own = Paint(*widget);
+        EXPECT_EQ(own.size(), widget->size() * own.devicePixelRatio()) << widget->metaObject()->className();
+    }
+    if (const QByteArray dir = qgetenv("KIT_GALLERY_DIR"); !dir.isEmpty())
+        painted.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("kit-buttons-%1-%2.png")
+                                                                    .arg(Dark() ? "dark" : "light")
+                                                                    .arg(painted.devicePixelRatio())));
+    // Light and dark paint the same gallery differently.
+    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, Dark() ? 0 : 1, false, false);
+    EXPECT_NE(Paint(gallery), painted);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Shared pieces of the kit's widget tests: the application (at the program's scale factor),
+// the theme in light or dark mode, and colour samples taken from what a widget paints.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QImage>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/ui/qt_app.h"
+#include "ui/ThemeManager.h"
+
+inline void EnsureKitApplication() {
+#ifdef KIT_TEST_SCALE_FACTOR
+    if (!QCoreApplication::instance())
+        qputenv("QT_SCALE_FACTOR", KIT_TEST_SCALE_FACTOR);
+#endif
+    EnsureQtApplication();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    if (!theme->IsReady())
+        theme->InitMetricsAndFonts();
+}
+
+inline uint32_t ThemeColor(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+
+// fg over bg, as a translucent colour is painted over an opaque one.
+inline uint32_t Over(uint32_t fg, uint32_t bg) {
+    const double a = ((fg >> 24) & 0xFF) / 255.0;
+    uint32_t out = 0xFF000000;
+    for (int shift : {16, 8, 0}) {
+        const double c = ((fg >> shift) & 0xFF) * a + ((bg >> shift) & 0xFF) * (1 - a);
+        out |= static_cast<uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+}
+
+// What the widget paints, at its device pixel ratio.
+inline QImage Paint(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The device pixel under the centre of a logical pixel.
+inline QRgb Sample(const QImage& image, QPoint logical) {
+    const double ratio = image.devicePixelRatio();
+    return image.pixel(static_cast<int>((logical.x() + 0.5) * ratio), static_cast<int>((logical.y() + 0.5) * ratio));
+}
+// The device pixels of a logical rectangle.
+inline QImage Region(const QImage& image, const QRect& logical) {
+    const double r = image.devicePixelRatio();
+    return image.copy(QRect(QPoint(std::lround(logical.x() * r), std::lround(logical.y() * r)),
+                            QSize(std::lround(logical.width() * r), std::lround(logical.height() * r))));
+}
+inline QRgb Sample(QWidget& widget, QPoint logical) { return Sample(Paint(widget), logical); }
+
+inline testing::AssertionResult SameColor(QRgb actual, uint32_t expected, int tolerance = 2) {
+    for (int shift : {16, 8, 0}) {
+        if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+            tolerance)
+            return testing::AssertionFailure()
+                   << std::hex << "painted " << (actual & 0xFFFFFF) << ", expected " << (expected & 0xFFFFFF);
+    }
+    return testing::AssertionSuccess();
+}
+
+inline void SendEnter(QWidget& widget) {
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(&widget, &enter);
+}
+inline void SendLeave(QWidget& widget) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&widget, &leave);
+}
+
+// Every test of this fixture runs once in light and once in dark mode.
+class KitModeTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        EnsureKitApplication();
+        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, GetParam(), false, false);
+    }
+    bool Dark() const { return GetParam() == CVktEdt_ThemeManager::kDarkMode; }
+};
+
+inline std::string ModeName(const testing::TestParamInfo<int>& info) {
+    return info.param == CVktEdt_ThemeManager::kDarkMode ? "Dark" : "Light";
+}
+
+#define KIT_INSTANTIATE_MODES(fixture)                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Modes, fixture,                                                                  \
+                             testing::Values(CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode), \
+                             ModeName)
