@@ -1,0 +1,17 @@
+// CVktEdt_DimOverlayWnd: a translucent black veil. The owner makes it a child of the window
+// to dim, covers that window with it while a modal dialog is up, and deletes it afterwards.
+// Being a child, it needs no compositor.
+#pragma once
+
+#include <QWidget>
+
+class CVktEdt_DimOverlayWnd : public QWidget {
+public:
+    // The veil's opacity out of 255.
+    static constexpr int kVeilAlpha = 100;
+
+    explicit CVktEdt_DimOverlayWnd(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
