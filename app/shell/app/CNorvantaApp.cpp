@@ -10,6 +10,7 @@
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/shell/DesktopIntegration.h"
+#include "plugins/PluginPack.h"
 #include "resources/StringTable.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/ModuleTable.h"
@@ -61,7 +62,7 @@ bool CNorvantaApp::RunCommandLineJob() {
     const CommandLineJob job = ParseCommandLineJob(arguments().mid(1));
     switch (job.kind) {
     case CommandLineJob::Kind::PluginPackVerify:
-        jobExitCode_ = RunPluginJob("packverify", job.argument);
+        jobExitCode_ = plugins::RunPluginPackVerifyJob(job.argument.toStdString());
         return true;
     case CommandLineJob::Kind::PluginTask:
         jobExitCode_ = RunPluginJob("plugintask", job.argument);

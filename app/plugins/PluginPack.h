@@ -1,0 +1,39 @@
+// Installer packs: a pack file is run only when it matches a descriptor signed by a
+// publisher whose key a platform certificate vouches for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "plugins/PublisherCertificate.h"
+
+namespace plugins {
+
+// What the offer of a pack says about it.
+struct PackRequest {
+    std::string name;
+    std::string version;
+    std::string packSha256;
+    std::string signatureAlg;
+    std::string signature;
+    std::string descriptor;  // the pack descriptor as compact JSON
+};
+
+// True when the pack file matches the request and its descriptor is signed by the key its
+// certificate vouches for under one of roots at time now; otherwise false with a message.
+bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& pack, const std::vector<RootKey>& roots,
+                      int64_t now, std::string& message);
+
+// Reads a request file (name, version, alg, signature, pack_sha256, descriptor, pack) and
+// verifies the pack it names.
+bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::vector<RootKey>& roots, int64_t now,
+                         std::string& message);
+
+// The "-pluginpackverify" job under the program's roots and the current time: writes
+// "[plugin] packverify OK|FAIL / message [request file]" to the plugin log and to standard
+// output, and answers the process exit code (0 verified).
+int RunPluginPackVerifyJob(const std::filesystem::path& requestFile);
+
+}  // namespace plugins

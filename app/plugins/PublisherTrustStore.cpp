@@ -1,0 +1,170 @@
+#include "plugins/PublisherTrustStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <system_error>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "plugins/PluginFiles.h"
+#include "plugins/PluginFolders.h"
+
+namespace plugins {
+
+namespace {
+
+constexpr size_t kTrustFileLimit = 1048576;
+const char kTrustFileName[] = "trusted-publishers.json";
+
+bool Fail(std::string& message, const char* text) {
+    message = text;
+    return false;
+}
+
+// Reads the list file through one descriptor whose owner and mode are checked first, so
+// the bytes read are the bytes of the file that was checked.
+bool ReadTrustFile(const TrustStoreFile& file, std::string& bytes) {
+    bytes.clear();
+    if (file.path.empty())
+        return false;
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+              static_cast<size_t>(info.st_size) <= kTrustFileLimit;
+    if (ok && file.checkOwner)
+        ok = info.st_uid == file.owner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count <= 0) {
+            ok = count == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(count));
+        ok = bytes.size() <= kTrustFileLimit;
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok && !bytes.empty();
+}
+
+bool ParseObject(const std::string& bytes, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    std::string error;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &error) && root.isObject();
+}
+
+}  // namespace
+
+TrustStoreFile MachineTrustStore() {
+    return {std::filesystem::path("/etc/Pelcaro") / kTrustFileName, true, 0};
+}
+
+TrustStoreFile UserTrustStore() {
+    const std::filesystem::path folder = GetPluginStateFolder();
+    return {folder.empty() ? std::filesystem::path() : folder / kTrustFileName, false, 0};
+}
+
+const char* TrustSourceName(TrustSource source) {
+    switch (source) {
+    case TrustSource::Platform: return "platform";
+    case TrustSource::Machine: return "machine";
+    case TrustSource::User: return "user";
+    case TrustSource::None: break;
+    }
+    return "none";
+}
+
+bool DecodeMatchingKey(const std::string& keyId, const std::string& keyText, PublicKey& key) {
+    PublicKey decoded;
+    if (!DecodeKeyText(keyText, decoded) || PublisherKeyId(decoded) != keyId)
+        return false;
+    key = decoded;
+    return true;
+}
+
+bool LookupInTrustFile(const TrustStoreFile& file, const std::string& keyId, PublicKey& key) {
+    std::string bytes;
+    Json::Value root;
+    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
+        return false;
+    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
+    if (!publishers.isArray())
+        return false;
+    for (const Json::Value& entry : publishers) {
+        if (!entry.isObject() || !entry["key_id"].isString() || entry["key_id"].asString() != keyId ||
+            !entry["public_key"].isString())
+            continue;
+        return DecodeMatchingKey(keyId, entry["public_key"].asString(), key);
+    }
+    return false;
+}
+
+TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustStoreFile& user,
+                                   const std::string& keyId, PublicKey& key) {
+    if (LookupInTrustFile(machine, keyId, key))
+        return TrustSource::Machine;
+    if (LookupInTrustFile(user, keyId, key))
+        return TrustSource::User;
+    return TrustSource::None;
+}
+
+TrustSource LookupTrustedPublisher(const std::string& keyId, PublicKey& key) {
+    return LookupTrustedPublisher(MachineTrustStore(), UserTrustStore(), keyId, key);
+}
+
+bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, const std::string& keyText,
+                      const std::string& displayName, std::string& message) {
+    message.clear();
+    if (keyId.empty() || keyText.empty())
+        return Fail(message, "key_id/public_key 为空");
+    PublicKey key;
+    if (!DecodeKeyText(keyText, key))
+        return Fail(message, "公钥不是 32 字节 base64url");
+    if (PublisherKeyId(key) != keyId)
+        return Fail(message, "key_id 与公钥不一致");
+    if (user.path.empty())
+        return Fail(message, "拿不到信任库路径");
+    std::error_code error;
+    std::filesystem::create_directories(user.path.parent_path(), error);
+
+    Json::Value root(Json::objectValue);
+    std::string bytes;
+    Json::Value existing;
+    if (ReadTrustFile(user, bytes) && ParseObject(bytes, existing))
+        root = existing;
+    if (!root["publishers"].isArray())
+        root["publishers"] = Json::Value(Json::arrayValue);
+    Json::Value* target = nullptr;
+    for (Json::Value& entry : root["publishers"]) {
+        const Json::Value& read = entry;
+        if (read.isObject() && read["key_id"].isString() && read["key_id"].asString() == keyId) {
+            target = &entry;
+            break;
+        }
+    }
+    if (target == nullptr) {
+        target = &root["publishers"].append(Json::Value(Json::objectValue));
+        (*target)["key_id"] = keyId;
+    }
+    (*target)["public_key"] = keyText;
+    if (!displayName.empty())
+        (*target)["name"] = displayName;
+
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "  ";
+    writer["emitUTF8"] = true;
+    if (!WriteFileReplacing(user.path, Json::writeString(writer, root)))
+        return Fail(message, "写不了信任库");
+    return true;
+}
+
+}  // namespace plugins

@@ -1,0 +1,154 @@
+// Installer pack verification from a request file: each way a pack, its descriptor or the
+// request can be wrong gives its own answer, and the command-line job logs it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <json/writer.h>
+
+#include "plugins/CertificateTime.h"
+#include "plugins/FileDigest.h"
+#include "plugins/PluginFolders.h"
+#include "plugins/PluginPack.h"
+#include "support/test_env.h"
+#include "test_signer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plugins_test::MakeCertificate;
+using plugins_test::TestKey;
+
+const std::string kPackBytes = "#!/bin/sh\necho installing\n";
+
+int64_t Now() {
+    return *plugins::ParseCertificateTime("2026-06-01T00:00:00.000Z");
+}
+
+std::string Text(const Json::Value& value) {
+    Json::StreamWriterBuilder writer;
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, value);
+}
+
+// A request for a pack whose descriptor is signed by publisher under a certificate from
+// root; beforeSigning edits the descriptor, afterSigning the finished request, asText the
+// request file's text.
+struct PackCase {
+    const char* name;
+    std::function<void(Json::Value& descriptor)> beforeSigning = nullptr;
+    std::function<void(Json::Value& request)> afterSigning = nullptr;
+    std::function<std::string(const std::string& requestText)> asText = nullptr;
+    std::string packBytes = kPackBytes;
+    const TestKey* signer = nullptr;
+    const char* notAfter = "2027-01-01T00:00:00.000Z";
+    std::string message = "";  // empty: verified
+};
+
+TEST(PluginPack, AnswersEachCase) {
+    const TestKey root(1), publisher(2), stranger(3);
+    const fs::path folder = pelcaro_test::NewTempFolder("pack");
+    const std::string digest = [&] {
+        pelcaro_test::WriteFile(folder / "reference.run", kPackBytes);
+        return plugins::FileSha256Hex(folder / "reference.run");
+    }();
+    ASSERT_EQ(digest.size(), 64u);
+    const std::string mismatch = "安装包描述符与目录/实际字节不一致";
+
+    PackCase cases[] = {
+        {"valid pack"},
+        {"one byte changed", {}, {}, {}, "#!/bin/sh\necho installinG\n", nullptr, "2027-01-01T00:00:00.000Z", mismatch},
+        {"one byte longer", {}, {}, {}, kPackBytes + "\n", nullptr, "2027-01-01T00:00:00.000Z", mismatch},
+        {"member added to the descriptor", {}, [](Json::Value& r) { r["descriptor"]["channel"] = "beta"; }, {}, kPackBytes,
+         nullptr, "2027-01-01T00:00:00.000Z", "安装包签名不匹配"},
+        {"JSON comment in the request", {}, {},
+         [](const std::string& t) { return "// offered by the service\n" + t + "/* end */"; }},
+        {"wrong publisher signs", {}, {}, {}, kPackBytes, &stranger, "2027-01-01T00:00:00.000Z", "安装包签名不匹配"},
+        {"certificate of another key id",
+         [&](Json::Value& d) {
+             d["publisher"]["certificate"] =
+                 MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
+         },
+         {}, {}, kPackBytes, nullptr, "2027-01-01T00:00:00.000Z", "安装包描述符的 key_id 与证书不一致"},
+        {"expired certificate", {}, {}, {}, kPackBytes, nullptr, "2026-05-01T00:00:00.000Z",
+         "安装包发布证书验不过：没有可用的平台根公钥，或证书与所有根公钥都不匹配"},
+        {"unsigned", {}, [](Json::Value& r) { r["alg"] = "none"; }, {}, kPackBytes, nullptr,
+         "2027-01-01T00:00:00.000Z", "安装包没有发布者签名（正式构建拒绝执行）"},
+        {"algorithm in capitals", {}, [](Json::Value& r) { r["alg"] = "ED25519"; }},
+        {"other algorithm", {}, [](Json::Value& r) { r["alg"] = "rsa"; }, {}, kPackBytes, nullptr,
+         "2027-01-01T00:00:00.000Z", "安装包签名字段不完整"},
+        {"name in other letter case", {}, [](Json::Value& r) { r["name"] = "Sample-Plugin"; }},
+        {"version in other letter case", [](Json::Value& d) { d["version"] = "1.0.0-RC"; },
+         [](Json::Value& r) { r["version"] = "1.0.0-rc"; }, {}, kPackBytes, nullptr, "2027-01-01T00:00:00.000Z",
+         mismatch},
+        {"digest taken from the descriptor", {}, [](Json::Value& r) { r.removeMember("pack_sha256"); }},
+        {"request digest differs", {}, [](Json::Value& r) { r["pack_sha256"] = std::string(64, '0'); }, {}, kPackBytes,
+         nullptr, "2027-01-01T00:00:00.000Z", mismatch},
+        {"no descriptor", {}, [](Json::Value& r) { r.removeMember("descriptor"); }, {}, kPackBytes, nullptr,
+         "2027-01-01T00:00:00.000Z", "请求缺少 descriptor"},
+        {"no pack", {}, [](Json::Value& r) { r.removeMember("pack"); }, {}, kPackBytes, nullptr,
+         "2027-01-01T00:00:00.000Z", "请求缺少 pack"},
+        {"a fraction in the descriptor", [](Json::Value& d) { d["size"] = 1; },
+         [](Json::Value& r) { r["descriptor"]["size"] = 1.5; }, {}, kPackBytes, nullptr, "2027-01-01T00:00:00.000Z",
+         "安装包描述符里有不支持的字段类型"},
+        {"empty request", {}, {}, [](const std::string&) { return std::string(); }, kPackBytes, nullptr,
+         "2027-01-01T00:00:00.000Z", "请求文件为空或过大"},
+        {"request not JSON", {}, {}, [](const std::string& t) { return t.substr(1); }, kPackBytes, nullptr,
+         "2027-01-01T00:00:00.000Z", "请求不是合法 JSON"},
+    };
+    int number = 0;
+    for (const PackCase& c : cases) {
+        const fs::path pack = folder / ("pack" + std::to_string(++number) + ".run");
+        pelcaro_test::WriteFile(pack, c.packBytes);
+        Json::Value descriptor(Json::objectValue);
+        descriptor["name"] = "sample-plugin";
+        descriptor["version"] = "1.0.0";
+        descriptor["pack_sha256"] = digest;
+        descriptor["publisher"]["key_id"] = publisher.KeyId();
+        descriptor["publisher"]["certificate"] =
+            MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", c.notAfter);
+        if (c.beforeSigning)
+            c.beforeSigning(descriptor);
+        Json::Value request(Json::objectValue);
+        request["name"] = "sample-plugin";
+        request["version"] = descriptor["version"];
+        request["alg"] = "ed25519";
+        Json::Value signedCopy = descriptor;
+        (c.signer != nullptr ? *c.signer : publisher).Sign(signedCopy);
+        request["signature"] = signedCopy["signature"];
+        request["pack_sha256"] = digest;
+        request["descriptor"] = descriptor;
+        request["pack"] = pack.string();
+        if (c.afterSigning)
+            c.afterSigning(request);
+        const fs::path requestFile = folder / ("request" + std::to_string(number) + ".json");
+        pelcaro_test::WriteFile(requestFile, c.asText ? c.asText(Text(request)) : Text(request));
+
+        std::string message = "stale";
+        const bool verified = plugins::RunPluginPackVerify(requestFile, root.AsRoots(), Now(), message);
+        EXPECT_EQ(verified, c.message.empty()) << c.name << ": " << message;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+}
+
+TEST(PluginPack, RequestFilesAreReadUnderALimit) {
+    const fs::path folder = pelcaro_test::NewTempFolder("pack");
+    std::string message;
+    EXPECT_FALSE(plugins::RunPluginPackVerify(folder / "absent.json", {}, Now(), message));
+    EXPECT_EQ(message, "读不了请求文件");
+    pelcaro_test::WriteFile(folder / "large.json", "{}" + std::string(1048576, ' '));
+    EXPECT_FALSE(plugins::RunPluginPackVerify(folder / "large.json", {}, Now(), message));
+    EXPECT_EQ(message, "请求文件为空或过大");
+}
+
+TEST(PluginPack, JobLogsItsAnswerAndExitCode) {
+    const fs::path folder = pelcaro_test::NewTempFolder("pack");
+    pelcaro_test::WriteFile(folder / "request.json", R"({"alg":"none","descriptor":{},"pack":"x"})");
+    EXPECT_EQ(plugins::RunPluginPackVerifyJob(folder / "request.json"), 1);
+    const std::string log = pelcaro_test::ReadFile(plugins::GetPluginLogPath());
+    const std::string line = "[plugin] packverify FAIL / 安装包没有发布者签名（正式构建拒绝执行） [" + (folder / "request.json").string() + "]\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+}
+
+}  // namespace
