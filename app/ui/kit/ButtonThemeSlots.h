@@ -16,10 +16,13 @@ inline constexpr int kRadioCentre = 34;
 // Check box.
 inline constexpr int kCheckBorder[3] = {39, 40, 41};
 inline constexpr int kCheckFill[3] = {42, 43, 44};
-// Disabled marks: unchecked fill, border, checked fill.
+// Disabled marks: unchecked fill, border, checked fill. The checked fill is the muted grey
+// of disabled text, so that the white dot or tick stays visible on it.
 inline constexpr int kMarkDisabledFill = 45;
 inline constexpr int kMarkDisabledBorder = 46;
-inline constexpr int kMarkDisabledCheckedFill = 47;
+inline constexpr int kMarkDisabledCheckedFill = 43;
+// An unchecked check box is filled like any other control's background.
+inline constexpr int kCheckUncheckedFill = 106;
 // Segment button: fill, border and text normal, hover, checked; the accent bar.
 inline constexpr int kSegmentFill[3] = {91, 92, 93};
 inline constexpr int kSegmentBorder[3] = {94, 95, 96};

@@ -15,7 +15,7 @@ CVktEdt_RadioButton::Colors CVktEdt_CheckBox::ThemeColors(const CVktEdt_ThemeMan
         colors.fill[i] = theme.Color(button_slot::kCheckFill[i]);
         colors.border[i] = theme.Color(button_slot::kCheckBorder[i]);
     }
-    colors.uncheckedFill = theme.Color(button_slot::kCheckFill[kNormal]);
+    colors.uncheckedFill = theme.Color(button_slot::kCheckUncheckedFill);
     colors.useUncheckedFill = true;
     return colors;
 }

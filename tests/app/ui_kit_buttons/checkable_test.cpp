@@ -40,7 +40,7 @@ TEST_P(CheckableTest, RadioMarkTakesItsSlotsForEachState) {
     EXPECT_TRUE(SameColor(Sample(radio, ring), ThemeColor(37)));
     EXPECT_TRUE(SameColor(Sample(radio, centre), 0xFFFFFFFF));
     radio.setEnabled(false);
-    EXPECT_TRUE(SameColor(Sample(radio, ring), ThemeColor(47)));
+    EXPECT_TRUE(SameColor(Sample(radio, ring), ThemeColor(43)));
     radio.SetCheck(0);
     EXPECT_TRUE(SameColor(Sample(radio, ring), ThemeColor(45)));
     // The background is the window's, right of the text.
@@ -56,8 +56,8 @@ TEST_P(CheckableTest, CheckBoxBorderAndFillFollowHoverCheckAndDisabled) {
         bool checked, hover, enabled;
         int border, fill;
     };
-    const Case cases[] = {{false, false, true, 39, 42}, {false, true, true, 40, 42}, {true, false, true, 41, 44},
-                          {true, true, true, 41, 44},   {false, false, false, 46, 45}, {true, false, false, 46, 47}};
+    const Case cases[] = {{false, false, true, 39, 106}, {false, true, true, 40, 106}, {true, false, true, 41, 44},
+                          {true, true, true, 41, 44},    {false, false, false, 46, 45}, {true, false, false, 46, 43}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.checked << c.hover << c.enabled);
         box.SetState(c.checked);
@@ -70,6 +70,26 @@ TEST_P(CheckableTest, CheckBoxBorderAndFillFollowHoverCheckAndDisabled) {
         EXPECT_TRUE(SameColor(Sample(painted, edge), ThemeColor(c.border)));
         EXPECT_TRUE(SameColor(Sample(painted, inside), ThemeColor(c.fill)));
     }
+}
+
+TEST_P(CheckableTest, CheckMarksStayVisibleWhileDisabledAndUncheckedBoxesStayLight) {
+    CVktEdt_RadioButton radio("r");
+    CVktEdt_CheckBox box("c");
+    for (CVktEdt_RadioButton* button : {&radio, static_cast<CVktEdt_RadioButton*>(&box)}) {
+        Size(*button);
+        button->SetCheck(1);
+        button->setEnabled(false);
+        // The white dot or tick against the fill around it.
+        const QImage painted = Paint(*button);
+        const QPoint mark = button == &radio ? QPoint(8, 12) : QPoint(6, 15);
+        const QPoint fill = button == &radio ? QPoint(2, 12) : QPoint(12, 16);
+        EXPECT_TRUE(SameColor(Sample(painted, mark), 0xFFFFFFFF)) << button->metaObject()->className();
+        EXPECT_FALSE(SameColor(Sample(painted, fill), 0xFFFFFFFF, 24)) << button->metaObject()->className();
+    }
+    // An unchecked box is not filled with a text colour: it stands apart from the text.
+    CVktEdt_CheckBox unchecked("c");
+    Size(unchecked);
+    EXPECT_FALSE(SameColor(Sample(unchecked, {8, 12}), ThemeColor(theme_slot::kControlText), 40));
 }
 
 TEST_P(CheckableTest, SegmentPlateIsAnOpenTabWhenChecked) {
