@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +16,7 @@ constexpr int kBackgroundSlot = 522;
 constexpr int kTrackSlot = 523;
 constexpr int kFilledSlot = 524;
 constexpr uint32_t kPercentTextColor = 0xFFFFFFFF;
+constexpr int kTrackTextSlot = theme_slot::kText;
 constexpr int kPercentTextPixels = 12;
 
 // Where the range is empty nothing is reached.
@@ -77,7 +79,13 @@ void CVktEdt_ProgressCtrl::paintEvent(QPaintEvent*) {
     QFont font(theme->FaceName());
     font.setPixelSize(kPercentTextPixels);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgba(kPercentTextColor));
-    painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine,
-                     QStringLiteral("%1%").arg(PercentOf(lower_, upper_, position_)));
+    const QString percent = QStringLiteral("%1%").arg(PercentOf(lower_, upper_, position_));
+    // White over the filled part, the text colour over the track, so it reads on both.
+    const QRegion overFilled(filled);
+    for (const auto& [area, color] : {std::pair{overFilled, kPercentTextColor},
+                                      std::pair{QRegion(client).subtracted(overFilled), theme->Color(kTrackTextSlot)}}) {
+        painter.setClipRegion(area);
+        painter.setPen(QColor::fromRgba(color));
+        painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, percent);
+    }
 }
