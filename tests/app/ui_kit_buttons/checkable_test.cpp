@@ -16,7 +16,7 @@ void Size(Button& button) {
     button.resize(120, 24);
 }
 
-TEST(CheckableGeometryTest, MarkIsAtMostSixteenSquareAndVerticallyCentred) {
+TEST(KIT_SUITE(CheckableGeometryTest), MarkIsAtMostSixteenSquareAndVerticallyCentred) {
     EnsureKitApplication();
     struct Case {
         QSize size;

@@ -43,7 +43,7 @@ int CheckOf(QAbstractButton* button) {
     return 0;
 }
 
-TEST(KitKeyboardTest, KeysClickAndCheckAsTheMouseWould) {
+TEST(KIT_SUITE(KitKeyboardTest), KeysClickAndCheckAsTheMouseWould) {
     EnsureKitApplication();
     struct Case {
         Kind kind;
@@ -84,7 +84,7 @@ TEST(KitKeyboardTest, KeysClickAndCheckAsTheMouseWould) {
     }
 }
 
-TEST(KitKeyboardTest, ArrowsMoveTheChoiceThroughAGroupInScreenOrder) {
+TEST(KIT_SUITE(KitKeyboardTest), ArrowsMoveTheChoiceThroughAGroupInScreenOrder) {
     EnsureKitApplication();
     struct Case {
         Kind kind;
@@ -127,7 +127,7 @@ TEST(KitKeyboardTest, ArrowsMoveTheChoiceThroughAGroupInScreenOrder) {
     }
 }
 
-TEST(KitKeyboardTest, ArrowsSkipDisabledPeers) {
+TEST(KIT_SUITE(KitKeyboardTest), ArrowsSkipDisabledPeers) {
     EnsureKitApplication();
     QWidget window;
     window.resize(400, 100);

@@ -87,7 +87,16 @@ inline std::string ModeName(const testing::TestParamInfo<int>& info) {
     return info.param == CVktEdt_ThemeManager::kDarkMode ? "Dark" : "Light";
 }
 
+// The scaled program's tests carry their own names, so that a report tells the two apart.
+#ifdef KIT_TEST_SCALE_FACTOR
+#define KIT_SUITE(name) name##Scaled
+#define KIT_MODES ScaledModes
+#else
+#define KIT_SUITE(name) name
+#define KIT_MODES Modes
+#endif
+
 #define KIT_INSTANTIATE_MODES(fixture)                                                                        \
-    INSTANTIATE_TEST_SUITE_P(Modes, fixture,                                                                  \
+    INSTANTIATE_TEST_SUITE_P(KIT_MODES, fixture,                                                                  \
                              testing::Values(CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode), \
                              ModeName)
