@@ -1,0 +1,120 @@
+#include "plugins/PackageCheck.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <system_error>
+
+#include "plugins/CertificateTime.h"
+#include "plugins/FileDigest.h"
+#include "plugins/PluginFolders.h"
+#include "plugins/PublisherCertificate.h"
+#include "plugins/PublisherTrustStore.h"
+#include "plugins/SignatureSelfTest.h"
+
+namespace plugins {
+
+namespace {
+
+bool Fail(std::string& message, std::string text) {
+    message = std::move(text);
+    return false;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+VerifiedFile::~VerifiedFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+VerifiedFile& VerifiedFile::operator=(VerifiedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool OpenVerifiedPackageFile(const std::filesystem::path& folder, const PluginPackageFile& file, VerifiedFile& out,
+                             std::string& message) {
+    const std::optional<std::filesystem::path> path = ManifestPathInFolder(folder, file.path);
+    if (!path)
+        return Fail(message, "files 路径不合法：" + file.path);
+    VerifiedFile opened(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat info {};
+    if (!opened.IsOpen() || ::fstat(opened.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Fail(message, "包内文件缺失/不是普通文件：" + file.path);
+    const std::string digest = DescriptorSha256Hex(opened.Descriptor());
+    if (digest.empty())
+        return Fail(message, "读不了文件：" + file.path);
+    if (digest != Lower(file.sha256))
+        return Fail(message, "sha256 不符：" + file.path);
+    if (::lseek(opened.Descriptor(), 0, SEEK_SET) != 0)
+        return Fail(message, "读不了文件：" + file.path);
+    out = std::move(opened);
+    return true;
+}
+
+bool CheckPackageFiles(const std::filesystem::path& folder, const PluginManifest& manifest, std::string& message) {
+    message.clear();
+    for (const PluginPackageFile& file : manifest.files) {
+        VerifiedFile verified;
+        if (!OpenVerifiedPackageFile(folder, file, verified, message))
+            return false;
+    }
+    return true;
+}
+
+bool CheckPackageTree(const std::filesystem::path& folder, const PluginManifest& manifest, std::string& message) {
+    message.clear();
+    std::set<std::string> listed;
+    for (const PluginPackageFile& file : manifest.files)
+        listed.insert(file.path);
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::none, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string relative = it->path().lexically_relative(folder).generic_string();
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (std::filesystem::is_symlink(status))
+            return Fail(message, "包内不允许符号链接/联接：" + relative);
+        if (std::filesystem::is_directory(status))
+            continue;
+        if (relative != "plugin.json" && listed.count(relative) == 0)
+            return Fail(message, "包内有清单未列出的文件：" + relative);
+    }
+    if (error)
+        return Fail(message, "读不了插件目录");
+    return true;
+}
+
+bool VerifyPluginFolder(const std::filesystem::path& folder, PluginManifest& manifest, std::string& message) {
+    manifest = PluginManifest();
+    message.clear();
+    std::string selfTest;
+    if (!SignatureSelfTest(selfTest))
+        return Fail(message, "验签自检失败：" + selfTest);
+    const TrustLookupFn lookup = [](const std::string& keyId, PublicKey& key) {
+        return LookupTrustedPublisher(keyId, key);
+    };
+    const CertificateVerifierFn certificates = [](const Json::Value& certificate, PublicKey& key, std::string& text) {
+        return VerifyCertificateWithRoots(certificate, PlatformRootKeys(), CurrentCertificateTime(), key, text);
+    };
+    if (!ManifestVerifier(folder, lookup, certificates, manifest, message))
+        return false;
+    return CheckPackageFiles(folder, manifest, message) && CheckPackageTree(folder, manifest, message);
+}
+
+}  // namespace plugins

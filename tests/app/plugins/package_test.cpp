@@ -1,0 +1,118 @@
+// The plugin folder on disk against its verified manifest: listed files hashed through the
+// descriptor handed back, nothing unlisted, no links.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <json/writer.h>
+
+#include "plugins/FileDigest.h"
+#include "plugins/PackageCheck.h"
+#include "plugins/PublisherTrustStore.h"
+#include "support/test_env.h"
+#include "test_signer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plugins_test::TestKey;
+
+const char kId[] = "sample-plugin";
+const std::string kLibrary = "library bytes";
+const std::string kReadme = "read me";
+
+void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    pelcaro_test::WriteFile(path, bytes);
+}
+
+// A signed, trusted package in parent/folderName; change runs on the finished folder.
+fs::path MakePackage(const fs::path& parent, const std::string& folderName) {
+    static const TestKey publisher(2);
+    std::string message;
+    EXPECT_TRUE(plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(), publisher.PublicKeyText(), "",
+                                          message))
+        << message;
+    const fs::path folder = parent / folderName;
+    Put(folder / "bin/sample.so", kLibrary);
+    Put(folder / "docs/readme.txt", kReadme);
+    Json::Value m(Json::objectValue);
+    m["id"] = kId;
+    m["class"] = "A";
+    m["publisher"]["key_id"] = publisher.KeyId();
+    m["entry"]["dll"] = "bin/sample.so";
+    for (const char* path : {"bin/sample.so", "docs/readme.txt"}) {
+        Json::Value file(Json::objectValue);
+        file["path"] = path;
+        file["sha256"] = plugins::FileSha256Hex(folder / path);
+        m["files"].append(file);
+    }
+    publisher.Sign(m);
+    Put(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), m));
+    return folder;
+}
+
+TEST(PackageCheck, AnswersEachCase) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> change;
+        std::string message;  // empty: valid
+        const char* folderName = kId;
+    } const cases[] = {
+        {"valid package", [](const fs::path&) {}, ""},
+        {"one byte changed", [](const fs::path& f) { Put(f / "bin/sample.so", "library bytez"); },
+         "sha256 不符：bin/sample.so"},
+        {"a file added", [](const fs::path& f) { Put(f / "extra.txt", "x"); }, "包内有清单未列出的文件：extra.txt"},
+        {"a plugin.json below the top", [](const fs::path& f) { Put(f / "docs/plugin.json", "{}"); },
+         "包内有清单未列出的文件：docs/plugin.json"},
+        {"a link inside", [](const fs::path& f) { fs::create_symlink(f / "docs/readme.txt", f / "docs/link.txt"); },
+         "包内不允许符号链接/联接：docs/link.txt"},
+        {"listed file is a link",
+         [](const fs::path& f) {
+             Put(f / "../outside.txt", kReadme);
+             fs::remove(f / "docs/readme.txt");
+             fs::create_symlink(f / "../outside.txt", f / "docs/readme.txt");
+         },
+         "包内文件缺失/不是普通文件：docs/readme.txt"},
+        {"listed file missing", [](const fs::path& f) { fs::remove(f / "docs/readme.txt"); },
+         "包内文件缺失/不是普通文件：docs/readme.txt"},
+        {"id differs from the folder", [](const fs::path&) {}, "清单 id 与目录名不一致", "Sample-Plugin"},
+        {"empty subfolder", [](const fs::path& f) { fs::create_directories(f / "cache"); }, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = MakePackage(pelcaro_test::NewTempFolder("package"), c.folderName);
+        c.change(folder);
+        plugins::PluginManifest manifest;
+        std::string message = "stale";
+        EXPECT_EQ(plugins::VerifyPluginFolder(folder, manifest, message), c.message.empty()) << c.name << ": " << message;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+}
+
+TEST(PackageCheck, VerifiedFileIsTheHashedFile) {
+    const fs::path folder = MakePackage(pelcaro_test::NewTempFolder("package"), kId);
+    plugins::PluginManifest manifest;
+    std::string message;
+    ASSERT_TRUE(plugins::VerifyPluginFolder(folder, manifest, message)) << message;
+    plugins::VerifiedFile file;
+    ASSERT_TRUE(plugins::OpenVerifiedPackageFile(folder, manifest.files[0], file, message)) << message;
+    // the name now points at other bytes; the verified descriptor still reads the checked ones
+    fs::remove(folder / "bin/sample.so");
+    Put(folder / "bin/sample.so", "replaced after the check");
+    std::string bytes(64, '\0');
+    bytes.resize(static_cast<size_t>(::read(file.Descriptor(), bytes.data(), bytes.size())));
+    EXPECT_EQ(bytes, kLibrary);
+
+    Put(folder / "empty.bin", "");
+    plugins::VerifiedFile empty;
+    EXPECT_FALSE(plugins::OpenVerifiedPackageFile(folder, {"empty.bin", std::string(64, 'a'), 0}, empty, message));
+    EXPECT_EQ(message, "读不了文件：empty.bin");
+    EXPECT_FALSE(plugins::OpenVerifiedPackageFile(folder, {"../x", std::string(64, 'a'), 0}, empty, message));
+    EXPECT_FALSE(empty.IsOpen());
+}
+
+}  // namespace
