@@ -39,6 +39,7 @@ void ReadDescriptiveMembers(const Json::Value& root, PluginManifest& manifest) {
     manifest.pluginClass = StringOrEmpty(root, "class");
     manifest.minOs = StringOrEmpty(root, "min_os");
     manifest.minHostVersion = StringOrEmpty(root, "min_host_version");
+    manifest.buildSignature = StringOrEmpty(root, "build_signature");
     const Json::Value& publisher = root["publisher"];
     if (publisher.isObject()) {
         manifest.publisherId = StringOrEmpty(publisher, "id");

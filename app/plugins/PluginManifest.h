@@ -32,6 +32,7 @@ struct PluginManifest {
     std::string publisherId;
     std::string publisherKeyId;
     std::string publisherPublicKey;
+    std::string buildSignature;  // the build an in-process plugin was made for
     std::vector<std::string> permissions;
     std::string settingsSchema;  // compact JSON, empty when absent
     std::string entryDll;

@@ -218,6 +218,7 @@ TEST(ManifestVerifier, FillsTheRecordFromAValidManifest) {
     EXPECT_EQ(manifest.version, "1.2.0");
     EXPECT_EQ(manifest.pluginClass, "A");
     EXPECT_EQ(manifest.publisherKeyId, Publisher().KeyId());
+    EXPECT_EQ(manifest.buildSignature, "gcc12|cxx11abi-x86_64|qt6.4|intl");
     EXPECT_EQ(manifest.permissions, std::vector<std::string>{"document.read"});
     EXPECT_EQ(manifest.settingsSchema, R"({"fields":[]})");
     EXPECT_EQ(manifest.EntryPath(), "bin/sample.so");
