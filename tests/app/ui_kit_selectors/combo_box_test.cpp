@@ -13,6 +13,7 @@ constexpr int kSelectorBorderHover = 69;
 constexpr int kSelectorFill = 70;
 constexpr int kSelectorFillDisabled = 71;
 constexpr int kListBackground = 73;
+constexpr int kBusyStrip = 51;
 constexpr int kRowNormal = 75;
 constexpr int kRowHighlighted = 76;
 constexpr int kControlId = 7;
@@ -56,6 +57,17 @@ TEST_P(ComboBoxTest, TakesThePlaceholdersPlaceAndPaintsFromThePalette) {
     combo->SetActive(false);
     EXPECT_COLOR_NEAR(Pixel(Render(*combo, 1.5), 100, 3), Slot(kSelectorFillDisabled));
     EXPECT_EQ(combo->ArrowBox(), QRect(QPoint(138, 0), QPoint(155, 27)));
+}
+
+TEST_P(ComboBoxTest, BusyStripRunsAlongTheBottom) {
+    const QPointF strip(10, 25.5);  // the strip starts at the left, 2 pixels high, 3 above the bottom
+    combo->StartBusy();
+    EXPECT_TRUE(combo->IsBusy());
+    EXPECT_EQ(combo->BusyProgress(), 0);
+    EXPECT_COLOR_NEAR(Pixel(Render(*combo, 1.5), strip.x(), strip.y()), Slot(kBusyStrip));
+    combo->StopBusy();
+    EXPECT_FALSE(combo->IsBusy());
+    EXPECT_COLOR_NEAR(Pixel(Render(*combo, 1.5), strip.x(), strip.y()), Slot(kSelectorFill));
 }
 
 TEST_P(ComboBoxTest, SetCurSelShowsNotifiesAndClears) {
