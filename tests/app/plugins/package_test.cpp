@@ -11,6 +11,7 @@
 #include <json/writer.h>
 
 #include "plugins/FileDigest.h"
+#include "plugins/LocalImport.h"
 #include "plugins/PackageCheck.h"
 #include "plugins/PublisherTrustStore.h"
 #include "support/test_env.h"
@@ -30,13 +31,16 @@ void Put(const fs::path& path, const std::string& bytes) {
     pelcaro_test::WriteFile(path, bytes);
 }
 
-// A signed, trusted package in parent/folderName; change runs on the finished folder.
-fs::path MakePackage(const fs::path& parent, const std::string& folderName) {
-    static const TestKey publisher(2);
+// A package in parent/folderName signed by publisher, who is trusted unless trust is false;
+// edit changes the manifest before signing.
+fs::path MakePackage(const fs::path& parent, const std::string& folderName, const TestKey& publisher = TestKey(2),
+                     bool trust = true, const std::function<void(Json::Value&)>& edit = nullptr) {
     std::string message;
-    EXPECT_TRUE(plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(), publisher.PublicKeyText(), "",
-                                          message))
-        << message;
+    if (trust) {
+        EXPECT_TRUE(plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(),
+                                              publisher.PublicKeyText(), "", message))
+            << message;
+    }
     const fs::path folder = parent / folderName;
     Put(folder / "bin/sample.so", kLibrary);
     Put(folder / "docs/readme.txt", kReadme);
@@ -51,6 +55,8 @@ fs::path MakePackage(const fs::path& parent, const std::string& folderName) {
         file["sha256"] = plugins::FileSha256Hex(folder / path);
         m["files"].append(file);
     }
+    if (edit)
+        edit(m);
     publisher.Sign(m);
     Put(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), m));
     return folder;
@@ -113,6 +119,52 @@ TEST(PackageCheck, VerifiedFileIsTheHashedFile) {
     EXPECT_EQ(message, "读不了文件：empty.bin");
     EXPECT_FALSE(plugins::OpenVerifiedPackageFile(folder, {"../x", std::string(64, 'a'), 0}, empty, message));
     EXPECT_FALSE(empty.IsOpen());
+}
+
+TEST(LocalImport, AcceptsOnlySelfSignedCompletePackages) {
+    const TestKey own(21);
+    const auto declareKey = [&own](Json::Value& m) {
+        m["publisher"]["key_id"] = own.KeyId();
+        m["publisher"]["public_key"] = own.PublicKeyText();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Json::Value&)> edit;
+        std::function<void(const fs::path&)> change;
+        std::string message;
+    } const cases[] = {
+        {"self-signed package", declareKey, [](const fs::path&) {}, ""},
+        {"no declared key", [](Json::Value&) {}, [](const fs::path&) {}, "publisher.key_id / public_key 缺失"},
+        {"platform package",
+         [&](Json::Value& m) {
+             declareKey(m);
+             m["publisher"]["certificate"] = Json::objectValue;
+         },
+         [](const fs::path&) {}, "这是平台签名的包 —— 请通过平台安装，不走本地导入"},
+        {"key id of another key",
+         [&](Json::Value& m) {
+             declareKey(m);
+             m["publisher"]["key_id"] = TestKey(22).KeyId();
+         },
+         [](const fs::path&) {}, "key_id 与公钥不一致"},
+        {"a file added", declareKey, [](const fs::path& f) { Put(f / "extra.txt", "x"); },
+         "包内有清单未列出的文件：extra.txt"},
+        {"manifest changed after signing", declareKey,
+         [](const fs::path& f) {
+             std::string text = pelcaro_test::ReadFile(f / "plugin.json");
+             text.replace(text.find("\"class\" : \"A\""), 13, "\"class\" : \"B\"");
+             pelcaro_test::WriteFile(f / "plugin.json", text);
+         },
+         "签名不匹配"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = MakePackage(pelcaro_test::NewTempFolder("import"), kId, own, false, c.edit);
+        c.change(folder);
+        plugins::PluginManifest manifest;
+        std::string message = "stale";
+        EXPECT_EQ(plugins::CheckLocalImport(folder, manifest, message), c.message.empty()) << c.name << ": " << message;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
 }
 
 }  // namespace
