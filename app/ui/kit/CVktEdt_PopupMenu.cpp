@@ -14,6 +14,9 @@
 
 namespace {
 
+// The popup list's border colour.
+constexpr int kOutlineSlot = 74;
+
 // Calls visit on every entry, each before its sub-entries, until it answers true; the
 // entry and the array holding it are passed.
 using ItemArray = std::vector<std::unique_ptr<CVktEdt_DropDownItem>>;
@@ -234,7 +237,15 @@ void CVktEdt_PopupMenu::OnScrollBar(int code, int position) {
 }
 
 void CVktEdt_PopupMenu::PaintBackground(QPainter& painter) {
-    FillRectGdip(painter, rect(), CVktEdt_ThemeManager::GetInstance()->Color(theme_slot::kWindowBackground), false);
+    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    FillRectGdip(painter, rect(), theme.Color(theme_slot::kWindowBackground), false);
+    // Without a compositor's frame the menu would melt into a window of the same colour.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor::fromRgba(theme.Color(kOutlineSlot)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 void CVktEdt_PopupMenu::PaintScrollBar(QPainter& painter) {

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kRow = 473;
 constexpr int kRowHot = 475;
+constexpr int kOutline = 74;
 constexpr int kOpen = 101;
 constexpr int kSave = 102;
 constexpr int kExport = 103;
@@ -49,6 +50,7 @@ TEST_P(PopupMenuTest, SizePositionAndColoursFollowThePalette) {
     for (double ratio : {1.0, 1.5}) {
         const QImage image = Render(*menu, ratio);
         EXPECT_COLOR_NEAR(Pixel(image, 2, 2), Slot(theme_slot::kWindowBackground)) << ratio;
+        EXPECT_COLOR_NEAR(Pixel(image, 0, 40), Slot(kOutline)) << ratio;
         EXPECT_COLOR_NEAR(Pixel(image, 150, Centre(*menu, 1).y()), Slot(kRow)) << ratio;
     }
     MoveMouse(menu.get(), Centre(*menu, 1));
