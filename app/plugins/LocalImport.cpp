@@ -1,4 +1,5 @@
 #include "plugins/LocalImport.h"
+#include "plugins/CheckHelpers.h"
 
 #include "plugins/CanonicalJson.h"
 #include "plugins/PackageCheck.h"
@@ -6,15 +7,6 @@
 #include "plugins/PublisherTrustStore.h"
 
 namespace plugins {
-
-namespace {
-
-bool Fail(std::string& message, const char* text) {
-    message = text;
-    return false;
-}
-
-}  // namespace
 
 bool CheckLocalImport(const std::filesystem::path& folder, PluginManifest& manifest, std::string& message) {
     manifest = PluginManifest();

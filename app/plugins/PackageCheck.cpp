@@ -1,4 +1,5 @@
 #include "plugins/PackageCheck.h"
+#include "plugins/CheckHelpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,23 +16,6 @@
 #include "plugins/SignatureSelfTest.h"
 
 namespace plugins {
-
-namespace {
-
-bool Fail(std::string& message, std::string text) {
-    message = std::move(text);
-    return false;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-}  // namespace
 
 VerifiedFile::~VerifiedFile() {
     if (fd_ >= 0)
@@ -60,7 +44,7 @@ bool OpenVerifiedPackageFile(const std::filesystem::path& folder, const PluginPa
     const std::string digest = DescriptorSha256Hex(opened.Descriptor());
     if (digest.empty())
         return Fail(message, "读不了文件：" + file.path);
-    if (digest != Lower(file.sha256))
+    if (digest != AsciiLower(file.sha256))
         return Fail(message, "sha256 不符：" + file.path);
     if (::lseek(opened.Descriptor(), 0, SEEK_SET) != 0)
         return Fail(message, "读不了文件：" + file.path);

@@ -1,4 +1,5 @@
 #include "plugins/PluginManifest.h"
+#include "plugins/CheckHelpers.h"
 
 #include <cstring>
 
@@ -13,20 +14,6 @@ namespace plugins {
 namespace {
 
 const char kManifestName[] = "plugin.json";
-
-bool Fail(std::string& message, std::string text) {
-    message = std::move(text);
-    return false;
-}
-
-std::string StringOrEmpty(const Json::Value& object, const char* name) {
-    const Json::Value* member = object.find(name, name + std::strlen(name));
-    return member != nullptr && member->isString() ? member->asString() : std::string();
-}
-
-bool IsLowerHexDigest(const std::string& text) {
-    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
 
 int64_t SizeOf(const Json::Value& file) {
     const Json::Value& size = file["size"];

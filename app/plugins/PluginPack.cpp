@@ -1,4 +1,5 @@
 #include "plugins/PluginPack.h"
+#include "plugins/CheckHelpers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,30 +18,12 @@ namespace {
 
 constexpr size_t kRequestLimit = 1048576;
 
-bool Fail(std::string& message, std::string text) {
-    message = std::move(text);
-    return false;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string StringOrEmpty(const Json::Value& object, const char* name) {
-    const Json::Value* member = object.isObject() ? object.find(name, name + std::strlen(name)) : nullptr;
-    return member != nullptr && member->isString() ? member->asString() : std::string();
-}
-
 }  // namespace
 
 bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& pack, const std::vector<RootKey>& roots,
                       int64_t now, std::string& message) {
     message.clear();
-    const std::string alg = Lower(request.signatureAlg);
+    const std::string alg = AsciiLower(request.signatureAlg);
     if (alg.empty() || alg == "none")
         return Fail(message, "安装包没有发布者签名（正式构建拒绝执行）");
     if (alg != "ed25519" || request.signature.empty() || request.descriptor.empty())
@@ -53,10 +36,10 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
     if (!ParseSignedJson(request.descriptor, parsed, error) || !parsed.isObject())
         return Fail(message, "安装包描述符不是合法 JSON");
     const Json::Value& descriptor = parsed;
-    const std::string described = Lower(StringOrEmpty(descriptor, "pack_sha256"));
-    if (Lower(StringOrEmpty(descriptor, "name")) != Lower(request.name) ||
+    const std::string described = AsciiLower(StringOrEmpty(descriptor, "pack_sha256"));
+    if (AsciiLower(StringOrEmpty(descriptor, "name")) != AsciiLower(request.name) ||
         StringOrEmpty(descriptor, "version") != request.version || described != digest ||
-        described != Lower(request.packSha256))
+        described != AsciiLower(request.packSha256))
         return Fail(message, "安装包描述符与目录/实际字节不一致");
     const Json::Value& publisher = descriptor["publisher"];
     const Json::Value& certificate = publisher.isObject() ? publisher["certificate"] : Json::Value::nullSingleton();

@@ -1,4 +1,5 @@
 #include "plugins/PublisherCertificate.h"
+#include "plugins/CheckHelpers.h"
 
 #include <optional>
 
@@ -8,11 +9,6 @@
 namespace plugins {
 
 namespace {
-
-bool Fail(std::string& message, const char* text) {
-    message = text;
-    return false;
-}
 
 bool IsString(const Json::Value& object, const char* name) {
     return object.isMember(name) && object[name].isString();

@@ -1,4 +1,5 @@
 #include "plugins/PublisherTrustStore.h"
+#include "plugins/CheckHelpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,11 +20,6 @@ namespace {
 
 constexpr size_t kTrustFileLimit = 1048576;
 const char kTrustFileName[] = "trusted-publishers.json";
-
-bool Fail(std::string& message, const char* text) {
-    message = text;
-    return false;
-}
 
 // Reads the list file through one descriptor whose owner and mode are checked first, so
 // the bytes read are the bytes of the file that was checked.

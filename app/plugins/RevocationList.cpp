@@ -1,4 +1,5 @@
 #include "plugins/RevocationList.h"
+#include "plugins/CheckHelpers.h"
 
 #include <cstring>
 
@@ -11,20 +12,6 @@ namespace plugins {
 namespace {
 
 constexpr size_t kListLimit = 1048576;
-
-bool Fail(std::string& error, std::string text) {
-    error = std::move(text);
-    return false;
-}
-
-std::string StringOrEmpty(const Json::Value& object, const char* name) {
-    const Json::Value* member = object.find(name, name + std::strlen(name));
-    return member != nullptr && member->isString() ? member->asString() : std::string();
-}
-
-bool IsLowerHexDigest(const std::string& text) {
-    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
 
 bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())

@@ -1,4 +1,5 @@
 #include "plugins/SignatureSelfTest.h"
+#include "plugins/CheckHelpers.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,11 +37,6 @@ const char kCanonical[] =
 const char kSelfTestPublicKey[] = "BJrwViiFu0p06LYZXk3fjsbJyweuyagO_-pw8pw6Iyg";
 const char kSelfTestSignature[] =
     "6SPX9n9NimWjUYqPtGJOigogib9N12zWnP--L56n3kkTWzZtgTv-q7OkhP7zqWY7ipqgmdlb--ulLck78maWCw";
-
-bool Fail(std::string& message, std::string text) {
-    message = std::move(text);
-    return false;
-}
 
 const uint8_t* Bytes(const std::string& text) {
     return reinterpret_cast<const uint8_t*>(text.data());
