@@ -73,7 +73,7 @@ struct PageInMemory {
 };
 
 PageInMemory& NestedForms() {
-    static PageInMemory nested(page_parse_bench::NestedFormsPdf(7));
+    static PageInMemory nested(objects_test::NestedForms(7).Bytes());
     return nested;
 }
 

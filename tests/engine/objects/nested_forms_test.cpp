@@ -11,6 +11,7 @@
 
 #include "IPDF_PageObject.h"
 #include "hand_made_pdf.h"
+#include "nested_forms_page.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/form_object.h"
 #include "core/objects/path_object.h"
@@ -21,32 +22,7 @@ using namespace objects_test;
 
 namespace {
 
-constexpr int kDraws = 8;
-
-// "q 1 0 0 1 x 0 cm /Fm Do Q", drawn kDraws times side by side, step apart (laid out
-// otherwise than the content writer would write it).
-std::string DrawnRepeatedly(int step) {
-    std::string content;
-    for (int i = 0; i < kDraws; ++i)
-        content += "q\n1 0 0 1 " + std::to_string(i * step) + " 0 cm\n/Fm Do\nQ\n";
-    return content;
-}
-
-// A page that draws form 1 kDraws times; form k draws form k + 1 kDraws times; the last
-// form fills a unit square. Form k is object 5 + k.
-HandMadePage NestedForms(int levels) {
-    HandMadePage page;
-    page.content = DrawnRepeatedly(20);
-    page.resources = "/XObject << /Fm 6 0 R >>";
-    for (int level = 1; level <= levels; ++level) {
-        const bool last = level == levels;
-        const std::string dict = "/Type /XObject /Subtype /Form /BBox [0 0 200 10]" +
-                                 (last ? std::string() : " /Resources << /XObject << /Fm " + std::to_string(6 + level) + " 0 R >> >>");
-        page.objects.push_back(Stream(dict, last ? "0 0 1 1 re f" : DrawnRepeatedly(2)));
-    }
-    return page;
-}
-
+constexpr int kDraws = kNestedFormDraws;
 
 const CPDF_Form* FormAt(const CPDF_PageObjects& list, int index) {
     const CPDF_PageObject* object = list.GetObjectByIndex(index);

@@ -1,0 +1,14 @@
+// A small page of forms that draw forms: the page draws form 1 kNestedFormDraws times, form k
+// draws form k + 1 as often, and the last form fills a unit square. Seven levels make 8^7
+// drawings of the last form from a few kilobytes of content. Form k is object 5 + k.
+#pragma once
+
+#include "hand_made_pdf.h"
+
+namespace objects_test {
+
+inline constexpr int kNestedFormDraws = 8;
+
+HandMadePage NestedForms(int levels);
+
+}  // namespace objects_test
