@@ -7,18 +7,10 @@
 
 #include <cstdlib>
 
+#include "app/ui/qt_app.h"
 #include "shell/settings/CProfileStore.h"
 
-void EnsureKitApplication() {
-    static int argc = 1;
-    static char name[] = "pelcaro-kit-test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("Pelcaro");
-    QCoreApplication::setApplicationName("Pelcaro");
-}
+void EnsureKitApplication() { EnsureQtApplication(); }
 
 void KitTest::SetUp() {
     EnsureKitApplication();

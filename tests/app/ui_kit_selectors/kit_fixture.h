@@ -13,20 +13,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui/qt_app.h"
 #include "ui/ThemeManager.h"
 
 inline void EnsureKitApplication() {
-    static int argc = 1;
-    static char name[] = "pelcaro-kit-test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
 #ifdef KIT_TEST_SCALE_FACTOR
-    qputenv("QT_SCALE_FACTOR", KIT_TEST_SCALE_FACTOR);
+    if (!QCoreApplication::instance())
+        qputenv("QT_SCALE_FACTOR", KIT_TEST_SCALE_FACTOR);
 #endif
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("Pelcaro");
-    QCoreApplication::setApplicationName("Pelcaro");
+    EnsureQtApplication();
 }
 
 // Parameter: true for dark mode.
