@@ -1,0 +1,106 @@
+#include "page-design/background_settings.h"
+
+#include <cmath>
+
+#include "page-design/mark_geometry.h"
+#include "page-design/settings_xml.h"
+#include "core/text_encoding.h"
+
+using namespace pdsdk;
+
+int CBackGroundSettings::FromXml(const char* data, size_t length) {
+    SettingsXml xml(data, length);
+    fz_xml* root = xml.Root();
+    if (!root)
+        return 0;
+    const char* version = AttributeValue(root, "version");
+    if (ParseDecimal(version ? version : "") < 8.0)
+        return 0;
+    source.kind = CMarkSource::kColourOrText;
+    for (fz_xml* e = fz_xml_down(root); e; e = fz_xml_next(e)) {
+        const std::string_view tag = TagOf(e);
+        const char* value = AttributeValue(e, "value");
+        if (tag == "Scale") {
+            scale = static_cast<float>(ParseDecimal(value ? value : ""));
+        } else if (tag == "Rotation") {
+            rotation = static_cast<float>(ParseDecimal(value ? value : ""));
+        } else if (tag == "Opacity") {
+            opacity = static_cast<float>(ParseDecimal(value ? value : ""));
+        } else if (tag == "Location") {
+            const char* v = AttributeValue(e, "ontop");
+            onTop = static_cast<int>(ParseSignedInt(v ? v : ""));
+        } else if (tag == "Color") {
+            colour = ReadColourXml(e);
+        } else if (tag == "Alignment") {
+            alignment.ReadXml(e);
+        } else if (tag == "Appearance") {
+            for (const XmlAttribute& a : AttributesOf(e)) {
+                if (a.name == "onscreen")
+                    onScreen = a.value == "0" ? 0 : 1;
+                else if (a.name == "onprint")
+                    onPrint = a.value == "0" ? 0 : 1;
+            }
+        } else if (tag == "PageRange") {
+            ReadPageRangeXml(e);
+        } else if (tag == "SourceFile") {
+            const char* name = AttributeValue(e, "name");
+            source.path = Utf8ToUtf16(name ? name : "");
+            source.labelOnly = true;
+            source.kind = CMarkSource::KindOfName(source.path);
+        }
+    }
+    return 1;
+}
+
+std::string CBackGroundSettings::ToXml() const {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><BackgroundSettings version=\"8.0\">";
+    xml += source.WriteXml();
+    xml += "<Scale value=\"" + FormatFixed(scale, 2) + "\"/>";
+    xml += "<Rotation value=\"" + FormatFixed(rotation, 2) + "\"/>";
+    xml += "<Opacity value=\"" + FormatFixed(opacity, 2) + "\"/>";
+    xml += "<Location ontop=\"" + FormatInt(onTop) + "\"/>";
+    xml += WriteColourXml(colour);
+    xml += alignment.WriteXml();
+    xml += "<Appearance onscreen=\"" + FormatInt(onScreen) + "\" onprint=\"" + FormatInt(onPrint) + "\"/>";
+    xml += WritePageRangeXml();
+    xml += "</BackgroundSettings>";
+    return xml;
+}
+
+void CBackGroundSettings::Reset() { CopyFrom(CBackGroundSettings()); }
+
+int CBackGroundSettings::IsEqual(const CBaseSettings& base) const {
+    const auto* other = dynamic_cast<const CBackGroundSettings*>(&base);
+    return other && source.SameAs(other->source) && scale == other->scale && rotation == other->rotation &&
+           onTop == other->onTop && opacity == other->opacity && colour == other->colour &&
+           onScreen == other->onScreen && onPrint == other->onPrint && alignment == other->alignment &&
+           SamePageRange(*other);
+}
+
+std::unique_ptr<CBaseSettings> CBackGroundSettings::Clone() const {
+    auto copy = std::make_unique<CBackGroundSettings>();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CBackGroundSettings::CopyFrom(const CBackGroundSettings& other) {
+    source = other.source;
+    scale = other.scale;
+    rotation = other.rotation;
+    onTop = other.onTop;
+    opacity = other.opacity;
+    colour = other.colour;
+    onScreen = other.onScreen;
+    onPrint = other.onPrint;
+    alignment = other.alignment;
+    CopyPageRange(other);
+}
+
+fz_matrix CBackGroundSettings::ComputePlacementMatrix(const fz_rect& box, const fz_rect& pageBox) const {
+    fz_matrix m = fz_identity;
+    RotateMatrixAboutBox(m, box, rotation);
+    const float factor = scale < 0 ? GetFitScale(m, box, pageBox) * std::fabs(scale) : scale;
+    m = fz_concat(m, fz_scale(factor, factor));
+    alignment.ApplyToMatrix(m, box, pageBox);
+    return m;
+}

@@ -1,0 +1,83 @@
+// The settings every page mark keeps: the page range (CBaseSettings), and the alignment and
+// source records that backgrounds and watermarks share.
+#pragma once
+
+#include <mupdf/fitz.h>
+
+#include <memory>
+#include <string>
+
+class CPDF_Font;
+
+class CBaseSettings {
+public:
+    virtual ~CBaseSettings() = default;
+
+    // Reads a settings text; 1 when it was accepted.
+    virtual int FromXml(const char* data, size_t length) = 0;
+    // The settings text, UTF-8, one line.
+    virtual std::string ToXml() const = 0;
+    // Back to the values of a new object.
+    virtual void Reset() = 0;
+    virtual int IsEqual(const CBaseSettings& other) const = 0;
+    virtual int IsEmpty() const { return 0; }
+    virtual std::unique_ptr<CBaseSettings> Clone() const = 0;
+
+    void CopyPageRange(const CBaseSettings& other);
+    // Reads a "PageRange" element; other elements are left alone.
+    void ReadPageRangeXml(fz_xml* element);
+    std::string WritePageRangeXml() const;
+    bool SamePageRange(const CBaseSettings& other) const;
+
+    int rangeStart = -1;  // 0-based first page; -1 from the first
+    int rangeEnd = -1;    // 0-based last page; -1 to the last
+    int even = 1;
+    int odd = 1;
+};
+
+// Where a background or watermark sits on the page.
+struct CMarkAlignment {
+    enum { kNear = 0, kCentre = 1, kFar = 2 };  // left or top, centre, right or bottom
+
+    int unit = 0;  // 1: offsets are fractions of the page size; otherwise points
+    int horizontal = kCentre;
+    int vertical = kCentre;
+    float horizontalOffset = 0;  // inward from the aligned edge
+    float verticalOffset = 0;
+
+    std::string WriteXml() const;
+    void ReadXml(fz_xml* element);
+    // Moves m so that box mapped by m lands at the aligned place of pageBox.
+    void ApplyToMatrix(fz_matrix& m, const fz_rect& box, const fz_rect& pageBox) const;
+    bool operator==(const CMarkAlignment&) const = default;
+};
+
+// The file a background or watermark shows.
+struct CMarkSource {
+    enum Kind { kNone = -1, kColourOrText = 0, kImage = 1, kPdf = 2 };
+
+    // The name stored in a document's settings: the base name, a label only.
+    static std::u16string LabelOf(const std::u16string& path);
+    // The kind a name stands for: PDF when it ends in ".pdf" in any letter case.
+    static int KindOfName(const std::u16string& name);
+
+    std::u16string path;
+    std::string password;
+    int pageIndex = -1;
+    int kind = kNone;
+    // Set when the path came from a document's settings text: such a path names nothing
+    // to open; the user picks the file again.
+    bool labelOnly = false;
+
+    // The "SourceFile" element, empty for an empty path.
+    std::string WriteXml() const;
+    bool SameAs(const CMarkSource& other) const {
+        return path == other.path && password == other.password && pageIndex == other.pageIndex &&
+               kind == other.kind;
+    }
+};
+
+// The "Color" element: blue, red and green as fractions of 255. Reading rounds each
+// component to the nearest byte and clamps it, so a written colour reads back unchanged.
+std::string WriteColourXml(uint32_t colour);
+uint32_t ReadColourXml(fz_xml* element);
