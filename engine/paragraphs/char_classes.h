@@ -1,0 +1,26 @@
+// Character classes the paragraph code asks about: CJK ideographs and syllables, the
+// punctuation where lines may break, bullets, sentence terminators, and the Windows charset
+// and code page of a script.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+bool IsCJKChar(char32_t c);
+// Punctuation that allows a line break after it (the slash never does).
+bool IsPunctuationChar(char32_t c);
+// The seven characters that open a list item.
+inline constexpr std::array<char32_t, 7> kBulletChars = {0x2022, 0x25C6, 0x25FC, 0x26AB, 0x2713, 0x27A2, 0xF0B2};
+bool IsBulletChar(char32_t c);
+// . ? : ! and their CJK and full-width forms, and the ellipsis.
+bool IsSentenceTerminator(char32_t c);
+inline bool IsBlank(char32_t c) { return c == ' ' || c == '\t'; }
+inline bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// The Windows charset of the first character of a listed script (CJK, Thai, Greek, Arabic,
+// Hebrew, Cyrillic, Turkish, Central European, Vietnamese); 0 when none is listed.
+int CharsetByText(std::u16string_view text);
+// The Windows code page of a charset; 0 for a charset the table does not know.
+int CharsetToCodePage(int charset);
+// The charset of a CID character collection ("GB1", "CNS1", "Japan1", "Korea1"); 0 for others.
+int CharsetOfCidOrdering(std::string_view ordering);

@@ -1,0 +1,45 @@
+// CParaBlock: one paragraph, its lines in reading order (a line stands before every line
+// whose top edge is not above its own), its box and alignment. The block owns its lines.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "paragraphs/para_line.h"
+
+// Alignments of blocks and lines.
+enum ParaAlignment : int { kAlignUnset = 0, kAlignLeft = 1, kAlignCenter = 2, kAlignRight = 3, kAlignJustify = 4 };
+
+class CParaBlock {
+public:
+    using LineList = std::list<std::unique_ptr<CParaLine>>;
+
+    explicit CParaBlock(int key) : key(key) {}
+    CParaBlock(const CParaBlock&) = delete;
+    CParaBlock& operator=(const CParaBlock&) = delete;
+
+    // A copy over copies of the lines, put in reading order.
+    std::unique_ptr<CParaBlock> Clone() const;
+    // Inserts the line by reading order, then recomputes the box.
+    void AddLine(std::unique_ptr<CParaLine> line);
+    // Appends the line where the order is known already, then recomputes the box.
+    void AppendLine(std::unique_ptr<CParaLine> line);
+    // The box, rebuilt from the lines when recompute is set.
+    const ParaQuad& CalcBBox(bool recompute);
+    // Takes the last line's bottom edge as the block's bottom edge.
+    void UpdateBottomFromLastLine();
+    // Moves the line and every later one by (0, dy).
+    void MoveLinesFrom(float dy, const CParaLine* line);
+    // The text of the lines, each line followed by a line feed when it breaks hard.
+    std::u16string Text() const;
+    CParaLine* LastLine() const { return lines.empty() ? nullptr : lines.back().get(); }
+
+    int kind = 0;
+    LineList lines;
+    int closed = 0;
+    ParaQuad box;
+    int alignment = kAlignUnset;
+    int key;
+    int skewed = 0;
+};

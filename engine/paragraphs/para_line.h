@@ -1,0 +1,90 @@
+// CParaLine: one line of a paragraph, its pieces in the order of the text's advance, its
+// box and the marks recognition and editing leave on it. The line owns its pieces (not their
+// text objects) and the path objects that draw its underlines and strike-outs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/object_list.h"
+#include "paragraphs/para_piece.h"
+
+// A path object of a holder's list that the line drew.
+struct DecorationEntry {
+    CPDF_PageObjects* holder = nullptr;
+    CPDF_PageObjects::Node node;
+};
+
+// A place where a line may break: before character charIndex of the piece at pieceIndex.
+struct BreakPosition {
+    CParaTextPiece* piece = nullptr;
+    int pieceIndex = 0;
+    int charIndex = 0;
+};
+
+// Where a separator (a rule drawn on the page) stands, normalised.
+using SeparatorItem = fz_rect;
+
+class CParaLine {
+public:
+    CParaLine() = default;
+    ~CParaLine();
+    CParaLine(const CParaLine&) = delete;
+    CParaLine& operator=(const CParaLine&) = delete;
+
+    // A copy over copies of the pieces, with the same box and marks; order key and
+    // baseline offset 0, no decorations.
+    std::unique_ptr<CParaLine> Clone() const;
+    void GetText(std::u16string& out) const;
+    std::u16string Text() const;
+    int CountPieces() const { return static_cast<int>(pieces.size()); }
+    CParaTextPiece* Piece(int i) const { return pieces[static_cast<size_t>(i)].get(); }
+    CParaTextPiece* FirstPiece() const { return pieces.empty() ? nullptr : pieces.front().get(); }
+    CParaTextPiece* LastPiece() const { return pieces.empty() ? nullptr : pieces.back().get(); }
+
+    // Geometry.
+    // The line quad, rebuilt from the pieces when recompute is set.
+    const ParaQuad& Layout(bool recompute);
+    void Move(float dx, float dy);
+    // Where the line's text ends: the last piece's right edge on its baseline.
+    fz_point GetEndPoint();
+
+    // Assembly.
+    // Takes piece n when it continues the line (CanAddPiece), in x order; false otherwise.
+    bool AddPiece(const std::vector<SeparatorItem>& separators, std::unique_ptr<CParaTextPiece>& n, bool vertical);
+    bool CanAddPiece(const std::vector<SeparatorItem>& separators, CParaTextPiece& n, bool vertical) const;
+    // A bulleted or numbered line.
+    bool IsListItem() const;
+    // The box with its left edge where the text after the list marker begins.
+    ParaQuad GetBodyBox() const;
+    int GetBreakPositions(std::vector<BreakPosition>& out) const;
+
+    // Text tests recognition uses.
+    bool EndsSentence() const;
+    bool HasClausePunctuation() const;
+    // The first character is a capital A-Z (kind 1), and so is the second (kind 2).
+    bool StartsWithCapital(int kind) const;
+
+    // Deletes the decoration path objects of the list from their holders and empties it.
+    static void ClearDecorations(std::vector<DecorationEntry>& list);
+
+    int orderKey = 0;
+    float baselineOffset = 0;
+    std::vector<std::unique_ptr<CParaTextPiece>> pieces;
+    int hardBreak = 0;
+    int skewed = 0;
+    ParaQuad box;
+    int vertical = 0;
+    int hangingBody = 0;
+    int alignment = 0;
+    std::vector<DecorationEntry> underlineObjects;
+    std::vector<DecorationEntry> strikeoutObjects;
+    int indexMarker = -1;
+};
+
+// The indexes of a piece's characters where a line may break: spaces and punctuation, but
+// not punctuation between two digits.
+int GetBreakIndexes(const CParaTextPiece& piece, std::vector<int>& out);
+// The last character that is not a space is punctuation.
+bool EndsWithPunctuation(const CParaTextPiece& piece);

@@ -1,0 +1,217 @@
+#include "paragraphs/para_piece.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/objects/font.h"
+#include "paragraphs/char_classes.h"
+
+namespace {
+
+// Ascent and descent of the font, falling back to 0.8 and -0.2 of the em when the font has
+// none (or both are equal).
+void AscentDescent(const CPDF_Font* font, float& ascent, float& descent) {
+    ascent = font ? font->Ascent() : 800;
+    descent = font ? font->Descent() : -200;
+    if (ascent - descent <= 0) {
+        ascent = 800;
+        descent = -200;
+    }
+}
+
+}  // namespace
+
+fz_point TextSpacePoint(const CPDF_TextObject& text, float along, float across) {
+    const fz_point p = text.IsVertical() ? fz_make_point(across, along) : fz_make_point(along, across);
+    return fz_transform_point(p, text.TextMatrix());
+}
+
+float CaretTop(const CPDF_TextObject& text) {
+    float ascent, descent;
+    AscentDescent(text.Font(), ascent, descent);
+    return text.FontSize() * ascent / (ascent - descent);
+}
+
+float CaretBottom(const CPDF_TextObject& text) {
+    float ascent, descent;
+    AscentDescent(text.Font(), ascent, descent);
+    return text.FontSize() * descent / (ascent - descent);
+}
+
+void GetCaretEdge(const CPDF_TextObject& text, int i, fz_point& top, fz_point& bottom) {
+    const auto& positions = text.CharPositions();
+    float x = 0;
+    if (i >= 0 && static_cast<size_t>(i) < positions.size())
+        x = positions[i].start;
+    else if (!positions.empty())
+        x = positions.back().end;
+    top = TextSpacePoint(text, x, CaretTop(text));
+    bottom = TextSpacePoint(text, x, CaretBottom(text));
+}
+
+CParaTextPiece::CParaTextPiece(CPDF_PageObjects* holder, CPDF_PageObjects::Node position)
+    : holder_(holder), position_(position) {}
+
+CParaTextPiece::~CParaTextPiece() = default;
+
+CPDF_TextObject* CParaTextPiece::TextObject() const {
+    if (owned_)
+        return owned_.get();
+    return holder_ && position_ != holder_->end() ? (*position_)->AsText() : nullptr;
+}
+
+std::unique_ptr<CParaTextPiece> CParaTextPiece::Clone() const {
+    auto copy = std::make_unique<CParaTextPiece>(holder_, position_);
+    if (const CPDF_TextObject* text = TextObject())
+        copy->owned_.reset(static_cast<CPDF_TextObject*>(text->Clone().release()));
+    copy->box_ = box_;
+    copy->script = script;
+    copy->underlineRanges = underlineRanges;
+    copy->strikeoutRanges = strikeoutRanges;
+    copy->orderKey = orderKey;
+    copy->inForm = inForm;
+    return copy;
+}
+
+void CParaTextPiece::Destroy(std::unique_ptr<CParaTextPiece> piece) {
+    if (piece && !piece->owned_ && piece->holder_ && piece->position_ != piece->holder_->end())
+        piece->holder_->Remove(piece->position_);
+}
+
+int CParaTextPiece::CountChars() const {
+    const CPDF_TextObject* text = TextObject();
+    return text ? static_cast<int>(text->CountChars()) : 0;
+}
+
+void CParaTextPiece::GetChars(std::u16string& out) const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text)
+        return;
+    const CPDF_Font* font = text->Font();
+    for (const CPDF_TextChar& c : text->Chars()) {
+        std::u16string unicode = font ? font->UnicodeOf(c.code) : std::u16string();
+        if (unicode.empty())
+            out += static_cast<char16_t>(c.code & 0xFFFF);
+        else
+            out += unicode;
+    }
+}
+
+std::u16string CParaTextPiece::Text() const {
+    std::u16string text;
+    GetChars(text);
+    return text;
+}
+
+int CParaTextPiece::GetUnicodeAt(int i) const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text || !text->Font())
+        return 32;
+    if (i < 0 || static_cast<size_t>(i) >= text->CountChars())
+        return -1;
+    const std::u16string unicode = text->Font()->UnicodeOf(text->Chars()[i].code);
+    return unicode.empty() ? -1 : unicode[0];
+}
+
+float CParaTextPiece::ScaledSpaceWidth() const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text || !text->TextState())
+        return 0;
+    return text->SpaceWidth() * text->TextState()->matrix.a;
+}
+
+const ParaQuad& CParaTextPiece::GetBox(bool recompute) {
+    if (!recompute)
+        return box_;
+    box_ = ParaQuad{};
+    const CPDF_TextObject* text = TextObject();
+    if (!text || IsSkewed())
+        return box_;
+    const float w = ScaledSpaceWidth();
+    const int count = CountChars();
+    const float lead = count > 0 && IsBlank(GetUnicodeAt(0)) ? w : 0;
+    const float trail = count > 0 && IsBlank(GetUnicodeAt(count - 1)) ? w : 0;
+    fz_rect bounds = text->GetRect();
+    if (std::fabs(bounds.x1 - bounds.x0) > 0.5f) {
+        bounds.x0 -= lead;
+        bounds.x1 += trail;
+    } else if (count == 1 && IsBlank(GetUnicodeAt(0)) && bounds.x1 == bounds.x0) {
+        bounds.x1 += w;
+    }
+    box_ = ParaQuad::FromEdges(bounds.x0, bounds.y0, bounds.x1, bounds.y1);
+    return box_;
+}
+
+bool CParaTextPiece::IsSkewed() const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text || !text->TextState())
+        return false;
+    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    if ((m.b == 0 && m.c == 0) || (m.a == m.d && m.b + m.c == 0))
+        return false;
+    const CPDF_Font* font = text->Font();
+    if (!font || text->CountChars() == 0)
+        return false;
+    const fz_rect glyph = font->GlyphBox(text->Chars()[0].code);
+    const float scale = text->FontSize() / 1000;
+    const float start = text->CharPositions().empty() ? 0 : text->CharPositions()[0].start;
+    // The glyph's corners in text space, mapped to the holder's space.
+    const fz_point lb = TextSpacePoint(*text, start + glyph.x0 * scale, glyph.y0 * scale);
+    const fz_point rb = TextSpacePoint(*text, start + glyph.x1 * scale, glyph.y0 * scale);
+    const fz_point rt = TextSpacePoint(*text, start + glyph.x1 * scale, glyph.y1 * scale);
+    const fz_point lt = TextSpacePoint(*text, start + glyph.x0 * scale, glyph.y1 * scale);
+    return lb.y != rb.y || lt.y != rt.y;
+}
+
+bool CParaTextPiece::GetCharTopEdge(int i, fz_point& start, fz_point& end) const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text)
+        return false;
+    const auto& positions = text->CharPositions();
+    if (positions.empty()) {
+        start = end = TextSpacePoint(*text, 0, CaretTop(*text));
+        return true;
+    }
+    const size_t k = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(positions.size()) - 1));
+    const float h = CaretTop(*text);
+    start = TextSpacePoint(*text, positions[k].start, h);
+    end = TextSpacePoint(*text, positions[k].end, h);
+    return true;
+}
+
+float CParaTextPiece::GetFontSize() const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text || !text->TextState())
+        return 0;
+    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    return std::fabs(text->FontSize() * std::sqrt(m.c * m.c + m.d * m.d));
+}
+
+uint32_t CParaTextPiece::GetColor() const {
+    const CPDF_TextObject* text = TextObject();
+    uint32_t alpha = 255;
+    uint32_t rgb = 0;
+    if (text) {
+        if (const CPDF_GeneralStateData* general = text->GeneralState())
+            alpha = static_cast<uint32_t>(std::lround(std::clamp(general->fillAlpha, 0.0f, 1.0f) * 255));
+        if (const CPDF_ColorStateData* color = text->ColorState(); color && color->fillRGB >= 0) {
+            const uint32_t ref = static_cast<uint32_t>(color->fillRGB);  // red in the low byte
+            rgb = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
+        }
+    }
+    return (alpha << 24) | rgb;
+}
+
+void CParaTextPiece::Move(float dx, float dy) {
+    if (CPDF_TextObject* text = TextObject()) {
+        text->Move(dx, dy);
+        text->CalcBoundingBox();
+    }
+    GetBox(true);
+}
+
+void CParaTextPiece::SetOrigin(float x, float y) {
+    if (CPDF_TextObject* text = TextObject())
+        text->SetOrigin(x, y);
+    GetBox(true);
+}

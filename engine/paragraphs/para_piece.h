@@ -1,0 +1,93 @@
+// CParaTextPiece: a handle on one text object of a page or form XObject, as one run of a
+// paragraph line. The piece keeps no copy of the text; it remembers where the object lies
+// (holder and list node), its box, its underlined and struck-out characters, its script
+// state and the font a style change replaced. Geometry is in the holder's space.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/objects/object_list.h"
+#include "core/objects/text_object.h"
+#include "paragraphs/char_ranges.h"
+#include "paragraphs/para_quad.h"
+
+class CPDF_Font;
+
+// Script states of a piece.
+enum ParaScript : int { kScriptNormal = 0, kScriptSuper = 1, kScriptSub = 2 };
+
+class CParaTextPiece {
+public:
+    // A piece over the text object at node of holder's list.
+    CParaTextPiece(CPDF_PageObjects* holder, CPDF_PageObjects::Node position);
+    ~CParaTextPiece();
+    CParaTextPiece(const CParaTextPiece&) = delete;
+    CParaTextPiece& operator=(const CParaTextPiece&) = delete;
+
+    // A piece over a copy of the text object that belongs to no list (same holder and node,
+    // box, script and ranges; the break marks cleared).
+    std::unique_ptr<CParaTextPiece> Clone() const;
+    // Removes the text object from its holder's list and deletes it with the piece.
+    static void Destroy(std::unique_ptr<CParaTextPiece> piece);
+
+    CPDF_PageObjects* Holder() const { return holder_; }
+    CPDF_PageObjects::Node Position() const { return position_; }
+    CPDF_TextObject* TextObject() const;
+    bool OwnsTextObject() const { return owned_ != nullptr; }
+    int CountChars() const;
+
+    // Text.
+    // Appends each character's Unicode text; a code without one adds its low 16 bits.
+    void GetChars(std::u16string& out) const;
+    std::u16string Text() const;
+    // The first UTF-16 unit of character i; 32 without a font; -1 when unmapped.
+    int GetUnicodeAt(int i) const;
+
+    // Geometry.
+    // The piece quad; rebuilt from the text object when recompute is set (a skewed piece
+    // gets a zero quad).
+    const ParaQuad& GetBox(bool recompute);
+    const ParaQuad& Box() const { return box_; }
+    bool IsSkewed() const;
+    // Where the top line of character i (clamped to the text) begins and ends.
+    bool GetCharTopEdge(int i, fz_point& start, fz_point& end) const;
+    // The effective font size: |size| times the length of the text matrix's second column.
+    float GetFontSize() const;
+    // The fill colour as 0xAARRGGBB.
+    uint32_t GetColor() const;
+    // The space-character width along the baseline in the holder's space (space width times a).
+    float ScaledSpaceWidth() const;
+    void Move(float dx, float dy);
+    void SetOrigin(float x, float y);
+
+    // Layout fields kept by the paragraph model.
+    int orderKey = 0;
+    int breakAfter = 0;
+    int spaceMark = 0;
+    int lineEnd = 0;
+    CharRanges underlineRanges;
+    CharRanges strikeoutRanges;
+    int script = kScriptNormal;
+    // The font a variant face replaced, and whether it is bold (1) and/or italic (2).
+    std::shared_ptr<CPDF_Font> savedFont;
+    int savedStyle = 0;
+    int inForm = 0;
+
+private:
+    CPDF_PageObjects* holder_;
+    CPDF_PageObjects::Node position_;
+    std::unique_ptr<CPDF_TextObject> owned_;
+    ParaQuad box_;
+};
+
+// The caret before character i of the text object (after the last one for i at or past
+// the count): its top and bottom points, split between ascent and descent.
+void GetCaretEdge(const CPDF_TextObject& text, int i, fz_point& top, fz_point& bottom);
+// Where the text running along the baseline reaches offset `along` and height `across`, in
+// the holder's space.
+fz_point TextSpacePoint(const CPDF_TextObject& text, float along, float across);
+// The font size times ascent / (ascent - descent) and descent / (ascent - descent).
+float CaretTop(const CPDF_TextObject& text);
+float CaretBottom(const CPDF_TextObject& text);

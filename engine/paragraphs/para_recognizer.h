@@ -1,0 +1,63 @@
+// CParaRecognizer: turns the visible text objects of a page, or of a form's own content,
+// into paragraph blocks. Pieces on one baseline that follow each other in the content become
+// lines; a line joins the block made last when its edges, gaps and style continue it. While
+// placing lines the recogniser decides each block's alignment and marks the lines after
+// which a paragraph ends. It reads the objects and never changes them.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "core/objects/object_list.h"
+#include "paragraphs/para_block.h"
+
+class CParaRecognizer {
+public:
+    using BlockList = std::list<std::unique_ptr<CParaBlock>>;
+
+    // formContent: the holder is a form's own content (an annotation appearance), not a page.
+    CParaRecognizer(CPDF_PageObjects* holder, bool formContent);
+    CParaRecognizer(const CParaRecognizer&) = delete;
+    CParaRecognizer& operator=(const CParaRecognizer&) = delete;
+
+    // Builds the blocks; run once.
+    void Recognize();
+    // Folds the later blocks that lie below the first one into it (text-box use).
+    void MergeBlocks();
+
+    BlockList& Blocks() { return blocks_; }
+    const BlockList& Blocks() const { return blocks_; }
+    // The key for a new block: the running count.
+    int NextKey() { return ++lastKey_; }
+
+    // Settings a caller may change before Recognize: the capital-letter paragraph rule and the
+    // dropping of blank pieces.
+    bool capitalRule = true;
+    bool trimBlanks = true;
+
+private:
+    using LineList = std::vector<std::unique_ptr<CParaLine>>;
+
+    void CollectPieces(CPDF_PageObjects* holder, int inForm, LineList& lines);
+    void CollectRules(CPDF_PageObjects* holder);
+    void AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, LineList& lines);
+    void PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next);
+    bool TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& block, CParaLine* next);
+    void MarkParagraphBreak(CParaLine& line, CParaBlock& block) const;
+    // True when a rule separates the line from the previous one.
+    bool RuleSeparates(const ParaQuad& previous, const ParaQuad& line, bool strictEnclosure) const;
+    bool ObjectBetween(const ParaQuad& previous, const ParaQuad& line) const;
+
+    const bool formContent_;
+    const bool baselineAlongX_ = false;
+    CPDF_PageObjects* holder_;
+    BlockList blocks_;
+    int pathCount_ = 0;
+    std::vector<fz_rect> rules_;
+    std::vector<fz_rect> images_;
+    // The boxes of the holder's objects that are not text (for the test of objects lying
+    // between two lines).
+    std::vector<fz_rect> nonText_;
+    int lastKey_ = -1;
+};

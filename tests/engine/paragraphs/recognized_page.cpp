@@ -1,0 +1,84 @@
+#include "recognized_page.h"
+
+#include "core/text_encoding.h"
+
+namespace paragraphs_test {
+
+std::string Utf8(const CParaTextPiece& piece) { return pdsdk::Utf16ToUtf8(piece.Text()); }
+
+std::string Describe(const CParaRecognizer& recognizer) {
+    std::string out;
+    for (const auto& block : recognizer.Blocks()) {
+        if (!out.empty())
+            out += " || ";
+        bool firstLine = true;
+        for (const auto& line : block->lines) {
+            if (!firstLine)
+                out += " / ";
+            firstLine = false;
+            if (line->skewed)
+                out += "~";
+            for (const auto& piece : line->pieces)
+                out += "[" + Utf8(*piece) + "]";
+        }
+    }
+    return out;
+}
+
+bool BoxEnclosesCharacters(const CParaBlock& block) {
+    constexpr float kSlack = 0.01f;
+    const ParaQuad& box = block.box;
+    for (const auto& line : block.lines)
+        for (const auto& piece : line->pieces) {
+            const fz_rect r = piece->TextObject()->GetRect();
+            if (r.x0 < box.Left() - kSlack || r.x1 > box.Right() + kSlack || r.y0 < box.Bottom() - kSlack ||
+                r.y1 > box.Top() + kSlack)
+                return false;
+        }
+    return true;
+}
+
+}  // namespace paragraphs_test
+
+#include <cstdio>
+#include <vector>
+
+namespace paragraphs_test {
+
+std::string PageWithFonts(const std::string& content, const std::string& mediaBox) {
+    const std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox +
+            "] /Resources << /Font << /F1 5 0 R /F2 6 0 R /C1 7 0 R /V1 10 0 R >> /ExtGState << /G0 11 0 R >> >> "
+            "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold /Encoding /WinAnsiEncoding >>",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H /DescendantFonts [8 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (GB1) /Supplement 2 >> /FontDescriptor 9 0 R /DW 1000 >>",
+        "<< /Type /FontDescriptor /FontName /STSong-Light /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+        "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-V /DescendantFonts [8 0 R] >>",
+        "<< /Type /ExtGState /ca 0 >>",
+    };
+    std::string out = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+}  // namespace paragraphs_test

@@ -1,0 +1,27 @@
+// Paragraphs recognised on a hand-made page, and a compact description of them.
+#pragma once
+
+#include <string>
+
+#include "paragraphs/para_recognizer.h"
+
+namespace paragraphs_test {
+
+// The blocks as text: blocks joined by " || ", lines by " / ", each piece in brackets;
+// a skewed line starts with "~".
+std::string Describe(const CParaRecognizer& recognizer);
+// The piece's text as UTF-8.
+std::string Utf8(const CParaTextPiece& piece);
+// True when the box holds every glyph box of the block's pieces (with a small tolerance).
+bool BoxEnclosesCharacters(const CParaBlock& block);
+
+}  // namespace paragraphs_test
+
+namespace paragraphs_test {
+
+// A one-page PDF (200 x 200 unless told) whose content may use these resources:
+// /F1 Helvetica, /F2 Times-Bold, /C1 a Chinese font written horizontally, /V1 the same
+// written vertically (both over UCS-2 codes), and /G0 a graphic state with fill alpha 0.
+std::string PageWithFonts(const std::string& content, const std::string& mediaBox = "0 0 200 200");
+
+}  // namespace paragraphs_test
