@@ -66,6 +66,14 @@ public:
     // The first character is a capital A-Z (kind 1), and so is the second (kind 2).
     bool StartsWithCapital(int kind) const;
 
+    // Styling.
+    // Moves a piece along the line's advance (x, or y on a vertical line).
+    void MovePieceAlong(CParaTextPiece& piece, float w) const;
+    // Puts pieces first..last (indexes) into script s. With useBase, size and offset are
+    // computed from the nearest earlier normal piece (CalcScriptMetrics); otherwise the given
+    // ones are applied. Later pieces move by the run's growth.
+    void SetScript(int first, int last, int s, bool useBase, float& size, float& offset);
+
     // Deletes the decoration path objects of the list from their holders and empties it.
     static void ClearDecorations(std::vector<DecorationEntry>& list);
 

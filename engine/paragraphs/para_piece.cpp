@@ -215,3 +215,13 @@ void CParaTextPiece::SetOrigin(float x, float y) {
         text->SetOrigin(x, y);
     GetBox(true);
 }
+
+void CParaTextPiece::SetFontSize(float s) {
+    CPDF_TextObject* text = TextObject();
+    if (!text || !text->TextState() || text->TextState()->matrix.a == 0)
+        return;
+    CPDF_TextStateData& state = text->MutableTextState();
+    state.fontSize = s / state.matrix.a;
+    text->CalcBoundingBox();
+    GetBox(true);
+}

@@ -61,6 +61,8 @@ public:
     float ScaledSpaceWidth() const;
     void Move(float dx, float dy);
     void SetOrigin(float x, float y);
+    // Sets the text size so that the effective size becomes s (s divided by the matrix's a).
+    void SetFontSize(float s);
 
     // Layout fields kept by the paragraph model.
     int orderKey = 0;

@@ -13,20 +13,6 @@ using namespace paragraphs_test;
 
 namespace {
 
-// A page recognised as the structure analyser does it (page content, default rules).
-struct Recognized {
-    explicit Recognized(const std::string& content) : page(PageWithFonts(content)) {
-        if (page.Loaded()) {
-            recognizer = std::make_unique<CParaRecognizer>(&page.Model(), false);
-            recognizer->Recognize();
-        }
-    }
-    const CParaBlock& Block(size_t i) const { return **std::next(recognizer->Blocks().begin(), static_cast<long>(i)); }
-
-    objects_test::OpenedPage page;
-    std::unique_ptr<CParaRecognizer> recognizer;
-};
-
 struct PageCase {
     const char* name;
     const char* content;

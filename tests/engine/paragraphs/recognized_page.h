@@ -1,7 +1,10 @@
 // Paragraphs recognised on a hand-made page, and a compact description of them.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "hand_made_pdf.h"
 
 #include "paragraphs/para_recognizer.h"
 
@@ -20,8 +23,18 @@ bool BoxEnclosesCharacters(const CParaBlock& block);
 namespace paragraphs_test {
 
 // A one-page PDF (200 x 200 unless told) whose content may use these resources:
-// /F1 Helvetica, /F2 Times-Bold, /C1 a Chinese font written horizontally, /V1 the same
+// /F1 Helvetica, /F2 Times-Bold, /F3 Courier, /C1 a Chinese font written horizontally, /V1 the same
 // written vertically (both over UCS-2 codes), and /G0 a graphic state with fill alpha 0.
 std::string PageWithFonts(const std::string& content, const std::string& mediaBox = "0 0 200 200");
+
+// A page recognised as the structure analyser does it (page content, default rules).
+struct Recognized {
+    explicit Recognized(const std::string& content);
+    const CParaBlock& Block(size_t i) const;
+    CParaBlock& Block(size_t i);
+
+    objects_test::OpenedPage page;
+    std::unique_ptr<CParaRecognizer> recognizer;
+};
 
 }  // namespace paragraphs_test

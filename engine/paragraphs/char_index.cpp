@@ -1,0 +1,170 @@
+#include "paragraphs/char_index.h"
+
+#include <cmath>
+
+namespace {
+
+float Height(const CaretPosition& p) { return p.top.y - p.bottom.y; }
+
+float SpaceWidthOf(const CaretPosition& p) { return p.piece ? p.piece->ScaledSpaceWidth() : 0; }
+
+}  // namespace
+
+CaretPositions MakePiecePositions(CParaTextPiece& piece, bool skewed) {
+    CaretPositions out;
+    const CPDF_TextObject* text = piece.TextObject();
+    if (!text || !text->TextState())
+        return out;
+    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    const bool quarterTurn = std::fabs(1000 * m.a) < std::fabs(m.b) && std::fabs(1000 * m.d) < std::fabs(m.c);
+    const auto& positions = text->CharPositions();
+    const int n = static_cast<int>(positions.size());
+    for (int i = 0; i <= n; ++i) {
+        CaretPosition p;
+        p.piece = &piece;
+        p.charIndex = i;
+        GetCaretEdge(*text, i, p.top, p.bottom);
+        if (!skewed && !quarterTurn) {
+            const float x = i < n ? std::min(p.top.x, p.bottom.x) : std::max(p.top.x, p.bottom.x);
+            p.top.x = p.bottom.x = x;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b) {
+    GapPositions out;
+    if (b.flag)
+        return out;
+    const CaretPosition* p = Height(b) > Height(a) ? &b : &a;
+    bool leftFirst = false;
+    if (p == &a && !a.piece) {
+        p = &b;
+        leftFirst = true;
+    }
+    const float w = SpaceWidthOf(*p);
+    if (w == 0)
+        return out;
+    const float g = b.bottom.x - a.bottom.x;
+    if (g < w) {
+        out.gap = g >= w / 2;
+        return out;
+    }
+    const int whole = static_cast<int>(std::trunc(w));
+    const int gap = static_cast<int>(std::trunc(g));
+    if (whole == 0 || gap == 0)
+        return out;
+    const int n = gap / whole;
+    if (leftFirst)
+        out.positions.push_back(a);
+    for (int i = 0; i + 1 < n; ++i) {
+        CaretPosition space;
+        space.line = p->line;
+        space.top = fz_make_point(p->top.x + static_cast<float>(i) * w, p->top.y);
+        space.bottom = fz_make_point(p->bottom.x + static_cast<float>(i) * w, p->bottom.y);
+        out.positions.push_back(space);
+    }
+    return out;
+}
+
+void FitPositionToLine(CaretPosition& position, const CParaLine& line) {
+    if (line.skewed)
+        return;
+    if (line.vertical) {
+        position.top.x = line.box.x1;
+    } else if (position.top.x == position.bottom.x) {
+        position.top.y = line.box.Top();
+        position.bottom.y = line.box.Bottom();
+    }
+}
+
+CaretPosition MakeEmptyLinePosition(CParaLine& line, int alignment) {
+    CaretPosition p;
+    p.line = &line;
+    const ParaQuad& b = line.box;
+    if (line.vertical && !line.skewed) {
+        p.top = fz_make_point(b.x3, b.y0);
+        p.bottom = fz_make_point(b.x0, b.y0);
+        return p;
+    }
+    p.top = fz_make_point(b.x3, b.y3);
+    p.bottom = fz_make_point(b.x0, b.y0);
+    if (alignment == kAlignCenter) {
+        p.top.x = (b.x3 + b.x2) / 2;
+        p.bottom.x = (b.x0 + b.x1) / 2;
+    } else if (alignment == kAlignRight) {
+        p.top.x = b.x2;
+        p.bottom.x = b.x1;
+    }
+    return p;
+}
+
+CaretPositions BuildCharIndex(CParaBlock& block) {
+    CaretPositions index;
+    const ParaQuad& blockBox = block.box;
+    const int alignment = block.alignment;
+    if (block.lines.size() == 1 && block.lines.front()->pieces.empty()) {
+        CaretPosition only;
+        only.line = block.lines.front().get();
+        only.top = fz_make_point(blockBox.x3, blockBox.y3);
+        only.bottom = fz_make_point(blockBox.x0, blockBox.y0);
+        index.push_back(only);
+        return index;
+    }
+    for (auto& linePtr : block.lines) {
+        CParaLine& line = *linePtr;
+        auto add = [&](CaretPosition p) {
+            p.line = &line;
+            FitPositionToLine(p, line);
+            index.push_back(p);
+        };
+        if (line.pieces.empty()) {
+            add(MakeEmptyLinePosition(line, alignment));
+            continue;
+        }
+        bool pending = false;
+        CaretPosition end;
+        for (size_t k = 0; k < line.pieces.size(); ++k) {
+            CParaTextPiece& piece = *line.pieces[k];
+            const ParaQuad& pb = piece.Box();
+            if (k == 0 && alignment != kAlignCenter && alignment != kAlignRight) {
+                const float indent = block.kind == 0 ? pb.x0 - blockBox.x0 : pb.y3 - blockBox.y3;
+                if (indent > piece.ScaledSpaceWidth() * 0.5f) {
+                    // The indent runs from the block's left edge, at the line's height.
+                    CaretPosition lineStart;
+                    lineStart.line = &line;
+                    lineStart.top = fz_make_point(blockBox.x0, line.box.y3);
+                    lineStart.bottom = fz_make_point(blockBox.x0, line.box.y0);
+                    CaretPosition pieceStart;
+                    pieceStart.piece = &piece;
+                    pieceStart.line = &line;
+                    pieceStart.top = fz_make_point(pb.x3, pb.y3);
+                    pieceStart.bottom = fz_make_point(pb.x0, pb.y0);
+                    for (const CaretPosition& p : FillGapPositions(lineStart, pieceStart).positions)
+                        add(p);
+                }
+            }
+            CaretPositions own = MakePiecePositions(piece, block.skewed != 0);
+            for (CaretPosition& p : own)
+                p.line = &line;
+            if (own.empty())
+                continue;
+            if (pending) {
+                GapPositions gap = FillGapPositions(end, own.front());
+                if (!gap.positions.empty()) {
+                    for (const CaretPosition& p : gap.positions)
+                        add(p);
+                } else if (gap.gap) {
+                    add(end);
+                }
+            }
+            end = own.back();
+            pending = true;
+            const size_t count = k + 1 == line.pieces.size() ? own.size() : own.size() - 1;
+            for (size_t i = 0; i < count; ++i)
+                add(own[i]);
+        }
+    }
+    return index;
+}

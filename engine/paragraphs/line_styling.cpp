@@ -1,0 +1,48 @@
+// Style changes on a range of a line's pieces, keeping the line packed.
+#include <algorithm>
+
+#include "paragraphs/para_line.h"
+#include "paragraphs/script_metrics.h"
+
+namespace {
+
+// How much the piece grew along the advance between two boxes; 0 when either box is not upright.
+float Growth(const ParaQuad& before, const ParaQuad& after, bool vertical) {
+    if (!before.IsAxisAligned() || !after.IsAxisAligned())
+        return 0;
+    return vertical ? after.Height() - before.Height() : after.Width() - before.Width();
+}
+
+}  // namespace
+
+void CParaLine::MovePieceAlong(CParaTextPiece& piece, float w) const {
+    if (vertical)
+        piece.Move(0, w);
+    else
+        piece.Move(w, 0);
+}
+
+void CParaLine::SetScript(int first, int last, int s, bool useBase, float& size, float& offset) {
+    if (first < 0 || last >= CountPieces() || first > last)
+        return;
+    if (useBase) {
+        const CParaTextPiece* base = nullptr;
+        for (int i = first - 1; i >= 0 && !base; --i)
+            if (Piece(i)->script == kScriptNormal)
+                base = Piece(i);
+        CalcScriptMetrics(base, *Piece(first), s, size, offset);
+    }
+    float total = 0;
+    for (int i = first; i <= last; ++i) {
+        CParaTextPiece& piece = *Piece(i);
+        const ParaQuad before = piece.GetBox(true);
+        piece.SetFontSize(size);
+        piece.Move(total, offset);
+        piece.script = s;
+        total += Growth(before, piece.Box(), vertical != 0);
+    }
+    if (total != 0)
+        for (int i = last + 1; i < CountPieces(); ++i)
+            Piece(i)->Move(total, 0);
+    Layout(true);
+}
