@@ -101,17 +101,22 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out) {
 int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     fz_context* ctx = Ctx();
     int auth = 0;
-    bool needsPassword = false;
     MuError error;
+    // The password given (none is the empty one) is tried first, as owner and then as user
+    // password; only when it opens nothing is the empty password tried. With AES-256 every
+    // try costs a hardened hash, so no password is tried twice.
+    bool givenPasswordOpened = false;
     if (!TryMu(ctx, error, [&] {
-            needsPassword = pdf_needs_password(ctx, doc);
-            auth = pdf_authenticate_password(ctx, doc, needsPassword ? password_.c_str() : "");
+            auth = pdf_authenticate_password(ctx, doc, password_.c_str());
+            givenPasswordOpened = auth != 0 && !password_.empty();
+            if (auth == 0 && !password_.empty())
+                auth = pdf_authenticate_password(ctx, doc, "");
         }))
         return LoadResultOf(error);
     if (auth == 0)
         return kLoadPassword;
     // An embedded-file filter may ask for the password at open with a key of its own.
-    if (!pdfext::CheckEmbeddedFileFilter(ctx, doc, needsPassword ? password_ : std::string()))
+    if (!pdfext::CheckEmbeddedFileFilter(ctx, doc, givenPasswordOpened ? password_ : std::string()))
         return kLoadPassword;
     authResult_ = auth;
     return kLoadSuccess;

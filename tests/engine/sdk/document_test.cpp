@@ -138,6 +138,27 @@ TEST(DocumentPassword, EachCipherAsksThenOpens) {
     }
 }
 
+// A file anyone may open still takes its owner password, which lifts its restrictions; a
+// wrong password opens it with the user's rights, as no password would.
+TEST(DocumentPassword, OwnerPasswordCountsWhenNoneIsNeeded) {
+    const auto path = NewTempFolder("password") / "restricted.pdf";
+    PdfBuilder().AddPages(1).SetPasswords("", "owner1", TestCipher::Aes256, false, false).WriteTo(path);
+    struct Case {
+        const char* password;
+        int owner;
+    };
+    for (const Case& c : {Case{nullptr, 0}, Case{"owner1", 1}, Case{"wrong", 0}}) {
+        auto document = NewDocument();
+        ASSERT_EQ(LoadPath(*document, path), kLoadSuccess);
+        if (c.password) {
+            document->SetPassword(c.password);
+            ASSERT_EQ(LoadPath(*document, path), kLoadSuccess) << c.password;
+        }
+        EXPECT_EQ(document->IsOwner(), c.owner) << (c.password ? c.password : "no password");
+        EXPECT_EQ((document->GetPermissions() & 4u) != 0, c.owner == 1) << "printing only for the owner";
+    }
+}
+
 TEST(DocumentPages, SizesFollowCropBoxAndRotation) {
     TestPage portrait;
     portrait.width = 300;
