@@ -9,6 +9,7 @@
 
 #include "core/objects/object_list.h"
 #include "paragraphs/para_piece.h"
+#include "paragraphs/text_runs.h"
 
 // A path object of a holder's list that the line drew.
 struct DecorationEntry {
@@ -65,6 +66,29 @@ public:
     bool HasClausePunctuation() const;
     // The first character is a capital A-Z (kind 1), and so is the second (kind 2).
     bool StartsWithCapital(int kind) const;
+
+    // Text edits.
+    int IndexOf(const CParaTextPiece* piece) const;
+    // Inserts text at character k of piece p: merged into p when nothing about the style
+    // changes, else in a new text object next to p. Later pieces move by the growth. Returns
+    // the piece that holds the text.
+    CParaTextPiece* InsertText(CParaTextPiece* p, int k, const std::u16string& text, const ParaFont& font, float size,
+                               uint32_t color, int style, int decorations, int script);
+    // The first text of an empty line, after node of holder (at the head of its list when node
+    // is the list's end).
+    CParaTextPiece* InsertTextAtStart(CPDF_PageObjects* holder, CPDF_PageObjects::Node node, const std::u16string& text,
+                                      const ParaFont& font, float size, uint32_t color, int style);
+    // New text at (x, y) of a line that has pieces; later pieces move by its extent.
+    CParaTextPiece* InsertTextAtPoint(float x, float y, const std::u16string& text, const ParaFont& font, float size,
+                                      uint32_t color, int style);
+    // Deletes characters 0 through b of piece p; later pieces move by the change.
+    void DeletePieceHead(CParaTextPiece* p, int b);
+    // Deletes from the start of piece a through character b of piece last; the text after
+    // closes up.
+    void DeleteRange(CParaTextPiece* a, CParaTextPiece* last, int b);
+    // Splits piece p at character k; the tail goes into the list after p and into the line
+    // after it. Null when k is not inside the piece.
+    CParaTextPiece* SplitPieceAt(CParaTextPiece* p, int k, bool trim);
 
     // Styling.
     // Moves a piece along the line's advance (x, or y on a vertical line).

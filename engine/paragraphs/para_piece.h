@@ -61,6 +61,35 @@ public:
     float ScaledSpaceWidth() const;
     void Move(float dx, float dy);
     void SetOrigin(float x, float y);
+    // Style.
+    // Bold: the face's flag, "bold" in its names, or fill-and-stroke rendering.
+    bool IsBold() const;
+    // Italic: the face's flag or style, "italic" in its names, or a slant of 0.2 to 0.4.
+    bool IsItalic() const;
+    // A CID font of a CJK collection, or a first character that is CJK.
+    bool IsCJK() const;
+    // The Windows charset of the first character of a listed script.
+    int GetCharsetByText() const;
+    // Moves the characters to the font (its instance in this holder's document); false and no
+    // change when the font cannot show one of them.
+    bool SetFont(const std::shared_ptr<CPDF_Font>& font);
+    // Switches bold or italic: back to a saved face, to a variant face of the family, or
+    // synthesised.
+    void SetBold(bool on);
+    void SetItalic(bool on);
+
+    // Edits.
+    // Deletes characters i through j. True when none is left: the text object has then left its
+    // holder, and the caller removes the piece.
+    bool DeleteChars(int i, int j);
+    // Splits at character k into this piece (0 .. k - 1) and a new piece over a tail object that
+    // belongs to no list yet; ranges and script state are carried. Null unless 0 < k < count.
+    std::unique_ptr<CParaTextPiece> Split(int k);
+    // Appends a space when the font has one.
+    bool AppendSpace();
+    // Replaces the text object's position after the caller inserted a new object into the list.
+    void Rebind(CPDF_PageObjects::Node position) { position_ = position; }
+
     // Sets the text size so that the effective size becomes s (s divided by the matrix's a).
     void SetFontSize(float s);
 

@@ -23,7 +23,7 @@ bool BoxEnclosesCharacters(const CParaBlock& block);
 namespace paragraphs_test {
 
 // A one-page PDF (200 x 200 unless told) whose content may use these resources:
-// /F1 Helvetica, /F2 Times-Bold, /F3 Courier, /C1 a Chinese font written horizontally, /V1 the same
+// /F1 Helvetica, /F2 Times-Bold, /F3 Courier, /F4 ZapfDingbats (a family without bold or italic faces), /C1 a Chinese font written horizontally, /V1 the same
 // written vertically (both over UCS-2 codes), and /G0 a graphic state with fill alpha 0.
 std::string PageWithFonts(const std::string& content, const std::string& mediaBox = "0 0 200 200");
 

@@ -1,0 +1,159 @@
+// Typing into and deleting from lines: which text objects change or appear, where the pieces
+// go, and how underline ranges follow.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/objects/font.h"
+#include "paragraphs/font_style.h"
+#include "recognized_page.h"
+#include "support/test_env.h"
+
+using namespace paragraphs_test;
+
+namespace {
+
+ParaFont FontOf(const CParaTextPiece& piece) {
+    const std::shared_ptr<CPDF_Font>& font = piece.TextObject()->TextState()->font;
+    return {font, FontIsBold(font.get()), FontIsItalic(font.get())};
+}
+
+// The texts of the holder's text objects in content order.
+std::vector<std::string> ContentTexts(const CPDF_PageObjects& holder) {
+    std::vector<std::string> texts;
+    for (const auto& object : holder)
+        if (const CPDF_TextObject* text = object->AsText()) {
+            std::string utf8;
+            for (char16_t c : text->GetUnicodeText())
+                utf8 += static_cast<char>(c);
+            texts.push_back(utf8);
+        }
+    return texts;
+}
+
+std::vector<std::string> LineTexts(const CParaLine& line) {
+    std::vector<std::string> texts;
+    for (const auto& piece : line.pieces)
+        texts.push_back(Utf8(*piece));
+    return texts;
+}
+
+CParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
+
+TEST(TextEdits, TypingWithTheSameStyleGoesIntoTheSameTextObject) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    CParaTextPiece* piece = line.FirstPiece();
+    piece->underlineRanges = {{0, 1}};
+    CParaTextPiece* result =
+        line.InsertText(piece, 2, u"XY", FontOf(*piece), 12, piece->GetColor(), 0, kDecorationUnderline, 0);
+    EXPECT_EQ(result, piece);
+    EXPECT_EQ(ContentTexts(page.page.Model()), std::vector<std::string>{"HeXYllo"});
+    EXPECT_EQ(piece->underlineRanges, (CharRanges{{0, 3}}));
+}
+
+TEST(TextEdits, BoldTextInTheMiddleMakesHeadNewTextAndTailInContentOrder) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (Hello world) Tj ET BT /F1 12 Tf 120 150 Td (end) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    ASSERT_EQ(line.CountPieces(), 2);
+    CParaTextPiece* piece = line.FirstPiece();
+    SetWholeRange(piece->underlineRanges, 11);
+    const float endBefore = line.Piece(1)->Box().Left();
+    const float tailBefore = piece->TextObject()->CharPositions()[5].start + 20;
+    CParaTextPiece* bold = line.InsertText(piece, 5, u"NEW", FontOf(*piece), 12, piece->GetColor(), kStyleBold, 0, 0);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"Hello", "NEW", " world", "end"}));
+    EXPECT_EQ(LineTexts(line), (std::vector<std::string>{"Hello", "NEW", " world", "end"}));
+    EXPECT_TRUE(bold->IsBold());
+    EXPECT_EQ(line.Piece(0)->underlineRanges, (CharRanges{{0, 4}}));
+    EXPECT_TRUE(line.Piece(1)->underlineRanges.empty());
+    EXPECT_EQ(line.Piece(2)->underlineRanges, (CharRanges{{0, 5}}));
+    // The tail, which the new text overlapped, and everything after it moved right by the new
+    // text's width and its gap to the head.
+    const float moved = line.Piece(2)->TextObject()->Origin().x - tailBefore;
+    EXPECT_NEAR(moved, bold->Box().Width() + bold->Box().Left() - line.Piece(0)->Box().Right(), 0.01);
+    EXPECT_NEAR(line.Piece(3)->Box().Left(), endBefore + moved, 0.01);
+}
+
+TEST(TextEdits, BoldAndItalicWithoutAFaceOfTheFamilyAreSynthesised) {
+    Recognized page("BT /F4 10 Tf 20 150 Td (ab) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    CParaTextPiece* piece = line.FirstPiece();
+    const std::u16string text = piece->Text();
+    CParaTextPiece* bold = line.InsertText(piece, 2, text, FontOf(*piece), 10, piece->GetColor(), kStyleBold, 0, 0);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->TextObject()->Font(), piece->TextObject()->Font());
+    EXPECT_EQ(bold->TextObject()->RenderMode(), 2);
+    EXPECT_FLOAT_EQ(bold->TextObject()->GraphState()->lineWidth, 10.0f / 35);
+    CParaTextPiece* italic = line.InsertText(bold, 0, text, FontOf(*piece), 10, piece->GetColor(), kStyleItalic, 0, 0);
+    ASSERT_NE(italic, nullptr);
+    EXPECT_FLOAT_EQ(italic->TextObject()->TextState()->matrix.c, 0.3333f);
+    EXPECT_TRUE(italic->IsItalic());
+}
+
+TEST(TextEdits, InsertingBeforeAFarPieceMovesNothing) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 150 150 Td (cd) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    ASSERT_EQ(line.CountPieces(), 2);
+    const float before = line.Piece(1)->Box().Left();
+    CParaTextPiece* piece = line.FirstPiece();
+    line.InsertText(piece, 2, u"xyz", FontOf(*piece), 12, piece->GetColor(), 0, 0, 0);
+    EXPECT_EQ(line.Piece(1)->Box().Left(), before);
+}
+
+TEST(TextEdits, DeletingFromTheLineStartIntoTheThirdPieceLeavesItsTailInPlace) {
+    Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
+                    "BT /F3 10 Tf 68 150 Td (cccc) Tj ET BT /F3 10 Tf 98 150 Td (dd) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    ASSERT_EQ(line.CountPieces(), 4);
+    const float dd = line.Piece(3)->Box().Left();
+    line.DeleteRange(line.Piece(0), line.Piece(2), 1);
+    EXPECT_EQ(LineTexts(line), (std::vector<std::string>{"cc", "dd"}));
+    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"cc", "dd"}));
+    EXPECT_EQ(line.Piece(1)->Box().Left(), dd);
+}
+
+TEST(TextEdits, DeletingWholePiecesClosesTheGap) {
+    Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
+                    "BT /F3 10 Tf 68 150 Td (ccc) Tj ET BT /F3 10 Tf 92 150 Td (ddd) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    ASSERT_EQ(line.CountPieces(), 4);
+    line.DeleteRange(line.Piece(1), line.Piece(2), 2);
+    EXPECT_EQ(LineTexts(line), (std::vector<std::string>{"aaa", "ddd"}));
+    EXPECT_FLOAT_EQ(line.Piece(1)->Box().Left(), line.Piece(0)->Box().Right());
+}
+
+TEST(TextEdits, SplittingAPieceCarriesItsRangesRenumbered) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (abcdefghij) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    CParaTextPiece* piece = line.FirstPiece();
+    piece->underlineRanges = {{2, 8}};
+    piece->strikeoutRanges = {{6, 7}};
+    CParaTextPiece* tail = line.SplitPieceAt(piece, 5, false);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"abcde", "fghij"}));
+    EXPECT_EQ(piece->underlineRanges, (CharRanges{{2, 4}}));
+    EXPECT_EQ(tail->underlineRanges, (CharRanges{{0, 3}}));
+    EXPECT_TRUE(piece->strikeoutRanges.empty());
+    EXPECT_EQ(tail->strikeoutRanges, (CharRanges{{1, 2}}));
+    // The tail starts where its first character stood.
+    EXPECT_NEAR(tail->TextObject()->Origin().x, piece->TextObject()->Origin().x + piece->TextObject()->Advance(), 1e-3);
+    EXPECT_EQ(line.SplitPieceAt(piece, 0, false), nullptr);
+    EXPECT_EQ(line.SplitPieceAt(piece, 5, false), nullptr);
+}
+
+TEST(TextEdits, NewTextInARaisedRunIsRaisedOnItsBaseline) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (E=mc) Tj ET BT /F1 12 Tf 54.7 150 Td (2) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    float size = 0, offset = 0;
+    line.SetScript(1, 1, kScriptSuper, true, size, offset);
+    CParaTextPiece* raised = line.Piece(1);
+    CParaTextPiece* added =
+        line.InsertText(raised, 1, u"3", FontOf(*raised), size, 0xFFFF0000, 0, 0, kScriptSuper);
+    ASSERT_NE(added, raised);
+    EXPECT_EQ(added->script, kScriptSuper);
+    EXPECT_EQ(added->TextObject()->Origin().y, raised->TextObject()->Origin().y);
+}
+
+}  // namespace
