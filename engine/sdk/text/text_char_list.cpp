@@ -49,6 +49,20 @@ bool CharList::Build(pdf_page* page) {
     if (!started)
         return false;
 
+    // The list is sized once: a page of text holds tens of thousands of characters.
+    size_t units = 0;
+    for (const fz_stext_block* block = stext->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            units += 2;  // the line break
+            for (const fz_stext_char* ch = line->first_char; ch; ch = ch->next)
+                units += ch->c >= 0x10000 ? 2 : 1;
+        }
+    }
+    chars_.reserve(units);
+    text_.reserve(units);
+
     const fz_matrix toPage = fz_invert_matrix(pageToDevice);
     for (const fz_stext_block* block = stext->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
