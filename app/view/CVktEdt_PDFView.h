@@ -29,6 +29,7 @@
 #include "view/iVktEdt_ViewHost.h"
 
 class AppHostCore;
+class FormFiller;
 class CVktEdt_ScrollBarHelper;
 class IPDF_DIBitmap;
 class IPDF_Matrix;
@@ -41,6 +42,10 @@ struct ViewHistoryEntry;
 class ViewerEventSink;
 class iVktEdt_Document;
 class iVktEdt_Tool;
+
+struct FormFillerDeleter {
+    void operator()(FormFiller* filler) const;
+};
 
 // Command ids the page view answers.
 enum PageViewCommand : int {
@@ -100,6 +105,8 @@ public:
     const std::vector<uint32_t>& VisiblePages() const { return visiblePages_; }
     int PageItemCount() const { return static_cast<int>(pageItems_.size()); }
     void Repaint();
+    // Form filling of the document's fields in this view; made on first use.
+    FormFiller& Forms();
 
     // Caret of text tools, drawn on the page of the item.
     void ShowCaret(PageViewItem* item, FloatPoint top, FloatPoint bottom);
@@ -224,6 +231,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab move between form fields while one has the keyboard.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class ViewerEventSink;
@@ -280,6 +289,10 @@ private:
     void OnLButtonDblClk(uint32_t flags, QPoint point);
     bool OfferToScrollBars(QMouseEvent* event);
     void DropAnnotationSelection();
+    // The form-field steps of the input order; true when a field took the event.
+    bool OfferPressToForms(PageViewItem* item, QPoint point, uint32_t flags);
+    bool OfferMoveToForms(QPoint point, Qt::KeyboardModifiers modifiers);
+    bool OfferKeyToForms(QKeyEvent* event);
     bool OnHandToolKey(uint32_t key);
     // Page Down (forward) or Page Up: one client height less a small overlap; at the end of
     // a single-page layout's page, the next or previous page.
@@ -331,4 +344,5 @@ private:
     IntRect trackRect_{0, 0, 0, 0};
     int trackPenWidth_ = 0;
     uint32_t trackColorRef_ = 0;
+    std::unique_ptr<FormFiller, FormFillerDeleter> forms_;
 };

@@ -15,6 +15,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewFrame.h"
+#include "view/forms/FormFiller.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time)
     if (!item)
         return;
     currentPage_ = IndexOfPageItem(item);
+    if (OfferPressToForms(item, point, flags))
+        return;
     IntPoint at = ToIntPoint(point);
     if (busy) {
         tool->OnLButtonDown(item, flags, &at);
@@ -153,6 +156,8 @@ void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton || OfferToScrollBars(event))
         return;
+    if (Forms().OnFocusedButtonUp(point, ToFormFlags(event->modifiers())))
+        return;
     const QPoint moved = point - pressPoint_;
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
     if (!item)
@@ -200,7 +205,7 @@ void CVktEdt_PDFView::AfterViewerMoved() {
 }
 
 void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
-    if (OfferToScrollBars(event))
+    if (OfferToScrollBars(event) || OfferMoveToForms(event->position().toPoint(), event->modifiers()))
         return;
     iVktEdt_Tool* tool = CurrentTool();
     if (IsCurrentTool("Hand"))
@@ -331,6 +336,8 @@ bool CVktEdt_PDFView::OnHandToolKey(uint32_t key) {
 
 void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    if (OfferKeyToForms(event))
+        return;
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     const uint32_t flags = event->isAutoRepeat() ? kKeyWasDown : 0;
     const auto repeat = static_cast<uint32_t>(std::max(event->count(), 1));
@@ -365,6 +372,8 @@ void CVktEdt_PDFView::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     if (key == 0 || event->isAutoRepeat())
+        return;
+    if (Forms().OnKeyUp(key, ToFormFlags(event->modifiers())))
         return;
     if (iVktEdt_Tool* tool = CurrentTool())
         tool->OnKeyUp(key, 0);

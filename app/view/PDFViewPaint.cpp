@@ -20,6 +20,7 @@
 #include "view/PageCaret.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
+#include "view/forms/FormFiller.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
                         theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
         return;
     }
-    canvas_->Device()->DrawBitmap(bitmap, 0, 0, 0);
+    const EngineHandle<IPDF_DIBitmap> withFields = Forms().DrawFields(bitmap);
+    canvas_->Device()->DrawBitmap(withFields ? withFields.get() : bitmap, 0, 0, 0);
     {
         QPainter painter(&canvas_->Image());
         painter.setClipRect(event->rect());
