@@ -1,0 +1,22 @@
+// One hit of a search: the page, the text around it and its rectangles, tagged with the
+// search it belongs to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdsdk_types.h"
+
+struct FindHit {
+    uint64_t generation = 0;
+    int page = -1;
+    std::u16string text;             // line breaks are single spaces
+    std::vector<PageRect> rects;     // page space, one per line the hit covers
+};
+
+struct FindQuery {
+    std::u16string text;  // trimmed
+    bool matchCase = false;
+    bool wholeWord = false;
+};

@@ -1,0 +1,25 @@
+// SearchCopy: the file a search worker opens in place of the document a window shows. That
+// is the document's own file while it is saved and not encrypted; otherwise the document is
+// written to a private temporary folder, and an encrypted document's copy is encrypted again
+// with a fresh random password that lives only in memory.
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+#include "view/find/FindSearch.h"
+
+class iVktEdt_Document;
+
+class SearchCopy {
+public:
+    // Called on the UI thread; nullopt when there is nothing to search or no copy could be
+    // written.
+    std::optional<SearchSource> SourceFor(iVktEdt_Document& document);
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    int copies_ = 0;
+};

@@ -1,0 +1,204 @@
+// The find results view: hits agree with pdftotext for corpus words, a new search never
+// shows an older search's hits, a click shows the hit in the page view, and the worker reads
+// an encrypted document from a copy that stays encrypted.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/view/view_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/ViewGeometry.h"
+#include "view/find/CVktEdt_FindResultView.h"
+#include "view/find/SearchCopy.h"
+
+namespace {
+
+// Hits of the word on each page of the file, as pdftotext reads it: occurrences in any case,
+// none overlapping, pages separated by form feeds.
+std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::string& word) {
+    std::string text;
+    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.string() + "' -", &text), 0);
+    const QString all = QString::fromStdString(text);
+    std::map<int, int> hits;
+    const QStringList pages = all.split(QChar('\f'));
+    for (int page = 0; page < pages.size(); ++page) {
+        const int count = static_cast<int>(pages[page].count(QString::fromStdString(word), Qt::CaseInsensitive));
+        if (count > 0)
+            hits[page] = count;
+    }
+    return hits;
+}
+
+class FindResultsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    void Open(const std::filesystem::path& path) {
+        results_.reset();
+        view_.reset();
+        document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
+        ASSERT_TRUE(document_);
+        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_->resize(800, 600);
+        view_->OnInitialUpdate();
+        results_ = std::make_unique<CVktEdt_FindResultView>(document_.get(), view_.get());
+        results_->resize(300, 600);
+        results_->show();
+    }
+
+    void TearDown() override {
+        results_.reset();
+        view_.reset();
+        document_.reset();
+    }
+
+    // Runs the event loop until the search went through every page.
+    void WaitForSearch() {
+        while (results_->IsSearching())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+    }
+
+    std::map<int, int> ShownHits() const {
+        std::map<int, int> hits;
+        for (int i = 0; i < results_->ResultCount(); ++i)
+            ++hits[results_->ResultAt(i).page];
+        return hits;
+    }
+
+    view_test::QuietServices services_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<CVktEdt_FindResultView> results_;
+};
+
+TEST_F(FindResultsTest, HitsMatchPdftotextForCorpusWords) {
+    const struct {
+        const char* file;
+        const char* word;
+    } cases[] = {
+        {"004-pdflatex-4-pages/pdflatex-4-pages.pdf", "text"},
+        {"004-pdflatex-4-pages/pdflatex-4-pages.pdf", "information"},
+        {"026-latex-multicolumn/multicolumn.pdf", "molestie"},
+        {"011-google-doc-document/google-doc-document.pdf", "better"},
+        {"002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf", "dolor"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = view_test::CorpusPath(c.file).toStdString();
+        ASSERT_TRUE(std::filesystem::exists(file)) << c.file;
+        Open(file);
+        results_->StartSearch(QString("  %1 ").arg(c.word), false, false);
+        WaitForSearch();
+        const std::map<int, int> expected = PdftotextHits(file, c.word);
+        EXPECT_FALSE(expected.empty()) << c.file;
+        EXPECT_EQ(ShownHits(), expected) << c.file << " " << c.word;
+        for (int i = 0; i < results_->ResultCount(); ++i) {
+            EXPECT_TRUE(QString::fromStdU16String(results_->ResultAt(i).text).contains(c.word, Qt::CaseInsensitive));
+            EXPECT_FALSE(results_->ResultAt(i).rects.empty());
+        }
+    }
+}
+
+// Many pages, each with both words, so that the first search is still running when the
+// second starts and has hits on their way.
+std::filesystem::path TwoWordPages(int count) {
+    pelcaro_test::PdfBuilder builder;
+    for (int i = 0; i < count; ++i) {
+        pelcaro_test::TestPage page;
+        page.texts.push_back({72, 700, 12, "alpha one alpha two alpha three"});
+        page.texts.push_back({72, 600, 12, "omega " + std::to_string(i)});
+        builder.AddPage(page);
+    }
+    return builder.WriteTo(pelcaro_test::NewTempFolder("find") / "two-words.pdf");
+}
+
+TEST_F(FindResultsTest, ANewSearchShowsOnlyItsOwnHits) {
+    constexpr int kPages = 300;
+    Open(TwoWordPages(kPages));
+    results_->StartSearch("alpha", false, false);
+    // Let the first worker post some hits that are not yet delivered.
+    while (results_->ResultCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    results_->StartSearch("omega", false, false);
+    WaitForSearch();
+    ASSERT_EQ(results_->ResultCount(), kPages);
+    for (int i = 0; i < results_->ResultCount(); ++i) {
+        const QString text = QString::fromStdU16String(results_->ResultAt(i).text);
+        EXPECT_TRUE(text.contains("omega")) << text.toStdString();
+        EXPECT_EQ(results_->ResultAt(i).page, i);
+    }
+}
+
+TEST_F(FindResultsTest, ClickOnACardShowsTheHitInThePageView) {
+    const std::filesystem::path file = view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString();
+    Open(file);
+    results_->StartSearch("Kjift", true, false);
+    WaitForSearch();
+    ASSERT_GE(results_->ResultCount(), 2);
+    const int last = results_->ResultCount() - 1;
+    const FindHit hit = results_->ResultAt(last);
+    results_->verticalScrollBar()->setValue(results_->verticalScrollBar()->maximum());
+    const QPoint centre = results_->CardRect(last).center();
+    ASSERT_TRUE(results_->viewport()->rect().contains(centre));
+    QMouseEvent press(QEvent::MouseButtonPress, centre, results_->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(results_->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, results_->viewport()->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(results_->viewport(), &release);
+
+    PageViewItem* item = view_->PeekPageItem(hit.page);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->HasHighlight());
+    EXPECT_FLOAT_EQ(item->Highlight().left, hit.rects[0].left);
+    EXPECT_FLOAT_EQ(item->Highlight().top, hit.rects[0].top);
+    EXPECT_EQ(view_->CurrentPage(), hit.page);
+    const QRect shown = ToQRect(item->PageToDeviceRect(item->Highlight()));
+    EXPECT_TRUE(view_->rect().contains(shown));
+}
+
+TEST_F(FindResultsTest, CardsWrapTheirTextToTheListWidth) {
+    Open(view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString());
+    results_->resize(160, 600);
+    results_->StartSearch("better", false, false);
+    WaitForSearch();
+    ASSERT_GT(results_->ResultCount(), 0);
+    EXPECT_GT(results_->LineCount(0), 1);
+    QString joined;
+    for (int line = 0; line < results_->LineCount(0); ++line)
+        joined += results_->LineText(0, line);
+    EXPECT_EQ(joined, QString::fromStdU16String(results_->ResultAt(0).text));
+}
+
+TEST_F(FindResultsTest, AnEncryptedDocumentIsSearchedFromAnEncryptedCopy) {
+    const std::filesystem::path locked = pelcaro_test::NewTempFolder("find") / "locked.pdf";
+    const std::filesystem::path source = view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString();
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 -- '" + source.string() + "' '" +
+                                       locked.string() + "'"),
+              0);
+    Open(locked);
+    SearchCopy copy;
+    const std::optional<SearchSource> from = copy.SourceFor(*document_);
+    ASSERT_TRUE(from);
+    EXPECT_NE(from->file, locked);
+    EXPECT_FALSE(from->password.empty());
+    // qpdf exits with 0 when the file needs a password.
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --requires-password '" + from->file.string() + "'"), 0);
+
+    results_->StartSearch("better", false, false);
+    WaitForSearch();
+    EXPECT_EQ(ShownHits(), PdftotextHits(source, "better"));
+}
+
+}  // namespace
