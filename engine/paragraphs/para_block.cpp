@@ -73,3 +73,16 @@ std::u16string CParaBlock::Text() const {
     }
     return text;
 }
+
+std::unique_ptr<CParaLine> CParaBlock::RemoveLine(const CParaLine* line) {
+    auto it = std::find_if(lines.begin(), lines.end(), [line](const std::unique_ptr<CParaLine>& l) { return l.get() == line; });
+    if (it == lines.end())
+        return nullptr;
+    std::unique_ptr<CParaLine> removed = std::move(*it);
+    lines.erase(it);
+    if (!removed->pieces.empty()) {
+        CParaTextPiece* last = removed->LastPiece();
+        removed->DeleteRange(removed->FirstPiece(), last, last->CountChars() - 1);
+    }
+    return removed;
+}

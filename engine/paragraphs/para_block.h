@@ -7,6 +7,7 @@
 #include <string>
 
 #include "paragraphs/para_line.h"
+#include "paragraphs/text_runs.h"
 
 // Alignments of blocks and lines.
 enum ParaAlignment : int { kAlignUnset = 0, kAlignLeft = 1, kAlignCenter = 2, kAlignRight = 3, kAlignJustify = 4 };
@@ -31,6 +32,19 @@ public:
     void UpdateBottomFromLastLine();
     // Moves the line and every later one by (0, dy).
     void MoveLinesFrom(float dy, const CParaLine* line);
+    // Fills an empty block with the lines of a plain text (a line per line feed, one text object
+    // each), appending the text objects to the holder's list; the first line ends up highest,
+    // the last one on y = 0, lines 4 units apart. Nothing without a font.
+    void BuildFromText(float size, const std::u16string& text, const std::shared_ptr<CPDF_Font>& font, uint32_t color,
+                       CPDF_PageObjects& holder);
+    // The text object of one line of a text box: the text in the font, size and colour, plain.
+    static std::unique_ptr<CPDF_TextObject> CreateBoxTextObject(const CPDF_PageObjects& holder,
+                                                                const std::u16string& text,
+                                                                const std::shared_ptr<CPDF_Font>& font, float size,
+                                                                uint32_t color);
+    // Removes the line's characters from the page and unlinks it; the caller keeps the line.
+    std::unique_ptr<CParaLine> RemoveLine(const CParaLine* line);
+
     // The text of the lines, each line followed by a line feed when it breaks hard.
     std::u16string Text() const;
     CParaLine* LastLine() const { return lines.empty() ? nullptr : lines.back().get(); }

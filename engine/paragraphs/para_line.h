@@ -98,6 +98,15 @@ public:
     // ones are applied. Later pieces move by the run's growth.
     void SetScript(int first, int last, int s, bool useBase, float& size, float& offset);
 
+    // Decorations.
+    enum DecorationKind : int { kUnderline = 0, kStrikeout = 1 };
+    // Draws the line's underlines or strike-outs from its pieces' ranges: one stroked path per
+    // run of ranges (a run goes on into the next piece when a range ends at a piece's last
+    // character and the next one's first range starts at 0).
+    void BuildDecorations(int kind);
+    // One decoration path from the start of range i of piece p to the end of range j of piece q.
+    void AddDecorationSegment(CParaTextPiece& p, int i, CParaTextPiece& q, int j, int kind);
+
     // Deletes the decoration path objects of the list from their holders and empties it.
     static void ClearDecorations(std::vector<DecorationEntry>& list);
 
