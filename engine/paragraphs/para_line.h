@@ -93,6 +93,24 @@ public:
     // Styling.
     // Moves a piece along the line's advance (x, or y on a vertical line).
     void MovePieceAlong(CParaTextPiece& piece, float w) const;
+    // Font and size of piece p up to character b (the piece's count: all of it); a null font
+    // or a size of 0 or less leaves that one as it is.
+    void SetPieceFont(CParaTextPiece* p, int b, const std::shared_ptr<CPDF_Font>& font, float size);
+    // Font and size from the start of piece a through piece last up to character b. Nothing
+    // changes when the font cannot show the first piece's text. Answers how far the line's top
+    // came down (its right edge moved left, on a vertical line).
+    float SetFontRange(CParaTextPiece* a, CParaTextPiece* last, int b, const std::shared_ptr<CPDF_Font>& font,
+                       float size);
+    // Bold and italic (1 on, 0 off, -1 unchanged) from the start of piece a through piece last up
+    // to character b.
+    void SetBoldItalic(CParaTextPiece* a, CParaTextPiece* last, int b, int bold, int italic);
+    // Character spacing x (in the holder's units) for the characters of piece p from `from` up
+    // to `to` (the piece's count: to its end); the TJ adjustments between them are dropped.
+    void SetPieceCharSpacing(CParaTextPiece* p, int from, int to, float x);
+    // The same from character `from` of piece a up to character `to` of piece last.
+    void SetCharSpacing(CParaTextPiece* a, int from, CParaTextPiece* last, int to, float x);
+    // Word spacing x for pieces first..last (indexes); nothing for first < 0 or last < 1.
+    void SetWordSpacing(int first, int last, float x);
     // Puts pieces first..last (indexes) into script s. With useBase, size and offset are
     // computed from the nearest earlier normal piece (CalcScriptMetrics); otherwise the given
     // ones are applied. Later pieces move by the run's growth.
