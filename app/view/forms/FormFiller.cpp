@@ -167,6 +167,9 @@ bool FormFiller::OnFormFieldClick(PageViewItem* item, QPoint point, int modifier
     const int type = formFill_->GetFieldTypeAtPoint(page, at.x, at.y);
     FormLog("[form] click client=%d,%d pdf=%.1f,%.1f fields=%d type=%d", point.x(), point.y(), at.x, at.y,
             hasFormFields_ ? 1 : 0, type);
+    // A press on another page takes the keyboard from the field that has it.
+    if (PageViewItem* focused = FocusItem(); focused && focused != item)
+        DropFocus();
     if (FocusItem() == item) {
         formFill_->OnMouseMove(page, modifiers, at.x, at.y);
         const int taken = formFill_->OnLButtonDown(page, modifiers, at.x, at.y);

@@ -119,13 +119,13 @@ protected:
         return view_->grab().toImage();
     }
 
-    QPoint At(FloatPoint page) {
-        const IntPoint device = view_->GetPageItem(0)->PageToDevicePoint(page);
+    QPoint At(FloatPoint page, int index = 0) {
+        const IntPoint device = view_->GetPageItem(index)->PageToDevicePoint(page);
         return QPoint(device.x, device.y);
     }
 
-    void Click(FloatPoint page) {
-        const QPoint point = At(page);
+    void Click(FloatPoint page, int index = 0) {
+        const QPoint point = At(page, index);
         // Far apart in time, so that no two clicks make a double click.
         time_ += 1000;
         QMouseEvent press(QEvent::MouseButtonPress, point, view_->mapToGlobal(point), Qt::LeftButton,
@@ -231,6 +231,23 @@ TEST_F(FormFillingTest, EscapeLeavesTheFieldAndKeysGoOn) {
     Click(kLastName);
     ASSERT_TRUE(view_->Forms().HasFieldFocus());
     Key(Qt::Key_Escape);
+    EXPECT_FALSE(view_->Forms().HasFieldFocus());
+    Type("abc");
+    EXPECT_FALSE(document_->IsModified());
+}
+
+TEST_F(FormFillingTest, APressOnAnotherPageTakesTheKeyboardFromTheField) {
+    const std::filesystem::path twice = pelcaro_test::NewTempFolder("forms") / "twice.pdf";
+    const std::string form = view_test::CorpusPath(kFormFile).toStdString();
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages '" + form + "' '" + form + "' -- '" + twice.string() + "'"),
+              0);
+    Open(twice);
+    Click(kLastName);
+    ASSERT_TRUE(view_->Forms().HasFieldFocus());
+    view_->GoToPage(1, 1);
+    Render();
+    // Empty space near the top of the second page.
+    Click(FloatPoint{500, 800}, 1);
     EXPECT_FALSE(view_->Forms().HasFieldFocus());
     Type("abc");
     EXPECT_FALSE(document_->IsModified());
