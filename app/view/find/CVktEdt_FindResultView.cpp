@@ -97,16 +97,18 @@ void CVktEdt_FindResultView::ClearResults() {
 int CVktEdt_FindResultView::LineHeight() const { return QFontMetrics(font_).height(); }
 
 void CVktEdt_FindResultView::LayoutCard(Card& card, int top) {
-    const int width = std::max(viewport()->width() - 2 * kListMargin, 1);
+    const int right = viewport()->width() - kCardRightMargin;
+    // The text keeps its inset from both edges of the card.
+    const int textWidth = std::max(right - kCardLeft - 2 * kTextInset, 1);
     const QFontMetrics metrics(font_);
-    card.lines = WrapResultText(card.hit.text, query_.text, width, [&metrics](std::u16string_view piece) {
+    card.lines = WrapResultText(card.hit.text, query_.text, textWidth, [&metrics](std::u16string_view piece) {
         return metrics.horizontalAdvance(QString::fromRawData(reinterpret_cast<const QChar*>(piece.data()),
                                                               static_cast<qsizetype>(piece.size())));
     });
     const int lines = static_cast<int>(card.lines.size());
     card.textHeight = lines * LineHeight() + std::max(lines - 1, 0) * kLineGap;
-    card.rect = QRect(QPoint(kCardLeft, top + 4),
-                      QPoint(width + 20, top + std::max(kCardMinHeight, card.textHeight + kTextInset)));
+    card.rect = QRect(QPoint(kCardLeft, top + kCardTopOffset),
+                      QPoint(right, top + std::max(kCardMinHeight, card.textHeight + kTextInset)));
 }
 
 void CVktEdt_FindResultView::RelayoutCards() {

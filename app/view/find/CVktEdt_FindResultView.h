@@ -28,6 +28,8 @@ public:
     static constexpr int kListMargin = 12;
     static constexpr int kCardGap = 24;
     static constexpr int kCardLeft = 16;
+    static constexpr int kCardRightMargin = 4;
+    static constexpr int kCardTopOffset = 4;
     static constexpr int kCardMinHeight = 84;
     static constexpr int kTextInset = 8;
     static constexpr int kLineGap = 12;
