@@ -1,6 +1,9 @@
 #include "paragraphs/para_block.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "pdf-extensions/content_writer.h"
 
 std::unique_ptr<CParaBlock> CParaBlock::Clone() const {
     auto copy = std::make_unique<CParaBlock>(key);
@@ -85,4 +88,41 @@ std::unique_ptr<CParaLine> CParaBlock::RemoveLine(const CParaLine* line) {
         removed->DeleteRange(removed->FirstPiece(), last, last->CountChars() - 1);
     }
     return removed;
+}
+
+CParaTextPiece* CParaBlock::StartTextInLine(CParaLine& line, CPDF_PageObjects* holder, CPDF_PageObjects::Node node,
+                                            const std::u16string& text, const ParaFont& font, float size,
+                                            uint32_t color, int style) {
+    auto at = std::find_if(lines.begin(), lines.end(), [&line](const std::unique_ptr<CParaLine>& l) { return l.get() == &line; });
+    if (at == lines.end())
+        return nullptr;
+    for (auto it = std::make_reverse_iterator(at); it != lines.rend(); ++it)
+        if (CParaTextPiece* last = (*it)->LastPiece())
+            return line.InsertTextAtStart(last->Holder(), last->Position(), text, font, size, color, style);
+    for (auto it = std::next(at); it != lines.end(); ++it)
+        if (CParaTextPiece* first = (*it)->FirstPiece()) {
+            CPDF_PageObjects* own = first->Holder();
+            const CPDF_PageObjects::Node position = first->Position();
+            return line.InsertTextAtStart(own, position == own->begin() ? own->end() : std::prev(position), text,
+                                          font, size, color, style);
+        }
+    return line.InsertTextAtStart(holder, node, text, font, size, color, style);
+}
+
+void CParaBlock::RemoveFromPage() {
+    std::vector<CPDF_PageObjects*> forms;
+    for (const auto& line : lines)
+        for (const auto& piece : line->pieces)
+            if (piece->inForm && std::find(forms.begin(), forms.end(), piece->Holder()) == forms.end())
+                forms.push_back(piece->Holder());
+    while (!lines.empty()) {
+        CParaLine& line = *lines.back();
+        if (!line.pieces.empty()) {
+            CParaTextPiece* last = line.LastPiece();
+            line.DeleteRange(line.FirstPiece(), last, last->CountChars() - 1);
+        }
+        lines.pop_back();
+    }
+    for (CPDF_PageObjects* form : forms)
+        CPDF_ContentWriter(form).WritePage();
 }

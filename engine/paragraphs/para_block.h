@@ -42,6 +42,15 @@ public:
                                                                 const std::u16string& text,
                                                                 const std::shared_ptr<CPDF_Font>& font, float size,
                                                                 uint32_t color);
+    // Puts the first text of an empty line of the block in content order: after the last piece of
+    // the nearest earlier line with pieces, else before the first piece of the nearest later one,
+    // else after the default node of the default holder.
+    CParaTextPiece* StartTextInLine(CParaLine& line, CPDF_PageObjects* holder, CPDF_PageObjects::Node node,
+                                    const std::u16string& text, const ParaFont& font, float size, uint32_t color,
+                                    int style);
+    // Deletes the paragraph's text from the page, rewrites the content of the forms that held
+    // some of it, and leaves the block without lines.
+    void RemoveFromPage();
     // Removes the line's characters from the page and unlinks it; the caller keeps the line.
     std::unique_ptr<CParaLine> RemoveLine(const CParaLine* line);
 

@@ -90,6 +90,15 @@ public:
     // after it. Null when k is not inside the piece.
     CParaTextPiece* SplitPieceAt(CParaTextPiece* p, int k, bool trim);
 
+    // Reflow.
+    // Moves pieces 0..n of the next line to the end of this one, on this line's baseline after its
+    // end (one space further, with a space added to this line's text, when addSpace is set and
+    // neither side has one). Neither line is laid out.
+    void PullPieces(CParaLine& next, int n, bool addSpace);
+    // Joins line m in front of this one. Answers how far the top came down (the right edge moved
+    // left on a vertical line) and how far the bottom went down.
+    void PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange);
+
     // Styling.
     // Moves a piece along the line's advance (x, or y on a vertical line).
     void MovePieceAlong(CParaTextPiece& piece, float w) const;

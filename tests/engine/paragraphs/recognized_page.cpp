@@ -45,12 +45,23 @@ bool BoxEnclosesCharacters(const CParaBlock& block) {
 
 namespace paragraphs_test {
 
+namespace {
+
+// A form XObject showing "In form" and "too" on one baseline.
+std::string FormStream() {
+    const std::string content = "BT /F1 12 Tf 20 100 Td (In form) Tj ET BT /F1 12 Tf 80 100 Td (too) Tj ET";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> /Length " +
+           std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+}
+
+}  // namespace
+
 std::string PageWithFonts(const std::string& content, const std::string& mediaBox) {
     const std::vector<std::string> bodies = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox +
-            "] /Resources << /Font << /F1 5 0 R /F2 6 0 R /C1 7 0 R /V1 10 0 R /F3 12 0 R /F4 13 0 R >> /ExtGState << /G0 11 0 R >> >> "
+            "] /Resources << /Font << /F1 5 0 R /F2 6 0 R /C1 7 0 R /V1 10 0 R /F3 12 0 R /F4 13 0 R >> /ExtGState << /G0 11 0 R >> /XObject << /X1 14 0 R >> >> "
             "/Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
@@ -64,6 +75,7 @@ std::string PageWithFonts(const std::string& content, const std::string& mediaBo
         "<< /Type /ExtGState /ca 0 >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>",
+        FormStream(),
     };
     std::string out = "%PDF-1.7\n";
     std::vector<size_t> offsets;

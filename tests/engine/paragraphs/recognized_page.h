@@ -24,7 +24,8 @@ namespace paragraphs_test {
 
 // A one-page PDF (200 x 200 unless told) whose content may use these resources:
 // /F1 Helvetica, /F2 Times-Bold, /F3 Courier, /F4 ZapfDingbats (a family without bold or italic faces), /C1 a Chinese font written horizontally, /V1 the same
-// written vertically (both over UCS-2 codes), and /G0 a graphic state with fill alpha 0.
+// written vertically (both over UCS-2 codes), /G0 a graphic state with fill alpha 0, and /X1 a form XObject showing "In form"
+// and "too" on one baseline.
 std::string PageWithFonts(const std::string& content, const std::string& mediaBox = "0 0 200 200");
 
 // A page recognised as the structure analyser does it (page content, default rules).

@@ -1,0 +1,82 @@
+// Moving text between lines: pulling pieces up from the next line and joining a line in front.
+#include "core/objects/font.h"
+#include "paragraphs/char_classes.h"
+#include "paragraphs/para_line.h"
+
+namespace {
+
+bool BeginsBlank(const CParaTextPiece& piece) {
+    return piece.CountChars() > 0 && IsBlank(static_cast<char32_t>(piece.GetUnicodeAt(0)));
+}
+
+bool EndsBlank(const CParaTextPiece& piece) {
+    const int count = piece.CountChars();
+    return count > 0 && IsBlank(static_cast<char32_t>(piece.GetUnicodeAt(count - 1)));
+}
+
+bool CanShowSpace(const CParaTextPiece& piece) {
+    const CPDF_TextObject* text = piece.TextObject();
+    return text && text->Font() && text->Font()->CodeOf(U' ') >= 0;
+}
+
+}  // namespace
+
+void CParaLine::PullPieces(CParaLine& next, int n, bool addSpace) {
+    if (n < 0 || next.pieces.empty())
+        return;
+    n = std::min(n, next.CountPieces() - 1);
+    const fz_point end = GetEndPoint();
+    float w = 0;
+    CParaTextPiece* last = LastPiece();
+    if (addSpace && last && !BeginsBlank(*next.FirstPiece())) {
+        if (CanShowSpace(*last) && !EndsBlank(*last))
+            last->AppendSpace();
+        w = last->ScaledSpaceWidth();
+    }
+    const float shift = end.x - next.FirstPiece()->GetBox(true).Left() + w;
+    for (int i = 0; i <= n; ++i) {
+        std::unique_ptr<CParaTextPiece>& piece = next.pieces[static_cast<size_t>(i)];
+        piece->SetOrigin(piece->GetBox(true).Left() + shift, end.y);
+        pieces.push_back(std::move(piece));
+    }
+    next.pieces.erase(next.pieces.begin(), next.pieces.begin() + n + 1);
+}
+
+void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange) {
+    extentChange = 0;
+    bottomChange = 0;
+    if (m.pieces.empty())
+        return;
+    const ParaQuad before = Layout(false);
+    if (!pieces.empty()) {
+        if (skewed || vertical)
+            return;
+        const fz_point origin = FirstPiece()->TextObject()->Origin();
+        CParaTextPiece& tail = *m.LastPiece();
+        const int count = tail.CountChars();
+        const int lastChar = count > 0 ? tail.GetUnicodeAt(count - 1) : -1;
+        if (addSpace && !EndsBlank(tail) && !tail.IsCJK() && !(lastChar >= 0 && IsCJKChar(static_cast<char32_t>(lastChar))))
+            tail.AppendSpace();
+        const ParaQuad& joined = m.Layout(true);
+        Move(joined.Width(), 0);
+        const fz_point head = m.FirstPiece()->TextObject()->Origin();
+        m.Move(origin.x - head.x, origin.y - head.y);
+        pieces.insert(pieces.begin(), std::make_move_iterator(m.pieces.begin()), std::make_move_iterator(m.pieces.end()));
+    } else {
+        if (skewed)
+            return;
+        const float dx = box.x0 - m.box.x0;
+        const float dy = box.y0 - m.box.y0;
+        for (auto& piece : m.pieces) {
+            if (!vertical)
+                piece->Move(dx, dy);
+            pieces.push_back(std::move(piece));
+        }
+    }
+    m.pieces.clear();
+    Layout(true);
+    if (!before.IsZero() && !skewed) {
+        extentChange = vertical ? before.x1 - box.x1 : before.y3 - box.y3;
+        bottomChange = box.y0 - before.y0;
+    }
+}
