@@ -131,9 +131,14 @@ void CDocumentPropertiesDlg::paintEvent(QPaintEvent*) {
     QFont labelFont = font();
     labelFont.setPointSizeF(10);
     painter.setFont(labelFont);
-    painter.setPen(ThemeColorOr(kSwitchTextSlot, 0x242424));
-    painter.drawText(halves[0], Qt::AlignCenter, QStringLiteral("Description"));
-    painter.drawText(halves[1], Qt::AlignCenter, QStringLiteral("Security"));
+    const QString labels[2] = {QStringLiteral("Description"), QStringLiteral("Security")};
+    const QColor selectedFill = ThemeColorOr(kSwitchSelectedSlot, 0xDADADA);
+    for (int tab = 0; tab < 2; ++tab) {
+        // The selected half's label stays readable on a dark fill.
+        const bool onDark = tab == selectedTab_ && selectedFill.lightness() < 128;
+        painter.setPen(onDark ? QColor(Qt::white) : ThemeColorOr(kSwitchTextSlot, 0x242424));
+        painter.drawText(halves[tab], Qt::AlignCenter, labels[tab]);
+    }
     if (hasFocus()) {
         painter.setPen(QPen(ThemeColorOr(24, 0x7479FF), 1, Qt::DotLine));
         painter.drawRoundedRect(halves[selectedTab_].adjusted(4, 4, -4, -4), 4, 4);

@@ -43,8 +43,10 @@ CSelectFolderDlg::CSelectFolderDlg(QWidget* parent) : CVktEdt_SkinnedDialog(pare
     SetControlId(browse_, kBrowseId);
     browse_->setToolTip(QStringLiteral("Browse"));
     browse_->setFocusPolicy(Qt::StrongFocus);
-    const QImage folder = CVktEdt_ThemeManager::GetInstance()->RenderPdfResourcePage(
-        icon_resource::kBatchDialog, kFolderIconPage, kFolderIconSize, kFolderIconSize);
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    QImage folder =
+        theme->RenderPdfResourcePage(icon_resource::kBatchDialog, kFolderIconPage, kFolderIconSize, kFolderIconSize);
+    theme->InvertGreyBitmapIfDark(folder);
     if (folder.isNull())
         browse_->setText(QStringLiteral("..."));
     else
