@@ -2,14 +2,24 @@
 // family or synthetically, and the charset a variant face is asked for.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "core/objects/font.h"
 #include "paragraphs/char_classes.h"
+#include "paragraphs/piece_style.h"
 #include "recognized_page.h"
 #include "support/test_env.h"
 
 using namespace paragraphs_test;
 
 namespace {
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 CParaTextPiece& FirstPiece(Recognized& page) { return *page.Block(0).lines.front()->FirstPiece(); }
 
@@ -56,6 +66,34 @@ TEST(FontStyle, AFamilyWithoutStyledFacesIsStyledSynthetically) {
     EXPECT_TRUE(piece.IsItalic());
     piece.SetItalic(false);
     EXPECT_FALSE(piece.IsItalic());
+}
+
+TEST(FontStyle, AVariantFaceMustBeOfTheSameFamily) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (Sans) Tj ET BT /F4 12 Tf 20 100 Td (ab) Tj ET");
+    ASSERT_EQ(page.recognizer->Blocks().size(), 2u);
+    const CPDF_Font& sans = *page.Block(0).lines.front()->FirstPiece()->TextObject()->Font();
+    const CPDF_Font& dingbats = *page.Block(1).lines.front()->FirstPiece()->TextObject()->Font();
+    const std::shared_ptr<CPDF_Font> bold = FindStyledFont(page.page.Model(), sans, 0, true, false);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->FamilyName(), sans.FamilyName());
+    EXPECT_TRUE(bold->FaceIsBold());
+    // The dingbats family has no bold face: what the system offers for it is not bold.
+    const std::shared_ptr<CPDF_Font> noBold = FindStyledFont(page.page.Model(), dingbats, 0, true, false);
+    EXPECT_TRUE(!noBold || !noBold->FaceIsBold());
+}
+
+TEST(FontStyle, AFaceOfAnotherFamilyIsNoVariant) {
+    // The document embeds its TeX fonts; the system has no face of their family, and the face
+    // fontconfig falls back to belongs to another one.
+    objects_test::OpenedPage document(ReadFile(PELCARO_CORPUS_DIR "/001-trivial/minimal-document.pdf"));
+    if (!document.Loaded())
+        GTEST_SKIP() << "the corpus folder " << PELCARO_CORPUS_DIR << " is absent";
+    CParaRecognizer recognizer(&document.Model(), false);
+    recognizer.Recognize();
+    ASSERT_FALSE(recognizer.Blocks().empty());
+    const CPDF_Font& embedded = *recognizer.Blocks().front()->lines.front()->FirstPiece()->TextObject()->Font();
+    ASSERT_TRUE(embedded.IsEmbedded());
+    EXPECT_EQ(FindStyledFont(document.Model(), embedded, 0, true, false), nullptr);
 }
 
 TEST(FontStyle, VariantFacesAreAskedForWithTheCharsetOfTheText) {
