@@ -137,6 +137,27 @@ void CParaLine::Move(float dx, float dy) {
                 path->Transform(fz_translate(dx, dy));
 }
 
+void CParaLine::Transform(const fz_matrix& m) {
+    if (pieces.empty()) {
+        auto map = [&m](float& x, float& y) {
+            const fz_point p = fz_transform_point(fz_make_point(x, y), m);
+            x = p.x;
+            y = p.y;
+        };
+        map(box.x0, box.y0);
+        map(box.x1, box.y1);
+        map(box.x2, box.y2);
+        map(box.x3, box.y3);
+        return;
+    }
+    for (const auto& piece : pieces) {
+        if (CPDF_TextObject* text = piece->TextObject())
+            text->Transform(m);
+        piece->GetBox(true);
+    }
+    Layout(true);
+}
+
 fz_point CParaLine::GetEndPoint() {
     CParaTextPiece* last = LastPiece();
     if (last && last->CountChars() > 0)

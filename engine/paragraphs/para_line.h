@@ -48,6 +48,8 @@ public:
     // The line quad, rebuilt from the pieces when recompute is set.
     const ParaQuad& Layout(bool recompute);
     void Move(float dx, float dy);
+    // Maps every piece's text object by m (a line without pieces: its box's corners).
+    void Transform(const fz_matrix& m);
     // Where the line's text ends: the last piece's right edge on its baseline.
     fz_point GetEndPoint();
 

@@ -18,6 +18,8 @@ constexpr float kAligned = 4;
 constexpr float kMaxLineGap = 30;
 // The intruder test is skipped on pages with at least this many paths.
 constexpr int kManyPaths = 2000;
+// Pieces share a baseline when their origins' y agree (not their x).
+constexpr bool kBaselineAlongX = false;
 
 bool Aligned(float a, float b) { return std::fabs(a - b) < kAligned; }
 float Centre(const ParaQuad& q) { return q.Left() + (q.Right() - q.Left()) / 2; }
@@ -163,10 +165,10 @@ void CParaRecognizer::AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, Lin
             return;
     }
     for (auto& line : lines)
-        if (line->AddPiece(rules_, piece, baselineAlongX_))
+        if (line->AddPiece(rules_, piece, kBaselineAlongX))
             return;
     auto line = std::make_unique<CParaLine>();
-    line->AddPiece(rules_, piece, baselineAlongX_);
+    line->AddPiece(rules_, piece, kBaselineAlongX);
     lines.push_back(std::move(line));
 }
 

@@ -50,7 +50,6 @@ private:
     bool ObjectBetween(const ParaQuad& previous, const ParaQuad& line) const;
 
     const bool formContent_;
-    const bool baselineAlongX_ = false;
     CPDF_PageObjects* holder_;
     BlockList blocks_;
     int pathCount_ = 0;

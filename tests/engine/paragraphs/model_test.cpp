@@ -88,6 +88,30 @@ TEST(ParagraphModel, ALineStartsWhereItsFirstGlyphsAdvanceDoes) {
     EXPECT_FLOAT_EQ(line.box.Left(), 20);
 }
 
+TEST(ParagraphModel, MovingLinesFromOneOnMovesTheRestAndTheBlocksBottom) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET BT /F1 12 Tf 20 122 Td (three) Tj ET");
+    CParaBlock& block = page.Block(0);
+    ASSERT_EQ(block.lines.size(), 3u);
+    const float top = block.box.Top();
+    const float bottom = block.box.Bottom();
+    const float second = (*std::next(block.lines.begin()))->box.Bottom();
+    block.MoveLinesFrom(-10, std::next(block.lines.begin())->get());
+    EXPECT_FLOAT_EQ((*std::next(block.lines.begin()))->box.Bottom(), second - 10);
+    EXPECT_FLOAT_EQ(block.box.Bottom(), bottom - 10);
+    EXPECT_FLOAT_EQ(block.box.Top(), top);
+}
+
+TEST(ParagraphModel, TransformingALineMapsItsTextAndItsBox) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (moved) Tj ET");
+    CParaLine& line = *page.Block(0).lines.front();
+    const ParaQuad before = line.box;
+    line.Transform(fz_translate(5, -40));
+    EXPECT_FLOAT_EQ(line.FirstPiece()->TextObject()->Origin().x, 25);
+    EXPECT_FLOAT_EQ(line.FirstPiece()->TextObject()->Origin().y, 110);
+    EXPECT_NEAR(line.box.Left(), before.Left() + 5, 1e-3);
+    EXPECT_NEAR(line.box.Top(), before.Top() - 40, 1e-3);
+}
+
 TEST(ParagraphModel, BreaksAreAtSpacesAndPunctuationButNotInsideNumbers) {
     Recognized page("BT /F1 12 Tf 20 150 Td (3.5 word, next a/b) Tj ET");
     std::vector<int> indexes;
