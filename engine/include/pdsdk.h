@@ -22,6 +22,7 @@ class iVkt_XmlElement;
 class IPDF_PageObject;
 class IPDF_AndroidFontEnum;
 class IPDF_Creator;
+class IPDF_Annot;
 
 // Engine start and stop.
 PDSDK_EXPORT int PDF_LoadSDK();
@@ -54,6 +55,10 @@ PDSDK_EXPORT iVkt_XmlElement* PDSDK_ParseXmlFromBuf(const char* buffer, int leng
 PDSDK_EXPORT iVkt_XmlElement* PDSDK_NewXmlElement(const char* prefix, const char* tag);
 PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(iVkt_XmlElement* element, IPDF_Page* page, float x, float y);
 PDSDK_EXPORT IPDF_AndroidFontEnum* PDSDK_NewAndroidFontEnum();
+
+// Annotations. A new free-standing annotation of the document from an "Annot" element under
+// the root "Annots"; the caller owns it until IPDF_AnnotList::Append.
+PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Document* document);
 
 // Hashes and ciphers.
 PDSDK_EXPORT void PDSDK_MD5(const uint8_t* data, uint32_t size, uint8_t digest[16]);

@@ -43,6 +43,7 @@ CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index)
 }
 
 CPDSDK_PageImpl::~CPDSDK_PageImpl() {
+    annots_.reset();
     document_->DetachPage(this);
     Unlock();
     render_.reset();

@@ -13,11 +13,15 @@
 
 class CPDSDK_DocumentImpl;
 class CPDSDK_PageObject;
+class CPDSDK_AnnotListImpl;
 
 namespace pdsdk {
 class PageRenderState;
 struct PageRenderStateDeleter {
     void operator()(PageRenderState* state) const;
+};
+struct AnnotListDeleter {
+    void operator()(CPDSDK_AnnotListImpl* list) const;
 };
 }  // namespace pdsdk
 
@@ -91,6 +95,9 @@ public:
     // it stays alive, detached (every operation on it does nothing), until the page goes.
     void RetireWrapper(const CPDF_PageObject* object);
 
+    // The page's annotation list, made on first use; it lives as long as the page.
+    CPDSDK_AnnotListImpl* Annots();
+
     // What rendering keeps of the page (display list, decoded images); made on first use.
     pdsdk::PageRenderState& RenderState();
     // Drops what rendering keeps; call whenever the page's content or resources change.
@@ -114,4 +121,5 @@ private:
     // The page's lock, shared with every other wrapper of the same page.
     std::shared_ptr<pdsdk::PageLock> lock_;
     std::unique_ptr<pdsdk::PageRenderState, pdsdk::PageRenderStateDeleter> render_;
+    std::unique_ptr<CPDSDK_AnnotListImpl, pdsdk::AnnotListDeleter> annots_;
 };

@@ -1,4 +1,5 @@
 // Moving a page over to the PDF its document opened again after a save.
+#include "sdk/annotations/annot_list.h"
 #include "sdk/page.h"
 
 using namespace pdsdk;
@@ -18,4 +19,6 @@ void CPDSDK_PageImpl::Rebind(int index) {
     pageDict_ = dict;
     BindLock();
     ResetObjects();
+    if (annots_)
+        annots_->Rebind();
 }

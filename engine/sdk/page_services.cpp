@@ -1,6 +1,15 @@
 // The page's annotation list and page text.
+#include "sdk/annotations/annot_list.h"
 #include "sdk/page.h"
 #include "sdk/text/page_text.h"
 
-IPDF_AnnotList* CPDSDK_PageImpl::GetAnnotList() { return nullptr; }
+CPDSDK_AnnotListImpl* CPDSDK_PageImpl::Annots() {
+    if (!annots_)
+        annots_.reset(new CPDSDK_AnnotListImpl(this));
+    return annots_.get();
+}
+
+IPDF_AnnotList* CPDSDK_PageImpl::GetAnnotList() { return Annots(); }
+
+void pdsdk::AnnotListDeleter::operator()(CPDSDK_AnnotListImpl* list) const { list->Destroy(1); }
 IPDF_PageText* CPDSDK_PageImpl::CreatePageText() { return new CPDSDK_PageTextImpl(this); }

@@ -1,4 +1,5 @@
-// The annotations a render context draws after a page's layers.
+// The annotations a rendering draws after a page's content: the page's own annotation list,
+// each annotation through its appearance stream.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -6,13 +7,23 @@
 #include "sdk/render/render_device.h"
 
 class CPDSDK_PageImpl;
+class CPDSDK_AnnotImpl;
+class CPDSDK_AnnotListImpl;
+class IPDF_DIBitmap;
 
 namespace pdsdk {
 
-// Draws the page's annotations under annotMatrix (page space to device pixels). The engine's
-// own annotation list is not part of the engine yet, so the annotations and form widgets are
-// drawn as MuPDF draws them; when the list exists, it draws them here instead.
+// Draws the annotations of the page's list under annotMatrix (page space to device pixels):
+// first every annotation that is no widget, then, with widgets set, the form widgets.
 bool DrawPageAnnotations(RenderDevice& device, CPDSDK_PageImpl* page, const fz_matrix& annotMatrix,
-                         const RenderOptions& options);
+                         const RenderOptions& options, bool widgets = true);
+
+// The same on a bitmap, for the list of the page.
+void DrawAnnotationsOnBitmap(CPDSDK_PageImpl* page, CPDSDK_AnnotListImpl* list, IPDF_DIBitmap* bitmap,
+                             const fz_matrix& annotMatrix, bool widgets);
+
+// Draws one annotation's appearance of the mode; false when it has none to draw.
+bool DrawAnnotation(RenderDevice& device, CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot, int mode,
+                    const fz_matrix& annotMatrix, const RenderOptions* options);
 
 }  // namespace pdsdk

@@ -57,6 +57,7 @@ const std::set<std::string> kExports = {
     "PDSDK_NewXmlElement",
     "PDSDK_NewPageObjectFromXML",
     "PDSDK_NewAndroidFontEnum",
+    "PDSDK_NewAnnotFromXML",
     "PDSDK_MD5",
     "PDSDK_SHA256",
     "PDSDK_ArcFourCryptBlock",

@@ -1,0 +1,107 @@
+#include "annotations/annot_types.h"
+
+#include "IPDF_Annot.h"
+#include "annotations/dict_access.h"
+#include "core/mupdf_guard.h"
+
+namespace pdsdk::annot {
+
+namespace {
+
+constexpr const char* kTypeNames[kTypeCount] = {
+    "Unknow", "Text",    "Link",      "FreeText", "Line",      "Square",         "Circle", "Polygon",
+    "PolyLine", "Ink",   "Highlight", "Underline", "Squiggly", "StrikeOut",      "Caret",  "Stamp",
+    "Popup",  "FileAttachment", "Sound", "Movie", "Widget",  "Screen", "Printer's marks", "TrapNet",
+    "Watermark", "", "", "", "", "", "Redact", "RichMedia"};
+
+std::string SubtypeOf(pdf_obj* dict) { return Bytes(Get(dict, "Subtype")); }
+
+}  // namespace
+
+const char* SubtypeNameOf(int code) {
+    if (code < 0 || code >= kTypeCount)
+        return nullptr;
+    return kTypeNames[code];
+}
+
+bool IsKitSquare(pdf_obj* dict) {
+    if (SubtypeOf(dict) != "Square")
+        return false;
+    if (Has(dict, "AAPL:AKExtras"))
+        return true;
+    pdf_obj* ap = Get(dict, "AP");
+    pdf_obj* normal = IsDict(ap) ? Get(ap, "N") : nullptr;
+    pdf_obj* resources = IsDict(normal) ? Get(normal, "Resources") : nullptr;
+    pdf_obj* xobjects = IsDict(resources) ? Get(resources, "XObject") : nullptr;
+    if (!IsDict(xobjects))
+        return false;
+    int entries = 0;
+    fz_context* ctx = Ctx();
+    TryMu(ctx, [&] { entries = pdf_dict_len(ctx, xobjects); });
+    return entries > 0;
+}
+
+int TypeCodeOf(pdf_obj* dict) {
+    const std::string subtype = SubtypeOf(dict);
+    if (subtype == "Arrow")
+        return kArrowTypeCode;
+    if (IsKitSquare(dict))
+        return kKitSquareTypeCode;
+    for (int code = 0; code < kTypeCount; ++code)
+        if (subtype == kTypeNames[code])
+            return code;
+    return kAnnotUnknown;
+}
+
+std::string UriOf(pdf_obj* dict) {
+    pdf_obj* action = Get(dict, "A");
+    if (!NameIs(Get(action, "S"), "URI"))
+        return {};
+    return Bytes(Get(action, "URI"));
+}
+
+std::string LaunchFileOf(pdf_obj* dict) {
+    pdf_obj* action = Get(dict, "A");
+    if (!NameIs(Get(action, "S"), "Launch"))
+        return {};
+    pdf_obj* file = Get(action, "F");
+    if (IsDict(file))
+        file = Has(file, "UF") ? Get(file, "UF") : Get(file, "F");
+    return TextUtf8(file);
+}
+
+bool EngineBuildsAppearance(pdf_obj* dict) {
+    const std::string subtype = SubtypeOf(dict);
+    return subtype == "Line" || subtype == "Arrow" || subtype == "Circle" || subtype == "Redact" ||
+           subtype == "Polygon" || subtype == "PolyLine" || (subtype == "Square" && !IsKitSquare(dict));
+}
+
+int SubKindOf(pdf_obj* dict) {
+    const std::string subtype = SubtypeOf(dict);
+    if (subtype == "Arrow")
+        return kSubKindArrow;
+    if (subtype == "Link") {
+        if (Has(dict, "Dest"))
+            return kSubKindLinkToDestination;
+        if (!UriOf(dict).empty())
+            return kSubKindLinkToWeb;
+        if (!LaunchFileOf(dict).empty())
+            return kSubKindLinkLaunch;
+    }
+    if (subtype == "Ink" && Bytes(Get(dict, "VktInkKey")) == "MarkPen")
+        return kSubKindMarkerPen;
+    if (Bytes(Get(dict, "AreaHi")) == "AreaHi")
+        return kSubKindAreaHighlight;
+    if (Bytes(Get(dict, "Subj")) == "Textbox")
+        return kSubKindTextBox;
+    return kSubKindNone;
+}
+
+void MarkSubKind(pdf_obj* dict, int kind) {
+    if (kind == kSubKindMarkerPen)
+        PutName(dict, "VktInkKey", "MarkPen");
+    else if (kind == kSubKindAreaHighlight)
+        PutLiteral(dict, "AreaHi", "AreaHi");
+}
+
+}  // namespace pdsdk::annot

@@ -1,0 +1,36 @@
+// Choosing the wrapper class of an annotation dictionary.
+#include <new>
+
+#include "annotations/annot_types.h"
+#include "annotations/dict_access.h"
+#include "sdk/annotations/shape_annots.h"
+
+using namespace pdsdk::annot;
+
+namespace {
+
+// The classes the engine builds appearances for, by /Subtype; every other annotation
+// (including AnnotationKit squares) gets the common wrapper and keeps its appearance.
+template <typename T>
+CPDSDK_AnnotImpl* Make(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list) {
+    return new (std::nothrow) T(dict, doc, list);
+}
+
+}  // namespace
+
+CPDSDK_AnnotImpl* CPDSDK_AnnotImpl::CreateTyped(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list) {
+    if (!dict)
+        return nullptr;
+    const std::string subtype = Bytes(Get(dict, "Subtype"));
+    if (subtype == "Line" || subtype == "Arrow")
+        return Make<CPDSDK_LineAnnot>(dict, doc, list);
+    if (subtype == "Circle")
+        return Make<CPDSDK_CircleAnnot>(dict, doc, list);
+    if ((subtype == "Square" && !IsKitSquare(dict)) || subtype == "Redact")
+        return Make<CPDSDK_RectAnnot>(dict, doc, list);
+    if (subtype == "Polygon")
+        return Make<CPDSDK_PolygonAnnot>(dict, doc, list);
+    if (subtype == "PolyLine")
+        return Make<CPDSDK_PolylineAnnot>(dict, doc, list);
+    return Make<CPDSDK_AnnotImpl>(dict, doc, list);
+}

@@ -1,0 +1,20 @@
+// The annotation exports.
+#include <new>
+
+#include "pdsdk.h"
+#include "sdk/annotations/annot.h"
+#include "sdk/annotations/annot_xml.h"
+#include "sdk/document.h"
+#include "sdk/xml/xml_element.h"
+
+PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Document* document) {
+    auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+    auto* handle = static_cast<CVkt_XmlElement*>(element);
+    if (!handle || !impl || !impl->Pdf())
+        return nullptr;
+    try {
+        return CPDSDK_AnnotXML::ReadAnnot(impl->Pdf(), handle->Element());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
