@@ -47,6 +47,24 @@ inline constexpr TextSetting kLanguageId{u"CmnSettings\\Lan", u"lang_id", u"", 0
 // Start-up.
 inline constexpr IntSetting kStartupTimes{u"Startup\\Record", u"StartupTimes", 0, 0, std::numeric_limits<int>::max()};
 
+// Cloud services: the web service's base URL (https; plain http only to a loopback host),
+// the cloud file service's own base URL, and the object-storage hosts ("host" or
+// "host:port", separated by commas) that uploads and download links may reach. The
+// session token is not a setting: it lives in a file of its own that only the user can read.
+inline constexpr TextSetting kCloudServiceBaseUrl{u"Cloud", u"ServiceBaseUrl", u"https://www.pelcaro.com", 8, 2048};
+inline constexpr TextSetting kCloudFileBaseUrl{u"Cloud", u"FileBaseUrl", u"https://cloud.pelcaro.com", 8, 2048};
+inline constexpr TextSetting kCloudStorageHosts{u"Cloud", u"StorageHosts", u"storage.pelcaro.com", 0, 4096};
+
+// Local copies of cloud files: one numbered section per copy ("CloudFile\1" first), the
+// local path and the cloud file's key.
+inline constexpr char16_t kCloudFileSection[] = u"CloudFile\\%1";
+inline constexpr TextSetting kCloudFilePath{kCloudFileSection, u"File", u"", 0, 32767};
+inline constexpr TextSetting kCloudFileKey{kCloudFileSection, u"FID", u"", 0, 4096};
+
+// Update check: the signed update description (https; plain http only to a loopback host).
+inline constexpr TextSetting kUpdateDescriptionUrl{u"Updater", u"DescriptionUrl",
+                                                   u"https://www.pelcaro.com/update/setup.ini", 8, 2048};
+
 inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
     kAlwaysShowFloatBar,
@@ -54,6 +72,9 @@ inline constexpr SettingRow kAllSettings[] = {
     kAppearanceTheme, kAppearanceMode, kAppearanceCustomOn, kAppearanceCustomColor,
     kLanguageId,
     kStartupTimes,
+    kCloudServiceBaseUrl, kCloudFileBaseUrl, kCloudStorageHosts,
+    kCloudFilePath, kCloudFileKey,
+    kUpdateDescriptionUrl,
 };
 
 }  // namespace setting

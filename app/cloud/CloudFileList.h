@@ -1,0 +1,70 @@
+// The user's cloud files as the home page shows them, the file operations on them, and the
+// record of which cloud file has a local copy where (settings section "CloudFile").
+//
+// One worker at a time may use a list; the user-interface thread reads it only after that
+// worker has reported (the pane keeps to this).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class ICloudFileService;
+class IPDF_Progress;
+
+struct HomeFileItem {
+    QString id;
+    QString name;
+    QString md5;
+    QString updateTime;
+    QString key;  // the id again; lookups by key compare this
+    QString sizeText;
+    QString localPath;
+    int localMatches = 0;  // 1 when the local copy holds the stored content
+};
+
+class CloudFileList {
+public:
+    // The service may be null: every operation then fails with an empty error text.
+    explicit CloudFileList(ICloudFileService* service = nullptr) : service_(service) {}
+
+    // Replaces the entries by the service's list; the number of entries (0 on failure).
+    int Reload();
+    bool UploadFile(const QString& localPath, const QString& fileName, QString& key, IPDF_Progress* progress);
+    bool UpdateFile(const QString& localPath, const QString& fileName, const QString& key, IPDF_Progress* progress);
+    bool DownloadFile(const QString& localPath, const QString& key, IPDF_Progress* progress);
+    bool DeleteFile(const QString& key);
+    // Fills the local path and content flag of entries with a recorded local copy.
+    void MatchLocalCopies();
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const HomeFileItem* At(int index) const;
+    QString GetName(int index) const;
+    QString GetUpdateTime(int index) const;
+    QString GetKey(int index) const;
+    QString GetSizeText(int index) const;
+    const QString& ErrorText() const { return errorText_; }
+    int ErrorKind() const { return errorKind_; }
+
+    // The local-copy record.
+    static int GetLocalCopyCount();
+    static bool GetLocalCopy(int index, QString& path, QString& key);
+    static void AddLocalCopy(const QString& path, const QString& key);
+    static void RemoveLocalCopy(const QString& key);
+    static QString FindLocalPath(const QString& key);
+    static bool HasLocalCopy(const QString& key);
+
+private:
+    bool Begin();
+
+    ICloudFileService* service_;
+    std::vector<HomeFileItem> entries_;
+    QString errorText_;
+    int errorKind_ = 0;
+};
+
+// "1 KB" below 1024 bytes (and for negative sizes), "%.2f KB" below 1 MiB, else "%.2f MB".
+QString FormatCloudFileSize(int64_t size);
+// True when the file's MD5 equals the stored text, ignoring letter case.
+bool LocalFileMatchesMd5(const QString& md5, const QString& path);

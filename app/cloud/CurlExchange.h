@@ -1,0 +1,104 @@
+// One HTTP or HTTPS exchange over libcurl, read by the caller at its own pace: start it,
+// wait for the status, then pull the body in pieces (with an idle tick while the server is
+// silent). Every cloud transport in the program is built on it.
+//
+// What it always does: certificates and host names are verified, TLS 1.2 or later, only
+// http and https, no redirect is followed except, when asked, to the same scheme, host and
+// port; header lines holding CR or LF are refused.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cloud {
+
+struct ExchangeRequest {
+    std::string url;
+    std::string verb = "GET";
+    // Connect time-out, and the longest silence tolerated while sending or receiving; 0 for
+    // none.
+    long timeoutMs = 0;
+    // "Name: value" lines without line ends.
+    std::vector<std::string> headers;
+    // The body, sent when hasBody is set (an empty body is then sent as such).
+    std::string body;
+    bool hasBody = false;
+    // A body produced while it is sent, of exactly bodyLength bytes. The reader fills up to
+    // the given count and answers how many bytes it wrote, or -1 to abort the exchange.
+    std::function<long(char*, size_t)> bodyReader;
+    int64_t bodyLength = -1;
+    // Follows up to five redirects of a GET, each only to the same scheme, host and port.
+    bool followSameOrigin = false;
+};
+
+// The word and kind of a failed exchange; code is the libcurl result.
+struct TransportFailure {
+    int code = 0;
+    std::string text;  // "network timeout (0x0000001C)"
+    bool timedOut = false;
+};
+
+// "network <word> (0x%08X)" with timeout, dns, connect, aborted, bad-ca, tls or error.
+std::string ClassifyNetworkError(int curlCode);
+
+class CurlExchange {
+public:
+    enum class ReadOutcome { Data, End, Idle, Failed };
+
+    CurlExchange();
+    ~CurlExchange();
+    CurlExchange(const CurlExchange&) = delete;
+    CurlExchange& operator=(const CurlExchange&) = delete;
+
+    // False (with the reason in Failure().text) for a URL that is not http or https or has no
+    // host, or a header line holding CR or LF; nothing goes to the network then.
+    bool Start(ExchangeRequest request);
+    // Runs the exchange until the response's headers are in; false when it failed first.
+    bool ReadStatus(long& status);
+    // Headers of the response, after ReadStatus.
+    std::string ContentType() const;
+    int64_t ContentLength() const;  // -1 when absent
+    std::string EffectiveUrl() const;
+
+    // Up to count bytes of the body into buffer. Waits for data at most idleMs (Idle when none
+    // came), or without limit for idleMs < 0.
+    ReadOutcome Read(char* buffer, size_t count, size_t& got, int idleMs = -1);
+    // The whole rest of the body, up to limit bytes (the rest is not read); false on failure.
+    bool ReadAll(std::string& out, size_t limit = SIZE_MAX);
+
+    const TransportFailure& Failure() const { return failure_; }
+    void Close();
+
+private:
+    struct Handles;
+    bool Launch(const std::string& url);
+    bool Pump(int waitMs);
+    bool Fail(int code, const std::string& text);
+    static size_t OnData(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static size_t OnBodyRead(char* data, size_t size, size_t count, void* self);
+
+    ExchangeRequest request_;
+    std::unique_ptr<Handles> handles_;
+    std::string pending_;
+    size_t pendingOffset_ = 0;
+    bool paused_ = false;
+    bool headersDone_ = false;
+    bool finished_ = false;
+    bool failed_ = false;
+    long status_ = 0;
+    int redirects_ = 0;
+    TransportFailure failure_;
+};
+
+// True when the URL is https, or http to a loopback host (127.0.0.0/8, ::1, localhost).
+bool IsSecureOrLoopbackUrl(const std::string& url);
+// Lower-cased scheme, host and port of a URL; false when it has none.
+bool UrlOrigin(const std::string& url, std::string& scheme, std::string& host, int& port);
+
+}  // namespace cloud

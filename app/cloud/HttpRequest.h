@@ -1,0 +1,60 @@
+// HttpRequest: one blocking HTTP or HTTPS exchange of the conversion, translation and AI
+// requests. The caller opens it, adds headers, sends (nothing, JSON, or a body written in
+// chunks), reads the status, then the body (whole, into a file, or chunk by chunk into a
+// callback); the destructor closes it. A failed step stores an error kind (CloudErrors.h)
+// and a short technical text, and closes the exchange.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class IPDF_Progress;
+
+namespace cloud {
+
+class CurlExchange;
+struct ExchangeRequest;
+
+// A piece of the body (null and 0 on a silent half second); answers non-zero to go on.
+using ChunkCallback = int (*)(const char* data, size_t count, void* context);
+
+class HttpRequest {
+public:
+    HttpRequest();
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    bool Open(const QString& url, const QString& verb, int timeoutMs, const QString& token, QString* message,
+              int* kind);
+    // Lines ending in "\r\n"; a line is taken only when no header of its name was added.
+    bool AddHeaders(const QString& headers);
+    bool Send(QString* message, int* kind);
+    // "Content-Type: application/json; charset=utf-8" and "Accept: " accept (application/json
+    // when empty).
+    bool SendJson(const std::string& body, QString* message, int* kind, const QString& accept = {});
+    bool BeginUpload(uint32_t totalLength, QString* message, int* kind);
+    void WriteBody(const char* data, size_t count);
+    bool EndUpload(QString* message, int* kind);
+    bool ReadStatus(int& status, QString* message, int* kind);
+    void ReadBody(std::string& body);
+    // Into a temporary file beside path, renamed into place at the end; a cancelled or failed
+    // read leaves no file.
+    bool ReadBodyToFile(const QString& path, IPDF_Progress* progress, QString* message, int* kind);
+    bool ReadBodyChunks(ChunkCallback callback, void* context, QString* message, int* kind);
+    void Close();
+
+private:
+    bool Launch(QString* message, int* kind);
+    bool FailAt(QString* message, int* kind, const char* step);
+    bool FailWith(QString* message, int* kind);
+
+    std::unique_ptr<ExchangeRequest> request_;
+    std::unique_ptr<CurlExchange> exchange_;
+    bool uploading_ = false;
+};
+
+}  // namespace cloud

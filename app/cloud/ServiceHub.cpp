@@ -1,0 +1,31 @@
+#include "cloud/ServiceHub.h"
+
+#include "cloud/ApiClient.h"
+#include "cloud/CloudFileClient.h"
+#include "cloud/SessionTokenFile.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
+
+void ApiEndpoint::Refresh(const cloud::ApiClient& client) {
+    const cloud::RequestContext context = client.Context();
+    url = context.baseUrl + QStringLiteral("/api/v1");
+    token = context.sessionToken;
+}
+
+ServiceHub::ServiceHub(CloudFileEndpointSource cloudFiles)
+    : cloudFiles_(std::make_unique<CloudFileClient>(std::move(cloudFiles))) {}
+
+ServiceHub::~ServiceHub() = default;
+
+CloudFileEndpoint CloudFileEndpointFromSettings() {
+    Settings settings;
+    CloudFileEndpoint endpoint;
+    endpoint.baseUrl = settings.Read(setting::kCloudFileBaseUrl);
+    endpoint.storageHosts = settings.Read(setting::kCloudStorageHosts).split(u',', Qt::SkipEmptyParts);
+    endpoint.token = cloud::ReadSessionToken();
+    return endpoint;
+}
+
+std::unique_ptr<ServiceHub> CreateServiceHub() {
+    return std::make_unique<ServiceHub>(&CloudFileEndpointFromSettings);
+}

@@ -1,0 +1,111 @@
+#include "shell/update/CheckForUpdates.h"
+
+#include "resources/StringTable.h"
+#include "shell/app/AppVersion.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/update/UpdateCheck.h"
+#include "shell/update/UpdateDownloadDlg.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+
+#include <thread>
+
+namespace {
+
+void Tell(QWidget* parent, const QString& text) {
+    CVktEdt_PromptDlg prompt(QString(), text, parent);
+    prompt.CancelButton()->hide();
+    prompt.DoModal();
+}
+
+// The prompt of an offer: "New version %s is released!", then the "What's New" lines.
+bool OfferUpdate(QWidget* parent, const UpdateRecord& record) {
+    QString text = QStringLiteral("New version %1 is released!").arg(record.version);
+    const QString description = record.Description();
+    if (!description.isEmpty()) {
+        text += QStringLiteral("\r\nWhat's New:");
+        for (const QString& line : description.split(u'|'))
+            text += QStringLiteral("\r\n\u2022 ") + line;
+    }
+    CVktEdt_PromptDlg prompt(QString(), text, parent);
+    prompt.OkButton()->setText(QStringLiteral("Update"));
+    prompt.CancelButton()->setText(QStringLiteral("Skip this version"));
+    return prompt.DoModal() == 1;
+}
+
+void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& record) {
+    if (outcome == UpdateCheckOutcome::Failed) {
+        Tell(parent, LoadLangString(strings::kUpdateCheckFailed));
+        return;
+    }
+    if (outcome == UpdateCheckOutcome::NoUpdate) {
+        Tell(parent, LoadLangString(strings::kUpdateNone));
+        return;
+    }
+    if (!OfferUpdate(parent, record))
+        return;
+    UpdateDownloadDlg dialog(record, UpdaterFolder(), parent);
+    QString stored;
+    switch (dialog.Run(stored)) {
+    case UpdateDownloadOutcome::Stored:
+        Tell(parent, LoadLangString(strings::kUpdateDownloaded).arg(stored));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(stored).absolutePath()));
+        break;
+    case UpdateDownloadOutcome::DigestMismatch: Tell(parent, LoadLangString(strings::kUpdateDigestMismatch)); break;
+    case UpdateDownloadOutcome::Failed: Tell(parent, LoadLangString(strings::kUpdateDownloadFailed)); break;
+    case UpdateDownloadOutcome::Cancelled: break;
+    }
+}
+
+// Runs the check on its own thread and joins it when destroyed; it lives as a child of the
+// window it reports to, so a closed window never receives the answer.
+class UpdateCheckJob : public QObject {
+public:
+    explicit UpdateCheckJob(QWidget* window) : QObject(window), window_(window) {}
+    ~UpdateCheckJob() override {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    void Start() {
+        const UpdateSource source = ProgramUpdateSource();
+        const QString version = GetAppVersionString(true);
+        const int language = Languages().CurrentLanguageId();
+        QPointer<UpdateCheckJob> self(this);
+        worker_ = std::thread([this, self, source, version, language] {
+            UpdateRecord record;
+            QString reason;
+            const UpdateCheckOutcome outcome = CheckForUpdate(source, version, language, record, reason);
+            QMetaObject::invokeMethod(
+                this, [self, outcome, record] {
+                    if (!self)
+                        return;
+                    self->worker_.join();
+                    OnChecked(self->window_, outcome, record);
+                    self->deleteLater();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::thread worker_;
+};
+
+}  // namespace
+
+void CheckForUpdates(QWidget* parent) {
+    QWidget* window = parent ? parent->window() : nullptr;
+    auto* job = new UpdateCheckJob(window);
+    if (!window)
+        job->setParent(QCoreApplication::instance());
+    job->Start();
+}

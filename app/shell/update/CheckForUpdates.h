@@ -1,0 +1,10 @@
+// The Help menu's update check: asks the update service in the background, offers a newer
+// version, downloads its installer with a progress dialog, checks it against the signed
+// description, then tells the user where it lies and opens that folder. The program never
+// installs or runs what it downloaded.
+#pragma once
+
+class QWidget;
+
+// Starts the check; its dialogs are owned by parent's window. Returns at once.
+void CheckForUpdates(QWidget* parent);

@@ -1,0 +1,197 @@
+// The cloud file list and pane against a loopback cloud file service, offscreen: loading,
+// the empty state, opening (downloading first), upload, delete, and the record of local
+// copies in the settings.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "../ui/qt_app.h"
+#include "cloud/CloudFileClient.h"
+#include "cloud/CloudFileList.h"
+#include "cloud/CloudFilePane.h"
+#include "fake_cloud_files.h"
+#include "support/test_env.h"
+
+namespace {
+
+using pelcaro_test::LoopbackService;
+
+constexpr char kToken[] = "pane-token";
+
+void ClearLocalCopies() {
+    while (CloudFileList::GetLocalCopyCount() > 0) {
+        QString path, key;
+        CloudFileList::GetLocalCopy(0, path, key);
+        CloudFileList::RemoveLocalCopy(key);
+    }
+}
+
+TEST(CloudFileSize, Texts) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "1 KB"},          {1023, "1 KB"},        {-5, "1 KB"},        {1024, "1.00 KB"},
+        {1048575, "1024.00 KB"}, {1048576, "1.00 MB"}, {1572864, "1.50 MB"}, {5000000, "4.77 MB"},
+    };
+    for (const auto& [size, text] : cases)
+        EXPECT_EQ(FormatCloudFileSize(size).toStdString(), text) << size;
+}
+
+TEST(CloudLocalCopies, AddKeepsPositionAndRemoveMovesTheRestUp) {
+    EnsureQtApplication();
+    ClearLocalCopies();
+    CloudFileList::AddLocalCopy(QStringLiteral("/a.pdf"), QStringLiteral("1"));
+    CloudFileList::AddLocalCopy(QStringLiteral("/b.pdf"), QStringLiteral("2"));
+    CloudFileList::AddLocalCopy(QStringLiteral("/c.pdf"), QStringLiteral("3"));
+    CloudFileList::AddLocalCopy(QStringLiteral("/b2.pdf"), QStringLiteral("2"));
+    ASSERT_EQ(CloudFileList::GetLocalCopyCount(), 3);
+    EXPECT_EQ(CloudFileList::FindLocalPath(QStringLiteral("2")), QStringLiteral("/b2.pdf"));
+    CloudFileList::RemoveLocalCopy(QStringLiteral("1"));
+    ASSERT_EQ(CloudFileList::GetLocalCopyCount(), 2);
+    QString path, key;
+    ASSERT_TRUE(CloudFileList::GetLocalCopy(0, path, key));
+    EXPECT_EQ(path, QStringLiteral("/b2.pdf"));
+    EXPECT_EQ(key, QStringLiteral("2"));
+    ASSERT_TRUE(CloudFileList::GetLocalCopy(1, path, key));
+    EXPECT_EQ(key, QStringLiteral("3"));
+    EXPECT_TRUE(CloudFileList::FindLocalPath(QStringLiteral("1")).isEmpty());
+    ClearLocalCopies();
+}
+
+TEST(CloudFileListService, NoServiceFailsQuietly) {
+    EnsureQtApplication();
+    CloudFileList list;
+    EXPECT_EQ(list.Reload(), 0);
+    EXPECT_TRUE(list.ErrorText().isEmpty());
+    QString key;
+    EXPECT_FALSE(list.UploadFile(QStringLiteral("/x.pdf"), QStringLiteral("x.pdf"), key, nullptr));
+    EXPECT_FALSE(list.DownloadFile(QStringLiteral("/x.pdf"), QString(), nullptr));
+    EXPECT_TRUE(list.GetName(-1).isEmpty());
+    EXPECT_TRUE(list.GetKey(0).isEmpty());
+}
+
+class CloudPane : public testing::Test {
+protected:
+    CloudPane()
+        : fake(service, storage, kToken), client([this] {
+              return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), QString::fromLatin1(kToken),
+                                       {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
+          }) {
+        EnsureQtApplication();
+        ClearLocalCopies();
+        QDir(CloudFilePane::CloudDownloadFolder()).removeRecursively();
+    }
+    ~CloudPane() override { ClearLocalCopies(); }
+
+    // Shows the pane and waits for its load.
+    std::unique_ptr<CloudFilePane> ShownPane() {
+        auto pane = std::make_unique<CloudFilePane>(&client);
+        pane->resize(640, 400);
+        QSignalSpy done(pane.get(), &CloudFilePane::JobFinished);
+        pane->show();
+        EXPECT_TRUE(pane->IsLoading());
+        EXPECT_TRUE(done.wait(10000));
+        EXPECT_FALSE(pane->IsLoading());
+        return pane;
+    }
+    bool WaitForJob(CloudFilePane& pane, bool* ok = nullptr) {
+        QSignalSpy done(&pane, &CloudFilePane::JobFinished);
+        if (!done.wait(10000))
+            return false;
+        if (ok)
+            *ok = done.takeFirst().at(0).toBool();
+        return true;
+    }
+
+    LoopbackService service;
+    LoopbackService storage;
+    pelcaro_test::FakeCloudFiles fake;
+    CloudFileClient client;
+};
+
+TEST_F(CloudPane, EmptyAccountShowsTheEmptyState) {
+    auto pane = ShownPane();
+    EXPECT_TRUE(pane->Items().empty());
+    EXPECT_TRUE(pane->EmptyStateShown());
+    EXPECT_EQ(pane->EmptyTitle(), QStringLiteral("No cloud files yet."));
+    const QImage shot = pane->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(CloudPane, OpeningDownloadsUnderASafeNameAndNeverOverwrites) {
+    fake.AddFile("../../escape.pdf", "%PDF escape");
+    fake.AddFile("report.pdf", "%PDF report");
+    auto pane = ShownPane();
+    ASSERT_EQ(pane->Items().size(), 2u);
+    const QString folder = CloudFilePane::CloudDownloadFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    pelcaro_test::WriteFile((folder + "/report.pdf").toStdString(), "mine");
+
+    QSignalSpy opened(pane.get(), &CloudFilePane::OpenDocumentRequested);
+    for (int i = 0; i < 2; ++i) {
+        pane->OpenCloudItem(i);
+        bool ok = false;
+        ASSERT_TRUE(WaitForJob(*pane, &ok));
+        EXPECT_TRUE(ok);
+    }
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened.at(0).at(0).toString(), folder + "/escape.pdf");
+    EXPECT_EQ(opened.at(1).at(0).toString(), folder + "/report (1).pdf");
+    EXPECT_EQ(pelcaro_test::ReadFile((folder + "/report.pdf").toStdString()), "mine");
+    EXPECT_EQ(pelcaro_test::ReadFile((folder + "/report (1).pdf").toStdString()), "%PDF report");
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("../../escape.pdf")));
+    // The second open finds the recorded local copy and downloads nothing.
+    storage.ClearRequests();
+    pane->OpenCloudItem(1);
+    EXPECT_EQ(opened.count(), 3);
+    EXPECT_EQ(opened.at(2).at(0).toString(), folder + "/report (1).pdf");
+    EXPECT_TRUE(storage.Requests().empty());
+}
+
+TEST_F(CloudPane, FailedDownloadTellsTheUserAndLeavesNoFile) {
+    fake.AddFile("gone.pdf", "%PDF gone");
+    auto pane = ShownPane();
+    storage.Set("GET", "/objects/1", pelcaro_test::Reply{404, "text/plain", "Not Found"});
+    QSignalSpy messages(pane.get(), &CloudFilePane::MessageShown);
+    pane->OpenCloudItem(0);
+    ASSERT_TRUE(WaitForJob(*pane));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), QStringLiteral("Download Failed"));
+    EXPECT_TRUE(QDir(CloudFilePane::CloudDownloadFolder()).isEmpty());
+}
+
+TEST_F(CloudPane, UploadThenDeleteLeavesTheEmptyState) {
+    auto pane = ShownPane();
+    const auto folder = pelcaro_test::NewTempFolder("pane-upload");
+    pelcaro_test::WriteFile(folder / "up.pdf", "%PDF up");
+    const QString local = QString::fromStdString((folder / "up.pdf").string());
+    pane->UploadFile(local);
+    ASSERT_TRUE(WaitForJob(*pane));  // the upload
+    ASSERT_TRUE(WaitForJob(*pane));  // the reload after it
+    ASSERT_EQ(pane->Items().size(), 1u);
+    EXPECT_EQ(pane->Items()[0].name, QStringLiteral("up.pdf"));
+    EXPECT_EQ(pane->Items()[0].localPath, local);
+    EXPECT_EQ(pane->Items()[0].localMatches, 1);
+    EXPECT_EQ(CloudFileList::FindLocalPath(pane->Items()[0].key), local);
+
+    const QString key = pane->Items()[0].key;
+    pane->DeleteCloudItem(0);
+    ASSERT_TRUE(WaitForJob(*pane));
+    EXPECT_TRUE(pane->Items().empty());
+    EXPECT_TRUE(pane->EmptyStateShown());
+    EXPECT_TRUE(fake.Files().empty());
+    EXPECT_TRUE(CloudFileList::FindLocalPath(key).isEmpty());
+}
+
+TEST_F(CloudPane, UpdatesWithoutALocalCopyDoNothing) {
+    fake.AddFile("never.pdf", "%PDF");
+    auto pane = ShownPane();
+    service.ClearRequests();
+    pane->UpdateCloudItemFromLocal(0);
+    pane->UpdateLocalFromCloudItem(0);
+    EXPECT_FALSE(pane->IsBusy());
+    EXPECT_TRUE(service.Requests().empty());
+}
+
+}  // namespace

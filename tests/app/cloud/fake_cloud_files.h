@@ -1,0 +1,45 @@
+// The cloud file service and its object storage, played on loopback services: the file
+// list, download links, removal, upload policies, the storage's multipart upload, and save
+// and update of file records. Files live in memory.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "support/loopback_service.h"
+
+namespace pelcaro_test {
+
+class FakeCloudFiles {
+public:
+    struct File {
+        std::string name;
+        std::string bytes;
+        std::string md5;
+        std::string updateTime;
+    };
+
+    // Serves the cloud file paths on service, the storage upload ("/upload") and the file
+    // bytes ("/objects/<key>") on storage. Only requests carrying "Authorization: <token>"
+    // reach the file paths.
+    FakeCloudFiles(LoopbackService& service, LoopbackService& storage, std::string token);
+
+    std::string AddFile(const std::string& name, const std::string& bytes);
+    std::map<std::string, File> Files() const;
+    std::string StorageUploadUrl() const;
+    // The storage host the policy names; by default StorageUploadUrl().
+    void SetPolicyHost(std::string url);
+
+private:
+    LoopbackService& service_;
+    LoopbackService& storage_;
+    std::string token_;
+    std::string policyHost_;
+    mutable std::mutex mutex_;
+    std::map<std::string, File> files_;     // by id
+    std::map<std::string, std::string> objects_;  // by object key
+    int nextId_ = 1;
+};
+
+}  // namespace pelcaro_test
