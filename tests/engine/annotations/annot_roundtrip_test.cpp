@@ -1,0 +1,153 @@
+// Every type the engine draws, made on a blank page, given its properties, saved and opened
+// again: the values read back are the ones set, qpdf finds the file sound, and Poppler draws
+// the appearance streams as the engine does.
+#include <gtest/gtest.h>
+
+#include "annot_fixture.h"
+#include "engine/save/saved_pdf.h"
+#include "support/raw_pdf.h"
+#include "support/test_env.h"
+
+namespace {
+
+using namespace annot_test;
+
+struct Shape {
+    const char* name;
+    int type;
+    std::vector<FloatPoint> points;
+    int intent;
+};
+
+const Shape kShapes[] = {
+    {"line", kAnnotLine, {{40, 60}, {250, 200}}, kMeasureNone},
+    {"ruler", kAnnotLine, {{60, 240}, {240, 240}}, kMeasureRuler},
+    {"square", kAnnotSquare, {{30, 30}, {140, 110}}, kMeasureNone},
+    {"circle", kAnnotCircle, {{150, 150}, {280, 230}}, kMeasureNone},
+    {"polygon", kAnnotPolygon, {{50, 150}, {200, 140}, {160, 280}}, kMeasureArea},
+    {"polyline", kAnnotPolyLine, {{30, 280}, {120, 180}, {260, 260}}, kMeasurePerimeter},
+    {"redact", kAnnotRedact, {{180, 40}, {270, 120}}, kMeasureNone},
+};
+
+constexpr int kStroke = 0x2040C0;  // red C0, green 40, blue 20
+constexpr int kFill = 0x30E0F0;
+
+void Configure(IPDF_Annot* annot, const Shape& shape) {
+    annot->SetColor(kStroke);
+    if (shape.type != kAnnotLine && shape.type != kAnnotPolyLine)
+        annot->SetInteriorColor(kFill);
+    annot->SetBorderWidth(3);
+    annot->SetOpacity(0.75f);
+    annot->SetAuthor(u"Ana");
+    annot->SetContents(u"note", false);
+    annot->SetMeasureIntent(shape.intent);
+    if (shape.type == kAnnotLine && shape.intent == kMeasureNone) {
+        annot->SetStartLineEnding(kEndingCircle);
+        annot->SetEndLineEnding(kEndingClosedArrow);
+    }
+    std::vector<FloatPoint> points = shape.points;
+    std::vector<FloatPoint*> pointers;
+    for (FloatPoint& p : points)
+        pointers.push_back(&p);
+    ASSERT_EQ(annot->SetPoints(pointers.data(), static_cast<int>(pointers.size()), 0), 1) << shape.name;
+}
+
+void ExpectConfigured(IPDF_Annot* annot, const Shape& shape) {
+    ASSERT_NE(annot, nullptr) << shape.name;
+    EXPECT_EQ(annot->GetType(), shape.type) << shape.name;
+    int color = 0;
+    EXPECT_EQ(annot->GetColor(&color), 1);
+    EXPECT_EQ(color, kStroke) << shape.name;
+    EXPECT_EQ(annot->GetBorderWidth(), 3) << shape.name;
+    EXPECT_FLOAT_EQ(annot->GetOpacity(), 0.75f) << shape.name;
+    EXPECT_EQ(std::u16string(annot->GetAuthor()), u"Ana") << shape.name;
+    EXPECT_EQ(std::u16string(annot->GetContents()), u"note") << shape.name;
+    EXPECT_EQ(annot->GetMeasureIntent(), shape.intent) << shape.name;
+    const int count = annot->GetPointCount();
+    ASSERT_EQ(count, static_cast<int>(shape.points.size())) << shape.name;
+    std::vector<FloatPoint> read(count);
+    std::vector<FloatPoint*> pointers;
+    for (FloatPoint& p : read)
+        pointers.push_back(&p);
+    ASSERT_EQ(annot->GetPoints(pointers.data(), count), 1);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_FLOAT_EQ(read[i].x, shape.points[i].x) << shape.name << " point " << i;
+        EXPECT_FLOAT_EQ(read[i].y, shape.points[i].y) << shape.name << " point " << i;
+    }
+}
+
+TEST(AnnotRoundTrip, EveryDrawnTypeSurvivesSaveAndRendersAlikeInPoppler) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        DocumentPtr document = OpenPdf(PageWithAnnots({}, std::string(shape.name) + ".pdf"));
+        ASSERT_TRUE(document);
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        IPDF_Annot* annot = page->GetAnnotList()->CreateAnnot(shape.type);
+        ASSERT_NE(annot, nullptr);
+        Configure(annot, shape);
+        const std::string appearance = AppearanceText(annot);
+        ASSERT_FALSE(appearance.empty());
+        const auto saved = SaveCopy(document.get(), std::string(shape.name) + "-saved.pdf");
+        EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+
+        DocumentPtr reopened = OpenPdf(saved);
+        ASSERT_TRUE(reopened);
+        Owned<IPDF_Page> again(reopened->LoadPage(0));
+        ASSERT_EQ(again->GetAnnotList()->GetCount(), 1);
+        IPDF_Annot* read = again->GetAnnotList()->GetAnnot(0);
+        ExpectConfigured(read, shape);
+        EXPECT_EQ(AppearanceText(read), appearance);
+
+        constexpr int kDpi = 96;
+        const render_test::RgbImage engine = RenderWithEngine(again.get(), kDpi);
+        const render_test::RgbImage poppler = RenderWithPoppler(saved, kDpi);
+        ASSERT_EQ(poppler.width, engine.width);
+        ASSERT_EQ(poppler.height, engine.height);
+        const render_test::Difference d = render_test::Compare(engine, poppler);
+        EXPECT_LT(d.meanAbsolute, 1.0);
+        EXPECT_LT(d.strongFraction, 0.005);
+        // The drawing is there: the page is not blank where the annotation lies.
+        const render_test::Difference blank = render_test::Compare(engine, render_test::RgbImage{
+            engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
+        EXPECT_GT(blank.strongFraction, 0.005);
+    }
+}
+
+// Annotations that are hidden, or shown only when printed, or whose optional content is off,
+// are not drawn on the screen; the appearance's own matrix places it in /Rect.
+TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
+    struct Case {
+        const char* name;
+        std::string extra;
+        bool drawn;
+    } cases[] = {
+        {"plain", "", true},
+        {"hidden", " /F 2", false},
+        {"no view", " /F 32", false},
+        {"print only", " /F 4", true},
+        {"optional content off", " /OC 5 0 R", false},
+    };
+    for (const Case& c : cases) {
+        const auto path = pelcaro_test::NewTempFolder("flags") / "flags.pdf";
+        pelcaro_test::WriteFile(
+            path,
+            pelcaro_test::RawPdf(
+                {"<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>",
+                 "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << >> /Annots [4 0 R] >>",
+                 "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /AP << /N 6 0 R >>" + c.extra + " >>",
+                 "<< /Type /OCG /Name (off) >>",
+                 pelcaro_test::RawStream("1 0 0 rg 0 0 5 5 re f\n", "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
+        DocumentPtr document = OpenPdf(path);
+        ASSERT_TRUE(document) << c.name;
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        const render_test::RgbImage image = RenderWithEngine(page.get(), 72);
+        // The form draws its lower left quarter of the box [0 0 10 10], mapped onto /Rect:
+        // the lower left quarter of the rectangle, 100-150 both ways (rows from the top).
+        auto at = [&](int x, int y) { return image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + 1]; };
+        EXPECT_EQ(at(125, 300 - 125) == 0, c.drawn) << c.name;
+        EXPECT_EQ(at(175, 300 - 175), 255) << c.name;
+    }
+}
+
+}  // namespace
