@@ -26,6 +26,8 @@ constexpr uint8_t kHighlightAlpha = 150;
 constexpr int kFormatLength = 64;
 constexpr int kValueLength = 256;
 constexpr int kDateFieldAnswer = 1;
+// Only the first paints are logged, so that the log stays short.
+constexpr int kLoggedDrawPasses = 6;
 
 // Cursor kinds the engine asks for.
 enum FormCursorKind : int {
@@ -295,6 +297,8 @@ EngineHandle<IPDF_DIBitmap> FormFiller::DrawFields(IPDF_DIBitmap* viewBitmap) {
     EngineHandle<IPDF_DIBitmap> shown(viewBitmap->Clone());
     if (!shown)
         return nullptr;
+    if (drawPasses_ < kLoggedDrawPasses)
+        FormLog("[form] DrawFields pass %d", ++drawPasses_);
     for (const auto& [index, page] : pages) {
         const IntRect rect = viewer->GetPageViewRect(index, 0);
         formFill_->DrawPage(page, shown.get(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,

@@ -95,6 +95,7 @@ private:
     int focusIndex_ = -1;
     IPDF_Page* focusPage_ = nullptr;
     int formCursor_ = 0;
+    int drawPasses_ = 0;
     // The date field whose calendar is open.
     int dateIndex_ = -1;
     IPDF_Page* datePage_ = nullptr;

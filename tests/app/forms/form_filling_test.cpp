@@ -253,6 +253,20 @@ TEST_F(FormFillingTest, APressOnAnotherPageTakesTheKeyboardFromTheField) {
     EXPECT_FALSE(document_->IsModified());
 }
 
+TEST_F(FormFillingTest, TheCursorShowsWhatAFieldTakes) {
+    Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "cursor.pdf"));
+    const auto moveTo = [&](FloatPoint page) {
+        const QPoint point = At(page);
+        QMouseEvent move(QEvent::MouseMove, point, view_->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view_.get(), &move);
+        return view_->cursor().shape();
+    };
+    EXPECT_EQ(moveTo(kLastName), Qt::IBeamCursor);
+    EXPECT_EQ(moveTo(kGdprBox), Qt::PointingHandCursor);
+    EXPECT_NE(moveTo(FloatPoint{400, 300}), Qt::PointingHandCursor);
+}
+
 TEST_F(FormFillingTest, AnotherToolKeepsTheFieldsClosed) {
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "tool.pdf"));
     OtherTool tool;
@@ -351,12 +365,22 @@ TEST_F(FormFillingTest, LogIsWrittenOnlyWhenAsked) {
     document_.reset();
 
     ::setenv("PELCARO_FORMFILL_LOG", log.string().c_str(), 1);
+    Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "logged.pdf"));
+    for (int paint = 0; paint < 8; ++paint)
+        view_->grab();
+    Click(kLastName);
+    view_.reset();
+    document_.reset();
     Open(std::filesystem::path(PELCARO_TEST_DATA_DIR) / "minimal-document.pdf");
     Click(FloatPoint{100, 100});
     ::unsetenv("PELCARO_FORMFILL_LOG");
     QFile file(QString::fromStdString(log.string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("[form] page loaded, fields=8")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[form] DrawFields pass 6")) << text.toStdString();
+    EXPECT_FALSE(text.contains("[form] DrawFields pass 7")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[form] OnLButtonDown ret=1")) << text.toStdString();
     EXPECT_TRUE(text.contains("[form] page loaded, fields=0")) << text.toStdString();
     EXPECT_TRUE(text.contains("[form] click ignored: hasFields=0 checked=1")) << text.toStdString();
 }
