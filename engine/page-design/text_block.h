@@ -1,0 +1,38 @@
+// Lines of text laid out in a mark's form XObject, in a font of the document.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+class CPDF_DocFonts;
+class CPDF_Font;
+class CPDF_Form;
+
+namespace pdsdk {
+
+struct TextStyle {
+    std::shared_ptr<CPDF_Font> font;
+    float size = 12;
+    uint32_t colour = 0;  // 0x00BBGGRR
+};
+
+// The font a mark's text uses when none was chosen: Helvetica, added to the document
+// through the engine's standard-font dictionaries (the reference is the caller's).
+pdf_obj* AddDefaultMarkFont(pdf_document* doc);
+
+// Fills the empty form with one text object per line (lines split at CR LF): the last line
+// on the baseline 0, each earlier line 12 points above the box of the one below, all
+// starting at x 0. Writes the form's content stream and sets its /BBox to the box of the
+// lines, which it answers (empty when nothing could be shown).
+fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style);
+
+// A form over the stream, parsed from what the stream now holds.
+std::shared_ptr<CPDF_Form> ReloadForm(CPDF_DocFonts* fonts, pdf_obj* stream);
+
+// Sets the stream's data, uncompressed.
+bool SetStreamData(pdf_document* doc, pdf_obj* stream, const std::string& data);
+
+}  // namespace pdsdk
