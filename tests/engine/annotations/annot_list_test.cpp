@@ -3,7 +3,9 @@
 // stays as written when the page is loaded again and when the document is saved.
 #include <gtest/gtest.h>
 
+#include "IPDF_Matrix.h"
 #include "annot_fixture.h"
+#include "pdsdk.h"
 #include "annotations/dict_access.h"
 #include "support/test_env.h"
 
@@ -86,6 +88,33 @@ TEST(AnnotList, PointPicksTheLowestIndexOfOverlappingShapes) {
     EXPECT_EQ(list->GetAnnotAtPoint({20, 20}), nullptr);
     list->SetRenderOptions(5, 20, 20, 0);
     EXPECT_EQ(list->GetRenderMode(), 5);
+}
+
+// Notes keep their size at every zoom when the render options ask for it: with mode 2 the
+// options give the size in device units; the note's top-left corner stays where it was.
+TEST(AnnotList, FixedSizeNotes) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({
+        "<< /Type /Annot /Subtype /Text /Rect [100 100 110 110] >>",
+        "<< /Type /Annot /Subtype /Square /Rect [100 100 110 110] >>",
+    }));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_AnnotList* list = page->GetAnnotList();
+    Owned<IPDF_Matrix> zoomed(PDSDK_NewMatrix(3, 0, 0, -3, 0, 900));
+    Owned<IPDF_Matrix> out(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    list->GetAnnotMatrix(list->GetAnnot(0), zoomed.get(), out.get());
+    EXPECT_EQ(out->GetA(), 1);  // mode 0: nothing at a fixed size
+    list->SetRenderOptions(2, 20, 20, 0);
+    list->GetAnnotMatrix(list->GetAnnot(0), zoomed.get(), out.get());
+    FloatPoint topLeft{100, 110}, bottomRight{110, 100};
+    out->TransformPoint(&topLeft);
+    out->TransformPoint(&bottomRight);
+    EXPECT_FLOAT_EQ(topLeft.x, 300);
+    EXPECT_FLOAT_EQ(topLeft.y, 900 - 330);
+    EXPECT_FLOAT_EQ(bottomRight.x - topLeft.x, 20);
+    EXPECT_FLOAT_EQ(bottomRight.y - topLeft.y, 20);
+    Owned<IPDF_Matrix> untouched(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    list->GetAnnotMatrix(list->GetAnnot(1), zoomed.get(), untouched.get());
+    EXPECT_EQ(untouched->GetA(), 1);  // a square zooms with the page
 }
 
 // A new square at the end of a page full of other programs' annotations: the order of the
