@@ -36,6 +36,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kSampleAddress, "name@example.com"},
     {strings::kCloudNoFilesYet, "No cloud files yet."},
     {strings::kCloudNoFilesHint, "Files you upload to Pelcaro Cloud will appear here. You can work with or share files across web, desktop and mobile"},
+    {strings::kRecentFileMissing, "This file is moved or deleted.\r\nDo you want to remove form recent list?"},
     {strings::kSmartCommand, "Smart Command"},
     {strings::kAttention, "Attention"},
     {strings::kCloudOperationFailed, "The operation failed. Please try again."},
@@ -69,6 +70,10 @@ constexpr StringEntry kStrings[] = {
     {strings::kUpdateDownloadFailed, "The update could not be downloaded. Please try again later."},
     {strings::kUpdateDigestMismatch, "The downloaded update does not match its signed description and was removed."},
     {strings::kUpdateDownloaded, "The update was saved as \"%1\". Pelcaro does not install it itself: close Pelcaro, then run the installer from the folder that opens now."},
+    {strings::kGoToPageTitle, "Go to Page"},
+    {strings::kGoToPageLabel, "Page number (1 to %1):"},
+    {strings::kDefaultReaderFailed, "Pelcaro could not be made the default program for PDF files."},
+    {strings::kShowInFolderFailed, "The folder of this document could not be shown."},
     {strings::kAppTitle, "Pelcaro"},
 };
 

@@ -29,6 +29,7 @@ enum : unsigned {
     kSampleAddress = 34415,
     kCloudNoFilesYet = 34441,
     kCloudNoFilesHint = 34442,
+    kRecentFileMissing = 34446,
     kSmartCommand = 34707,
     kAttention = 34744,
     kCloudOperationFailed = 35201,
@@ -58,6 +59,10 @@ enum : unsigned {
     kUpdateDownloadFailed = 36203,
     kUpdateDigestMismatch = 36204,
     kUpdateDownloaded = 36205,
+    kGoToPageTitle = 36301,
+    kGoToPageLabel = 36302,
+    kDefaultReaderFailed = 36303,
+    kShowInFolderFailed = 36304,
     kAppTitle = 57344,
 };
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QToolTip>
 
 #include <cstdio>
@@ -130,8 +131,11 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
         return Start::EndInOrder;
 
     Languages().LoadLanguagePack();
-    mainFrame_ = std::make_unique<CMainFrame>(
-        *this, CMainFrame::Commands{[this](const QString& path) { OpenDocument(path); }, [this] { OnAppAbout(); }});
+    CMainFrame::Commands commands;
+    commands.open = [this](const QString& path) { OpenDocument(path); };
+    commands.about = [this] { OnAppAbout(); };
+    commands.restart = [this] { restartAfterExit_ = true; };
+    mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
     QObject::connect(instance_.get(), &platform::SingleInstance::MessageReceived, mainFrame_.get(),
@@ -148,7 +152,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     historyLoaded_ = true;
 
     // The window stays when a named file cannot be opened: the user is told why over it.
-    mainFrame_->show();
+    mainFrame_->ShowAsLastTime();
     startCounter_ = std::thread(CountStartup);
     for (const QString& path : commandLine.files)
         OpenDocument(path);
@@ -172,6 +176,9 @@ int CNorvantaApp::ExitInstance(int exitCode) {
         PDF_UnLoadSDK();
     if (startCounter_.joinable())
         startCounter_.join();
+    // The new copy starts once this one has saved what it keeps and let go of its claim.
+    if (restartAfterExit_)
+        QProcess::startDetached(platform::ProgramPath(), {QStringLiteral("/restart")});
     return exitCode;
 }
 
@@ -227,7 +234,10 @@ bool CNorvantaApp::FillUiThemeFromTheme(VktUiThemeRecord& record) {
         record.colors[i] = RecordColor(theme->Color(kSlots[i]));
     record.colors[19] = 0xF0F0F0;
     record.fontFace = reinterpret_cast<const char16_t*>(theme->FaceName().utf16());
-    const float sizes[5] = {9.0f, 8.0f, 10.0f, 10.0f, 9.0f};
-    std::copy(std::begin(sizes), std::end(sizes), record.fontSizes);
+    // The theme's text sizes of the control kit, the spin edit, the panels' dialogs and the
+    // push buttons, then the first again.
+    static constexpr int kSizeSlots[5] = {82, 113, 169, 170, 82};
+    for (size_t i = 0; i < std::size(kSizeSlots); ++i)
+        record.fontSizes[i] = theme->FontSize(kSizeSlots[i]);
     return true;
 }

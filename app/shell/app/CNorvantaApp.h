@@ -78,4 +78,7 @@ private:
     std::thread startCounter_;
     bool engineStarted_ = false;
     bool historyLoaded_ = false;
+    // The main window closed for a restart: the program starts again once this copy has let
+    // go of its single-instance claim.
+    bool restartAfterExit_ = false;
 };

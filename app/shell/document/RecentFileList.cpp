@@ -13,6 +13,8 @@ const QString kSection = QStringLiteral("RecentFiles");
 // The number of the entry's section: 1 for the newest.
 int EntryNumber(size_t index) { return static_cast<int>(index) + 1; }
 
+void Write(const std::vector<Entry>& entries);
+
 }  // namespace
 
 std::vector<Entry> Read() {
@@ -25,6 +27,18 @@ std::vector<Entry> Read() {
     return entries;
 }
 
+namespace {
+
+void Write(const std::vector<Entry>& entries) {
+    Settings settings;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        settings.Write(setting::kRecentFilePath, entries[i].file, EntryNumber(i));
+        settings.Write(setting::kRecentFileStick, entries[i].stick, EntryNumber(i));
+    }
+}
+
+}  // namespace
+
 void Add(const QString& path, int stick) {
     std::vector<Entry> entries = Read();
     auto listed = std::find_if(entries.begin(), entries.end(), [&path](const Entry& e) { return e.file == path; });
@@ -34,11 +48,17 @@ void Add(const QString& path, int stick) {
     }
     // The entry climbs to the top; every entry above it moves down by one.
     std::rotate(entries.begin(), listed, std::next(listed));
-    Settings settings;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        settings.Write(setting::kRecentFilePath, entries[i].file, EntryNumber(i));
-        settings.Write(setting::kRecentFileStick, entries[i].stick, EntryNumber(i));
-    }
+    Write(entries);
+}
+
+void RemoveAt(int index) {
+    std::vector<Entry> entries = Read();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return;
+    entries.erase(entries.begin() + index);
+    // The last section would otherwise still hold the entry that moved up.
+    Settings().Store().DeleteProfileSection(kSection + u'\\' + QString::number(EntryNumber(entries.size())));
+    Write(entries);
 }
 
 }  // namespace RecentFileList

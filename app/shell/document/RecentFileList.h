@@ -17,5 +17,8 @@ std::vector<Entry> Read();
 // Moves the path to the front, adding it with the stick flag when it is not listed (paths
 // are compared exactly); a listed entry keeps its stick flag.
 void Add(const QString& path, int stick);
+// Removes the entry at that index (0 the newest); the entries below it move up. An index
+// outside the list does nothing.
+void RemoveAt(int index);
 
 }  // namespace RecentFileList

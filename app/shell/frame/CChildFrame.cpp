@@ -36,6 +36,13 @@ QString CChildFrame::GetTabTitle() const { return document_ ? document_->Title()
 void CChildFrame::ReloadView() { view_->RefreshAllPanels(); }
 
 bool CChildFrame::RequestClose() {
+    if (!AskToSave())
+        return false;
+    CloseDocument();
+    return true;
+}
+
+bool CChildFrame::AskToSave() {
     if (document_->IsModified()) {
         CVktEdt_SavePromptDlg prompt(document_->Title(), window());
         const int answer = prompt.DoModal();
@@ -45,6 +52,7 @@ bool CChildFrame::RequestClose() {
         if (answer == kAnswerOk && !document_->Save())
             return false;
     }
-    document_->OnCloseDocument();
     return true;
 }
+
+void CChildFrame::CloseDocument() { document_->OnCloseDocument(); }

@@ -27,6 +27,12 @@ public:
     // False when the window stays open (the user cancelled, or the save did not happen);
     // true once the document has been told it is closing.
     bool RequestClose();
+    // The save question alone: true when the window may close (nothing changed, the user
+    // said No, or the document was saved); false when the user cancelled or the save did
+    // not happen.
+    bool AskToSave();
+    // Tells the document it is closing; nothing is asked.
+    void CloseDocument();
 
 protected:
     // The view's first update, once the window is first shown at its place.

@@ -1,13 +1,13 @@
 #include "shell/frame/CMainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -16,6 +16,7 @@
 #include "IPDF_Document.h"
 #include "resources/StringTable.h"
 #include "shell/app/CommandLine.h"
+#include "shell/app/DroppedFiles.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/MainFrameCommands.h"
@@ -23,20 +24,6 @@
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
 #include "view/CNorvantaView.h"
-
-namespace {
-
-// The action answers its keys wherever the focus lies inside the main window.
-QAction* AddCommand(QWidget* owner, const QString& text, int command, const QKeySequence& keys = {}) {
-    auto* action = new QAction(text, owner);
-    SetCommandId(action, command);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(action);
-    return action;
-}
-
-}  // namespace
 
 CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     : QMainWindow(parent), host_(host), commands_(std::move(commands)) {
@@ -46,17 +33,23 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     resize(1280, 860);
 
     stack_ = new QStackedWidget(this);
-    homePage_ = new QLabel(stack_);
     tabs_ = new QTabWidget(stack_);
     tabs_->setTabsClosable(true);
     tabs_->setDocumentMode(true);
     tabs_->setMovable(true);
-    stack_->addWidget(homePage_);
     stack_->addWidget(tabs_);
     setCentralWidget(stack_);
     connect(tabs_, &QTabWidget::currentChanged, this, &CMainFrame::OnCurrentTabChanged);
     connect(tabs_, &QTabWidget::tabCloseRequested, this, &CMainFrame::CloseTab);
+    // A click on a tab puts the documents in front of the home page.
+    connect(tabs_, &QTabWidget::tabBarClicked, this, [this] { ShowHomePage(false); });
+    router_ = new CommandRouter([this] { return Route(); }, this);
+    AddFrameCommands();
     BuildMenus();
+    BindKeys();
+    connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
+    ShowHomePage(true);
+    router_->UpdateAll();
 }
 
 CMainFrame::~CMainFrame() {
@@ -66,48 +59,6 @@ CMainFrame::~CMainFrame() {
         tabs_->removeTab(0);
         delete frame;
     }
-}
-
-void CMainFrame::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* open =
-        AddCommand(file, QStringLiteral("&Open..."), command_ids::kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, &CMainFrame::OpenWithDialog);
-    saveAction_ =
-        AddCommand(file, QStringLiteral("&Save"), command_ids::kFileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(saveAction_, &QAction::triggered, this, [this] { SaveActive(false); });
-    saveAsAction_ = AddCommand(file, QStringLiteral("Save &As..."), command_ids::kFileSaveAs,
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(saveAsAction_, &QAction::triggered, this, [this] { SaveActive(true); });
-    closeAction_ =
-        AddCommand(file, QStringLiteral("&Close"), command_ids::kFileClose, QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(closeAction_, &QAction::triggered, this, [this] { CloseTab(tabs_->currentIndex()); });
-    file->addSeparator();
-    connect(AddCommand(file, QStringLiteral("E&xit"), command_ids::kAppExit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QAction::triggered, this, &QWidget::close);
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* about = AddCommand(help, QStringLiteral("&About Pelcaro"), command_ids::kAppAbout);
-    connect(about, &QAction::triggered, this, [this] {
-        if (commands_.about)
-            commands_.about();
-    });
-
-    // Tab switching keys belong to the window, not to the tab bar, which rarely has the focus.
-    QAction* next = AddCommand(this, QStringLiteral("Next Document"), command_ids::kNextWindow,
-                               QKeySequence(Qt::CTRL | Qt::Key_Tab));
-    connect(next, &QAction::triggered, this, [this] { StepTab(1); });
-    QAction* previous = AddCommand(this, QStringLiteral("Previous Document"), command_ids::kPreviousWindow);
-    // With Shift held, X11 reports Tab as Backtab.
-    previous->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
-    connect(previous, &QAction::triggered, this, [this] { StepTab(-1); });
-    EnableDocumentCommands();
-}
-
-void CMainFrame::EnableDocumentCommands() {
-    const bool hasDocument = tabs_->count() > 0;
-    for (QAction* action : {saveAction_, saveAsAction_, closeAction_})
-        action->setEnabled(hasDocument);
 }
 
 void CMainFrame::StepTab(int step) {
@@ -144,7 +95,7 @@ void CMainFrame::ActivateFrame(CChildFrame* frame) {
 
 int CMainFrame::FrameCount() const { return tabs_->count(); }
 
-bool CMainFrame::IsHomePageShown() const { return stack_->currentWidget() == homePage_; }
+bool CMainFrame::IsHomePageShown() const { return homePage_ && stack_->currentWidget() == homePage_; }
 
 void CMainFrame::UpdateDocumentTab(const CNorvantaDoc* document, const QString& title, bool modified, bool encrypted) {
     CChildFrame* frame = FrameOf(document);
@@ -175,6 +126,11 @@ bool CMainFrame::CloseTab(int index) {
     auto* frame = static_cast<CChildFrame*>(tabs_->widget(index));
     if (!frame || !frame->RequestClose())
         return false;
+    RemoveFrame(frame);
+    return true;
+}
+
+void CMainFrame::RemoveFrame(CChildFrame* frame) {
     if (frame == activeFrame_) {
         host_.FireDocDeactivated(frame->GetActiveDocument());
         activeFrame_ = nullptr;
@@ -182,7 +138,6 @@ bool CMainFrame::CloseTab(int index) {
     tabs_->removeTab(tabs_->indexOf(frame));
     delete frame;
     ShowHomePageOrTabs();
-    return true;
 }
 
 void CMainFrame::OnCurrentTabChanged(int index) {
@@ -190,6 +145,7 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     if (activeFrame_ && activeFrame_ != next && activeFrame_->GetActiveDocument()->GetPDFDocument())
         host_.FireDocDeactivated(activeFrame_->GetActiveDocument());
     activeFrame_ = next;
+    router_->RequestUpdate();
     if (CNorvantaView* view = next ? next->GetDocumentView() : nullptr)
         view->OnActivateView(true);
     // Listeners hear of the activation once it is complete.
@@ -205,8 +161,13 @@ void CMainFrame::OnCurrentTabChanged(int index) {
 }
 
 void CMainFrame::ShowHomePageOrTabs() {
-    stack_->setCurrentWidget(tabs_->count() > 0 ? tabs_ : homePage_);
-    EnableDocumentCommands();
+    if (tabs_->count() == 0) {
+        ShowHomePage(true);
+    } else {
+        homeTab_ = false;
+        stack_->setCurrentWidget(tabs_);
+    }
+    router_->RequestUpdate();
 }
 
 void CMainFrame::HandOver(const QString& message) {
@@ -228,13 +189,28 @@ void CMainFrame::BringToFront() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    while (tabs_->count() > 0) {
-        if (!CloseTab(tabs_->currentIndex())) {
+    // Every changed document is asked about, the last tab first; a Cancel, or a save that did
+    // not happen, keeps the window and every document open.
+    for (int i = tabs_->count() - 1; i >= 0; --i) {
+        if (!static_cast<CChildFrame*>(tabs_->widget(i))->AskToSave()) {
             event->ignore();
             return;
         }
     }
+    if (fullScreen_)
+        ExitFullScreen();
+    SaveWindowState();
+    while (tabs_->count() > 0) {
+        auto* frame = static_cast<CChildFrame*>(tabs_->widget(tabs_->count() - 1));
+        frame->CloseDocument();
+        RemoveFrame(frame);
+    }
     event->accept();
+}
+
+void CMainFrame::RestartAfterClose() {
+    if (close() && commands_.restart)
+        commands_.restart();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -243,9 +219,14 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile() && commands_.open)
-            commands_.open(url.toLocalFile());
+    const DroppedFiles dropped = SortDroppedFiles(event->mimeData()->urls());
+    // Pictures belong on a page of the shown document, which takes none yet; the documents
+    // of a drop with pictures stay unopened.
+    if (dropped.images.isEmpty()) {
+        for (const QString& path : dropped.documents) {
+            if (commands_.open)
+                commands_.open(path);
+        }
     }
     event->acceptProposedAction();
 }
@@ -274,14 +255,4 @@ void CMainFrame::OpenWithDialog() {
         if (commands_.open)
             commands_.open(path);
     }
-}
-
-void CMainFrame::SaveActive(bool asCopy) {
-    CChildFrame* frame = ActiveFrame();
-    if (!frame)
-        return;
-    if (asCopy)
-        frame->GetActiveDocument()->SaveCopy();
-    else
-        frame->GetActiveDocument()->Save();
 }

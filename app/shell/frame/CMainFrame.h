@@ -1,15 +1,19 @@
 // CMainFrame: the program's main window: the home page while no document is open, otherwise
 // one tab per document window. It keeps the document-window listeners told which window is
 // active, takes files dropped on it or handed over by a later start of the program, and
-// closes every document window (with its save question) before it closes itself. Only the
-// active document window is shown; it can fill the screen.
+// asks about every changed document before it closes. Only the active document window is
+// shown; it can fill the screen. Its menus and keys come from the menu tables and send their
+// commands through the command router: the active view first, then its document, then the
+// frame's own commands (MainFrameCommandTable.cpp).
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <map>
 
+#include "shell/commands/CommandRouter.h"
 #include "view/PageViewFrame.h"
 
 class AppHostCore;
@@ -18,6 +22,7 @@ class CNorvantaDoc;
 class CNorvantaView;
 class CVktEdt_PDFView;
 class QAction;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
 
@@ -27,6 +32,10 @@ public:
     struct Commands {
         std::function<void(const QString& path)> open;
         std::function<void()> about;
+        // After a language change: true when the user wants the program to start again now.
+        std::function<bool()> confirmRestart;
+        // Called once the window has really closed for a restart.
+        std::function<void()> restart;
     };
 
     CMainFrame(AppHostCore& host, Commands commands, QWidget* parent = nullptr);
@@ -47,6 +56,26 @@ public:
     QString TabText(const CNorvantaDoc* document) const;
     // Closes the document window at that tab (after the save question); false when it stays.
     bool CloseTab(int index);
+
+    // The router of the menus, keys and buttons of this window.
+    CommandRouter& Router() { return *router_; }
+    // Sends a command as a menu of this window would.
+    bool Dispatch(int id, CommandOrigin origin = CommandOrigin::Main) { return router_->Dispatch(id, origin); }
+    // Opens the entry of the recent-file list at that index (0 the newest); a file that is
+    // gone is offered for removal from the list. An index outside the list does nothing.
+    void OpenRecentFile(int index);
+    // Stores the language for the next start, then offers to start again now.
+    void SwitchLanguage(int languageId);
+    // Closes the window (with its save questions); the program starts again only when it
+    // really closed.
+    void RestartAfterClose();
+
+    // The home page: made on first need; shown in front of the documents, or hidden.
+    bool EnsureHomePage();
+    bool ShowHomePage(bool show);
+
+    // Shows the window as it was left: maximised, or at its last place and size.
+    void ShowAsLastTime();
 
     // A message of a later start of the program: comes forward, then opens each file it names.
     void HandOver(const QString& message);
@@ -84,25 +113,43 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    struct FrameCommand {
+        std::function<void()> run;
+        std::function<CommandAnswer()> update;  // unset: enabled
+    };
+
+    // MainFrameCommandTable.cpp: the menus, the keys, the route and the frame's commands.
     void BuildMenus();
-    // Save, Save As and Close act on a document: enabled only while one is open.
-    void EnableDocumentCommands();
+    void BindKeys();
+    void AddFrameCommands();
+    CommandRoute Route();
+    CommandStop FrameStop();
+    CommandAnswer FrameUpdate(int id);
+    void FitRecentMenu(QMenu* menu);
+    void OpenSitePage(const QString& path, const QString& query = {});
+    void SetAsDefaultReader();
+    void ShowActiveDocumentInFolder();
+    void GoToPageWithPrompt();
+    QString ActiveDocumentPath() const;
+
+    void SaveWindowState() const;
+    // Takes the window of that tab out and deletes it; nothing is asked.
+    void RemoveFrame(CChildFrame* frame);
     // Shows the tab `step` places on, going round at either end.
     void StepTab(int step);
     void OnCurrentTabChanged(int index);
     void ShowHomePageOrTabs();
     void OpenWithDialog();
-    void SaveActive(bool asCopy);
 
     AppHostCore& host_;
     Commands commands_;
+    CommandRouter* router_ = nullptr;
+    std::map<int, FrameCommand> frameCommands_;
     QStackedWidget* stack_ = nullptr;
     QWidget* homePage_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QAction* saveAction_ = nullptr;
-    QAction* saveAsAction_ = nullptr;
-    QAction* closeAction_ = nullptr;
     QPointer<CChildFrame> activeFrame_;
+    bool homeTab_ = false;
     QString lastOpenFolder_;
     bool openingDocument_ = false;
     bool fullScreen_ = false;

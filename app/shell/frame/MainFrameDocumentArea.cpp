@@ -1,13 +1,19 @@
-// CMainFrame: the document area: which document window is shown, its page view, full screen,
-// and the theme change handed on to the page views.
+// CMainFrame: the document area: the home page or the document window shown, its page view,
+// full screen, the window's saved state, and the theme change handed on to the page views.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
 #include "ui/ThemeChangedEvent.h"
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
@@ -29,6 +35,57 @@ CVktEdt_PDFView* CMainFrame::GetActivePDFView() const {
 
 bool CMainFrame::IsDocumentAreaShown() const { return !IsHomePageShown() && ActiveFrame() != nullptr; }
 
+bool CMainFrame::EnsureHomePage() {
+    if (!homePage_) {
+        homePage_ = new QLabel(stack_);
+        stack_->addWidget(homePage_);
+    }
+    return true;
+}
+
+bool CMainFrame::ShowHomePage(bool show) {
+    if (show) {
+        EnsureHomePage();
+        stack_->setCurrentWidget(homePage_);
+        homeTab_ = true;
+    } else {
+        homeTab_ = false;
+        if (tabs_->count() > 0)
+            stack_->setCurrentWidget(tabs_);
+    }
+    router_->RequestUpdate();
+    return true;
+}
+
+void CMainFrame::SaveWindowState() const {
+    Settings settings;
+    settings.Write(setting::kMainWindowMaximized, isMaximized() ? 1 : 0);
+    const QRect normal = normalGeometry();
+    if (normal.isValid()) {
+        settings.Write(setting::kMainWindowLeft, normal.x());
+        settings.Write(setting::kMainWindowTop, normal.y());
+        settings.Write(setting::kMainWindowWidth, normal.width());
+        settings.Write(setting::kMainWindowHeight, normal.height());
+    }
+}
+
+void CMainFrame::ShowAsLastTime() {
+    Settings settings;
+    const QRect normal(settings.Read(setting::kMainWindowLeft), settings.Read(setting::kMainWindowTop),
+                       settings.Read(setting::kMainWindowWidth), settings.Read(setting::kMainWindowHeight));
+    // A place on a screen that is gone keeps the default place; the size still counts.
+    if (normal.width() > 0 && normal.height() > 0) {
+        if (QGuiApplication::screenAt(normal.center()))
+            setGeometry(normal);
+        else
+            resize(normal.size());
+    }
+    if (settings.Read(setting::kMainWindowMaximized))
+        showMaximized();
+    else
+        show();
+}
+
 void CMainFrame::EnterFullScreen() {
     if (fullScreen_ || !GetActivePDFView())
         return;
@@ -37,6 +94,7 @@ void CMainFrame::EnterFullScreen() {
     menuBar()->hide();
     tabs_->tabBar()->hide();
     showFullScreen();
+    router_->RequestUpdate();
 }
 
 void CMainFrame::ExitFullScreen() {
@@ -46,6 +104,7 @@ void CMainFrame::ExitFullScreen() {
     menuBar()->show();
     tabs_->tabBar()->show();
     setWindowState(stateBeforeFullScreen_ & ~Qt::WindowFullScreen);
+    router_->RequestUpdate();
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -109,6 +109,22 @@ bool CProfileStore::WriteProfileString(const QString& section, const QString& na
     return WriteValue(section, name, value.isNull() ? QVariant() : QVariant(value));
 }
 
+bool CProfileStore::WriteKeyDword(const QString& key, const QString& name, int value) {
+    return WriteProfileInt(key, name, value);
+}
+
+bool CProfileStore::WriteKeyBinary(const QString& key, const QString& name, const QByteArray& bytes) {
+    return WriteValue(key, name, bytes);
+}
+
+bool CProfileStore::WriteKeyString(const QString& key, const QString& name, const QString& text) {
+    return WriteProfileString(key, name, text);
+}
+
+QString CProfileStore::ReadKeyString(const QString& key, const QString& name, const QString& defaultValue) {
+    return GetProfileString(key, name, defaultValue);
+}
+
 void CProfileStore::DeleteProfileValue(const QString& section, const QString& name) {
     if (name.isEmpty() || !EnterSection(section))
         return;

@@ -35,6 +35,13 @@ public:
     bool WriteProfileInt(const QString& section, const QString& name, int value);
     bool WriteProfileString(const QString& section, const QString& name, const QString& value);
 
+    // The same on a section the caller names by its full path (a key it holds open); an
+    // empty key writes nothing (false) and reads the default. Bytes are kept as they are.
+    bool WriteKeyDword(const QString& key, const QString& name, int value);
+    bool WriteKeyBinary(const QString& key, const QString& name, const QByteArray& bytes);
+    bool WriteKeyString(const QString& key, const QString& name, const QString& text);
+    QString ReadKeyString(const QString& key, const QString& name, const QString& defaultValue = {});
+
     void DeleteProfileValue(const QString& section, const QString& name);
     // Removes the section with everything below it.
     void DeleteProfileSection(const QString& section);

@@ -65,6 +65,15 @@ inline constexpr TextSetting kCloudFileKey{kCloudFileSection, u"FID", u"", 0, 40
 inline constexpr TextSetting kUpdateDescriptionUrl{u"Updater", u"DescriptionUrl",
                                                    u"https://www.pelcaro.com/update/setup.ini", 8, 2048};
 
+// The main window as it was left: maximised or not, and its place and size when not maximised
+// (a width of 0: never stored).
+inline constexpr char16_t kMainWindowSection[] = u"Workspace\\MainFrame";
+inline constexpr IntSetting kMainWindowMaximized{kMainWindowSection, u"Maximized", 0, 0, 1};
+inline constexpr IntSetting kMainWindowLeft{kMainWindowSection, u"Left", 0, -32767, 32767};
+inline constexpr IntSetting kMainWindowTop{kMainWindowSection, u"Top", 0, -32767, 32767};
+inline constexpr IntSetting kMainWindowWidth{kMainWindowSection, u"Width", 0, 0, 32767};
+inline constexpr IntSetting kMainWindowHeight{kMainWindowSection, u"Height", 0, 0, 32767};
+
 inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
     kAlwaysShowFloatBar,
@@ -75,6 +84,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kCloudServiceBaseUrl, kCloudFileBaseUrl, kCloudStorageHosts,
     kCloudFilePath, kCloudFileKey,
     kUpdateDescriptionUrl,
+    kMainWindowMaximized, kMainWindowLeft, kMainWindowTop, kMainWindowWidth, kMainWindowHeight,
 };
 
 }  // namespace setting

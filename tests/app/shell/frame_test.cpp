@@ -305,8 +305,7 @@ TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
     };
     const Case cases[] = {{command_ids::kFileOpen, "Ctrl+O", false},
                           {command_ids::kFileSave, "Ctrl+S", true},
-                          {command_ids::kFileSaveAs, "Ctrl+Shift+S", true},
-                          {command_ids::kFileClose, "Ctrl+W", true},
+                          {command_ids::kCloseTab, "Ctrl+W", true},
                           {command_ids::kAppExit, "Ctrl+Q", false}};
     for (const Case& c : cases) {
         QAction* action = ActionOf(*frame_, c.command);
@@ -314,10 +313,15 @@ TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
         EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.keys));
         EXPECT_EQ(action->isEnabled(), !c.needsDocument) << c.command;
     }
-    OpenWindow("a.pdf");
+    // Saving waits for a change as well.
+    CNorvantaDoc* document = OpenWindow("a.pdf")->GetActiveDocument();
+    document->SetModified(1);
+    QApplication::processEvents();
     for (const Case& c : cases)
         EXPECT_TRUE(ActionOf(*frame_, c.command)->isEnabled()) << c.command;
+    document->SetModified(0);
     frame_->CloseTab(0);
+    QApplication::processEvents();
     EXPECT_FALSE(ActionOf(*frame_, command_ids::kFileSave)->isEnabled());
 }
 

@@ -1,0 +1,15 @@
+#include "shell/document/DocumentCommands.h"
+
+#include "shell/document/CNorvantaDoc.h"
+#include "shell/frame/MainFrameCommands.h"
+
+CommandStop DocumentCommandStop(CNorvantaDoc& document) {
+    return {[&document](int id) {
+                switch (id) {
+                case command_ids::kFileSave: document.Save(); return true;
+                case command_ids::kFileSaveAs: document.SaveCopy(); return true;
+                default: return false;
+                }
+            },
+            {}};
+}

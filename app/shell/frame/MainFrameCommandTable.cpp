@@ -1,0 +1,274 @@
+// CMainFrame: its menus and keys, the route of their commands (the active view, its
+// document, then the frame), and the commands the frame answers itself.
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+#include "IPDF_Document.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "platform/shell/FileManager.h"
+#include "resources/StringTable.h"
+#include "shell/commands/MenuTable.h"
+#include "shell/commands/PageMenuCommands.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "shell/document/CNorvantaDoc.h"
+#include "shell/document/DocumentCommands.h"
+#include "shell/document/RecentFileList.h"
+#include "shell/frame/CChildFrame.h"
+#include "shell/frame/CMainFrame.h"
+#include "shell/frame/MainFrameCommands.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/lang/Localize.h"
+#include "shell/lang/SiteUrl.h"
+#include "view/CNorvantaView.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+using namespace command_ids;
+
+constexpr char kSection[] = "Norvanta";
+const QString kProgId = QStringLiteral("Norvanta.document");
+
+// The recent-file commands in list order: entries 1 to 5, then 6 to 10.
+constexpr int kRecentCommands[] = {kRecentFirst,     kRecentFirst + 1, kRecentFirst + 2, kRecentFirst + 3,
+                                   kRecentFifth,     kRecentSixth,     kRecentSixth + 1, kRecentSixth + 2,
+                                   kRecentSixth + 3, kRecentTenth};
+
+// What a recent-file item reads: its number and the file's name.
+QString RecentLabel(int index, const QString& path) {
+    return QStringLiteral("%1 %2").arg(index + 1).arg(QFileInfo(path).fileName());
+}
+
+QList<QAction*> AllActions(QWidget* root) {
+    QList<QAction*> actions;
+    for (QAction* action : root->findChildren<QAction*>()) {
+        if (CommandId(action) != 0)
+            actions << action;
+    }
+    return actions;
+}
+
+}  // namespace
+
+void CMainFrame::BuildMenus() {
+    for (const MenuDefinition& definition : MainWindowMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(definition.title));
+        FillMenu(menu, definition.rows, *router_);
+        LocalizeMenu(Languages(), kSection, menu, QString::fromLatin1(definition.key),
+                     EnglishTemplate(definition.rows));
+        connect(menu, &QMenu::aboutToShow, router_, &CommandRouter::UpdateAll);
+        for (QMenu* popup : menu->findChildren<QMenu*>()) {
+            connect(popup, &QMenu::aboutToShow, router_, &CommandRouter::UpdateAll);
+            if (CommandId(popup->actions().value(0)) == kRecentFirst)
+                connect(popup, &QMenu::aboutToShow, this, [this, popup] { FitRecentMenu(popup); });
+        }
+    }
+}
+
+void CMainFrame::BindKeys() {
+    // An item's keys are shown beside it; keys of commands no menu lists get an action of
+    // the window's own. The keys work while the menu bar is hidden (full screen) too.
+    std::map<std::pair<int, int>, QAction*> byCommand;
+    for (QAction* action : AllActions(menuBar())) {
+        const int origin = action->property(kCommandOriginProperty).toInt();
+        byCommand.emplace(std::pair{CommandId(action), origin}, action);
+    }
+    for (const KeyRow& row : MainWindowKeys()) {
+        const std::pair key{row.command, static_cast<int>(row.origin)};
+        QAction*& action = byCommand[key];
+        if (!action) {
+            action = new QAction(this);
+            SetCommandId(action, row.command);
+            action->setProperty(kCommandOriginProperty, key.second);
+            router_->BindAction(action, row.origin);
+        }
+        QList<QKeySequence> keys = action->shortcuts();
+        keys << QKeySequence(row.keys);
+        action->setShortcuts(keys);
+    }
+    for (const auto& [key, action] : byCommand) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+CommandRoute CMainFrame::Route() {
+    CommandRoute route;
+    if (CNorvantaView* view = IsDocumentAreaShown() ? GetCurrentView() : nullptr) {
+        route.push_back({[view](int id) { return view->OnCommand(id); },
+                         [view](int id) {
+                             const CommandUpdate update = view->UpdateCommand(id);
+                             return CommandAnswer{update.enabled, update.checked, {}};
+                         }});
+        if (CNorvantaDoc* document = view->GetDocument())
+            route.push_back(DocumentCommandStop(*document));
+    }
+    route.push_back(FrameStop());
+    return route;
+}
+
+CommandStop CMainFrame::FrameStop() {
+    return {[this](int id) {
+                const auto command = frameCommands_.find(id);
+                if (command == frameCommands_.end())
+                    return false;
+                command->second.run();
+                return true;
+            },
+            [this](int id) { return FrameUpdate(id); }};
+}
+
+CommandAnswer CMainFrame::FrameUpdate(int id) {
+    const auto command = frameCommands_.find(id);
+    if (command != frameCommands_.end())
+        return command->second.update ? command->second.update() : CommandAnswer{true, {}, {}};
+    // A command of the document window that nothing before the frame answered: it is there
+    // while a document window is shown.
+    return {IsDocumentAreaShown() && GetCurrentView() != nullptr, {}, {}};
+}
+
+void CMainFrame::AddFrameCommands() {
+    const auto hasDocument = [this] { return CommandAnswer{IsDocumentAreaShown() && ActiveFrame(), {}, {}}; };
+    const auto hasPageView = [this] { return CommandAnswer{GetActivePDFView() != nullptr, {}, {}}; };
+
+    frameCommands_[kFileOpen] = {[this] { OpenWithDialog(); }, {}};
+    frameCommands_[kAppExit] = {[this] { close(); }, {}};
+    frameCommands_[kAppAbout] = {[this] {
+                                     if (commands_.about)
+                                         commands_.about();
+                                 },
+                                 {}};
+    for (int index = 0; index < static_cast<int>(std::size(kRecentCommands)); ++index) {
+        frameCommands_[kRecentCommands[index]] = {
+            [this, index] { OpenRecentFile(index); },
+            [index] {
+                const std::vector<RecentFileList::Entry> entries = RecentFileList::Read();
+                if (index < static_cast<int>(entries.size()))
+                    return CommandAnswer{true, {}, RecentLabel(index, entries[static_cast<size_t>(index)].file)};
+                return CommandAnswer{false, {}, QString()};
+            }};
+    }
+    frameCommands_[kCloseTab] = {[this] { CloseTab(tabs_->currentIndex()); }, hasDocument};
+    frameCommands_[kNextWindow] = {[this] { StepTab(1); }, hasDocument};
+    frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
+    frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
+    frameCommands_[kFullScreen] = {[this] { fullScreen_ ? ExitFullScreen() : EnterFullScreen(); },
+                                   [this] {
+                                       return CommandAnswer{fullScreen_ || GetActivePDFView(), fullScreen_, {}};
+                                   }};
+    frameCommands_[kExitFullScreen] = {[this] { ExitFullScreen(); },
+                                       [this] { return CommandAnswer{fullScreen_, {}, {}}; }};
+    frameCommands_[kGoToPage] = {[this] { GoToPageWithPrompt(); }, hasPageView};
+    frameCommands_[kSetDefaultReader] = {[this] { SetAsDefaultReader(); }, {}};
+    frameCommands_[kFeedback] = {[this] { OpenSitePage(QStringLiteral("/contact")); }, {}};
+    frameCommands_[kSupport] = {[this] { OpenSitePage(QStringLiteral("/contact")); }, {}};
+    frameCommands_[kHelp] = {[this] { OpenSitePage(QStringLiteral("/docs")); }, {}};
+    frameCommands_[kUserGuide] = {[this] { OpenSitePage(QStringLiteral("/docs/user-guide")); }, {}};
+    frameCommands_[kAiCustomization] = {
+        [this] { OpenSitePage(QStringLiteral("/ai/builder"), QStringLiteral("tab=custom")); }, {}};
+    frameCommands_[kBuildPlugin] = {
+        [this] { OpenSitePage(QStringLiteral("/ai/builder"), QStringLiteral("tab=develop")); }, {}};
+    for (const LanguageCommand& language : LanguageCommands()) {
+        frameCommands_[language.command] = {
+            [this, language] { SwitchLanguage(language.languageId); },
+            [language] { return CommandAnswer{true, LanguageLayer::GetLanguageId() == language.languageId, {}}; }};
+    }
+
+    // Ids whose meaning depends on the menu they were chosen from.
+    router_->SetOriginStop(CommandOrigin::PageMenu, kShowInFolder,
+                           {[this](int) {
+                                ShowActiveDocumentInFolder();
+                                return true;
+                            },
+                            [this](int) { return CommandAnswer{!ActiveDocumentPath().isEmpty(), {}, {}}; }});
+    router_->SetOriginStop(CommandOrigin::Main, kAppearance, FrameStop());
+    const auto pageViewKey = [this](std::function<void(CVktEdt_PDFView*)> act) {
+        return CommandStop{[this, act](int) {
+                               if (CVktEdt_PDFView* view = GetActivePDFView())
+                                   act(view);
+                               return true;
+                           },
+                           {}};
+    };
+    router_->SetOriginStop(CommandOrigin::FrameKey, kFileSaveAs, pageViewKey([](CVktEdt_PDFView* view) {
+                               if (iVktEdt_Document* document = view->Document())
+                                   document->SaveCopy();
+                           }));
+    router_->SetOriginStop(CommandOrigin::FrameKey, kZoomIn,
+                           pageViewKey([](CVktEdt_PDFView* view) { view->OnZoomIn(); }));
+    router_->SetOriginStop(CommandOrigin::FrameKey, kZoomOut,
+                           pageViewKey([](CVktEdt_PDFView* view) { view->OnZoomOut(); }));
+    AddPageMenuStops(*router_, [this] { return IsDocumentAreaShown() ? GetActivePDFView() : nullptr; });
+}
+
+void CMainFrame::FitRecentMenu(QMenu* menu) {
+    const int count = static_cast<int>(RecentFileList::Read().size());
+    const QList<QAction*> items = menu->actions();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setVisible(i < std::max(count, 1));
+}
+
+void CMainFrame::OpenRecentFile(int index) {
+    const std::vector<RecentFileList::Entry> entries = RecentFileList::Read();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return;
+    const QString path = entries[static_cast<size_t>(index)].file;
+    if (QFileInfo(path).isFile()) {
+        if (commands_.open)
+            commands_.open(path);
+        return;
+    }
+    CVktEdt_PromptDlg prompt(QString(), LoadLangString(strings::kRecentFileMissing), this);
+    if (prompt.DoModal() == kAnswerOk)
+        RecentFileList::RemoveAt(index);
+}
+
+void CMainFrame::SwitchLanguage(int languageId) {
+    Languages().SetLanguageId(languageId);
+    if (commands_.confirmRestart && commands_.confirmRestart())
+        RestartAfterClose();
+}
+
+void CMainFrame::OpenSitePage(const QString& path, const QString& query) {
+    QDesktopServices::openUrl(QUrl(BuildSiteUrl(path, query)));
+}
+
+void CMainFrame::SetAsDefaultReader() {
+    if (!platform::RegisterFileAssociation(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
+                                           platform::ProgramPath())) {
+        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kDefaultReaderFailed), this).DoModal();
+    }
+}
+
+QString CMainFrame::ActiveDocumentPath() const {
+    CChildFrame* frame = IsDocumentAreaShown() ? ActiveFrame() : nullptr;
+    if (!frame || frame->GetActiveDocument()->NeedsFileName())
+        return {};
+    return frame->GetActiveDocument()->PathName();
+}
+
+void CMainFrame::ShowActiveDocumentInFolder() {
+    const QString path = ActiveDocumentPath();
+    if (!path.isEmpty() && !platform::ShowInFolder(path))
+        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kShowInFolderFailed), this).DoModal();
+}
+
+void CMainFrame::GoToPageWithPrompt() {
+    CVktEdt_PDFView* view = GetActivePDFView();
+    const int pages = view ? view->GetPageCount() : 0;
+    if (pages < 1)
+        return;
+    bool ok = false;
+    const int page = QInputDialog::getInt(this, LoadLangString(strings::kGoToPageTitle),
+                                          LoadLangString(strings::kGoToPageLabel).arg(pages),
+                                          view->CurrentPage() + 1, 1, pages, 1, &ok);
+    // The view may have closed while the question was open.
+    if (ok && GetCurrentView())
+        GetCurrentView()->OnGoToPageNumber(page);
+}

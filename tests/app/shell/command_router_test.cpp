@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/commands/CommandRouter.h"
+#include "shell/commands/MenuTable.h"
+#include "shell/frame/MainFrameCommands.h"
+#include "shell/lang/Localize.h"
+
+namespace {
+
+using namespace command_ids;
+
+// A stop that takes the ids it knows, records what ran, and answers their states.
+struct FakeStop {
+    std::string name;
+    std::map<int, CommandAnswer> handles;
+    std::vector<std::string>* log;
+
+    CommandStop Stop() {
+        return {[this](int id) {
+                    if (!handles.count(id))
+                        return false;
+                    log->push_back(name + ":" + std::to_string(id));
+                    return true;
+                },
+                [this](int id) {
+                    const auto found = handles.find(id);
+                    return found == handles.end() ? CommandAnswer{} : found->second;
+                }};
+    }
+};
+
+class CommandRouterTest : public testing::Test {
+protected:
+    CommandRouterTest()
+        : view_{"view", {}, &log_},
+          document_{"document", {}, &log_},
+          frame_{"frame", {}, &log_},
+          pageMenu_{"page menu", {}, &log_},
+          router_([this] { return CommandRoute{view_.Stop(), document_.Stop(), frame_.Stop()}; }) {}
+
+    std::vector<std::string> log_;
+    FakeStop view_;
+    FakeStop document_;
+    FakeStop frame_;
+    FakeStop pageMenu_;
+    CommandRouter router_;
+};
+
+TEST_F(CommandRouterTest, TheFirstStopOnTheRouteThatKnowsACommandTakesIt) {
+    view_.handles = {{kZoomIn, {}}, {kFileSave, {}}};
+    document_.handles = {{kFileSave, {}}, {kFileSaveAs, {}}};
+    frame_.handles = {{kFileSaveAs, {}}, {kFileOpen, {}}};
+    struct Case {
+        int id;
+        const char* takenBy;  // null: nobody
+    };
+    const Case cases[] = {{kZoomIn, "view"},
+                          {kFileSave, "view"},
+                          {kFileSaveAs, "document"},
+                          {kFileOpen, "frame"},
+                          {kAppearance, nullptr}};
+    for (const Case& c : cases) {
+        log_.clear();
+        EXPECT_EQ(router_.Dispatch(c.id), c.takenBy != nullptr) << c.id;
+        const std::vector<std::string> expected =
+            c.takenBy ? std::vector<std::string>{std::string(c.takenBy) + ":" + std::to_string(c.id)}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(log_, expected) << c.id;
+    }
+}
+
+TEST_F(CommandRouterTest, TheEarliestStopThatSaysSomethingDecidesEachPointOfTheState) {
+    view_.handles = {{kSelectTextTool, {std::nullopt, true, std::nullopt}}};
+    document_.handles = {{kSelectTextTool, {false, false, QStringLiteral("document")}}};
+    frame_.handles = {{kSelectTextTool, {true, std::nullopt, QStringLiteral("frame")}}};
+    const CommandState state = router_.StateOf(kSelectTextTool);
+    EXPECT_FALSE(state.enabled);
+    EXPECT_TRUE(state.checked);
+    EXPECT_EQ(state.label, QStringLiteral("document"));
+
+    const CommandState unknown = router_.StateOf(kHelp);
+    EXPECT_TRUE(unknown.enabled) << "nobody objects";
+    EXPECT_FALSE(unknown.checked);
+    EXPECT_TRUE(unknown.label.isEmpty());
+}
+
+// Ids that mean one thing in the main window's menus and another in the page view's or the
+// tab's context menu reach the handler of the menu they were chosen from.
+TEST_F(CommandRouterTest, CollidingIdsGoWhereTheirMenuMeansThem) {
+    // The view answers its own meanings (zoom, pages, organiser, tools, the plugin run).
+    for (int id : {kViewZoomIn, kViewZoomOut, kPreviousPage, kNextPage, kOrganizerRotateLeft, kSelectTextTool,
+                   kAppearance})
+        view_.handles[id] = {true, std::nullopt, std::nullopt};
+    frame_.handles[kAppearance] = {true, false, std::nullopt};
+    router_.SetOriginStop(CommandOrigin::Main, kAppearance, frame_.Stop());
+    for (int id : {kPageMenuFitPage, kPageMenuActualSize, kPageMenuFitHeight, kPageMenuTwoPage, kShowInFolder}) {
+        pageMenu_.handles[id] = {false, true, std::nullopt};
+        router_.SetOriginStop(CommandOrigin::PageMenu, id, pageMenu_.Stop());
+    }
+    FakeStop tabMenu{"tab menu", {{kAppearance, {}}}, &log_};
+    router_.SetOriginStop(CommandOrigin::TabMenu, kAppearance, tabMenu.Stop());
+
+    struct Case {
+        CommandOrigin origin;
+        int id;
+        const char* takenBy;
+        bool checked;
+    };
+    const Case cases[] = {
+        {CommandOrigin::Main, kViewZoomIn, "view", false},
+        {CommandOrigin::PageMenu, kPageMenuFitPage, "page menu", true},
+        {CommandOrigin::Main, kViewZoomOut, "view", false},
+        {CommandOrigin::PageMenu, kPageMenuActualSize, "page menu", true},
+        {CommandOrigin::Main, kPreviousPage, "view", false},
+        {CommandOrigin::PageMenu, kPageMenuFitHeight, "page menu", true},
+        {CommandOrigin::Main, kOrganizerRotateLeft, "view", false},
+        {CommandOrigin::PageMenu, kPageMenuTwoPage, "page menu", true},
+        {CommandOrigin::Main, kSelectTextTool, "view", false},
+        {CommandOrigin::PageMenu, kShowInFolder, "page menu", true},
+        {CommandOrigin::Main, kAppearance, "frame", false},
+        {CommandOrigin::TabMenu, kAppearance, "tab menu", false},
+        // An id without a meaning of its own there takes the main route.
+        {CommandOrigin::PageMenu, kNextPage, "view", false},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        EXPECT_TRUE(router_.Dispatch(c.id, c.origin)) << c.id;
+        EXPECT_EQ(log_, std::vector<std::string>{std::string(c.takenBy) + ":" + std::to_string(c.id)}) << c.id;
+        EXPECT_EQ(router_.StateOf(c.id, c.origin).checked, c.checked) << c.id;
+    }
+}
+
+TEST_F(CommandRouterTest, BoundActionsSendTheirCommandAndShowItsState) {
+    frame_.handles = {{kRecentFirst, {true, std::nullopt, QStringLiteral("1 a.pdf")}},
+                      {kFullScreen, {false, true, std::nullopt}}};
+    QMenu menu;
+    const MenuRow rows[] = {{0, kRecentFirst, "No Recent"},
+                            {0, 0, nullptr},
+                            {0, kFullScreen, "Full Screen", CommandOrigin::Main, true}};
+    FillMenu(&menu, rows, router_);
+    ASSERT_EQ(menu.actions().size(), 3);
+    QAction* recent = menu.actions()[0];
+    QAction* fullScreen = menu.actions()[2];
+    EXPECT_EQ(CommandId(recent), kRecentFirst);
+
+    router_.UpdateAll();
+    EXPECT_EQ(recent->text(), QStringLiteral("1 a.pdf"));
+    EXPECT_FALSE(fullScreen->isEnabled());
+    EXPECT_TRUE(fullScreen->isChecked());
+
+    frame_.handles[kRecentFirst] = {false, std::nullopt, QString()};
+    router_.UpdateAll();
+    EXPECT_EQ(recent->text(), QStringLiteral("No Recent")) << "without a label the item reads as it did";
+    EXPECT_FALSE(recent->isEnabled());
+
+    frame_.handles[kRecentFirst] = {true, std::nullopt, std::nullopt};
+    router_.UpdateAll();
+    log_.clear();
+    recent->trigger();
+    EXPECT_EQ(log_, std::vector<std::string>{"frame:" + std::to_string(kRecentFirst)});
+}
+
+TEST_F(CommandRouterTest, ItemsOtherThanActionsAreRefreshedUntilRemoved) {
+    struct Button : iCommandItem {
+        int CommandId() const override { return kZoomIn; }
+        void ShowCommandState(const CommandState& state) override { shown = state; }
+        std::optional<CommandState> shown;
+    } button;
+    view_.handles = {{kZoomIn, {false, std::nullopt, std::nullopt}}};
+    router_.AddItem(&button);
+    router_.UpdateAll();
+    ASSERT_TRUE(button.shown);
+    EXPECT_FALSE(button.shown->enabled);
+    button.shown.reset();
+    router_.RemoveItem(&button);
+    router_.UpdateAll();
+    EXPECT_FALSE(button.shown);
+}
+
+// The menus as tables: every command of the tables is a menu item or a key, the English
+// template that LocalizeMenu restores has the menu's shape, and no id appears twice for one
+// origin in one menu.
+TEST(MenuTable, TemplatesFollowTheMenusAndEveryKeyHasACommand) {
+    for (const MenuDefinition& definition : MainWindowMenus()) {
+        CommandRouter router([] { return CommandRoute{}; });
+        QMenu menu;
+        FillMenu(&menu, definition.rows, router);
+        const MenuTemplate english = EnglishTemplate(definition.rows);
+        ASSERT_EQ(static_cast<qsizetype>(english.size()), menu.actions().size()) << definition.key;
+        for (size_t i = 0; i < english.size(); ++i) {
+            QAction* action = menu.actions()[static_cast<qsizetype>(i)];
+            EXPECT_EQ(english[i].isPopup, action->menu() != nullptr) << definition.key << " " << i;
+            EXPECT_EQ(english[i].commandId, CommandId(action)) << definition.key << " " << i;
+        }
+    }
+    for (const KeyRow& key : MainWindowKeys())
+        EXPECT_NE(key.command, 0);
+}
+
+}  // namespace

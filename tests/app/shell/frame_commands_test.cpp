@@ -1,0 +1,392 @@
+// The main window's commands in the real program's window: each id goes through the router
+// to its handler, from its menu or its key, and shows its state.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "IPDF_Viewer.h"
+#include "pdsdk.h"
+#include "platform/settings/SettingsFile.h"
+#include "scripted_services.h"
+#include "shell/commands/MenuTable.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "shell/dialogs/CVktEdt_SavePromptDlg.h"
+#include "shell/document/CNorvantaDoc.h"
+#include "shell/document/DocumentLoader.h"
+#include "shell/document/RecentFileList.h"
+#include "shell/frame/CChildFrame.h"
+#include "shell/frame/CMainFrame.h"
+#include "shell/frame/MainFrameCommands.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/lang/Localize.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "view/CNorvantaView.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/UndoManager.h"
+#include "view/iVktEdt_UndoAction.h"
+
+namespace {
+
+using namespace command_ids;
+
+void WhenModalShows(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            act(dialog);
+    });
+}
+
+void AnswerSavePrompt(QPushButton* (CVktEdt_SavePromptDlg::*button)() const) {
+    WhenModalShows([button](QWidget* dialog) { (static_cast<CVktEdt_SavePromptDlg*>(dialog)->*button)()->click(); });
+}
+
+// An undo step that counts what was asked of it.
+struct CountingStep : iVktEdt_UndoAction {
+    int* undone;
+    int* redone;
+    CountingStep(int* u, int* r) : undone(u), redone(r) {}
+    void Release() override { delete this; }
+    QString GetName() const override { return QStringLiteral("step"); }
+    void Undo() override { ++*undone; }
+    void Redo() override { ++*redone; }
+    void Refresh() override {}
+};
+
+class FrameCommandsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { PDF_LoadSDK(); }
+    void SetUp() override {
+        // The settings (languages, recent files) live in this test's own file.
+        QCoreApplication::setOrganizationName(QStringLiteral("Pelcaro"));
+        QCoreApplication::setApplicationName(QStringLiteral("Pelcaro"));
+        QFile::remove(platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")));
+        folder_ = pelcaro_test::NewTempFolder("frame-commands");
+        CMainFrame::Commands commands;
+        commands.open = [this](const QString& path) { opened_ << path; };
+        commands.restart = [this] { ++restarts_; };
+        frame_ = std::make_unique<CMainFrame>(services_.host, std::move(commands));
+    }
+    void TearDown() override {
+        frame_.reset();
+        Languages().SetLanguageId(0);
+    }
+
+    CChildFrame* OpenWindow(const char* name, int pages = 3) {
+        const auto path = pelcaro_test::PdfBuilder().AddPages(pages).WriteTo(folder_ / name);
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
+        auto document = std::make_unique<CNorvantaDoc>(services_);
+        document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
+        auto* window = new CChildFrame(std::move(document));
+        frame_->AddChildFrame(window);
+        return window;
+    }
+
+    // Shows the window with one document, so that its page view has laid out its pages.
+    CVktEdt_PDFView* ShowWithDocument() {
+        window_ = OpenWindow("a.pdf");
+        frame_->resize(900, 700);
+        frame_->show();
+        frame_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+        QApplication::processEvents();
+        CVktEdt_PDFView* view = frame_->GetActivePDFView();
+        EXPECT_NE(view, nullptr);
+        EXPECT_NE(view ? view->Viewer() : nullptr, nullptr);
+        return view;
+    }
+
+    QAction* ActionOf(int id, CommandOrigin origin = CommandOrigin::Main) {
+        for (QAction* action : frame_->findChildren<QAction*>()) {
+            if (CommandId(action) == id && action->property(kCommandOriginProperty).toInt() == static_cast<int>(origin))
+                return action;
+        }
+        return nullptr;
+    }
+
+    std::filesystem::path folder_;
+    ScriptedServices services_;
+    std::unique_ptr<CMainFrame> frame_;
+    CChildFrame* window_ = nullptr;
+    QStringList opened_;
+    int restarts_ = 0;
+};
+
+TEST_F(FrameCommandsTest, PageViewCommandsReachThePageViewFromTheirMenusAndKeys) {
+    CVktEdt_PDFView* view = ShowWithDocument();
+    ASSERT_TRUE(view && view->Viewer());
+    IPDF_Viewer* viewer = view->Viewer();
+    struct Case {
+        const char* what;
+        int id;
+        CommandOrigin origin;
+        std::function<bool()> ran;
+    };
+    float zoom = 0;
+    const auto zoomGrew = [&] { return viewer->GetZoom() > zoom; };
+    const auto zoomShrank = [&] { return viewer->GetZoom() < zoom; };
+    const auto modeIs = [&](int mode) { return [viewer, mode] { return viewer->GetZoomMode() == mode; }; };
+    const auto layoutIs = [&](int layout) {
+        return [viewer, layout] {
+            int mode = -1;
+            int columns = 0;
+            viewer->GetPageLayout(&mode, &columns);
+            return mode == layout;
+        };
+    };
+    const Case cases[] = {
+        {"zoom in", kZoomIn, CommandOrigin::Main, zoomGrew},
+        {"zoom out", kZoomOut, CommandOrigin::Main, zoomShrank},
+        {"fit width", command_ids::kZoomFitWidth, CommandOrigin::Main, modeIs(4)},
+        {"fit page", command_ids::kZoomFitPage, CommandOrigin::Main, modeIs(3)},
+        {"actual size", command_ids::kZoomActualSize, CommandOrigin::Main, modeIs(2)},
+        {"fit height of the page menu", kPageMenuFitHeight, CommandOrigin::PageMenu, modeIs(5)},
+        {"fit page of the page menu", kPageMenuFitPage, CommandOrigin::PageMenu, modeIs(3)},
+        {"two pages of the page menu", kPageMenuTwoPage, CommandOrigin::PageMenu, layoutIs(2)},
+        {"one page scrolling", 33056, CommandOrigin::PageMenu, layoutIs(1)},
+        {"next page", kNextPage, CommandOrigin::Main, [view] { return view->CurrentPage() == 1; }},
+        {"previous page", kPreviousPage, CommandOrigin::Main, [view] { return view->CurrentPage() == 0; }},
+        {"rotate right", kRotateRight, CommandOrigin::Main, [view] { return view->Rotation() == 1; }},
+        {"rotate left", kRotateLeft, CommandOrigin::Main, [view] { return view->Rotation() == 0; }},
+    };
+    for (const Case& c : cases) {
+        zoom = viewer->GetZoom();
+        EXPECT_TRUE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.what;
+        EXPECT_TRUE(frame_->Dispatch(c.id, c.origin)) << c.what;
+        EXPECT_TRUE(c.ran()) << c.what;
+    }
+    // A chosen zoom mode and page layout show their check marks in the page menu's items.
+    EXPECT_TRUE(frame_->Router().StateOf(33056, CommandOrigin::PageMenu).checked);
+    EXPECT_FALSE(frame_->Router().StateOf(kPageMenuTwoPage, CommandOrigin::PageMenu).checked);
+
+    // The same commands from the keyboard, wherever the focus lies in the window.
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> ran;
+    };
+    const Key keys[] = {
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, modeIs(4)},
+        {"Ctrl+keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, zoomGrew},
+        {"Ctrl+keypad minus", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, zoomShrank},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, modeIs(3)},
+        {"Ctrl+3", Qt::Key_3, Qt::ControlModifier, modeIs(5)},
+        {"Ctrl+Shift+R", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, [view] { return view->Rotation() == 1; }},
+        {"Ctrl+Shift+L", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, [view] { return view->Rotation() == 0; }},
+    };
+    view->setFocus();
+    for (const Key& k : keys) {
+        zoom = viewer->GetZoom();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame_.get(), k.key, k.modifiers);
+        EXPECT_TRUE(k.ran()) << k.what;
+    }
+}
+
+TEST_F(FrameCommandsTest, UndoAndRedoReachTheDocumentsUndoSteps) {
+    ShowWithDocument();
+    int undone = 0;
+    int redone = 0;
+    window_->GetActiveDocument()->GetUndoManager()->AddAction(new CountingStep(&undone, &redone));
+    QTest::keyClick(frame_.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1) << "Ctrl+Z";
+    QTest::keyClick(frame_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(redone, 1) << "Ctrl+Shift+Z";
+    EXPECT_TRUE(frame_->Dispatch(kEditUndo));
+    EXPECT_EQ(undone, 2) << "the menu item";
+}
+
+TEST_F(FrameCommandsTest, FullScreenComesAndGoesByItsKeysAndShowsItsCheckMark) {
+    ShowWithDocument();
+    QTest::keyClick(frame_.get(), Qt::Key_F11);
+    EXPECT_TRUE(frame_->IsFullScreen());
+    EXPECT_FALSE(frame_->menuBar()->isVisible());
+    EXPECT_TRUE(frame_->Router().StateOf(kFullScreen).checked);
+    QTest::keyClick(frame_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(frame_->IsFullScreen());
+    EXPECT_TRUE(frame_->menuBar()->isVisible());
+    EXPECT_FALSE(frame_->Router().StateOf(kExitFullScreen).enabled) << "Escape belongs to others again";
+}
+
+TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
+    struct Case {
+        int id;
+        CommandOrigin origin;
+    };
+    const Case documentCommands[] = {{kZoomIn, CommandOrigin::Main},          {kNextPage, CommandOrigin::Main},
+                                     {kGoToPage, CommandOrigin::Main},        {kFullScreen, CommandOrigin::Main},
+                                     {kCloseTab, CommandOrigin::Main},        {kEditFind, CommandOrigin::Main},
+                                     {kPageMenuFitHeight, CommandOrigin::PageMenu},
+                                     {kShowInFolder, CommandOrigin::PageMenu}};
+    for (const Case& c : documentCommands)
+        EXPECT_FALSE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.id << " without a document";
+    EXPECT_TRUE(frame_->Router().StateOf(kFileOpen).enabled);
+    EXPECT_TRUE(frame_->Router().StateOf(kAppAbout).enabled);
+
+    ShowWithDocument();
+    for (const Case& c : documentCommands)
+        EXPECT_TRUE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.id << " with a document";
+
+    EXPECT_TRUE(frame_->Dispatch(kHomeButton));
+    EXPECT_TRUE(frame_->IsHomePageShown());
+    EXPECT_FALSE(frame_->Router().StateOf(kZoomIn).enabled) << "the home page is in front";
+    frame_->Router().UpdateAll();
+    EXPECT_FALSE(ActionOf(kZoomIn)->isEnabled()) << "and its menu item and key say so";
+}
+
+TEST_F(FrameCommandsTest, TheMenusListEveryCommandWithItsKeys) {
+    struct Case {
+        int id;
+        CommandOrigin origin;
+        const char* keys;  // the first key
+    };
+    const Case cases[] = {
+        {kFileOpen, CommandOrigin::Main, "Ctrl+O"},
+        {kFileSave, CommandOrigin::Main, "Ctrl+S"},
+        {kEditUndo, CommandOrigin::Main, "Ctrl+Z"},
+        {kEditRedo, CommandOrigin::Main, "Ctrl+Shift+Z"},
+        {kEditCopy, CommandOrigin::Main, "Ctrl+C"},
+        {kEditSelectAll, CommandOrigin::Main, "Ctrl+A"},
+        {command_ids::kZoomFitWidth, CommandOrigin::Main, "Ctrl+Num+2"},
+        {kPageMenuFitHeight, CommandOrigin::PageMenu, "Ctrl+3"},
+        {kFullScreen, CommandOrigin::Main, "F11"},
+        {kGoToPage, CommandOrigin::Main, "Ctrl+G"},
+        {kCloseTab, CommandOrigin::Main, "Ctrl+W"},
+        {kAppExit, CommandOrigin::Main, "Ctrl+Q"},
+        {kProperties, CommandOrigin::Main, "Ctrl+D"},
+        {kAppearance, CommandOrigin::Main, ""},
+        {kSetDefaultReader, CommandOrigin::Main, ""},
+        {kShowInFolder, CommandOrigin::PageMenu, ""},
+        {kRotateRight, CommandOrigin::Main, "Ctrl+Shift+R"},
+    };
+    for (const Case& c : cases) {
+        QAction* action = ActionOf(c.id, c.origin);
+        ASSERT_NE(action, nullptr) << c.id;
+        EXPECT_NE(frame_->menuBar()->findChildren<QAction*>().indexOf(action), -1) << c.id << " is in a menu";
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.keys)) << c.id;
+    }
+    // Keys the window takes before the menus have actions of their own.
+    EXPECT_EQ(ActionOf(kFileSaveAs, CommandOrigin::FrameKey)->shortcut().toString(), QStringLiteral("Ctrl+Shift+S"));
+    EXPECT_EQ(ActionOf(kZoomIn, CommandOrigin::FrameKey)->shortcut().toString(), QStringLiteral("Ctrl+Num++"));
+}
+
+TEST_F(FrameCommandsTest, LanguagesAreCheckedAndStoredForTheNextStart) {
+    int asked = 0;
+    bool answer = false;
+    CMainFrame::Commands commands;
+    commands.confirmRestart = [&] {
+        ++asked;
+        return answer;
+    };
+    commands.restart = [this] { ++restarts_; };
+    CMainFrame frame(services_.host, std::move(commands));
+    EXPECT_TRUE(frame.Router().StateOf(12001).checked);
+    EXPECT_TRUE(frame.Dispatch(12004));
+    EXPECT_EQ(LanguageLayer::GetLanguageId(), 15);
+    EXPECT_TRUE(frame.Router().StateOf(12004).checked);
+    EXPECT_FALSE(frame.Router().StateOf(12001).checked);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(restarts_, 0) << "Later: the language waits for the next start";
+
+    answer = true;
+    frame.show();
+    EXPECT_TRUE(frame.Dispatch(12002));
+    EXPECT_EQ(LanguageLayer::GetLanguageId(), 13);
+    EXPECT_EQ(restarts_, 1) << "the window closed, so the program starts again";
+    EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(FrameCommandsTest, RecentFilesOpenFromTheirMenuOrLeaveTheListWhenGone) {
+    const auto kept = pelcaro_test::PdfBuilder().AddPages(1).WriteTo(folder_ / "kept.pdf");
+    RecentFileList::Add(QString::fromStdString((folder_ / "gone.pdf").string()), 0);
+    RecentFileList::Add(QString::fromStdString(kept.string()), 0);
+
+    const CommandState first = frame_->Router().StateOf(kRecentFirst);
+    EXPECT_TRUE(first.enabled);
+    EXPECT_EQ(first.label, QStringLiteral("1 kept.pdf"));
+    EXPECT_EQ(frame_->Router().StateOf(kRecentFirst + 1).label, QStringLiteral("2 gone.pdf"));
+    EXPECT_FALSE(frame_->Router().StateOf(kRecentFirst + 2).enabled);
+    EXPECT_FALSE(frame_->Router().StateOf(kRecentTenth).enabled);
+
+    EXPECT_TRUE(frame_->Dispatch(kRecentFirst));
+    EXPECT_EQ(opened_, QStringList{QString::fromStdString(kept.string())});
+
+    opened_.clear();
+    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_PromptDlg*>(dialog)->CancelButton()->click(); });
+    frame_->Dispatch(kRecentFirst + 1);
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(RecentFileList::Read().size(), 2u) << "declining keeps the entry";
+    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_PromptDlg*>(dialog)->OkButton()->click(); });
+    frame_->Dispatch(kRecentFirst + 1);
+    ASSERT_EQ(RecentFileList::Read().size(), 1u);
+    EXPECT_EQ(RecentFileList::Read()[0].file, QString::fromStdString(kept.string()));
+
+    RecentFileList::RemoveAt(0);
+    EXPECT_TRUE(RecentFileList::Read().empty());
+    EXPECT_FALSE(frame_->Router().StateOf(kRecentFirst).enabled) << "\"No Recent\"";
+}
+
+TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
+    CChildFrame* a = OpenWindow("a.pdf", 1);
+    CChildFrame* b = OpenWindow("b.pdf", 1);
+    frame_->show();
+    a->GetActiveDocument()->SetModified(1);
+    b->GetActiveDocument()->SetModified(1);
+    const std::string original = pelcaro_test::ReadFile(folder_ / "a.pdf");
+
+    // Cancel at the first question (the last tab's) keeps everything open and unchanged.
+    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    EXPECT_FALSE(frame_->close());
+    EXPECT_TRUE(frame_->isVisible());
+    EXPECT_EQ(frame_->FrameCount(), 2);
+    EXPECT_EQ(a->GetActiveDocument()->IsModified(), 1);
+    EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
+
+    // A save that does not happen keeps the window as well.
+    {
+        const auto aside = folder_ / "b.pdf.aside";
+        std::filesystem::rename(folder_ / "b.pdf", aside);
+        std::filesystem::create_directory(folder_ / "b.pdf");
+        AnswerSavePrompt(&CVktEdt_SavePromptDlg::SaveButton);
+        EXPECT_FALSE(frame_->close()) << "a save that did not happen keeps the window";
+        EXPECT_EQ(frame_->FrameCount(), 2);
+        EXPECT_EQ(b->GetActiveDocument()->IsModified(), 1);
+        std::filesystem::remove(folder_ / "b.pdf");
+        std::filesystem::rename(aside, folder_ / "b.pdf");
+    }
+
+    // A restart waits for a real close: cancelled, nothing starts.
+    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    frame_->RestartAfterClose();
+    EXPECT_EQ(restarts_, 0);
+    EXPECT_EQ(frame_->FrameCount(), 2);
+
+    // No to both: the window closes with the files as they were.
+    int questions = 0;
+    std::function<void()> answerNo = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* prompt = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget())) {
+                ++questions;
+                answerNo();
+                prompt->NoButton()->click();
+            }
+        });
+    };
+    answerNo();
+    frame_->RestartAfterClose();
+    EXPECT_EQ(questions, 2);
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_EQ(frame_->FrameCount(), 0);
+    EXPECT_EQ(restarts_, 1);
+    EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
+}
+
+}  // namespace
