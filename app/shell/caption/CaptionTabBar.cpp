@@ -351,6 +351,19 @@ void CaptionTabBar::mouseReleaseEvent(QMouseEvent* event) {
         emit TabCloseRequested(WindowAt(pressed));
 }
 
+void CaptionTabBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool onGap = TabAt(at) < 0 && !NewTabButtonRect().contains(at) && !OverflowButtonRect().contains(at);
+    if (event->button() != Qt::LeftButton || !onGap)
+        return mousePressEvent(event);
+    // Like the rest of the caption band, a gap maximises or restores the window.
+    QWidget* top = window();
+    if (top->isMaximized())
+        top->showNormal();
+    else
+        top->showMaximized();
+}
+
 void CaptionTabBar::leaveEvent(QEvent* event) {
     SetHover(-1, -1, false);
     QWidget::leaveEvent(event);

@@ -81,6 +81,14 @@ TEST_P(CaptionBarTest, TheLogoShowsHomeAndADoubleClickMaximises) {
     EXPECT_TRUE(window->isMaximized());
     QTest::mouseDClick(caption, Qt::LeftButton, {}, QPoint(caption->Tabs()->x() - 3, 10));
     EXPECT_FALSE(window->isMaximized());
+
+    // The strip's free part belongs to the band; a double-click on a tab does not maximise.
+    QWidget document;
+    caption->Tabs()->AddTab(&document, QStringLiteral("Doc"));
+    QTest::mouseDClick(caption->Tabs(), Qt::LeftButton, {}, caption->Tabs()->TabRect(0).center());
+    EXPECT_FALSE(window->isMaximized());
+    QTest::mouseDClick(caption->Tabs(), Qt::LeftButton, {}, QPoint(caption->Tabs()->width() - 2, 10));
+    EXPECT_TRUE(window->isMaximized());
 }
 
 TEST(FramelessEdgesTest, TheBorderBandGivesTheEdges) {

@@ -175,8 +175,9 @@ TEST_P(TabBarTest, ManyTabsOverflowAndTheNewTabButtonStaysReachable) {
     EXPECT_FALSE(bar->TabRect(13).isEmpty()) << "the selected, newest tab is shown";
     EXPECT_TRUE(bar->TabRect(0).isEmpty());
     for (int i = 0; i < bar->Count(); ++i) {
-        if (!bar->TabRect(i).isEmpty())
+        if (!bar->TabRect(i).isEmpty()) {
             EXPECT_GE(bar->TabRect(i).width(), CaptionTabBar::kMinimumTabWidth);
+        }
     }
     EXPECT_LE(bar->NewTabButtonRect().right(), bar->width());
     SendMouse(bar.get(), QEvent::MouseButtonPress, bar->NewTabButtonRect().center(), Qt::LeftButton, Qt::LeftButton);
