@@ -119,6 +119,17 @@ TEST(ParagraphModel, BreaksAreAtSpacesAndPunctuationButNotInsideNumbers) {
     EXPECT_EQ(indexes, (std::vector<int>{3, 8, 9, 14}));
 }
 
+TEST(ParagraphModel, AGapOfHalfASpaceBetweenPiecesIsABreak) {
+    Recognized apart("BT /F3 10 Tf 20 150 Td (ab) Tj ET BT /F3 10 Tf 35 150 Td (cd) Tj ET");
+    Recognized touching("BT /F3 10 Tf 20 150 Td (ab) Tj ET BT /F3 10 Tf 32 150 Td (cd) Tj ET");
+    std::vector<BreakPosition> breaks;
+    ASSERT_EQ(apart.Block(0).lines.front()->GetBreakPositions(breaks), 1);
+    EXPECT_EQ(breaks[0].pieceIndex, 1);
+    EXPECT_EQ(breaks[0].charIndex, 0);
+    breaks.clear();
+    EXPECT_EQ(touching.Block(0).lines.front()->GetBreakPositions(breaks), 0);
+}
+
 TEST(ParagraphModel, PullingAWordUpAddsASpaceAndPlacesItAfterIt) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET BT /F1 12 Tf 20 100 Td (world) Tj ET");
     ASSERT_EQ(page.recognizer->Blocks().size(), 2u);

@@ -143,6 +143,23 @@ TEST(TextEdits, SplittingAPieceCarriesItsRangesRenumbered) {
     EXPECT_EQ(line.SplitPieceAt(piece, 5, false), nullptr);
 }
 
+TEST(TextEdits, TextAtAPointTakesThePlaceOfThePieceStartingBeforeItAndPushesTheRest) {
+    Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 80 150 Td (ccc) Tj ET");
+    CParaLine& line = OnlyLine(page);
+    ASSERT_EQ(line.CountPieces(), 2);
+    const float first = line.Piece(0)->Box().Left();
+    const float second = line.Piece(1)->Box().Left();
+    CParaTextPiece* piece = line.FirstPiece();
+    CParaTextPiece* added = line.InsertTextAtPoint(50, 150, u"bb", FontOf(*piece), 10, piece->GetColor(), 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(line.IndexOf(added), 0);
+    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"bb", "aaa", "ccc"}));
+    EXPECT_EQ(added->TextObject()->Origin().x, 50);
+    const float width = added->Box().Width();
+    EXPECT_NEAR(line.Piece(1)->Box().Left(), first + width, 1e-3);
+    EXPECT_NEAR(line.Piece(2)->Box().Left(), second + width, 1e-3);
+}
+
 TEST(TextEdits, NewTextInARaisedRunIsRaisedOnItsBaseline) {
     Recognized page("BT /F1 12 Tf 20 150 Td (E=mc) Tj ET BT /F1 12 Tf 54.7 150 Td (2) Tj ET");
     CParaLine& line = OnlyLine(page);
