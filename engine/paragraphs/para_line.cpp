@@ -203,7 +203,8 @@ bool CParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, CParaT
             return false;
     }
     // Gap and style.
-    const float gap = tr.x0 - (lr.x1 + static_cast<float>(TrailingSpaces(*last)) * l->TextState()->charSpace);
+    const float charSpace = l->TextState() ? l->TextState()->charSpace : 0;
+    const float gap = tr.x0 - (lr.x1 + static_cast<float>(TrailingSpaces(*last)) * charSpace);
     const bool sameStyle = t->Font() == l->Font() && n.GetFontSize() == last->GetFontSize() &&
                            n.GetColor() == last->GetColor();
     if (!sameStyle && !vertical && std::fabs(gap) > 50)
