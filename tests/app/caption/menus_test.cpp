@@ -1,0 +1,47 @@
+#include <QTest>
+
+#include "caption_fixture.h"
+#include "shell/caption/CaptionMenus.h"
+#include "ui/kit/CVktEdt_DropDownItem.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+
+namespace {
+
+class CaptionMenusTest : public CaptionThemeTest {};
+
+std::vector<std::pair<int, QString>> Entries(const CVktEdt_PopupMenu& menu) {
+    std::vector<std::pair<int, QString>> entries;
+    for (int i = 0; i < menu.Count(); ++i)
+        entries.emplace_back(menu.Item(i)->commandId, menu.Item(i)->GetText());
+    return entries;
+}
+
+TEST_P(CaptionMenusTest, NewDocumentAndTabMenusHoldTheirCommands) {
+    QWidget owner;
+    CVktEdt_PopupMenu create(&owner);
+    caption_menu::FillNewDocumentMenu(create);
+    const std::vector<std::pair<int, QString>> created = {
+        {57601, "Open File..."},           {32948, "Create blank document"},  {32949, "Create From MS Word"},
+        {32950, "Create From PowerPoint"}, {32951, "Create From MS Excel"},   {32954, "Create From Images..."},
+        {33009, "Create From Scanner..."}, {32953, "Combin PDFs..."},
+    };
+    EXPECT_EQ(Entries(create), created);
+    EXPECT_EQ(create.minimumWidth, caption_menu::kMenuWidth);
+
+    CVktEdt_PopupMenu tab(&owner);
+    caption_menu::FillTabMenu(tab);
+    const std::vector<std::pair<int, QString>> tabEntries = {
+        {32955, "Close this tab"}, {32961, "Print..."}, {32960, "Print all"}, {32816, "Properties..."}};
+    EXPECT_EQ(Entries(tab), tabEntries);
+
+    // Chosen from the keyboard, an entry's command is the menu's answer.
+    tab.Popup(0, QPoint(40, 40));
+    for (int step = 0; step < tab.Count() && tab.HighlightedIndex() != 1; ++step)
+        QTest::keyClick(&tab, Qt::Key_Down);
+    QTest::keyClick(&tab, Qt::Key_Return);
+    EXPECT_EQ(tab.Result(), caption_menu::kPrint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CaptionMenusTest, testing::Bool(), ModeName);
+
+}  // namespace
