@@ -30,6 +30,20 @@ void Fill(CVktEdt_PopupMenu& menu, int menuId, const Entry* entries, int count) 
 
 }  // namespace
 
+int CheckedLanguageCommand(int languageNumber) {
+    static constexpr struct {
+        int language;
+        int command;
+    } kLanguages[] = {
+        {0, 12001},  {15, 12004}, {13, 12002}, {17, 12005}, {28, 12006}, {38, 12006},
+        {23, 12007}, {6, 12009},  {7, 12010},  {32, 12011}, {30, 12016}, {26, 32986},
+    };
+    for (const auto& entry : kLanguages)
+        if (entry.language == languageNumber)
+            return entry.command;
+    return 0;
+}
+
 void FillNewDocumentMenu(CVktEdt_PopupMenu& menu) {
     static constexpr Entry kEntries[] = {
         {kOpenFile, "Open File..."},

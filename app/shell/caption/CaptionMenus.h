@@ -31,6 +31,10 @@ inline constexpr int kPrint = 32961;
 inline constexpr int kMenuWidth = 200;
 inline constexpr int kRowHeight = 32;
 
+// The command of the main menu's "Languages" entry that carries the check mark for a
+// language number; 0 for a language the menu does not list.
+int CheckedLanguageCommand(int languageNumber);
+
 void FillNewDocumentMenu(CVktEdt_PopupMenu& menu);
 void FillTabMenu(CVktEdt_PopupMenu& menu);
 

@@ -9,6 +9,16 @@ namespace {
 
 class CaptionMenusTest : public CaptionThemeTest {};
 
+TEST(LanguageMenuTest, EachLanguageChecksItsEntry) {
+    const struct {
+        int language, command;
+    } cases[] = {{0, 12001},  {15, 12004}, {13, 12002}, {17, 12005}, {28, 12006}, {38, 12006}, {23, 12007},
+                 {6, 12009},  {7, 12010},  {32, 12011}, {30, 12016}, {26, 32986}, {9, 0},     {5, 0},
+                 {8, 0},      {21, 0},     {29, 0},     {16, 0},     {33, 0},     {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(caption_menu::CheckedLanguageCommand(c.language), c.command) << c.language;
+}
+
 std::vector<std::pair<int, QString>> Entries(const CVktEdt_PopupMenu& menu) {
     std::vector<std::pair<int, QString>> entries;
     for (int i = 0; i < menu.Count(); ++i)
