@@ -231,11 +231,19 @@ TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
     EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kSecurityTab);
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, security);
     EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kSecurityTab) << "a second click keeps it";
-    QTest::mouseMove(&dialog, description);
+    // Moves go straight to the dialog: a window system drops a move to where the pointer is.
+    auto move = [&dialog](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), dialog.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &event);
+    };
+    move(description);
     EXPECT_EQ(dialog.HotTab(), CDocumentPropertiesDlg::kDescriptionTab);
-    QTest::mouseMove(&dialog, QPoint(10, 10));
+    move(QPoint(10, 10));
     EXPECT_EQ(dialog.HotTab(), -1);
 
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.setFocus();
     QTest::keyClick(&dialog, Qt::Key_Left);
     EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kDescriptionTab);
