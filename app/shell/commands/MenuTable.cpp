@@ -81,7 +81,6 @@ constexpr MenuRow kViewMenu[] = {
     {0, kZoomFitPage, "Fit page"},
     {0, kZoomFitWidth, "Fit width"},
     {0, kZoomFitVisible, "Fit visible"},
-    {0, kPageMenuFitHeight, "Fit Height\t\t(Ctrl+3)", kPageMenu},
     {0, 0, nullptr},
     {0, 0, "Page Display"},
     {1, 33055, "Single Page", kPageMenu, true},
@@ -154,6 +153,11 @@ constexpr KeyRow kKeys[] = {
     {Qt::CTRL | Qt::SHIFT | Qt::Key_S, kFileSaveAs, CommandOrigin::FrameKey},
     {Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus, kZoomIn, CommandOrigin::FrameKey},
     {Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus, kZoomOut, CommandOrigin::FrameKey},
+    // X11 reports the keypad's keys to shortcuts without their keypad mark: the zoom steps
+    // take the main keyboard's plus and minus as well (and "=", plus without Shift).
+    {Qt::CTRL | Qt::Key_Plus, kZoomIn, CommandOrigin::FrameKey},
+    {Qt::CTRL | Qt::Key_Equal, kZoomIn, CommandOrigin::FrameKey},
+    {Qt::CTRL | Qt::Key_Minus, kZoomOut, CommandOrigin::FrameKey},
     {Qt::CTRL | Qt::Key_Z, kEditUndo},
     {Qt::ALT | Qt::Key_Backspace, kEditUndo},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, kEditRedo},
