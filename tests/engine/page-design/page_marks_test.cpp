@@ -100,6 +100,35 @@ std::vector<fz_irect> MarkAreas(const std::filesystem::path& file, int index) {
     return areas;
 }
 
+// The settings texts the marks of a saved page carry.
+std::vector<std::string> StoredSettings(const std::filesystem::path& file, int index) {
+    std::vector<std::string> texts;
+    DocumentPtr document = Open(file);
+    IPDF_Page* page = document->LoadPage(index);
+    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
+    impl->ParseContent();
+    for (const auto& object : impl->Model()) {
+        const CPDF_FormObject* form = object->AsForm();
+        if (form && form->Form() && !pdsdk::MarkPrivateOf(form->Form()->Stream()).empty())
+            texts.push_back(pdsdk::ReadDocSettings(form->Form()->Stream()));
+    }
+    page->Release();
+    return texts;
+}
+
+// The text written again after reading it with the settings class its root names.
+std::string ReadAndWrite(const std::string& xml) {
+    std::unique_ptr<CBaseSettings> settings;
+    if (xml.find("<BackgroundSettings") != std::string::npos)
+        settings = std::make_unique<CBackGroundSettings>();
+    else if (xml.find("<WatermarkSettings") != std::string::npos)
+        settings = std::make_unique<CWatermarkSettings>();
+    else
+        settings = std::make_unique<CHeaderFooterSettings>();
+    settings->FromXml(xml.data(), xml.size());
+    return settings->ToXml();
+}
+
 // Pixels that differ by more than a shade, outside the areas.
 int ChangesOutside(const Gray& before, const Gray& after, const std::vector<fz_irect>& areas) {
     if (before.width != after.width || before.height != after.height)
@@ -286,6 +315,8 @@ TEST_P(PageMarksOnCorpus, MarksApplyRemoveAndReapplyCleanly) {
             ASSERT_EQ(Save(document.get(), files.once), 1);
         }
         EXPECT_EQ(QpdfCheck(files.once), 0);
+        for (const std::string& xml : StoredSettings(files.once, 0))
+            EXPECT_EQ(ReadAndWrite(xml), xml);
         texts = PageTexts(files.once);
         ASSERT_EQ(static_cast<int>(texts.size()), pages);
         for (int i = 0; i < pages; ++i)

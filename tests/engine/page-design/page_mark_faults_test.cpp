@@ -1,0 +1,232 @@
+// Page-mark behaviours that once went wrong: optional-content groups made per page, content
+// shrunk again at every add, cached blocks showing an old date, builds that claimed success
+// after a failed load or cached an empty form, and placement on rotated pages.
+#include <gtest/gtest.h>
+
+#include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
+#include "IPDF_PageDesigner.h"
+#include "engine/save/saved_pdf.h"
+#include "page-design/mark_element.h"
+#include "page-design/mark_geometry.h"
+#include "pdsdk.h"
+#include "sdk/document.h"
+#include "support/engine_handles.h"
+#include "support/test_env.h"
+#include "core/mupdf_guard.h"
+
+using namespace pelcaro_test;
+using namespace save_test;
+
+namespace {
+
+struct DesignerDeleter {
+    void operator()(IPDF_PageDesigner* designer) const {
+        if (designer)
+            designer->Destroy();
+    }
+};
+using DesignerPtr = std::unique_ptr<IPDF_PageDesigner, DesignerDeleter>;
+
+pdf_document* PdfOf(IPDF_Document* document) { return static_cast<CPDSDK_DocumentImpl*>(document)->Pdf(); }
+
+DocumentPtr Created(int pages) {
+    DocumentPtr document(PDSDK_NewDocument());
+    EXPECT_EQ(document->CreateNew(612, 792, pages), 1);
+    return document;
+}
+
+// Removes and adds the mark on every page, as the document view does.
+void Apply(IPDF_Document* document, IPDF_PageDesigner* designer, int type) {
+    for (int i = 0; i < document->GetPageCount(); ++i) {
+        IPDF_Page* page = document->LoadPage(i);
+        page->ParseContent();
+        designer->RemoveFromPage(page, type);
+        EXPECT_EQ(designer->AddToPage(page, i, type), 1);
+        page->GenerateContent();
+        page->Release();
+    }
+}
+
+int CountGroups(IPDF_Document* document) {
+    fz_context* ctx = pdsdk::Ctx();
+    int count = 0;
+    pdsdk::TryMu(ctx, [&] {
+        count = pdf_array_len(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, PdfOf(document)), "Root/OCProperties/OCGs"));
+    });
+    return count;
+}
+
+std::vector<std::string> TextsOf(IPDF_Document* document) {
+    const std::filesystem::path path = NewTempFolder("texts") / "saved.pdf";
+    EXPECT_EQ(Save(document, path), 1);
+    return PageTexts(path);
+}
+
+TEST(PageMarkFaults, OneOptionalContentGroupPerKindAndDocument) {
+    DocumentPtr document = Created(4);
+    for (int round = 0; round < 2; ++round) {
+        DesignerPtr designer(document->CreatePageDesigner());
+        designer->SetFooterTexts(IPDF_PageDesigner::kHeaderFooter, u"f", nullptr, nullptr);
+        designer->SetColor(IPDF_PageDesigner::kBackground, 0x00FF00);
+        Apply(document.get(), designer.get(), IPDF_PageDesigner::kHeaderFooter);
+        Apply(document.get(), designer.get(), IPDF_PageDesigner::kBackground);
+        EXPECT_EQ(CountGroups(document.get()), 2) << "round " << round;
+    }
+}
+
+// The content is shrunk once for the marks of a kind, and restored when they go.
+TEST(PageMarkFaults, ShrinkIsMadeOnceAndUndoneOnRemoval) {
+    DocumentPtr document = Created(1);
+    IPDF_Page* page = document->LoadPage(0);
+    page->ParseContent();
+    const FloatPoint corners[] = {{0, 0}, {612, 0}, {612, 792}, {0, 792}};
+    const int kinds[] = {kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo | kPathCloseFlag};
+    ASSERT_NE(page->AddPathObject(0, 0, 0x0000FF, corners, kinds, 4), nullptr);
+    page->GenerateContent();
+    page->Release();
+
+    DesignerPtr designer(document->CreatePageDesigner());
+    designer->SetShrinkToFit(IPDF_PageDesigner::kHeaderFooter, 1);
+    designer->SetFooterTexts(IPDF_PageDesigner::kHeaderFooter, nullptr, u"<<1>>", nullptr);
+    auto squareBox = [&] {
+        IPDF_Page* p = document->LoadPage(0);
+        p->ParseContent();
+        PageRect box{};
+        for (int i = 0; i < p->CountObjects(); ++i)
+            if (p->GetObject(i)->GetType() == 2)
+                p->GetObject(i)->GetBounds(&box);
+        p->Release();
+        return box;
+    };
+    auto add = [&] {
+        IPDF_Page* p = document->LoadPage(0);
+        p->ParseContent();
+        designer->AddToPage(p, 0, IPDF_PageDesigner::kHeaderFooter);
+        p->GenerateContent();
+        p->Release();
+    };
+    const PageRect original = squareBox();
+    add();
+    const PageRect shrunk = squareBox();
+    EXPECT_NEAR(shrunk.top - shrunk.bottom, 720, 0.01);
+    EXPECT_NEAR(shrunk.bottom, 36, 0.01);
+    add();
+    EXPECT_NEAR(squareBox().top - squareBox().bottom, 720, 0.01);
+
+    IPDF_Page* p = document->LoadPage(0);
+    p->ParseContent();
+    EXPECT_EQ(designer->RemoveFromPage(p, IPDF_PageDesigner::kHeaderFooter), 1);
+    p->GenerateContent();
+    p->Release();
+    const PageRect restored = squareBox();
+    EXPECT_NEAR(restored.bottom, original.bottom, 0.01);
+    EXPECT_NEAR(restored.top, original.top, 0.01);
+}
+
+// A cached block is used only while it shows the same text: a new date makes a new block.
+TEST(PageMarkFaults, CachedBlocksFollowTheDate) {
+    DocumentPtr document = Created(2);
+    DesignerPtr designer(document->CreatePageDesigner());
+    designer->SetHeaderTexts(IPDF_PageDesigner::kHeaderFooter, u"<<m/d/yyyy>>", nullptr, nullptr);
+    designer->SetDateFormat(2);
+    for (int i = 0; i < 2; ++i) {
+        designer->SetHeaderFooterValues(2024 + i, 1 + i, 10 + i);
+        IPDF_Page* page = document->LoadPage(i);
+        page->ParseContent();
+        designer->AddToPage(page, i, IPDF_PageDesigner::kHeaderFooter);
+        page->GenerateContent();
+        page->Release();
+    }
+    const std::vector<std::string> texts = TextsOf(document.get());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("1/10/2024"), std::string::npos);
+    EXPECT_NE(texts[1].find("2/11/2025"), std::string::npos);
+}
+
+// Updating a header and footer in place rebuilds it.
+TEST(PageMarkFaults, UpdateOnPageRebuildsHeadersAndFooters) {
+    DocumentPtr document = Created(1);
+    DesignerPtr designer(document->CreatePageDesigner());
+    designer->SetFooterTexts(IPDF_PageDesigner::kHeaderFooter, u"old", nullptr, nullptr);
+    Apply(document.get(), designer.get(), IPDF_PageDesigner::kHeaderFooter);
+    designer->SetFooterTexts(IPDF_PageDesigner::kHeaderFooter, u"new", nullptr, nullptr);
+    IPDF_Page* page = document->LoadPage(0);
+    page->ParseContent();
+    EXPECT_EQ(designer->UpdateOnPage(page, 0, IPDF_PageDesigner::kHeaderFooter), 1);
+    page->GenerateContent();
+    page->Release();
+    const std::vector<std::string> texts = TextsOf(document.get());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].find("old"), std::string::npos);
+    EXPECT_NE(texts[0].find("new"), std::string::npos);
+}
+
+// A source that cannot be loaded adds nothing and reports it; nothing empty is kept, so
+// the file works once it is there.
+TEST(PageMarkFaults, FailedSourceLoadAddsNothingAndIsNotCached) {
+    DocumentPtr document = Created(1);
+    DesignerPtr designer(document->CreatePageDesigner());
+    const std::filesystem::path source = NewTempFolder("source") / "later.pdf";
+    designer->SetSource(IPDF_PageDesigner::kBackground, IPDF_PageDesigner::kSourcePdf, nullptr,
+                        source.u16string().c_str(), nullptr, 0);
+    IPDF_Page* page = document->LoadPage(0);
+    page->ParseContent();
+    const int before = page->CountObjects();
+    EXPECT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
+    EXPECT_EQ(page->CountObjects(), before);
+
+    std::filesystem::copy_file(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
+    EXPECT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 1);
+    EXPECT_EQ(page->CountObjects(), before + 1);
+    page->Release();
+}
+
+// A source named in a document's settings is a label: loading the settings opens nothing.
+TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
+    DocumentPtr document = Created(1);
+    const std::filesystem::path source = NewTempFolder("named") / "stamp.pdf";
+    std::filesystem::copy_file(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
+    {
+        DesignerPtr designer(document->CreatePageDesigner());
+        designer->SetSource(IPDF_PageDesigner::kBackground, IPDF_PageDesigner::kSourcePdf, nullptr,
+                            source.u16string().c_str(), nullptr, 0);
+        Apply(document.get(), designer.get(), IPDF_PageDesigner::kBackground);
+    }
+    DesignerPtr reader(document->CreatePageDesigner());
+    ASSERT_EQ(reader->LoadBackgroundFromPage(0, 1), 1);
+    EXPECT_EQ(std::u16string(reader->GetSourceFile(IPDF_PageDesigner::kBackground)), u"stamp.pdf");
+    EXPECT_EQ(reader->GetSourceKind(IPDF_PageDesigner::kBackground), IPDF_PageDesigner::kSourcePdf);
+    IPDF_Page* page = document->LoadPage(0);
+    page->ParseContent();
+    EXPECT_EQ(reader->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
+    page->Release();
+}
+
+TEST(MarkGeometry, ZeroSizedBoxesFitAtScaleOne) {
+    EXPECT_EQ(pdsdk::GetFitScale(fz_identity, fz_make_rect(0, 0, 0, 50), fz_make_rect(0, 0, 612, 792)), 1.0f);
+    EXPECT_NEAR(pdsdk::GetFitScale(fz_identity, fz_make_rect(0, 0, 100, 50), fz_make_rect(0, 0, 612, 792)), 6.12f,
+                1e-5);
+}
+
+// A /Rotate held by the page tree counts as the page's own.
+TEST(MarkGeometry, InheritedRotationIsHonoured) {
+    DocumentPtr document = Created(1);
+    fz_context* ctx = pdsdk::Ctx();
+    pdf_obj* page = nullptr;
+    pdsdk::TryMu(ctx, [&] {
+        page = pdf_lookup_page_obj(ctx, PdfOf(document.get()), 0);
+        pdf_dict_del(ctx, page, PDF_NAME(Rotate));
+        pdf_dict_put_int(ctx, pdf_dict_get(ctx, page, PDF_NAME(Parent)), PDF_NAME(Rotate), 450);
+    });
+    EXPECT_EQ(pdsdk::PageQuarterTurns(page), 1);
+    const fz_rect displayed = pdsdk::DisplayedPageBox(page);
+    EXPECT_EQ(displayed.x1, 792);
+    EXPECT_EQ(displayed.y1, 612);
+    // The displayed top-left corner is the page's origin.
+    const fz_point corner = fz_transform_point(fz_make_point(0, 612), pdsdk::DisplayToPage(page));
+    EXPECT_NEAR(corner.x, 0, 1e-4);
+    EXPECT_NEAR(corner.y, 0, 1e-4);
+}
+
+}  // namespace
