@@ -163,8 +163,8 @@ IPDF_Annot* CPDSDK_AnnotListImpl::CreateAnnot(int type) {
         pdf_dict_put_name(ctx, dict, PDF_NAME(Subtype), kitSquare ? "Square" : subtype);
         if (kitSquare)
             pdf_dict_puts_dict(ctx, dict, "AAPL:AKExtras", 0);
-        pdf_dict_put(ctx, dict, PDF_NAME(P), page);
     });
+    PutReference(dict, "P", page);
     IPDF_Annot* made = ok ? InsertAt(GetCount(), dict, nullptr) : nullptr;
     pdf_drop_obj(ctx, dict);
     return made;

@@ -89,6 +89,12 @@ TEST(AnnotRoundTrip, EveryDrawnTypeSurvivesSaveAndRendersAlikeInPoppler) {
         ASSERT_FALSE(appearance.empty());
         const auto saved = SaveCopy(document.get(), std::string(shape.name) + "-saved.pdf");
         EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+        auto pdf = ReadWithQpdf(saved);
+        const std::vector<int> annots = AnnotObjectNumbers(*pdf);
+        ASSERT_EQ(annots.size(), 1u);
+        QPDFObjectHandle pageLink = pdf->getObjectByID(annots[0], 0).getKey("/P");
+        EXPECT_TRUE(pageLink.isIndirect());
+        EXPECT_EQ(pageLink.getObjectID(), pdf->getAllPages().at(0).getObjectID());
 
         DocumentPtr reopened = OpenPdf(saved);
         ASSERT_TRUE(reopened);
