@@ -3,6 +3,8 @@
 // after a failed load or cached an empty form, and placement on rotated pages.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "IPDF_PageDesigner.h"
@@ -201,6 +203,63 @@ TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
     page->ParseContent();
     EXPECT_EQ(reader->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
     page->Release();
+}
+
+// Dark pixels of the page as pdftoppm shows it (rotation applied), by band: the top and
+// bottom tenth and the rest.
+struct Bands {
+    int top = 0;
+    int middle = 0;
+    int bottom = 0;
+};
+
+Bands DarkBands(const std::filesystem::path& file) {
+    const std::filesystem::path prefix = NewTempFolder("bands") / "page";
+    EXPECT_EQ(RunCommand("pdftoppm -gray -singlefile -r 36 " + Quoted(file.string()) + " " + Quoted(prefix.string())), 0);
+    const std::string bytes = ReadFile(prefix.string() + ".pgm");
+    std::istringstream in(bytes);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    const size_t start = static_cast<size_t>(in.tellg());
+    Bands bands;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (static_cast<unsigned char>(bytes[start + size_t(y) * width + x]) < 128)
+                (y < height / 10 ? bands.top : y >= height - height / 10 ? bands.bottom : bands.middle)++;
+    return bands;
+}
+
+// On a page turned by /Rotate, headers and footers lie at the top and bottom edges of the
+// page as it is shown, whether the page or its page tree holds the rotation.
+TEST(PageMarkFaults, HeadersFollowThePageAsShown) {
+    for (const bool inherited : {false, true}) {
+        SCOPED_TRACE(inherited ? "inherited" : "own");
+        DocumentPtr document = Created(1);
+        fz_context* ctx = pdsdk::Ctx();
+        pdsdk::TryMu(ctx, [&] {
+            pdf_obj* page = pdf_lookup_page_obj(ctx, PdfOf(document.get()), 0);
+            pdf_obj* holder = inherited ? pdf_dict_get(ctx, page, PDF_NAME(Parent)) : page;
+            pdf_dict_del(ctx, page, PDF_NAME(Rotate));
+            pdf_dict_put_int(ctx, holder, PDF_NAME(Rotate), 90);
+        });
+        DesignerPtr designer(document->CreatePageDesigner());
+        designer->SetFont(IPDF_PageDesigner::kHeaderFooter, nullptr, nullptr, 24, 0, 0);
+        designer->SetHeaderTexts(IPDF_PageDesigner::kHeaderFooter, u"HEADER", nullptr, nullptr);
+        designer->SetFooterTexts(IPDF_PageDesigner::kHeaderFooter, nullptr, nullptr, u"FOOTER");
+        Apply(document.get(), designer.get(), IPDF_PageDesigner::kHeaderFooter);
+        const std::filesystem::path path = NewTempFolder("rotated") / "rotated.pdf";
+        ASSERT_EQ(Save(document.get(), path), 1);
+        const Bands bands = DarkBands(path);
+        EXPECT_GT(bands.top, 0);
+        EXPECT_GT(bands.bottom, 0);
+        EXPECT_EQ(bands.middle, 0);
+        const std::vector<std::string> texts = PageTexts(path);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("HEADER"), std::string::npos);
+        EXPECT_NE(texts[0].find("FOOTER"), std::string::npos);
+    }
 }
 
 TEST(MarkGeometry, ZeroSizedBoxesFitAtScaleOne) {
