@@ -3,6 +3,8 @@
 // the appearance streams as the engine does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "annot_fixture.h"
 #include "engine/save/saved_pdf.h"
 #include "support/raw_pdf.h"
@@ -154,6 +156,35 @@ TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
         EXPECT_EQ(at(125, 300 - 125) == 0, c.drawn) << c.name;
         EXPECT_EQ(at(175, 300 - 175), 255) << c.name;
     }
+}
+
+// Annotations of other programs without an appearance, of types the engine does not draw
+// itself, are shown as MuPDF synthesises them; the synthesis stays out of the saved file.
+TEST(AnnotRoundTrip, SynthesisedAppearancesAreShownButNotSaved) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    const render_test::RgbImage drawn = RenderWithEngine(page.get(), 72);
+    IPDF_AnnotList* list = page->GetAnnotList();
+    ASSERT_EQ(list->GetCount(), 3);
+    // The highlight's yellow is on the page: its first quad spans 142-207 x 696-719 (rows
+    // counted from the top in the image).
+    const int top = static_cast<int>(std::lround(page->GetHeight())) - 719;
+    int yellow = 0, pixels = 0;
+    for (int y = top + 2; y < top + 22; ++y)
+        for (int x = 144; x < 205; ++x, ++pixels) {
+            const uint8_t* p = &drawn.rgb[(static_cast<size_t>(y) * drawn.width + x) * 3];
+            yellow += p[0] > 200 && p[1] > 200 && p[2] < 100;
+        }
+    EXPECT_GT(yellow, pixels / 3);
+
+    auto pdf = ReadWithQpdf(SaveCopy(document.get(), "synthesised.pdf"));
+    QPDFObjectHandle saved = pdf->getAllPages().at(0);
+    QPDFObjectHandle annots = saved.getKey("/Annots");
+    ASSERT_EQ(annots.getArrayNItems(), 3);
+    for (int i = 0; i < annots.getArrayNItems(); ++i)
+        EXPECT_FALSE(annots.getArrayItem(i).hasKey("/AP")) << i;
 }
 
 }  // namespace
