@@ -181,6 +181,23 @@ TEST_F(FindResultsTest, CardsWrapTheirTextToTheListWidth) {
     EXPECT_EQ(joined, QString::fromStdU16String(results_->ResultAt(0).text));
 }
 
+TEST_F(FindResultsTest, AChangedDocumentIsSearchedAsItIsNow) {
+    const std::filesystem::path file = view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString();
+    Open(file);
+    // As the delete command leaves it: a page fewer, not yet saved.
+    ASSERT_TRUE(document_->DeletePages(0, 1));
+    document_->SetModified(1);
+    results_->StartSearch("text", false, false);
+    WaitForSearch();
+    // The hits of the file's pages 2 to 4, now pages 1 to 3.
+    std::map<int, int> expected;
+    for (const auto& [page, count] : PdftotextHits(file, "text")) {
+        if (page > 0)
+            expected[page - 1] = count;
+    }
+    EXPECT_EQ(ShownHits(), expected);
+}
+
 TEST_F(FindResultsTest, AnEncryptedDocumentIsSearchedFromAnEncryptedCopy) {
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("find") / "locked.pdf";
     const std::filesystem::path source = view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString();
