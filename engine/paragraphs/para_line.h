@@ -100,6 +100,19 @@ public:
     // Joins line m in front of this one. Answers how far the top came down (the right edge moved
     // left on a vertical line) and how far the bottom went down.
     void PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange);
+    // Where the line must break so that its text ends before x: out names the piece and the
+    // character that starts the next line. False for a skewed or vertical line and for a line
+    // that ends before x. The break never falls inside a web address nor before punctuation, and
+    // a word without a break before it breaks at its first character past x.
+    bool FindWrapPoint(float x, BreakPosition& out) const;
+    // The nearest break before character a of the piece at pieceIndex whose next character is not
+    // punctuation: after a space or a punctuation mark, or before a CJK character. False when
+    // there is none on the line before that place.
+    bool FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const;
+    // Spreads a line that is not wider than right - left and has a break to end at right: the
+    // word spacing grows by 0.5 (then shrinks by 0.1) a round, at most 99 rounds each, and what is
+    // left is shared by the gaps between pieces.
+    void Justify(float left, float right);
 
     // Styling.
     // Moves a piece along the line's advance (x, or y on a vertical line).
