@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "page-design/resource_rename.h"
 #include "page-design/text_block.h"
 #include "pdf-extensions/content_syntax.h"
 #include "core/mupdf_guard.h"
@@ -144,7 +145,7 @@ fz_rect BuildFromPdf(pdf_document* doc, pdf_obj* formStream, const CMarkSource& 
     for (fz_buffer* buffer : import.buffers)
         fz_drop_buffer(ctx, buffer);
     pdf_drop_document(ctx, sourceDoc);
-    return ok ? box : fz_empty_rect;
+    return ok && RenameFormResources(doc, formStream) ? box : fz_empty_rect;
 }
 
 fz_rect BuildFromImage(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source) {
