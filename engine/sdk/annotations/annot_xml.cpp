@@ -146,7 +146,7 @@ const Element* FirstChildNamed(const Element& element, const std::string& tag) {
 }
 
 // The value of a scalar element (Types 1 to 4) as a new object, or null.
-pdf_obj* NewScalar(pdf_document* doc, const Element& element) {
+pdf_obj* NewScalar(const Element& element) {
     const int type = TypeOf(element);
     const std::string text = Utf16ToUtf8(ValueOf(element));
     const double number = type == kXmlNumber ? xml::ReadFloat(ValueOf(element)) : 0;
@@ -339,8 +339,7 @@ bool CPDSDK_AnnotXML::WriteArray(const std::string& name, pdf_obj* array, Elemen
         }
         if (number)
             active_.insert(number);
-        pdf_obj* resolved = annot::Item(array, i);
-        const bool ok = resolved && WriteValue(name, resolved, *child, true, depth);
+        const bool ok = WriteValue(name, item, *child, true, depth);
         if (number)
             active_.erase(number);
         if (ok)
@@ -355,20 +354,17 @@ bool CPDSDK_AnnotXML::WriteIndirect(const std::string& name, pdf_obj* target, El
     const int kind = KindOf(target, true);
     auto child = NewElement(name);
     child->SetAttribute(kTypeAttr, xml::FormatInteger(kind));
-    pdf_obj* resolved = annot::IsDict(target) || annot::IsArray(target) || annot::IsName(target)
-                            ? target
-                            : nullptr;
     bool append = false;
     switch (kind) {
     case kXmlName:
-        child->SetAttribute(kValueAttr, Wide(annot::Bytes(resolved)));
+        child->SetAttribute(kValueAttr, Wide(annot::Bytes(target)));
         append = true;
         break;
     case kXmlArray:
-        append = WriteArray(name, resolved, *child, depth + 1);
+        append = WriteArray(name, target, *child, depth + 1);
         break;
     case kXmlDict:
-        append = WriteDict(resolved, *child, depth + 1);
+        append = WriteDict(target, *child, depth + 1);
         break;
     case kXmlStream: {
         auto dictElement = NewElement(name);
@@ -416,7 +412,7 @@ bool CPDSDK_AnnotXML::ReadDict(const Element& element, pdf_obj* dict, int depth)
         case kXmlNumber:
         case kXmlString:
         case kXmlName:
-            if (pdf_obj* value = NewScalar(doc_, *child)) {
+            if (pdf_obj* value = NewScalar(*child)) {
                 TryMu(ctx, [&] { pdf_dict_puts_drop(ctx, dict, keyText, value); });
             }
             break;
@@ -460,7 +456,7 @@ bool CPDSDK_AnnotXML::ReadArray(const Element& element, pdf_obj* array, int dept
         const int type = TypeOf(*child);
         pdf_obj* value = nullptr;
         if (type >= kXmlBool && type <= kXmlName) {
-            value = NewScalar(doc_, *child);
+            value = NewScalar(*child);
         } else if (type == kXmlArray || type == kXmlDict) {
             TryMu(ctx, [&] { value = type == kXmlArray ? pdf_new_array(ctx, doc_, 4) : pdf_new_dict(ctx, doc_, 4); });
             const bool ok = value && (type == kXmlArray ? ReadArray(*child, value, depth + 1)

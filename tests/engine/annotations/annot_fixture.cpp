@@ -27,7 +27,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 }  // namespace
 
-std::filesystem::path PageWithAnnots(const std::vector<std::string>& annots, const std::string& name) {
+std::filesystem::path PageWithAnnots(const std::vector<std::string>& annots, const std::string& name,
+                                     const std::vector<std::string>& others) {
     std::string refs;
     for (size_t i = 0; i < annots.size(); ++i)
         refs += std::to_string(4 + i) + " 0 R ";
@@ -38,6 +39,7 @@ std::filesystem::path PageWithAnnots(const std::vector<std::string>& annots, con
             (annots.empty() ? std::string() : " /Annots [" + refs + "]") + " >>"};
     for (const std::string& body : annots)
         objects.push_back(Replaced(body, "PAGE", "3 0 R"));
+    objects.insert(objects.end(), others.begin(), others.end());
     const std::filesystem::path path = pelcaro_test::NewTempFolder("annots") / name;
     pelcaro_test::WriteFile(path, pelcaro_test::RawPdf(objects));
     return path;

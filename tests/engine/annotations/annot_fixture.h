@@ -23,8 +23,10 @@ template <typename T>
 using Owned = pelcaro_test::Released<T>;
 
 // A 300 x 300 page whose /Annots holds the given annotation dictionaries (objects 4 onwards,
-// in order; "PAGE" in a body is replaced by the page's reference "3 0 R").
-std::filesystem::path PageWithAnnots(const std::vector<std::string>& annots, const std::string& name = "annots.pdf");
+// in order; "PAGE" in a body is replaced by the page's reference "3 0 R"), followed by other
+// objects the annotations refer to.
+std::filesystem::path PageWithAnnots(const std::vector<std::string>& annots, const std::string& name = "annots.pdf",
+                                     const std::vector<std::string>& others = {});
 
 DocumentPtr OpenPdf(const std::filesystem::path& path);
 

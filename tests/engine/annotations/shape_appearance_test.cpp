@@ -6,7 +6,10 @@
 #include <clocale>
 
 #include "annot_fixture.h"
+#include "annotations/appearance_store.h"
 #include "annotations/dict_access.h"
+#include "support/raw_pdf.h"
+#include "sdk/page.h"
 
 namespace {
 
@@ -173,6 +176,33 @@ TEST(ShapeAppearance, NumbersIgnoreTheLocale) {
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(content.find(','), std::string::npos) << content;
     EXPECT_TRUE(Holds(content, "0.200000 0.400000 0.600000 RG")) << content;
+}
+
+// Appearances are stored in place: a state joins the others, and writing again reuses the
+// stream, so references to it elsewhere stay valid.
+TEST(AppearanceStorage, StatesJoinAndStreamsAreReused) {
+    DocumentPtr document = OpenPdf(PageWithAnnots(
+        {"<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N << /Off 6 0 R >> >> >>",
+         "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] >>"},
+        "states.pdf", {pelcaro_test::RawStream("0 g 0 0 10 10 re f\n", "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    pdf_document* doc = dynamic_cast<CPDSDK_PageImpl*>(page.get())->Pdf();
+    IPDF_AnnotList* list = page->GetAnnotList();
+    pdf_obj* widget = list->GetAnnot(0)->GetDict();
+    const da::Box box{0, 0, 10, 10};
+    ASSERT_NE(da::WriteAppearanceStream(doc, widget, "N", box, fz_identity, "1 g\n", "On"), nullptr);
+    pdf_obj* states = da::Get(da::Get(widget, "AP"), "N");
+    EXPECT_EQ(da::ObjectNumber(da::Get(states, "Off")), 6);
+    EXPECT_GT(da::ObjectNumber(da::Get(states, "On")), 6);
+
+    pdf_obj* square = list->GetAnnot(1)->GetDict();
+    pdf_obj* first = da::WriteAppearanceStream(doc, square, "N", box, fz_translate(-1, -2), "0 g\n");
+    const int number = da::ObjectNumber(first);
+    pdf_obj* second = da::WriteAppearanceStream(doc, square, "N", box, fz_identity, "1 0 0 rg\n");
+    EXPECT_EQ(da::ObjectNumber(second), number);
+    EXPECT_EQ(AppearanceText(list->GetAnnot(1)), "1 0 0 rg\n");
+    EXPECT_EQ(da::Numbers(da::Get(second, "Matrix")), (std::vector<double>{1, 0, 0, 1, 0, 0}));
+    EXPECT_TRUE(da::NameIs(da::Get(second, "Subtype"), "Form"));
 }
 
 }  // namespace
