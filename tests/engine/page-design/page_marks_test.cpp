@@ -323,6 +323,17 @@ TEST_P(PageMarksOnCorpus, MarksApplyRemoveAndReapplyCleanly) {
             for (const std::string& expected : mark.texts(i, pages))
                 EXPECT_NE(texts[i].find(expected), std::string::npos) << "page " << i << ": " << expected;
 
+        // The mark is found again, by its own kind only.
+        {
+            DocumentPtr marked = Open(files.once);
+            DesignerPtr reader(marked->CreatePageDesigner());
+            using Load = int (IPDF_PageDesigner::*)(int, int);
+            const Load loads[] = {&IPDF_PageDesigner::LoadBackgroundFromPage, &IPDF_PageDesigner::LoadWatermarkFromPage,
+                                  &IPDF_PageDesigner::LoadHeaderFooterFromPage, &IPDF_PageDesigner::LoadBatesFromPage};
+            for (int type = 0; type < 4; ++type)
+                EXPECT_EQ(((*reader).*loads[type])(0, 1), type == mark.type ? 1 : 0) << "load of type " << type;
+        }
+
         // Applying again over the saved file gives what applying once gave.
         {
             DocumentPtr again = Open(files.once);
