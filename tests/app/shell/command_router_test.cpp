@@ -185,11 +185,15 @@ TEST_F(CommandRouterTest, ItemsOtherThanActionsAreRefreshedUntilRemoved) {
     EXPECT_FALSE(button.shown);
 }
 
-// The menus as tables: every command of the tables is a menu item or a key, the English
-// template that LocalizeMenu restores has the menu's shape, and no id appears twice for one
-// origin in one menu.
+// The menus as tables: the English template that LocalizeMenu restores has the menu's shape,
+// and no id appears twice in one menu, since LocalizeMenu finds an item by its id.
 TEST(MenuTable, TemplatesFollowTheMenusAndEveryKeyHasACommand) {
     for (const MenuDefinition& definition : MainWindowMenus()) {
+        std::map<int, int> uses;
+        for (const MenuRow& row : definition.rows) {
+            if (row.command != 0)
+                EXPECT_EQ(++uses[row.command], 1) << definition.key << " lists " << row.command << " twice";
+        }
         CommandRouter router([] { return CommandRoute{}; });
         QMenu menu;
         FillMenu(&menu, definition.rows, router);

@@ -256,7 +256,6 @@ TEST_F(FrameCommandsTest, TheMenusListEveryCommandWithItsKeys) {
         {kEditCopy, CommandOrigin::Main, "Ctrl+C"},
         {kEditSelectAll, CommandOrigin::Main, "Ctrl+A"},
         {command_ids::kZoomFitWidth, CommandOrigin::Main, "Ctrl+Num+2"},
-        {kPageMenuFitHeight, CommandOrigin::PageMenu, "Ctrl+3"},
         {kFullScreen, CommandOrigin::Main, "F11"},
         {kGoToPage, CommandOrigin::Main, "Ctrl+G"},
         {kCloseTab, CommandOrigin::Main, "Ctrl+W"},
@@ -276,6 +275,7 @@ TEST_F(FrameCommandsTest, TheMenusListEveryCommandWithItsKeys) {
     // Keys the window takes before the menus have actions of their own.
     EXPECT_EQ(ActionOf(kFileSaveAs, CommandOrigin::FrameKey)->shortcut().toString(), QStringLiteral("Ctrl+Shift+S"));
     EXPECT_EQ(ActionOf(kZoomIn, CommandOrigin::FrameKey)->shortcut().toString(), QStringLiteral("Ctrl+Num++"));
+    EXPECT_EQ(ActionOf(kPageMenuFitHeight, CommandOrigin::PageMenu)->shortcut().toString(), QStringLiteral("Ctrl+3"));
 }
 
 TEST_F(FrameCommandsTest, LanguagesAreCheckedAndStoredForTheNextStart) {
@@ -349,6 +349,27 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
     EXPECT_EQ(frame_->FrameCount(), 2);
     EXPECT_EQ(a->GetActiveDocument()->IsModified(), 1);
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
+
+    // No for the last tab, then Cancel for the first: the whole close ends, and the document
+    // answered No stays open as well.
+    int answers = 0;
+    std::function<void()> noThenCancel = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* prompt = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget())) {
+                if (++answers == 1) {
+                    noThenCancel();
+                    prompt->NoButton()->click();
+                } else {
+                    prompt->CancelButton()->click();
+                }
+            }
+        });
+    };
+    noThenCancel();
+    EXPECT_FALSE(frame_->close());
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(frame_->FrameCount(), 2);
+    EXPECT_EQ(b->GetActiveDocument()->IsModified(), 1);
 
     // A save that does not happen keeps the window as well.
     {
