@@ -158,11 +158,6 @@ int CPageFormatElement::ApplyToPage(CPDF_Page& page, int pageIndex, int pageCoun
     return BuildOnPage(page, pageIndex, pageCount, preview);
 }
 
-bool CPageFormatElement::IsTaggedMark(const CPDF_PageObject& object) const {
-    pdf_obj* stream = FormStreamOf(object);
-    return stream && HasCompoundTypePrivate(stream, KindName());
-}
-
 void CPageFormatElement::Reset() {
     Settings().Reset();
     DropCache();

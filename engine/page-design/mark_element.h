@@ -39,8 +39,6 @@ public:
     // objects, with their /XObject entries unless keepResources. A shrink the marks of
     // the kind applied to the page content is undone. 1 when anything was removed.
     int RemoveFromPage(CPDF_Page& page, const char* kindName, bool keepResources);
-    // True when the object is a form tagged with this element's kind.
-    virtual bool IsTaggedMark(const CPDF_PageObject& object) const;
 
     // Back to new settings; cached drawings are dropped.
     virtual void Reset();

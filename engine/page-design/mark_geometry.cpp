@@ -88,18 +88,6 @@ fz_rect PageBoundingBox(pdf_obj* pageDict) {
     return box;
 }
 
-int GetRotatedPageBox(pdf_obj* pageDict, fz_rect& box) {
-    const fz_rect b = PageBoundingBox(pageDict);
-    const int quarter = PageQuarterTurns(pageDict);
-    switch (quarter) {
-    case 1: box = fz_make_rect(b.y0, b.x1, b.y1, b.x0); break;  // left bottom, right top, bottom right, top left
-    case 2: box = fz_make_rect(b.x1, b.y1, b.x0, b.y0); break;
-    case 3: box = fz_make_rect(b.y1, b.x0, b.y0, b.x1); break;
-    default: box = b; break;
-    }
-    return quarter;
-}
-
 fz_rect DisplayedPageBox(pdf_obj* pageDict) {
     const fz_rect b = PageBoundingBox(pageDict);
     const float w = b.x1 - b.x0;

@@ -29,10 +29,6 @@ float GetFitScale(const fz_matrix& m, const fz_rect& box, const fz_rect& target)
 // divided by 90 with truncation first).
 int PageQuarterTurns(pdf_obj* pageDict);
 
-// The page's box (crop box within media box) as the rotated page shows it; answers the
-// quarter turns. The result may have x0 > x1 or y0 > y1: the order tells the visual edges.
-int GetRotatedPageBox(pdf_obj* pageDict, fz_rect& box);
-
 // The page's box (crop box within media box) in unrotated page space.
 fz_rect PageBoundingBox(pdf_obj* pageDict);
 

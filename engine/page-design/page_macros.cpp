@@ -82,10 +82,6 @@ int ParseDateFormatName(const std::u16string& name) {
     return -1;
 }
 
-const char16_t* PageFormatName(int index) {
-    return index >= 0 && index < static_cast<int>(kPageNames.size()) ? kPageNames[index] : nullptr;
-}
-
 const char16_t* DateFormatName(int index) {
     return index >= 0 && index < kDateFormatCount ? kDateNames[index] : nullptr;
 }

@@ -22,7 +22,6 @@ struct BatesMacroFields {
 int ParsePageFormatName(const std::u16string& name);
 // The date index of a name (exact), -1 when it is none.
 int ParseDateFormatName(const std::u16string& name);
-const char16_t* PageFormatName(int index);
 const char16_t* DateFormatName(int index);
 
 // The text shown; false for index 5 and an index out of range.

@@ -157,12 +157,4 @@ std::string_view TagOf(fz_xml* node) {
     return tag ? std::string_view(tag) : std::string_view();
 }
 
-std::string ChildText(fz_xml* element) {
-    std::string text;
-    for (fz_xml* child = element ? fz_xml_down(element) : nullptr; child; child = fz_xml_next(child))
-        if (const char* t = fz_xml_text(child))
-            text += t;
-    return text;
-}
-
 }  // namespace pdsdk

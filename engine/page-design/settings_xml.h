@@ -59,7 +59,5 @@ std::vector<XmlAttribute> AttributesOf(fz_xml* element);
 const char* AttributeValue(fz_xml* element, const char* name);
 // The element's tag, or empty for a text node.
 std::string_view TagOf(fz_xml* node);
-// The element's children's text joined (text nodes only).
-std::string ChildText(fz_xml* element);
 
 }  // namespace pdsdk
