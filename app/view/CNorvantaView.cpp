@@ -1,7 +1,10 @@
 #include "view/CNorvantaView.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -12,7 +15,11 @@
 #include "shell/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/CVktEdt_ShowView.h"
+#include "view/DroppedImages.h"
+#include "view/PageViewCommandIds.h"
 #include "view/PageViewFrame.h"
+#include "view/ToolCommands.h"
+#include "view/UndoManager.h"
 
 namespace {
 
@@ -23,11 +30,29 @@ constexpr int kTranslationModeBit = 0x1;
 
 CNorvantaView::CNorvantaView(CNorvantaDoc* document, AppHostCore& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), readingView_(new CVktEdt_ShowView(document, host, this)) {
+    setAcceptDrops(true);
     // Documents with a file of their own come back where they were left.
     auto* app = qobject_cast<CNorvantaApp*>(QCoreApplication::instance());
     if (app && document_ && !document_->NeedsFileName())
         GetPDFView()->SetViewHistory(&app->History());
 }
+
+namespace {
+
+// The local image files among the dropped ones; none when any dropped file is something else.
+QStringList DroppedImageFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || !IsDroppableImage(url.toLocalFile()))
+            return {};
+        paths.push_back(url.toLocalFile());
+    }
+    return paths;
+}
+
+}  // namespace
 
 CVktEdt_PDFView* CNorvantaView::GetPDFView() const { return readingView_ ? readingView_->PageView() : nullptr; }
 
@@ -51,7 +76,27 @@ void CNorvantaView::OnGoToPageNumber(int pageNumber) {
 
 bool CNorvantaView::OnCommand(int id) {
     CVktEdt_PDFView* view = GetPDFView();
-    return view && view->OnCommand(id);
+    if (const ToolCommand* command = FindDocumentWindowToolCommand(id)) {
+        RunToolCommand(*command, host_, document_, this);
+        if (view)
+            view->RememberGroupTool();
+        return true;
+    }
+    if (!view)
+        return false;
+    switch (id) {
+    case view_commands::kMenuActualSize: view->OnZoomActualSize(); return true;
+    case view_commands::kMenuFitPage: view->OnZoomFitPage(); return true;
+    case view_commands::kMenuFitWidth: view->OnZoomFitWidth(); return true;
+    case view_commands::kMenuFitVisible: view->OnZoomFitVisible(); return true;
+    case view_commands::kMenuZoomIn: view->OnZoomIn(); return true;
+    case view_commands::kMenuZoomOut: view->OnZoomOut(); return true;
+    case view_commands::kRebuildPages:
+        view->RebuildPageItems();
+        view->Repaint();
+        return true;
+    default: return view->OnCommand(id);
+    }
 }
 
 CommandUpdate CNorvantaView::UpdateCommand(int id) const {
@@ -63,6 +108,15 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
         context.permissions = engine->GetPermissions();
         context.pageCount = engine->GetPageCount();
     }
+    if (document_) {
+        context.modified = document_->IsModified();
+        if (const UndoManager* undo = document_->GetUndoManager()) {
+            context.canUndo = undo->CanUndo();
+            context.canRedo = undo->CanRedo();
+        }
+    }
+    if (CVktEdt_PDFView* view = GetPDFView(); view && view->Viewer())
+        context.zoom = view->GetZoom();
     return DocumentWindowCommandUpdate(id, context);
 }
 
@@ -85,4 +139,22 @@ void CNorvantaView::keyPressEvent(QKeyEvent* event) {
             frame->ExitFullScreen();
     }
     QWidget::keyPressEvent(event);
+}
+
+void CNorvantaView::dragEnterEvent(QDragEnterEvent* event) {
+    if (GetPDFView() && !DroppedImageFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CNorvantaView::dropEvent(QDropEvent* event) {
+    CVktEdt_PDFView* view = GetPDFView();
+    const QStringList images = DroppedImageFiles(event->mimeData());
+    if (!view || images.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    view->InsertDroppedImages(images, view->mapFrom(this, event->position().toPoint()));
 }

@@ -14,8 +14,10 @@
 #include <QBasicTimer>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +25,8 @@
 #include "shell/host/iVktEdt_Listeners.h"
 #include "view/ClickTracker.h"
 #include "view/PageViewItem.h"
+#include "view/PrintSource.h"
+#include "view/ViewContextMenu.h"
 #include "view/ViewGeometry.h"
 #include "view/WheelNotches.h"
 #include "view/ZoomPresets.h"
@@ -31,6 +35,7 @@
 class AppHostCore;
 class FormFiller;
 class CVktEdt_ScrollBarHelper;
+class HandPanning;
 class IPDF_DIBitmap;
 class IPDF_Matrix;
 class IPDF_Viewer;
@@ -147,6 +152,38 @@ public:
     // A step of the document's undo manager back or forward; the current tool is told.
     void OnEditUndo();
     void OnEditRedo();
+    // Places the image files on the page under the client point (else the current page),
+    // the first with its top-left corner at the point, each further one below the one before;
+    // files that are not images are skipped. Answers how many were placed.
+    int InsertDroppedImages(const QStringList& paths, QPoint point);
+    // One image on a page, in page space, known afterwards by the object id; false when the
+    // file does not load.
+    bool PlaceImage(int pageIndex, const QString& path, const FloatRect& area, int objectId);
+    void RemovePlacedImage(int pageIndex, int objectId);
+    // What printing needs of this view now.
+    PrintSource GetPrintSource();
+    // The view's context menu at a client point; answers the chosen command, 0 for none.
+    int ShowContextMenu(QPoint point);
+    // Carries out a command of the context menu.
+    void RunContextCommand(int id);
+    // What the context menu shows checked and enabled now.
+    ContextMenuState ContextState();
+    // The tool strip's display-mode menu at a screen point, with the current mode checked;
+    // answers the choice, 0 for none.
+    int ShowDisplayModeMenu(QPoint global);
+    // The display mode a choice of that menu sets; it turns the cover page off first.
+    void RunDisplayModeChoice(int id);
+    // The display-mode entry to check; 0 for none.
+    int CheckedDisplayMode();
+    // The menu of a tool group's button at a screen point; answers the chosen tool command.
+    int ShowToolGroupMenu(int button, QPoint global);
+    // Keeps the current tool as its group's tool for the group's button.
+    void RememberGroupTool();
+    // The current tool copies its selection of the current page (the text tool: every
+    // selected page), once the document grants copying.
+    void OnEditCopy();
+    // The current tool selects all of the current page (the Hand through the text tool).
+    void OnEditSelectAll();
 
     // Page items.
     // Null when the view has none or the index lies outside; binds the page.
@@ -265,8 +302,18 @@ private:
     void FireCurrentPage();
     void RepaintNow();
     iVktEdt_Tool* CurrentTool() const;
+    // The tool that gets the view's pointer events and edit commands: the Hand's own panning
+    // while "Hand" is current, otherwise the current tool.
+    iVktEdt_Tool* InputTool() const;
     bool IsCurrentTool(const char* name) const;
     PageViewFrame* Frame() const;
+    // The folder of the document's file; empty for documents without a file.
+    QString DocumentFolder() const;
+    // Writes the page's content anew after an object changed; the document is modified and
+    // the page shown again.
+    void AfterPageContentChanged(PageViewItem* item);
+    // A tool group's button; false for other ids.
+    bool OnToolGroupButton(int button);
     QRect ClientRect() const { return rect(); }
 
     // The viewer in client pixels (it works in device pixels, see DeviceScale).
@@ -320,6 +367,9 @@ private:
     std::unique_ptr<CVktEdt_ScrollBarHelper> hScrollBar_;
     std::unique_ptr<ViewCanvas> canvas_;
     std::unique_ptr<PageCaret> caret_;
+    std::unique_ptr<HandPanning> hand_;
+    // The tool last chosen from each tool group, by the group's button.
+    std::map<int, int> rememberedGroupTools_;
     std::vector<std::unique_ptr<PageViewItem>> pageItems_;
     std::vector<uint32_t> visiblePages_;
     QPointer<QWidget> activeNotePopup_;

@@ -20,6 +20,7 @@
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeChangedEvent.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/HandPanning.h"
 #include "view/PageCaret.h"
 #include "view/PageViewFrame.h"
 #include "view/UndoManager.h"
@@ -38,7 +39,11 @@ constexpr double kPointsPerScreenPixel = 72 / kScreenDpi;
 }  // namespace
 
 CVktEdt_PDFView::CVktEdt_PDFView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent)
-    : QWidget(parent), document_(document), host_(host), canvas_(std::make_unique<ViewCanvas>()) {
+    : QWidget(parent),
+      document_(document),
+      host_(host),
+      canvas_(std::make_unique<ViewCanvas>()),
+      hand_(std::make_unique<HandPanning>(*this, host)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -178,26 +183,6 @@ void CVktEdt_PDFView::ReloadViewer() {
     update();
 }
 
-bool CVktEdt_PDFView::OnCommand(int id) {
-    switch (id) {
-    case kCmdFileSave: OnFileSave(); return true;
-    case kCmdFileSaveAs: OnFileSaveAs(); return true;
-    case kCmdEditUndo: OnEditUndo(); return true;
-    case kCmdEditRedo: OnEditRedo(); return true;
-    case kCmdZoomIn: OnZoomIn(); return true;
-    case kCmdZoomOut: OnZoomOut(); return true;
-    case kCmdZoomFitPage: OnZoomFitPage(); return true;
-    case kCmdZoomFitWidth: OnZoomFitWidth(); return true;
-    case kCmdZoomFitVisible: OnZoomFitVisible(); return true;
-    case kCmdZoomActualSize: OnZoomActualSize(); return true;
-    case kCmdPreviousPage: OnPreviousPage(); return true;
-    case kCmdNextPage: OnNextPage(); return true;
-    case kCmdRotateLeft: OnRotateLeft(); return true;
-    case kCmdRotateRight: OnRotateRight(); return true;
-    default: return false;
-    }
-}
-
 void CVktEdt_PDFView::OnFileSave() {
     if (document_)
         document_->Save();
@@ -310,6 +295,10 @@ void CVktEdt_PDFView::showEvent(QShowEvent* event) {
 void CVktEdt_PDFView::FireCurrentPage() { host_.FireCurrentPageChanged(currentPage_); }
 
 iVktEdt_Tool* CVktEdt_PDFView::CurrentTool() const { return host_.GetCurrentTool(); }
+
+iVktEdt_Tool* CVktEdt_PDFView::InputTool() const {
+    return IsCurrentTool(HandPanning::kName) ? hand_.get() : CurrentTool();
+}
 
 bool CVktEdt_PDFView::IsCurrentTool(const char* name) const {
     iVktEdt_Tool* tool = CurrentTool();

@@ -77,7 +77,7 @@ void CVktEdt_PDFView::mousePressEvent(QMouseEvent* event) {
     currentPage_ = IndexOfPageItem(item);
     activeNotePopup_ = nullptr;
     IntPoint at = ToIntPoint(point);
-    if (iVktEdt_Tool* tool = CurrentTool())
+    if (iVktEdt_Tool* tool = InputTool())
         tool->OnRButtonDown(item, flags, &at);
 }
 
@@ -89,7 +89,7 @@ void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time)
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
     RebuildPageItems();
     pressPoint_ = point;
-    iVktEdt_Tool* tool = CurrentTool();
+    iVktEdt_Tool* tool = InputTool();
     const bool busy = tool && tool->IsBusy();
     if (clicks_.Press(time, point.x(), point.y(), busy)) {
         OnLButtonDblClk(flags, point);
@@ -136,22 +136,22 @@ void CVktEdt_PDFView::OnLButtonDblClk(uint32_t flags, QPoint point) {
         return;
     currentPage_ = IndexOfPageItem(item);
     IntPoint at = ToIntPoint(point);
-    if (iVktEdt_Tool* tool = CurrentTool())
+    if (iVktEdt_Tool* tool = InputTool())
         tool->OnLButtonDblClk(item, flags, &at);
 }
 
 void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
     const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
     const QPoint point = event->position().toPoint();
-    iVktEdt_Tool* tool = CurrentTool();
+    iVktEdt_Tool* tool = InputTool();
     IntPoint at = ToIntPoint(point);
     if (event->button() == Qt::RightButton) {
         PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
         if (!item)
             return;
         currentPage_ = IndexOfPageItem(item);
-        if (tool)
-            tool->OnRButtonUp(item, flags, &at);
+        if (!tool || !tool->OnRButtonUp(item, flags, &at))
+            ShowContextMenu(point);
         return;
     }
     if (event->button() != Qt::LeftButton || OfferToScrollBars(event))
@@ -160,8 +160,12 @@ void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const QPoint moved = point - pressPoint_;
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
-    if (!item)
+    if (!item) {
+        // Released between pages: a drag still ends.
+        if (tool && tool->IsBusy())
+            tool->OnLButtonUp(nullptr, flags, &at);
         return;
+    }
     currentPage_ = IndexOfPageItem(item);
     if (moved.isNull() && document_)
         document_->SetFocusObject(nullptr);
@@ -207,9 +211,7 @@ void CVktEdt_PDFView::AfterViewerMoved() {
 void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
     if (OfferToScrollBars(event) || OfferMoveToForms(event->position().toPoint(), event->modifiers()))
         return;
-    iVktEdt_Tool* tool = CurrentTool();
-    if (IsCurrentTool("Hand"))
-        setCursor(Qt::OpenHandCursor);
+    iVktEdt_Tool* tool = InputTool();
     const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
     const QPoint point = event->position().toPoint();
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
@@ -246,7 +248,7 @@ void CVktEdt_PDFView::wheelEvent(QWheelEvent* event) {
     const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
     if (PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true)) {
         IntPoint at = ToIntPoint(point);
-        if (iVktEdt_Tool* tool = CurrentTool(); tool && tool->OnMouseWheel(item, flags, delta, &at))
+        if (iVktEdt_Tool* tool = InputTool(); tool && tool->OnMouseWheel(item, flags, delta, &at))
             return;
     }
     if (control && currentPage_ >= 0 && ItemAt(currentPage_, true)) {
@@ -341,7 +343,16 @@ void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());
     const uint32_t flags = event->isAutoRepeat() ? kKeyWasDown : 0;
     const auto repeat = static_cast<uint32_t>(std::max(event->count(), 1));
-    iVktEdt_Tool* tool = CurrentTool();
+    iVktEdt_Tool* tool = InputTool();
+    // The clipboard keys, when no menu of the window took them as its shortcuts.
+    if (event->matches(QKeySequence::Copy)) {
+        OnEditCopy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        OnEditSelectAll();
+        return;
+    }
     if (key != 0 && IsCurrentTool("Hand") && OnHandToolKey(key))
         return;
     if (key != 0) {
@@ -375,7 +386,7 @@ void CVktEdt_PDFView::keyReleaseEvent(QKeyEvent* event) {
         return;
     if (Forms().OnKeyUp(key, ToFormFlags(event->modifiers())))
         return;
-    if (iVktEdt_Tool* tool = CurrentTool())
+    if (iVktEdt_Tool* tool = InputTool())
         tool->OnKeyUp(key, 0);
     else if (document_)
         document_->SelectionKeyUp(ItemAt(currentPage_, true), key, 1, 0);

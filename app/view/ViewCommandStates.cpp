@@ -2,18 +2,32 @@
 
 #include <cstring>
 
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
+#include "view/PendingFeatures.h"
+#include "view/ToolGroups.h"
+#include "view/ZoomPresets.h"
+
 namespace {
 
-struct ToolCommand {
+using namespace view_commands;
+
+// In the document window's tool pane this id is the signature tool's button.
+constexpr int kSignatureTool = kConvertToWord;
+
+struct ToolCheck {
     int id;
     const char* tool;
 };
 
-constexpr ToolCommand kToolCommands[] = {
-    {12782, "EditPara"},  {12784, "AddImage"},  {12787, "RectLink"}, {12792, "Note"},     {12793, "Highlight"},
-    {12794, "Underline"}, {12795, "StrikeOut"}, {12796, "Replace"},  {12800, "Ink"},      {12801, "Eraser"},
-    {32979, "Line"},      {32981, "Rectangle"}, {32982, "Ellipse"},  {32983, "Polyline"}, {32984, "Polygon"},
-    {33071, "Hand"},      {12816, "PlaceSign"},
+constexpr ToolCheck kToolChecks[] = {
+    {kEditAll, "EditPara"},  {kAddImage, "AddImage"},    {kRectLink, "RectLink"},   {kNote, "Note"},
+    {kHighlight, "Highlight"}, {kUnderline, "Underline"}, {kStrikeOut, "StrikeOut"}, {12796, "Replace"},
+    {kSquiggly, "Squiggly"}, {kPencil, "Ink"},           {kEraser, "Eraser"},       {kStamp, "Stamp"},
+    {kLine, "Line"},         {kRectangle, "Rectangle"},  {kEllipse, "Ellipse"},     {kPolyline, "Polyline"},
+    {kPolygon, "Polygon"},   {kDistance, "Distance"},    {kPerimeter, "Perimeter"}, {kArea, "Area"},
+    {kTextBox, "Textbox"},   {kTypewriter, "TypeWriter"}, {kCallout, "Callout"},    {kHandTool, "Hand"},
+    {kStripHandTool, "Hand"}, {kPlaceSignature, "PlaceSign"},
 };
 
 // Permission bits of the document's security handler.
@@ -24,24 +38,54 @@ constexpr uint32_t kAssemble = 0x400;
 
 bool Has(uint32_t permissions, uint32_t bits) { return (permissions & bits) == bits; }
 
+CommandUpdate Enabled(bool enabled) {
+    CommandUpdate update;
+    update.enabled = enabled;
+    return update;
+}
+
+// The states that do not depend on the current tool.
+std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& context) {
+    if (const char* reason = id == kSignatureTool ? nullptr : PendingFeatureReason(id)) {
+        CommandUpdate update = Enabled(false);
+        update.reason = QString::fromUtf8(reason);
+        return update;
+    }
+    switch (id) {
+    case kCmdEditUndo: return Enabled(context.canUndo);
+    case kCmdEditRedo: return Enabled(context.canRedo);
+    case kCmdFileSave:
+    case kCmdFileSaveAs: return Enabled(context.modified);
+    case kCmdZoomIn: return Enabled(!context.zoom || *context.zoom < kLargestPresetZoom);
+    case kCmdZoomOut: return Enabled(!context.zoom || *context.zoom > kSmallestPresetZoom);
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context) {
+    if (std::optional<CommandUpdate> update = DocumentStateUpdate(id, context))
+        return *update;
     CommandUpdate update;
     if (!context.toolName || !*context.toolName)
         return update;
     const auto isTool = [&](const char* name) { return std::strcmp(context.toolName, name) == 0; };
-    for (const ToolCommand& command : kToolCommands) {
-        if (command.id == id) {
-            update.checked = isTool(command.tool);
+    if (const ToolGroup* group = FindToolGroup(id)) {
+        update.checked = CurrentToolRow(*group, context.toolName) != nullptr;
+        return update;
+    }
+    for (const ToolCheck& check : kToolChecks) {
+        if (check.id == id) {
+            update.checked = isTool(check.tool);
             return update;
         }
     }
     const bool assemble = Has(context.permissions, kAssemble);
     const bool fillAndAnnotate = Has(context.permissions, kFillForms | kAnnotate);
     switch (id) {
-    case 33072: update.checked = isTool("SelectText") && !context.translationMode; break;
-    case 34238: update.checked = isTool("SelectText") && context.translationMode; break;
+    case kSelectTextTool: update.checked = isTool("SelectText") && !context.translationMode; break;
+    case kTranslateTextTool: update.checked = isTool("SelectText") && context.translationMode; break;
     case 12804:
     case 12806:
     case 12807:
@@ -50,11 +94,11 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
     case 12805:
     case 12810: update.enabled = Has(context.permissions, kModifyContents | kAnnotate); break;
     case 12809: update.enabled = assemble && context.pageCount > 1; break;
-    case 12820:
+    case kRedaction:
         update.enabled = fillAndAnnotate;
         update.checked = isTool("Redact");
         break;
-    case 12821:
+    case kSignatureTool:
         update.enabled = fillAndAnnotate;
         update.checked = isTool("Signature");
         break;

@@ -1,6 +1,9 @@
 // The check marks and enabled states of the document window's tool and page commands: which
-// tool is current, whether the translation mode is on, and what the document permits.
+// tool is current, whether the translation mode is on, what the document permits, whether
+// it can undo, redo and be saved, and how far the view can still zoom.
 #pragma once
+
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +11,7 @@
 struct CommandUpdate {
     std::optional<bool> enabled;  // unset: left as it is
     std::optional<bool> checked;
+    QString reason;  // why a disabled command is unavailable; empty when it says nothing
 };
 
 struct CommandContext {
@@ -15,7 +19,12 @@ struct CommandContext {
     bool translationMode = false;
     uint32_t permissions = 0xFFFFFFFF;  // the document's permission word
     int pageCount = 0;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool modified = false;
+    std::optional<double> zoom;  // unset without a viewer
 };
 
-// Nothing changes without a current tool or for ids outside the document window's table.
+// Tool check marks are left unchanged without a current tool; ids outside the document
+// window's table change nothing.
 CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context);

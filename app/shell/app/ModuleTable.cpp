@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "view/SelectTextModule.h"
+
 namespace {
 
 class NamedModule final : public iVktEdt_Module {
@@ -28,7 +30,9 @@ iVktEdt_Module* MakeModule(const char* name, iVktEdt_AppHost* host) {
 
 }  // namespace
 
-iVktEdt_Module* CreateSelectTextModule(void*, iVktEdt_AppHost* host) { return MakeModule("SelectText", host); }
+iVktEdt_Module* CreateSelectTextModule(void* instance, iVktEdt_AppHost* host) {
+    return CreateSelectTextToolModule(instance, host);
+}
 
 iVktEdt_Module* CreateEditContentModule(void*, iVktEdt_AppHost* host) { return MakeModule("EditContent", host); }
 

@@ -44,5 +44,11 @@ public:
     virtual int OnChar(uint32_t, uint32_t) { return 0; }
     // The page view has just undone or redone a step of the document.
     virtual void OnUndoRedo() {}
+    // The page view's clipboard and selection commands, offered with the current page's item
+    // (null allowed); nonzero when the tool did the work.
+    virtual int CopySelection(PageViewItem*) { return 0; }
+    virtual int SelectAll(PageViewItem*) { return 0; }
+    // A command of the tool's menus or floating toolbar for the page of the item.
+    virtual int OnCommand(PageViewItem*, int) { return 0; }
     virtual ~iVktEdt_Tool() = default;
 };

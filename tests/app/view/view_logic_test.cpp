@@ -164,6 +164,16 @@ TEST(PageIndexLists, MovedSpanCoversTargetAndMovedPagesWithinTheDocument) {
     EXPECT_FALSE(MovedPageSpan(0, {1}, 0).has_value());
 }
 
+// The state of the document window as the check marks and enabled states read it.
+CommandContext Context(const char* tool, bool translationMode, uint32_t permissions, int pageCount) {
+    CommandContext context;
+    context.toolName = tool;
+    context.translationMode = translationMode;
+    context.permissions = permissions;
+    context.pageCount = pageCount;
+    return context;
+}
+
 TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
     struct Case {
         const char* name;
@@ -174,19 +184,19 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
     };
     constexpr uint32_t kAll = 0xFFFFFFFF;
     const Case cases[] = {
-        {"eraser button with the eraser", 12801, {"Eraser", false, kAll, 3}, std::nullopt, true},
-        {"hand button with another tool", 33071, {"Ink", false, kAll, 3}, std::nullopt, false},
-        {"no tool changes nothing", 12801, {nullptr, false, kAll, 3}, std::nullopt, std::nullopt},
-        {"delete on one page", 12809, {"Hand", false, kAll, 1}, false, std::nullopt},
-        {"delete on two pages", 12809, {"Hand", false, kAll, 2}, true, std::nullopt},
-        {"delete without assembling", 12809, {"Hand", false, kAll & ~0x400u, 5}, false, std::nullopt},
-        {"select text, translation off", 33072, {"SelectText", false, kAll, 1}, std::nullopt, true},
-        {"select text, translation on", 33072, {"SelectText", true, kAll, 1}, std::nullopt, false},
-        {"translate selection, translation on", 34238, {"SelectText", true, kAll, 1}, std::nullopt, true},
-        {"redact needs forms and annotations", 12820, {"Redact", false, 0x100, 1}, false, true},
-        {"sign with forms and annotations", 12821, {"Hand", false, 0x120, 1}, true, false},
-        {"crop needs modify and annotate", 12805, {"Hand", false, 0x28, 1}, true, std::nullopt},
-        {"an id outside the table", 12783, {"Hand", false, kAll, 1}, std::nullopt, std::nullopt},
+        {"eraser button with the eraser", 12801, Context("Eraser", false, kAll, 3), std::nullopt, true},
+        {"hand button with another tool", 33071, Context("Ink", false, kAll, 3), std::nullopt, false},
+        {"no tool changes nothing", 12801, Context(nullptr, false, kAll, 3), std::nullopt, std::nullopt},
+        {"delete on one page", 12809, Context("Hand", false, kAll, 1), false, std::nullopt},
+        {"delete on two pages", 12809, Context("Hand", false, kAll, 2), true, std::nullopt},
+        {"delete without assembling", 12809, Context("Hand", false, kAll & ~0x400u, 5), false, std::nullopt},
+        {"select text, translation off", 33072, Context("SelectText", false, kAll, 1), std::nullopt, true},
+        {"select text, translation on", 33072, Context("SelectText", true, kAll, 1), std::nullopt, false},
+        {"translate selection, translation on", 34238, Context("SelectText", true, kAll, 1), std::nullopt, true},
+        {"redact needs forms and annotations", 12820, Context("Redact", false, 0x100, 1), false, true},
+        {"sign with forms and annotations", 12821, Context("Hand", false, 0x120, 1), true, false},
+        {"crop needs modify and annotate", 12805, Context("Hand", false, 0x28, 1), true, std::nullopt},
+        {"an id outside the table", 12783, Context("Hand", false, kAll, 1), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

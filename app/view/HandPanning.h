@@ -1,0 +1,54 @@
+// HandPanning: what the neutral "Hand" tool does in a page view. A press away from text
+// starts a pan that drags the document with the mouse; a press on text hands this press and
+// the following events to the "SelectText" tool, which selects text on the Hand's behalf
+// until the next press away from text. The page view routes its events here while "Hand"
+// is the current tool.
+#pragma once
+
+#include "shell/host/iVktEdt_Tool.h"
+
+class CVktEdt_PDFView;
+
+class HandPanning final : public iVktEdt_Tool {
+public:
+    static constexpr char kName[] = "Hand";
+
+    HandPanning(CVktEdt_PDFView& view, iVktEdt_AppHost& host) : view_(view), host_(host) {}
+
+    void SetHost(iVktEdt_AppHost*) override {}
+    // Forgets the delegate and any pan.
+    void Reset() override;
+    const char* GetName() override { return kName; }
+    void Activate(int) override {}
+    void Deactivate(iVktEdt_Tool*) override {}
+    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
+    void OnSize(int) override {}
+
+    int IsBusy() override;
+    int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnRButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnRButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseWheel(PageViewItem* item, uint32_t flags, int delta, IntPoint* point) override;
+    int CopySelection(PageViewItem* item) override;
+    int SelectAll(PageViewItem* item) override;
+    int OnCommand(PageViewItem* item, int id) override;
+
+    // The "SelectText" tool while it selects for the Hand; null otherwise.
+    iVktEdt_Tool* Delegate() const { return delegate_; }
+    bool IsPanning() const { return panning_; }
+
+private:
+    bool IsOverText(PageViewItem* item, const IntPoint& point) const;
+    // The "SelectText" tool, looked up by name; null when none is registered.
+    iVktEdt_Tool* TextTool();
+
+    CVktEdt_PDFView& view_;
+    iVktEdt_AppHost& host_;
+    IntPoint press_{0, 0};
+    IntPoint last_{0, 0};
+    bool panning_ = false;
+    iVktEdt_Tool* delegate_ = nullptr;
+};

@@ -1,0 +1,55 @@
+// CVktEdt_PDFView: the commands the page view runs: file, undo, zoom and page commands,
+// the clipboard commands of the current tool, and the tool commands of its tool strip.
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
+#include "view/PendingFeatures.h"
+#include "view/ToolCommands.h"
+
+bool CVktEdt_PDFView::OnCommand(int id) {
+    switch (id) {
+    case kCmdFileSave: OnFileSave(); return true;
+    case kCmdFileSaveAs: OnFileSaveAs(); return true;
+    case kCmdEditUndo: OnEditUndo(); return true;
+    case kCmdEditRedo: OnEditRedo(); return true;
+    case kCmdZoomIn: OnZoomIn(); return true;
+    case kCmdZoomOut: OnZoomOut(); return true;
+    case kCmdZoomFitPage: OnZoomFitPage(); return true;
+    case kCmdZoomFitWidth: OnZoomFitWidth(); return true;
+    case kCmdZoomFitVisible: OnZoomFitVisible(); return true;
+    case kCmdZoomActualSize: OnZoomActualSize(); return true;
+    case kCmdPreviousPage: OnPreviousPage(); return true;
+    case kCmdNextPage: OnNextPage(); return true;
+    case kCmdRotateLeft: OnRotateLeft(); return true;
+    case kCmdRotateRight: OnRotateRight(); return true;
+    case view_commands::kEditCopy: OnEditCopy(); return true;
+    case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
+    default: break;
+    }
+    if (const ToolCommand* command = FindPageViewToolCommand(id)) {
+        RunToolCommand(*command, host_, document_, this);
+        RememberGroupTool();
+        return true;
+    }
+    if (OnToolGroupButton(id))
+        return true;
+    // Features that are not part of this build are offered disabled; should one arrive
+    // anyway, it ends here.
+    return PendingFeatureReason(id) != nullptr;
+}
+
+void CVktEdt_PDFView::OnEditCopy() {
+    iVktEdt_Tool* tool = InputTool();
+    if (currentPage_ < 0 || !tool)
+        return;
+    tool->CopySelection(ItemAt(currentPage_, true));
+}
+
+void CVktEdt_PDFView::OnEditSelectAll() {
+    iVktEdt_Tool* tool = InputTool();
+    if (currentPage_ < 0 || !tool)
+        return;
+    if (PageViewItem* item = ItemAt(currentPage_, true))
+        tool->SelectAll(item);
+}

@@ -1,0 +1,107 @@
+// CVktEdt_PDFView: the view's own context menu, opened by a right-button release that no
+// tool took, and the commands chosen in it.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "IPDF_Viewer.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/ViewContextMenu.h"
+
+namespace {
+
+using namespace view_context_commands;
+
+void AddEntries(CVktEdt_PopupMenu& menu, const std::vector<ContextMenuEntry>& entries) {
+    for (const ContextMenuEntry& entry : entries) {
+        CVktEdt_MenuItem* item = menu.AppendItem(QString::fromUtf8(entry.text), entry.id);
+        for (const ContextMenuEntry& sub : entry.subEntries)
+            item->AddSubItem(QString::fromUtf8(sub.text), sub.id);
+    }
+    const auto applyStates = [&menu](const ContextMenuEntry& entry) {
+        if (!entry.enabled)
+            menu.SetItemState(entry.id, CVktEdt_PopupMenu::kDisabled);
+        else if (entry.checked)
+            menu.SetItemCheck(entry.id, true);
+    };
+    for (const ContextMenuEntry& entry : entries) {
+        applyStates(entry);
+        for (const ContextMenuEntry& sub : entry.subEntries)
+            applyStates(sub);
+    }
+}
+
+}  // namespace
+
+QString CVktEdt_PDFView::DocumentFolder() const {
+    const char16_t* path = document_ ? document_->GetPathName() : nullptr;
+    if (!path || !*path)
+        return QString();
+    const QFileInfo file(QString::fromUtf16(path));
+    return file.exists() ? file.absolutePath() : QString();
+}
+
+ContextMenuState CVktEdt_PDFView::ContextState() {
+    ContextMenuState state;
+    state.hasFolder = !DocumentFolder().isEmpty();
+    if (!viewer_)
+        return state;
+    state.hasViewer = true;
+    state.canGoBack = viewer_->CanGoBack();
+    state.canGoForward = viewer_->CanGoForward();
+    int columns = 0;
+    viewer_->GetPageLayout(&state.layoutMode, &columns);
+    state.zoomMode = viewer_->GetZoomMode();
+    return state;
+}
+
+int CVktEdt_PDFView::ShowContextMenu(QPoint point) {
+    CVktEdt_PopupMenu menu(this);
+    AddEntries(menu, ViewContextMenuEntries(ContextState()));
+    const QPoint global = mapToGlobal(point);
+    const int chosen = menu.TrackPopup(0, global.x(), global.y());
+    if (chosen != 0)
+        RunContextCommand(chosen);
+    return chosen;
+}
+
+void CVktEdt_PDFView::RunContextCommand(int id) {
+    switch (id) {
+    case kZoomIn: OnZoomIn(); break;
+    case kZoomOut: OnZoomOut(); break;
+    case kRotateClockwise: OnRotateRight(); break;
+    case kRotateCounterClockwise: OnRotateLeft(); break;
+    case kPreviousView:
+    case kNextView:
+        if (!viewer_)
+            break;
+        if (id == kPreviousView)
+            viewer_->GoBack();
+        else
+            viewer_->GoForward();
+        UpdateScrollBars();
+        update();
+        break;
+    case kSinglePage: SetDisplayMode(kLayoutSinglePage, 1); break;
+    case kSinglePageScrolling: SetDisplayMode(kLayoutContinuous, 1); break;
+    case kTwoPage: SetDisplayMode(kLayoutFacing, 2); break;
+    case kTwoPageScrolling: SetDisplayMode(kLayoutContinuousFacing, 2); break;
+    case kSeparateCoverPage:
+        SetViewerOption(1);
+        SetDisplayMode(kLayoutContinuousFacing, 2);
+        break;
+    case kActualSize: SetZoom(kZoomActualSize, 1.0); break;
+    case kFitPage: SetZoom(kZoomFitPage, 1.0); break;
+    case kFitWidth: SetZoom(kZoomFitWidth, 1.0); break;
+    case kFitHeight: SetZoom(kZoomFitHeight, 1.0); break;
+    case kSaveAs: OnFileSaveAs(); break;
+    case kOpenContainingFolder:
+        // Only the folder is shown; the document itself is not opened by another program.
+        if (const QString folder = DocumentFolder(); !folder.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,109 @@
+// CVktEdt_PDFView: the drop-down menus of its tool strip: the display modes and the tool
+// groups, and the group buttons themselves.
+#include <cstring>
+
+#include "IPDF_Viewer.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/ToolGroups.h"
+#include "view/ViewContextMenu.h"
+
+namespace {
+
+using namespace view_context_commands;
+
+// Drop-down menus open below their button, centred on the point.
+constexpr int kDropDownFlags = CVktEdt_PopupMenu::kCenterAlign;
+
+struct DisplayModeRow {
+    int id;
+    const char* text;
+};
+
+constexpr DisplayModeRow kDisplayModes[] = {
+    {kSinglePage, "Single Page"},       {kSinglePageScrolling, "Single Page Scrolling"},
+    {kTwoPage, "Two Page"},             {kTwoPageScrolling, "Two Page Scrolling"},
+    {kSeparateCoverPage, "Separate Cover Page"},
+};
+
+}  // namespace
+
+int CVktEdt_PDFView::CheckedDisplayMode() {
+    if (!viewer_)
+        return 0;
+    int layout = 0;
+    int columns = 0;
+    viewer_->GetPageLayout(&layout, &columns);
+    const bool cover = viewer_->GetCoverPageMode() != 0;
+    switch (layout) {
+    case kLayoutSinglePage: return kSinglePage;
+    case kLayoutContinuous: return kSinglePageScrolling;
+    case kLayoutFacing: return kTwoPage;
+    case kLayoutContinuousFacing: return cover ? kSeparateCoverPage : kTwoPageScrolling;
+    default: return cover ? kSeparateCoverPage : 0;
+    }
+}
+
+int CVktEdt_PDFView::ShowDisplayModeMenu(QPoint global) {
+    CVktEdt_PopupMenu menu(this);
+    for (const DisplayModeRow& row : kDisplayModes)
+        menu.AppendItem(QString::fromUtf8(row.text), row.id);
+    if (const int checked = CheckedDisplayMode())
+        menu.SetItemCheck(checked, true);
+    const int chosen = menu.TrackPopup(kDropDownFlags, global.x(), global.y());
+    RunDisplayModeChoice(chosen);
+    return chosen;
+}
+
+void CVktEdt_PDFView::RunDisplayModeChoice(int id) {
+    bool known = false;
+    for (const DisplayModeRow& row : kDisplayModes)
+        known = known || row.id == id;
+    if (!known)
+        return;
+    // A cover page stays only while it is chosen.
+    SetViewerOption(0);
+    RunContextCommand(id);
+}
+
+int CVktEdt_PDFView::ShowToolGroupMenu(int button, QPoint global) {
+    const ToolGroup* group = FindToolGroup(button);
+    if (!group)
+        return 0;
+    iVktEdt_Tool* tool = CurrentTool();
+    const ToolGroupRow* current = CurrentToolRow(*group, tool ? tool->GetName() : nullptr);
+    CVktEdt_PopupMenu menu(this);
+    for (const ToolGroupRow& row : group->rows) {
+        menu.AppendItem(QString::fromUtf8(row.text), row.command);
+        if (&row == current)
+            menu.SetItemCheck(row.command, true);
+    }
+    const int chosen = menu.TrackPopup(kDropDownFlags, global.x(), global.y());
+    for (const ToolGroupRow& row : group->rows) {
+        if (row.command == chosen) {
+            OnCommand(chosen);
+            return chosen;
+        }
+    }
+    return 0;
+}
+
+bool CVktEdt_PDFView::OnToolGroupButton(int button) {
+    const ToolGroup* group = FindToolGroup(button);
+    if (!group || !group->remembersLastTool)
+        return false;
+    iVktEdt_Tool* tool = CurrentTool();
+    OnCommand(ToolGroupButtonCommand(*group, tool ? tool->GetName() : nullptr, rememberedGroupTools_[button]));
+    return true;
+}
+
+void CVktEdt_PDFView::RememberGroupTool() {
+    iVktEdt_Tool* tool = CurrentTool();
+    for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
+                             tool_group_buttons::kMeasuring}) {
+        if (const ToolGroupRow* row = CurrentToolRow(*FindToolGroup(button), tool ? tool->GetName() : nullptr))
+            rememberedGroupTools_[button] = row->command;
+    }
+}

@@ -1,0 +1,23 @@
+// The one check every document-changing or copying command of the page view goes through:
+// the document's seven permission answers, the permission-password prompt when a right is
+// missing, and the "protected document" message when it stays missing.
+#pragma once
+
+class QWidget;
+class iVktEdt_Document;
+
+enum class DocumentRight {
+    Modify,
+    Assemble,
+    AnnotateAndFill,
+    FillForms,
+    Copy,  // copying and extracting text
+    ModifyAndAnnotate,
+};
+
+// Whether the document grants the right now; false without a document.
+bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right);
+
+// True when the document grants the right, or grants it after the user typed the permission
+// password; otherwise the refusal is shown over the parent and the answer is false.
+bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent);

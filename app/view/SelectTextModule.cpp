@@ -1,0 +1,22 @@
+#include "view/SelectTextModule.h"
+
+#include "shell/host/iVktEdt_AppHost.h"
+
+void SelectTextModule::Init() {
+    if (!host_ || tool_)
+        return;
+    tool_ = std::make_unique<SelectTextTool>();
+    tool_->SetHost(host_);
+    host_->AddTool(tool_.get());
+}
+
+void SelectTextModule::Stop() {
+    if (tool_)
+        tool_->Reset();
+}
+
+iVktEdt_Module* CreateSelectTextToolModule(void*, iVktEdt_AppHost* host) {
+    auto* module = new SelectTextModule;
+    module->SetHost(host);
+    return module;
+}

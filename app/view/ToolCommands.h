@@ -1,0 +1,29 @@
+// Commands that choose the current tool by name. Choosing the tool that is current already
+// goes back to the neutral "Hand" (a toggle); tools that change the document are chosen
+// only when the document grants the right they need.
+#pragma once
+
+class QWidget;
+class iVktEdt_AppHost;
+class iVktEdt_Document;
+
+enum class ToolRight { None, Annotate, Modify };
+
+struct ToolCommand {
+    int id;
+    const char* tool;
+    int activation;  // handed to the tool's Activate unchanged
+    ToolRight right;
+    bool toggles = true;
+};
+
+// The tool commands of the page view's own tool strip; null for other ids.
+const ToolCommand* FindPageViewToolCommand(int id);
+// The tool buttons and menu items of the document window; null for other ids.
+const ToolCommand* FindDocumentWindowToolCommand(int id);
+
+// Chooses the command's tool, or "Hand" when it is current already. A right the document
+// does not grant, even after the permission password was asked for, leaves the tool as it
+// was. A tool name no tool has leaves it too.
+void RunToolCommand(const ToolCommand& command, iVktEdt_AppHost& host, iVktEdt_Document* document,
+                    QWidget* parent);

@@ -1,0 +1,39 @@
+// Tool groups of the page view's tool strip: one button stands for several tools. Its menu
+// lists them with the current one checked; the button itself chooses the group's current
+// tool again (which toggles back to the Hand), else the tool last chosen from the group,
+// else the group's first tool.
+#pragma once
+
+#include <span>
+
+namespace tool_group_buttons {
+
+enum : int {
+    kDrawingTools = 33109,
+    kTextBoxes = 33200,
+    kMeasuring = 33201,
+    kMedia = 33202,
+};
+
+}  // namespace tool_group_buttons
+
+struct ToolGroupRow {
+    int command;
+    const char* text;
+    const char* tool;
+};
+
+struct ToolGroup {
+    int button;
+    std::span<const ToolGroupRow> rows;
+    int firstDefault;
+    bool remembersLastTool;
+};
+
+// Null for other ids.
+const ToolGroup* FindToolGroup(int button);
+// The row whose tool is current; null when none (or no tool is current).
+const ToolGroupRow* CurrentToolRow(const ToolGroup& group, const char* currentTool);
+// What the button sends: the current tool's row, else the remembered command when it is one
+// of the group's, else the group's first tool.
+int ToolGroupButtonCommand(const ToolGroup& group, const char* currentTool, int remembered);
