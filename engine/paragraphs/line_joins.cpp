@@ -80,3 +80,17 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
         bottomChange = box.y0 - before.y0;
     }
 }
+
+fz_point CParaLine::GetEndAfterSpace() {
+    CParaTextPiece* last = LastPiece();
+    if (!last || EndsBlank(*last))
+        return GetEndPoint();
+    const bool added = last->AppendSpace();
+    const fz_point end = GetEndPoint();
+    if (added) {
+        const int count = last->CountChars();
+        last->DeleteChars(count - 1, count - 1);
+        last->GetBox(true);
+    }
+    return end;
+}

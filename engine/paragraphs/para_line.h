@@ -52,6 +52,9 @@ public:
     void Transform(const fz_matrix& m);
     // Where the line's text ends: the last piece's right edge on its baseline.
     fz_point GetEndPoint();
+    // Where text added after the line would begin: one space after its end (the end itself when
+    // the line ends in a space or tab).
+    fz_point GetEndAfterSpace();
 
     // Assembly.
     // Takes piece n when it continues the line (CanAddPiece), in x order; false otherwise.

@@ -34,6 +34,12 @@ public:
     // Places a new line by the block's alignment (centre, right or justified); false for a line
     // without pieces.
     bool AlignNewLine(CParaLine& line) const;
+    // Fills the line with text from the next line: the whole next line when it fits the room
+    // left (its hard break passing to the line), else its words up to the last break that fits,
+    // the rest flowing up from the lines after it. A space goes between joined words when
+    // addSpace is set; with again set a line that took a whole line tries once more. Answers
+    // whether text could be pulled (true without trying for a block that does not reflow).
+    bool PullUpLines(CParaLine& line, bool addSpace, bool again);
     // Removes lines first through last (their text leaves the page) and closes the gap.
     void RemoveLines(const CParaLine& first, const CParaLine& last);
 

@@ -134,3 +134,46 @@ TEST(Reflow, OnAPageTheAdvanceIsTheNearerBaselineDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PullUp, ANextLineThatFitsIsJoinedAndItsHardBreakPassesOn) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
+                    "BT /F1 12 Tf 20 122 Td (four) Tj ET");
+    CParaBlock& block = page.Block(0);
+    ASSERT_EQ(block.lines.size(), 3u);
+    SetBlockWidth(block, 20, 100);
+    (*std::next(block.lines.begin()))->hardBreak = 1;
+    const float secondTop = (*std::next(block.lines.begin()))->box.Top();
+    CPDSDK_ParaImpl paragraph(block);
+    EXPECT_TRUE(paragraph.PullUpLines(*block.lines.front(), true, true));
+    EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two three", u"four"}));
+    EXPECT_TRUE(block.lines.front()->hardBreak);
+    EXPECT_FLOAT_EQ(block.lines.back()->box.Top(), secondTop);
+    EXPECT_EQ(ContentText(page.page.Model()), u"one two |three|four|");
+    EXPECT_FLOAT_EQ(block.box.Bottom(), block.lines.back()->box.Bottom());
+}
+
+TEST(PullUp, WordsOfALongerNextLineComeUpToTheLastBreakThatFits) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three four five) Tj ET");
+    CParaBlock& block = page.Block(0);
+    ASSERT_EQ(block.lines.size(), 2u);
+    SetBlockWidth(block, 20, 100);
+    CPDSDK_ParaImpl paragraph(block);
+    EXPECT_TRUE(paragraph.PullUpLines(*block.lines.front(), true, true));
+    EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two three ", u"four five"}));
+    EXPECT_LE(block.lines.front()->Layout(true).Right(), 100);
+    EXPECT_NEAR(block.lines.back()->box.Left(), block.lines.front()->box.Left(), 1);
+}
+
+TEST(PullUp, TheLastLineAndALineWithoutRoomTakeNothing) {
+    Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET");
+    CParaBlock& block = page.Block(0);
+    CPDSDK_ParaImpl paragraph(block);
+    EXPECT_FALSE(paragraph.PullUpLines(*block.lines.back(), true, true));
+    SetBlockWidth(block, 20, block.lines.front()->Layout(true).Right() + 1);
+    EXPECT_FALSE(paragraph.PullUpLines(*block.lines.front(), true, true));
+    EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two", u"three"}));
+}
+
+}  // namespace
