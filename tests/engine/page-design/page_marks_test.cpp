@@ -258,6 +258,21 @@ std::vector<MarkCase> MarkCases(const std::filesystem::path& picture) {
              d.SetPlacement(IPDF_PageDesigner::kWatermark, 1, 0, 5, 20, 2, 20);
          },
          none, false},
+        {"FixedPrintWatermark", IPDF_PageDesigner::kWatermark,
+         [](IPDF_PageDesigner& d) {
+             d.SetFixedPrint(IPDF_PageDesigner::kWatermark, 1);
+             d.SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"PRINTED", nullptr, nullptr, 0);
+             d.SetScaleRotationOpacity(IPDF_PageDesigner::kWatermark, -0.3f, 0, 0.6f);
+             d.SetPlacement(IPDF_PageDesigner::kWatermark, 1, 0, 4, 0, 0, 10);
+         },
+         none, false},
+        {"ImageBackground", IPDF_PageDesigner::kBackground,
+         [picture](IPDF_PageDesigner& d) {
+             d.SetSource(IPDF_PageDesigner::kBackground, IPDF_PageDesigner::kSourceImage, nullptr,
+                         picture.u16string().c_str(), nullptr, 0);
+             d.SetScaleRotationOpacity(IPDF_PageDesigner::kBackground, -0.5f, 15, 1.0f);
+         },
+         none, true},
         {"ColourBackground", IPDF_PageDesigner::kBackground,
          [](IPDF_PageDesigner& d) { d.SetColor(IPDF_PageDesigner::kBackground, 0xB0E0FF); }, none, true},
         {"PdfPageBackground", IPDF_PageDesigner::kBackground,
