@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFont>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QToolTip>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "resources/StringTable.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/ModuleTable.h"
+#include "shell/dialogs/CRestartDlg.h"
 #include "shell/dialogs/CVktEdt_AboutDlg.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/frame/CChildFrame.h"
@@ -134,7 +134,8 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     CMainFrame::Commands commands;
     commands.open = [this](const QString& path) { OpenDocument(path); };
     commands.about = [this] { OnAppAbout(); };
-    commands.restart = [this] { restartAfterExit_ = true; };
+    commands.confirmRestart = [this] { return CRestartDlg(mainFrame_.get()).exec() == QDialog::Accepted; };
+    commands.restart = [this] { restart_.CloseAndSchedule(mainFrame_.get()); };
     mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
@@ -176,9 +177,7 @@ int CNorvantaApp::ExitInstance(int exitCode) {
         PDF_UnLoadSDK();
     if (startCounter_.joinable())
         startCounter_.join();
-    // The new copy starts once this one has saved what it keeps and let go of its claim.
-    if (restartAfterExit_)
-        QProcess::startDetached(platform::ProgramPath(), {QStringLiteral("/restart")});
+    restart_.StartIfScheduled(platform::ProgramPath());
     return exitCode;
 }
 

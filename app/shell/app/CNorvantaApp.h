@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/app/ViewHistory.h"
+#include "shell/dialogs/ProgramRestart.h"
 #include "shell/host/AppHostCore.h"
 
 class CMainFrame;
@@ -78,7 +79,7 @@ private:
     std::thread startCounter_;
     bool engineStarted_ = false;
     bool historyLoaded_ = false;
-    // The main window closed for a restart: the program starts again once this copy has let
-    // go of its single-instance claim.
-    bool restartAfterExit_ = false;
+    // A restart after a language change: the program starts again once this copy has let go
+    // of its single-instance claim and saved what it keeps.
+    ProgramRestart restart_;
 };

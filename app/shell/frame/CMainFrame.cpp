@@ -208,10 +208,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CMainFrame::RestartAfterClose() {
-    if (close() && commands_.restart)
-        commands_.restart();
-}
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())

@@ -34,7 +34,8 @@ public:
         std::function<void()> about;
         // After a language change: true when the user wants the program to start again now.
         std::function<bool()> confirmRestart;
-        // Called once the window has really closed for a restart.
+        // Closes this window (with its save questions) and starts the program again only
+        // when it really closed.
         std::function<void()> restart;
     };
 
@@ -66,9 +67,6 @@ public:
     void OpenRecentFile(int index);
     // Stores the language for the next start, then offers to start again now.
     void SwitchLanguage(int languageId);
-    // Closes the window (with its save questions); the program starts again only when it
-    // really closed.
-    void RestartAfterClose();
 
     // The home page: made on first need; shown in front of the documents, or hidden.
     bool EnsureHomePage();
@@ -130,6 +128,7 @@ private:
     void SetAsDefaultReader();
     void ShowActiveDocumentInFolder();
     void GoToPageWithPrompt();
+    void ShowDocumentProperties();
     QString ActiveDocumentPath() const;
 
     void SaveWindowState() const;

@@ -1,6 +1,7 @@
 // CMainFrame: its menus and keys, the route of their commands (the active view, its
 // document, then the frame), and the commands the frame answers itself.
 #include <QAction>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -14,6 +15,9 @@
 #include "resources/StringTable.h"
 #include "shell/commands/MenuTable.h"
 #include "shell/commands/PageMenuCommands.h"
+#include "shell/dialogs/AppearancePopup.h"
+#include "shell/dialogs/ColorPickerPopup.h"
+#include "shell/dialogs/CDocumentPropertiesDlg.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/document/DocumentCommands.h"
@@ -158,6 +162,9 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kNextWindow] = {[this] { StepTab(1); }, hasDocument};
     frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
     frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
+    frameCommands_[kProperties] = {[this] { ShowDocumentProperties(); }, hasDocument};
+    // Each opening makes a new popup; it goes when it closes.
+    frameCommands_[kAppearance] = {[this] { (new AppearancePopup(this))->OpenAt(QCursor::pos()); }, {}};
     frameCommands_[kFullScreen] = {[this] { fullScreen_ ? ExitFullScreen() : EnterFullScreen(); },
                                    [this] {
                                        return CommandAnswer{fullScreen_ || GetActivePDFView(), fullScreen_, {}};
@@ -231,8 +238,19 @@ void CMainFrame::OpenRecentFile(int index) {
 
 void CMainFrame::SwitchLanguage(int languageId) {
     Languages().SetLanguageId(languageId);
-    if (commands_.confirmRestart && commands_.confirmRestart())
-        RestartAfterClose();
+    if (commands_.confirmRestart && commands_.confirmRestart() && commands_.restart)
+        commands_.restart();
+}
+
+void CMainFrame::ShowDocumentProperties() {
+    CChildFrame* frame = IsDocumentAreaShown() ? ActiveFrame() : nullptr;
+    if (!frame)
+        return;
+    CNorvantaDoc* document = frame->GetActiveDocument();
+    CVktEdt_PDFView* view = GetActivePDFView();
+    CDocumentPropertiesDlg properties(document->GetPDFDocument(), document->PathName(),
+                                      view ? view->CurrentPage() : 0, this);
+    properties.exec();
 }
 
 void CMainFrame::OpenSitePage(const QString& path, const QString& query) {

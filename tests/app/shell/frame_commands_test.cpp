@@ -17,6 +17,9 @@
 #include "platform/settings/SettingsFile.h"
 #include "scripted_services.h"
 #include "shell/commands/MenuTable.h"
+#include "shell/dialogs/AppearancePopup.h"
+#include "shell/dialogs/ColorPickerPopup.h"
+#include "shell/dialogs/ProgramRestart.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/dialogs/CVktEdt_SavePromptDlg.h"
 #include "shell/document/CNorvantaDoc.h"
@@ -242,6 +245,24 @@ TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
     EXPECT_FALSE(ActionOf(kZoomIn)->isEnabled()) << "and its menu item and key say so";
 }
 
+TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
+    ShowWithDocument();
+    QString shown;
+    WhenModalShows([&shown](QWidget* dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->close();
+    });
+    EXPECT_TRUE(frame_->Dispatch(kProperties));
+    EXPECT_EQ(shown, QStringLiteral("CDocumentPropertiesDlg"));
+
+    EXPECT_TRUE(frame_->Dispatch(kAppearance));
+    QApplication::processEvents();
+    const QList<AppearancePopup*> popups = frame_->findChildren<AppearancePopup*>();
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popups[0]->isVisible());
+    popups[0]->close();
+}
+
 TEST_F(FrameCommandsTest, TheMenusListEveryCommandWithItsKeys) {
     struct Case {
         int id;
@@ -297,11 +318,9 @@ TEST_F(FrameCommandsTest, LanguagesAreCheckedAndStoredForTheNextStart) {
     EXPECT_EQ(restarts_, 0) << "Later: the language waits for the next start";
 
     answer = true;
-    frame.show();
     EXPECT_TRUE(frame.Dispatch(12002));
     EXPECT_EQ(LanguageLayer::GetLanguageId(), 13);
-    EXPECT_EQ(restarts_, 1) << "the window closed, so the program starts again";
-    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(restarts_, 1) << "Restart Now";
 }
 
 TEST_F(FrameCommandsTest, RecentFilesOpenFromTheirMenuOrLeaveTheListWhenGone) {
@@ -385,9 +404,15 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
     }
 
     // A restart waits for a real close: cancelled, nothing starts.
+    QList<QStringList> started;
+    ProgramRestart restart([&started](const QString&, const QStringList& arguments) {
+        started << arguments;
+        return true;
+    });
     AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
-    frame_->RestartAfterClose();
-    EXPECT_EQ(restarts_, 0);
+    EXPECT_FALSE(restart.CloseAndSchedule(frame_.get()));
+    EXPECT_FALSE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
+    EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(frame_->FrameCount(), 2);
 
     // No to both: the window closes with the files as they were.
@@ -402,11 +427,12 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
         });
     };
     answerNo();
-    frame_->RestartAfterClose();
+    EXPECT_TRUE(restart.CloseAndSchedule(frame_.get()));
     EXPECT_EQ(questions, 2);
     EXPECT_FALSE(frame_->isVisible());
     EXPECT_EQ(frame_->FrameCount(), 0);
-    EXPECT_EQ(restarts_, 1);
+    EXPECT_TRUE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
+    EXPECT_EQ(started, QList<QStringList>{QStringList{QStringLiteral("/restart")}});
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
 }
 
