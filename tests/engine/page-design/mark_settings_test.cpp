@@ -2,6 +2,8 @@
 // written, read and written again is the same bytes.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "page-design/background_settings.h"
 #include "page-design/header_footer_settings.h"
 #include "page-design/watermark_settings.h"
@@ -206,6 +208,24 @@ TEST(WatermarkSettingsXml, ImageWatermarkRoundTripsByteForByte) {
     const std::string xml = settings.ToXml();
     EXPECT_EQ(RoundTrip(settings), xml);
     EXPECT_EQ(RoundTrip(Read<CWatermarkSettings>(xml)), xml);
+}
+
+// A decimal comma in the process locale changes nothing that is written or read.
+TEST(MarkSettingsLocale, NumbersIgnoreTheProcessLocale) {
+    CHeaderFooterSettings settings;
+    settings.topMargin = 36.5f;
+    settings.opacity = 0.25f;
+    const std::string expected = settings.ToXml();
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    const std::string written = settings.ToXml();
+    const auto read = Read<CHeaderFooterSettings>(written);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(written.find("top=\"36.5\""), std::string::npos);
+    EXPECT_EQ(read.topMargin, 36.5f);
+    EXPECT_EQ(read.opacity, 0.25f);
 }
 
 }  // namespace
