@@ -134,6 +134,7 @@ constexpr MenuRow kMainMenu[] = {
     {0, kBuildPlugin, "Build a Plugin"},
     {0, kPlugins, "Plugins..."},
     {0, 0, nullptr},
+    {0, kCheckForUpdates, "Check for Updates..."},
     {0, kAppAbout, "About"},
 };
 

@@ -29,6 +29,7 @@
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
 #include "shell/lang/SiteUrl.h"
+#include "shell/update/CheckForUpdates.h"
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -172,6 +173,7 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kExitFullScreen] = {[this] { ExitFullScreen(); },
                                        [this] { return CommandAnswer{fullScreen_, {}, {}}; }};
     frameCommands_[kGoToPage] = {[this] { GoToPageWithPrompt(); }, hasPageView};
+    frameCommands_[kCheckForUpdates] = {[this] { CheckForUpdates(this); }, {}};
     frameCommands_[kSetDefaultReader] = {[this] { SetAsDefaultReader(); }, {}};
     frameCommands_[kFeedback] = {[this] { OpenSitePage(QStringLiteral("/contact")); }, {}};
     frameCommands_[kSupport] = {[this] { OpenSitePage(QStringLiteral("/contact")); }, {}};

@@ -101,6 +101,7 @@ enum : int {
     kBuildPlugin = 33112,
     kPlugins = 33111,
     kAppAbout = 32819,
+    kCheckForUpdates = 33903,
 };
 
 }  // namespace command_ids
