@@ -260,6 +260,9 @@ int SelectTextTool::CopySelection(PageViewItem* item) {
         IPDF_PageText* text = page->GetPageText();
         if (start < 0 || end < 0 || !text)
             continue;
+        // Each page's part starts on a line of its own.
+        if (!copied.empty() && copied.back() != u'\n')
+            copied += u"\r\n";
         if (const char16_t* part = text->GetRangeText(start, end))
             copied += part;
     }
