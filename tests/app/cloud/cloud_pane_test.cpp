@@ -12,6 +12,11 @@
 #include "cloud/CloudFileClient.h"
 #include "cloud/CloudFileList.h"
 #include "cloud/CloudFilePane.h"
+#include "cloud/ApiClient.h"
+#include "cloud/ServiceHub.h"
+#include "cloud/SessionTokenFile.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
 #include "support/test_env.h"
 
@@ -109,6 +114,40 @@ protected:
     pelcaro_test::FakeCloudFiles fake;
     CloudFileClient client;
 };
+
+TEST_F(CloudPane, HubReadsTheSettingsAndTheStoredTokenForEveryCall) {
+    fake.AddFile("a.pdf", "%PDF a");
+    Settings settings;
+    ASSERT_TRUE(settings.Write(setting::kCloudFileBaseUrl, QString::fromStdString(service.BaseUrl())));
+    ASSERT_TRUE(settings.Write(setting::kCloudStorageHosts, QStringLiteral("other.example,127.0.0.1:%1").arg(storage.Port())));
+    ASSERT_TRUE(cloud::WriteSessionToken({}));
+    const auto hub = CreateServiceHub();
+    ICloudFileService* files = hub->GetCloudFileService();
+    EXPECT_FALSE(files->HasToken());
+    ASSERT_TRUE(cloud::WriteSessionToken(QString::fromLatin1(kToken)));
+    CloudFileInfoArray list;
+    QString message;
+    int kind = 0;
+    ASSERT_TRUE(files->ListFiles(list, message, &kind)) << kind;
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(CloudFileEndpointFromSettings().storageHosts,
+              (QStringList{QStringLiteral("other.example"), QStringLiteral("127.0.0.1:%1").arg(storage.Port())}));
+    ASSERT_TRUE(cloud::WriteSessionToken({}));
+}
+
+TEST(ApiEndpointRecord, CopiesTheClientsCurrentUrlAndToken) {
+    cloud::ApiClient& client = cloud::ApiClient::Instance();
+    ASSERT_TRUE(client.SetBaseUrl(QStringLiteral("https://svc")));
+    client.SetSessionToken(QStringLiteral("T"));
+    ApiEndpoint endpoint;
+    endpoint.Refresh(client);
+    EXPECT_EQ(endpoint.url, QStringLiteral("https://svc/api/v1"));
+    EXPECT_EQ(endpoint.token, QStringLiteral("T"));
+    client.SetSessionToken({});
+    endpoint.Refresh(client);
+    EXPECT_TRUE(endpoint.token.isEmpty());
+    EXPECT_EQ(endpoint.url, QStringLiteral("https://svc/api/v1"));
+}
 
 TEST_F(CloudPane, EmptyAccountShowsTheEmptyState) {
     auto pane = ShownPane();
