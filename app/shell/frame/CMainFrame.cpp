@@ -24,6 +24,7 @@
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
 #include "view/CNorvantaView.h"
+#include "view/CVktEdt_PDFView.h"
 
 CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     : QMainWindow(parent), host_(host), commands_(std::move(commands)) {
@@ -216,15 +217,19 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     const DroppedFiles dropped = SortDroppedFiles(event->mimeData()->urls());
-    // Pictures belong on a page of the shown document, which takes none yet; the documents
-    // of a drop with pictures stay unopened.
+    event->acceptProposedAction();
     if (dropped.images.isEmpty()) {
         for (const QString& path : dropped.documents) {
             if (commands_.open)
                 commands_.open(path);
         }
+        return;
     }
-    event->acceptProposedAction();
+    // Pictures go on a page of the document in front, where they were dropped; the
+    // documents of the same drop stay unopened. Without a document in front nothing happens.
+    CVktEdt_PDFView* view = IsDocumentAreaShown() ? GetActivePDFView() : nullptr;
+    if (view)
+        view->InsertDroppedImages(dropped.images, view->mapFromGlobal(mapToGlobal(event->position().toPoint())));
 }
 
 QString CMainFrame::OpenDialogFolder() const {

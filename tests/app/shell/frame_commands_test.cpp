@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QImage>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +264,40 @@ TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
     ASSERT_EQ(popups.size(), 1);
     EXPECT_TRUE(popups[0]->isVisible());
     popups[0]->close();
+}
+
+// Dropped documents open; dropped pictures go on the page in front, and the documents of
+// the same drop stay unopened.
+TEST_F(FrameCommandsTest, DropsOpenDocumentsOrPlacePictures) {
+    const auto drop = [this](const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPoint at(frame_->width() / 2, frame_->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame_.get(), &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame_.get(), &event);
+    };
+    const QString picture = QString::fromStdString((folder_ / "dot.png").string());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString other = QString::fromStdString((folder_ / "other.pdf").string());
+
+    drop({picture});
+    EXPECT_TRUE(opened_.isEmpty()) << "no document in front: the picture goes nowhere";
+
+    ShowWithDocument();
+    drop({other});
+    EXPECT_EQ(opened_, QStringList{other});
+
+    opened_.clear();
+    drop({other, picture});
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_TRUE(window_->GetActiveDocument()->GetUndoManager()->CanUndo()) << "the picture was placed";
 }
 
 TEST_F(FrameCommandsTest, TheMenusListEveryCommandWithItsKeys) {
