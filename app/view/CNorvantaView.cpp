@@ -1,10 +1,7 @@
 #include "view/CNorvantaView.h"
 
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -15,7 +12,6 @@
 #include "shell/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/CVktEdt_ShowView.h"
-#include "view/DroppedImages.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewFrame.h"
 #include "view/ToolCommands.h"
@@ -30,29 +26,11 @@ constexpr int kTranslationModeBit = 0x1;
 
 CNorvantaView::CNorvantaView(CNorvantaDoc* document, AppHostCore& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), readingView_(new CVktEdt_ShowView(document, host, this)) {
-    setAcceptDrops(true);
     // Documents with a file of their own come back where they were left.
     auto* app = qobject_cast<CNorvantaApp*>(QCoreApplication::instance());
     if (app && document_ && !document_->NeedsFileName())
         GetPDFView()->SetViewHistory(&app->History());
 }
-
-namespace {
-
-// The local image files among the dropped ones; none when any dropped file is something else.
-QStringList DroppedImageFiles(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile() || !IsDroppableImage(url.toLocalFile()))
-            return {};
-        paths.push_back(url.toLocalFile());
-    }
-    return paths;
-}
-
-}  // namespace
 
 CVktEdt_PDFView* CNorvantaView::GetPDFView() const { return readingView_ ? readingView_->PageView() : nullptr; }
 
@@ -139,22 +117,4 @@ void CNorvantaView::keyPressEvent(QKeyEvent* event) {
             frame->ExitFullScreen();
     }
     QWidget::keyPressEvent(event);
-}
-
-void CNorvantaView::dragEnterEvent(QDragEnterEvent* event) {
-    if (GetPDFView() && !DroppedImageFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void CNorvantaView::dropEvent(QDropEvent* event) {
-    CVktEdt_PDFView* view = GetPDFView();
-    const QStringList images = DroppedImageFiles(event->mimeData());
-    if (!view || images.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    view->InsertDroppedImages(images, view->mapFrom(this, event->position().toPoint()));
 }

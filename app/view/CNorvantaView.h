@@ -42,10 +42,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Image files dropped on the window are placed on the page under the drop point; other
-    // files are left to the main window, which opens documents.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     CNorvantaDoc* document_;

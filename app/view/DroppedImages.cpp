@@ -1,7 +1,5 @@
 #include "view/DroppedImages.h"
 
-#include <QFileInfo>
-
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "view/CVktEdt_PDFView.h"
@@ -24,13 +22,6 @@ QSize FitDroppedImage(int width, int height) {
         h = kLargestSide;
     }
     return QSize(static_cast<int>(w), static_cast<int>(h));
-}
-
-bool IsDroppableImage(const QString& path) {
-    static const QStringList kSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                          QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("tif"),
-                                          QStringLiteral("tiff")};
-    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
 QString PlacedImageStep::GetName() const { return QStringLiteral("Add Image"); }

@@ -17,9 +17,6 @@ class CVktEdt_PDFView;
 // truncated to whole units.
 QSize FitDroppedImage(int width, int height);
 
-// Whether the file name looks like an image the engine reads.
-bool IsDroppableImage(const QString& path);
-
 // Placing one image: undo takes it off its page again, redo places it anew from its file.
 class PlacedImageStep final : public iVktEdt_UndoAction {
 public:
