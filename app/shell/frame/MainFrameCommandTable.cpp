@@ -143,6 +143,9 @@ void CMainFrame::AddFrameCommands() {
     const auto hasPageView = [this] { return CommandAnswer{GetActivePDFView() != nullptr, {}, {}}; };
 
     frameCommands_[kFileOpen] = {[this] { OpenWithDialog(); }, {}};
+    // Commands whose windows this build does not have yet: listed, and shown disabled.
+    for (int id : {kSaveToCloud, kPrintAll, kPlugins, kCreateFromScanner})
+        frameCommands_[id] = {[] {}, [] { return CommandAnswer{false, {}, {}}; }};
     frameCommands_[kAppExit] = {[this] { close(); }, {}};
     frameCommands_[kAppAbout] = {[this] {
                                      if (commands_.about)
