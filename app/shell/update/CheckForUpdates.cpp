@@ -4,7 +4,6 @@
 #include "shell/app/AppVersion.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/lang/LanguageLayer.h"
-#include "shell/update/UpdateCheck.h"
 #include "shell/update/UpdateDownloadDlg.h"
 
 #include <QCoreApplication>
@@ -74,8 +73,7 @@ public:
             worker_.join();
     }
 
-    void Start() {
-        const UpdateSource source = ProgramUpdateSource();
+    void Start(const UpdateSource& source) {
         const QString version = GetAppVersionString(true);
         const int language = Languages().CurrentLanguageId();
         QPointer<UpdateCheckJob> self(this);
@@ -103,9 +101,13 @@ private:
 }  // namespace
 
 void CheckForUpdates(QWidget* parent) {
+    CheckForUpdates(parent, ProgramUpdateSource());
+}
+
+void CheckForUpdates(QWidget* parent, const UpdateSource& source) {
     QWidget* window = parent ? parent->window() : nullptr;
     auto* job = new UpdateCheckJob(window);
     if (!window)
         job->setParent(QCoreApplication::instance());
-    job->Start();
+    job->Start(source);
 }

@@ -4,7 +4,12 @@
 // installs or runs what it downloaded.
 #pragma once
 
+#include "shell/update/UpdateCheck.h"
+
 class QWidget;
 
-// Starts the check; its dialogs are owned by parent's window. Returns at once.
+// Starts the check against the update service the settings name; its dialogs are owned by
+// parent's window. Returns at once.
 void CheckForUpdates(QWidget* parent);
+// The same against a given service and key.
+void CheckForUpdates(QWidget* parent, const UpdateSource& source);
