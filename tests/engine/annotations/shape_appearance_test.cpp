@@ -3,6 +3,10 @@
 // locale with a decimal comma.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "support/decimal_comma_locale.h"
+
 #include <clocale>
 
 #include "annot_fixture.h"
@@ -167,13 +171,12 @@ TEST(ShapeAppearance, HitTestsFollowTheDrawing) {
 
 // The program runs with the user's locale: a German one must not put commas into streams.
 TEST(ShapeAppearance, NumbersIgnoreTheLocale) {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    std::optional<pelcaro_test::DecimalCommaLocale> german(std::in_place);
+    ASSERT_TRUE(german->Active()) << german->Problem();
     const Built b = Build("<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100.5 100.25 172.75 100]"
                           " /IT /RulerDimension /C [0.2 0.4 0.6] /CA 0.5 >>");
     const std::string content = b.Content();
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    german.reset();
     EXPECT_EQ(content.find(','), std::string::npos) << content;
     EXPECT_TRUE(Holds(content, "0.200000 0.400000 0.600000 RG")) << content;
 }

@@ -2,6 +2,10 @@
 // written, read and written again is the same bytes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "support/decimal_comma_locale.h"
+
 #include <clocale>
 
 #include "page-design/background_settings.h"
@@ -216,12 +220,11 @@ TEST(MarkSettingsLocale, NumbersIgnoreTheProcessLocale) {
     settings.topMargin = 36.5f;
     settings.opacity = 0.25f;
     const std::string expected = settings.ToXml();
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    std::optional<pelcaro_test::DecimalCommaLocale> german(std::in_place);
+    ASSERT_TRUE(german->Active()) << german->Problem();
     const std::string written = settings.ToXml();
     const auto read = Read<CHeaderFooterSettings>(written);
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    german.reset();
     EXPECT_EQ(written, expected);
     EXPECT_NE(written.find("top=\"36.5\""), std::string::npos);
     EXPECT_EQ(read.topMargin, 36.5f);
