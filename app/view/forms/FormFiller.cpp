@@ -13,6 +13,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
 #include "view/forms/FormDatePicker.h"
 #include "view/forms/FormLog.h"
 
@@ -143,14 +144,11 @@ void FormFiller::DropFocus() {
 }
 
 bool FormFiller::MayFill() {
-    if (!document_)
-        return false;
-    int fill = 0;
-    document_->GetPermissions(nullptr, nullptr, nullptr, &fill, nullptr, nullptr, nullptr);
-    if (fill)
+    if (HasDocumentRight(document_, DocumentRight::FillForms))
         return true;
-    if (passwordAsked_)
+    if (passwordAsked_ || !document_)
         return false;
+    // Asked once: a refused field is not worth a prompt at every press.
     passwordAsked_ = true;
     return document_->RequestPassword() != 0;
 }
