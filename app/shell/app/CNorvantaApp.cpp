@@ -10,6 +10,9 @@
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/shell/DesktopIntegration.h"
+#include "plugins/InstalledPlugins.h"
+#include "plugins/PluginFolders.h"
+#include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
 #include "resources/StringTable.h"
 #include "shell/app/CommandLine.h"
@@ -104,6 +107,19 @@ bool CNorvantaApp::HandOverToRunningCopy(const QStringList& arguments) {
     return instance_->SendToPrimary(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs);
 }
 
+// What the last run left for this start: the staging folder of older versions, and the
+// plugins the user uninstalled, whose folders go now that nothing has them loaded. Neither
+// can stop the start.
+void CNorvantaApp::FinishPluginChangesOfLastRun() {
+    const std::filesystem::path stateFolder = plugins::GetPluginStateFolder();
+    if (stateFolder.empty())
+        return;
+    plugins::CleanLegacyStaging(stateFolder);
+    const std::filesystem::path programPlugins = plugins::GetProgramPluginsFolder();
+    if (!programPlugins.empty())
+        plugins::ProcessPendingUninstalls(stateFolder, programPlugins);
+}
+
 CNorvantaApp::Start CNorvantaApp::InitInstance() {
     if (RunCommandLineJob())
         return Start::EndNow;
@@ -113,6 +129,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     ResetState();
     PDF_LoadSDK();
     engineStarted_ = true;
+    FinishPluginChangesOfLastRun();
     InstallDefaultHandlers();
     CreateModules();
 

@@ -64,6 +64,7 @@ protected:
 private:
     bool RunCommandLineJob();
     void CreateModules();
+    void FinishPluginChangesOfLastRun();
     // True when a copy of the program already runs and took the command line.
     bool HandOverToRunningCopy(const QStringList& arguments);
 
