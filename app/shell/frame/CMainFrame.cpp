@@ -15,6 +15,8 @@
 
 #include "IPDF_Document.h"
 #include "resources/StringTable.h"
+#include "shell/caption/CaptionBar.h"
+#include "shell/caption/CaptionTabBar.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/DroppedFiles.h"
 #include "shell/document/CNorvantaDoc.h"
@@ -34,17 +36,14 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     resize(1280, 860);
 
     stack_ = new QStackedWidget(this);
+    // The document windows' tabs are the caption's.
     tabs_ = new QTabWidget(stack_);
-    tabs_->setTabsClosable(true);
     tabs_->setDocumentMode(true);
-    tabs_->setMovable(true);
     stack_->addWidget(tabs_);
     setCentralWidget(stack_);
     connect(tabs_, &QTabWidget::currentChanged, this, &CMainFrame::OnCurrentTabChanged);
-    connect(tabs_, &QTabWidget::tabCloseRequested, this, &CMainFrame::CloseTab);
-    // A click on a tab puts the documents in front of the home page.
-    connect(tabs_, &QTabWidget::tabBarClicked, this, [this] { ShowHomePage(false); });
     router_ = new CommandRouter([this] { return Route(); }, this);
+    ConnectCaption();
     AddFrameCommands();
     BuildMenus();
     BindKeys();
@@ -57,6 +56,7 @@ CMainFrame::~CMainFrame() {
     // Document windows go first, while the host they tell is still there.
     while (tabs_->count() > 0) {
         QWidget* frame = tabs_->widget(0);
+        caption_->Tabs()->RemoveTab(frame);
         tabs_->removeTab(0);
         delete frame;
     }
@@ -69,6 +69,7 @@ void CMainFrame::StepTab(int step) {
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* frame) {
+    caption_->Tabs()->AddTab(frame, QString());
     const int index = tabs_->addTab(frame, QString());
     CNorvantaDoc* document = frame->GetActiveDocument();
     IPDF_Document* engine = document->GetPDFDocument();
@@ -102,8 +103,9 @@ void CMainFrame::UpdateDocumentTab(const CNorvantaDoc* document, const QString& 
     CChildFrame* frame = FrameOf(document);
     if (!frame)
         return;
-    tabs_->setTabText(tabs_->indexOf(frame), TabTitle(title.isEmpty() ? frame->GetTabTitle() : title, modified,
-                                                      encrypted));
+    const QString text = TabTitle(title.isEmpty() ? frame->GetTabTitle() : title, modified, encrypted);
+    tabs_->setTabText(tabs_->indexOf(frame), text);
+    caption_->Tabs()->SetTabTitle(frame, text);
 }
 
 QString CMainFrame::TabTitle(const QString& title, bool modified, bool encrypted) {
@@ -136,6 +138,7 @@ void CMainFrame::RemoveFrame(CChildFrame* frame) {
         host_.FireDocDeactivated(frame->GetActiveDocument());
         activeFrame_ = nullptr;
     }
+    caption_->Tabs()->RemoveTab(frame);
     tabs_->removeTab(tabs_->indexOf(frame));
     delete frame;
     ShowHomePageOrTabs();
@@ -146,6 +149,8 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     if (activeFrame_ && activeFrame_ != next && activeFrame_->GetActiveDocument()->GetPDFDocument())
         host_.FireDocDeactivated(activeFrame_->GetActiveDocument());
     activeFrame_ = next;
+    if (next && !IsHomePageShown())
+        caption_->Tabs()->SelectTabOfWindow(next);
     router_->RequestUpdate();
     if (CNorvantaView* view = next ? next->GetDocumentView() : nullptr)
         view->OnActivateView(true);
@@ -161,15 +166,7 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     }
 }
 
-void CMainFrame::ShowHomePageOrTabs() {
-    if (tabs_->count() == 0) {
-        ShowHomePage(true);
-    } else {
-        homeTab_ = false;
-        stack_->setCurrentWidget(tabs_);
-    }
-    router_->RequestUpdate();
-}
+void CMainFrame::ShowHomePageOrTabs() { ShowHomePage(tabs_->count() == 0); }
 
 void CMainFrame::HandOver(const QString& message) {
     // The window comes forward first, so what opening a file has to say is seen.

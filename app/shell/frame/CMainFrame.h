@@ -1,5 +1,7 @@
 // CMainFrame: the program's main window: the home page while no document is open, otherwise
-// one tab per document window. It keeps the document-window listeners told which window is
+// one tab per document window. The window has no system frame: its own caption band
+// (MainFrameCaption.cpp) carries the logo, the document tabs and the window buttons, and a
+// thin band around the window resizes it. It keeps the document-window listeners told which window is
 // active, takes files dropped on it or handed over by a later start of the program, and
 // asks about every changed document before it closes. Only the active document window is
 // shown; it can fill the screen. Its menus and keys come from the menu tables and send their
@@ -17,6 +19,7 @@
 #include "view/PageViewFrame.h"
 
 class AppHostCore;
+class CaptionBar;
 class CChildFrame;
 class CNorvantaDoc;
 class CNorvantaView;
@@ -57,6 +60,9 @@ public:
     QString TabText(const CNorvantaDoc* document) const;
     // Closes the document window at that tab (after the save question); false when it stays.
     bool CloseTab(int index);
+
+    // The caption band above the menu bar, with the document tabs.
+    CaptionBar* Caption() const { return caption_; }
 
     // The router of the menus, keys and buttons of this window.
     CommandRouter& Router() { return *router_; }
@@ -106,6 +112,8 @@ public:
 protected:
     // A theme change reaches the page views too: their pictures hold the theme's background.
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -131,6 +139,16 @@ private:
     void ShowDocumentProperties();
     QString ActiveDocumentPath() const;
 
+    // MainFrameCaption.cpp: the caption band, kept in step with the document tabs.
+    void ConnectCaption();
+    // Places the caption on top and leaves the resize band free around the window; neither
+    // shows in full screen, and a maximised window has no band.
+    void PlaceCaption();
+    void OnCaptionTabActivated(QWidget* window);
+    void ShowNewDocumentMenu(QPoint globalPosition);
+    void ShowTabMenu(QWidget* window, QPoint globalPosition);
+    void ShowMainMenu(QPoint globalPosition);
+
     void SaveWindowState() const;
     // Takes the window of that tab out and deletes it; nothing is asked.
     void RemoveFrame(CChildFrame* frame);
@@ -147,6 +165,9 @@ private:
     QStackedWidget* stack_ = nullptr;
     QWidget* homePage_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    CaptionBar* caption_ = nullptr;
+    // The main menu of the menu bar, which the caption's "More Settings" button opens too.
+    QPointer<QMenu> mainMenu_;
     QPointer<CChildFrame> activeFrame_;
     bool homeTab_ = false;
     QString lastOpenFolder_;

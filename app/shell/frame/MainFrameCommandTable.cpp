@@ -38,6 +38,8 @@ namespace {
 using namespace command_ids;
 
 constexpr char kSection[] = "Norvanta";
+// The menu the caption's "More Settings" button opens.
+constexpr char kMainMenuKey[] = "412";
 const QString kProgId = QStringLiteral("Norvanta.document");
 
 // The recent-file commands in list order: entries 1 to 5, then 6 to 10.
@@ -64,6 +66,8 @@ QList<QAction*> AllActions(QWidget* root) {
 void CMainFrame::BuildMenus() {
     for (const MenuDefinition& definition : MainWindowMenus()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(definition.title));
+        if (qstrcmp(definition.key, kMainMenuKey) == 0)
+            mainMenu_ = menu;
         FillMenu(menu, definition.rows, *router_);
         LocalizeMenu(Languages(), kSection, menu, QString::fromLatin1(definition.key),
                      EnglishTemplate(definition.rows));

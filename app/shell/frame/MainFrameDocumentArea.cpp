@@ -7,9 +7,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTabWidget>
 
+#include "shell/caption/CaptionBar.h"
+#include "shell/caption/CaptionTabBar.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/settings/Settings.h"
@@ -48,10 +49,13 @@ bool CMainFrame::ShowHomePage(bool show) {
         EnsureHomePage();
         stack_->setCurrentWidget(homePage_);
         homeTab_ = true;
+        caption_->Tabs()->DeselectAll();
     } else {
         homeTab_ = false;
-        if (tabs_->count() > 0)
+        if (tabs_->count() > 0) {
             stack_->setCurrentWidget(tabs_);
+            caption_->Tabs()->SelectTabOfWindow(tabs_->currentWidget());
+        }
     }
     router_->RequestUpdate();
     return true;
@@ -92,7 +96,7 @@ void CMainFrame::EnterFullScreen() {
     fullScreen_ = true;
     stateBeforeFullScreen_ = windowState();
     menuBar()->hide();
-    tabs_->tabBar()->hide();
+    PlaceCaption();
     showFullScreen();
     router_->RequestUpdate();
 }
@@ -102,13 +106,14 @@ void CMainFrame::ExitFullScreen() {
         return;
     fullScreen_ = false;
     menuBar()->show();
-    tabs_->tabBar()->show();
+    PlaceCaption();
     setWindowState(stateBeforeFullScreen_ & ~Qt::WindowFullScreen);
     router_->RequestUpdate();
 }
 
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == ThemeChangedEventType()) {
+        caption_->update();
         for (CVktEdt_PDFView* view : findChildren<CVktEdt_PDFView*>()) {
             QEvent changed(ThemeChangedEventType());
             QCoreApplication::sendEvent(view, &changed);
