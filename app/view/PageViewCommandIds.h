@@ -9,6 +9,8 @@ enum : int {
     kEditCopy = 57634,
     kEditCut = 57635,
     kEditPaste = 57637,
+    kEditFind = 57636,
+    kEditReplace = 57641,
     kEditSelectAll = 57642,
     kEditDeselectAll = 57633,
 

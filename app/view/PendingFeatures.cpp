@@ -14,6 +14,9 @@ constexpr char kNoCompare[] = "Document comparison and translation are not avail
 constexpr char kNoBatch[] = "Creating and combining files is not available in this version.";
 constexpr char kNoPageDesign[] = "Watermarks, backgrounds, headers and footers are not available in this version.";
 constexpr char kNoPrinting[] = "Printing and e-mail are not available in this version.";
+constexpr char kNoContentClipboard[] = "Cutting and pasting page content is not available in this version.";
+constexpr char kNoFindBar[] = "Finding and replacing text is not available in this version.";
+constexpr char kNoPanels[] = "The navigation panel is not available in this version.";
 
 struct PendingFeature {
     int first;
@@ -40,6 +43,11 @@ constexpr PendingFeature kPending[] = {
     {kWatermarkAdd, kBatesRemove, kNoPageDesign},
     {kPrint, kPrint, kNoPrinting},
     {kSendMail, kSendMail, kNoPrinting},
+    {kEditCut, kEditCut, kNoContentClipboard},
+    {kEditPaste, kEditPaste, kNoContentClipboard},
+    {kEditFind, kEditFind, kNoFindBar},
+    {kEditReplace, kEditReplace, kNoFindBar},
+    {kNavigationPanel, kNavigationPanel, kNoPanels},
 };
 
 }  // namespace
