@@ -229,7 +229,7 @@ TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
     };
     const Case documentCommands[] = {{kZoomIn, CommandOrigin::Main},          {kNextPage, CommandOrigin::Main},
                                      {kGoToPage, CommandOrigin::Main},        {kFullScreen, CommandOrigin::Main},
-                                     {kCloseTab, CommandOrigin::Main},        {kEditFind, CommandOrigin::Main},
+                                     {kCloseTab, CommandOrigin::Main},        {kEditSelectAll, CommandOrigin::Main},
                                      {kPageMenuFitHeight, CommandOrigin::PageMenu},
                                      {kShowInFolder, CommandOrigin::PageMenu}};
     for (const Case& c : documentCommands)
