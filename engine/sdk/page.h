@@ -97,6 +97,8 @@ public:
 
     // The page's annotation list, made on first use; it lives as long as the page.
     CPDSDK_AnnotListImpl* Annots();
+    // Brings a list already in use up to date after the engine changed /Annots itself.
+    void AnnotsChanged();
 
     // What rendering keeps of the page (display list, decoded images); made on first use.
     pdsdk::PageRenderState& RenderState();

@@ -112,6 +112,7 @@ int CPDSDK_PageArts::AddToPage(IPDF_Page* page, int pageIndex, int type) {
         element->SetupUsage();
     const int result = element->BuildOnPage(model, pageIndex, count, preview_);
     impl->InvalidateRender();
+    impl->AnnotsChanged();
     return result;
 }
 
@@ -127,6 +128,7 @@ int CPDSDK_PageArts::UpdateOnPage(IPDF_Page* page, int pageIndex, int type) {
     const int count = type == kHeaderFooter || type == kBates ? document_->GetPageCount() : 1;
     const int result = element->ApplyToPage(impl->Model(), pageIndex, count, preview_);
     impl->InvalidateRender();
+    impl->AnnotsChanged();
     return result;
 }
 
@@ -141,5 +143,6 @@ int CPDSDK_PageArts::RemoveFromPage(IPDF_Page* page, int type) {
         return 0;
     const int result = element->RemoveFromPage(impl->Model(), element->KindName(), preview_);
     impl->InvalidateRender();
+    impl->AnnotsChanged();
     return result;
 }

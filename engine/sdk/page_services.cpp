@@ -9,6 +9,11 @@ CPDSDK_AnnotListImpl* CPDSDK_PageImpl::Annots() {
     return annots_.get();
 }
 
+void CPDSDK_PageImpl::AnnotsChanged() {
+    if (annots_)
+        annots_->FollowAnnots();
+}
+
 IPDF_AnnotList* CPDSDK_PageImpl::GetAnnotList() { return Annots(); }
 
 void pdsdk::AnnotListDeleter::operator()(CPDSDK_AnnotListImpl* list) const { list->Destroy(1); }

@@ -170,6 +170,31 @@ IPDF_Annot* CPDSDK_AnnotListImpl::CreateAnnot(int type) {
     return made;
 }
 
+void CPDSDK_AnnotListImpl::FollowAnnots() {
+    pdf_obj* annots = Get(PageDict(), "Annots");
+    const int count = Length(annots);
+    std::vector<CPDSDK_AnnotImpl*> before = std::move(wrappers_);
+    wrappers_.clear();
+    wrappers_.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* dict = Item(annots, i);
+        CPDSDK_AnnotImpl* wrapper = nullptr;
+        if (IsDict(dict)) {
+            const auto kept = std::find_if(before.begin(), before.end(), [&](CPDSDK_AnnotImpl* old) {
+                return old && SameObject(old->Dict(), dict);
+            });
+            if (kept != before.end())
+                std::swap(wrapper, *kept);
+            else
+                wrapper = CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this);
+        }
+        wrappers_.push_back(wrapper);
+    }
+    for (CPDSDK_AnnotImpl* gone : before)
+        if (gone)
+            gone->Destroy(1);
+}
+
 void CPDSDK_AnnotListImpl::Rebind() {
     pdf_obj* annots = Get(PageDict(), "Annots");
     const int count = Length(annots);

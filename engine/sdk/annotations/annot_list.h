@@ -43,6 +43,10 @@ public:
     // After the document was opened again: each wrapper moves to the dictionary at its
     // place in the page's /Annots of the new document.
     void Rebind();
+    // After the engine itself changed the page's /Annots (page marks add and remove their
+    // fixed-print blocks there): wrappers of dictionaries still listed keep them, in the new
+    // order; new dictionaries get wrappers; wrappers of dictionaries that left go.
+    void FollowAnnots();
 
     // The matrix that draws the annotation under userToDevice, at a fixed size for notes
     // when the render options ask for it.

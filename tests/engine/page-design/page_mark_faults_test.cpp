@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "IPDF_PageDesigner.h"
@@ -260,6 +261,26 @@ TEST(PageMarkFaults, HeadersFollowThePageAsShown) {
         EXPECT_NE(texts[0].find("HEADER"), std::string::npos);
         EXPECT_NE(texts[0].find("FOOTER"), std::string::npos);
     }
+}
+
+// Fixed-print marks are annotations: a page whose annotation list is already in use (the
+// view drew it) shows them at once and forgets them when they go.
+TEST(PageMarkFaults, FixedPrintBlocksJoinAndLeaveTheAnnotationListInUse) {
+    DocumentPtr document = Created(1);
+    DesignerPtr designer(document->CreatePageDesigner());
+    designer->SetFixedPrint(IPDF_PageDesigner::kWatermark, 1);
+    designer->SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"PRINTED", nullptr, nullptr, 0);
+    IPDF_Page* page = document->LoadPage(0);
+    page->ParseContent();
+    IPDF_AnnotList* list = page->GetAnnotList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 0);
+    ASSERT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kWatermark), 1);
+    ASSERT_EQ(list->GetCount(), 1) << "the new block is drawn from the list";
+    EXPECT_NE(list->GetAnnot(0), nullptr);
+    EXPECT_EQ(designer->RemoveFromPage(page, IPDF_PageDesigner::kWatermark), 1);
+    EXPECT_EQ(list->GetCount(), 0) << "a removed block is no longer drawn";
+    page->Release();
 }
 
 TEST(MarkGeometry, ZeroSizedBoxesFitAtScaleOne) {
