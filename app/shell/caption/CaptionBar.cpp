@@ -170,7 +170,7 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
         emit HomeRequested();
         return;
     }
-    if (window()->windowHandle())
+    if (window()->windowHandle() && !window()->isMaximized())
         window()->windowHandle()->startSystemMove();
 }
 

@@ -295,7 +295,7 @@ void CaptionTabBar::mousePressEvent(QMouseEvent* event) {
     const int tab = TabAt(at);
     if (tab < 0) {
         // The gaps of the strip belong to the caption: they move the window.
-        if (window()->windowHandle())
+        if (window()->windowHandle() && !window()->isMaximized())
             window()->windowHandle()->startSystemMove();
         return;
     }
