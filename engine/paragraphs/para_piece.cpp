@@ -225,3 +225,9 @@ void CParaTextPiece::SetFontSize(float s) {
     text->CalcBoundingBox();
     GetBox(true);
 }
+
+void CParaTextPiece::PlaceBefore(CPDF_PageObjects::Node position) {
+    if (!owned_ || !holder_)
+        return;
+    position_ = holder_->InsertBefore(position, std::move(owned_));
+}

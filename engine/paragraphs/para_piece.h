@@ -87,6 +87,9 @@ public:
     std::unique_ptr<CParaTextPiece> Split(int k);
     // Appends a space when the font has one.
     bool AppendSpace();
+    // Puts the copy's own text object into the holder's list before position (end(): last); the
+    // piece then stands for it there. Nothing for a piece over a listed object.
+    void PlaceBefore(CPDF_PageObjects::Node position);
     // Replaces the text object's position after the caller inserted a new object into the list.
     void Rebind(CPDF_PageObjects::Node position) { position_ = position; }
 
