@@ -24,6 +24,7 @@ class CChildFrame;
 class CNorvantaDoc;
 class CNorvantaView;
 class CVktEdt_PDFView;
+class CVktEdt_PopupMenu;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -145,6 +146,8 @@ private:
     // shows in full screen, and a maximised window has no band.
     void PlaceCaption();
     void OnCaptionTabActivated(QWidget* window);
+    // Greys the entries whose commands the router finds unavailable.
+    void DisableUnavailableEntries(CVktEdt_PopupMenu& menu, CommandOrigin origin);
     void ShowNewDocumentMenu(QPoint globalPosition);
     void ShowTabMenu(QWidget* window, QPoint globalPosition);
     void ShowMainMenu(QPoint globalPosition);

@@ -61,9 +61,18 @@ void CMainFrame::OnCaptionTabActivated(QWidget* window) {
     ActivateFrame(qobject_cast<CChildFrame*>(window));
 }
 
+void CMainFrame::DisableUnavailableEntries(CVktEdt_PopupMenu& menu, CommandOrigin origin) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        CVktEdt_MenuItem* entry = menu.MenuItem(i);
+        if (!router_->StateOf(entry->commandId, origin).enabled)
+            menu.SetItemState(entry->commandId, CVktEdt_PopupMenu::kGrayed);
+    }
+}
+
 void CMainFrame::ShowNewDocumentMenu(QPoint globalPosition) {
     CVktEdt_PopupMenu menu(this);
     caption_menu::FillNewDocumentMenu(menu);
+    DisableUnavailableEntries(menu, CommandOrigin::Main);
     const int chosen = menu.TrackPopup(0, globalPosition.x(), globalPosition.y());
     if (chosen != 0)
         Dispatch(chosen);
@@ -74,6 +83,7 @@ void CMainFrame::ShowTabMenu(QWidget* window, QPoint globalPosition) {
     const QPointer<CChildFrame> frame = qobject_cast<CChildFrame*>(window);
     CVktEdt_PopupMenu menu(this);
     caption_menu::FillTabMenu(menu);
+    DisableUnavailableEntries(menu, CommandOrigin::TabMenu);
     const int chosen = menu.TrackPopup(0, globalPosition.x(), globalPosition.y());
     if (chosen == 0 || !frame)
         return;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 #include "pdsdk.h"
 #include "platform/settings/SettingsFile.h"
@@ -64,6 +66,22 @@ void ChooseInPopupMenu(int command) {
             const QPoint at = menu->FindMenuItemById(command)->rect.center();
             Press(menu, at);
             Release(menu, at);
+        }
+    });
+}
+
+// Reads whether each of those commands is offered in the popup menu once it shows, then
+// closes the menu without a choice.
+void ReadPopupMenu(std::map<int, bool>& offered) {
+    QTimer::singleShot(0, [&offered] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (auto& [command, enabled] : offered)
+                enabled = menu->FindMenuItemById(command)->enabled;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(menu, &escape);
         }
     });
 }
@@ -209,6 +227,25 @@ TEST_F(FrameCaptionTest, TheTabMenuActsOnTheTabItWasOpenedOn) {
     EXPECT_EQ(frame_->FrameCount(), 1);
     EXPECT_EQ(frame_->ActiveFrame(), second);
     ExpectTabsFollowTheWindows();
+}
+
+TEST_F(FrameCaptionTest, TheStripsMenusGreyWhatCannotBeDone) {
+    Open("a.pdf");
+    std::map<int, bool> tabMenu{{caption_menu::kCloseTab, false}, {caption_menu::kPrintAll, true}};
+    ReadPopupMenu(tabMenu);
+    const QPoint onTab = strip_->TabRect(0).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, onTab, strip_->mapToGlobal(onTab));
+    QApplication::sendEvent(strip_, &menu);
+    EXPECT_TRUE(tabMenu[caption_menu::kCloseTab]);
+    EXPECT_FALSE(tabMenu[caption_menu::kPrintAll]) << "printing has no window in this build";
+
+    std::map<int, bool> newMenu{{caption_menu::kOpenFile, false}, {caption_menu::kFromScanner, true}};
+    ReadPopupMenu(newMenu);
+    Press(strip_, strip_->NewTabButtonRect().center());
+    Release(strip_, strip_->NewTabButtonRect().center());
+    EXPECT_TRUE(newMenu[caption_menu::kOpenFile]);
+    EXPECT_FALSE(newMenu[caption_menu::kFromScanner]) << "scanning has no window in this build";
+    EXPECT_EQ(frame_->FrameCount(), 1);
 }
 
 TEST_F(FrameCaptionTest, FullScreenHidesTheCaptionAndLeavingItBringsItBack) {
