@@ -10,6 +10,7 @@
 #include "sdk/document.h"
 #include "sdk/font.h"
 #include "core/fonts/font_names.h"
+#include "core/objects/font.h"
 #include "core/fonts/font_system_lookup.h"
 #include "core/text_encoding.h"
 
@@ -64,7 +65,7 @@ void CPDSDK_DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t*, int3
     pdf_font_desc* desc = nullptr;
     const char* baseFont = nullptr;
     if (!TryMu(ctx, [&] {
-            desc = pdf_load_font(ctx, pdf_.get(), nullptr, dict);
+            desc = LoadPdfFont(ctx, pdf_.get(), dict);
             baseFont = pdf_dict_get_name(ctx, dict, PDF_NAME(BaseFont));
         }))
         return;

@@ -302,6 +302,23 @@ std::string CPDF_Font::StyleName() const {
     return ft && ft->style_name ? ft->style_name : "";
 }
 
+pdf_font_desc* LoadPdfFont(fz_context* ctx, pdf_document* doc, pdf_obj* dict) {
+    if (pdf_is_indirect(ctx, dict))
+        return pdf_load_font(ctx, doc, nullptr, dict);
+    const int num = pdf_obj_parent_num(ctx, dict);
+    if (num <= 0 || num >= pdf_xref_len(ctx, doc))
+        return pdf_load_font(ctx, doc, nullptr, dict);
+    pdf_obj* ref = pdf_new_indirect(ctx, doc, num, 0);
+    pdf_font_desc* desc = nullptr;
+    fz_try(ctx) {
+        // A dictionary nested in another object has that object's number: it stands as it is.
+        desc = pdf_load_font(ctx, doc, nullptr, pdf_resolve_indirect(ctx, ref) == dict ? ref : dict);
+    }
+    fz_always(ctx) { pdf_drop_obj(ctx, ref); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return desc;
+}
+
 CPDF_DocFonts::~CPDF_DocFonts() { Bind(nullptr); }
 
 void CPDF_DocFonts::Bind(pdf_document* doc) {
@@ -355,7 +372,7 @@ std::shared_ptr<CPDF_Font> CPDF_DocFonts::GetFont(pdf_obj* dict, pdf_font_desc* 
     pdf_font_desc* desc = loaded;
     if (desc)
         pdf_keep_font(ctx, desc);
-    else if (!TryMu(ctx, [&] { desc = pdf_load_font(ctx, doc_, nullptr, resolved); }) || !desc)
+    else if (!TryMu(ctx, [&] { desc = LoadPdfFont(ctx, doc_, resolved); }) || !desc)
         return GetFont(nullptr);
     auto font = std::make_shared<CPDF_Font>(resolved, desc);
     pdf_drop_font(ctx, desc);

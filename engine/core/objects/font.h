@@ -99,6 +99,13 @@ private:
     mutable float spaceWidth_ = -1;
 };
 
+// MuPDF's loaded font for a font dictionary of doc (throws as MuPDF does). A dictionary
+// that is an object of the file is loaded through its reference, even when handed over
+// resolved: MuPDF's store finds fonts loaded through a reference by object number and
+// document, but compares dictionaries loaded as they stand with every such entry of every
+// open document, resolving their references while it holds the allocation lock.
+pdf_font_desc* LoadPdfFont(fz_context* ctx, pdf_document* doc, pdf_obj* dict);
+
 // The fonts of one document, one per font dictionary. The engine document owns one and
 // binds it to its MuPDF document; text objects share the fonts (shared_ptr), so a font
 // outlives the cache while a text object still uses it.
