@@ -1,8 +1,9 @@
 // CaptionBar: the caption band of the frameless main window: the program logo at the left
 // (a press shows the home page), the document tab strip in the middle, and the buttons
 // "More Settings", "Minimize", "Maximize" and "Close" at the right. The free parts of the
-// band move the window, and a double-click there maximises or restores it. The window
-// buttons act on the caption's window; "More Settings" asks its owner for the main menu.
+// band move the window (not while it is maximised), and a double-click there maximises or
+// restores it. The window buttons act on the caption's window; "More Settings" asks its
+// owner for the main menu.
 #pragma once
 
 #include <QAbstractButton>
