@@ -261,6 +261,7 @@ pdf_obj* CPageFormatElement::EnsureGroup(const char* name, const char* pageEleme
         return group_.get();
     fz_context* ctx = Ctx();
     pdf_obj* found = nullptr;
+    pdf_obj* made = nullptr;  // our reference to a group made here, handed to group_
     TryMu(ctx, [&] {
         pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc_), PDF_NAME(Root));
         if (!pdf_is_dict(ctx, catalog))
@@ -284,6 +285,7 @@ pdf_obj* CPageFormatElement::EnsureGroup(const char* name, const char* pageEleme
         if (found)
             return;
         pdf_obj* group = pdf_add_new_dict(ctx, doc_, 3);
+        made = group;
         found = group;
         pdf_dict_put(ctx, group, PDF_NAME(Type), PDF_NAME(OCG));
         pdf_dict_put_text_string(ctx, group, PDF_NAME(Name), name);
@@ -312,7 +314,9 @@ pdf_obj* CPageFormatElement::EnsureGroup(const char* name, const char* pageEleme
             pdf_array_push(ctx, pdf_dict_put_array(ctx, application, PDF_NAME(OCGs), 1), group);
         }
     });
-    if (found)
+    if (made)
+        group_ = PdfRef::Adopt(made);
+    else if (found)
         group_ = PdfRef::Keep(found);
     return group_.get();
 }
