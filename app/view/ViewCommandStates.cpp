@@ -54,8 +54,9 @@ std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& c
     switch (id) {
     case kCmdEditUndo: return Enabled(context.canUndo);
     case kCmdEditRedo: return Enabled(context.canRedo);
-    case kCmdFileSave:
-    case kCmdFileSaveAs: return Enabled(context.modified);
+    case kCmdFileSave: return Enabled(context.modified);
+    // A copy can be saved at any time, changed or not: that is how a file is saved elsewhere.
+    case kCmdFileSaveAs: return Enabled(true);
     case kCmdZoomIn: return Enabled(!context.zoom || *context.zoom < kLargestPresetZoom);
     case kCmdZoomOut: return Enabled(!context.zoom || *context.zoom > kSmallestPresetZoom);
     default: return std::nullopt;

@@ -191,7 +191,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
     };
     const Case cases[] = {
         {kCmdEditUndo, false, false},   {kCmdEditRedo, false, false},    {kCmdFileSave, false, false},
-        {kCmdFileSaveAs, false, false}, {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
+        {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
         {kConvertToExcel, false, true}, {kExportPng, false, true},       {kPassword, false, true},
         {kRedactApply, false, true},    {kCompare, false, true},         {kTranslateDocument, false, true},
         {kPrint, false, true},          {kNewBlankDocument, false, true}, {kEditCopy, std::nullopt, false},
