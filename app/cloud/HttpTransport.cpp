@@ -74,9 +74,12 @@ std::string EscapeFormName(const std::string& name) {
     return out;
 }
 
-int HttpGetJson(const std::string& url, const std::vector<std::string>& headers, std::string& body,
-                IPDF_Progress* progress) {
-    CurlExchange exchange;
+namespace {
+
+// Starts a GET that must answer 200 and not be cancelled; isJson says whether the reply is
+// JSON, the only kind whose body the callers read.
+int BeginGet(CurlExchange& exchange, const std::string& url, const std::vector<std::string>& headers,
+             IPDF_Progress* progress, bool& isJson) {
     ExchangeRequest request = MakeRequest(url, "GET");
     request.headers = headers;
     if (Cancelled(progress))
@@ -87,8 +90,19 @@ int HttpGetJson(const std::string& url, const std::vector<std::string>& headers,
         return begun;
     if (Cancelled(progress) || status != 200)
         return kHttpFailed;
-    if (!IsJson(exchange))
-        return kHttpOk;
+    isJson = IsJson(exchange);
+    return kHttpOk;
+}
+
+}  // namespace
+
+int HttpGetJson(const std::string& url, const std::vector<std::string>& headers, std::string& body,
+                IPDF_Progress* progress) {
+    CurlExchange exchange;
+    bool isJson = false;
+    const int begun = BeginGet(exchange, url, headers, progress, isJson);
+    if (begun != kHttpOk || !isJson)
+        return begun;
     std::string bytes;
     if (!exchange.ReadAll(bytes, kJsonReplyCap))
         return kHttpFailed;
@@ -99,18 +113,10 @@ int HttpGetJson(const std::string& url, const std::vector<std::string>& headers,
 int HttpGetWithAuth(const std::string& url, const std::vector<std::string>& headers, std::string& text,
                     IPDF_Progress* progress) {
     CurlExchange exchange;
-    ExchangeRequest request = MakeRequest(url, "GET");
-    request.headers = headers;
-    if (Cancelled(progress))
-        return kHttpFailed;
-    long status = 0;
-    const int begun = Begin(exchange, std::move(request), status);
-    if (begun != kHttpOk)
+    bool isJson = false;
+    const int begun = BeginGet(exchange, url, headers, progress, isJson);
+    if (begun != kHttpOk || !isJson)
         return begun;
-    if (Cancelled(progress) || status != 200)
-        return kHttpFailed;
-    if (!IsJson(exchange))
-        return kHttpOk;
     const int64_t length = exchange.ContentLength();
     std::string bytes;
     if (!exchange.ReadAll(bytes, static_cast<size_t>(length > 0 ? length : kNoLengthReadSize)))
