@@ -22,6 +22,7 @@
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/update/UpdateSchedule.h"
 #include "shell/frame/CVktEdt_MultiDocTemplate.h"
 #include "shell/frame/ShellDocumentServices.h"
 #include "shell/lang/LanguageLayer.h"
@@ -171,6 +172,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 
     // The window stays when a named file cannot be opened: the user is told why over it.
     mainFrame_->ShowAsLastTime();
+    ScheduleWeeklyUpdateCheck(mainFrame_.get());
     startCounter_ = std::thread(CountStartup);
     for (const QString& path : commandLine.files)
         OpenDocument(path);

@@ -64,6 +64,8 @@ inline constexpr TextSetting kCloudFileKey{kCloudFileSection, u"FID", u"", 0, 40
 // Update check: the signed update description (https; plain http only to a loopback host).
 inline constexpr TextSetting kUpdateDescriptionUrl{u"Updater", u"DescriptionUrl",
                                                    u"https://www.pelcaro.com/update/setup.ini", 8, 2048};
+// The local day ("yyyy-MM-dd") the weekly update check last started; empty: never.
+inline constexpr TextSetting kLastUpdateCheck{u"Updater\\Date", u"last_updater", u"", 0, 32};
 
 // The main window as it was left: maximised or not, and its place and size when not maximised
 // (a width of 0: never stored).
@@ -83,7 +85,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kStartupTimes,
     kCloudServiceBaseUrl, kCloudFileBaseUrl, kCloudStorageHosts,
     kCloudFilePath, kCloudFileKey,
-    kUpdateDescriptionUrl,
+    kUpdateDescriptionUrl, kLastUpdateCheck,
     kMainWindowMaximized, kMainWindowLeft, kMainWindowTop, kMainWindowWidth, kMainWindowHeight,
 };
 

@@ -39,7 +39,9 @@ bool OfferUpdate(QWidget* parent, const UpdateRecord& record) {
     return prompt.DoModal() == 1;
 }
 
-void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& record) {
+void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& record, bool quiet) {
+    if (quiet && outcome != UpdateCheckOutcome::Available)
+        return;
     if (outcome == UpdateCheckOutcome::Failed) {
         Tell(parent, LoadLangString(strings::kUpdateCheckFailed));
         return;
@@ -67,7 +69,7 @@ void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& 
 // window it reports to, so a closed window never receives the answer.
 class UpdateCheckJob : public QObject {
 public:
-    explicit UpdateCheckJob(QWidget* window) : QObject(window), window_(window) {}
+    UpdateCheckJob(QWidget* window, bool quiet) : QObject(window), window_(window), quiet_(quiet) {}
     ~UpdateCheckJob() override {
         if (worker_.joinable())
             worker_.join();
@@ -86,7 +88,7 @@ public:
                     if (!self)
                         return;
                     self->worker_.join();
-                    OnChecked(self->window_, outcome, record);
+                    OnChecked(self->window_, outcome, record, self->quiet_);
                     self->deleteLater();
                 },
                 Qt::QueuedConnection);
@@ -95,6 +97,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    const bool quiet_;
     std::thread worker_;
 };
 
@@ -104,10 +107,18 @@ void CheckForUpdates(QWidget* parent) {
     CheckForUpdates(parent, ProgramUpdateSource());
 }
 
-void CheckForUpdates(QWidget* parent, const UpdateSource& source) {
+namespace {
+
+void StartCheck(QWidget* parent, const UpdateSource& source, bool quiet) {
     QWidget* window = parent ? parent->window() : nullptr;
-    auto* job = new UpdateCheckJob(window);
+    auto* job = new UpdateCheckJob(window, quiet);
     if (!window)
         job->setParent(QCoreApplication::instance());
     job->Start(source);
 }
+
+}  // namespace
+
+void CheckForUpdates(QWidget* parent, const UpdateSource& source) { StartCheck(parent, source, false); }
+
+void CheckForUpdatesQuietly(QWidget* parent) { StartCheck(parent, ProgramUpdateSource(), true); }

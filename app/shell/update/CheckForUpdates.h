@@ -13,3 +13,5 @@ class QWidget;
 void CheckForUpdates(QWidget* parent);
 // The same against a given service and key.
 void CheckForUpdates(QWidget* parent, const UpdateSource& source);
+// The weekly check: says nothing unless a newer version is offered.
+void CheckForUpdatesQuietly(QWidget* parent);

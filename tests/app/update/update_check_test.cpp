@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "shell/update/UpdateCheck.h"
+#include "shell/update/UpdateSchedule.h"
 #include "shell/update/VersionCompare.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
@@ -17,6 +18,23 @@ namespace {
 
 using pelcaro_test::LoopbackService;
 using pelcaro_test::Reply;
+
+// The weekly schedule: at most one check in seven days, counted from the local midnight of the
+// day the last one started.
+TEST(UpdateSchedule, ACheckIsDueOnceAWeek) {
+    const QDateTime now(QDate(2026, 12, 13), QTime(15, 30));
+    struct Case {
+        const char* lastCheck;
+        bool due;
+    };
+    const Case cases[] = {
+        {"", true},            {"2026-12-12", false}, {"2026-12-05", true},  {"2026-12-06", true},
+        {"2026-12-07", false}, {"2026-12-20", false}, {"2024", false},      {"-12-05", false},
+        {"2026-12", false},    {"2026-13-40", true},  {"2026-1-2", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUpdateCheckDue(QString::fromLatin1(c.lastCheck), now), c.due) << c.lastCheck;
+}
 
 TEST(VersionOrder, ComponentsCompareAsNumbers) {
     struct Case {
