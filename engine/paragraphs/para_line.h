@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/objects/object_list.h"
-#include "paragraphs/para_piece.h"
+#include "paragraphs/para_text_span.h"
 #include "paragraphs/text_runs.h"
 
 // A path object of a holder's list that the line drew.

@@ -6,7 +6,7 @@
 
 #include "core/objects/font.h"
 #include "paragraphs/para_line.h"
-#include "paragraphs/piece_style.h"
+#include "paragraphs/span_style.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "paragraphs/char_classes.h"
 #include "paragraphs/font_style.h"
 #include "paragraphs/para_line.h"
-#include "paragraphs/piece_style.h"
+#include "paragraphs/span_style.h"
 #include "paragraphs/text_runs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/objects/font.h"
 #include "paragraphs/char_classes.h"
-#include "paragraphs/piece_style.h"
+#include "paragraphs/span_style.h"
 #include "recognized_page.h"
 #include "support/test_env.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "paragraphs/para_piece.h"
+#include "paragraphs/para_text_span.h"
 
 class CPDF_Font;
 

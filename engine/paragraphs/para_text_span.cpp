@@ -1,4 +1,4 @@
-#include "paragraphs/para_piece.h"
+#include "paragraphs/para_text_span.h"
 
 #include <algorithm>
 #include <cmath>

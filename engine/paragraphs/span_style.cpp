@@ -1,4 +1,4 @@
-#include "paragraphs/piece_style.h"
+#include "paragraphs/span_style.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
