@@ -1,10 +1,9 @@
 #include "hand_made_pdf.h"
 
-#include <cstdio>
-
 #include "pdsdk.h"
 #include "core/mupdf_guard.h"
 #include "sdk/document.h"
+#include "support/raw_pdf.h"
 
 namespace objects_test {
 
@@ -32,22 +31,7 @@ std::string HandMadePage::Bytes() const {
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
     };
     bodies.insert(bodies.end(), objects.begin(), objects.end());
-    std::string out = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    return pelcaro_test::RawPdf(bodies);
 }
 
 OpenedPage::OpenedPage(const std::string& pdfBytes, int pageIndex)

@@ -1,6 +1,9 @@
 #include "recognized_page.h"
 
+#include <vector>
+
 #include "core/text_encoding.h"
+#include "support/raw_pdf.h"
 
 namespace paragraphs_test {
 
@@ -38,13 +41,6 @@ bool BoxEnclosesCharacters(const CParaBlock& block) {
     return true;
 }
 
-}  // namespace paragraphs_test
-
-#include <cstdio>
-#include <vector>
-
-namespace paragraphs_test {
-
 namespace {
 
 // A form XObject showing "In form" and "too" on one baseline.
@@ -77,22 +73,7 @@ std::string PageWithFonts(const std::string& content, const std::string& mediaBo
         "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>",
         FormStream(),
     };
-    std::string out = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    return pelcaro_test::RawPdf(bodies);
 }
 
 }  // namespace paragraphs_test
