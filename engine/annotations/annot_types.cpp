@@ -24,22 +24,7 @@ const char* SubtypeNameOf(int code) {
     return kTypeNames[code];
 }
 
-bool IsKitSquare(pdf_obj* dict) {
-    if (SubtypeOf(dict) != "Square")
-        return false;
-    if (Has(dict, "AAPL:AKExtras"))
-        return true;
-    pdf_obj* ap = Get(dict, "AP");
-    pdf_obj* normal = IsDict(ap) ? Get(ap, "N") : nullptr;
-    pdf_obj* resources = IsDict(normal) ? Get(normal, "Resources") : nullptr;
-    pdf_obj* xobjects = IsDict(resources) ? Get(resources, "XObject") : nullptr;
-    if (!IsDict(xobjects))
-        return false;
-    int entries = 0;
-    fz_context* ctx = Ctx();
-    TryMu(ctx, [&] { entries = pdf_dict_len(ctx, xobjects); });
-    return entries > 0;
-}
+bool IsKitSquare(pdf_obj* dict) { return SubtypeOf(dict) == "Square" && Has(dict, "AAPL:AKExtras"); }
 
 int TypeCodeOf(pdf_obj* dict) {
     const std::string subtype = SubtypeOf(dict);

@@ -19,8 +19,8 @@ const char* SubtypeNameOf(int code);
 // 0 when nothing matches.
 int TypeCodeOf(pdf_obj* dict);
 
-// A Square that carries AnnotationKit extras: an "AAPL:AKExtras" entry, or a normal
-// appearance with at least one XObject resource.
+// A Square that carries AnnotationKit extras: an "AAPL:AKExtras" entry. An image in its
+// appearance alone does not make one.
 bool IsKitSquare(pdf_obj* dict);
 
 // The web address of a URI action in /A, "" without one.

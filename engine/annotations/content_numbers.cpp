@@ -23,4 +23,24 @@ void AppendInt(std::string& out, long long value) {
     out.append(buffer, result.ptr);
 }
 
+void AppendShortest(std::string& out, double value) {
+    std::string text;
+    AppendFixed(text, value, 6);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    out += text;
+}
+
+std::string Fixed(double value, int decimals) {
+    std::string text;
+    AppendFixed(text, value, decimals);
+    return text;
+}
+
 }  // namespace pdsdk::annot

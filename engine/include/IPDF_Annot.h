@@ -98,6 +98,24 @@ enum PDSDK_MeasureIntent : int {
     kMeasureArea = 3,
 };
 
+// One point of a smoothed ink stroke: 6 move to, 2 line to, 4 the end of a curve, -1 a control
+// point of a "c" curve, -2 the control point of a "v" curve.
+struct StrokePathPoint {
+    float x;
+    float y;
+    int kind;
+};
+
+// A list of stroke path points the caller owns, filled by IPDF_Annot::SetStrokePoints.
+class IPDF_StrokePathList {
+public:
+    virtual void Add(const StrokePathPoint& point) = 0;
+    virtual int GetCount() = 0;
+
+protected:
+    ~IPDF_StrokePathList() = default;
+};
+
 // Colours are 0x00BBGGRR; points are arrays of pointers to point records.
 class IPDF_Annot {
 public:
@@ -142,7 +160,8 @@ public:
     virtual int GetStrokeCount() = 0;
     virtual int GetStrokePointCount(int stroke) = 0;
     virtual int GetStrokePoints(int stroke, FloatPoint** points, int count) = 0;
-    virtual int SetStrokePoints(int stroke, FloatPoint** points) = 0;
+    // Appends the smoothed path of one ink stroke to points; answers points->GetCount().
+    virtual int SetStrokePoints(int stroke, IPDF_StrokePathList* points) = 0;
     virtual int GetColor(int* color) = 0;
     virtual void SetColor(int color) = 0;
     virtual int GetInteriorColor(int* color) = 0;
@@ -162,8 +181,10 @@ public:
     virtual void SetCalloutPoint(float x, float y) = 0;
     virtual int GetCalloutPoint(float* x, float* y) = 0;
     virtual void SetTextInBox(const char* text, const char* font, float size, int color) = 0;
-    virtual void SetStampProperties(const char16_t* text, int icon, int shape, int filled, int color,
-                                    int dynamicLine) = 0;
+    // UTF-8 text, icon name ("check", "cross" or empty), shape, filled flag, colour and the
+    // UTF-8 second line.
+    virtual void SetStampProperties(const char* text, const char* icon, int shape, int filled, int color,
+                                    const char* dynamicLine) = 0;
     virtual IPDF_Annot* FindBySameParent() = 0;
     virtual void SetParent(IPDF_Annot* parent) = 0;
     virtual IPDF_Annot* GetPopup() = 0;

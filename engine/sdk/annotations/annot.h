@@ -63,7 +63,7 @@ public:
     int GetStrokeCount() override { return 0; }
     int GetStrokePointCount(int) override { return 0; }
     int GetStrokePoints(int, FloatPoint**, int) override { return 0; }
-    int SetStrokePoints(int, FloatPoint**) override { return 0; }
+    int SetStrokePoints(int, IPDF_StrokePathList*) override { return 0; }
     int GetColor(int* color) override;
     void SetColor(int color) override;
     int GetInteriorColor(int* color) override;
@@ -84,7 +84,7 @@ public:
     void SetCalloutPoint(float, float) override {}
     int GetCalloutPoint(float* x, float* y) override;
     void SetTextInBox(const char*, const char*, float, int) override {}
-    void SetStampProperties(const char16_t*, int, int, int, int, int) override {}
+    void SetStampProperties(const char*, const char*, int, int, int, const char*) override {}
     IPDF_Annot* FindBySameParent() override;
     void SetParent(IPDF_Annot* parent) override;
     IPDF_Annot* GetPopup() override;
@@ -100,17 +100,16 @@ public:
     PDSDK_Object* GetInReplyTo() override;
     void SetInReplyTo(IPDF_Annot* other) override;
     void SetReplyGroup(IPDF_Annot* other) override;
-    // Destinations and actions are written by the link editor; the list reads what the
-    // sub-kinds need.
-    int GetDestination(PDSDK_Destination*) override { return 0; }
-    int SetNamedDestination(const char16_t*) override { return 0; }
-    void SetDestination(PDSDK_Destination) override {}
+    int GetDestination(PDSDK_Destination* destination) override;
+    int SetNamedDestination(const char16_t* name) override;
+    void SetDestination(PDSDK_Destination destination) override;
     const char* GetURI() override;
-    void SetURI(const char*) override {}
+    void SetURI(const char* uri) override;
+    // Only a Launch action names a file to open.
     const char16_t* GetLaunchFile() override;
-    void SetLaunchFileUtf8(const char*) override {}
-    void SetLaunchFile(const char16_t*) override {}
-    void SetHighlightMode(int) override {}
+    void SetLaunchFileUtf8(const char* path) override;
+    void SetLaunchFile(const char16_t* path) override;
+    void SetHighlightMode(int mode) override;
     int HitTest(float x, float y) override;
     IPDF_Paragraph* GetParagraph() override { return nullptr; }
     int HitTestTextArea(float, float) override { return 0; }

@@ -3,6 +3,8 @@
 
 #include "annotations/annot_types.h"
 #include "annotations/dict_access.h"
+#include "sdk/annotations/markup_annots.h"
+#include "sdk/annotations/note_link_annots.h"
 #include "sdk/annotations/shape_annots.h"
 
 using namespace pdsdk::annot;
@@ -32,5 +34,17 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotImpl::CreateTyped(pdf_obj* dict, pdf_document* doc
         return Make<CPDSDK_PolygonAnnot>(dict, doc, list);
     if (subtype == "PolyLine")
         return Make<CPDSDK_PolylineAnnot>(dict, doc, list);
+    if (subtype == "Highlight")
+        return Make<CPDSDK_HilightAnnot>(dict, doc, list);
+    if (subtype == "Underline" || subtype == "StrikeOut" || subtype == "Squiggly")
+        return Make<CPDSDK_UnderlineAnnot>(dict, doc, list);
+    if (subtype == "Caret")
+        return Make<CPDSDK_CaretAnnot>(dict, doc, list);
+    if (subtype == "Text")
+        return Make<CPDSDK_StickNoteAnnot>(dict, doc, list);
+    if (subtype == "Link")
+        return Make<CPDSDK_LinkAnnot>(dict, doc, list);
+    if (subtype == "Popup")
+        return Make<CPDSDK_PopupAnnot>(dict, doc, list);
     return Make<CPDSDK_AnnotImpl>(dict, doc, list);
 }

@@ -35,7 +35,8 @@ TEST(AnnotProperties, TypeCodesAndSubKinds) {
     } cases[] = {
         {"/Subtype /Arrow /L [0 0 10 10]", kAnnotLine, kSubKindArrow},
         {"/Subtype /Square /AAPL:AKExtras << >>", kAnnotKitSquare, kSubKindNone},
-        {"/Subtype /Square /AP << /N << /Resources << /XObject << /Im0 1 0 R >> >> >> >>", kAnnotKitSquare, 0},
+        // An image in the appearance alone does not make an AnnotationKit square.
+        {"/Subtype /Square /AP << /N << /Resources << /XObject << /Im0 1 0 R >> >> >> >>", kAnnotSquare, 0},
         {"/Subtype /Square", kAnnotSquare, kSubKindNone},
         {"", kAnnotNoSubtype, kSubKindNone},
         {"/Subtype /Widget", kAnnotWidget, kSubKindNone},
@@ -46,6 +47,10 @@ TEST(AnnotProperties, TypeCodesAndSubKinds) {
         {"/Subtype /Link /A << /S /URI /URI (https://example.org) >>", kAnnotLink, kSubKindLinkToWeb},
         {"/Subtype /Link /A << /S /Launch /F (report.txt) >>", kAnnotLink, kSubKindLinkLaunch},
         {"/Subtype /Link", kAnnotLink, kSubKindNone},
+        // Only a Launch action names a file to open.
+        {"/Subtype /Link /A << /S /GoToR /F (run.sh) /D [0 /Fit] >>", kAnnotLink, kSubKindNone},
+        {"/Subtype /Link /A << /S /SubmitForm /F (run.sh) >>", kAnnotLink, kSubKindNone},
+        {"/Subtype /Link /A << /S /ImportData /F (run.sh) >>", kAnnotLink, kSubKindNone},
         {"/Subtype /Link /AreaHi (AreaHi)", kAnnotLink, kSubKindAreaHighlight},
         {"/Subtype /Ink /VktInkKey /MarkPen", kAnnotInk, kSubKindMarkerPen},
         {"/Subtype /Highlight /VktInkKey /MarkPen", kAnnotHighlight, kSubKindNone},
