@@ -160,7 +160,9 @@ public:
     virtual int GetStrokeCount() = 0;
     virtual int GetStrokePointCount(int stroke) = 0;
     virtual int GetStrokePoints(int stroke, FloatPoint** points, int count) = 0;
-    // Appends the smoothed path of one ink stroke to points; answers points->GetCount().
+    // Appends the smoothed path of one ink stroke to points and answers points->GetCount();
+    // the annotation is not changed. Strokes are replaced with SetPoints (the first) and
+    // AddStroke (each further one).
     virtual int SetStrokePoints(int stroke, IPDF_StrokePathList* points) = 0;
     virtual int GetColor(int* color) = 0;
     virtual void SetColor(int color) = 0;
