@@ -3,16 +3,19 @@
 
 #include "annotations/annot_types.h"
 #include "annotations/dict_access.h"
+#include "sdk/annotations/ink_annot.h"
 #include "sdk/annotations/markup_annots.h"
+#include "sdk/annotations/media_annots.h"
 #include "sdk/annotations/note_link_annots.h"
 #include "sdk/annotations/shape_annots.h"
+#include "sdk/annotations/stamp_annot.h"
 
 using namespace pdsdk::annot;
 
 namespace {
 
-// The classes the engine builds appearances for, by /Subtype; every other annotation
-// (including AnnotationKit squares) gets the common wrapper and keeps its appearance.
+// The classes the engine builds appearances for, by /Subtype; every other annotation gets
+// the common wrapper and keeps its appearance.
 template <typename T>
 CPDSDK_AnnotImpl* Make(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list) {
     return new (std::nothrow) T(dict, doc, list);
@@ -34,6 +37,20 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotImpl::CreateTyped(pdf_obj* dict, pdf_document* doc
         return Make<CPDSDK_PolygonAnnot>(dict, doc, list);
     if (subtype == "PolyLine")
         return Make<CPDSDK_PolylineAnnot>(dict, doc, list);
+    if (IsKitSquare(dict))
+        return Make<CPDSDK_APKAnnot>(dict, doc, list);
+    if (subtype == "FileAttachment")
+        return Make<CPDSDK_FileAttachmentAnnot>(dict, doc, list);
+    if (subtype == "Sound")
+        return Make<CPDSDK_SoundAnnot>(dict, doc, list);
+    if (subtype == "Movie")
+        return Make<CPDSDK_MovieAnnot>(dict, doc, list);
+    if (subtype == "RichMedia")
+        return Make<CPDSDK_RichMediaAnnot>(dict, doc, list);
+    if (subtype == "Stamp")
+        return Make<CPDSDK_StampAnnot>(dict, doc, list);
+    if (subtype == "Ink")
+        return Make<CPDSDK_PencilAnnot>(dict, doc, list);
     if (subtype == "Highlight")
         return Make<CPDSDK_HilightAnnot>(dict, doc, list);
     if (subtype == "Underline" || subtype == "StrikeOut" || subtype == "Squiggly")

@@ -200,14 +200,14 @@ TEST(AnnotProperties, FieldNamesAndSignatureWidgets) {
     EXPECT_EQ(text->HitTest(30, 30), 0);
 }
 
-// Every type moves all of its geometry, whatever its class.
+// Every type moves all of its geometry, whatever its class (ink strokes: the ink tests).
 TEST(AnnotProperties, MoveShiftsEveryKindOfGeometry) {
     struct Case {
         const char* subtype;
         const char* key;
     } cases[] = {
         {"Highlight", "QuadPoints"}, {"Polygon", "Vertices"}, {"PolyLine", "Vertices"}, {"Line", "L"},
-        {"FreeText", "CL"},          {"Caret", "Rect"},       {"Link", "QuadPoints"},   {"Ink", "Rect"},
+        {"FreeText", "CL"},          {"Caret", "Rect"},       {"Link", "QuadPoints"},
     };
     for (const Case& c : cases) {
         OneAnnot one(std::string("<< /Type /Annot /Subtype /") + c.subtype +

@@ -1,0 +1,325 @@
+#include "annotations/ink_strokes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "annotations/annot_properties.h"
+#include "annotations/appearance_store.h"
+#include "annotations/content_numbers.h"
+#include "annotations/dict_access.h"
+#include "annotations/shape_content.h"
+#include "core/mupdf_guard.h"
+
+namespace pdsdk::annot {
+
+namespace {
+
+constexpr double kSmoothTurn = 1.0471976;  // 60 degrees
+constexpr double kHalfMiterAngle = 0.5235988;
+constexpr float kHitReach = 10.472727f;
+
+int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+double Direction(fz_point v) {
+    const double length = std::hypot(v.x, v.y);
+    return length < 0.001 ? 0 : std::acos(v.x / length);
+}
+
+fz_point Minus(fz_point a, fz_point b) { return fz_point{a.x - b.x, a.y - b.y}; }
+
+fz_rect Corners(const fz_rect& r) {
+    return fz_rect{std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+}
+
+bool Inside(const fz_rect& r, fz_point p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
+
+void Widen(fz_rect& box, fz_point p) {
+    box.x0 = std::min(box.x0, p.x);
+    box.y0 = std::min(box.y0, p.y);
+    box.x1 = std::max(box.x1, p.x);
+    box.y1 = std::max(box.y1, p.y);
+}
+
+struct CurveWriter {
+    std::string& content;
+    std::vector<StrokePathPoint>* path;
+
+    void Point(fz_point p, int kind) {
+        if (path)
+            path->push_back(StrokePathPoint{p.x, p.y, kind});
+    }
+    void Pair(fz_point p) {
+        AppendFixedList(content, 6, p.x, p.y);
+    }
+    void MoveTo(fz_point p) {
+        Pair(p);
+        content += "m\n";
+        Point(p, kPathMoveTo);
+    }
+    void LineTo(fz_point p) {
+        Pair(p);
+        content += "l\n";
+        Point(p, kPathLineTo);
+    }
+    void Curve(fz_point a, fz_point b, fz_point c) {
+        Pair(a);
+        Pair(b);
+        Pair(c);
+        content += "c\n";
+        Point(a, -1);
+        Point(b, -1);
+        Point(c, kPathBezierTo);
+    }
+    // A straight piece drawn as a curve from c to d.
+    void LineCurve(fz_point c, fz_point d) {
+        Curve(fz_point{(2 * c.x + d.x) / 3, (2 * c.y + d.y) / 3}, fz_point{(c.x + 2 * d.x) / 3, (c.y + 2 * d.y) / 3}, d);
+    }
+    void VCurve(fz_point a, fz_point b) {
+        Pair(a);
+        Pair(b);
+        content += "v\n";
+        Point(a, -2);
+        Point(b, kPathBezierTo);
+    }
+};
+
+// The rectangle the strokes are drawn in, the stored /Rect normalised.
+fz_rect StoredRect(pdf_obj* dict) {
+    const Box b = ReadRect(dict);
+    return fz_rect{b.left, b.bottom, b.right, b.top};
+}
+
+}  // namespace
+
+Strokes ReadInkStrokes(pdf_obj* dict) {
+    Strokes strokes;
+    pdf_obj* list = Get(dict, "InkList");
+    for (int i = 0; i < Length(list); ++i) {
+        pdf_obj* entry = Item(list, i);
+        if (!IsArray(entry) || Length(entry) == 0)
+            continue;
+        const std::vector<double> numbers = Numbers(entry);
+        Points stroke;
+        for (size_t k = 0; k + 1 < numbers.size(); k += 2)
+            stroke.push_back(fz_point{static_cast<float>(numbers[k]), static_cast<float>(numbers[k + 1])});
+        strokes.push_back(std::move(stroke));
+    }
+    return strokes;
+}
+
+void WriteInkStrokes(pdf_obj* dict, const Strokes& strokes) {
+    fz_context* ctx = Ctx();
+    if (!dict)
+        return;
+    TryMu(ctx, [&] {
+        pdf_obj* list = pdf_dict_put_array(ctx, dict, PDF_NAME(InkList), static_cast<int>(strokes.size()));
+        for (const Points& stroke : strokes) {
+            pdf_obj* array = pdf_array_push_array(ctx, list, static_cast<int>(stroke.size() * 2));
+            for (const fz_point& p : stroke) {
+                pdf_array_push_real(ctx, array, p.x);
+                pdf_array_push_real(ctx, array, p.y);
+            }
+        }
+    });
+}
+
+void BuildStrokeCurves(bool updateBox, fz_rect& box, const Points& p, std::string& content,
+                       std::vector<StrokePathPoint>* path) {
+    const size_t n = p.size();
+    if (n == 0)
+        return;
+    CurveWriter w{content, path};
+    w.MoveTo(p[0]);
+    if (n == 1) {
+        w.LineTo(p[0]);
+        content += "S\n";
+        return;
+    }
+    fz_point current = p[0];
+    size_t i = 1;
+    while (i < n) {
+        if (updateBox)
+            Widen(box, p[i]);
+        const size_t left = n - i;
+        if (left == 1) {
+            w.LineCurve(current, p[i]);
+            current = p[i];
+            i += 1;
+        } else if (left == 2) {
+            const fz_point a = p[i], b = p[i + 1];
+            if (std::abs(Direction(Minus(a, current)) - Direction(Minus(b, a))) > kSmoothTurn) {
+                w.LineCurve(current, a);
+                current = a;
+                i += 1;
+            } else {
+                w.VCurve(a, b);
+                current = b;
+                i += 2;
+            }
+        } else {
+            const fz_point a = p[i], b = p[i + 1], c = p[i + 2];
+            const fz_point d1 = Minus(a, current), d2 = Minus(b, a), d3 = Minus(c, b);
+            const bool sameX = Sign(d1.x) == Sign(d2.x) && Sign(d2.x) == Sign(d3.x);
+            const bool sameY = Sign(d1.y) == Sign(d2.y) && Sign(d2.y) == Sign(d3.y);
+            if (sameX && sameY) {
+                w.Curve(a, b, c);
+                current = c;
+                i += 3;
+            } else {
+                w.LineCurve(current, a);
+                if (Sign(d2.x) == Sign(d3.x) && Sign(d2.y) == Sign(d3.y)) {
+                    w.Curve(a, b, c);
+                    current = c;
+                    i += 3;
+                } else {
+                    w.LineCurve(a, b);
+                    current = b;
+                    i += 2;
+                }
+            }
+        }
+    }
+    content += "S\n";
+}
+
+void BuildInkAppearance(pdf_document* doc, pdf_obj* dict) {
+    if (!doc || !dict)
+        return;
+    const int width = ReadBorderWidth(dict);
+    const float margin = SizeBase(width);
+    const float opacity = ReadOpacity(dict);
+    std::string content;
+    if (const auto color = ReadColor(dict, "C", 0)) {
+        const Rgb c = ToRgb(*color);
+        AppendFixedList(content, 6, c.r, c.g, c.b);
+        content += "RG ";
+    }
+    AppendInt(content, width);
+    content += " w 1 J 1 j\n";
+    AppendFixed(content, width / std::sin(kHalfMiterAngle), 3);
+    content += " M\n";
+    if (opacity != 1.0f)
+        content += std::string("/") + kOpacityStateName + " gs\n";
+    const Strokes strokes = ReadInkStrokes(dict);
+    fz_rect box{0, 0, 0, 0};
+    if (!strokes.empty())
+        box = fz_rect{strokes[0][0].x, strokes[0][0].y, strokes[0][0].x, strokes[0][0].y};
+    for (const Points& stroke : strokes)
+        BuildStrokeCurves(true, box, stroke, content, nullptr);
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) {
+        for (const Points& stroke : strokes)
+            for (const fz_point& p : stroke)
+                Widen(box, p);
+    }
+    box = Normalized(Grown(box, margin, margin));
+    ApplyMinimumExtent(box);
+    FinishAppearance(doc, dict, box, content, false, opacity);
+}
+
+void AppendStrokeToAppearance(pdf_document* doc, pdf_obj* dict, const Points& stroke) {
+    pdf_obj* normal = NormalAppearance(dict);
+    if (!normal) {
+        BuildInkAppearance(doc, dict);
+        return;
+    }
+    std::string content;
+    fz_context* ctx = Ctx();
+    fz_buffer* buffer = nullptr;
+    TryMu(ctx, [&] { buffer = pdf_load_stream(ctx, normal); });
+    if (buffer) {
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, buffer, &data);
+        content.assign(reinterpret_cast<const char*>(data), length);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_rect box = StoredRect(dict);
+    BuildStrokeCurves(true, box, stroke, content, nullptr);
+    const Box written{box.x0, box.y0, box.x1, box.y1};
+    WriteRect(dict, written);
+    WriteAppearanceStream(doc, dict, "N", written, fz_translate(-box.x0, -box.y0), content);
+}
+
+bool EraseInkPoints(pdf_obj* dict, const fz_rect& corners) {
+    const fz_rect r = Corners(corners);
+    Strokes kept;
+    bool erased = false;
+    for (const Points& stroke : ReadInkStrokes(dict)) {
+        Points run;
+        for (const fz_point& p : stroke) {
+            if (Inside(r, p)) {
+                erased = true;
+                if (!run.empty())
+                    kept.push_back(std::move(run));
+                run.clear();
+            } else {
+                run.push_back(p);
+            }
+        }
+        if (!run.empty())
+            kept.push_back(std::move(run));
+    }
+    if (!erased)
+        return false;
+    WriteInkStrokes(dict, kept);
+    return true;
+}
+
+bool HasInkPointInRect(pdf_obj* dict, const fz_rect& corners) {
+    const fz_rect r = Corners(corners);
+    const fz_rect overlap = fz_intersect_rect(r, StoredRect(dict));
+    if (overlap.x1 - overlap.x0 <= 0 || overlap.y1 - overlap.y0 <= 0)
+        return false;
+    for (const Points& stroke : ReadInkStrokes(dict))
+        for (const fz_point& p : stroke)
+            if (Inside(r, p))
+                return true;
+    return false;
+}
+
+bool ScaleInkToRect(pdf_obj* dict, const fz_rect& target) {
+    if (!Has(dict, "InkList"))
+        return false;
+    const fz_rect from = StoredRect(dict);
+    const fz_rect to = Corners(target);
+    const double fromWidth = from.x1 - from.x0, fromHeight = from.y1 - from.y0;
+    const double sx = fromWidth > 0.001 ? (to.x1 - to.x0) / fromWidth : 0;
+    const double sy = fromHeight > 0.001 ? (to.y1 - to.y0) / fromHeight : 0;
+    Strokes strokes = ReadInkStrokes(dict);
+    for (Points& stroke : strokes)
+        for (fz_point& p : stroke) {
+            p.x = static_cast<float>(to.x0 + (p.x - from.x0) * sx);
+            p.y = static_cast<float>(to.y0 + (p.y - from.y0) * sy);
+        }
+    WriteInkStrokes(dict, strokes);
+    return true;
+}
+
+void MoveInk(pdf_obj* dict, float dx, float dy) {
+    Strokes strokes = ReadInkStrokes(dict);
+    for (Points& stroke : strokes)
+        for (fz_point& p : stroke) {
+            p.x += dx;
+            p.y += dy;
+        }
+    WriteInkStrokes(dict, strokes);
+}
+
+bool HitTestInk(pdf_obj* dict, float x, float y) {
+    if (!dict || !Inside(Grown(StoredRect(dict), kHitReach, kHitReach), fz_point{x, y}))
+        return false;
+    const double t = (ReadBorderWidth(dict) + 6) * 72.0 / 110.0 / 2.0;
+    const fz_point p{x, y};
+    for (const Points& stroke : ReadInkStrokes(dict)) {
+        if (stroke.size() == 1) {
+            if (std::abs(x - stroke[0].x) <= t && std::abs(y - stroke[0].y) <= t)
+                return true;
+            continue;
+        }
+        for (size_t j = 1; j < stroke.size(); ++j)
+            if (HitTestSegment(stroke[j - 1], stroke[j], t, p))
+                return true;
+    }
+    return false;
+}
+
+}  // namespace pdsdk::annot
