@@ -23,6 +23,8 @@ class IPDF_PageObject;
 class IPDF_AndroidFontEnum;
 class IPDF_Creator;
 class IPDF_Annot;
+class IPDF_AnnotList;
+class IPDF_AttachmentMgr;
 
 // Engine start and stop.
 PDSDK_EXPORT int PDF_LoadSDK();
@@ -59,6 +61,19 @@ PDSDK_EXPORT IPDF_AndroidFontEnum* PDSDK_NewAndroidFontEnum();
 // Annotations. A new free-standing annotation of the document from an "Annot" element under
 // the root "Annots"; the caller owns it until IPDF_AnnotList::Append.
 PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Document* document);
+// A manager of the document's embedded files, empty until Load; the caller releases it.
+PDSDK_EXPORT IPDF_AttachmentMgr* PDSDK_CreateAttachmentMgr(IPDF_Document* document);
+// A RichMedia annotation over rect (left, bottom, right, top) embedding the video or sound
+// file at mediaPath; mimeType may be null ("video/mp4" or "audio/mp4").
+PDSDK_EXPORT IPDF_Annot* PDSDK_AddRichMediaAnnot(IPDF_AnnotList* annots, const float* rect, const char16_t* mediaPath,
+                                                 const char* mimeType, int isAudio);
+// Makes the bitmap the poster of a RichMedia annotation; 1 when it was set.
+PDSDK_EXPORT int PDSDK_SetRichMediaPoster(IPDF_Annot* annot, IPDF_DIBitmap* poster);
+// The media kind (isSound) and the lower-case extension of a RichMedia annotation's file.
+PDSDK_EXPORT int PDSDK_GetRichMediaInfo(PDSDK_Object* annotDict, int* isSound, char* extension, int extensionSize);
+// The decoded length of a RichMedia annotation's file, -1 without one; copies the bytes
+// when buffer holds bufferSize >= the length.
+PDSDK_EXPORT int64_t PDSDK_GetRichMediaData(PDSDK_Object* annotDict, uint8_t* buffer, int64_t bufferSize);
 
 // Hashes and ciphers.
 PDSDK_EXPORT void PDSDK_MD5(const uint8_t* data, uint32_t size, uint8_t digest[16]);

@@ -1,0 +1,82 @@
+// The document's EmbeddedFiles name tree and the file specifications it holds.
+//
+// Keys made here are UTF-16BE text with its byte-order mark, the whole name; a key another
+// producer wrote in PDFDocEncoding is found by its text too. Walks through /Kids stop at a
+// node met before and at a fixed depth, so a tree that refers back to itself ends.
+#pragma once
+
+#include <mupdf/pdf.h>
+
+#include <string>
+#include <vector>
+
+namespace pdsdk::annot {
+
+class CAttachmentAnnot_NameTree {
+public:
+    CAttachmentAnnot_NameTree(pdf_document* doc, pdf_obj* root) : doc_(doc), root_(root) {}
+
+    // The value stored under the name as the tree holds it (a reference is not resolved),
+    // or null.
+    pdf_obj* Lookup(const std::u16string& name) const;
+    // Inserts the pair in key order, or replaces the value of the same name; false on
+    // failure.
+    bool Insert(const std::u16string& name, pdf_obj* value);
+    // Takes the pair of the name out; false when there is none.
+    bool Remove(const std::u16string& name);
+    // Every name and value in tree order.
+    void Enumerate(std::vector<std::u16string>& names, std::vector<pdf_obj*>* values) const;
+
+    // The key bytes of a name: FE FF and the name in UTF-16BE.
+    static std::string MakeKey(const std::u16string& name);
+
+private:
+    // The nodes from the root to the leaf that holds (or should hold) the key.
+    std::vector<pdf_obj*> FindNode(const std::string& key) const;
+
+    pdf_document* doc_;
+    pdf_obj* root_;
+};
+
+class CAttachmentAnnot_FileAttachment {
+public:
+    explicit CAttachmentAnnot_FileAttachment(pdf_document* doc) : doc_(doc) {}
+
+    // /Root /Names /EmbeddedFiles, made (indirect, with an empty /Names) when create is set.
+    pdf_obj* GetEmbeddedFilesRoot(bool create) const;
+    // Inserts the file specification under the escaped file name, or "name n" for the first
+    // n from 1 whose name is free; false when none is free or the insert fails.
+    bool InsertUnique(pdf_obj* fileSpec, const std::u16string& fileName) const;
+    // Takes out the pair whose value is the file specification.
+    bool RemoveByValue(pdf_obj* fileSpec) const;
+
+private:
+    pdf_document* doc_;
+};
+
+class CAttachmentAnnot_FileSpec {
+public:
+    CAttachmentAnnot_FileSpec(pdf_document* doc, pdf_obj* fileSpec) : doc_(doc), spec_(fileSpec) {}
+
+    // A new /Type /Filespec dictionary with an empty /Desc and /EF /F, a new EmbeddedFile
+    // stream holding data (uncompressed, /Length set), both indirect; answers the file
+    // specification's object number, 0 on failure.
+    int CreateEmbeddedFile(const std::string& data);
+    // /EF /F of the file specification when it is a stream, else null.
+    pdf_obj* GetEmbeddedFileStream();
+
+private:
+    pdf_document* doc_;
+    pdf_obj* spec_;
+    pdf_obj* stream_ = nullptr;
+};
+
+// The name as a PDF name would spell it: #xx for bytes of 0x80 and above, white space,
+// number signs and delimiters.
+std::string EscapeAsName(const std::string& bytes);
+
+// A file name from a document reduced to a base name that is safe to create in a folder:
+// no folders, no control characters, never "." or ".."; "attachment" when nothing is left.
+std::u16string SafeBaseName(const std::u16string& name);
+
+}  // namespace pdsdk::annot
