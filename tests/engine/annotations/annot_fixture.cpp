@@ -104,13 +104,10 @@ render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi) {
     return render_test::FromBitmap(*bitmap);
 }
 
-render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dpi) {
-    const std::filesystem::path out = pelcaro_test::NewTempFolder("poppler") / "page";
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " +
-                                save_test::Quoted(pdf.string()) + " " + save_test::Quoted(out.string());
-    if (pelcaro_test::RunCommand(command) != 0)
-        return {};
-    std::istringstream in(pelcaro_test::ReadFile(out.string() + ".ppm"));
+namespace {
+
+render_test::RgbImage ReadPpm(const std::string& path) {
+    std::istringstream in(pelcaro_test::ReadFile(path));
     std::string magic;
     render_test::RgbImage image;
     int maxValue = 0;
@@ -119,6 +116,26 @@ render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dp
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
     in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
     return image;
+}
+
+}  // namespace
+
+render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dpi) {
+    const std::filesystem::path out = pelcaro_test::NewTempFolder("poppler") / "page";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " +
+                                save_test::Quoted(pdf.string()) + " " + save_test::Quoted(out.string());
+    if (pelcaro_test::RunCommand(command) != 0)
+        return {};
+    return ReadPpm(out.string() + ".ppm");
+}
+
+render_test::RgbImage RenderWithMutool(const std::filesystem::path& pdf, int dpi) {
+    const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.ppm";
+    const std::string command = "mutool draw -q -r " + std::to_string(dpi) + " -o " + save_test::Quoted(out.string()) +
+                                " " + save_test::Quoted(pdf.string()) + " 1";
+    if (pelcaro_test::RunCommand(command) != 0)
+        return {};
+    return ReadPpm(out.string());
 }
 
 }  // namespace annot_test

@@ -47,5 +47,7 @@ std::string AppearanceText(IPDF_Annot* annot);
 render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi);
 // The saved file's first page rendered by Poppler's pdftoppm at dpi.
 render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dpi);
+// The same with MuPDF's mutool, for types Poppler does not draw.
+render_test::RgbImage RenderWithMutool(const std::filesystem::path& pdf, int dpi);
 
 }  // namespace annot_test

@@ -167,6 +167,38 @@ TEST(IconAppearances, AttachmentsSoundsAndMovies) {
     EXPECT_NE(AppearanceText(movie).find(" l f\n"), std::string::npos);
 }
 
+// Poppler draws no sound or movie annotation; mutool reads those.
+TEST(IconAppearances, SurviveSaveAndRenderAlike) {
+    for (int type : {kAnnotFileAttachment, kAnnotSound, kAnnotMovie}) {
+        SCOPED_TRACE(type);
+        Page page;
+        IPDF_Annot* annot = page.list->CreateAnnot(type);
+        ASSERT_NE(annot, nullptr);
+        annot->SetRect(PageRect{100, 100, 160, 180});
+        annot->SetColor(0x804020);
+        annot->SetContents(u"media", false);
+        annot->GenerateAppearance();
+        const std::string appearance = AppearanceText(annot);
+        const auto saved = SaveCopy(page.document.get(), "icon.pdf");
+        EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+        DocumentPtr reopened = OpenPdf(saved);
+        Owned<IPDF_Page> again(reopened->LoadPage(0));
+        IPDF_Annot* read = again->GetAnnotList()->GetAnnot(0);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetType(), type);
+        EXPECT_EQ(std::u16string(read->GetContents()), u"media");
+        EXPECT_EQ(AppearanceText(read), appearance);
+        const render_test::RgbImage engine = RenderWithEngine(again.get(), 96);
+        const render_test::RgbImage other =
+            type == kAnnotFileAttachment ? RenderWithPoppler(saved, 96) : RenderWithMutool(saved, 96);
+        ASSERT_EQ(other.width, engine.width);
+        EXPECT_LT(render_test::Compare(engine, other).meanAbsolute, 1.0);
+        const render_test::Difference blank = render_test::Compare(engine, render_test::RgbImage{
+            engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
+        EXPECT_GT(blank.strongFraction, 0.0005);
+    }
+}
+
 // A bitmap of the given grey levels, 24 bits a pixel.
 Owned<IPDF_DIBitmap> GreyBitmap(int width, int height, const std::vector<uint8_t>& levels) {
     Owned<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapRgb, width, height));
