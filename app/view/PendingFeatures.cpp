@@ -13,7 +13,6 @@ constexpr char kNoSecurity[] = "Password protection and redaction are not availa
 constexpr char kNoCompare[] = "Document comparison and translation are not available in this version.";
 constexpr char kNoBatch[] = "Creating and combining files is not available in this version.";
 constexpr char kNoPageDesign[] = "Watermarks, backgrounds, headers and footers are not available in this version.";
-constexpr char kNoPrinting[] = "Printing and e-mail are not available in this version.";
 constexpr char kNoContentClipboard[] = "Cutting and pasting page content is not available in this version.";
 constexpr char kNoFindBar[] = "Finding and replacing text is not available in this version.";
 constexpr char kNoPanels[] = "The navigation panel is not available in this version.";
@@ -41,8 +40,6 @@ constexpr PendingFeature kPending[] = {
     {kCompare, kCompare, kNoCompare},
     {kSideBySide, kTranslateDocument, kNoCompare},
     {kWatermarkAdd, kBatesRemove, kNoPageDesign},
-    {kPrint, kPrint, kNoPrinting},
-    {kSendMail, kSendMail, kNoPrinting},
     {kEditCut, kEditCut, kNoContentClipboard},
     {kEditPaste, kEditPaste, kNoContentClipboard},
     {kEditFind, kEditFind, kNoFindBar},

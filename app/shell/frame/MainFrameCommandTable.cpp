@@ -12,6 +12,7 @@
 #include "IPDF_Document.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "platform/shell/FileManager.h"
+#include "print-mail/PrintCommands.h"
 #include "resources/StringTable.h"
 #include "shell/commands/MenuTable.h"
 #include "shell/commands/PageMenuCommands.h"
@@ -180,6 +181,16 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kExitFullScreen] = {[this] { ExitFullScreen(); },
                                        [this] { return CommandAnswer{fullScreen_, {}, {}}; }};
     frameCommands_[kGoToPage] = {[this] { GoToPageWithPrompt(); }, hasPageView};
+    frameCommands_[kFilePrint] = {[this] {
+                                      if (CVktEdt_PDFView* view = GetActivePDFView())
+                                          PrintFromView(this, view->GetPrintSource());
+                                  },
+                                  hasPageView};
+    frameCommands_[kFileEmail] = {[this] {
+                                      if (CVktEdt_PDFView* view = GetActivePDFView())
+                                          MailDocument(this, view->GetPrintSource().pathName);
+                                  },
+                                  hasPageView};
     frameCommands_[kCheckForUpdates] = {[this] { CheckForUpdates(this); }, {}};
     frameCommands_[kSetDefaultReader] = {[this] { SetAsDefaultReader(); }, {}};
     frameCommands_[kFeedback] = {[this] { OpenSitePage(QStringLiteral("/contact")); }, {}};

@@ -1,0 +1,50 @@
+// Batch printing: several PDF files with one set of choices. The first file that can be
+// printed goes through the print dialog; every later one is printed directly with those
+// choices (its own page count permitting), under a progress window that can be cancelled.
+// Files that cannot be opened, have no pages, forbid printing or fail become lines of a
+// closing report.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PrinterBackend;
+class PrintJob;
+class QWidget;
+struct PrintSource;
+
+// At most this many files are taken from one choice.
+inline constexpr int kBatchFileLimit = 200;
+
+struct BatchFile {
+    QString path;
+    // An open document's view, when the file is one (its current state is printed).
+    const PrintSource* source = nullptr;
+};
+
+// What the batch asks of the user; each has a window-based default.
+struct BatchPrompts {
+    // The first job's dialog and printing: 1 when it printed.
+    std::function<int(PrintJob& job)> runFirst;
+    // The password of a file; nullopt when the user gives up.
+    std::function<std::optional<std::string>(const QString& path)> askPassword;
+    // Before each later file; false when the user cancelled.
+    std::function<bool(int position, int count)> progress;
+    // The closing report, shown when some file did not print.
+    std::function<void(const QString& title, const QString& text)> showReport;
+};
+
+// The files of one choice: the first kBatchFileLimit, with a report line for the rest.
+QStringList TakeBatchFiles(const QStringList& chosen, QStringList* report);
+
+// The number of files printed; 0 when the first job was not printed.
+int BatchPrintFiles(QWidget* parent, const std::vector<BatchFile>& files, const PrinterBackend& backend,
+                    QStringList* report, BatchPrompts prompts = {});
+
+// The home page's "Batch Print": lets the user choose the files, then prints them.
+int OnBatchPrintFiles(QWidget* parent, QStringList* report);

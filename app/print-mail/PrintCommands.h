@@ -1,0 +1,25 @@
+// The printing and mail commands as the main window runs them.
+#pragma once
+
+#include <QString>
+
+#include "print-mail/PrintOutput.h"
+
+class PrinterBackend;
+class PrintJob;
+class QWidget;
+struct PrintSource;
+
+// Asks for the choices, then prints under the progress dialog. 1 when everything printed,
+// 0 when the user stopped (in the dialog or while printing), -1 on failure (with a message).
+int RunPrintJob(PrintJob& job, QWidget* parent);
+
+// File > Print: a job over what the view shows, on the system's printers.
+void PrintFromView(QWidget* parent, const PrintSource& source);
+
+// "E-mail": hands the document's file to the mail program as an attachment; says so only
+// when that failed.
+void MailDocument(QWidget* window, const QString& pathName);
+
+// Shows a message of the print code; an empty caption keeps the program's name.
+void PrintMessage(QWidget* parent, const QString& text);

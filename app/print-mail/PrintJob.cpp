@@ -1,0 +1,198 @@
+#include "print-mail/PrintJob.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include "IPDF_Document.h"
+#include "pdsdk_types.h"
+#include "print-mail/PageRangeText.h"
+#include "view/PrintSource.h"
+
+PrintJob::PrintJob(const PrinterBackend& backend)
+    : layout_(settings_, document_.PageSizes()), printers_(backend) {}
+
+PrintJob::~PrintJob() {
+    // A job that never finished leaves no partial file behind.
+    if (!partialPdf_.isEmpty())
+        QFile::remove(partialPdf_);
+}
+
+std::unique_ptr<PrintJob> PrintJob::ForSource(const PrintSource& source, const PrinterBackend& backend) {
+    if (!source.document)
+        return nullptr;
+    std::unique_ptr<PrintJob> job(new PrintJob(backend));
+    const std::optional<PrintCopyFile> copy = job->copy_.Write(*source.document);
+    if (!copy || job->document_.Load(copy->file, copy->password) != kLoadSuccess)
+        return nullptr;
+    job->title_ = QFileInfo(source.pathName).fileName();
+    job->canPrint_ = source.canPrint;
+    job->currentPage_ = source.currentPage;
+    job->AttachDocument();
+    return job;
+}
+
+std::unique_ptr<PrintJob> PrintJob::ForFile(const std::filesystem::path& file, const std::string& password,
+                                            const PrinterBackend& backend, int* loadResult) {
+    std::unique_ptr<PrintJob> job(new PrintJob(backend));
+    const int result = job->document_.Load(file, password);
+    if (loadResult)
+        *loadResult = result;
+    if (result != kLoadSuccess)
+        return nullptr;
+    job->title_ = QFileInfo(QString::fromStdU16String(file.u16string())).fileName();
+    job->canPrint_ = job->document_.CanPrint();
+    job->settings_.isClosedFile = 1;
+    job->AttachDocument();
+    return job;
+}
+
+void PrintJob::AttachDocument() {
+    settings_.pageCount = document_.PageCount();
+    settings_.previewFirst = 0;
+    SelectAllPages();
+}
+
+QString PrintJob::PrinterName() const {
+    QString name = printers_.MatchName(printerName_);
+    if (!printers_.Contains(name))
+        name = printers_.DefaultPrinterName();
+    return name;
+}
+
+void PrintJob::KeepPageList() {
+    settings_.previewSheet = settings_.previewFirst = 0;
+    chosenPages_ = settings_.pages;
+}
+
+void PrintJob::SelectAllPages() {
+    settings_.rangeKind = kRangeAll;
+    settings_.ClearPages();
+    for (int i = 0; i < settings_.pageCount; ++i)
+        settings_.AppendPage(i);
+    KeepPageList();
+}
+
+void PrintJob::SelectCurrentPage() {
+    if (currentPage_ < 0 || currentPage_ >= settings_.pageCount)
+        return;
+    settings_.rangeKind = kRangeCurrentPage;
+    settings_.ClearPages();
+    settings_.AppendPage(currentPage_);
+    KeepPageList();
+}
+
+bool PrintJob::SelectCustomRange(const QString& text) {
+    settings_.rangeKind = kRangeCustom;
+    QStringList parts;
+    const bool valid = page_range::Split(text, settings_.pageCount, &parts) &&
+                       page_range::ClampParts(&parts, settings_.pageCount);
+    settings_.ClearPages();
+    for (int index : page_range::BuildPageList(parts, settings_.pageCount))
+        settings_.AppendPage(index);
+    KeepPageList();
+    return valid;
+}
+
+void PrintJob::SetPageIndexes(const std::vector<int>& indexes) {
+    settings_.rangeKind = kRangeCustom;
+    settings_.ClearPages();
+    for (int index : indexes) {
+        if (index == -1)
+            settings_.AppendPage(-1);
+        else if (index >= 0 && index < settings_.pageCount)
+            settings_.AppendPage(index);
+    }
+    KeepPageList();
+}
+
+bool PrintJob::Prepare(QPrinter& printer, QString* error) {
+    const QString name = PrinterName();
+    QString output;
+    if (PrinterList::IsPdfFilePrinter(name)) {
+        if (pdfFile_.isEmpty()) {
+            *error = QStringLiteral("Choose the PDF file to print to.");
+            return false;
+        }
+        // The new file is written beside the target and only replaces it once complete.
+        QTemporaryFile partial(QFileInfo(pdfFile_).absoluteDir().filePath(QStringLiteral(".print-XXXXXX.part")));
+        partial.setAutoRemove(false);
+        if (!partial.open()) {
+            *error = QStringLiteral("The PDF file cannot be written in that folder.");
+            return false;
+        }
+        output = partial.fileName();
+    } else if (spoolFolder_.isValid()) {
+        output = spoolFolder_.filePath(QStringLiteral("job.pdf"));
+    }
+    if (!partialPdf_.isEmpty() && partialPdf_ != output)
+        QFile::remove(partialPdf_);
+    partialPdf_ = output;
+    preparedPrinter_ = name;
+    if (!printers_.Configure(printer, name, output)) {
+        *error = QStringLiteral("Could not get the information of printer.");
+        return false;
+    }
+    printer.setDocName(title_);
+    printer.setCopyCount(1);
+    printer.setPageOrientation(settings_.handling == kHandlingBooklet ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int dpi = printer.resolution();
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    settings_.dpiX = settings_.dpiY = dpi;
+    settings_.paperWidth = paper.width();
+    settings_.paperHeight = paper.height();
+    settings_.offsetX = printable.left() - paper.left();
+    settings_.offsetY = printable.top() - paper.top();
+    // Laid out afresh from the chosen pages each time, so nothing is imposed twice.
+    settings_.pages = chosenPages_;
+    layout_.MarkPageListChanged();
+    layout_.Prepare();
+    if (layout_.SheetCount() <= 0) {
+        *error = QStringLiteral("There is nothing to print in the chosen pages.");
+        return false;
+    }
+    return true;
+}
+
+PrintOutcome PrintJob::PrintPrepared(QPrinter& printer, PrintProgressSink* sink, const std::atomic<bool>& cancel) const {
+    PrintDocument own;
+    if (own.Load(document_.File(), document_.Password()) != kLoadSuccess)
+        return PrintOutcome::Failed;
+    PrintOutput output(layout_, settings_, own, sink, cancel);
+    output.SetDocumentTitle(title_);
+    return output.Print(printer);
+}
+
+bool PrintJob::Finish(PrintOutcome outcome) {
+    if (partialPdf_.isEmpty())
+        return false;
+    bool placed = false;
+    if (outcome == PrintOutcome::Printed) {
+        if (PrinterList::IsPdfFilePrinter(preparedPrinter_)) {
+            std::error_code failed;
+            std::filesystem::rename(std::filesystem::path(partialPdf_.toStdU16String()),
+                                    std::filesystem::path(pdfFile_.toStdU16String()), failed);
+            placed = !failed;
+        } else {
+            placed = printers_.Submit(preparedPrinter_, partialPdf_, title_,
+                                      settings_.handling == kHandlingBooklet && settings_.bookletSubset == 0);
+        }
+    }
+    QFile::remove(partialPdf_);
+    partialPdf_.clear();
+    return placed;
+}
+
+PrintOutcome PrintJob::PrintNow(PrintProgressSink* sink, const std::atomic<bool>& cancel, QString* error) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Prepare(printer, error))
+        return PrintOutcome::Failed;
+    PrintOutcome outcome = PrintPrepared(printer, sink, cancel);
+    if (!Finish(outcome) && outcome == PrintOutcome::Printed)
+        outcome = PrintOutcome::Failed;
+    if (outcome == PrintOutcome::Failed && error->isEmpty())
+        *error = QStringLiteral("The printer did not accept the document.");
+    return outcome;
+}

@@ -1,0 +1,55 @@
+// PrintOutput: sends a laid-out job to a printer: the copies, the sheets of each copy, and
+// on each sheet its pages (or one poster tile) rendered by the engine as raster bands of at
+// most kBandRows rows, with the annotations that print, page borders, cut marks and tile
+// labels. Runs on the thread that prints; the layout must be prepared for the printer's
+// metrics first.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+#include "print-mail/PrintLayoutEngine.h"
+
+class IPDF_Page;
+class PrintDocument;
+class PrintProgressSink;
+class QPainter;
+class QPrinter;
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+class PrintOutput {
+public:
+    static constexpr int kBandRows = 1024;
+
+    // All must outlive the output; the document is the printing thread's own.
+    PrintOutput(const PrintLayoutEngine& layout, const PrintSettings& settings, PrintDocument& document,
+                PrintProgressSink* sink, const std::atomic<bool>& cancel);
+
+    // Printed only when every sheet of every copy went out; a cancelled or failed run
+    // aborts the printer's job.
+    PrintOutcome Print(QPrinter& printer);
+
+    // The file name poster tile labels carry.
+    void SetDocumentTitle(const QString& title) { title_ = title; }
+
+    static int BandCount(int rows) { return rows <= 0 ? 0 : (rows + kBandRows - 1) / kBandRows; }
+
+private:
+    bool PrintSheet(QPainter& painter, int sheet, int sheets);
+    bool RenderPage(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& clip, int quarterTurns);
+    bool RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band, int quarterTurns);
+    void DrawPageBorder(QPainter& painter, const PrintRect& rect) const;
+    void DrawCutMarks(QPainter& painter) const;
+    void DrawTileLabel(QPainter& painter, int column, int row, int position) const;
+    void ReleaseIfUnused(int pageIndex, int position);
+    PrintRect Printable() const;
+
+    const PrintLayoutEngine& layout_;
+    const PrintSettings& settings_;
+    PrintDocument& document_;
+    PrintProgressSink* sink_;
+    const std::atomic<bool>& cancel_;
+    QString title_;
+};

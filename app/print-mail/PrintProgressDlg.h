@@ -1,0 +1,50 @@
+// PrintProgressDlg: prints a prepared job on a worker thread while it shows the sheets and
+// bands done. Cancel asks the worker to stop; the dialog stays until the worker has ended
+// the printer's job, and reports what really happened.
+#pragma once
+
+#include <QDialog>
+
+#include <atomic>
+#include <thread>
+
+#include "print-mail/PrintOutput.h"
+#include "print-mail/PrintProgressSink.h"
+
+class PrintJob;
+class QLabel;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+
+class PrintProgressDlg : public QDialog, private PrintProgressSink {
+    Q_OBJECT
+public:
+    // The job must be prepared for the printer; both outlive the dialog.
+    PrintProgressDlg(PrintJob& job, QPrinter& printer, QWidget* parent = nullptr);
+    ~PrintProgressDlg() override;
+
+    // Shows the dialog modally while the worker prints; answers the worker's outcome.
+    PrintOutcome Run();
+
+protected:
+    void reject() override;
+
+private:
+    // On the worker thread: each posts to the dialog.
+    void OnSheet(int sheet, int sheets) override;
+    void OnBand(int band, int bands) override;
+    void OnDone() override;
+
+    void ShowSheet(int sheet, int sheets);
+    void ShowBand(int band, int bands);
+
+    PrintJob& job_;
+    QPrinter& printer_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<PrintOutcome> outcome_{PrintOutcome::Failed};
+    std::thread worker_;
+    QLabel* text_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+};

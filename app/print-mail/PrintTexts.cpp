@@ -1,0 +1,12 @@
+#include "print-mail/PrintTexts.h"
+
+#include "shell/lang/LanguageLayer.h"
+
+namespace print_texts {
+
+QString LoadTextWithDefault(unsigned id, const char* englishDefault) {
+    const QString text = LoadLangString(id);
+    return text.isEmpty() ? QString::fromUtf8(englishDefault) : text;
+}
+
+}  // namespace print_texts

@@ -1,0 +1,146 @@
+// Sending a document by mail: address lists, hostile addresses, and the hand-off to a stub
+// xdg-email on PATH that records the arguments it was given.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/print-mail/print_test_support.h"
+#include "platform/mail/MailProgram.h"
+#include "print-mail/DocumentMailer.h"
+#include "print-mail/MailMessage.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr char kRecordVariable[] = "PELCARO_TEST_MAIL_RECORD";
+
+TEST(MailAddresses, SplitAtSemicolonsAndLineBreaks) {
+    EXPECT_EQ(SplitAddressList(QStringLiteral("alpha; beta\r\nAlpha;; alpha ")),
+              QStringList({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("Alpha")}));
+    EXPECT_TRUE(SplitAddressList(QStringLiteral(";;\r\n\n  ;")).isEmpty());
+    EXPECT_EQ(SplitAddressList(QStringLiteral("a\rb")), QStringList({QStringLiteral("a\rb")}));
+    EXPECT_EQ(SplitAddressList(QStringLiteral("\tx@y")), QStringList({QStringLiteral("\tx@y")}));
+}
+
+TEST(MailAddresses, SafeAddressesAndNames) {
+    EXPECT_TRUE(IsSafeAddress(QStringLiteral("ann@example.org")));
+    for (const char* hostile : {"-oProxyCommand=touch", "  --attach=/etc/passwd", "ann@example.org?attach=/etc/passwd",
+                                "mailto:ann@example.org", "MAILTO:x@y", "ann\n@example.org"}) {
+        SCOPED_TRACE(hostile);
+        EXPECT_FALSE(IsSafeAddress(QString::fromLatin1(hostile)));
+    }
+    EXPECT_EQ(SafeAttachmentName(QStringLiteral("../../etc/report.pdf")), QStringLiteral("report.pdf"));
+    EXPECT_EQ(SafeAttachmentName(QStringLiteral("..\\..\\x.pdf")), QStringLiteral("x.pdf"));
+    EXPECT_EQ(SafeAttachmentName(QStringLiteral("--help.pdf")), QStringLiteral("help.pdf"));
+    EXPECT_EQ(SafeAttachmentName(QStringLiteral("a\nb:c.pdf")), QStringLiteral("abc.pdf"));
+    EXPECT_EQ(SafeAttachmentName(QStringLiteral("../")), QStringLiteral("attachment"));
+    EXPECT_EQ(SafeAttachmentName(QStringLiteral("R%C3%A9sum%C3%A9.pdf")), QStringLiteral("R%C3%A9sum%C3%A9.pdf"));
+}
+
+class MailHandOffTest : public testing::Test {
+protected:
+    void SetUp() override {
+        print_test::StartQtAndEngine();
+        folder_ = pelcaro_test::NewTempFolder("mail");
+        const std::filesystem::path bin = folder_ / "bin";
+        std::filesystem::create_directories(bin);
+        record_ = folder_ / "argv";
+        const std::filesystem::path stub = bin / "xdg-email";
+        pelcaro_test::WriteFile(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$" +
+                                          std::string(kRecordVariable) + ".tmp\"\nmv \"$" + kRecordVariable +
+                                          ".tmp\" \"$" + kRecordVariable + "\"\n");
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+        oldPath_ = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + oldPath_);
+        qputenv(kRecordVariable, QByteArray::fromStdString(record_.string()));
+        attachment_ = folder_ / "Quarterly report.pdf";
+        pelcaro_test::WriteFile(attachment_, "%PDF-1.4 test bytes");
+        std::filesystem::permissions(attachment_, std::filesystem::perms::owner_read);
+    }
+    void TearDown() override {
+        qputenv("PATH", oldPath_);
+        qunsetenv(kRecordVariable);
+    }
+
+    // The arguments the stub received, once it has run.
+    QStringList RecordedArguments() const {
+        for (int wait = 0; wait < 200 && !std::filesystem::exists(record_); ++wait)
+            QThread::msleep(25);
+        const std::string bytes = pelcaro_test::ReadFile(record_);
+        QStringList arguments;
+        size_t start = 0;
+        for (size_t end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', start)) {
+            arguments << QString::fromUtf8(bytes.substr(start, end - start));
+            start = end + 1;
+        }
+        return arguments;
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path record_;
+    std::filesystem::path attachment_;
+    QByteArray oldPath_;
+};
+
+TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
+    auto mailer = std::make_unique<DocumentMailer>();
+    const MailResult result =
+        mailer->Send(QStringLiteral("ann@example.org; bob@example.org"), QStringLiteral("carl@example.org"), QString(),
+                     QStringLiteral("Figures; rm -rf ~"), QStringLiteral("-see attached"),
+                     QString::fromStdString(attachment_.string()), QStringLiteral("../../Quarterly report.pdf"));
+    EXPECT_EQ(result.code, kMailHanded);
+    EXPECT_EQ(result.message, QStringLiteral("Handed to the mail program."));
+    const QStringList arguments = RecordedArguments();
+    ASSERT_EQ(arguments.size(), 11) << arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(arguments.mid(0, 7), QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                                                QStringLiteral("Figures; rm -rf ~"), QStringLiteral("--body"),
+                                                QStringLiteral("-see attached"), QStringLiteral("--cc"),
+                                                QStringLiteral("carl@example.org")}));
+    EXPECT_EQ(arguments[7], QStringLiteral("--attach"));
+    EXPECT_EQ(arguments.mid(9), QStringList({QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org")}));
+
+    // The attachment is a writable copy under its safe name in a private folder.
+    const QFileInfo copy(arguments[8]);
+    EXPECT_EQ(copy.fileName(), QStringLiteral("Quarterly report.pdf"));
+    EXPECT_NE(copy.absoluteFilePath(), QString::fromStdString(attachment_.string()));
+    EXPECT_EQ(pelcaro_test::ReadFile(copy.absoluteFilePath().toStdString()), "%PDF-1.4 test bytes");
+    EXPECT_TRUE(copy.isWritable());
+    const QFileInfo privateFolder(copy.absolutePath());
+    EXPECT_EQ(privateFolder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+    // The copy stays for the mail program as long as the mailer lives.
+    mailer.reset();
+    EXPECT_FALSE(QFileInfo::exists(copy.absoluteFilePath()));
+}
+
+TEST_F(MailHandOffTest, HostileAddressIsRefusedBeforeTheMailProgramRuns) {
+    DocumentMailer mailer;
+    for (const char* hostile : {"-oProxyCommand=x", "ann@example.org?attach=/etc/passwd", "mailto:ann@example.org"}) {
+        SCOPED_TRACE(hostile);
+        const MailResult result = mailer.Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile),
+                                              QString(), QString(), QString::fromStdString(attachment_.string()), QString());
+        EXPECT_EQ(result.code, kMailAddressRefused);
+        EXPECT_TRUE(result.message.contains(QString::fromLatin1(hostile)));
+    }
+    QThread::msleep(200);
+    EXPECT_FALSE(std::filesystem::exists(record_));
+}
+
+TEST_F(MailHandOffTest, MissingFileOrMailProgramIsAFailure) {
+    DocumentMailer mailer;
+    EXPECT_EQ(mailer.Send(QString(), QString(), QString(), QString(), QString(),
+                          QString::fromStdString((folder_ / "gone.pdf").string()), QString())
+                  .code,
+              kMailAttachmentUnusable);
+    qputenv("PATH", QByteArray::fromStdString((folder_ / "empty").string()));
+    EXPECT_TRUE(FindMailProgram().isEmpty());
+    EXPECT_EQ(mailer.Send(QStringLiteral("a@b.c"), QString(), QString(), QString(), QString(), QString(), QString()).code,
+              kMailFailed);
+}
+
+}  // namespace
