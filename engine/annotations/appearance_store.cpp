@@ -33,7 +33,9 @@ pdf_obj* NewFormStream(pdf_document* doc) {
     return stream;  // a reference the caller drops
 }
 
-void ReplaceData(pdf_document* doc, pdf_obj* stream, const std::string& content) {
+}  // namespace
+
+void ReplaceStreamData(pdf_document* doc, pdf_obj* stream, const std::string& content) {
     fz_context* ctx = Ctx();
     fz_buffer* data = nullptr;
     const char* bytes = content.data();
@@ -46,6 +48,8 @@ void ReplaceData(pdf_document* doc, pdf_obj* stream, const std::string& content)
     });
     fz_drop_buffer(ctx, data);
 }
+
+namespace {
 
 pdf_obj* EnsureResources(pdf_obj* stream, const char* key) {
     pdf_obj* resources = EnsureDict(stream, "Resources");
@@ -73,7 +77,7 @@ pdf_obj* WriteAppearanceStream(pdf_document* doc, pdf_obj* dict, const char* nam
     }
     PutNumbers(stream, "Matrix", {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f});
     PutNumbers(stream, "BBox", {bbox.left, bbox.bottom, bbox.right, bbox.top});
-    ReplaceData(doc, stream, content);
+    ReplaceStreamData(doc, stream, content);
     return stream;
 }
 

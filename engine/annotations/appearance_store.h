@@ -21,6 +21,9 @@ constexpr const char* kLabelFontName = "F1";
 pdf_obj* WriteAppearanceStream(pdf_document* doc, pdf_obj* dict, const char* name, const Box& bbox,
                                const fz_matrix& matrix, const std::string& content, const char* state = nullptr);
 
+// The data of a stream becomes content, uncompressed and without filters.
+void ReplaceStreamData(pdf_document* doc, pdf_obj* stream, const std::string& content);
+
 // The /AP /N stream, null when there is none.
 pdf_obj* NormalAppearance(pdf_obj* dict);
 

@@ -1,5 +1,6 @@
 #include "annotations/embedded_files.h"
 
+#include <algorithm>
 #include <set>
 
 #include "annotations/dict_access.h"
@@ -29,12 +30,9 @@ pdf_obj* Resolved(pdf_obj* obj) {
 
 // Compares key bytes as unsigned values, a prefix first.
 int CompareKeys(const std::string& a, const std::string& b) {
-    const int c = std::char_traits<char>::compare(a.data(), b.data(), std::min(a.size(), b.size()));
-    if (c != 0) {
-        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[i])
-                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-    }
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 

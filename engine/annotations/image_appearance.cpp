@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotations/annot_properties.h"
+#include "annotations/appearance_store.h"
 #include "annotations/content_numbers.h"
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
@@ -88,20 +89,6 @@ uint8_t Linear(uint8_t v) {
     const double c = v / 255.0;
     const double l = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     return static_cast<uint8_t>(std::lround(255 * l));
-}
-
-void ReplaceData(pdf_document* doc, pdf_obj* stream, const std::string& content) {
-    fz_context* ctx = Ctx();
-    fz_buffer* data = nullptr;
-    const char* bytes = content.data();
-    const size_t length = content.size();
-    TryMu(ctx, [&] {
-        data = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes), length);
-        pdf_update_stream(ctx, doc, stream, data, 0);
-        pdf_dict_del(ctx, stream, PDF_NAME(Filter));
-        pdf_dict_del(ctx, stream, PDF_NAME(DecodeParms));
-    });
-    fz_drop_buffer(ctx, data);
 }
 
 // The /AP /N stream of the square, made (empty, indirect) when there is none.
@@ -218,7 +205,7 @@ void WriteKitSquare(pdf_document* doc, pdf_obj* dict, BitmapPixels& bitmap, cons
     content += " 0 0 ";
     AppendFixed(content, h, 3);
     content += " 0 0 cm /Im1 Do Q Q ";
-    ReplaceData(doc, stream, content);
+    ReplaceStreamData(doc, stream, content);
 
     pdf_obj* extras = EnsureDict(dict, kKitExtras);
     pdf_obj* mirror = EnsureDict(extras, kKitMirror);

@@ -16,15 +16,13 @@ public:
     void GetCorners(FloatPoint* first, FloatPoint* second) override;
 };
 
-// Underline, StrikeOut and Squiggly: the highlight's geometry without the area kind.
+// Underline, StrikeOut and Squiggly (one class): the highlight's geometry without the area
+// kind.
 class CPDSDK_UnderlineAnnot : public CPDSDK_HilightAnnot {
 public:
     using CPDSDK_HilightAnnot::CPDSDK_HilightAnnot;
     int SetPoints(FloatPoint** points, int count, int flag) override;
 };
-
-using CPDSDK_StrikeoutAnnot = CPDSDK_UnderlineAnnot;
-using CPDSDK_SquigglyAnnot = CPDSDK_UnderlineAnnot;
 
 // Caret: the two points of an insertion position make its box.
 class CPDSDK_CaretAnnot : public CPDSDK_AnnotImpl {

@@ -1,6 +1,7 @@
 // The rich-media exports: inserting a video or sound as a RichMedia annotation, its poster,
 // and reading the embedded media back.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
