@@ -443,3 +443,34 @@ TEST(MarkupRoundTrip, HighlightQuadsCoverTheWordsPopplerFinds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Annotations another program wrote, without appearances, get the engine's: the saved
+// file is sound and Poppler draws them as the engine does.
+TEST(MarkupRoundTrip, ForeignAnnotationsGetTheEnginesAppearances) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_AnnotList* list = page->GetAnnotList();
+    int rebuilt = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        IPDF_Annot* annot = list->GetAnnot(i);
+        annot->GenerateAppearance();
+        rebuilt += !AppearanceText(annot).empty();
+    }
+    EXPECT_GE(rebuilt, 2);
+    const auto saved = SaveCopy(document.get(), "corpus-rebuilt.pdf");
+    EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+    DocumentPtr reopened = OpenPdf(saved);
+    Owned<IPDF_Page> again(reopened->LoadPage(0));
+    const render_test::RgbImage engine = RenderWithEngine(again.get(), 72);
+    const render_test::RgbImage poppler = RenderWithPoppler(saved, 72);
+    ASSERT_EQ(poppler.width, engine.width);
+    const render_test::Difference d = render_test::Compare(engine, poppler);
+    EXPECT_LT(d.meanAbsolute, 1.5);
+    EXPECT_LT(d.strongFraction, 0.01);
+}
+
+}  // namespace
