@@ -35,11 +35,14 @@
 class AppHostCore;
 class FormFiller;
 class CVktEdt_ScrollBarHelper;
+class FindBarDlg;
 class HandPanning;
 class IPDF_DIBitmap;
 class IPDF_Matrix;
 class IPDF_Viewer;
 class PageCaret;
+class PageNavBar;
+class PageNumberBadge;
 class PageViewFrame;
 class ViewCanvas;
 class ViewHistory;
@@ -185,6 +188,18 @@ public:
     // The current tool selects all of the current page (the Hand through the text tool).
     void OnEditSelectAll();
 
+    // The floating bars. The find bar is made on the first find command and shows at the
+    // top right; the page-navigation bar (hidden at first) and the page-number badge stand in
+    // for each other at the bottom right.
+    void OnEditFind();
+    // The find bar's rectangle on the screen while it is shown; empty otherwise.
+    QRect GetFindBarRect() const;
+    // The bar or the badge asks to give way to the other (expand 0) or to come back (1).
+    void TogglePageNavBars(QWidget* sender, int expand);
+    FindBarDlg* FindBar() const;
+    PageNavBar* NavBar() const;
+    PageNumberBadge* Badge() const;
+
     // Page items.
     // Null when the view has none or the index lies outside; binds the page.
     PageViewItem* GetPageItem(int index);
@@ -300,6 +315,12 @@ private:
     bool CanRestore(const ViewHistoryEntry& entry);
     void RecordInHistory();
     void FireCurrentPage();
+    void CreatePageNavBars();
+    void DestroyFloatingBars();
+    // 12 pixels in from the bottom-right corner, each at its own size.
+    void PlacePageNavBars();
+    // The bar and the badge show the current page and the page count.
+    void UpdatePageDisplays();
     void RepaintNow();
     iVktEdt_Tool* CurrentTool() const;
     // The tool that gets the view's pointer events and edit commands: the Hand's own panning
@@ -395,4 +416,8 @@ private:
     int trackPenWidth_ = 0;
     uint32_t trackColorRef_ = 0;
     std::unique_ptr<FormFiller, FormFillerDeleter> forms_;
+
+    QPointer<PageNavBar> navBar_;
+    QPointer<PageNumberBadge> badge_;
+    QPointer<FindBarDlg> findBar_;
 };

@@ -47,9 +47,12 @@ CVktEdt_PDFView::CVktEdt_PDFView(iVktEdt_Document* document, AppHostCore& host, 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    CreatePageNavBars();
 }
 
 CVktEdt_PDFView::~CVktEdt_PDFView() {
+    // The bars reach into the view: they go while it is whole.
+    DestroyFloatingBars();
     renderTimer_.stop();
     historyTimer_.stop();
     caretTimer_.stop();
@@ -279,7 +282,10 @@ bool CVktEdt_PDFView::event(QEvent* event) {
 void CVktEdt_PDFView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const QSize size = event->size();
-    if (size.width() == 0 || size.height() == 0 || !viewer_)
+    if (size.width() == 0 || size.height() == 0)
+        return;
+    PlacePageNavBars();
+    if (!viewer_)
         return;
     viewer_->SetClientSize(scale_.ToDevice(size.width()), scale_.ToDevice(size.height()));
     UpdateScrollBars();
@@ -292,7 +298,10 @@ void CVktEdt_PDFView::showEvent(QShowEvent* event) {
         setFocus(Qt::OtherFocusReason);
 }
 
-void CVktEdt_PDFView::FireCurrentPage() { host_.FireCurrentPageChanged(currentPage_); }
+void CVktEdt_PDFView::FireCurrentPage() {
+    host_.FireCurrentPageChanged(currentPage_);
+    UpdatePageDisplays();
+}
 
 iVktEdt_Tool* CVktEdt_PDFView::CurrentTool() const { return host_.GetCurrentTool(); }
 

@@ -25,6 +25,7 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case kCmdRotateRight: OnRotateRight(); return true;
     case view_commands::kEditCopy: OnEditCopy(); return true;
     case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
+    case view_commands::kEditFind: OnEditFind(); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {

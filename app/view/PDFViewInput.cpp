@@ -15,6 +15,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewFrame.h"
+#include "view/navbar/PageNavBar.h"
 #include "view/forms/FormFiller.h"
 
 namespace {
@@ -85,6 +86,8 @@ void CVktEdt_PDFView::mousePressEvent(QMouseEvent* event) {
 void CVktEdt_PDFView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time) {
+    if (navBar_ && navBar_->isVisible())
+        navBar_->CancelPageEdit();
     activeNotePopup_ = nullptr;
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
     RebuildPageItems();
@@ -338,6 +341,9 @@ bool CVktEdt_PDFView::OnHandToolKey(uint32_t key) {
 
 void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    // While a page number is being typed, the keys it uses are its own.
+    if (navBar_ && navBar_->isVisible() && navBar_->OnPageBoxKeyDown(ToVirtualKey(event->key(), event->modifiers())))
+        return;
     if (OfferKeyToForms(event))
         return;
     const uint32_t key = ToVirtualKey(event->key(), event->modifiers());

@@ -110,6 +110,7 @@ void CVktEdt_PDFView::GoToDestination(int index, int flag, float left, float top
     currentPage_ = index;
     UpdateScrollBars();
     update();
+    UpdatePageDisplays();
 }
 
 void CVktEdt_PDFView::GoToDestination(const ViewDestination& destination) {

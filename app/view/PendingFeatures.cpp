@@ -14,7 +14,7 @@ constexpr char kNoCompare[] = "Document comparison and translation are not avail
 constexpr char kNoBatch[] = "Creating and combining files is not available in this version.";
 constexpr char kNoPageDesign[] = "Watermarks, backgrounds, headers and footers are not available in this version.";
 constexpr char kNoContentClipboard[] = "Cutting and pasting page content is not available in this version.";
-constexpr char kNoFindBar[] = "Finding and replacing text is not available in this version.";
+constexpr char kNoReplace[] = "Replacing text is not available in this version.";
 constexpr char kNoPanels[] = "The navigation panel is not available in this version.";
 
 struct PendingFeature {
@@ -42,8 +42,7 @@ constexpr PendingFeature kPending[] = {
     {kWatermarkAdd, kBatesRemove, kNoPageDesign},
     {kEditCut, kEditCut, kNoContentClipboard},
     {kEditPaste, kEditPaste, kNoContentClipboard},
-    {kEditFind, kEditFind, kNoFindBar},
-    {kEditReplace, kEditReplace, kNoFindBar},
+    {kEditReplace, kEditReplace, kNoReplace},
     {kNavigationPanel, kNavigationPanel, kNoPanels},
 };
 

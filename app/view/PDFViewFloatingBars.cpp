@@ -1,0 +1,90 @@
+// CVktEdt_PDFView: the bars that float over the pages: the find bar and the page-navigation
+// bar with its stand-in, the page-number badge.
+#include <algorithm>
+
+#include "view/CVktEdt_PDFView.h"
+#include "view/findbar/FindBarDlg.h"
+#include "view/navbar/PageNavBar.h"
+#include "view/navbar/PageNumberBadge.h"
+
+namespace {
+
+// How far the page-navigation windows keep from the view's bottom-right corner.
+constexpr int kPageNavInset = 12;
+// The find bar's first place: this far in from the view's right edge, at its top.
+constexpr int kFindBarRightInset = 20;
+// What is repainted around a bar that was hidden, for its shadow.
+constexpr int kHiddenBarMargin = 6;
+
+}  // namespace
+
+void CVktEdt_PDFView::CreatePageNavBars() {
+    navBar_ = new PageNavBar(this);
+    navBar_->resize(navBar_->GetIdealSize());
+    navBar_->hide();
+    badge_ = new PageNumberBadge(this);
+    badge_->resize(badge_->MeasureText());
+    badge_->show();
+    connect(navBar_, &PageNavBar::GoToPageRequested, this, [this](int index) { GoToPage(index, 1); });
+    connect(navBar_, &PageNavBar::ShrinkRequested, this, [this] { TogglePageNavBars(navBar_, 0); });
+    connect(badge_, &PageNumberBadge::ExpandRequested, this, [this] { TogglePageNavBars(badge_, 0); });
+}
+
+FindBarDlg* CVktEdt_PDFView::FindBar() const { return findBar_; }
+
+PageNavBar* CVktEdt_PDFView::NavBar() const { return navBar_; }
+
+PageNumberBadge* CVktEdt_PDFView::Badge() const { return badge_; }
+
+void CVktEdt_PDFView::DestroyFloatingBars() {
+    delete findBar_;
+    delete navBar_;
+    delete badge_;
+}
+
+void CVktEdt_PDFView::PlacePageNavBars() {
+    if (!navBar_ || !badge_)
+        return;
+    const QRect client = rect();
+    const QSize barSize = navBar_->GetIdealSize();
+    navBar_->setGeometry(client.width() - kPageNavInset - barSize.width(),
+                         client.height() - kPageNavInset - barSize.height(), barSize.width(), barSize.height());
+    const QSize badgeSize = badge_->MeasureText();
+    badge_->setGeometry(client.width() - kPageNavInset - badgeSize.width(),
+                        client.height() - kPageNavInset - badgeSize.height(), badgeSize.width(), badgeSize.height());
+}
+
+void CVktEdt_PDFView::UpdatePageDisplays() {
+    if (!navBar_ || !badge_)
+        return;
+    navBar_->SetPage(currentPage_, PageItemCount());
+    badge_->SetPage(currentPage_, PageItemCount());
+}
+
+void CVktEdt_PDFView::TogglePageNavBars(QWidget* sender, int expand) {
+    QWidget* bar = navBar_;
+    QWidget* badge = badge_;
+    if (!sender || (sender != bar && sender != badge))
+        return;
+    const bool showBar = (sender == bar) == (expand != 0);
+    QWidget* shown = showBar ? bar : badge;
+    QWidget* hidden = showBar ? badge : bar;
+    hidden->hide();
+    shown->show();
+    shown->raise();
+    update(hidden->geometry().adjusted(-kHiddenBarMargin, -kHiddenBarMargin, kHiddenBarMargin, kHiddenBarMargin));
+}
+
+void CVktEdt_PDFView::OnEditFind() {
+    if (!findBar_) {
+        findBar_ = new FindBarDlg(*this);
+        findBar_->move(std::max(width() - kFindBarRightInset - findBar_->width(), 0), 0);
+    }
+    findBar_->ShowAt(currentPage_);
+}
+
+QRect CVktEdt_PDFView::GetFindBarRect() const {
+    if (!findBar_ || !findBar_->isVisible())
+        return {};
+    return QRect(findBar_->mapToGlobal(QPoint(0, 0)), findBar_->size());
+}

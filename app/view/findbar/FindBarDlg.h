@@ -1,0 +1,79 @@
+// FindBarDlg: the find bar of a page view, a small rounded panel at the view's top right with
+// a text box, "Match case", "Whole word only", "Previous" and "Next". Enter in the text box
+// steps to the next hit, Shift+Enter to the previous one; each hit is shown in the view.
+// Reaching the last (first) page without a further hit disables "Next" ("Previous") until a
+// hit the other way or a change of the text enables it again. Its close box only hides it:
+// the next time it shows, the search starts afresh on the page the view shows then.
+//
+// The bar is a child of the view and can be dragged by its surface within it.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+
+#include "view/findbar/FindBarSearch.h"
+
+class CVktEdt_CheckBox;
+class CVktEdt_Edit;
+class CVktEdt_PDFView;
+class CVktEdt_PushButton;
+
+class FindBarDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 613;
+    // Control ids, as the language packs know them.
+    static constexpr int kTextId = 1645;
+    static constexpr int kMatchCaseId = 1647;
+    static constexpr int kWholeWordId = 1425;
+    static constexpr int kPreviousId = 1028;
+    static constexpr int kNextId = 1029;
+    static constexpr int kTitleId = 1650;
+
+    explicit FindBarDlg(CVktEdt_PDFView& view);
+
+    // Shows the bar where it is, on top of the view's other children and with the text box
+    // ready for typing; the next step starts on that page.
+    void ShowAt(int currentPage);
+
+    void OnNext();
+    void OnPrevious();
+
+    CVktEdt_Edit* TextBox() const { return edit_; }
+    CVktEdt_CheckBox* MatchCaseBox() const { return matchCase_; }
+    CVktEdt_CheckBox* WholeWordBox() const { return wholeWord_; }
+    CVktEdt_PushButton* NextButton() const { return next_; }
+    CVktEdt_PushButton* PreviousButton() const { return previous_; }
+    const FindBarSearch& Search() const { return search_; }
+    QRect CloseBox() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    // Escape in the bar closes it like its close box.
+    void reject() override;
+
+private:
+    void OnTextChanged(const QString& text);
+    void OnOptionClicked();
+    void Close();
+
+    FindBarSearch search_;
+    CVktEdt_Edit* edit_;
+    CVktEdt_CheckBox* matchCase_;
+    CVktEdt_CheckBox* wholeWord_;
+    CVktEdt_PushButton* previous_;
+    CVktEdt_PushButton* next_;
+    QString title_;
+    bool closeHot_ = false;
+    // Where the pointer took hold of the bar, in the bar; null while not dragging.
+    QPoint dragAnchor_;
+    bool dragging_ = false;
+};

@@ -1,0 +1,61 @@
+// FindBarSearch: the quick search of the find bar, stepping through the hits of a page view
+// one at a time, page by page, with the engine's page text of the view's own pages. Each hit
+// is shown in the view (its first line highlighted and scrolled into view). A step that runs
+// past the last page (or before the first) stops there and reports the end; the next step in
+// that direction starts that page afresh.
+//
+// UI thread only: it reads the document the view shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pdsdk_types.h"
+
+class CVktEdt_PDFView;
+class IPDF_PageText;
+
+class FindBarSearch {
+public:
+    enum class Result {
+        kNothing,  // no text, or a page without text: the search ends silently
+        kHit,      // a hit is shown
+        kEnd,      // no further hit in this direction
+    };
+
+    // The view must outlive the search.
+    explicit FindBarSearch(CVktEdt_PDFView& view) : view_(view) {}
+
+    // A change of text or option makes the next step start its page afresh.
+    void SetText(std::u16string text);
+    void SetMatchCase(bool on);
+    void SetWholeWord(bool on);
+    // The page the next step starts on; -1 until a search starts.
+    void SetCurrentPage(int index) { page_ = index; }
+    int CurrentPage() const { return page_; }
+    void Restart() { restart_ = true; }
+    bool WillRestart() const { return restart_; }
+
+    Result Next() { return Step(true); }
+    Result Previous() { return Step(false); }
+
+private:
+    Result Step(bool forward);
+    // The page's text, parsed and loaded; null outside the view's pages.
+    IPDF_PageText* PageText(int index);
+    // The neighbouring page in the direction; false at the document's end.
+    bool MoveOn(bool forward);
+    void ShowHit(IPDF_PageText& text);
+
+    CVktEdt_PDFView& view_;
+    std::u16string text_;
+    bool matchCase_ = false;
+    bool wholeWord_ = false;
+    bool restart_ = true;
+    int page_ = -1;
+};
+
+// The part of a hit shown in the view: the union of its rectangles (page space, y up) up to
+// the first one that lies on a following line: a rectangle whose middle lies below the
+// union's bottom, or that starts left of the union's right edge.
+FloatRect FirstLineOfMatch(const std::vector<PageRect>& rects);

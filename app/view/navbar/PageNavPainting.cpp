@@ -1,0 +1,57 @@
+#include "view/navbar/PageNavPainting.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeColor.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_ShadowStyle.h"
+
+namespace {
+
+constexpr float kPageTextPoints = 10.5f;
+constexpr int kPageTextSlot = 439;
+constexpr float kShadowCorner = 5.0f;
+
+}  // namespace
+
+int PageNavButtonSize() { return CVktEdt_ThemeManager::GetInstance()->GetPageNavButtonSize(); }
+
+int PageNavStripWidth() { return CVktEdt_ThemeManager::GetInstance()->GetPageNavStripWidth(); }
+
+QFont PageNavFont() {
+    return MakeUiFont(CVktEdt_ThemeManager::GetInstance()->FaceName(), kPageTextPoints, kFontRegular);
+}
+
+QSize MeasurePageNavText(const QString& text) {
+    const QFontMetricsF metrics(PageNavFont());
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))), static_cast<int>(std::ceil(metrics.height())));
+}
+
+void DrawPageNavText(QPainter& painter, const QString& text, const QRect& box, Qt::Alignment alignment) {
+    painter.save();
+    painter.setFont(PageNavFont());
+    painter.setPen(theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kPageTextSlot)));
+    painter.drawText(box, static_cast<int>(alignment) | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+void DrawPageNavIcon(QPainter& painter, int image, const QRect& box) {
+    const QImage* icon = CVktEdt_ThemeManager::GetInstance()->GetPageNavigationIcon(image);
+    if (!icon || icon->isNull())
+        return;
+    const QSizeF size = icon->deviceIndependentSize();
+    const QPointF at(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2);
+    painter.drawImage(QRectF(at, size), *icon);
+}
+
+CVktEdt_ShadowStyle PageNavShadowStyle(int size) {
+    CVktEdt_ShadowStyle style = MakeDefaultShadowStyle(kShadowCorner);
+    style.margin = 2 * size;
+    style.layers[0].blur = size;
+    return style;
+}

@@ -1,0 +1,241 @@
+// The find bar: stepping through a document's hits agrees with pdftotext page by page, both
+// ways; the end of the document stops a step and disables its button; option changes start
+// the page afresh; the shown rectangle is the hit's first line; and the bar as the user
+// meets it: Ctrl+F's command opens it at the view's top right, Enter and Shift+Enter step,
+// emptying the text disables both buttons, and its close box hides it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/view/view_test_support.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CNorvantaView.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
+#include "view/findbar/FindBarDlg.h"
+#include "view/findbar/FindBarSearch.h"
+
+namespace {
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kGeoTopo[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+
+using Result = FindBarSearch::Result;
+
+// Occurrences of the word on each page, as pdftotext reads the file (any case).
+std::map<int, int> PdftotextHits(const QString& file, const QString& word) {
+    std::string text;
+    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.toStdString() + "' -", &text), 0);
+    std::map<int, int> hits;
+    const QStringList pages = QString::fromStdString(text).split(QChar('\f'));
+    for (int page = 0; page < pages.size(); ++page) {
+        if (const auto count = pages[page].count(word, Qt::CaseInsensitive))
+            hits[page] = static_cast<int>(count);
+    }
+    return hits;
+}
+
+bool SameRect(const FloatRect& a, const FloatRect& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
+class FindBarTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    void Open(const QString& path) {
+        window_.reset();
+        document_ = view_test::OpenDocument(path, services_);
+        ASSERT_TRUE(document_);
+        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_->resize(900, 700);
+        window_->show();
+        window_->OnInitialUpdate();
+        view_ = window_->GetPDFView();
+    }
+
+    void TearDown() override {
+        window_.reset();
+        document_.reset();
+    }
+
+    // The highlight the view shows on the page; empty without one.
+    FloatRect Highlight(int page) const {
+        PageViewItem* item = view_->PeekPageItem(page);
+        return item ? item->Highlight() : FloatRect{0, 0, 0, 0};
+    }
+
+    view_test::QuietServices services_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CNorvantaView> window_;
+    CVktEdt_PDFView* view_ = nullptr;
+};
+
+// Next walks every hit once, page by page, as many on each page as pdftotext finds; at the
+// end it stays on the last page; Previous then walks the same hits back.
+TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
+    struct Case {
+        const char* file;
+        const char* word;
+    };
+    const Case cases[] = {{kFourPages, "Kjift"}, {kGeoTopo, "Möbius"}, {kGeoTopo, "Sphäre"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const QString path = view_test::CorpusPath(c.file);
+        Open(path);
+        FindBarSearch search(*view_);
+        search.SetText(QString::fromUtf8(c.word).toStdU16String());
+        search.SetCurrentPage(0);
+        std::map<int, int> forward;
+        std::vector<int> pages;
+        Result result;
+        while ((result = search.Next()) == Result::kHit) {
+            ++forward[search.CurrentPage()];
+            pages.push_back(search.CurrentPage());
+            EXPECT_GT(Highlight(search.CurrentPage()).right, Highlight(search.CurrentPage()).left);
+        }
+        EXPECT_EQ(result, Result::kEnd);
+        EXPECT_EQ(forward, PdftotextHits(path, QString::fromUtf8(c.word)));
+        EXPECT_EQ(search.CurrentPage(), view_->PageItemCount() - 1);
+
+        std::vector<int> back;
+        while (search.Previous() == Result::kHit)
+            back.insert(back.begin(), search.CurrentPage());
+        EXPECT_EQ(back, pages);
+        EXPECT_EQ(search.CurrentPage(), 0);
+    }
+}
+
+// Without any occurrence Next walks to the last page; Previous then walks back from there.
+TEST_F(FindBarTest, AWordThatIsNotThereEndsOnTheLastPage) {
+    Open(view_test::CorpusPath(kFourPages));
+    FindBarSearch search(*view_);
+    search.SetText(u"Zyxwvut");
+    search.SetCurrentPage(1);
+    EXPECT_EQ(search.Next(), Result::kEnd);
+    EXPECT_EQ(search.CurrentPage(), view_->PageItemCount() - 1);
+    EXPECT_EQ(search.Previous(), Result::kEnd);
+    EXPECT_EQ(search.CurrentPage(), 0);
+    search.SetText(u"");
+    EXPECT_EQ(search.Next(), Result::kNothing);
+}
+
+// A change of option between two steps starts the page from its first hit again, and match
+// case then tells "hello" from "Hello".
+TEST_F(FindBarTest, AnOptionChangeStartsThePageAfresh) {
+    Open(view_test::CorpusPath(kFourPages));
+    FindBarSearch search(*view_);
+    search.SetText(u"hello");
+    search.SetCurrentPage(0);
+    ASSERT_EQ(search.Next(), Result::kHit);
+    const FloatRect first = Highlight(0);
+    ASSERT_EQ(search.Next(), Result::kHit);
+    EXPECT_FALSE(SameRect(Highlight(0), first));
+    search.SetWholeWord(true);
+    ASSERT_EQ(search.Next(), Result::kHit);
+    EXPECT_EQ(search.CurrentPage(), 0);
+    EXPECT_TRUE(SameRect(Highlight(0), first));
+    search.SetMatchCase(true);
+    search.SetCurrentPage(0);
+    EXPECT_EQ(search.Next(), Result::kEnd);
+}
+
+TEST(FirstLineOfMatchTest, TheShownRectangleIsTheHitsFirstLine) {
+    struct Case {
+        const char* name;
+        std::vector<PageRect> rects;
+        FloatRect shown;
+    };
+    const Case cases[] = {
+        {"one rectangle", {{10, 100, 50, 112}}, {10, 100, 50, 112}},
+        {"pieces of one line", {{10, 100, 30, 112}, {30, 99, 50, 113}}, {10, 99, 50, 113}},
+        {"the next line starts left", {{200, 100, 250, 112}, {10, 86, 40, 98}}, {200, 100, 250, 112}},
+        {"a piece below the line", {{10, 100, 30, 112}, {35, 80, 60, 92}}, {10, 100, 30, 112}},
+        {"a third line is not reached", {{200, 100, 250, 112}, {10, 86, 300, 98}, {10, 72, 40, 84}},
+         {200, 100, 250, 112}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(SameRect(FirstLineOfMatch(c.rects), c.shown));
+    }
+}
+
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+}
+
+// The find command opens the bar at the view's top right with its text box ready; Enter
+// finds, Shift+Enter goes back, the end disables Next; emptying the text disables both
+// buttons; the close box hides the bar and the next opening starts on the page shown then.
+TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
+    Open(view_test::CorpusPath(kFourPages));
+    EXPECT_NE(window_->UpdateCommand(view_commands::kEditFind).enabled, false);
+    EXPECT_TRUE(window_->UpdateCommand(view_commands::kEditFind).reason.isEmpty());
+    EXPECT_EQ(window_->UpdateCommand(view_commands::kEditReplace).enabled, false);
+
+    ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
+    FindBarDlg* bar = view_->FindBar();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->isVisible());
+    // The panel beside the view may still settle its width by a pixel or two.
+    EXPECT_NEAR(bar->geometry().right(), view_->width() - 20 - 1, 2);
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_FALSE(view_->GetFindBarRect().isEmpty());
+    EXPECT_FALSE(bar->NextButton()->isEnabled());
+    EXPECT_FALSE(bar->PreviousButton()->isEnabled());
+
+    QTest::keyClicks(bar->TextBox(), QStringLiteral("Kjift"));
+    EXPECT_TRUE(bar->NextButton()->isEnabled());
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(bar->Search().CurrentPage(), 0);
+    const FloatRect first = Highlight(0);
+    EXPECT_GT(first.right, first.left);
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    EXPECT_FALSE(SameRect(Highlight(0), first));
+    PressKey(bar->TextBox(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(SameRect(Highlight(0), first));
+
+    // Walk to the end: Next gives out, Previous stays on.
+    while (bar->NextButton()->isEnabled())
+        bar->OnNext();
+    EXPECT_EQ(bar->Search().CurrentPage(), view_->PageItemCount() - 1);
+    EXPECT_TRUE(bar->PreviousButton()->isEnabled());
+    bar->OnPrevious();
+    EXPECT_TRUE(bar->NextButton()->isEnabled());
+
+    bar->TextBox()->clear();
+    EXPECT_FALSE(bar->NextButton()->isEnabled());
+    EXPECT_FALSE(bar->PreviousButton()->isEnabled());
+    QTest::keyClicks(bar->TextBox(), QStringLiteral("Kjift"));
+    EXPECT_TRUE(bar->NextButton()->isEnabled());
+    EXPECT_TRUE(bar->PreviousButton()->isEnabled());
+
+    const QPoint close = bar->CloseBox().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(close), QPointF(bar->mapToGlobal(close)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(view_->GetFindBarRect().isEmpty());
+
+    view_->GoToPage(2, 1);
+    ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
+    EXPECT_EQ(view_->FindBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(bar->Search().CurrentPage(), 2);
+}
+
+}  // namespace
