@@ -60,6 +60,10 @@ bool CNorvantaView::OnCommand(int id) {
             view->RememberGroupTool();
         return true;
     }
+    if (id == view_commands::kNavigationPanel) {
+        readingView_->SetNavPanelExpanded(!readingView_->IsNavPanelExpanded());
+        return true;
+    }
     if (!view)
         return false;
     switch (id) {

@@ -1,29 +1,53 @@
-// CVktEdt_ShowView: the reading view of one document window. It holds the page view and lays
-// it out over its whole area, and passes a refresh of the document on to it.
+// CVktEdt_ShowView: the reading view of one document window. It holds the navigation panel on
+// the left, the page view in the middle and, once something asks for it, the right panel on
+// the right; it lays them out side by side and passes the page view's requests to the panels.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class AppHostCore;
+class CVktEdt_NavPanelView;
 class CVktEdt_PDFView;
+class CVktEdt_RightPanelView;
 class iVktEdt_Document;
 
 class CVktEdt_ShowView : public QWidget {
     Q_OBJECT
 public:
-    // The document and the host must outlive the view.
+    // The document and the host must outlive the view. The navigation panel starts expanded
+    // or collapsed as the settings say.
     CVktEdt_ShowView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent = nullptr);
 
     CVktEdt_PDFView* PageView() const { return pageView_; }
-    // Lays the children out, then lets the page view make its viewer at its final size.
+    CVktEdt_NavPanelView* NavPanel() const { return navPanel_; }
+    // Null until the right panel was first asked for.
+    CVktEdt_RightPanelView* RightPanel() const { return rightPanel_; }
+
+    // Lays the children out, then lets the page view and the panels show the document.
     void OnInitialUpdate();
+    // The panel at the left at its own width, the right panel (when shown) at the right
+    // edge, the page view between them.
     void RecalcLayout();
-    // The page view replaces its engine viewer (after the document was saved or reloaded).
+    // The page view replaces its engine viewer and the panels read the document again (after
+    // it was saved or reloaded).
     void RefreshAll();
+
+    void SetNavPanelExpanded(bool expand);
+    bool IsNavPanelExpanded() const;
+    // Expands the navigation panel, opens its bookmarks and adds a top-level bookmark there;
+    // 0 when it could not be added.
+    int AddBookmark(int page, const QString& title, float x, float y, float zoom);
+    // Shows the right panel with the page of the kind (made on the first request, when the
+    // page view switches to fit width), or hides it.
+    void ShowRightPanel(bool show, int kind);
+    bool IsRightPanelShowing(int kind) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     CVktEdt_PDFView* pageView_;
+    CVktEdt_NavPanelView* navPanel_;
+    CVktEdt_RightPanelView* rightPanel_ = nullptr;
 };

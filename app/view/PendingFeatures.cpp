@@ -15,7 +15,6 @@ constexpr char kNoBatch[] = "Creating and combining files is not available in th
 constexpr char kNoPageDesign[] = "Watermarks, backgrounds, headers and footers are not available in this version.";
 constexpr char kNoContentClipboard[] = "Cutting and pasting page content is not available in this version.";
 constexpr char kNoReplace[] = "Replacing text is not available in this version.";
-constexpr char kNoPanels[] = "The navigation panel is not available in this version.";
 
 struct PendingFeature {
     int first;
@@ -43,7 +42,6 @@ constexpr PendingFeature kPending[] = {
     {kEditCut, kEditCut, kNoContentClipboard},
     {kEditPaste, kEditPaste, kNoContentClipboard},
     {kEditReplace, kEditReplace, kNoReplace},
-    {kNavigationPanel, kNavigationPanel, kNoPanels},
 };
 
 }  // namespace

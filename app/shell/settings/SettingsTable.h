@@ -76,6 +76,13 @@ inline constexpr IntSetting kMainWindowTop{kMainWindowSection, u"Top", 0, -32767
 inline constexpr IntSetting kMainWindowWidth{kMainWindowSection, u"Width", 0, 0, 32767};
 inline constexpr IntSetting kMainWindowHeight{kMainWindowSection, u"Height", 0, 0, 32767};
 
+// The left navigation panel of document windows: whether it is expanded, the command id of
+// the panel last shown, and the width it was dragged to (0: stored while collapsed, which
+// reads back as the default width).
+inline constexpr IntSetting kNavPanelExpanded{u"NavPanel", u"IsExpand", 1, 0, 1};
+inline constexpr IntSetting kNavPanelCurrentButton{u"NavPanel", u"CurSelBtnID", 33094, 0, 65535};
+inline constexpr IntSetting kNavPanelWidth{u"NavPanel", u"Width", 320, 0, 32767};
+
 inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
     kAlwaysShowFloatBar,
@@ -87,6 +94,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kCloudFilePath, kCloudFileKey,
     kUpdateDescriptionUrl, kLastUpdateCheck,
     kMainWindowMaximized, kMainWindowLeft, kMainWindowTop, kMainWindowWidth, kMainWindowHeight,
+    kNavPanelExpanded, kNavPanelCurrentButton, kNavPanelWidth,
 };
 
 }  // namespace setting

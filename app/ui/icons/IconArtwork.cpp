@@ -151,6 +151,14 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"move-down", "s 3D3D3D 1.6 M12 4 L12 20 M6 14 L12 20 L18 14"},
     {"dropdown", "f 3D3D3D M7 10 L17 10 L12 15 Z"},
     {"separator", "f D7D7D7 R0 0 24 24 0"},
+    // The layers panel without layers: a stack of empty sheets on a soft disc.
+    {"empty-layers",
+     "box 120 120\nf 1A7479FF O60 64 50\nf FFFFFF M60 30 L96 50 L60 70 L24 50 Z\ns B4B4B4 3 M60 30 L96 50 L60 70 L24 50 Z\n"
+     "s D7D7D7 3 M24 62 L60 82 L96 62 M24 74 L60 94 L96 74"},
+    // The destination prompt: a bookmark over a page, pointing at a place on it.
+    {"destination",
+     "box 40 40\nf FFFFFF R8 4 24 32 2\ns B4B4B4 1.5 R8 4 24 32 2\nf 7479FF M22 2 L34 2 L34 20 L28 15 L22 20 Z\n"
+     "s D7D7D7 1.5 M12 24 L28 24 M12 29 L24 29"},
 };
 
 // A glyph in another colour: 3D3D3D (the grey of the drawings) becomes the given colour.
@@ -191,11 +199,11 @@ const std::map<int, std::string>& Resources() {
         {kDropDownArrow, Document({"dropdown"})},
         {kToolPaneSeparator, Document({"separator"})},
         {kNavPanelTabs, Document({"thumbnails", "thumbnails@accent", "bookmark", "bookmark@accent", "comment",
-                                  "comment@accent", "attachment", "attachment@accent", "layers", "layers@accent",
-                                  "search", "search@accent"})},
-        {kThumbnailPanel, Document({"options", "file-in", "file-in@accent", "file-out", "file-out@accent",
+                                  "comment@accent", "attachment", "attachment@accent", "search", "search@accent",
+                                  "layers", "layers@accent"})},
+        {kThumbnailPanel, Document({"options", "zoom-in", "zoom-in@accent", "zoom-out", "zoom-out@accent",
                                     "rotate-left", "rotate-left@accent", "rotate-right", "rotate-right@accent", "trash",
-                                    "trash@accent", "zoom-in", "zoom-out"})},
+                                    "trash@accent"})},
         {kBookmarkPanel, Document({"options", "plus", "plus@accent", "pencil", "pencil@accent", "trash",
                                           "trash@accent"})},
         {kCommentPanel, Document({"options", "sort", "sort@accent", "expand-all", "expand-all@accent",
@@ -245,6 +253,7 @@ const std::map<int, std::string>& Resources() {
         {kShapeMenu, Document({"line", "arrow", "rectangle", "ellipse", "polygon", "polyline", "ink", "eraser"})},
         {kTextAndMeasureMenu, Document({"text", "text-box", "callout", "distance", "perimeter", "area", "stamp",
                                         "media"})},
+        {kLayersEmpty, Document({"empty-layers"})},
         {kCommentList, Document({"chevron-down", "chevron-right", "close"})},
         {kTextSelectionBar, Document({"highlight", "underline", "strikeout", "squiggly", "copy", "translate", "ai"})},
         {kTextFormatBar, Document({"bold", "italic", "underline", "align-left", "align-center", "align-right",
@@ -261,6 +270,7 @@ const std::map<int, std::string>& Resources() {
         {kCropReset, Document({"reset"})},
         {kBatchDialog, Document({"plus", "file-pdf", "folder"})},
         {kBatchFileList, Document({"file", "trash", "move-up", "move-down"})},
+        {kSetDestination, Document({"destination"})},
         {kBookmarkTree, Document({"chevron-right", "chevron-down", "bookmark", "bookmark-filled"})},
         {kSignaturePanel, Document({"signature", "image", "text", "trash"})},
         {kRecentFiles, Document({"file", "folder", "star-outline", "pencil", "copy", "trash"})},

@@ -1,0 +1,64 @@
+#include "panels/bookmarks/CVktEdt_NavCatalogView.h"
+
+#include "IPDF_Document.h"
+#include "panels/bookmarks/BookmarkPanelHeader.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "view/CVktEdt_PDFView.h"
+
+CVktEdt_NavCatalogView::CVktEdt_NavCatalogView(iVktEdt_Document* document, CVktEdt_PDFView* pageView, QWidget* parent)
+    : QWidget(parent), document_(document), pageView_(pageView), tree_(new CVktEdt_TreeCtrl2(this)) {
+    tree_->SetPageView(pageView);
+    tree_->onNavigate = [this](IPDF_Bookmark* bookmark) {
+        IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
+        if (!engine || !pageView_)
+            return;
+        PDSDK_Destination destination{};
+        bookmark->GetDest(&destination, engine);
+        pageView_->GoToDestination(destination.pageIndex, destination.fitType, destination.coordinate1,
+                                   destination.coordinate2, destination.coordinate3);
+    };
+    tree_->onSelectionChanged = [this](bool selected) {
+        if (header_)
+            header_->EnableItemButtons(selected ? 1 : 0);
+    };
+    tree_->onChanged = [this] {
+        if (document_)
+            document_->SetModified(1);
+    };
+}
+
+void CVktEdt_NavCatalogView::LoadBookmarks() {
+    if (IsLoaded() || !document_ || !document_->GetPDFDocument())
+        return;
+    if (tree_->Outline().Load(document_->GetPDFDocument()))
+        tree_->Relayout();
+}
+
+void CVktEdt_NavCatalogView::Reload() {
+    tree_->ClearNodes();
+    if (header_)
+        header_->EnableItemButtons(0);
+    LoadBookmarks();
+}
+
+int CVktEdt_NavCatalogView::AddBookmarkAt(int page, const QString& title, float x, float y, float zoom) {
+    LoadBookmarks();
+    BookmarkOutline& outline = tree_->Outline();
+    if (!outline.IsLoaded())
+        return 0;
+    BookmarkTreeNode* node = outline.AddBookmarkAfter(nullptr, title, PDSDK_Destination{page, kFitXYZ, x, y, zoom, 0});
+    if (!node || !node->bookmark) {
+        outline.Remove({node});
+        tree_->Relayout();
+        return 0;
+    }
+    tree_->Relayout();
+    return 1;
+}
+
+void CVktEdt_NavCatalogView::showEvent(QShowEvent*) {
+    LoadBookmarks();
+    tree_->show();
+}
+
+void CVktEdt_NavCatalogView::resizeEvent(QResizeEvent*) { tree_->setGeometry(rect()); }

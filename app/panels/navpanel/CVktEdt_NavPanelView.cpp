@@ -1,0 +1,401 @@
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "panels/bookmarks/BookmarkPanelHeader.h"
+#include "panels/bookmarks/CVktEdt_NavCatalogView.h"
+#include "panels/layers/CVktEdt_LayerView.h"
+#include "panels/layers/LayerPanelHeader.h"
+#include "panels/navpanel/NavPanelContainer.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "resources/StringTable.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
+#include "ui/ThemeManager.h"
+
+using namespace nav_panel;
+
+namespace {
+
+constexpr int kBackgroundSlot = 365;
+constexpr int kLineSlot = 364;
+constexpr int kHotSlot = 368;
+constexpr int kCheckedSlot = 369;
+constexpr int kEmptyViewSlot = 366;
+constexpr int kColumnSpacing = 4;
+constexpr int kColumnPadding = 6;
+// The collapsed panel keeps this much room right of its column.
+constexpr int kCollapsedFrame = 4;
+
+struct PanelRow {
+    int command;
+    unsigned title;
+    unsigned tooltip;
+    int normal;  // images of the panel icon set, from 1
+    int checked;
+    bool available;  // false: the panel waits for its feature
+};
+
+constexpr PanelRow kRows[] = {
+    {kThumbnails, strings::kThumbnailsTitle, strings::kNavThumbnailsTip, 1, 2, true},
+    {kBookmarks, strings::kBookmarksTitle, strings::kNavBookmarksTip, 3, 4, true},
+    {kComments, strings::kCommentsTitle, strings::kNavCommentsTip, 5, 6, false},
+    {kAttachments, strings::kNavAttachments, strings::kNavAttachments, 7, 8, false},
+    {kSearch, strings::kNavSearch, strings::kNavSearch, 9, 10, true},
+    {kLayers, strings::kLayersTitle, strings::kNavLayersTip, 11, 12, true},
+};
+
+const PanelRow* FindRow(int id) {
+    for (const PanelRow& row : kRows) {
+        if (row.command == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The page of a panel whose view this build does not have yet: the panel's background.
+class EmptyPanelView final : public QWidget {
+public:
+    explicit EmptyPanelView(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(kEmptyViewSlot)));
+    }
+};
+
+}  // namespace
+
+CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView,
+                                           QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), pageView_(pageView),
+      column_(PanelButtonRow::Direction::Column, kColumnSpacing, kColumnPadding,
+              CVktEdt_ThemeManager::GetInstance()->GetNavPanelButtonSize()) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    theme.LoadNavPanelTabIcons();
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const PanelRow& row = kRows[i];
+        panels_[i].command = row.command;
+        PanelButton& button = column_.Add(row.command, LoadLangString(row.tooltip), theme.GetNavPanelTabIcon(row.normal),
+                                          nullptr, theme.GetNavPanelTabIcon(row.checked));
+        button.enabled = row.available;
+    }
+    column_.Layout(QPoint(0, kColumnTop));
+
+    Settings settings;
+    int chosen = 0;
+    if (settings.Read(setting::kNavPanelExpanded)) {
+        const int stored = settings.Read(setting::kNavPanelCurrentButton);
+        if (const PanelButton* button = column_.Find(stored); button && button->visible && button->enabled)
+            chosen = stored;
+    }
+    if (chosen == 0)
+        chosen = FirstVisibleButton();
+    if (chosen != 0) {
+        SetCurrent(chosen);
+        CreatePanelView(chosen);
+        SelectPanel(chosen);
+    }
+}
+
+CVktEdt_NavPanelView::~CVktEdt_NavPanelView() {
+    Settings settings;
+    settings.Write(setting::kNavPanelExpanded, expanded_ ? 1 : 0);
+    settings.Write(setting::kNavPanelWidth, expanded_ ? width() : 0);
+    settings.Write(setting::kNavPanelCurrentButton, current_);
+}
+
+int CVktEdt_NavPanelView::ColumnWidth() const {
+    return CVktEdt_ThemeManager::GetInstance()->GetNavPanelColumnWidth();
+}
+
+CVktEdt_NavPanelView::Panel* CVktEdt_NavPanelView::FindPanel(int id) {
+    for (Panel& panel : panels_) {
+        if (panel.command == id)
+            return &panel;
+    }
+    return nullptr;
+}
+
+const CVktEdt_NavPanelView::Panel* CVktEdt_NavPanelView::FindPanel(int id) const {
+    return const_cast<CVktEdt_NavPanelView*>(this)->FindPanel(id);
+}
+
+NavPanelContainer* CVktEdt_NavPanelView::Header(int id) const {
+    const Panel* panel = FindPanel(id);
+    return panel ? panel->header : nullptr;
+}
+
+QWidget* CVktEdt_NavPanelView::View(int id) const {
+    const Panel* panel = FindPanel(id);
+    return panel ? panel->view : nullptr;
+}
+
+CVktEdt_NavPageThumbnView* CVktEdt_NavPanelView::ThumbnailsView() const {
+    return static_cast<CVktEdt_NavPageThumbnView*>(View(kThumbnails));
+}
+
+CVktEdt_NavCatalogView* CVktEdt_NavPanelView::BookmarksView() const {
+    return static_cast<CVktEdt_NavCatalogView*>(View(kBookmarks));
+}
+
+CVktEdt_LayerView* CVktEdt_NavPanelView::LayersView() const { return static_cast<CVktEdt_LayerView*>(View(kLayers)); }
+
+int CVktEdt_NavPanelView::FirstVisibleButton() const {
+    for (const PanelRow& row : kRows) {
+        if (const PanelButton* button = column_.Find(row.command); button && button->visible && button->enabled)
+            return row.command;
+    }
+    return 0;
+}
+
+void CVktEdt_NavPanelView::CreatePanelView(int id) {
+    Panel* panel = FindPanel(id);
+    const PanelRow* row = FindRow(id);
+    if (!panel || !row || panel->view || !row->available)
+        return;
+    const QString title = LoadLangString(row->title);
+    switch (id) {
+    case kThumbnails: {
+        auto* header = new ThumbnailPanelHeader(title, this);
+        auto* view = new CVktEdt_NavPageThumbnView(document_, host_, pageView_, this);
+        header->SetView(view);
+        view->SetHeader(header);
+        panel->header = header;
+        panel->view = view;
+        break;
+    }
+    case kBookmarks: {
+        auto* header = new BookmarkPanelHeader(title, this);
+        auto* view = new CVktEdt_NavCatalogView(document_, pageView_, this);
+        header->SetView(view);
+        view->SetHeader(header);
+        panel->header = header;
+        panel->view = view;
+        break;
+    }
+    case kLayers: {
+        panel->header = new LayerPanelHeader(title, this);
+        panel->view = new CVktEdt_LayerView(this);
+        break;
+    }
+    default:
+        panel->header = new NavPanelContainer(title, this);
+        panel->view = new EmptyPanelView(this);
+        break;
+    }
+    panel->header->hide();
+    panel->view->hide();
+    PlacePanels();
+}
+
+void CVktEdt_NavPanelView::PlacePanels() {
+    const int left = ColumnWidth() + 1;
+    const int panelWidth = std::max(width() - kGripWidth - left, 0);
+    for (Panel& panel : panels_) {
+        if (!panel.header || !panel.view)
+            continue;
+        const int headerHeight = panel.header->MeasureTitle(panelWidth);
+        panel.header->setGeometry(left, 0, panelWidth, headerHeight);
+        panel.view->setGeometry(left, headerHeight + 1, panelWidth, std::max(height() - headerHeight - 1, 0));
+    }
+}
+
+void CVktEdt_NavPanelView::ShowOnly(int id) {
+    for (Panel& panel : panels_) {
+        if (!panel.header || !panel.view)
+            continue;
+        const bool shown = panel.command == id;
+        panel.header->setVisible(shown);
+        panel.view->setVisible(shown);
+    }
+}
+
+void CVktEdt_NavPanelView::SelectPanel(int id) {
+    const Panel* panel = FindPanel(id);
+    if (!panel || !panel->view)
+        return;
+    ShowOnly(id);
+    if (current_ != 0)
+        Settings().Write(setting::kNavPanelCurrentButton, current_);
+}
+
+bool CVktEdt_NavPanelView::OnCommand(int id) {
+    if (id == kExpand) {
+        if (expanded_)
+            OnResizeBy(ColumnWidth() - width());
+        else
+            SetExpanded(true);
+        return true;
+    }
+    const PanelRow* row = FindRow(id);
+    if (!row)
+        return false;
+    if (row->available) {
+        CreatePanelView(id);
+        SelectPanel(id);
+    }
+    return true;
+}
+
+void CVktEdt_NavPanelView::SetCurrent(int id) {
+    current_ = id;
+    column_.CheckOnly(id);
+    update();
+}
+
+void CVktEdt_NavPanelView::SetExpanded(bool expand) {
+    const QWidget* container = parentWidget();
+    const int available = container ? container->width() : 0;
+    int newWidth = ColumnWidth() + kCollapsedFrame;
+    if (expand) {
+        newWidth = Settings().Read(setting::kNavPanelWidth);
+        if (newWidth < ColumnWidth() + kCollapseMargin)
+            newWidth = kDefaultWidth;
+        if (available > 0)
+            newWidth = std::min(newWidth, available);
+    }
+    resize(newWidth, container ? container->height() : height());
+    expanded_ = expand;
+    Settings().Write(setting::kNavPanelExpanded, expand ? 1 : 0);
+    if (expand && current_ == 0) {
+        // The panel shown last comes back.
+        int pick = Settings().Read(setting::kNavPanelCurrentButton);
+        if (const PanelButton* button = column_.Find(pick); !button || !button->visible || !button->enabled)
+            pick = FirstVisibleButton();
+        if (pick != 0) {
+            SetCurrent(pick);
+            CreatePanelView(pick);
+            SelectPanel(pick);
+        }
+    } else if (!expand && current_ != 0) {
+        SetCurrent(0);
+    }
+    emit WidthChanged();
+}
+
+void CVktEdt_NavPanelView::OnResizeBy(int delta) {
+    int newWidth = width() + delta;
+    bool expanded = expanded_;
+    if (newWidth <= ColumnWidth() + kCollapseMargin) {
+        expanded = false;
+        newWidth = ColumnWidth() + kCollapsedExtra;
+    }
+    Settings settings;
+    if (expanded)
+        settings.Write(setting::kNavPanelWidth, newWidth);
+    expanded_ = expanded;
+    resize(newWidth, height());
+    settings.Write(setting::kNavPanelExpanded, expanded ? 1 : 0);
+    emit WidthChanged();
+}
+
+int CVktEdt_NavPanelView::AddBookmarkAt(int page, const QString& title, float x, float y, float zoom) {
+    CVktEdt_NavCatalogView* bookmarks = BookmarksView();
+    return bookmarks ? bookmarks->AddBookmarkAt(page, title, x, y, zoom) : 0;
+}
+
+void CVktEdt_NavPanelView::RefreshAll() {
+    if (CVktEdt_NavPageThumbnView* thumbnails = ThumbnailsView())
+        thumbnails->ResetViewer();
+    if (CVktEdt_NavCatalogView* bookmarks = BookmarksView())
+        bookmarks->Reload();
+}
+
+void CVktEdt_NavPanelView::ClickButton(int id) {
+    if (id == current_) {
+        // A click on the open panel's button closes the panel.
+        SetExpanded(!expanded_);
+        SetCurrent(0);
+        return;
+    }
+    SetCurrent(id);
+    OnCommand(id);
+    SetExpanded(true);
+}
+
+bool CVktEdt_NavPanelView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const PanelButton* button = column_.HitTest(help->pos()); button && !button->tooltip.isEmpty())
+            QToolTip::showText(help->globalPos(), button->tooltip, this, button->rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CVktEdt_NavPanelView::paintEvent(QPaintEvent*) {
+    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(theme.Color(kBackgroundSlot)));
+    column_.Paint(painter, theme.Color(kHotSlot), theme.Color(kCheckedSlot));
+    const QColor line = QColor::fromRgba(theme.Color(kLineSlot));
+    painter.fillRect(QRect(ColumnWidth(), 0, 1, height()), line);
+    if (expanded_)
+        painter.fillRect(QRect(width() - kGripWidth, 0, kGripWidth, height()), line);
+}
+
+void CVktEdt_NavPanelView::resizeEvent(QResizeEvent*) {
+    column_.Layout(QPoint(0, kColumnTop));
+    column_.CentreHorizontally(0, ColumnWidth());
+    PlacePanels();
+}
+
+void CVktEdt_NavPanelView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    pressed_ = 0;
+    if (const PanelButton* button = column_.HitTest(point); button && button->enabled) {
+        pressed_ = button->command;
+        return;
+    }
+    if (point.x() >= width() - kGripWidth - 2 && expanded_) {
+        dragging_ = true;
+        dragStartX_ = point.x();
+    }
+}
+
+void CVktEdt_NavPanelView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (column_.SetHotAt(point))
+        update();
+    const bool onGrip = expanded_ && point.x() >= width() - kGripWidth - 2;
+    setCursor(dragging_ || onGrip ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    if (dragging_ && point.x() > ColumnWidth() + 6) {
+        OnResizeBy(point.x() - dragStartX_);
+        dragStartX_ = point.x();
+    }
+}
+
+void CVktEdt_NavPanelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (dragging_) {
+        dragging_ = false;
+        return;
+    }
+    const PanelButton* button = column_.HitTest(event->position().toPoint());
+    const int pressed = pressed_;
+    pressed_ = 0;
+    if (button && button->enabled && button->command == pressed)
+        ClickButton(pressed);
+}
+
+void CVktEdt_NavPanelView::leaveEvent(QEvent*) {
+    if (column_.ClearHot())
+        update();
+}

@@ -1,0 +1,109 @@
+// CVktEdt_NavPanelView: the left panel of a document window. A column of buttons on its left
+// edge switches between the panels (thumbnails, bookmarks, comments, attachments, search,
+// layers); each panel is a header above a view, made the first time it is shown and then
+// kept. The panel is expanded (column and panel) or collapsed (column only); its width is
+// dragged at the grip on its right edge. Expanded state, width and the panel last shown are
+// kept in the settings section "NavPanel".
+//
+// The container lays the panel out at its current width; the panel reports width changes with
+// WidthChanged. UI thread only.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "panels/navpanel/PanelButtonRow.h"
+
+class AppHostCore;
+class CVktEdt_LayerView;
+class CVktEdt_NavCatalogView;
+class CVktEdt_NavPageThumbnView;
+class CVktEdt_PDFView;
+class NavPanelContainer;
+class iVktEdt_Document;
+
+class CVktEdt_NavPanelView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 320;
+    static constexpr int kGripWidth = 2;
+    // Narrower than the column plus this, the panel collapses.
+    static constexpr int kCollapseMargin = 24;
+    // The width a dragged-closed panel keeps beyond its column.
+    static constexpr int kCollapsedExtra = 20;
+    static constexpr int kColumnTop = 12;
+
+    // The document, the host and the page view must outlive the panel. The panel opens the
+    // panel the settings name (or the first one) right away.
+    CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView, QWidget* parent);
+    ~CVktEdt_NavPanelView() override;
+
+    bool IsExpanded() const { return expanded_; }
+    // Expanded: the stored width (at most the container's); collapsed: the column alone, with
+    // no button checked. Stored in the settings.
+    void SetExpanded(bool expand);
+    // Shows the panel of a built-in id whose view exists; creates nothing.
+    void SelectPanel(int id);
+    // Changes the panel's width by delta pixels; below the column plus a margin it collapses.
+    void OnResizeBy(int delta);
+    // A column button's command (or the expand command); false for other ids.
+    bool OnCommand(int id);
+    // Adds a top-level bookmark through the bookmarks view; 0 without one.
+    int AddBookmarkAt(int page, const QString& title, float x, float y, float zoom);
+    // After the document was saved or reloaded: the views read it again.
+    void RefreshAll();
+
+    // The checked column button; 0 when none.
+    int CurrentButton() const { return current_; }
+    const PanelButtonRow& Column() const { return column_; }
+    // The width of the button column with its separator.
+    int ColumnWidth() const;
+    // The header and view of a built-in panel; null until it was first shown.
+    NavPanelContainer* Header(int id) const;
+    QWidget* View(int id) const;
+    CVktEdt_NavPageThumbnView* ThumbnailsView() const;
+    CVktEdt_NavCatalogView* BookmarksView() const;
+    CVktEdt_LayerView* LayersView() const;
+
+signals:
+    void WidthChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Panel {
+        int command = 0;
+        NavPanelContainer* header = nullptr;
+        QWidget* view = nullptr;
+    };
+
+    Panel* FindPanel(int id);
+    const Panel* FindPanel(int id) const;
+    void CreatePanelView(int id);
+    void ShowOnly(int id);
+    void PlacePanels();
+    int FirstVisibleButton() const;
+    void ClickButton(int id);
+    void SetCurrent(int id);
+
+    iVktEdt_Document* document_;
+    AppHostCore& host_;
+    CVktEdt_PDFView* pageView_;
+    PanelButtonRow column_;
+    std::array<Panel, 6> panels_;
+    int current_ = 0;
+    int pressed_ = 0;
+    bool expanded_ = true;
+    bool dragging_ = false;
+    int dragStartX_ = 0;
+};

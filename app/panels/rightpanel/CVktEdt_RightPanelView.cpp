@@ -1,0 +1,89 @@
+#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+constexpr int kPanelWidth = 420;
+
+}  // namespace
+
+int GetRightPanelWidth() { return kPanelWidth; }
+
+int RightPanelKindToIndex(int kind) {
+    if (kind >= 1 && kind <= 6)
+        return kind - 1;
+    if (kind >= 8 && kind <= 10)
+        return kind - 2;
+    return -1;
+}
+
+CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidget* parent)
+    : QWidget(parent), pageView_(pageView) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void CVktEdt_RightPanelView::SetPage(int slot, QWidget* page) {
+    if (slot < 0 || slot >= kSlotCount || !page)
+        return;
+    delete slots_[static_cast<std::size_t>(slot)];
+    page->setParent(this);
+    page->setGeometry(rect());
+    page->setVisible(slot == current_);
+    slots_[static_cast<std::size_t>(slot)] = page;
+}
+
+QWidget* CVktEdt_RightPanelView::Page(int slot) const {
+    return slot >= 0 && slot < kSlotCount ? slots_[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void CVktEdt_RightPanelView::SelectPage(int slot) {
+    if (slot == current_ || slot < 0 || slot >= kSlotCount)
+        return;
+    current_ = slot;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (QWidget* page = slots_[static_cast<std::size_t>(i)])
+            page->setVisible(i == current_);
+    }
+    update();
+}
+
+void CVktEdt_RightPanelView::ShowPanel() {
+    shown_ = true;
+    show();
+    emit LayoutRequested();
+}
+
+void CVktEdt_RightPanelView::HidePanel() {
+    shown_ = false;
+    hide();
+    emit LayoutRequested();
+}
+
+void CVktEdt_RightPanelView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+}
+
+void CVktEdt_RightPanelView::resizeEvent(QResizeEvent*) {
+    for (QWidget* page : slots_) {
+        if (page)
+            page->setGeometry(rect());
+    }
+}
+
+void CVktEdt_RightPanelView::keyPressEvent(QKeyEvent* event) {
+    if (pageView_ && (event->key() == Qt::Key_F11 || event->key() == Qt::Key_Escape)) {
+        QCoreApplication::sendEvent(pageView_, event);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CVktEdt_RightPanelView::wheelEvent(QWheelEvent* event) { event->accept(); }

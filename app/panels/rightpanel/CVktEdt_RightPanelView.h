@@ -1,0 +1,54 @@
+// CVktEdt_RightPanelView: the panel on the right edge of a document window, 420 pixels wide.
+// It holds full-size pages of other features in nine slots, one shown at a time; a page kind
+// picks its slot. The container shows and hides it; hiding clears its shown flag, so the next
+// layout keeps it hidden until it is asked for again.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class CVktEdt_PDFView;
+
+// Its width in pixels.
+int GetRightPanelWidth();
+// The slot of a page kind: 1-6 -> 0-5, 8 -> 6, 9 -> 7, 10 -> 8; -1 for any other kind.
+int RightPanelKindToIndex(int kind);
+
+class CVktEdt_RightPanelView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSlotCount = 9;
+    static constexpr int kTranslationSlot = 5;
+
+    // The page view gets the keys F11 and Escape; it must outlive the panel.
+    CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidget* parent);
+
+    // Puts a feature's page into a slot; the panel owns it from then on.
+    void SetPage(int slot, QWidget* page);
+    QWidget* Page(int slot) const;
+    // Shows the slot's page (an empty slot shows the panel's own white area).
+    void SelectPage(int slot);
+    int CurrentSlot() const { return current_; }
+    bool IsShowingKind(int kind) const { return current_ >= 0 && current_ == RightPanelKindToIndex(kind); }
+    // Marks the panel shown and lets the container lay it out.
+    void ShowPanel();
+    // Hides the panel and clears its shown flag.
+    void HidePanel();
+    bool IsShown() const { return shown_; }
+
+signals:
+    void LayoutRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    CVktEdt_PDFView* pageView_;
+    std::array<QWidget*, kSlotCount> slots_{};
+    int current_ = kTranslationSlot;
+    bool shown_ = false;
+};

@@ -1,0 +1,200 @@
+// CVktEdt_NavPageThumbnView: the pages of one document as a grid of thumbnails, in the
+// Thumbnails panel of the navigation panel.
+//
+// An engine viewer in its thumbnail-grid layout places the pages in cells, renders them
+// progressively into its view bitmap and reports visibility and timer requests through
+// ThumbnailViewerHost; the view draws that bitmap with selection frames, page numbers, the
+// rubber band and the drop bar over it. Pages are chosen with the mouse (a click, Ctrl-click,
+// a rubber band) and moved by dragging; the page commands (insert, replace, extract, delete,
+// rotate) act on the selection or the focused page through the document's services. The view
+// rebuilds itself from the page-operation events of its own document, whoever made the change.
+//
+// Pages are 0-based indexes. UI thread only.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "panels/thumbnails/DropTarget.h"
+#include "panels/thumbnails/EngineDocumentHandle.h"
+#include "panels/thumbnails/ThumbnailPrompts.h"
+#include "shell/host/iVktEdt_Listeners.h"
+#include "view/PermissionGate.h"
+#include "view/EngineHandle.h"
+
+class AppHostCore;
+class CVktEdt_PDFView;
+class CVktEdt_ScrollBarHelper;
+class IPDF_Page;
+class IPDF_Viewer;
+class ThumbnailPanelHeader;
+class ThumbnailViewerHost;
+class ViewCanvas;
+class iVktEdt_Document;
+
+class CVktEdt_NavPageThumbnView : public QWidget, public iVktEdt_PageOpListener, public iVktEdt_PageViewListener {
+    Q_OBJECT
+public:
+    // The zoom steps of the grid; the panel starts at step 2.
+    static constexpr double kZoomSteps[] = {0.0312, 0.0625, 0.125, 0.18, 0.25, 0.3333, 0.396, 0.5, 0.6667};
+    static constexpr int kInitialZoomStep = 2;
+    static constexpr int kScrollBarThickness = 12;
+
+    // The document, the host and the page view must outlive the view; the page view may be
+    // null. Registers the view as a listener of the host.
+    CVktEdt_NavPageThumbnView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView,
+                              QWidget* parent);
+    ~CVktEdt_NavPageThumbnView() override;
+
+    void SetHeader(ThumbnailPanelHeader* header) { header_ = header; }
+    // Replaces the dialogs the page commands ask with.
+    void SetPrompts(std::unique_ptr<ThumbnailPrompts> prompts) { prompts_ = std::move(prompts); }
+
+    // Makes the items and the viewer once the document has an engine document; the focus and
+    // the selection start at the page view's current page.
+    void OnInitialUpdate();
+    // A new viewer and new items for the same document (after it was saved or reloaded).
+    void ResetViewer();
+    // Runs a page command; false for ids the view does not answer.
+    bool OnCommand(int id);
+
+    IPDF_Viewer* Viewer() const { return viewer_.get(); }
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    int FocusIndex() const { return focus_; }
+    // Selected pages in the order they were chosen.
+    const std::vector<uint32_t>& Selection() const { return selection_; }
+    const QString& RangeText() const { return rangeText_; }
+    int ZoomStep() const { return zoomStep_; }
+    bool IsItemVisible(int index) const;
+    // The page image and the whole cell of a page, in client coordinates; empty without one.
+    QRect PageImageRect(int index) const;
+    QRect CellRect(int index) const;
+    // The page whose image holds the point; -1 when none.
+    int HitTest(QPoint point) const;
+    // First and last of the focused page and the selection together; false only when the
+    // focus lies outside the pages.
+    bool GetSelectionBounds(int* first, int* last) const;
+    void BuildSelectionRanges();
+    void ClearSelection();
+    void UpdateScrollBars();
+    // The drop place of a page drag at the point (DropTarget::after) and its bar.
+    DropTarget ComputeDropTarget(QPoint point) const;
+    // Finishes the rendering now (tests and screenshots).
+    void RenderAll();
+
+    // Page commands.
+    void OnInsertBlankPages();
+    void OnInsertPagesFromFile();
+    void OnReplacePages();
+    void OnExtractPages();
+    void OnDeletePages();
+    // Quarter turn of every selected page; the ribbon's variant walks the runs from the last.
+    void OnRotatePages(bool left, bool ribbon);
+    void OnZoom(bool larger);
+
+    // iVktEdt_PageOpListener
+    void OnBeforeInsertPages(iVktEdt_Document* document, int position, int count) override;
+    void OnAfterInsertPages(iVktEdt_Document* document, int position, int count) override;
+    void OnBeforeDeletePages(iVktEdt_Document* document, int first, int count) override;
+    void OnAfterDeletePages(iVktEdt_Document* document, int first, int count) override;
+    void OnBeforeReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+                              const PageIndexArray& pages) override;
+    void OnAfterReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+                             const PageIndexArray& pages) override;
+    void OnBeforeMovePage(iVktEdt_Document* document, int from, int to) override;
+    void OnAfterMovePage(iVktEdt_Document* document, int from, int to) override;
+    void OnBeforeRotatePage(iVktEdt_Document*, int, int) override {}
+    void OnAfterRotatePage(iVktEdt_Document* document, int page, int rotation) override;
+    void OnBeforeSetPageBoxes(iVktEdt_Document*, int, const PageRect*, const PageRect*) override {}
+    void OnAfterSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+                             const PageRect* cropBox) override;
+    void OnBeforeExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
+    void OnAfterExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
+    void OnListenerPageEvent(iVktEdt_Document*, intptr_t, intptr_t) override {}
+    void RebuildAndRelayout(iVktEdt_Document* document, intptr_t, intptr_t) override;
+    void OnBeforeMovePages(iVktEdt_Document*, int, const PageIndexArray&) override {}
+    void OnAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) override;
+    void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+
+    // iVktEdt_PageViewListener
+    void OnCurrentPageChanged(int pageIndex) override;
+    void OnPagesChanged(iVktEdt_Document* document, const PageIndexArray& pages) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class ThumbnailViewerHost;
+
+    enum class DragMode { None, Band, Pages };
+
+    // The engine page of an index, loaded on first use and kept until the pages change.
+    IPDF_Page* PageAt(int index);
+    void SetPageVisible(int index, bool visible);
+    void StartRenderTimer();
+    void StopRenderTimer();
+    void OnViewerScrolled();
+
+    void RebuildItems();
+    void ForgetPages(int from, int to);
+    void SetUpViewer();
+    void ReloadViewer();
+    bool IsOwnDocument(iVktEdt_Document* document) const;
+    bool IsSelected(int index) const;
+    void AddToSelection(int index);
+    void SetFocusIndex(int index);
+    void ScrollFocusIntoView();
+    void GoToPageInPageView(int index);
+    void OnVerticalScroll(int code, int position);
+    void OnHorizontalScroll(int code, int position);
+    void ShowContextMenu(QPoint point);
+    void OnRightButtonDown(QPoint point);
+    void DropPages(QPoint point);
+    bool IsOverSelectedCell(QPoint point) const;
+    void SelectInBand();
+    void DrawSelectionFrame(QPainter& painter, int index, uint32_t color) const;
+    // Whether the document grants what a command needs; refuses with the protected-document
+    // message otherwise.
+    bool Permits(DocumentRight right);
+    // Loads a source document for insert and replace; null when it cannot be read.
+    EngineDocumentHandle LoadSource(const QString& path);
+
+    iVktEdt_Document* document_;
+    AppHostCore& host_;
+    CVktEdt_PDFView* pageView_;
+    ThumbnailPanelHeader* header_ = nullptr;
+    std::unique_ptr<ThumbnailPrompts> prompts_;
+    std::unique_ptr<ThumbnailViewerHost> viewerHost_;
+    std::unique_ptr<IPDF_Viewer> viewer_;
+    std::unique_ptr<ViewCanvas> canvas_;
+    std::vector<EngineHandle<IPDF_Page>> pages_;
+    std::vector<bool> items_;  // visible flag per page
+    std::vector<uint32_t> selection_;
+    int focus_ = -1;
+    QString rangeText_;
+    int zoomStep_ = kInitialZoomStep;
+    int renderTimer_ = 0;
+    int lineStepX_ = 10;
+    int lineStepY_ = 10;
+    DragMode drag_ = DragMode::None;
+    bool pressed_ = false;
+    QPoint pressPoint_;  // document coordinates
+    QRect band_;         // document coordinates
+    QRect dropIndicator_;
+    std::unique_ptr<CVktEdt_ScrollBarHelper> vScrollBar_;
+    std::unique_ptr<CVktEdt_ScrollBarHelper> hScrollBar_;
+};

@@ -1,0 +1,642 @@
+// CVktEdt_NavPageThumbnView: the viewer, painting, scrolling, keys and the page events.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "IPDF_DIBitmap.h"
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+#include "IPDF_RenderContext.h"
+#include "IPDF_Viewer.h"
+#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/PageRanges.h"
+#include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "panels/thumbnails/ThumbnailViewerHost.h"
+#include "pdsdk.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "ui/DrawingPrimitives.h"
+#include "ui/ScrollBarHelper.h"
+#include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/ViewCanvas.h"
+#include "view/ViewGeometry.h"
+
+namespace {
+
+constexpr int kSelectionSlot = 386;
+constexpr int kLabelSlot = 200;
+constexpr int kLabelSizeSlot = 16;
+constexpr int kLabelGap = 2;
+constexpr uint32_t kBandFill = 0x7800FFFF;
+constexpr uint32_t kBandStroke = 0x5A0000FF;
+constexpr QRgb kDropBarColor = 0xFF00327D;
+constexpr int kDpi = 96;
+constexpr int kLineStepDivisor = 20;
+constexpr int kThumbTrackRepaintStep = 5;
+
+// The grid's settings: thumbnail layout, one column, custom zoom 1.0 and a top margin.
+constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, 68, 0, 0, 0, 0};
+
+}  // namespace
+
+CVktEdt_NavPageThumbnView::CVktEdt_NavPageThumbnView(iVktEdt_Document* document, AppHostCore& host,
+                                                     CVktEdt_PDFView* pageView, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), pageView_(pageView), prompts_(MakeDialogPrompts(host)),
+      canvas_(std::make_unique<ViewCanvas>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    host_.AddPageOpListener(this);
+    host_.AddPageViewListener(this);
+}
+
+CVktEdt_NavPageThumbnView::~CVktEdt_NavPageThumbnView() {
+    host_.RemovePageOpListener(this);
+    viewer_.reset();
+    viewerHost_.reset();
+    host_.RemovePageViewListener(this);
+}
+
+// ---- Items and pages
+
+IPDF_Page* CVktEdt_NavPageThumbnView::PageAt(int index) {
+    if (index < 0 || index >= ItemCount() || !document_ || !document_->GetPDFDocument())
+        return nullptr;
+    auto& page = pages_[static_cast<std::size_t>(index)];
+    if (!page)
+        page.reset(document_->GetPDFDocument()->LoadPage(index));
+    return page.get();
+}
+
+void CVktEdt_NavPageThumbnView::RebuildItems() {
+    const int count = document_ && document_->GetPDFDocument() ? document_->GetPDFDocument()->GetPageCount() : 0;
+    pages_.clear();
+    pages_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    items_.assign(static_cast<std::size_t>(std::max(count, 0)), false);
+}
+
+void CVktEdt_NavPageThumbnView::ForgetPages(int from, int to) {
+    for (int index = std::max(from, 0); index <= to && index < ItemCount(); ++index)
+        pages_[static_cast<std::size_t>(index)].reset();
+}
+
+void CVktEdt_NavPageThumbnView::SetPageVisible(int index, bool visible) {
+    if (index >= 0 && index < ItemCount())
+        items_[static_cast<std::size_t>(index)] = visible;
+}
+
+bool CVktEdt_NavPageThumbnView::IsItemVisible(int index) const {
+    return index >= 0 && index < ItemCount() && items_[static_cast<std::size_t>(index)];
+}
+
+QRect CVktEdt_NavPageThumbnView::PageImageRect(int index) const {
+    if (!viewer_ || index < 0 || index >= ItemCount())
+        return {};
+    return ToQRect(viewer_->GetPageViewRect(index, 1));
+}
+
+QRect CVktEdt_NavPageThumbnView::CellRect(int index) const {
+    if (!viewer_ || index < 0 || index >= ItemCount())
+        return {};
+    return ToQRect(viewer_->GetPageDocRect(index));
+}
+
+int CVktEdt_NavPageThumbnView::HitTest(QPoint point) const {
+    for (int index = 0; index < ItemCount(); ++index) {
+        if (PageImageRect(index).contains(point))
+            return index;
+    }
+    return -1;
+}
+
+// ---- Viewer
+
+void CVktEdt_NavPageThumbnView::OnInitialUpdate() {
+    if (viewer_ || !document_ || !document_->GetPDFDocument())
+        return;
+    RebuildItems();
+    SetUpViewer();
+    ScrollFocusIntoView();
+    UpdateScrollBars();
+    BuildSelectionRanges();
+}
+
+void CVktEdt_NavPageThumbnView::SetUpViewer() {
+    viewerHost_ = std::make_unique<ThumbnailViewerHost>(this);
+    viewer_.reset(PDSDK_NewViewer());
+    if (!viewer_)
+        return;
+    viewer_->Initialize(viewerHost_.get(), kViewerThumbnailGrid);
+    viewer_->SetClientSize(std::max(width(), 1), std::max(height(), 1));
+    viewer_->SetupView(kDpi, kDpi, kGridSetup);
+    int start = pageView_ ? pageView_->CurrentPage() : 0;
+    if (start < 0 || start >= ItemCount())
+        start = 0;
+    selection_.clear();
+    focus_ = ItemCount() > 0 ? start : -1;
+    if (focus_ >= 0)
+        selection_.push_back(static_cast<uint32_t>(focus_));
+    viewer_->GoToPage(start, 0);
+    BuildSelectionRanges();
+    zoomStep_ = kInitialZoomStep;
+    viewer_->SetZoom(kZoomCustom, static_cast<float>(kZoomSteps[zoomStep_]), -1, -1, 1);
+}
+
+void CVktEdt_NavPageThumbnView::ResetViewer() {
+    RebuildItems();
+    StopRenderTimer();
+    viewer_.reset();
+    viewerHost_.reset();
+    if (!document_ || !document_->GetPDFDocument()) {
+        update();
+        return;
+    }
+    SetUpViewer();
+    if (viewer_)
+        viewer_->InvalidateView();
+    UpdateScrollBars();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::ReloadViewer() {
+    if (viewer_)
+        viewer_->ReloadPages();
+}
+
+void CVktEdt_NavPageThumbnView::RenderAll() {
+    if (!viewer_)
+        return;
+    viewer_->RenderView(0);
+    StopRenderTimer();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::StartRenderTimer() {
+    if (!renderTimer_)
+        renderTimer_ = startTimer(0);
+}
+
+void CVktEdt_NavPageThumbnView::StopRenderTimer() {
+    if (renderTimer_)
+        killTimer(renderTimer_);
+    renderTimer_ = 0;
+}
+
+void CVktEdt_NavPageThumbnView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != renderTimer_) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (viewer_ && !(pageView_ && pageView_->IsRendering()))
+        viewer_->ContinueRender();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnViewerScrolled() {
+    UpdateScrollBars();
+    update();
+}
+
+// ---- Selection
+
+bool CVktEdt_NavPageThumbnView::IsSelected(int index) const {
+    return index >= 0 && std::find(selection_.begin(), selection_.end(), static_cast<uint32_t>(index)) != selection_.end();
+}
+
+void CVktEdt_NavPageThumbnView::AddToSelection(int index) {
+    if (index >= 0 && !IsSelected(index))
+        selection_.push_back(static_cast<uint32_t>(index));
+}
+
+void CVktEdt_NavPageThumbnView::SetFocusIndex(int index) {
+    focus_ = index >= 0 && index < ItemCount() ? index : -1;
+    if (header_)
+        header_->EnableRotateDelete(focus_ >= 0 ? 1 : -1, ItemCount());
+}
+
+bool CVktEdt_NavPageThumbnView::GetSelectionBounds(int* first, int* last) const {
+    if (focus_ >= ItemCount())
+        return false;
+    int low = focus_ >= 0 ? focus_ : 0;
+    int high = low;
+    if (!selection_.empty()) {
+        const auto [minimum, maximum] = std::minmax_element(selection_.begin(), selection_.end());
+        low = std::min(low, static_cast<int>(*minimum));
+        high = std::max(high, static_cast<int>(*maximum));
+    }
+    *first = low;
+    *last = high;
+    return true;
+}
+
+void CVktEdt_NavPageThumbnView::BuildSelectionRanges() { rangeText_ = ::BuildSelectionRanges(selection_, focus_); }
+
+void CVktEdt_NavPageThumbnView::ClearSelection() {
+    QRect area;
+    for (const uint32_t index : selection_)
+        area |= CellRect(static_cast<int>(index)).adjusted(-4, -4, 4, 4);
+    selection_.clear();
+    update(area);
+}
+
+DropTarget CVktEdt_NavPageThumbnView::ComputeDropTarget(QPoint point) const {
+    std::vector<ThumbnailCell> cells;
+    cells.reserve(items_.size());
+    for (int index = 0; index < ItemCount(); ++index)
+        cells.push_back({CellRect(index), IsItemVisible(index), IsSelected(index)});
+    return ::ComputeDropTarget(cells, viewer_ ? viewer_->GetColumnCount() : 0, point);
+}
+
+// ---- Scrolling
+
+void CVktEdt_NavPageThumbnView::UpdateScrollBars() {
+    if (!viewer_)
+        return;
+    int docWidth = 0;
+    int docHeight = 0;
+    viewer_->GetDocSize(&docWidth, &docHeight);
+    const QRect client = rect();
+    if (docWidth > client.width()) {
+        if (!hScrollBar_) {
+            hScrollBar_ = std::make_unique<CVktEdt_ScrollBarHelper>(this, CVktEdt_ScrollBarHelper::kHorizontal);
+            connect(hScrollBar_.get(), &CVktEdt_ScrollBarHelper::Scroll, this,
+                    [this](int, int code, int position) { OnHorizontalScroll(code, position); });
+        }
+        hScrollBar_->track = QRect(client.left(), client.bottom() - kScrollBarThickness + 1, client.width(),
+                                   kScrollBarThickness);
+        hScrollBar_->SetRange(0, docWidth, client.width() + 1);
+        hScrollBar_->SetPos(viewer_->GetScrollX());
+    } else {
+        hScrollBar_.reset();
+    }
+    if (docHeight > client.height()) {
+        if (!vScrollBar_) {
+            vScrollBar_ = std::make_unique<CVktEdt_ScrollBarHelper>(this, CVktEdt_ScrollBarHelper::kVertical);
+            connect(vScrollBar_.get(), &CVktEdt_ScrollBarHelper::Scroll, this,
+                    [this](int, int code, int position) { OnVerticalScroll(code, position); });
+        }
+        vScrollBar_->track = QRect(client.right() - kScrollBarThickness + 1, client.top(), kScrollBarThickness,
+                                   client.height());
+        vScrollBar_->SetRange(0, docHeight, client.height() + 1);
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+        if (hScrollBar_)
+            hScrollBar_->track.setRight(vScrollBar_->track.left() - 1);
+    } else {
+        vScrollBar_.reset();
+    }
+    const float zoom = viewer_->GetZoom();
+    lineStepX_ = std::max(1, static_cast<int>((client.width() / kLineStepDivisor) * zoom));
+    lineStepY_ = std::max(1, static_cast<int>((client.height() / kLineStepDivisor) * zoom));
+    viewer_->InvalidateView();
+}
+
+void CVktEdt_NavPageThumbnView::OnVerticalScroll(int code, int position) {
+    if (!viewer_)
+        return;
+    const int old = viewer_->GetScrollY();
+    switch (code) {
+    case CVktEdt_ScrollBarHelper::kLineUp: viewer_->ScrollBy(0, -lineStepY_, 0); break;
+    case CVktEdt_ScrollBarHelper::kThumbTrack:
+        viewer_->SetScrollY(position);
+        if (std::abs(viewer_->GetScrollY() - old) <= kThumbTrackRepaintStep)
+            return;
+        break;
+    default: return;
+    }
+    if (viewer_->GetScrollY() != old)
+        update();
+}
+
+void CVktEdt_NavPageThumbnView::OnHorizontalScroll(int code, int position) {
+    if (!viewer_)
+        return;
+    const int old = viewer_->GetScrollX();
+    switch (code) {
+    case CVktEdt_ScrollBarHelper::kLineUp: viewer_->ScrollBy(-lineStepX_, 0, 0); break;
+    case CVktEdt_ScrollBarHelper::kThumbTrack:
+        viewer_->SetScrollX(position);
+        if (std::abs(viewer_->GetScrollX() - old) <= kThumbTrackRepaintStep)
+            return;
+        break;
+    default: return;
+    }
+    if (viewer_->GetScrollX() != old)
+        update();
+}
+
+void CVktEdt_NavPageThumbnView::ScrollFocusIntoView() {
+    if (!viewer_ || focus_ < 0)
+        return;
+    const QRect cell = CellRect(focus_);
+    const QRect client = rect();
+    if (cell.isEmpty() || cell.intersects(client)) {
+        update();
+        return;
+    }
+    const auto delta = [](int low, int high, int clientLow, int clientHigh) {
+        if (high <= clientLow)
+            return low - clientLow;
+        if (low >= clientHigh)
+            return high - clientHigh;
+        return 0;
+    };
+    const int dy = delta(cell.top(), cell.bottom() + 1, client.top(), client.bottom() + 1);
+    const int dx = delta(cell.left(), cell.right() + 1, client.left(), client.right() + 1);
+    if (dx != 0 || dy != 0)
+        viewer_->ScrollBy(dx, dy, 0);
+    if (vScrollBar_)
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+    if (hScrollBar_)
+        hScrollBar_->SetPos(viewer_->GetScrollX());
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::resizeEvent(QResizeEvent*) {
+    if (!viewer_ || width() <= 0 || height() <= 0)
+        return;
+    viewer_->SetClientSize(width(), height());
+    UpdateScrollBars();
+}
+
+void CVktEdt_NavPageThumbnView::showEvent(QShowEvent*) {
+    OnInitialUpdate();
+    if (focus_ >= 0)
+        ScrollFocusIntoView();
+}
+
+void CVktEdt_NavPageThumbnView::wheelEvent(QWheelEvent* event) {
+    if (!viewer_)
+        return;
+    viewer_->ScrollBy(0, -event->angleDelta().y(), 0);
+    if (vScrollBar_)
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+    if (drag_ == DragMode::Band && (event->buttons() & Qt::LeftButton)) {
+        const QPoint current = event->position().toPoint() + QPoint(viewer_->GetScrollX(), viewer_->GetScrollY());
+        band_ = QRect(pressPoint_, current).normalized();
+    }
+    update();
+    event->accept();
+}
+
+void CVktEdt_NavPageThumbnView::keyPressEvent(QKeyEvent* event) {
+    if (!viewer_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int oldX = viewer_->GetScrollX();
+    const int oldY = viewer_->GetScrollY();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_F11:
+        if (pageView_)
+            QCoreApplication::sendEvent(pageView_, event);
+        return;
+    case Qt::Key_PageUp: viewer_->ScrollBy(0, -height(), 0); break;
+    case Qt::Key_PageDown: viewer_->ScrollBy(0, height(), 0); break;
+    case Qt::Key_Up: viewer_->ScrollBy(0, -lineStepY_, 0); break;
+    case Qt::Key_Down: viewer_->ScrollBy(0, lineStepY_, 0); break;
+    case Qt::Key_Home: viewer_->SetScrollY(0); break;
+    case Qt::Key_End:
+        if (ItemCount() > 0)
+            viewer_->SetScrollY(CellRect(ItemCount() - 1).bottom() + 1 + viewer_->GetScrollY());
+        break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    if (vScrollBar_)
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+    if (viewer_->GetScrollX() != oldX || viewer_->GetScrollY() != oldY) {
+        viewer_->InvalidateView();
+        update();
+    }
+}
+
+void CVktEdt_NavPageThumbnView::OnZoom(bool larger) {
+    const int step = std::clamp(zoomStep_ + (larger ? 1 : -1), 0, static_cast<int>(std::size(kZoomSteps)) - 1);
+    zoomStep_ = step;
+    if (!viewer_)
+        return;
+    viewer_->SetZoom(kZoomCustom, static_cast<float>(kZoomSteps[step]), -1, -1, 1);
+    viewer_->InvalidateView();
+    UpdateScrollBars();
+    update();
+}
+
+// ---- Painting
+
+void CVktEdt_NavPageThumbnView::DrawSelectionFrame(QPainter& painter, int index, uint32_t color) const {
+    if (!IsItemVisible(index))
+        return;
+    const QRect page = PageImageRect(index);
+    const QRect cell = CellRect(index);
+    const QColor fill = QColor::fromRgb(color & 0xFFFFFF);
+    painter.fillRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right(), page.top() - 1)), fill);
+    painter.fillRect(QRect(QPoint(page.right() + 1, page.top()), QPoint(cell.right(), page.bottom())), fill);
+    painter.fillRect(QRect(QPoint(cell.left(), page.bottom() + 1), QPoint(cell.right(), cell.bottom())), fill);
+    painter.fillRect(QRect(QPoint(cell.left(), page.top()), QPoint(page.left() - 1, page.bottom())), fill);
+}
+
+void CVktEdt_NavPageThumbnView::paintEvent(QPaintEvent* event) {
+    QPainter window(this);
+    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    IPDF_DIBitmap* bitmap = viewer_ && !rect().isEmpty() ? viewer_->RenderView(1) : nullptr;
+    if (!bitmap || !canvas_->Prepare(QSize(bitmap->GetWidth(), bitmap->GetHeight()), 1.0)) {
+        window.fillRect(event->rect(), QColor::fromRgba(theme.Color(366)));
+        return;
+    }
+    canvas_->Device()->DrawBitmap(bitmap, 0, 0, 0);
+    {
+        QPainter painter(&canvas_->Image());
+        // The frames sit on the cell around the page image, which the viewer leaves in the
+        // background colour.
+        for (const uint32_t index : selection_) {
+            if (static_cast<int>(index) >= ItemCount())
+                break;
+            DrawSelectionFrame(painter, static_cast<int>(index), theme.Color(kSelectionSlot));
+        }
+        if (focus_ >= 0 && !IsSelected(focus_))
+            DrawSelectionFrame(painter, focus_, theme.Color(kSelectionSlot));
+        TextBoxFormat label;
+        label.centre = true;
+        label.singleLine = true;
+        bool seenVisible = false;
+        for (int index = 0; index < ItemCount(); ++index) {
+            if (!IsItemVisible(index)) {
+                if (seenVisible)
+                    break;
+                continue;
+            }
+            seenVisible = true;
+            const QRect page = PageImageRect(index);
+            const QRect cell = CellRect(index);
+            const int top = page.bottom() + 1 + kLabelGap;
+            DrawTextInRect(painter, QString::number(index + 1),
+                           QRectF(cell.left(), top, cell.width(), cell.bottom() + 1 - top), label,
+                           theme.Color(kLabelSlot), theme.FaceName(), theme.FontSize(kLabelSizeSlot), 0);
+        }
+        if (drag_ == DragMode::Pages && !dropIndicator_.isEmpty())
+            painter.fillRect(dropIndicator_.adjusted(0, 4, 0, -4).isEmpty() ? dropIndicator_
+                                                                              : dropIndicator_.adjusted(0, 4, 0, -4),
+                             QColor::fromRgba(kDropBarColor));
+    }
+    if (drag_ == DragMode::Band && !band_.isEmpty()) {
+        const QRect shown = band_.translated(-viewer_->GetScrollX(), -viewer_->GetScrollY());
+        const auto f = [](int value) { return static_cast<float>(value); };
+        const PathPoint path[] = {{f(shown.left()), f(shown.top()), kPathMoveTo},
+                                  {f(shown.right()), f(shown.top()), kPathLineTo},
+                                  {f(shown.right()), f(shown.bottom()), kPathLineTo},
+                                  {f(shown.left()), f(shown.bottom()), kPathLineTo},
+                                  {f(shown.left()), f(shown.top()), kPathLineTo}};
+        canvas_->Device()->DrawPolygon(path, 5, 2, kBandStroke, kBandFill, 1);
+    }
+    {
+        QPainter painter(&canvas_->Image());
+        if (vScrollBar_)
+            vScrollBar_->Draw(painter);
+        if (hScrollBar_)
+            hScrollBar_->Draw(painter);
+    }
+    window.drawImage(event->rect(), canvas_->Image(), event->rect());
+}
+
+// ---- Page events
+
+bool CVktEdt_NavPageThumbnView::IsOwnDocument(iVktEdt_Document* document) const {
+    return document && document == document_;
+}
+
+void CVktEdt_NavPageThumbnView::OnBeforeInsertPages(iVktEdt_Document* document, int, int) {
+    if (IsOwnDocument(document))
+        document_->ClearSelection();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterInsertPages(iVktEdt_Document* document, int position, int count) {
+    if (!IsOwnDocument(document))
+        return;
+    RebuildItems();
+    ReloadViewer();
+    UpdateScrollBars();
+    if (viewer_)
+        viewer_->GoToPage(position, 0);
+    selection_.clear();
+    for (int index = position; index < position + count; ++index)
+        AddToSelection(index);
+    SetFocusIndex(position);
+    BuildSelectionRanges();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnBeforeDeletePages(iVktEdt_Document* document, int, int) {
+    if (IsOwnDocument(document))
+        document_->ClearSelection();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterDeletePages(iVktEdt_Document* document, int first, int count) {
+    if (!IsOwnDocument(document))
+        return;
+    const int from = std::clamp(first, 0, ItemCount());
+    const int to = std::clamp(first + count, from, ItemCount());
+    pages_.erase(pages_.begin() + from, pages_.begin() + to);
+    items_.erase(items_.begin() + from, items_.begin() + to);
+    ReloadViewer();
+    UpdateScrollBars();
+    const int n = ItemCount();
+    SetFocusIndex(first < n ? std::max(first, 0) : n - 1);
+    selection_.clear();
+    BuildSelectionRanges();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnBeforeReplacePages(iVktEdt_Document* document, int, IPDF_Document*,
+                                                     const PageIndexArray&) {
+    if (IsOwnDocument(document))
+        document_->ClearSelection();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterReplacePages(iVktEdt_Document* document, int first, IPDF_Document*,
+                                                    const PageIndexArray&) {
+    if (!IsOwnDocument(document))
+        return;
+    RebuildItems();
+    ReloadViewer();
+    UpdateScrollBars();
+    SetFocusIndex(first);
+    if (viewer_)
+        viewer_->GoToPage(first, 0);
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnBeforeMovePage(iVktEdt_Document* document, int, int) {
+    if (IsOwnDocument(document))
+        document_->ClearSelection();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterMovePage(iVktEdt_Document* document, int, int) {
+    if (!IsOwnDocument(document))
+        return;
+    ForgetPages(0, ItemCount() - 1);
+    ReloadViewer();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterRotatePage(iVktEdt_Document* document, int page, int) {
+    if (!IsOwnDocument(document))
+        return;
+    ForgetPages(page, page);
+    ReloadViewer();
+    UpdateScrollBars();
+    SetFocusIndex(page);
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterSetPageBoxes(iVktEdt_Document* document, int page, const PageRect*,
+                                                    const PageRect*) {
+    if (!IsOwnDocument(document))
+        return;
+    RebuildItems();
+    ReloadViewer();
+    if (viewer_)
+        viewer_->GoToPage(page, 0);
+    UpdateScrollBars();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::RebuildAndRelayout(iVktEdt_Document* document, intptr_t, intptr_t) {
+    if (!IsOwnDocument(document))
+        return;
+    ReloadViewer();
+    UpdateScrollBars();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) {
+    if (!IsOwnDocument(document) || pages.empty())
+        return;
+    const auto [minimum, maximum] = std::minmax_element(pages.begin(), pages.end());
+    const int low = std::min(target, static_cast<int>(*minimum));
+    const int high = std::min(std::max(target, static_cast<int>(*maximum)), ItemCount() - 1);
+    ForgetPages(low, high);
+    ReloadViewer();
+    UpdateScrollBars();
+    update();
+}
+
+void CVktEdt_NavPageThumbnView::OnCurrentPageChanged(int pageIndex) {
+    SetFocusIndex(pageIndex);
+    ScrollFocusIntoView();
+}
+
+void CVktEdt_NavPageThumbnView::OnPagesChanged(iVktEdt_Document* document, const PageIndexArray& pages) {
+    if (!IsOwnDocument(document))
+        return;
+    for (const uint32_t index : pages)
+        ForgetPages(static_cast<int>(index), static_cast<int>(index));
+    ReloadViewer();
+    UpdateScrollBars();
+    update();
+}

@@ -1,0 +1,34 @@
+// ThumbnailViewerHost: the callback object of the thumbnails view's engine viewer. It hands
+// the viewer the document and the view's pages, paints the grid's background and the frame
+// of each page, and passes visibility, scrolling and timer requests to the view.
+#pragma once
+
+#include "IPDF_Viewer.h"
+
+class CVktEdt_NavPageThumbnView;
+
+class ThumbnailViewerHost final : public IPDF_ViewerHost {
+public:
+    explicit ThumbnailViewerHost(CVktEdt_NavPageThumbnView* view) : view_(view) {}
+    ~ThumbnailViewerHost() = default;
+
+    IPDF_Document* GetDocument() override;
+    IPDF_Page* GetPage(int index) override;
+    int ParsePage(int index) override;
+    int ReservedQuery() override { return 0; }
+    uint32_t GetTimeMs() override;
+    void OnBeginDraw(IPDF_DIBitmap*) override {}
+    void OnEndDraw(IPDF_DIBitmap*) override {}
+    void OnDrawBackground(IPDF_DIBitmap* bitmap) override;
+    void OnDrawPage(IPDF_DIBitmap* bitmap, int index) override;
+    void OnPageVisibilityChanged(int index, int visible) override;
+    void OnCurrentPageFound(int) override {}
+    void StartRenderTimer() override;
+    void StopRenderTimer() override;
+    void ReservedEvent() override {}
+    void OnCurrentPageChanged(int index) override;
+    void OnVisiblePageChanged(int index) override;
+
+private:
+    CVktEdt_NavPageThumbnView* view_;
+};

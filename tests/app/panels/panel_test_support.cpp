@@ -1,0 +1,48 @@
+#include "app/panels/panel_test_support.h"
+
+#include "support/test_env.h"
+
+namespace panel_test {
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+
+}  // namespace
+
+std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width, int height) {
+    view_test::StartQtEngineAndTheme();
+    auto window = std::make_unique<OpenWindow>();
+    window->file = pelcaro_test::NewTempFolder("panels") / std::filesystem::path(corpusFile).filename();
+    std::filesystem::copy_file(pelcaro_test::CorpusDir() / corpusFile, window->file);
+    window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
+    if (!window->document)
+        return window;
+    window->view = std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host);
+    window->view->resize(width, height);
+    window->view->show();
+    window->view->OnInitialUpdate();
+    return window;
+}
+
+int PageCount(const std::filesystem::path& file) {
+    std::string output;
+    if (pelcaro_test::RunCommand("qpdf --show-npages " + Quoted(file), &output) != 0)
+        return -1;
+    return std::stoi(output);
+}
+
+std::string PageText(const std::filesystem::path& file, int pageNumber) {
+    std::string output;
+    const std::string page = std::to_string(pageNumber);
+    pelcaro_test::RunCommand("pdftotext -f " + page + " -l " + page + " " + Quoted(file) + " -", &output);
+    return output;
+}
+
+std::string Outline(const std::filesystem::path& file) {
+    std::string output;
+    pelcaro_test::RunCommand("mutool show " + Quoted(file) + " outline", &output);
+    return output;
+}
+
+}  // namespace panel_test

@@ -1,0 +1,35 @@
+// What the panel tests share: a document window's reading view (navigation panel, page view)
+// over a private copy of a corpus file, and the independent readers that check what was saved.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/view/view_test_support.h"
+#include "view/CVktEdt_ShowView.h"
+
+namespace panel_test {
+
+// One open document in its reading view, shown at a fixed size.
+struct OpenWindow {
+    view_test::QuietServices services;
+    std::filesystem::path file;
+    std::unique_ptr<CNorvantaDoc> document;
+    std::unique_ptr<CVktEdt_ShowView> view;
+};
+
+// Copies the corpus file into a fresh folder and opens the copy; null document when it does
+// not open.
+std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width = 1100, int height = 800);
+
+// Independent readers of a saved file.
+int PageCount(const std::filesystem::path& file);
+// The page's text (1-based) as pdftotext extracts it.
+std::string PageText(const std::filesystem::path& file, int pageNumber);
+// The outline as `mutool show FILE outline` prints it.
+std::string Outline(const std::filesystem::path& file);
+
+}  // namespace panel_test

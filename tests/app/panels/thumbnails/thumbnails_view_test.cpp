@@ -1,0 +1,243 @@
+// The thumbnails panel on a real document: what it shows against mutool's rendering, and the
+// page commands and page dragging driven through the widgets, read back after saving with
+// qpdf, pdftotext and mutool.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "IPDF_Document.h"
+#include "IPDF_Viewer.h"
+#include "app/panels/panel_test_support.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/ThumbnailCommandIds.h"
+#include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "support/test_env.h"
+
+namespace {
+
+using panel_test::OpenWindow;
+using namespace thumbnail_commands;
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+
+// The first words of each page of the four-page file.
+const char* const kPageStarts[] = {"Hello, here is", "information. Really?", "you information",
+                                   "in of the original"};
+
+// Answers the page commands' questions as a test sets them.
+class ScriptedPrompts final : public ThumbnailPrompts {
+public:
+    int blankPages = 0;
+    QString insertFile;
+    InsertFromFileChoice insert;
+    ReplaceChoice replace;
+    bool answerReplace = false;
+    ExtractChoice extract;
+    bool answerExtract = false;
+    int refusals = 0;
+    EngineDocumentHandle extracted;
+
+    int AskBlankPageCount(QWidget*) override { return blankPages; }
+    QString AskInsertFile(QWidget*) override { return insertFile; }
+    bool AskInsertPages(QWidget*, const QString&, int, int, InsertFromFileChoice& choice) override {
+        choice = insert;
+        return true;
+    }
+    bool AskReplacePages(QWidget*, int, ReplaceChoice& choice) override {
+        if (answerReplace)
+            choice = replace;
+        return answerReplace;
+    }
+    bool AskExtractPages(QWidget*, int, int, ExtractChoice& choice) override {
+        if (answerExtract)
+            choice = extract;
+        return answerExtract;
+    }
+    QString AskSourcePassword(QWidget*, const QString&, bool) override { return {}; }
+    void RefuseDeletingAllPages(QWidget*) override { ++refusals; }
+    bool OpenExtracted(IPDF_Document* document) override {
+        extracted.reset(document);
+        return true;
+    }
+};
+
+class ThumbnailsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        window_ = panel_test::OpenCorpusCopy(kFourPages);
+        ASSERT_TRUE(window_->document);
+        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        panel->OnCommand(nav_panel::kThumbnails);
+        thumbs_ = panel->ThumbnailsView();
+        ASSERT_NE(thumbs_, nullptr);
+        thumbs_->OnInitialUpdate();
+        ASSERT_NE(thumbs_->Viewer(), nullptr);
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        prompts_ = prompts.get();
+        thumbs_->SetPrompts(std::move(prompts));
+        thumbs_->RenderAll();
+    }
+
+    // The page image's centre, and a point in the lower part of its cell.
+    QPoint Centre(int index) const { return thumbs_->PageImageRect(index).center(); }
+
+    void Click(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(thumbs_, Qt::LeftButton, modifiers, Centre(index));
+    }
+
+    void ClickHeaderButton(int command) {
+        auto* header = static_cast<ThumbnailPanelHeader*>(window_->view->NavPanel()->Header(nav_panel::kThumbnails));
+        const PanelButton* button = header->Row()->Find(command);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, button->rect.center());
+    }
+
+    void SaveAndCheckOrder(const std::vector<int>& originalPages) {
+        ASSERT_EQ(window_->document->Save(), 1);
+        ASSERT_EQ(panel_test::PageCount(window_->file), static_cast<int>(originalPages.size()));
+        for (std::size_t i = 0; i < originalPages.size(); ++i) {
+            const std::string text = panel_test::PageText(window_->file, static_cast<int>(i) + 1);
+            EXPECT_NE(text.find(kPageStarts[originalPages[i]]), std::string::npos)
+                << "page " << i + 1 << " should be original page " << originalPages[i] + 1 << ": " << text.substr(0, 60);
+        }
+    }
+
+    std::unique_ptr<OpenWindow> window_;
+    CVktEdt_NavPageThumbnView* thumbs_ = nullptr;
+    ScriptedPrompts* prompts_ = nullptr;
+};
+
+TEST_F(ThumbnailsViewTest, ThumbnailsShowThePagesAsMutoolDrawsThem) {
+    // At the largest step, in a wide panel, the text of the page is large enough to compare.
+    window_->view->NavPanel()->OnResizeBy(500);
+    for (int i = 0; i < 6; ++i)
+        ClickHeaderButton(kZoomIn);
+    thumbs_->RenderAll();
+    const QRect image = thumbs_->PageImageRect(0);
+    ASSERT_GT(image.width(), 40);
+    // What the panel shows of the page, from the page's top-left corner.
+    const QRect visible = image & thumbs_->rect();
+    ASSERT_EQ(visible.topLeft(), image.topLeft());
+    const QImage shown = thumbs_->grab(visible).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage reference = view_test::MutoolFirstPage(QString::fromStdString(window_->file.string()), image.width());
+    ASSERT_FALSE(reference.isNull());
+    const view_test::Comparison comparison = view_test::Compare(shown, reference);
+    EXPECT_GT(comparison.inkPixels, 500);
+    EXPECT_LT(comparison.meanDifference, 1.5);
+    // The page number stands under the first page.
+    EXPECT_TRUE(thumbs_->IsItemVisible(0));
+}
+
+TEST_F(ThumbnailsViewTest, DraggingTheFirstThumbnailAfterTheThirdReordersThePages) {
+    const QRect third = thumbs_->CellRect(2);
+    // The lower right corner of the third cell is after it in one column and in several.
+    const QPoint target(third.right() - 5, third.bottom() - 5);
+    QTest::mousePress(thumbs_, Qt::LeftButton, Qt::NoModifier, Centre(0));
+    QTest::mouseMove(thumbs_, Centre(0) + QPoint(0, 30));
+    QTest::mouseMove(thumbs_, target);
+    QMouseEvent release(QEvent::MouseButtonRelease, target, thumbs_->mapToGlobal(target), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(thumbs_, &release);
+    EXPECT_TRUE(window_->document->IsModified());
+    SaveAndCheckOrder({1, 2, 0, 3});
+}
+
+TEST_F(ThumbnailsViewTest, DeleteButtonDeletesTheSelectedPagesInOneUndoStep) {
+    Click(1);
+    Click(3, Qt::ControlModifier);
+    EXPECT_EQ(thumbs_->RangeText(), "2,4,");
+    ClickHeaderButton(kDeletePages);
+    EXPECT_EQ(window_->document->GetPageCount(), 2);
+    EXPECT_EQ(thumbs_->ItemCount(), 2);
+    SaveAndCheckOrder({0, 2});
+}
+
+TEST_F(ThumbnailsViewTest, DeletingEveryPageIsRefused) {
+    // A rubber band from the empty corner over every thumbnail.
+    const QPoint start(2, 2);
+    QRect all;
+    for (int index = 0; index < 4; ++index)
+        all |= thumbs_->CellRect(index);
+    const QPoint end = all.bottomRight() - QPoint(2, 2);
+    QTest::mousePress(thumbs_, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(thumbs_, end);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, thumbs_->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(thumbs_, &release);
+    ASSERT_EQ(thumbs_->RangeText(), "1-4,");
+    thumbs_->OnCommand(kDeletePages);
+    EXPECT_EQ(prompts_->refusals, 1);
+    EXPECT_EQ(window_->document->GetPageCount(), 4);
+    EXPECT_FALSE(window_->document->IsModified());
+}
+
+TEST_F(ThumbnailsViewTest, RotateButtonsTurnTheSelectedPagesAQuarterEachWay) {
+    Click(0);
+    ClickHeaderButton(kRotateLeft);
+    Click(2);
+    ClickHeaderButton(kRotateRight);
+    ASSERT_EQ(window_->document->Save(), 1);
+    std::string pages;
+    pelcaro_test::RunCommand("mutool pages '" + window_->file.string() + "'", &pages);
+    const auto rotationOf = [&](int pageNumber) {
+        const std::string tag = "<page pagenum=\"" + std::to_string(pageNumber) + "\">";
+        const std::size_t at = pages.find(tag);
+        const std::size_t end = pages.find("</page>", at);
+        const std::string body = pages.substr(at, end - at);
+        const std::size_t rotate = body.find("<Rotate v=\"");
+        return rotate == std::string::npos ? 0 : std::stoi(body.substr(rotate + 11));
+    };
+    EXPECT_EQ(rotationOf(1), 270);
+    EXPECT_EQ(rotationOf(2), 0);
+    EXPECT_EQ(rotationOf(3), 90);
+}
+
+TEST_F(ThumbnailsViewTest, BlankPagesGoBeforeTheFocusedPage) {
+    Click(1);
+    prompts_->blankPages = 2;
+    thumbs_->OnCommand(kInsertBlankPages);
+    EXPECT_EQ(window_->document->GetPageCount(), 6);
+    EXPECT_EQ(thumbs_->RangeText(), "2-3,");
+    ASSERT_EQ(window_->document->Save(), 1);
+    EXPECT_EQ(panel_test::PageCount(window_->file), 6);
+    EXPECT_NE(panel_test::PageText(window_->file, 4).find(kPageStarts[1]), std::string::npos);
+    std::string blank = panel_test::PageText(window_->file, 2);
+    blank.erase(std::remove_if(blank.begin(), blank.end(), ::isspace), blank.end());
+    EXPECT_TRUE(blank.empty());
+}
+
+TEST_F(ThumbnailsViewTest, ExtractedPagesOpenAsANewDocumentAndTheOriginalStays) {
+    Click(1);
+    Click(2, Qt::ControlModifier);
+    prompts_->answerExtract = true;
+    prompts_->extract.rangeText = "2-3";
+    thumbs_->OnCommand(kExtractPages);
+    ASSERT_TRUE(prompts_->extracted);
+    EXPECT_EQ(prompts_->extracted->GetPageCount(), 2);
+    EXPECT_EQ(window_->document->GetPageCount(), 4);
+    EXPECT_FALSE(window_->document->IsModified());
+}
+
+TEST_F(ThumbnailsViewTest, ReplacingTwoPagesWithThreeInsertsTheSurplusAfterThem) {
+    Click(1);
+    prompts_->answerReplace = true;
+    prompts_->replace = {QString::fromStdString(window_->file.string()), 1, 2, 0, 2};
+    thumbs_->OnCommand(kReplacePages);
+    EXPECT_EQ(window_->document->GetPageCount(), 5);
+    SaveAndCheckOrder({0, 0, 1, 2, 3});
+}
+
+TEST_F(ThumbnailsViewTest, ZoomStepsStopAtTheEnds) {
+    for (int i = 0; i < 12; ++i)
+        ClickHeaderButton(kZoomIn);
+    EXPECT_EQ(thumbs_->ZoomStep(), 8);
+    EXPECT_NEAR(thumbs_->Viewer()->GetZoom(), 0.6667, 1e-3);
+    for (int i = 0; i < 12; ++i)
+        ClickHeaderButton(kZoomOut);
+    EXPECT_EQ(thumbs_->ZoomStep(), 0);
+}
+
+}  // namespace
