@@ -6,7 +6,7 @@
 
 namespace {
 
-MailResult Refused(int code, const QString& message) { return {code, message}; }
+MailOutcome Refused(int code, const QString& message) { return {code, message}; }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ DocumentMailer* DocumentMailer::Of(QObject* window) {
     return new DocumentMailer(window);
 }
 
-MailResult DocumentMailer::Send(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
+MailOutcome DocumentMailer::Send(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
                                 const QString& body, const QString& attachmentPath, const QString& attachmentName) {
     MailMessage message;
     message.to = SplitAddressList(to);
@@ -33,7 +33,7 @@ MailResult DocumentMailer::Send(const QString& to, const QString& cc, const QStr
     return Send(message);
 }
 
-MailResult DocumentMailer::Send(const MailMessage& message) {
+MailOutcome DocumentMailer::Send(const MailMessage& message) {
     MailHandOffRequest request;
     for (const QStringList* list : {&message.to, &message.cc, &message.bcc}) {
         for (const QString& address : *list) {

@@ -15,7 +15,7 @@
 #include "platform/mail/MailProgram.h"
 #include "print-mail/MailMessage.h"
 
-// MailResult::code.
+// MailOutcome::code.
 enum MailResultCode : int {
     kMailHanded = 0,
     kMailFailed = 2,             // no mail program, or it could not be started
@@ -23,7 +23,7 @@ enum MailResultCode : int {
     kMailAddressRefused = 9,      // an address the mail program could misread
 };
 
-struct MailResult {
+struct MailOutcome {
     int code = kMailHanded;
     QString message;  // for the user
 };
@@ -38,9 +38,9 @@ public:
 
     // Address texts are lists split by SplitAddressList; an empty attachment path sends no
     // attachment.
-    MailResult Send(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
+    MailOutcome Send(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
                     const QString& body, const QString& attachmentPath, const QString& attachmentName);
-    MailResult Send(const MailMessage& message);
+    MailOutcome Send(const MailMessage& message);
 
     // The window's mailer, made on first use; its copies go with the window.
     static DocumentMailer* Of(QObject* window);

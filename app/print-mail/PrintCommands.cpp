@@ -1,13 +1,11 @@
 #include "print-mail/PrintCommands.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
 
 #include <memory>
 
 #include "platform/print/PrinterBackend.h"
-#include "print-mail/DocumentMailer.h"
 #include "print-mail/PrintDlg.h"
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintProgressDlg.h"
@@ -52,11 +50,4 @@ void PrintFromView(QWidget* parent, const PrintSource& source) {
         return;
     }
     RunPrintJob(*job, parent);
-}
-
-void MailDocument(QWidget* window, const QString& pathName) {
-    const MailResult result = DocumentMailer::Of(window)->Send(QString(), QString(), QString(), QString(), QString(),
-                                                               pathName, QFileInfo(pathName).fileName());
-    if (result.code != kMailHanded)
-        PrintMessage(window, result.message);
 }

@@ -17,9 +17,5 @@ int RunPrintJob(PrintJob& job, QWidget* parent);
 // File > Print: a job over what the view shows, on the system's printers.
 void PrintFromView(QWidget* parent, const PrintSource& source);
 
-// "E-mail": hands the document's file to the mail program as an attachment; says so only
-// when that failed.
-void MailDocument(QWidget* window, const QString& pathName);
-
 // Shows a message of the print code; an empty caption keeps the program's name.
 void PrintMessage(QWidget* parent, const QString& text);

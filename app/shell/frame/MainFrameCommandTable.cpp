@@ -187,10 +187,10 @@ void CMainFrame::AddFrameCommands() {
                                   },
                                   hasPageView};
     frameCommands_[kFileEmail] = {[this] {
-                                      if (CVktEdt_PDFView* view = GetActivePDFView())
-                                          MailDocument(this, view->GetPrintSource().pathName);
+                                      if (CChildFrame* frame = ActiveFrame(); frame && frame->GetActiveDocument())
+                                          frame->GetActiveDocument()->SendAsEmail();
                                   },
-                                  hasPageView};
+                                  hasDocument};
     frameCommands_[kCheckForUpdates] = {[this] { CheckForUpdates(this); }, {}};
     frameCommands_[kSetDefaultReader] = {[this] { SetAsDefaultReader(); }, {}};
     frameCommands_[kFeedback] = {[this] { OpenSitePage(QStringLiteral("/contact")); }, {}};

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include "print-mail/DocumentMailer.h"
 #include "resources/StringTable.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/dialogs/DialogLook.h"
@@ -113,7 +114,12 @@ void ShellDocumentServices::EngineDocumentReplaced(CNorvantaDoc* document) {
 
 void ShellDocumentServices::AddRecentFile(const QString& path) { RecentFileList::Add(path, 0); }
 
-MailResult ShellDocumentServices::SendMail(const QString&, const QString&) {
-    // Sending mail comes with the printing and e-mail features.
-    return {};
+MailResult ShellDocumentServices::SendMail(const QString& path, const QString& displayName) {
+    // The message goes to the mail program with no recipient; its compose window is where
+    // the user goes on.
+    const MailOutcome outcome = DocumentMailer::Of(&frame_)->Send(QString(), QString(), QString(), QString(), QString(),
+                                                                  path, displayName);
+    if (outcome.code != kMailHanded)
+        ShowMessage(outcome.message, true);
+    return {outcome.code, outcome.message};
 }

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
     auto mailer = std::make_unique<DocumentMailer>();
-    const MailResult result =
+    const MailOutcome result =
         mailer->Send(QStringLiteral("ann@example.org; bob@example.org"), QStringLiteral("carl@example.org"), QString(),
                      QStringLiteral("Figures; rm -rf ~"), QStringLiteral("-see attached"),
                      QString::fromStdString(attachment_.string()), QStringLiteral("../../Quarterly report.pdf"));
@@ -122,7 +122,7 @@ TEST_F(MailHandOffTest, HostileAddressIsRefusedBeforeTheMailProgramRuns) {
     DocumentMailer mailer;
     for (const char* hostile : {"-oProxyCommand=x", "ann@example.org?attach=/etc/passwd", "mailto:ann@example.org"}) {
         SCOPED_TRACE(hostile);
-        const MailResult result = mailer.Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile),
+        const MailOutcome result = mailer.Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile),
                                               QString(), QString(), QString::fromStdString(attachment_.string()), QString());
         EXPECT_EQ(result.code, kMailAddressRefused);
         EXPECT_TRUE(result.message.contains(QString::fromLatin1(hostile)));
