@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "sdk/render/pixel_target.h"
+
 int BitmapBitsPerPixel(int type) {
     switch (type) {
     case kBitmapRgb:
@@ -139,6 +141,12 @@ int CPDSDK_DIBitmap::CompositeBitmap(int destLeft, int destTop, int width, int h
     height = std::min({height, height_ - destTop, src->height_ - sourceTop});
     if (width <= 0 || height <= 0)
         return 0;
+    const pdsdk::PixelTarget sourcePixels = pdsdk::PixelTarget::Of(*src);
+    if (pdsdk::IsOpaque(sourcePixels)) {
+        pdsdk::CopyOpaquePixels(pdsdk::PixelTarget::Of(*this), destLeft, destTop, sourcePixels,
+                                fz_make_irect(sourceLeft, sourceTop, sourceLeft + width, sourceTop + height));
+        return 1;
+    }
     const int dstBytes = GetBpp() / 8;
     const int srcBytes = src->GetBpp() / 8;
     for (int y = 0; y < height; ++y) {

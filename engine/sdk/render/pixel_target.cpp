@@ -1,6 +1,7 @@
 #include "sdk/render/pixel_target.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "sdk/dibitmap.h"
 #include "core/mupdf_guard.h"
@@ -120,6 +121,34 @@ void TargetWindow::WriteBack() {
                 mask[x] = p[x * 4 + 3];
             }
         }
+    }
+}
+
+bool IsOpaque(const PixelTarget& source) {
+    return source.type == kBitmapRgb || source.type == kBitmapRgb32 || (source.type == kBitmapRgba && !source.alphaMask);
+}
+
+void CopyOpaquePixels(const PixelTarget& target, int left, int top, const PixelTarget& source, const fz_irect& from) {
+    const int w = from.x1 - from.x0;
+    const int inBytes = BytesPerPixel(source.type);
+    const int outBytes = BytesPerPixel(target.type);
+    for (int y = 0; y < from.y1 - from.y0; ++y) {
+        const uint8_t* in = source.buffer + static_cast<size_t>(from.y0 + y) * source.pitch +
+                            static_cast<size_t>(from.x0) * inBytes;
+        uint8_t* out = target.buffer + static_cast<size_t>(top + y) * target.pitch + static_cast<size_t>(left) * outBytes;
+        if (inBytes == 3 && outBytes == 3) {
+            std::memcpy(out, in, static_cast<size_t>(w) * 3);
+        } else {
+            for (int x = 0; x < w; ++x, in += inBytes, out += outBytes) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                if (outBytes == 4)
+                    out[3] = 0xFF;
+            }
+        }
+        if (target.alphaMask)
+            std::memset(target.alphaMask + static_cast<size_t>(top + y) * target.width + left, 0xFF, w);
     }
 }
 

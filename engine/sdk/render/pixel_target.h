@@ -47,6 +47,13 @@ private:
     std::vector<uint8_t> scratch_;  // the B G R A copy of an RGBA bitmap with a mask
 };
 
+// True when the format gives every pixel full alpha: no alpha byte and no mask.
+bool IsOpaque(const PixelTarget& source);
+
+// Copies the rectangle `from` of an opaque source onto the target with its top-left corner at
+// (left, top), in the target's format (opaque there too). The caller clips both rectangles.
+void CopyOpaquePixels(const PixelTarget& target, int left, int top, const PixelTarget& source, const fz_irect& from);
+
 // A premultiplied B G R (A) copy of a bitmap, for MuPDF to draw; null when it is empty.
 fz_pixmap* NewPixmapOf(fz_context* ctx, const CPDSDK_DIBitmap& bitmap);
 

@@ -1,5 +1,7 @@
 #include "sdk/render/render_device.h"
 
+#include <cstring>
+
 #include "sdk/dibitmap.h"
 
 namespace pdsdk {
@@ -85,6 +87,19 @@ bool RenderDevice::FillRect(const fz_irect& rect, uint32_t argb) {
     const int keep = 255 - alpha;
     const int bgr[3] = {static_cast<int>(argb & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                         static_cast<int>((argb >> 16) & 0xFF)};
+    if (alpha == 255) {
+        // An opaque fill replaces the pixels: one row is built and copied to the others.
+        uint8_t* first = p->samples;
+        for (int x = 0; x < p->w; ++x) {
+            for (int c = 0; c < 3; ++c)
+                first[x * p->n + c] = static_cast<uint8_t>(bgr[c]);
+            if (p->n == 4)
+                first[x * p->n + 3] = 0xFF;
+        }
+        for (int y = 1; y < p->h; ++y)
+            std::memcpy(p->samples + static_cast<size_t>(y) * p->stride, first, static_cast<size_t>(p->w) * p->n);
+        return true;
+    }
     for (int y = 0; y < p->h; ++y) {
         uint8_t* d = p->samples + static_cast<size_t>(y) * p->stride;
         for (int x = 0; x < p->w; ++x, d += p->n) {
@@ -111,6 +126,17 @@ bool RenderDevice::DrawPath(const fz_path* path, const fz_matrix& ctm, int fillM
 }
 
 bool RenderDevice::DrawBitmap(const CPDSDK_DIBitmap& bitmap, int left, int top, int blendType) {
+    const int blend = MuBlendMode(blendType);
+    const PixelTarget source = PixelTarget::Of(bitmap);
+    if (blend == FZ_BLEND_NORMAL && source.IsValid() && IsOpaque(source) && target_.IsValid()) {
+        // Opaque pixels placed one to one cover what is under them: a plain copy does.
+        const fz_irect placed = fz_make_irect(left, top, left + source.width, top + source.height);
+        const fz_irect box = fz_intersect_irect(fz_intersect_irect(placed, clip_), target_.Bounds());
+        if (!fz_is_empty_irect(box))
+            CopyOpaquePixels(target_, box.x0, box.y0, source,
+                             fz_make_irect(box.x0 - left, box.y0 - top, box.x1 - left, box.y1 - top));
+        return true;
+    }
     fz_context* ctx = Ctx();
     fz_pixmap* pixmap = nullptr;
     fz_image* image = nullptr;
@@ -123,7 +149,6 @@ bool RenderDevice::DrawBitmap(const CPDSDK_DIBitmap& bitmap, int left, int top, 
         fz_drop_pixmap(ctx, pixmap);
         return false;
     }
-    const int blend = MuBlendMode(blendType);
     const fz_irect area = fz_make_irect(left, top, left + bitmap.GetWidth(), top + bitmap.GetHeight());
     const fz_matrix placement = fz_make_matrix(static_cast<float>(bitmap.GetWidth()), 0, 0,
                                                static_cast<float>(bitmap.GetHeight()), static_cast<float>(left),

@@ -1,0 +1,106 @@
+// Renders the text pages of one corpus file at 150 dpi on one thread and on four. Each thread
+// opens its own copy of the document, as a worker does, and renders every page; the speed-up
+// is four times the one-thread time over the four-thread time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "IPDF_DIBitmap.h"
+#include "IPDF_Document.h"
+#include "IPDF_Matrix.h"
+#include "IPDF_Page.h"
+#include "IPDF_RenderContext.h"
+#include "pdsdk.h"
+
+namespace {
+
+constexpr int kDpi = 150;
+constexpr int kPages = 24;
+constexpr RenderOptionRecord kOptions{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
+const char* const kFile = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+
+void RenderPage(IPDF_Page* page) {
+    const int width = static_cast<int>(std::lround(page->GetWidth() * kDpi / 72));
+    const int height = static_cast<int>(std::lround(page->GetHeight() * kDpi / 72));
+    IPDF_DIBitmap* bitmap = PDSDK_NewDIBitmap(kBitmapRgb, width, height);
+    bitmap->Clear(0xFFFFFFFF);
+    IPDF_Matrix* matrix = PDSDK_NewMatrix(1, 0, 0, 1, 0, 0);
+    page->GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+    IPDF_RenderContext* context = PDSDK_NewRenderContext();
+    context->AddPageLayer(page, matrix);
+    context->RenderToBitmap(bitmap, matrix, kOptions);
+    benchmark::DoNotOptimize(bitmap->GetBuffer()[0]);
+    context->Release();
+    matrix->Release();
+    bitmap->Release();
+}
+
+// One worker: its own document, every page rendered once.
+void RenderDocument() {
+    IPDF_Document* document = PDSDK_NewDocument();
+    if (document->LoadFromFile(kFile, 0) == kLoadSuccess) {
+        const int count = std::min(kPages, document->GetPageCount());
+        for (int i = 0; i < count; ++i) {
+            IPDF_Page* page = document->LoadPage(i);
+            RenderPage(page);
+            page->Release();
+        }
+    }
+    PDSDK_ReleaseDocument(document);
+}
+
+void BM_Threads(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back(RenderDocument);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    state.SetItemsProcessed(state.iterations() * threads * kPages);
+}
+
+BENCHMARK(BM_Threads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5);
+
+// Keeps the best time of each thread count over its repetitions (the machine may be busy).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.benchmark_name();
+            const double time = run.GetAdjustedRealTime();
+            const auto found = times.find(name);
+            if (found == times.end() || time < found->second)
+                times[name] = time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double one = 0, four = 0;
+    for (const auto& [name, time] : reporter.times) {
+        if (name.find("BM_Threads/1/") == 0)
+            one = time;
+        else if (name.find("BM_Threads/4/") == 0)
+            four = time;
+    }
+    if (one > 0 && four > 0)
+        std::printf("four threads / one thread, pages per second: %.2f\n", 4 * one / four);
+    benchmark::Shutdown();
+    return 0;
+}
