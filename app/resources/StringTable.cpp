@@ -1,4 +1,5 @@
 #include "resources/StringTable.h"
+#include "resources/ToolbarStringTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -111,6 +112,6 @@ QString ResourceString(unsigned id) {
     const auto found = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                         [](const StringEntry& entry, unsigned key) { return entry.id < key; });
     if (found == std::end(kStrings) || found->id != id)
-        return {};
+        return ToolbarResourceString(id);
     return QString::fromUtf8(found->text);
 }

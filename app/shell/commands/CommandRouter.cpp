@@ -66,6 +66,11 @@ bool CommandRouter::Dispatch(int id, CommandOrigin origin) {
 }
 
 CommandState CommandRouter::StateOf(int id, CommandOrigin origin) const {
+    const CommandAnswer merged = AnswerOf(id, origin);
+    return {merged.enabled.value_or(true), merged.checked.value_or(false), merged.label.value_or(QString())};
+}
+
+CommandAnswer CommandRouter::AnswerOf(int id, CommandOrigin origin) const {
     CommandAnswer merged;
     for (const CommandStop& stop : RouteOf(id, origin)) {
         if (!stop.update)
@@ -78,7 +83,7 @@ CommandState CommandRouter::StateOf(int id, CommandOrigin origin) const {
         if (!merged.label)
             merged.label = answer.label;
     }
-    return {merged.enabled.value_or(true), merged.checked.value_or(false), merged.label.value_or(QString())};
+    return merged;
 }
 
 void CommandRouter::BindAction(QAction* action, CommandOrigin origin) {
@@ -97,6 +102,7 @@ void CommandRouter::UpdateAll() {
         UpdateAction(action, origin);
     for (iCommandItem* item : items_)
         item->ShowCommandState(StateOf(item->CommandId(), item->Origin()));
+    emit Updated();
 }
 
 void CommandRouter::UpdateShortcuts() {

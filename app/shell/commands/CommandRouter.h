@@ -77,6 +77,8 @@ public:
     bool Dispatch(int id, CommandOrigin origin = CommandOrigin::Main);
     // An id that no stop answers is enabled, unchecked and keeps its text.
     CommandState StateOf(int id, CommandOrigin origin = CommandOrigin::Main) const;
+    // What the stops say, each point left unset when no stop says anything about it.
+    CommandAnswer AnswerOf(int id, CommandOrigin origin = CommandOrigin::Main) const;
 
     // A triggered action dispatches its command id (the "commandId" property) from that
     // origin; the update pass sets its enabled state, its check mark (for a checkable
@@ -93,6 +95,10 @@ public:
     void UpdateShortcuts();
     // Refreshes them once the current event is done (many requests make one pass).
     void RequestUpdate();
+
+signals:
+    // At the end of every update pass: windows that show commands their own way refresh then.
+    void Updated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

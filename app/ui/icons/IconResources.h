@@ -6,7 +6,7 @@ namespace icon_resource {
 
 inline constexpr int kCaption = 662;
 inline constexpr int kHomePage = 663;
-inline constexpr int kQuickActions = 667;  // save, open, print, undo, redo, search
+inline constexpr int kQuickActions = 667;  // save, print, e-mail, undo, redo (with greyed save, undo, redo)
 inline constexpr int kDropDownArrow = 668;
 inline constexpr int kToolPaneSeparator = 669;
 inline constexpr int kNavPanelTabs = 670;

@@ -1,0 +1,240 @@
+#include "toolbars/floating/FloatingViewToolbar.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "shell/lang/LanguageLayer.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeChangedEvent.h"
+#include "ui/ThemeManager.h"
+
+namespace {
+
+constexpr int kBackgroundSlot = 496;
+constexpr int kBorderSlot = 497;
+constexpr int kLabelSizeSlot = 498;
+constexpr int kHotSlot = 501;
+constexpr int kDividerSlot = 22;
+constexpr int kLabelSlot = 207;
+constexpr int kEdge = 10;  // the first button's left and top
+constexpr int kLabelImageSide = 24;
+constexpr int kLabelPadding = 32;
+
+// Tooltip string ids of the icon buttons.
+constexpr unsigned kTooltips[FloatingViewToolbar::kIconButtons] = {12850, 12851, 12852, 12849, 12787, 34331, 57634};
+
+}  // namespace
+
+FloatingViewToolbar::FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand)
+    : QWidget(view), run_(std::move(run)), labelledCommand_(labelledCommand) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+    LoadImages();
+    Layout();
+}
+
+FloatingViewToolbar::~FloatingViewToolbar() = default;
+
+void FloatingViewToolbar::LoadImages() {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    images_.clear();
+    theme->LoadTextSelectionBarIconsInto(images_);
+    labelImage_ = theme->RenderAiAssistantIcon(kLabelImageSide, kLabelImageSide);
+}
+
+QString FloatingViewToolbar::Label() const { return LoadLangString(static_cast<unsigned>(labelledCommand_)); }
+
+void FloatingViewToolbar::Layout() {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const int side = theme->GetViewToolbarButtonSize();
+    const int gap = theme->GetViewToolbarButtonGap();
+    const int divider = theme->GetViewToolbarDividerWidth();
+    const int textGap = theme->GetViewToolbarImageTextGap();
+    rects_.clear();
+    int x = kEdge;
+    for (int i = 0; i < kIconButtons; ++i) {
+        rects_.emplace_back(x, kEdge, side, side);
+        x += side + gap;
+    }
+    const QRect last = rects_.back();
+    rects_.emplace_back(last.x() + last.width(), kEdge, divider, side);
+    const int labelWidth = MeasureText(Label(), theme->FaceName(), theme->FontSize(kLabelSizeSlot), 0).width();
+    const QRect& div = rects_.back();
+    rects_.emplace_back(div.x() + div.width() + 1, kEdge, labelWidth + textGap + kLabelPadding, side);
+}
+
+QSize FloatingViewToolbar::GetIdealSize() {
+    Layout();
+    const QRect& last = rects_.back();
+    return {last.x() + last.width() + kEdge, last.y() + last.height() + kEdge};
+}
+
+QRect FloatingViewToolbar::ButtonRect(int index) const {
+    return index >= 0 && index < static_cast<int>(rects_.size()) ? rects_[static_cast<size_t>(index)] : QRect();
+}
+
+int FloatingViewToolbar::CommandOf(int index) const {
+    if (index >= 0 && index < kIconButtons)
+        return kCommands[index];
+    return index == kLabelled ? labelledCommand_ : 0;
+}
+
+int FloatingViewToolbar::IndexAt(QPoint point) const {
+    for (int i = 0; i < static_cast<int>(rects_.size()); ++i)
+        if (i != kDivider && rects_[static_cast<size_t>(i)].contains(point))
+            return i;
+    return -1;
+}
+
+QRect FloatingViewToolbar::PlaceNear(const QRect& anchor, QPoint pointer, QSize size, const QRect& bounds,
+                                     int margin) {
+    margin = std::max(margin, 0);
+    constexpr int kGap = 8;
+    const int w = size.width() - 2 * margin;
+    const int h = size.height() - 2 * margin;
+    if (w <= 0 || h <= 0)
+        return {anchor.topLeft(), size};
+    const int boundsRight = bounds.x() + bounds.width();
+    const int boundsBottom = bounds.y() + bounds.height();
+    const int anchorBottom = anchor.y() + anchor.height();
+    const auto fits = [&](int top) { return top >= bounds.y() + kGap && top + h <= boundsBottom - kGap; };
+    const auto clampX = [&](int left) {
+        left = std::max(left, bounds.x() + kGap);
+        if (left + w > boundsRight - kGap)
+            left = boundsRight - kGap - w;
+        return left;
+    };
+    const bool nearerBottom = std::abs(pointer.y() - anchorBottom) < std::abs(pointer.y() - anchor.y());
+    const int below = anchorBottom + kGap;
+    const int above = anchor.y() - h - kGap;
+    int top = nearerBottom ? below : above;
+    bool placed = fits(top);
+    if (!placed) {
+        top = nearerBottom ? above : below;
+        placed = fits(top);
+    }
+    int left = 0;
+    if (placed) {
+        const int centre = anchor.width() < 2 * w ? anchor.x() + anchor.width() / 2 : pointer.x();
+        left = clampX(centre - w / 2);
+    } else {
+        left = anchor.x() + anchor.width() + kGap;
+        if (left + w > boundsRight - kGap)
+            left = anchor.x() - w - kGap;
+        if (left < bounds.x() + kGap)
+            left = clampX(pointer.x() - w / 2);
+        top = std::max(pointer.y() - h / 2, bounds.y() + kGap);
+        if (top + h > boundsBottom - kGap)
+            top = boundsBottom - kGap - h;
+    }
+    return {QPoint(left - margin, top - margin), size};
+}
+
+bool FloatingViewToolbar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = IndexAt(help->pos());
+        if (index >= 0 && index < kIconButtons)
+            QToolTip::showText(help->globalPos(), LoadLangString(kTooltips[index]), this, ButtonRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == ThemeChangedEventType() || event->type() == QEvent::ApplicationPaletteChange) {
+        LoadImages();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void FloatingViewToolbar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void FloatingViewToolbar::paintEvent(QPaintEvent*) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect inner = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    DrawRoundRect(painter, inner, 6, 1, theme->Color(kBorderSlot), true, theme->Color(kBackgroundSlot) | 0xFF000000u);
+    for (int i = 0; i < kIconButtons; ++i) {
+        const QRect& r = rects_[static_cast<size_t>(i)];
+        if (i == hot_)
+            DrawRoundRect(painter, r, 8, 1, theme->Color(kHotSlot), true, theme->Color(kHotSlot));
+        if (i < static_cast<int>(images_.size()) && !images_[static_cast<size_t>(i)].isNull()) {
+            const QImage& image = images_[static_cast<size_t>(i)];
+            const QSize size = image.deviceIndependentSize().toSize();
+            painter.drawImage(QPoint(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2),
+                              image);
+        }
+    }
+    const QRect& divider = rects_[kDivider];
+    const int x = divider.x() + divider.width() / 2;
+    DrawLineGdip(painter, theme->Color(kDividerSlot), 1.0f, x, divider.y(), x, divider.y() + divider.height());
+    const QRect& labelled = rects_[kLabelled];
+    if (hot_ == kLabelled)
+        DrawRoundRect(painter, labelled, 8, 1, theme->Color(kHotSlot), true, theme->Color(kHotSlot));
+    int textLeft = labelled.x() + 4;
+    if (!labelImage_.isNull()) {
+        const QSize size = labelImage_.deviceIndependentSize().toSize();
+        painter.drawImage(QPoint(textLeft, labelled.y() + (labelled.height() - size.height()) / 2), labelImage_);
+        textLeft += size.width() + theme->GetViewToolbarImageTextGap();
+    }
+    TextBoxFormat format;
+    DrawTextInRect(painter, Label(), QRectF(textLeft, labelled.y(), labelled.x() + labelled.width() - textLeft,
+                                             labelled.height()),
+                   format, theme->Color(kLabelSlot), theme->FaceName(), theme->FontSize(kLabelSizeSlot), 0);
+}
+
+void FloatingViewToolbar::mouseMoveEvent(QMouseEvent* event) {
+    const int index = IndexAt(event->position().toPoint());
+    if (index != hot_) {
+        const QRect old = ButtonRect(hot_);
+        hot_ = index;
+        update(old.united(ButtonRect(hot_)).adjusted(-2, -2, 2, 2));
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void FloatingViewToolbar::leaveEvent(QEvent* event) {
+    hot_ = -1;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void FloatingViewToolbar::mousePressEvent(QMouseEvent* event) {
+    pressPoint_ = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void FloatingViewToolbar::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint release = event->position().toPoint();
+    const int index = IndexAt(release);
+    const bool samePress = index >= 0 && rects_[static_cast<size_t>(index)].contains(pressPoint_);
+    pressPoint_ = QPoint(-1, -1);
+    if (samePress && run_)
+        run_(CommandOf(index));
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FloatingViewToolbar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FloatingViewToolbar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    hide();
+}

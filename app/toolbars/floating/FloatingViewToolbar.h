@@ -1,0 +1,69 @@
+// FloatingViewToolbar: the small card that floats next to a text selection in a page view:
+// seven icon buttons (Highlight, Underline, Strikeout, note, link, bookmark, Copy), a
+// divider and one labelled button ("Translation" as built). A click hands the button's
+// command to the tool that made the toolbar. Escape and losing the focus hide it.
+//
+// It is a child of the page view; the view paints the card's shadow around it (its 6-pixel
+// margin is left clear). UI thread only.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "ui/IconList.h"
+
+class FloatingViewToolbar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultLabelledCommand = 34694;
+    static constexpr int kMargin = 6;  // the shadow's margin around the card
+    static constexpr int kDivider = 7;
+    static constexpr int kLabelled = 8;
+    static constexpr int kIconButtons = 7;
+
+    // The commands of the icon buttons, by index.
+    static constexpr int kCommands[kIconButtons] = {32917, 32918, 32919, 32922, 32924, 32923, 57634};
+
+    using CommandSink = std::function<void(int command)>;
+    FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand = kDefaultLabelledCommand);
+    ~FloatingViewToolbar() override;
+
+    // The buttons laid out: the last one's right and bottom + 10.
+    QSize GetIdealSize();
+    // Rectangle i of the layout (0..6 icon buttons, 7 the divider, 8 the labelled button).
+    QRect ButtonRect(int index) const;
+    int HotIndex() const { return hot_; }
+    // The command of a button index; 0 for the divider or an index out of range.
+    int CommandOf(int index) const;
+
+    // The rectangle, of the given size, beside the selection's bounding box and inside the
+    // bounds, on the side of the box nearer the pointer (margin: the shadow's).
+    static QRect PlaceNear(const QRect& anchor, QPoint pointer, QSize size, const QRect& bounds, int margin);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Layout();
+    void LoadImages();
+    int IndexAt(QPoint point) const;
+    QString Label() const;
+
+    CommandSink run_;
+    int labelledCommand_;
+    IconList images_;
+    QImage labelImage_;
+    std::vector<QRect> rects_;
+    int hot_ = -1;
+    QPoint pressPoint_{-1, -1};
+};

@@ -1,0 +1,478 @@
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "shell/host/iVktEdt_AppHost.h"
+#include "shell/lang/LanguageLayer.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "toolbars/framework/ToolbarMenuButtonItem.h"
+#include "toolbars/layout/CustomTab.h"
+#include "toolbars/pane/ZoomDisplay.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeChangedEvent.h"
+#include "ui/ThemeManager.h"
+
+namespace {
+
+constexpr int kTextSlot = 200;
+constexpr int kHotSlot = 192;
+constexpr int kToolbarFontSizeSlot = 15;
+constexpr int kToolbarFontStyleSlot = 17;
+constexpr int kTabFontSizeSlot = 18;
+constexpr int kTabFontStyleSlot = 19;
+constexpr int kTabSpacingSlot = 20;
+constexpr int kPaneBackgroundSlot = 21;
+constexpr int kRebarBackgroundSlot = 27;
+constexpr int kRebarLineSlot = 364;
+constexpr int kFileGroupSpacing = 6;
+constexpr int kFileButtonPadding = 6;
+constexpr int kFileGroupMinimum = 24;
+constexpr int kTabPadding = 12;
+constexpr int kFileTextString = 126;
+constexpr int kReadTabString = 34700;
+
+struct FileRow {
+    int command;
+    unsigned tooltip;
+    int normal;    // 1-based images of the quick-action set; 0: none
+    int disabled;
+};
+
+constexpr FileRow kFileRows[] = {
+    {57603, 33026, 1, 2}, {57607, 33028, 3, 0}, {134, 33029, 4, 0}, {57643, 33091, 5, 6}, {57644, 33093, 7, 8},
+};
+
+}  // namespace
+
+CVktEdt_ToolPane::CVktEdt_ToolPane(iVktEdt_AppHost* host, Services services, QWidget* parent)
+    : QWidget(parent), host_(host), services_(std::move(services)) {
+    setMouseTracking(true);
+    // The band gives the pane its whole width.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    BuildFileGroup();
+    BuildTabGroup();
+    SelectDefaultTab();
+}
+
+CVktEdt_ToolPane::~CVktEdt_ToolPane() = default;
+
+void CVktEdt_ToolPane::BuildFileGroup() {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    theme->LoadQuickActionIcons();
+    fileGroup_ = std::make_unique<ToolbarButtonRow>(this, false);
+    fileGroup_->SetMinimumItemSize(kFileGroupMinimum, kFileGroupMinimum);
+    const auto addButton = [&](int command, const QString& text, const QString& tooltip) {
+        auto* item = new ToolbarMenuButtonItem;
+        item->Init(text, tooltip, {}, this, nullptr, command);
+        item->SetFillWhenHot(true);
+        item->SetPadding(kFileButtonPadding, kFileButtonPadding);
+        item->SetFont(theme->FontSize(kToolbarFontSizeSlot), theme->Metric(kToolbarFontStyleSlot));
+        fileGroup_->AddItem(item);
+        return item;
+    };
+    ToolbarMenuButtonItem* file = addButton(kFileButton, LoadLangString(kFileTextString), {});
+    file->SetDropDown(true);
+    file->SetClickCallback([this](QWidget*, QPoint at) { ShowFileMenu(at); });
+    addButton(ToolbarButtonItem::kSeparatorCommand, {}, {})->SetSeparator(true);
+    for (const FileRow& row : kFileRows) {
+        ToolbarMenuButtonItem* item = addButton(row.command, {}, LoadLangString(row.tooltip));
+        item->SetImages(theme->GetQuickActionIcon(row.normal), nullptr,
+                        row.disabled ? theme->GetQuickActionIcon(row.disabled) : nullptr);
+    }
+    OnThemeChanged();
+}
+
+void CVktEdt_ToolPane::BuildTabGroup() {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    tabGroup_ = std::make_unique<ToolbarButtonRow>(this, false);
+    for (int index = 0; index < kFixedTabCount; ++index) {
+        const int command = kFixedTabCommands[index];
+        auto* tab = new ToolbarTabButtonItem;
+        tab->Init(LoadLangString(index == 0 ? kReadTabString : static_cast<unsigned>(command)), {}, {}, this, nullptr,
+                  command);
+        tab->SetFont(theme->FontSize(kTabFontSizeSlot), theme->Metric(kTabFontStyleSlot));
+        tab->SetPadding(kTabPadding, 4);
+        tabGroup_->AddItem(tab);
+    }
+    UpdateCustomTabButton(*tabGroup_, this, nullptr, configuration_.Custom());
+    ApplyTabColors();
+}
+
+void CVktEdt_ToolPane::ApplyTabColors() {
+    const uint32_t text = CVktEdt_ThemeManager::GetInstance()->Color(kTextSlot);
+    for (int i = 0; i < tabGroup_->GetCount(); ++i) {
+        ToolbarButtonItem* tab = tabGroup_->GetItem(i);
+        tab->SetTextColors(text, text, text);
+        tab->SetBackgroundColors(0, 0, 0);
+    }
+}
+
+void CVktEdt_ToolPane::OnThemeChanged() {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    for (int i = 0; i < fileGroup_->GetCount(); ++i) {
+        ToolbarButtonItem* item = fileGroup_->GetItem(i);
+        item->SetBackgroundColors(theme->Color(kHotSlot), 0x00FFFFFF, theme->Color(kHotSlot));
+        item->SetTextColors(theme->Color(kTextSlot), theme->Color(kTextSlot), theme->Color(kTextSlot));
+    }
+    if (tabGroup_)
+        ApplyTabColors();
+    RecalcLayout();
+    update();
+}
+
+void CVktEdt_ToolPane::ApplyUiConfiguration(const std::string& text) {
+    configuration_.Apply(text);
+    Setup(nullptr);
+    RecalcLayout();
+}
+
+void CVktEdt_ToolPane::Setup(QStringList* unresolved) {
+    const QStringList hidden = configuration_.Lists().GetHiddenIds();
+    fileGroup_->ApplyHiddenIds(hidden, unresolved);
+    tabGroup_->ApplyHiddenIds(hidden, unresolved);
+    UpdateCustomTabButton(*tabGroup_, this, nullptr, configuration_.Custom());
+    ApplyTabColors();
+    if (!current_ || !current_->IsVisible())
+        SelectDefaultTab();
+    update();
+}
+
+bool CVktEdt_ToolPane::FileGroupDocked() const { return true; }
+bool CVktEdt_ToolPane::TabGroupDocked() const { return true; }
+bool CVktEdt_ToolPane::ZoomDocked() const { return true; }
+
+void CVktEdt_ToolPane::RecalcLayout() {
+    if (!fileGroup_ || !tabGroup_)
+        return;
+    const bool fileDocked = FileGroupDocked();
+    const bool tabDocked = TabGroupDocked();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    fileGroup_->SetSpacing(kFileGroupSpacing);
+    tabGroup_->SetSpacing(theme->Metric(kTabSpacingSlot));
+    fileGroup_->SetVisible(fileDocked);
+    tabGroup_->SetVisible(tabDocked);
+    // SetVisible shows every item: the configuration hides its buttons again.
+    fileGroup_->ApplyHiddenIds(configuration_.Lists().GetHiddenIds(), nullptr);
+    tabGroup_->ApplyHiddenIds(configuration_.Lists().GetHiddenIds(), nullptr);
+    UpdateCustomTabButton(*tabGroup_, this, nullptr, configuration_.Custom());
+    int x = 8;
+    int bottom = 0;
+    for (ToolbarButtonRow* group : {fileGroup_.get(), tabGroup_.get()}) {
+        if (!group->IsVisible())
+            continue;
+        group->SetItemsStyle(true, false);
+        group->SetOrigin({x, kTop}, true);
+        x = group->GetRect().x() + group->GetRect().width() + kGroupGap;
+        bottom = std::max(bottom, group->GetRect().y() + group->GetRect().height());
+    }
+    paneHeight_ = fileDocked || tabDocked || ZoomDocked() ? std::max(bottom, kTop) + kTop : 0;
+    fileGroup_->SetItemsBaseline(paneHeight_);
+    tabGroup_->SetItemsBaseline(paneHeight_);
+    // The File button keeps its own width, not the group's minimum.
+    if (ToolbarButtonItem* file = fileGroup_->GetItem(0); file && fileDocked) {
+        const int own = file->CalcSize(true).width();
+        const int change = own + 4 - file->Rect().width();
+        if (own < file->Rect().width()) {
+            file->SetRect(file->Rect().adjusted(0, 0, change, 0));
+            for (int i = 1; i < fileGroup_->GetCount(); ++i)
+                fileGroup_->GetItem(i)->SetRect(fileGroup_->GetItem(i)->Rect().translated(change, 0));
+            fileGroup_->SetRect(fileGroup_->GetRect().adjusted(0, 0, change, 0), true);
+        }
+    }
+    if (configuration_.Lists().GetFileGroupRight() > 0 && fileDocked) {
+        const int left = width() - fileGroup_->GetRect().width() - kGroupGap - GetZoomBoxWidth();
+        if (left >= 0)
+            fileGroup_->Offset(left - fileGroup_->GetRect().x(), 0);
+    }
+    setFixedHeight(paneHeight_);
+    for (ToolbarButtonRow* group : {fileGroup_.get(), tabGroup_.get()}) {
+        const QRect r = group->GetRect();
+        group->Offset(0, (paneHeight_ - r.height()) / 2 - r.y());
+    }
+    update();
+}
+
+void CVktEdt_ToolPane::CenterTabsAt(int screenX) {
+    if (!tabGroup_)
+        return;
+    const QRect tabs = tabGroup_->GetRect();
+    int dx = mapFromGlobal(QPoint(screenX, 0)).x() - (tabs.x() + tabs.width() / 2);
+    const QRect file = fileGroup_->GetRect();
+    if (!FileGroupDocked()) {
+        // Free to move.
+    } else if (configuration_.Lists().GetFileGroupRight() > 0) {
+        dx = std::min(dx, file.x() - (tabs.x() + tabs.width()) - kGroupGap);
+    } else {
+        if (tabs.x() + dx <= file.x() + file.width())
+            return;
+        dx = std::max(dx, file.x() + file.width() - tabs.x() + kGroupGap);
+    }
+    if (dx != 0) {
+        tabGroup_->Offset(dx, 0);
+        update();
+    }
+}
+
+void CVktEdt_ToolPane::SetAligned(bool aligned) {
+    aligned_ = aligned;
+    update();
+}
+
+ToolbarButtonItem* CVktEdt_ToolPane::HitTest(QPoint point) const {
+    if (FileGroupDocked()) {
+        if (ToolbarButtonItem* item = fileGroup_->HitTest(point))
+            return item;
+    }
+    return TabGroupDocked() ? tabGroup_->HitTest(point) : nullptr;
+}
+
+int CVktEdt_ToolPane::TabIndexOf(const ToolbarButtonItem* item) const {
+    for (int i = 0; i < tabGroup_->GetCount(); ++i)
+        if (tabGroup_->GetItem(i) == item)
+            return i;
+    return -1;
+}
+
+void CVktEdt_ToolPane::SelectTabButton(int command) {
+    for (int i = 0; i < tabGroup_->GetCount(); ++i)
+        tabGroup_->GetItem(i)->SetChecked(tabGroup_->GetItem(i)->CommandId() == command);
+}
+
+void CVktEdt_ToolPane::MakeTabCurrent(ToolbarButtonItem* tab, int index) {
+    if (tab != current_) {
+        const bool wasRead = current_ && current_->CommandId() == kReadTab;
+        if (current_)
+            current_->SetChecked(false);
+        if (!wasRead && tab->CommandId() == kReadTab && host_)
+            host_->SetCurrentToolByName("Hand", 1);
+    }
+    current_ = tab;
+    tab->SetChecked(true);
+    currentTab_ = index;
+    if (index >= kFixedTabCount)
+        SendToolbarCommand(this, kReadTab);
+    if (host_)
+        host_->FireTabChanged(index);
+    update();
+}
+
+bool CVktEdt_ToolPane::SelectTab(int index) {
+    ToolbarButtonItem* tab = tabGroup_->GetItem(index);
+    if (!tab || !tab->IsVisible())
+        return false;
+    MakeTabCurrent(tab, index);
+    return true;
+}
+
+void CVktEdt_ToolPane::ClickTab(int index) {
+    ToolbarButtonItem* tab = tabGroup_->GetItem(index);
+    if (!tab || !tab->IsVisible())
+        return;
+    SelectTab(index);
+    tab->OnLButtonDown({-1, -1});
+    tab->OnLButtonUp({-1, -1});
+    update();
+}
+
+int CVktEdt_ToolPane::SelectDefaultTab() {
+    ToolbarButtonItem* chosen = nullptr;
+    if (configuration_.Custom().loaded) {
+        ToolbarButtonItem* custom = tabGroup_->FindItem(kCustomTabCommand);
+        if (custom && custom->IsVisible())
+            chosen = custom;
+    }
+    for (int i = 0; !chosen && i < tabGroup_->GetCount(); ++i)
+        if (tabGroup_->GetItem(i)->IsVisible())
+            chosen = tabGroup_->GetItem(i);
+    if (!chosen)
+        return -1;
+    if (current_ && current_ != chosen)
+        current_->SetChecked(false);
+    current_ = chosen;
+    chosen->SetChecked(true);
+    currentTab_ = TabIndexOf(chosen);
+    if (host_)
+        host_->FireTabChanged(currentTab_);
+    update();
+    return currentTab_;
+}
+
+int CVktEdt_ToolPane::GetCurrentZoomPercent(int fallback) const {
+    CVktEdt_PDFView* view = services_.activeView ? services_.activeView() : nullptr;
+    return view ? ZoomPercentOf(*view) : fallback;
+}
+
+int CVktEdt_ToolPane::GetZoomBoxWidth() const {
+    if (!ZoomDocked())
+        return 0;
+    const QSize box = MeasureZoomBox(ZoomText(GetCurrentZoomPercent(100)));
+    return box.isEmpty() ? 24 : box.width() + 20;
+}
+
+void CVktEdt_ToolPane::SetZoomText() { update(zoomBox_.adjusted(-4, 0, 4, 0)); }
+
+void CVktEdt_ToolPane::ShowZoomMenu(const QRect& anchor, QWidget* parent) {
+    if (CVktEdt_PDFView* view = services_.activeView ? services_.activeView() : nullptr)
+        RunZoomMenu(*view, anchor, parent ? parent : this);
+}
+
+void CVktEdt_ToolPane::ShowFileMenu(QPoint screenPoint) {
+    if (QMenu* menu = services_.fileMenu ? services_.fileMenu() : nullptr)
+        menu->exec(screenPoint);
+    if (ToolbarButtonItem* file = fileGroup_->FindItem(kFileButton)) {
+        file->SetChecked(false);
+        update(file->Rect().adjusted(-4, -4, 4, 4));
+    }
+}
+
+void CVktEdt_ToolPane::UpdateCommandStates() {
+    for (ToolbarButtonRow* group : {fileGroup_.get(), tabGroup_.get()}) {
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (!group->GetItem(i)->IsSeparator())
+                group->GetItem(i)->UpdateCmdUI();
+        }
+    }
+}
+
+void CVktEdt_ToolPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    CommandRouter* router = FindCommandRouter(this);
+    if (router && router != router_) {
+        router_ = router;
+        connect(router, &CommandRouter::Updated, this, &CVktEdt_ToolPane::UpdateCommandStates);
+    }
+    UpdateCommandStates();
+}
+
+bool CVktEdt_ToolPane::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        ToolbarButtonItem* item = HitTest(help->pos());
+        if (item && !item->Tooltip().isEmpty())
+            QToolTip::showText(help->globalPos(), item->Tooltip(), this, item->Rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == ThemeChangedEventType() || event->type() == QEvent::ApplicationPaletteChange)
+        OnThemeChanged();
+    return QWidget::event(event);
+}
+
+void CVktEdt_ToolPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (width() > 0 && height() > 0)
+        RecalcLayout();
+}
+
+void CVktEdt_ToolPane::paintEvent(QPaintEvent*) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    FillRectGdip(painter, rect(), theme->Color(kPaneBackgroundSlot) | 0xFF000000u, false);
+    if (!aligned_)
+        return;
+    const QRect tabs = tabGroup_->GetRect();
+    if (!ZoomDocked() || (TabGroupDocked() && width() - GetZoomBoxWidth() < tabs.x() + tabs.width())) {
+        zoomBox_ = QRect();
+        zoomHot_ = false;
+    } else {
+        zoomBox_ = DrawZoomBox(painter, rect(), kZoomRightOffset, ZoomText(GetCurrentZoomPercent(0)), zoomHot_);
+    }
+    fileGroup_->Paint(painter);
+    tabGroup_->Paint(painter);
+}
+
+void CVktEdt_ToolPane::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    setCursor(Qt::ArrowCursor);
+    const bool inZoom = zoomBox_.contains(point);
+    if (inZoom != zoomHot_) {
+        zoomHot_ = inZoom;
+        update(zoomBox_);
+    }
+    if (!inZoom) {
+        ToolbarButtonItem* item = HitTest(point);
+        if (item != hot_) {
+            if (hot_)
+                hot_->OnMouseLeave();
+            hot_ = item;
+            if (hot_)
+                hot_->OnMouseEnter();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CVktEdt_ToolPane::leaveEvent(QEvent* event) {
+    if (hot_)
+        hot_->OnMouseLeave();
+    hot_ = nullptr;
+    if (zoomHot_) {
+        zoomHot_ = false;
+        update(zoomBox_);
+    }
+    QWidget::leaveEvent(event);
+}
+
+void CVktEdt_ToolPane::mousePressEvent(QMouseEvent* event) {
+    pressPoint_ = event->position().toPoint();
+    if (ToolbarButtonItem* item = HitTest(pressPoint_))
+        item->OnLButtonDown(pressPoint_);
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void CVktEdt_ToolPane::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (zoomBox_.contains(point)) {
+        if (zoomBox_.contains(pressPoint_)) {
+            ShowZoomMenu(QRect(mapToGlobal(zoomBox_.topLeft()), zoomBox_.size()), this);
+            update(zoomBox_);
+        }
+        return;
+    }
+    ToolbarButtonItem* item = HitTest(point);
+    if (!item) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const int index = TabIndexOf(item);
+    if (item != current_) {
+        if (index >= 0) {
+            MakeTabCurrent(item, index);
+        } else {
+            if (current_)
+                current_->SetChecked(false);
+            current_ = item;
+        }
+    }
+    item->OnLButtonUp(point);
+    update();
+}
+
+CVktEdt_Rebar::CVktEdt_Rebar(QWidget* parent) : QToolBar(parent) {
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setContentsMargins(0, 0, 0, 1);
+    layout()->setContentsMargins(0, 0, 0, 1);
+    layout()->setSpacing(0);
+}
+
+void CVktEdt_Rebar::paintEvent(QPaintEvent*) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(theme->Color(kRebarBackgroundSlot) | 0xFF000000u));
+    DrawLineGdip(painter, theme->Color(kRebarLineSlot), 1.0f, 0, height() - 1, width(), height() - 1);
+}

@@ -1,0 +1,128 @@
+// CVktEdt_ToolPane: the top bar of the main frame. On its left the file group (the "File"
+// drop-down, Save, Print, Email, Undo, Redo), in its middle the tab buttons (Read .. Tool and
+// the custom tab of the UI configuration), at its right end the zoom display of the active
+// page view. Pressing a tab makes it current and tells the host, whose tab listeners (the
+// page views) switch their tab tool strips. CVktEdt_Rebar is the band that holds it.
+//
+// The pane keeps the toolbar part of the UI configuration the main frame applies; the strips
+// of the page views read it from here. UI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QToolBar>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "toolbars/layout/ToolbarLayoutConfig.h"
+
+class CVktEdt_PDFView;
+class QMenu;
+class ToolbarButtonItem;
+class ToolbarButtonRow;
+class iVktEdt_AppHost;
+
+class CVktEdt_ToolPane : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFileButton = 34322;
+    static constexpr int kZoomRightOffset = 24;
+    static constexpr int kGroupGap = 24;
+    static constexpr int kTop = 6;
+    static constexpr int kReadTab = 33037;
+
+    struct Services {
+        std::function<CVktEdt_PDFView*()> activeView;  // the active document window's page view
+        std::function<QMenu*()> fileMenu;              // the menu the File button opens
+    };
+
+    CVktEdt_ToolPane(iVktEdt_AppHost* host, Services services, QWidget* parent = nullptr);
+    ~CVktEdt_ToolPane() override;
+
+    // Applies a UI configuration text (empty: none): hidden buttons, the custom tab and the
+    // floating switches; lays the pane out again.
+    void ApplyUiConfiguration(const std::string& text);
+    const ToolbarConfiguration& Configuration() const { return configuration_; }
+
+    // The hidden buttons of the configuration, the custom tab's button, and the default tab
+    // unless the current one is still shown.
+    void Setup(QStringList* unresolved);
+    void RecalcLayout();
+    // Moves the tab buttons so that they are centred on the screen x, keeping clear of the
+    // file group.
+    void CenterTabsAt(int screenX);
+    // From here on the groups and the zoom display are painted.
+    void SetAligned(bool aligned);
+    ToolbarButtonItem* HitTest(QPoint point) const;
+
+    // Tabs.
+    void SelectTabButton(int command);
+    bool SelectTab(int index);
+    void ClickTab(int index);
+    int SelectDefaultTab();
+    int CurrentTabIndex() const { return currentTab_; }
+    ToolbarButtonRow* FileGroup() const { return fileGroup_.get(); }
+    ToolbarButtonRow* TabGroup() const { return tabGroup_.get(); }
+
+    // The zoom display: the active view's zoom in percent, else the default.
+    int GetCurrentZoomPercent(int fallback) const;
+    void SetZoomText();
+    QRect ZoomBoxRect() const { return zoomBox_; }
+    // The zoom menu under the anchor (screen); nothing without an active page view.
+    void ShowZoomMenu(const QRect& anchor, QWidget* parent);
+    void ShowFileMenu(QPoint screenPoint);
+
+    // The router's update pass for every button.
+    void UpdateCommandStates();
+    void OnThemeChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void BuildFileGroup();
+    void BuildTabGroup();
+    void ApplyTabColors();
+    bool FileGroupDocked() const;
+    bool TabGroupDocked() const;
+    bool ZoomDocked() const;
+    int TabIndexOf(const ToolbarButtonItem* item) const;
+    // Makes the tab current (unchecking the previous current item, the Hand rule) and tells
+    // the host.
+    void MakeTabCurrent(ToolbarButtonItem* tab, int index);
+    int GetZoomBoxWidth() const;
+
+    iVktEdt_AppHost* host_;
+    Services services_;
+    ToolbarConfiguration configuration_;
+    std::unique_ptr<ToolbarButtonRow> fileGroup_;
+    std::unique_ptr<ToolbarButtonRow> tabGroup_;
+    ToolbarButtonItem* hot_ = nullptr;
+    ToolbarButtonItem* current_ = nullptr;
+    int paneHeight_ = 0;
+    int currentTab_ = -1;
+    QRect zoomBox_;
+    bool zoomHot_ = false;
+    QPoint pressPoint_;
+    bool aligned_ = false;
+    QPointer<QObject> router_;
+};
+
+// The band of the main frame that holds the tool pane: not movable, painted in the rebar
+// colour with a line along its bottom.
+class CVktEdt_Rebar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit CVktEdt_Rebar(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,361 @@
+#include "toolbars/strip/TabToolStrip.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "toolbars/framework/ToolbarMenuButtonItem.h"
+#include "toolbars/layout/CustomTab.h"
+#include "toolbars/layout/ToolbarLayoutConfig.h"
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeChangedEvent.h"
+#include "ui/ThemeManager.h"
+
+namespace {
+
+constexpr int kBorderSlot = 416;
+constexpr int kBackgroundSlot = 417;
+constexpr int kHotBackgroundSlot = 418;
+constexpr int kCheckedBackgroundSlot = 419;
+constexpr int kTextSlot = 420;
+constexpr int kHotTextSlot = 421;
+constexpr int kCheckedTextSlot = 422;
+
+void ClearHot(ToolbarButtonItem* item) {
+    item->SetHot(false);
+    item->SetArrowHot(false);
+}
+
+}  // namespace
+
+TabToolStrip::TabToolStrip(QWidget* view, const ToolbarConfiguration* configuration)
+    : QWidget(view), configuration_(configuration) {
+    groups_.resize(kTabCount);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover, false);
+}
+
+TabToolStrip::~TabToolStrip() = default;
+
+QStringList TabToolStrip::HiddenIds() const {
+    return configuration_ ? configuration_->HiddenIdsToApply() : QStringList();
+}
+
+std::unique_ptr<ToolbarButtonRow> TabToolStrip::BuildGroup(int index) {
+    auto group = std::make_unique<ToolbarButtonRow>(this, false);
+    group->SetSpacing(kButtonSpacing);
+    if (index < kFixedTabCount) {
+        BuildTabButtons(static_cast<StripTab>(index), *group, this, ProtectPopups{});
+    } else if (!configuration_ || !configuration_->Custom().loaded ||
+               BuildCustomTab(this, *group, *configuration_) == 0) {
+        return nullptr;
+    }
+    return group;
+}
+
+bool TabToolStrip::SelectTab(int index) {
+    if (index < 0 || index >= kTabCount)
+        return false;
+    if (index == current_ && groups_[static_cast<size_t>(index)])
+        return true;
+    if (groups_[static_cast<size_t>(index)]) {
+        current_ = index;
+        update();
+        return true;
+    }
+    std::unique_ptr<ToolbarButtonRow> group = BuildGroup(index);
+    if (!group)
+        return false;
+    const QStringList hidden = HiddenIds();
+    if (!hidden.isEmpty())
+        group->ApplyHiddenIds(hidden, nullptr);
+    groups_[static_cast<size_t>(index)] = std::move(group);
+    current_ = index;
+    ApplyThemeColors();
+    UpdateCommandStates();
+    update();
+    return true;
+}
+
+int TabToolStrip::GetCurrentTabCommand() const {
+    if (current_ >= 0 && current_ < kFixedTabCount)
+        return kFixedTabCommands[current_];
+    if (current_ == kCustomTabIndex)
+        return kCustomTabCommand;
+    return -1;
+}
+
+ToolbarButtonRow* TabToolStrip::CurrentGroup() const {
+    return current_ >= 0 && current_ < kTabCount ? groups_[static_cast<size_t>(current_)].get() : nullptr;
+}
+
+QSize TabToolStrip::GetIdealSize() {
+    ToolbarButtonRow* group = CurrentGroup();
+    if (!group)
+        return {};
+    group->SetOrigin({kMarginX, kMarginY}, true);
+    const QRect rect = group->GetRect();
+    return {rect.width() + 2 * kMarginX, rect.height() + 2 * kMarginY};
+}
+
+void TabToolStrip::RecalcLayout() {
+    if (ToolbarButtonRow* group = CurrentGroup())
+        group->SetOrigin({kMarginX, kMarginY}, true);
+    update();
+}
+
+bool TabToolStrip::FitToWidth(int width) {
+    ToolbarButtonRow* group = CurrentGroup();
+    if (!group || width <= 0)
+        return false;
+    group->ApplyHiddenIds(HiddenIds(), nullptr);
+    if (width >= GetIdealSize().width())
+        return false;
+    std::span<const int> collapse;
+    if (current_ == static_cast<int>(StripTab::Read))
+        collapse = kReadCollapse;
+    else if (current_ == static_cast<int>(StripTab::Comment))
+        collapse = kCommentCollapse;
+    else
+        return false;
+    bool hidAny = false;
+    for (const int id : collapse) {
+        ToolbarButtonItem* item = group->FindItem(id);
+        if (!item || !item->IsVisible())
+            continue;
+        item->SetVisible(false);
+        hidAny = true;
+        if (width >= GetIdealSize().width())
+            break;
+    }
+    if (hidAny) {
+        group->TidySeparators();
+        RecalcLayout();
+    }
+    return hidAny;
+}
+
+ToolbarButtonItem* TabToolStrip::GetButtonAt(int index) const {
+    ToolbarButtonRow* group = CurrentGroup();
+    return group ? group->GetItem(index) : nullptr;
+}
+
+ToolbarButtonItem* TabToolStrip::FindButton(int id) const {
+    ToolbarButtonRow* group = CurrentGroup();
+    return group ? group->FindItem(id) : nullptr;
+}
+
+ToolbarButtonItem* TabToolStrip::HitTest(QPoint point) const {
+    ToolbarButtonRow* group = CurrentGroup();
+    return group ? group->HitTest(point) : nullptr;
+}
+
+ToolbarButtonItem* TabToolStrip::GetHotButton() const {
+    ToolbarButtonRow* group = CurrentGroup();
+    for (int i = 0; group && i < group->GetCount(); ++i) {
+        if (group->GetItem(i)->IsHot())
+            return group->GetItem(i);
+    }
+    return nullptr;
+}
+
+QRect TabToolStrip::ButtonsRect() const {
+    ToolbarButtonRow* group = CurrentGroup();
+    QRect united;
+    for (int i = 0; group && i < group->GetCount(); ++i) {
+        if (group->GetItem(i)->IsVisible())
+            united = united.united(group->GetItem(i)->Rect());
+    }
+    return united;
+}
+
+void TabToolStrip::SetButtonPopup(int id, QWidget* popup) {
+    if (ToolbarButtonItem* item = FindButton(id))
+        item->SetPopup(popup);
+}
+
+void TabToolStrip::SetButtonIcons(int id, const QImage* image, const QImage* checkedImage) {
+    ToolbarButtonItem* item = FindButton(id);
+    if (!item || item->NormalImage() == image)
+        return;
+    item->SetImages(image, checkedImage, nullptr);
+    update(item->Rect().adjusted(-2, -2, 2, 2));
+}
+
+void TabToolStrip::UpdateButton(int id, bool hot, bool checked) {
+    ToolbarButtonItem* item = FindButton(id);
+    if (!item)
+        return;
+    item->SetHot(hot);
+    if (!hot)
+        item->SetArrowHot(false);
+    item->SetChecked(checked);
+    update(item->Rect().adjusted(-4, -4, 4, 4));
+}
+
+void TabToolStrip::SetButtonCallback(int id, ToolbarButtonItem::ClickCallback callback) {
+    for (int index = 0; index <= current_ && index < kTabCount; ++index) {
+        ToolbarButtonRow* group = groups_[static_cast<size_t>(index)].get();
+        if (ToolbarButtonItem* item = group ? group->FindItem(id) : nullptr)
+            item->SetClickCallback(callback);
+    }
+}
+
+void TabToolStrip::UpdateCommandStates() {
+    ToolbarButtonRow* group = CurrentGroup();
+    for (int i = 0; group && i < group->GetCount(); ++i) {
+        ToolbarButtonItem* item = group->GetItem(i);
+        if (!item->IsSeparator())
+            item->UpdateCmdUI();
+    }
+}
+
+void TabToolStrip::ApplyThemeColors() {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    for (const auto& group : groups_) {
+        for (int i = 0; group && i < group->GetCount(); ++i) {
+            ToolbarButtonItem* item = group->GetItem(i);
+            item->SetTextColors(theme->Color(kTextSlot), theme->Color(kHotTextSlot), theme->Color(kCheckedTextSlot));
+            item->SetBackgroundColors(theme->Color(kHotBackgroundSlot), 0x00FFFFFF, theme->Color(kCheckedBackgroundSlot));
+        }
+    }
+}
+
+void TabToolStrip::ConnectRouter() {
+    CommandRouter* router = FindCommandRouter(this);
+    if (router == router_)
+        return;
+    if (router_)
+        disconnect(router_, nullptr, this, nullptr);
+    router_ = router;
+    if (router)
+        connect(router, &CommandRouter::Updated, this, &TabToolStrip::UpdateCommandStates);
+}
+
+void TabToolStrip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ConnectRouter();
+    UpdateCommandStates();
+}
+
+bool TabToolStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        ToolbarButtonItem* item = HitTest(help->pos());
+        if (item && !item->Tooltip().isEmpty())
+            QToolTip::showText(help->globalPos(), item->Tooltip(), this, item->Rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == ThemeChangedEventType() || event->type() == QEvent::ApplicationPaletteChange) {
+        ApplyThemeColors();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void TabToolStrip::paintEvent(QPaintEvent*) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const uint32_t background = theme->Color(kBackgroundSlot) | 0xFF000000u;
+    DrawRoundRect(painter, QRect(0, 0, width() - 1, height() - 1), kCorner, 1, theme->Color(kBorderSlot), true,
+                  background);
+    if (ToolbarButtonRow* group = CurrentGroup())
+        group->Paint(painter);
+}
+
+void TabToolStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (width() > 0 && height() > 0)
+        RecalcLayout();
+}
+
+void TabToolStrip::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    ToolbarButtonItem* target = HitTest(point);
+    auto* menuTarget = dynamic_cast<ToolbarMenuButtonItem*>(target);
+    if (target && target->IsChecked() && !(menuTarget && menuTarget->UnchecksOnClick()))
+        return;
+    ToolbarButtonItem* hot = GetHotButton();
+    if (hot && hot != target) {
+        ClearHot(hot);
+        update(hot->Rect().adjusted(-2, -2, 2, 2));
+    }
+    if (target) {
+        const QPointer<TabToolStrip> self = this;
+        target->OnLButtonDown(point);
+        if (!self)
+            return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TabToolStrip::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    ToolbarButtonItem* target = HitTest(point);
+    auto* menuTarget = dynamic_cast<ToolbarMenuButtonItem*>(target);
+    if (target && target->IsChecked() && !(menuTarget && menuTarget->UnchecksOnClick()))
+        return;
+    const QPointer<TabToolStrip> self = this;
+    if (target)
+        target->OnLButtonUp(point);
+    if (!self)
+        return;
+    if (ToolbarButtonRow* group = CurrentGroup()) {
+        for (int i = 0; i < group->GetCount(); ++i)
+            group->GetItem(i)->SetPressed(false);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TabToolStrip::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    setCursor(Qt::ArrowCursor);
+    ToolbarButtonItem* target = HitTest(point);
+    ToolbarButtonItem* hot = GetHotButton();
+    if (target) {
+        if (hot && hot != target) {
+            ClearHot(hot);
+            update(hot->Rect().adjusted(-2, -2, 2, 2));
+        }
+        if (target->IsSplit())
+            target->SetArrowHot(target->IsPointInArrow(point));
+        if (target->IsChecked() && target->IsSplit() && target->IsPointInArrow(point)) {
+            if (!target->IsHot()) {
+                target->SetHot(true);
+                update();
+            }
+            if (target->Popup())
+                target->Popup()->hide();
+        } else if (target->IsChecked()) {
+            target->OnMouseEnter();
+        } else if (!target->IsHot()) {
+            target->SetHot(true);
+            update();
+        }
+    } else if (hot) {
+        ClearHot(hot);
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TabToolStrip::leaveEvent(QEvent* event) {
+    if (ToolbarButtonRow* group = CurrentGroup()) {
+        for (int i = 0; i < group->GetCount(); ++i) {
+            ToolbarButtonItem* item = group->GetItem(i);
+            item->SetPressed(false);
+            ClearHot(item);
+        }
+    }
+    update();
+    QWidget::leaveEvent(event);
+}

@@ -1,0 +1,91 @@
+// TabToolStrip: the small rounded bar near the top of a page view that shows the buttons of
+// the tool pane's current tab. It keeps one button group per tab, built the first time the
+// tab is selected and kept for the strip's life, paints only the current one, hands mouse
+// events and the router's update passes to its buttons and shows their tooltips. Its
+// buttons send their commands to the strip's parent view through the window's command
+// router; the view gives the drop-down buttons their click callbacks.
+//
+// Tab indexes: 0 Read .. 6 Tool (TabButtonSets.h), then the custom tab of the UI
+// configuration (kCustomTabIndex). UI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/strip/TabButtonSets.h"
+
+class ToolbarButtonRow;
+class ToolbarConfiguration;
+
+class TabToolStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCustomTabIndex = kFixedTabCount;
+    static constexpr int kTabCount = kFixedTabCount + 1;
+    static constexpr int kButtonSpacing = 8;
+    static constexpr int kCorner = 10;
+    // Margins around the buttons (toolbar metrics B and C).
+    static constexpr int kMarginX = 10;
+    static constexpr int kMarginY = 4;
+    // Tabs whose buttons may give way when the strip is too narrow, in the order they go.
+    static constexpr int kReadCollapse[] = {34722, 34723, 34724, 34725};
+    static constexpr int kCommentCollapse[] = {34722, 34723, 34721};
+
+    // The configuration (hidden buttons, custom tab) is read when a tab is built and when
+    // the strip is fitted; null means none. It must outlive the strip.
+    explicit TabToolStrip(QWidget* view, const ToolbarConfiguration* configuration = nullptr);
+    ~TabToolStrip() override;
+
+    // Makes the tab current, building its buttons on first use; false (the previous tab
+    // stays) for an index out of range or a custom tab without buttons.
+    bool SelectTab(int index);
+    int CurrentIndex() const { return current_; }
+    // The command of the current tab's button; -1 without one.
+    int GetCurrentTabCommand() const;
+    // Shows every button the configuration does not hide, then hides optional ones until the
+    // strip fits the width; true when it hid some.
+    bool FitToWidth(int width);
+    // The current buttons laid out at the margins, plus the margins; empty without a tab.
+    QSize GetIdealSize();
+    void RecalcLayout();
+
+    ToolbarButtonRow* CurrentGroup() const;
+    ToolbarButtonItem* GetButtonAt(int index) const;
+    ToolbarButtonItem* FindButton(int id) const;
+    ToolbarButtonItem* HitTest(QPoint point) const;
+    ToolbarButtonItem* GetHotButton() const;
+    // The union of the visible buttons, in the strip's coordinates; empty without a tab.
+    QRect ButtonsRect() const;
+    void SetButtonPopup(int id, QWidget* popup);
+    void SetButtonIcons(int id, const QImage* image, const QImage* checkedImage);
+    void UpdateButton(int id, bool hot, bool checked);
+    // Every built tab up to the current one: the first button with the id gets the callback.
+    void SetButtonCallback(int id, ToolbarButtonItem::ClickCallback callback);
+    // The router's update pass for the current tab's buttons.
+    void UpdateCommandStates();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<ToolbarButtonRow> BuildGroup(int index);
+    void ApplyThemeColors();
+    QStringList HiddenIds() const;
+    void ConnectRouter();
+
+    const ToolbarConfiguration* configuration_;
+    std::vector<std::unique_ptr<ToolbarButtonRow>> groups_;
+    int current_ = -1;
+    QPointer<QObject> router_;
+};

@@ -1,0 +1,94 @@
+#include "toolbars/strip/ViewToolStrip.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+#include "shell/host/iVktEdt_AppHost.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "ui/kit/OverlayShadows.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/ToolGroups.h"
+
+ViewToolStrip::ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host) : view_(view), host_(host) {
+    CVktEdt_ToolPane* pane = Pane();
+    strip_ = new TabToolStrip(&view, pane ? &pane->Configuration() : nullptr);
+    const int tab = pane ? pane->CurrentTabIndex() : 0;
+    if (!strip_->SelectTab(tab))
+        strip_->SelectTab(0);
+    InstallCallbacks();
+    host_.AddTabListener(this);
+    view_.installEventFilter(this);
+    Place();
+    strip_->show();
+    // The view paints the strip's shadow.
+    RegisterOverlayOwner(&view_);
+    UpdateOwnerShadow(&view_, strip_, kShadowKind, kShadowRadius);
+}
+
+ViewToolStrip::~ViewToolStrip() {
+    host_.RemoveTabListener(this);
+    UnregisterShadowOwner(strip_);
+    view_.removeEventFilter(this);
+    delete strip_.data();
+}
+
+CVktEdt_ToolPane* ViewToolStrip::Pane() const {
+    QWidget* window = view_.window();
+    return window ? window->findChild<CVktEdt_ToolPane*>() : nullptr;
+}
+
+void ViewToolStrip::InstallCallbacks() {
+    if (!strip_)
+        return;
+    QPointer<TabToolStrip> strip = strip_;
+    CVktEdt_PDFView* view = &view_;
+    strip_->SetButtonCallback(strip_buttons::kDisplayMode, [view, strip](QWidget*, QPoint at) {
+        view->ShowDisplayModeMenu(at);
+        if (strip)
+            strip->UpdateButton(strip_buttons::kDisplayMode, false, false);
+    });
+    for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
+                             tool_group_buttons::kMeasuring, tool_group_buttons::kMedia}) {
+        strip_->SetButtonCallback(button, [view, strip, button](QWidget*, QPoint at) {
+            view->ShowToolGroupMenu(button, at);
+            if (strip)
+                strip->UpdateCommandStates();
+        });
+    }
+}
+
+void ViewToolStrip::Place() {
+    if (!strip_)
+        return;
+    const int width = view_.width();
+    strip_->FitToWidth(width - 2 * kInset);
+    const QSize size = strip_->GetIdealSize();
+    const int x = std::max(kInset, (width - size.width()) / 2);
+    strip_->setGeometry(x, kTop, size.width(), size.height());
+    strip_->RecalcLayout();
+    if (CVktEdt_ToolPane* pane = Pane(); pane && view_.isVisible())
+        pane->CenterTabsAt(strip_->mapToGlobal(QPoint(size.width() / 2, 0)).x());
+}
+
+void ViewToolStrip::OnTabChanged(int tabId) {
+    if (!strip_ || !strip_->SelectTab(tabId))
+        return;
+    InstallCallbacks();
+    Place();
+}
+
+bool ViewToolStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_) {
+        if (event->type() == QEvent::Resize) {
+            Place();
+        } else if (event->type() == QEvent::Show && strip_) {
+            if (CVktEdt_ToolPane* pane = Pane())
+                pane->SelectTabButton(strip_->GetCurrentTabCommand());
+            Place();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,45 @@
+// The tab tool strip of one page view: made with the view, placed at the top of its page
+// area (centred, narrowed when the view is narrow), switched when the tool pane's tab
+// changes, and given the view's drop-down menus for its drop-down buttons. The tool pane's
+// tab buttons are centred over it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "shell/host/iVktEdt_Listeners.h"
+#include "toolbars/strip/TabToolStrip.h"
+
+class CVktEdt_PDFView;
+class CVktEdt_ToolPane;
+class iVktEdt_AppHost;
+
+class ViewToolStrip : public QObject, public iVktEdt_TabListener {
+public:
+    static constexpr int kInset = 12;  // the least room left on either side
+    static constexpr int kTop = 6;
+    // The strip's shadow: the popup shadow without border, around its 10-pixel corners.
+    static constexpr int kShadowKind = 0;
+    static constexpr float kShadowRadius = 5.0f;
+
+    ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host);
+    ~ViewToolStrip() override;
+
+    TabToolStrip* Strip() const { return strip_; }
+    // Fits the strip to the view's width and places it; the pane's tabs follow it.
+    void Place();
+
+    // iVktEdt_TabListener
+    void OnTabChanged(int tabId) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CVktEdt_ToolPane* Pane() const;
+    void InstallCallbacks();
+
+    CVktEdt_PDFView& view_;
+    iVktEdt_AppHost& host_;
+    QPointer<TabToolStrip> strip_;
+};

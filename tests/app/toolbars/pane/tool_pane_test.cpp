@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <vector>
+
+#include "shell/host/AppHostCore.h"
+#include "toolbar_fixture.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+
+namespace {
+
+struct TabRecorder : iVktEdt_TabListener {
+    void OnTabChanged(int tabId) override { tabs.push_back(tabId); }
+    std::vector<int> tabs;
+};
+
+class ToolPaneTest : public ToolbarTest {
+protected:
+    void SetUp() override {
+        ToolbarTest::SetUp();
+        host.AddTabListener(&recorder);
+        pane = new CVktEdt_ToolPane(&host, {}, window.owner);
+        pane->resize(1000, 60);
+        pane->RecalcLayout();
+        pane->SetAligned(true);
+        window.window->show();
+    }
+    void TearDown() override {
+        host.RemoveTabListener(&recorder);
+        ToolbarTest::TearDown();
+    }
+    void Click(QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, pane->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pane, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pane->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pane, &release);
+    }
+    QPoint TabCentre(int command) { return pane->TabGroup()->FindItem(command)->Rect().center(); }
+
+    RecordingWindow window;
+    AppHostCore host;
+    TabRecorder recorder;
+    CVktEdt_ToolPane* pane = nullptr;
+};
+
+TEST_P(ToolPaneTest, HoldsTheFileButtonsAndTheSevenTabs) {
+    std::vector<int> files;
+    for (int i = 0; i < pane->FileGroup()->GetCount(); ++i)
+        files.push_back(pane->FileGroup()->GetItem(i)->CommandId());
+    EXPECT_EQ(files, std::vector<int>({34322, 33078, 57603, 57607, 134, 57643, 57644}));
+    std::vector<QString> tabs;
+    for (int i = 0; i < pane->TabGroup()->GetCount(); ++i)
+        tabs.push_back(pane->TabGroup()->GetItem(i)->Text());
+    EXPECT_EQ(tabs, std::vector<QString>({"Read", "Edit", "Comment", "Convert", "Organize", "Protect", "Tool"}));
+    EXPECT_EQ(pane->CurrentTabIndex(), 0);
+    EXPECT_TRUE(pane->TabGroup()->GetItem(0)->IsChecked());
+    EXPECT_EQ(pane->FileGroup()->FindItem(57603)->Tooltip(), QStringLiteral("Save"));
+}
+
+TEST_P(ToolPaneTest, ClickingATabMakesItCurrentTellsTheViewsAndSendsItsCommand) {
+    recorder.tabs.clear();
+    Click(TabCentre(33040));
+    EXPECT_EQ(pane->CurrentTabIndex(), 4);
+    EXPECT_EQ(recorder.tabs, std::vector<int>({4}));
+    EXPECT_EQ(window.sent, std::vector<int>({33040}));
+    EXPECT_TRUE(pane->TabGroup()->FindItem(33040)->IsChecked());
+    EXPECT_FALSE(pane->TabGroup()->FindItem(33037)->IsChecked());
+    // The current tab again: no change of tab, the command once more.
+    Click(TabCentre(33040));
+    EXPECT_EQ(recorder.tabs.size(), 1u);
+    EXPECT_EQ(window.sent, std::vector<int>({33040, 33040}));
+}
+
+TEST_P(ToolPaneTest, FileButtonsSendTheirCommandsThroughTheRouter) {
+    Click(pane->FileGroup()->FindItem(57607)->Rect().center());
+    Click(pane->FileGroup()->FindItem(57643)->Rect().center());
+    EXPECT_EQ(window.sent, std::vector<int>({57607, 57643}));
+    // A file button becomes the current item: the tab is unchecked, and pressing a tab
+    // makes it current again.
+    EXPECT_FALSE(pane->TabGroup()->FindItem(33037)->IsChecked());
+    recorder.tabs.clear();
+    Click(TabCentre(33037));
+    EXPECT_EQ(recorder.tabs, std::vector<int>({0}));
+}
+
+TEST_P(ToolPaneTest, DisabledCommandsAreShownDisabledAndIgnored) {
+    window.answers[134].enabled = false;
+    window.router->UpdateAll();
+    ToolbarButtonItem* email = pane->FileGroup()->FindItem(134);
+    EXPECT_TRUE(email->IsDisabled());
+    Click(email->Rect().center());
+    EXPECT_TRUE(window.sent.empty());
+}
+
+TEST_P(ToolPaneTest, TheCustomTabComesAndGoesWithTheConfiguration) {
+    pane->ApplyUiConfiguration(
+        R"({"config":{"layout":{"toolbar_custom":{"name":"My Tools","buttons":["ID_MBTN_VIEW_ZOOMIN"]},)"
+        R"("toolbar_hidden":["ID_FILE_EMAIL","ID_MBTN_CONVERT_GROUP"]}}})");
+    ToolbarButtonItem* custom = pane->TabGroup()->FindItem(34890);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_TRUE(custom->IsVisible());
+    EXPECT_EQ(custom->Text(), QStringLiteral("My Tools"));
+    EXPECT_FALSE(pane->FileGroup()->FindItem(134)->IsVisible());
+    EXPECT_FALSE(pane->TabGroup()->FindItem(33042)->IsVisible());
+    recorder.tabs.clear();
+    Click(custom->Rect().center());
+    EXPECT_EQ(recorder.tabs, std::vector<int>({7}));
+    // The custom and plugin tabs also send the Read tab's command.
+    EXPECT_EQ(window.sent, std::vector<int>({33037, 34890}));
+
+    pane->ApplyUiConfiguration(R"({"config":{"layout":{}}})");
+    EXPECT_FALSE(pane->TabGroup()->FindItem(34890)->IsVisible());
+    EXPECT_TRUE(pane->FileGroup()->FindItem(134)->IsVisible());
+    EXPECT_NE(pane->CurrentTabIndex(), 7) << "a hidden tab does not stay current";
+}
+
+TEST_P(ToolPaneTest, TheTabsCentreOverAPointWithoutTouchingTheFileGroup) {
+    const QRect tabs = pane->TabGroup()->GetRect();
+    const int centre = pane->mapToGlobal(QPoint(700, 0)).x();
+    pane->CenterTabsAt(centre);
+    const QRect moved = pane->TabGroup()->GetRect();
+    EXPECT_EQ(moved.x() + moved.width() / 2, 700);
+    EXPECT_EQ(moved.width(), tabs.width());
+    // Far to the left: the tabs stay where they are.
+    pane->CenterTabsAt(pane->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(pane->TabGroup()->GetRect(), moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ToolPaneTest, testing::Values(false, true));
+
+}  // namespace

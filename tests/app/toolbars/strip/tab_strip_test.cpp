@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <vector>
+
+#include "toolbar_fixture.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarMenuButtonItem.h"
+#include "toolbars/layout/ToolbarLayoutConfig.h"
+#include "toolbars/strip/TabToolStrip.h"
+
+namespace {
+
+class StripTest : public ToolbarTest {
+protected:
+    void SetUp() override {
+        ToolbarTest::SetUp();
+        strip = new TabToolStrip(window.owner, &configuration);
+    }
+    void Click(QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(strip, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(strip, &release);
+    }
+    void Show() {
+        strip->resize(strip->GetIdealSize());
+        window.window->show();
+        strip->show();
+    }
+
+    RecordingWindow window;
+    ToolbarConfiguration configuration;
+    TabToolStrip* strip = nullptr;
+};
+
+TEST_P(StripTest, EveryTabBuildsItsSetWithItsIdsInOrder) {
+    const std::vector<std::vector<int>> expected = {
+        {34720, 33078, 34721, 34722, 34723, 34724, 34725, 33078, 34727, 34728, 33078, 34729},
+        {34720, 33078, 34721, 34722, 34723, 33078, 12782, 12783, 12784, 12787, 33078, 12790, 12811, 12789, 12813,
+         33078, 12808, 33078, 34729},
+        {33078, 34721, 33078, 12793, 12794, 12795, 33078, 33109, 33200, 33201, 12802, 33202, 33078, 12792},
+        {12821, 12822, 12823, 12825, 33078, 34729},
+        {12804, 33047, 12805, 12806, 12810, 33078, 33057, 12807, 12809},
+        {12814, 12815, 33078, 12816, 12821, 33078, 12820, 12891, 33078, 34729},
+        {12826, 34176, 33948, 12828, 34990, 34729},
+    };
+    const int commands[] = {33037, 33038, 33039, 33042, 33040, 33041, 33044};
+    for (int tab = 0; tab < 7; ++tab) {
+        ASSERT_TRUE(strip->SelectTab(tab)) << tab;
+        EXPECT_EQ(strip->GetCurrentTabCommand(), commands[tab]);
+        std::vector<int> ids;
+        for (int i = 0; strip->GetButtonAt(i); ++i)
+            ids.push_back(strip->GetButtonAt(i)->CommandId());
+        EXPECT_EQ(ids, expected[static_cast<size_t>(tab)]) << "tab " << tab;
+    }
+}
+
+TEST_P(StripTest, ButtonsShowImagesOnlyWithTheirTextsAsTooltips) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    ToolbarButtonItem* zoomOut = strip->FindButton(34722);
+    ASSERT_NE(zoomOut, nullptr);
+    EXPECT_EQ(zoomOut->Tooltip(), QStringLiteral("Zoom out\nCtrl+Mouse Scroll"));
+    // The disabled image is the greyed one of the view set, not the normal one.
+    EXPECT_NE(zoomOut->DisabledImage(), nullptr);
+    EXPECT_NE(zoomOut->DisabledImage(), zoomOut->NormalImage());
+    ToolbarButtonItem* ai = strip->FindButton(34729);
+    EXPECT_EQ(ai->Text(), QStringLiteral("AI Assistant"));
+    EXPECT_FALSE(ai->ShowsText());
+    EXPECT_TRUE(ai->HasDropDown());
+    ASSERT_TRUE(strip->SelectTab(4));
+    for (int i = 0; strip->GetButtonAt(i); ++i)
+        EXPECT_FALSE(strip->GetButtonAt(i)->HasDropDown()) << strip->GetButtonAt(i)->CommandId();
+}
+
+TEST_P(StripTest, ClicksOnButtonsReachTheRouter) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    Show();
+    ToolbarButtonItem* zoomIn = strip->FindButton(34723);
+    ToolbarButtonItem* rotate = strip->FindButton(34725);
+    Click(zoomIn->Rect().center());
+    Click(rotate->Rect().center());
+    EXPECT_EQ(window.sent, std::vector<int>({34723, 34725}));
+    // A press on one button and a release on another sends nothing.
+    QMouseEvent press(QEvent::MouseButtonPress, zoomIn->Rect().center(), QPointF(), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(strip, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, rotate->Rect().center(), QPointF(), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(strip, &release);
+    EXPECT_EQ(window.sent.size(), 2u);
+}
+
+TEST_P(StripTest, TheRoutersAnswersEnableAndCheckTheButtons) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    Show();
+    window.answers[34728].enabled = false;
+    window.answers[34721].checked = true;
+    window.router->UpdateAll();
+    EXPECT_TRUE(strip->FindButton(34728)->IsDisabled());
+    EXPECT_TRUE(strip->FindButton(34721)->IsChecked());
+    Click(strip->FindButton(34728)->Rect().center());
+    // A checked button that does not uncheck on a click ignores it.
+    Click(strip->FindButton(34721)->Rect().center());
+    EXPECT_TRUE(window.sent.empty());
+}
+
+TEST_P(StripTest, CheckedCommentToolsSendTheirCommandAgainAndUncheck) {
+    ASSERT_TRUE(strip->SelectTab(2));
+    Show();
+    ToolbarButtonItem* highlight = strip->FindButton(12793);
+    highlight->SetChecked(true);
+    Click(highlight->Rect().center());
+    EXPECT_EQ(window.sent, std::vector<int>({12793}));
+    EXPECT_FALSE(highlight->IsChecked());
+}
+
+TEST_P(StripTest, TheDrawingToolsArrowRunsTheCallbackAndItsMainPartTheCommand) {
+    ASSERT_TRUE(strip->SelectTab(2));
+    Show();
+    int calls = 0;
+    strip->SetButtonCallback(33109, [&](QWidget* target, QPoint) {
+        EXPECT_EQ(target, window.owner) << "the callback gets the view";
+        ++calls;
+    });
+    ToolbarButtonItem* drawing = strip->FindButton(33109);
+    const QRect arrow = drawing->ArrowPartRect();
+    Click(arrow.center());
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(window.sent.empty());
+    drawing->SetChecked(false);
+    Click(drawing->GetMainPartRect().center());
+    EXPECT_EQ(window.sent, std::vector<int>({33109}));
+}
+
+TEST_P(StripTest, FitToWidthHidesOptionalButtonsOnlyAsFarAsNeeded) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    const int full = strip->GetIdealSize().width();
+    EXPECT_FALSE(strip->FitToWidth(full));
+    EXPECT_TRUE(strip->FitToWidth(full - 1));
+    EXPECT_FALSE(strip->FindButton(34722)->IsVisible());
+    EXPECT_TRUE(strip->FindButton(34723)->IsVisible());
+    EXPECT_TRUE(strip->FitToWidth(10));
+    for (int id : {34722, 34723, 34724, 34725})
+        EXPECT_FALSE(strip->FindButton(id)->IsVisible()) << id;
+    // A wide view gets them back.
+    EXPECT_FALSE(strip->FitToWidth(full + 100));
+    for (int id : {34722, 34723, 34724, 34725})
+        EXPECT_TRUE(strip->FindButton(id)->IsVisible()) << id;
+    // Only the hand gives way on the Comment tab; other tabs hide nothing.
+    ASSERT_TRUE(strip->SelectTab(2));
+    EXPECT_TRUE(strip->FitToWidth(10));
+    EXPECT_FALSE(strip->FindButton(34721)->IsVisible());
+    ASSERT_TRUE(strip->SelectTab(4));
+    EXPECT_FALSE(strip->FitToWidth(10));
+}
+
+TEST_P(StripTest, ConfiguredHiddenButtonsStayHiddenThroughFitting) {
+    configuration.Apply(R"({"config":{"layout":{"toolbar_hidden":["ID_MBTN_VIEW_TRANSDOC"]}}})");
+    ASSERT_TRUE(strip->SelectTab(0));
+    EXPECT_FALSE(strip->FindButton(34728)->IsVisible());
+    strip->FitToWidth(5000);
+    EXPECT_FALSE(strip->FindButton(34728)->IsVisible());
+}
+
+TEST_P(StripTest, TheCustomTabNeedsAConfiguration) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    EXPECT_FALSE(strip->SelectTab(TabToolStrip::kCustomTabIndex));
+    EXPECT_EQ(strip->CurrentIndex(), 0);
+    EXPECT_FALSE(strip->SelectTab(-1));
+    EXPECT_FALSE(strip->SelectTab(TabToolStrip::kTabCount));
+    EXPECT_EQ(strip->GetCurrentTabCommand(), 33037);
+}
+
+TEST_P(StripTest, PaintsItsCardInThePaletteColours) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    Show();
+    QImage image(strip->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    strip->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Between two buttons lies the strip's background; the corner stays clear.
+    const ToolbarButtonItem* a = strip->FindButton(34722);
+    const QPoint between(a->Rect().right() + 4, a->Rect().center().y());
+    EXPECT_TRUE(Near(image.pixel(between), theme->Color(417) | 0xFF000000u)) << std::hex << image.pixel(between);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, StripTest, testing::Values(false, true));
+
+}  // namespace
