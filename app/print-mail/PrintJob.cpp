@@ -171,6 +171,12 @@ bool PrintJob::Finish(PrintOutcome outcome) {
     bool placed = false;
     if (outcome == PrintOutcome::Printed) {
         if (PrinterList::IsPdfFilePrinter(preparedPrinter_)) {
+            // The new file keeps the permissions of the one it replaces; a new one may be
+            // read by others, as files the user saves are.
+            const QFileInfo old(pdfFile_);
+            QFile::setPermissions(partialPdf_, old.exists() ? old.permissions()
+                                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                                  QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
             std::error_code failed;
             std::filesystem::rename(std::filesystem::path(partialPdf_.toStdU16String()),
                                     std::filesystem::path(pdfFile_.toStdU16String()), failed);
