@@ -55,6 +55,10 @@ constexpr StringEntry kStrings[] = {
     {strings::kDeleteBookmark, "Delete bookmark"},
     {strings::kAddBookmark, "Add bookmark"},
     {strings::kRenameBookmark, "Rename bookmark"},
+    {strings::kNormalSearch, "Normal search"},
+    {strings::kSearchAndReplace, "Search && Replace"},
+    {strings::kAdvancedSearch, "Advanced search"},
+    {strings::kStopSearch, "Stop"},
     {strings::kMoreSettings, "More Settings"},
     {strings::kSampleAddress, "name@example.com"},
     {strings::kCloudNoFilesYet, "No cloud files yet."},
@@ -103,6 +107,8 @@ constexpr StringEntry kStrings[] = {
     {strings::kDefaultReaderFailed, "Pelcaro could not be made the default program for PDF files."},
     {strings::kShowInFolderFailed, "The folder of this document could not be shown."},
     {strings::kKeepOnePage, "A document keeps at least one page. Leave at least one page unselected to delete the others."},
+    {strings::kReplaceUnavailable,
+     "Replacing text is not available yet: this version cannot edit the paragraphs of a page. The document is unchanged."},
     {strings::kAppTitle, "Pelcaro"},
 };
 

@@ -38,6 +38,10 @@ enum : unsigned {
     kNoLayer = 34251,
     kCloudEmptyTitle = 34271,
     kCloudEmptyHint = 34272,
+    kNormalSearch = 34348,
+    kSearchAndReplace = 34349,
+    kAdvancedSearch = 34350,
+    kStopSearch = 34352,
     kPanelOptions = 34324,
     kEnlargeThumbnails = 34325,
     kReduceThumbnails = 34326,
@@ -91,6 +95,7 @@ enum : unsigned {
     kDefaultReaderFailed = 36303,
     kShowInFolderFailed = 36304,
     kKeepOnePage = 36401,
+    kReplaceUnavailable = 36481,
     kAppTitle = 57344,
 };
 

@@ -1,0 +1,61 @@
+// AdvancedSearchDlg: the advanced search window. It searches the current document, all open
+// documents or the PDF files of a folder (and every folder below it) for a text, and lists
+// each document with matches and each match; a click on one opens the document and shows the
+// match in its page view. Its two pages take turns: the options, then the results. Closing
+// the window only hides it; a search goes on while it is hidden.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+#include "view/find/SearchCopy.h"
+
+class AdvancedSearchOptionsDlg;
+class AdvancedSearchResultsDlg;
+class iVktEdt_AppHost;
+class iVktEdt_Document;
+
+// What the panel asks the advanced search window to search.
+struct AdvancedSearchRequest {
+    QString text;
+    QString folder;
+    bool currentDocument = false;
+    bool allOpenDocuments = false;
+};
+
+class AdvancedSearchDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 300;
+    static constexpr int kResultsHeight = 460;
+
+    using DocumentList = std::function<std::vector<iVktEdt_Document*>()>;
+
+    // The host must outlive the window.
+    AdvancedSearchDlg(iVktEdt_AppHost& host, DocumentList openDocuments, QWidget* parent = nullptr);
+    ~AdvancedSearchDlg() override;
+
+    // Puts the request on the options page and starts its search.
+    void StartRequest(const AdvancedSearchRequest& request);
+    // Starts a search from the options page.
+    void Start();
+
+    AdvancedSearchOptionsDlg* Options() const { return options_; }
+    AdvancedSearchResultsDlg* Results() const { return results_; }
+
+private:
+    // What the chosen place to search names, as the results page shows it.
+    QString LocationText() const;
+    // Shows one match: opens its document and points its page view at it.
+    void ShowMatch(const QString& path, int page, const std::vector<PageRect>& rects);
+    void ShowOptions();
+
+    iVktEdt_AppHost& host_;
+    DocumentList openDocuments_;
+    AdvancedSearchOptionsDlg* options_;
+    AdvancedSearchResultsDlg* results_;
+    // Copies of open documents that cannot be read from their files as they are.
+    SearchCopy copies_;
+};

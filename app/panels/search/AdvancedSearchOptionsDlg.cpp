@@ -1,0 +1,259 @@
+#include "panels/search/AdvancedSearchOptionsDlg.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "panels/search/PanelPaint.h"
+#include "panels/search/SearchPanelIds.h"
+#include "shell/lang/Localize.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_ImageButton.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_RadioButton.h"
+
+using namespace search_panel;
+
+namespace {
+
+constexpr int kMargin = 15;
+constexpr int kTitleHeight = 20;
+constexpr int kChoiceHeight = 22;
+constexpr int kBoxHeight = 30;
+constexpr int kBrowseWidth = 30;
+constexpr int kGap = 8;
+constexpr int kButtonWidth = 93;
+constexpr int kButtonHeight = 30;
+constexpr int kNormalPixels = 14;
+constexpr int kBrowseResource = 716;
+constexpr int kBrowsePage = 2;
+constexpr int kBrowseImageSize = 32;
+constexpr int kIconGap = 10;
+
+QFont PageFont(bool bold) {
+    QFont font(CVktEdt_ThemeManager::GetInstance()->FaceName());
+    font.setPixelSize(kNormalPixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename T>
+T* Control(T* widget, int id, bool bold = false) {
+    SetControlId(widget, id);
+    widget->setFont(PageFont(bold));
+    return widget;
+}
+
+}  // namespace
+
+AdvancedSearchOptionsDlg::AdvancedSearchOptionsDlg(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    locationTitle_ = Control(new QLabel(QStringLiteral("File Location"), this), kCtlLocationTitle, true);
+    current_ = Control(new CVktEdt_RadioButton(QStringLiteral("Current document"), this), kCtlScopeCurrent);
+    allOpen_ = Control(new CVktEdt_RadioButton(QStringLiteral("All open document"), this), kCtlScopeAllOpen);
+    folder_ = Control(new CVktEdt_RadioButton(QStringLiteral("Browse folder"), this), kCtlScopeFolder);
+    folderBox_ = Control(new CVktEdt_Edit(this), kCtlFolder);
+    browse_ = Control(new CVktEdt_ImageButton(this), kCtlBrowse);
+    searchTitle_ = Control(new QLabel(QStringLiteral("Search"), this), kCtlSearchTitle, true);
+    searchBox_ = Control(new CVktEdt_Edit(this), kCtlFindText);
+    matchCaseBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Match case"), this), kCtlMatchCase);
+    wholeWordBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Whole word only"), this), kCtlWholeWord);
+    commentsBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Include comments"), this), kCtlIncludeComments);
+    bookmarksBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Include bookmarks"), this), kCtlIncludeBookmarks);
+    attachmentsBox_ =
+        Control(new CVktEdt_CheckBox(QStringLiteral("Inclue attachment"), this), kCtlIncludeAttachments);
+    search_ = Control(new CVktEdt_PushButton(QStringLiteral("Search"), this), kCtlStartSearch);
+    cancel_ = Control(new CVktEdt_PushButton(QStringLiteral("Cancel"), this), kCtlCancel);
+    LocalizeDialog(this, kAdvancedOptionsDialog);
+
+    const uint32_t page = CVktEdt_ThemeManager::GetInstance()->Color(kSlotPage);
+    for (CVktEdt_RadioButton* choice : {current_, allOpen_, folder_}) {
+        choice->SetBackgroundColor(page);
+        for (CVktEdt_RadioButton* peer : {current_, allOpen_, folder_}) {
+            if (peer != choice)
+                choice->AddToGroup(peer);
+        }
+    }
+    for (CVktEdt_CheckBox* box : {matchCaseBox_, wholeWordBox_, commentsBox_, bookmarksBox_, attachmentsBox_})
+        box->SetBackgroundColor(page);
+    // The comments, bookmarks and attachments options are shown but not searched yet.
+    for (CVktEdt_CheckBox* box : {commentsBox_, bookmarksBox_, attachmentsBox_})
+        box->setEnabled(false);
+    search_->SetLook(CVktEdt_PushButton::Look::kPrimary);
+    cancel_->SetLook(CVktEdt_PushButton::Look::kSecondary);
+    search_->setEnabled(false);
+    const QImage browseImage = CVktEdt_ThemeManager::GetInstance()->RenderPdfResourcePage(
+        kBrowseResource, kBrowsePage, kBrowseImageSize, kBrowseImageSize);
+    browse_->SetImages(browseImage, QImage(), QImage(), QImage());
+    searchBox_->installEventFilter(this);
+
+    current_->SetCheck(1);
+    folderBox_->setEnabled(false);
+    browse_->setEnabled(false);
+
+    connect(current_, &QAbstractButton::clicked, this, [this] {
+        if (current_->GetCheck())
+            SetScope(kCurrentDocument);
+    });
+    connect(allOpen_, &QAbstractButton::clicked, this, [this] {
+        if (allOpen_->GetCheck())
+            SetScope(kAllOpenDocuments);
+    });
+    connect(folder_, &QAbstractButton::clicked, this, [this] {
+        if (folder_->GetCheck())
+            SetScope(kFolder);
+        else
+            ShowFolderRow(false);
+    });
+    connect(matchCaseBox_, &QAbstractButton::clicked, this, [this] { matchCase_ = matchCaseBox_->GetCheck() != 0; });
+    connect(wholeWordBox_, &QAbstractButton::clicked, this, [this] { wholeWord_ = wholeWordBox_->GetCheck() != 0; });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        search_->setEnabled(!text.isEmpty());
+        update(IconSquare().adjusted(-4, -4, 4, 4));
+    });
+    connect(search_, &QAbstractButton::clicked, this, [this] { OnSearch(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { emit Cancelled(); });
+    connect(browse_, &QAbstractButton::clicked, this, [this] { OnBrowse(); });
+    ShowFolderRow(false);
+}
+
+CVktEdt_RadioButton* AdvancedSearchOptionsDlg::ScopeButton(int scope) const {
+    switch (scope) {
+    case kAllOpenDocuments:
+        return allOpen_;
+    case kFolder:
+        return folder_;
+    default:
+        return current_;
+    }
+}
+
+void AdvancedSearchOptionsDlg::SetScope(int scope) {
+    scope_ = scope;
+    ScopeButton(scope)->SetCheck(1);
+    folderBox_->setEnabled(scope == kFolder);
+    browse_->setEnabled(scope == kFolder);
+    ShowFolderRow(scope == kFolder);
+}
+
+QString AdvancedSearchOptionsDlg::SearchText() const { return searchBox_->text(); }
+void AdvancedSearchOptionsDlg::SetSearchText(const QString& text) { searchBox_->setText(text); }
+QString AdvancedSearchOptionsDlg::FolderText() const { return folderBox_->text(); }
+void AdvancedSearchOptionsDlg::SetFolderText(const QString& folder) { folderBox_->setText(folder); }
+QString AdvancedSearchOptionsDlg::AllOpenDocumentsText() const { return allOpen_->text(); }
+
+void AdvancedSearchOptionsDlg::ShowFolderRow(bool show) {
+    if (folderRowShown_ == show)
+        return;
+    folderRowShown_ = show;
+    folderBox_->setVisible(show);
+    browse_->setVisible(show);
+    folderBox_->setEnabled(show && scope_ == kFolder);
+    browse_->setEnabled(show && scope_ == kFolder);
+    Relayout();
+    emit HeightChanged(PageHeight());
+}
+
+int AdvancedSearchOptionsDlg::PageHeight() const {
+    int height = kMargin + kTitleHeight + 3 * kChoiceHeight + kGap;
+    if (folderRowShown_)
+        height += kBoxHeight + kGap;
+    height += kTitleHeight + kBoxHeight + kGap + 5 * kChoiceHeight + 2 * kGap + kButtonHeight + kMargin;
+    return height;
+}
+
+void AdvancedSearchOptionsDlg::Relayout() {
+    const int width = std::max(0, this->width() - 2 * kMargin);
+    int y = kMargin;
+    locationTitle_->setGeometry(kMargin, y, width, kTitleHeight);
+    y += kTitleHeight;
+    for (CVktEdt_RadioButton* choice : {current_, allOpen_, folder_}) {
+        choice->setGeometry(kMargin, y, width, kChoiceHeight);
+        y += kChoiceHeight;
+    }
+    y += kGap;
+    if (folderRowShown_) {
+        folderBox_->setGeometry(kMargin, y, std::max(0, width - kBrowseWidth - kGap), kBoxHeight);
+        browse_->setGeometry(kMargin + width - kBrowseWidth, y, kBrowseWidth, kBoxHeight);
+        y += kBoxHeight + kGap;
+    }
+    searchTitle_->setGeometry(kMargin, y, width, kTitleHeight);
+    y += kTitleHeight;
+    searchBox_->setGeometry(kMargin, y, std::max(0, width - kBoxHeight - kIconGap), kBoxHeight);
+    y += kBoxHeight + kGap;
+    for (CVktEdt_CheckBox* box : {matchCaseBox_, wholeWordBox_, commentsBox_, bookmarksBox_, attachmentsBox_}) {
+        box->setGeometry(kMargin, y, width, kChoiceHeight);
+        y += kChoiceHeight;
+    }
+    y += 2 * kGap;
+    cancel_->setGeometry(kMargin + width - kButtonWidth, y, kButtonWidth, kButtonHeight);
+    search_->setGeometry(cancel_->x() - kGap - kButtonWidth, y, kButtonWidth, kButtonHeight);
+    update();
+}
+
+QRect AdvancedSearchOptionsDlg::IconSquare() const {
+    const QRect box = searchBox_->geometry();
+    return QRect(width() - kMargin - box.height(), box.top(), box.height(), box.height());
+}
+
+void AdvancedSearchOptionsDlg::resizeEvent(QResizeEvent*) { Relayout(); }
+
+void AdvancedSearchOptionsDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), SlotColor(kSlotPage));
+    const QRect square = IconSquare();
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    FillRoundSquare(painter, square, square.contains(cursor) ? kSlotIconHot : kSlotPage);
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    // With text in the box the square clears it.
+    const QImage* icon = searchBox_->text().isEmpty() ? theme->GetSearchPanelIcon(1) : theme->GetCaptionIcon(8);
+    DrawCentredImage(painter, square, icon);
+}
+
+bool AdvancedSearchOptionsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnSearch();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdvancedSearchOptionsDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        OnSearch();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void AdvancedSearchOptionsDlg::mousePressEvent(QMouseEvent* event) { pressPoint_ = event->position().toPoint(); }
+
+void AdvancedSearchOptionsDlg::mouseReleaseEvent(QMouseEvent* event) {
+    const QRect square = IconSquare();
+    if (square.contains(pressPoint_) && square.contains(event->position().toPoint()) && !searchBox_->text().isEmpty()) {
+        searchBox_->clear();
+        searchBox_->setFocus();
+    }
+    pressPoint_ = QPoint(-1, -1);
+}
+
+void AdvancedSearchOptionsDlg::mouseMoveEvent(QMouseEvent*) { update(IconSquare().adjusted(-4, -4, 4, 4)); }
+
+void AdvancedSearchOptionsDlg::OnSearch() {
+    if (searchBox_->text().isEmpty())
+        return;
+    ShowFolderRow(true);
+    emit SearchRequested();
+}
+
+void AdvancedSearchOptionsDlg::OnBrowse() {
+    const QString chosen = QFileDialog::getExistingDirectory(this, folder_->text(), folderBox_->text());
+    if (!chosen.isEmpty())
+        folderBox_->setText(chosen);
+}

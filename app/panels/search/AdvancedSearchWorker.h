@@ -1,0 +1,85 @@
+// AdvancedSearchWorker: one advanced search on a worker thread. It opens every document with
+// an engine document of its own (never one a window shows), searches each page's text and
+// hands each opened document and each match to its sinks the moment it finds them. A file
+// that needs a password is opened with the one its source carries, else with what the user
+// types when asked (up to three times). Stop() ends the search at its next check; the
+// destructor stops it and waits for it.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "view/find/FindHit.h"
+
+// A document to search: the file to open, the password it needs (empty: none known) and the
+// path the results name it by.
+struct AdvancedSearchSource {
+    std::filesystem::path file;
+    std::string password;
+    QString shownPath;
+};
+
+// An answer the user-interface thread gives a waiting worker: the worker waits until it is
+// given or until the worker is asked to stop.
+class PendingPassword {
+public:
+    void Give(std::optional<std::string> password);
+    // Nullopt when the user gave none or the flag was set first.
+    std::optional<std::string> Wait(const std::atomic<bool>& stop);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable given_;
+    bool done_ = false;
+    std::optional<std::string> password_;
+};
+
+class AdvancedSearchWorker {
+public:
+    struct Sinks {
+        // All are called on the worker thread. documentOpened counts the documents opened so
+        // far; a hit's rectangles may be empty.
+        std::function<void(int documents)> documentOpened;
+        std::function<void(const QString& path, FindHit hit)> hit;
+        // The user's password for a file (wrongBefore after a wrong one); nullopt when the
+        // user gave up. May block until the user answers or the flag is set.
+        std::function<std::optional<std::string>(const QString& path, bool wrongBefore,
+                                                 const std::atomic<bool>& stop)>
+            askPassword;
+        // The search went through everything without being stopped.
+        std::function<void()> finished;
+    };
+
+    // Searches the sources, then, when the folder is not empty, the PDF files under it.
+    AdvancedSearchWorker(std::vector<AdvancedSearchSource> sources, std::filesystem::path folder, FindQuery query,
+                         Sinks sinks);
+    ~AdvancedSearchWorker();
+    AdvancedSearchWorker(const AdvancedSearchWorker&) = delete;
+    AdvancedSearchWorker& operator=(const AdvancedSearchWorker&) = delete;
+
+    void Stop() { stop_.store(true); }
+
+    // How many times the user is asked for the password of one file.
+    static constexpr int kPasswordTries = 3;
+
+private:
+    void Run();
+    void SearchFile(const AdvancedSearchSource& source);
+
+    const std::vector<AdvancedSearchSource> sources_;
+    const std::filesystem::path folder_;
+    const FindQuery query_;
+    const Sinks sinks_;
+    std::atomic<bool> stop_{false};
+    int documents_ = 0;
+    std::thread thread_;
+};

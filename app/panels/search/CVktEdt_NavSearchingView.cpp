@@ -1,0 +1,107 @@
+#include "panels/search/CVktEdt_NavSearchingView.h"
+
+#include "panels/search/NormalSearchDlg.h"
+#include "panels/search/SearchPanelIds.h"
+#include "panels/search/SearchReplaceDlg.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/UndoManager.h"
+#include "view/find/CVktEdt_FindResultView.h"
+
+using namespace search_panel;
+
+CVktEdt_NavSearchingView::CVktEdt_NavSearchingView(iVktEdt_Document* document, CVktEdt_PDFView* pageView,
+                                                   AppHostCore& host, QWidget* parent)
+    : QWidget(parent), document_(document), pageView_(pageView), host_(host) {
+    host_.AddPageViewListener(this);
+    normal_ = new NormalSearchDlg(this);
+    replace_ = new SearchReplaceDlg(document, this);
+    replace_->SetPageView(pageView);
+    replace_->hide();
+    results_ = new CVktEdt_FindResultView(document, pageView, this);
+    connect(normal_, &NormalSearchDlg::SearchRequested, this,
+            [this](const QString& text, bool matchCase, bool wholeWord, bool) {
+                results_->StartSearch(text, matchCase, wholeWord);
+            });
+    PlaceResults(normal_);
+}
+
+CVktEdt_NavSearchingView::~CVktEdt_NavSearchingView() { host_.RemovePageViewListener(this); }
+
+void CVktEdt_NavSearchingView::SetPageView(CVktEdt_PDFView* view) {
+    pageView_ = view;
+    replace_->SetPageView(view);
+}
+
+void CVktEdt_NavSearchingView::PlaceResults(const QWidget* page) {
+    const int top = page->geometry().bottom() + 1;
+    results_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void CVktEdt_NavSearchingView::resizeEvent(QResizeEvent*) {
+    if (width() == 0 || height() == 0)
+        return;
+    QWidget* page = replace_->isVisibleTo(this) ? static_cast<QWidget*>(replace_) : normal_;
+    page->setGeometry(0, 0, width() - 1, page->sizeHint().height());
+    PlaceResults(page);
+}
+
+void CVktEdt_NavSearchingView::ShowNormalPage() {
+    if (normal_->isVisibleTo(this))
+        return;
+    replace_->hide();
+    normal_->setGeometry(0, 0, width() - 1, normal_->sizeHint().height());
+    normal_->show();
+    PlaceResults(normal_);
+}
+
+void CVktEdt_NavSearchingView::ShowReplacePage() {
+    if (replace_->isVisibleTo(this))
+        return;
+    normal_->hide();
+    replace_->setGeometry(0, 0, width() - 1, replace_->sizeHint().height());
+    replace_->show();
+    PlaceResults(replace_);
+}
+
+void CVktEdt_NavSearchingView::SearchText(const QString& text) {
+    if (normal_->SearchBox()->text().isEmpty())
+        normal_->SearchBox()->setText(text);
+    normal_->SetOptions(false, true, false);
+    results_->StartSearch(text, false, true);
+}
+
+void CVktEdt_NavSearchingView::ReplaceText(const QString& find, const QString& replacement, bool matchCase,
+                                           bool wholeWord) {
+    ShowReplacePage();
+    if (replace_->FindBox()->text().isEmpty())
+        replace_->FindBox()->setText(find);
+    if (replace_->ReplaceBox()->text().isEmpty())
+        replace_->ReplaceBox()->setText(replacement);
+    replace_->SetOptions(matchCase, wholeWord);
+    replace_->ReplaceAll();
+}
+
+bool CVktEdt_NavSearchingView::OnCommand(int id) {
+    switch (id) {
+    case kCmdPrint:
+        if (pageView_)
+            pageView_->OnCommand(id);
+        return true;
+    case kCmdUndo:
+    case kCmdRedo:
+        if (UndoManager* undo = document_ ? document_->GetUndoManager() : nullptr) {
+            if (id == kCmdUndo && undo->CanUndo())
+                undo->Undo();
+            else if (id == kCmdRedo && undo->CanRedo())
+                undo->Redo();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CVktEdt_NavSearchingView::OnCurrentPageChanged(int pageIndex) { replace_->SetCurrentPage(pageIndex); }

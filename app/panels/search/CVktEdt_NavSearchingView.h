@@ -1,0 +1,67 @@
+// CVktEdt_NavSearchingView: the view of the left panel's search page. It shows the normal
+// search box or the search-and-replace page above the document's results list, runs the
+// searches the panel forwards to it, follows the current page of the page views for the
+// search-and-replace page, and relays printing, undo and redo while it has the focus.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "shell/host/iVktEdt_Listeners.h"
+
+class AppHostCore;
+class CVktEdt_FindResultView;
+class CVktEdt_PDFView;
+class NormalSearchDlg;
+class SearchPanelHeader;
+class SearchReplaceDlg;
+class iVktEdt_Document;
+
+class CVktEdt_NavSearchingView : public QWidget, public iVktEdt_PageViewListener {
+    Q_OBJECT
+public:
+    // The document and the host must outlive the view; the page view may go at any time.
+    CVktEdt_NavSearchingView(iVktEdt_Document* document, CVktEdt_PDFView* pageView, AppHostCore& host,
+                             QWidget* parent = nullptr);
+    ~CVktEdt_NavSearchingView() override;
+
+    void SetPageView(CVktEdt_PDFView* view);
+    void SetHeader(SearchPanelHeader* header) { header_ = header; }
+    SearchPanelHeader* Header() const { return header_; }
+
+    // A normal search for the text (match case off, whole word on, comments off); a box that
+    // already holds text keeps it.
+    void SearchText(const QString& text);
+    // Shows the search-and-replace page, fills its empty boxes and replaces every match.
+    void ReplaceText(const QString& find, const QString& replacement, bool matchCase, bool wholeWord);
+    // Shows the search-and-replace page in place of the normal search box.
+    void ShowReplacePage();
+    // Shows the normal search box again.
+    void ShowNormalPage();
+    // Print, undo and redo; false for other commands.
+    bool OnCommand(int id);
+
+    NormalSearchDlg* NormalPage() const { return normal_; }
+    SearchReplaceDlg* ReplacePage() const { return replace_; }
+    CVktEdt_FindResultView* Results() const { return results_; }
+
+    // iVktEdt_PageViewListener
+    void OnCurrentPageChanged(int pageIndex) override;
+    void OnPagesChanged(iVktEdt_Document*, const PageIndexArray&) override {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The results list below the page shown, over the rest of the view.
+    void PlaceResults(const QWidget* page);
+
+    iVktEdt_Document* document_;
+    QPointer<CVktEdt_PDFView> pageView_;
+    AppHostCore& host_;
+    SearchPanelHeader* header_ = nullptr;
+    NormalSearchDlg* normal_;
+    SearchReplaceDlg* replace_;
+    CVktEdt_FindResultView* results_;
+};

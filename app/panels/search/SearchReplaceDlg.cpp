@@ -1,0 +1,300 @@
+#include "panels/search/SearchReplaceDlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include <vector>
+
+#include "IPDF_PageText.h"
+#include "panels/search/MatchArea.h"
+#include "panels/search/PanelPaint.h"
+#include "panels/search/SearchPanelIds.h"
+#include "resources/StringTable.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "shell/lang/LanguageLayer.h"
+#include "shell/lang/Localize.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+
+using namespace search_panel;
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kRightGap = 8;
+constexpr int kLabelHeight = 20;
+constexpr int kBoxHeight = 30;
+constexpr int kCheckHeight = 24;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonGap = 8;
+constexpr int kRowGap = 8;
+constexpr int kFrameGrow = 4;
+constexpr int kTextPixels = 14;
+
+QFont PageFont(bool bold) {
+    QFont font(CVktEdt_ThemeManager::GetInstance()->FaceName());
+    font.setPixelSize(kTextPixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename T>
+T* Control(T* widget, int id) {
+    SetControlId(widget, id);
+    widget->setFont(PageFont(false));
+    return widget;
+}
+
+}  // namespace
+
+SearchReplaceDlg::SearchReplaceDlg(iVktEdt_Document* document, QWidget* parent)
+    : QWidget(parent), document_(document) {
+    searchLabel_ = Control(new QLabel(QStringLiteral("Search"), this), kCtlSearchLabel);
+    findBox_ = Control(new CVktEdt_Edit(this), kCtlFindText);
+    findBox_->SetEdgeFrame(false);
+    matchCaseBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Match case"), this), kCtlMatchCase);
+    wholeWordBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Whole word only"), this), kCtlWholeWord);
+    previous_ = Control(new CVktEdt_PushButton(QStringLiteral("Previouse"), this), kCtlPrevious);
+    next_ = Control(new CVktEdt_PushButton(QStringLiteral("Next"), this), kCtlNext);
+    replaceLabel_ = Control(new QLabel(QStringLiteral("Replace with"), this), kCtlReplaceLabel);
+    replaceBox_ = Control(new CVktEdt_Edit(this), kCtlReplaceText);
+    replaceBox_->SetEdgeFrame(false);
+    replace_ = Control(new CVktEdt_PushButton(QStringLiteral("Replace"), this), kCtlReplace);
+    replaceAll_ = Control(new CVktEdt_PushButton(QStringLiteral("Replace all"), this), kCtlReplaceAll);
+    resultLine_ = Control(new QLabel(this), kCtlResultLine);
+    resultLine_->setWordWrap(true);
+    LocalizeDialog(this, kSearchReplaceDialog);
+
+    const uint32_t page = CVktEdt_ThemeManager::GetInstance()->Color(kSlotPage);
+    matchCaseBox_->SetBackgroundColor(page);
+    wholeWordBox_->SetBackgroundColor(page);
+    for (CVktEdt_PushButton* button : {previous_, next_, replace_, replaceAll_}) {
+        button->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        button->setEnabled(false);
+    }
+    const QString reason = LoadLangString(strings::kReplaceUnavailable);
+    replace_->setToolTip(reason);
+    replaceAll_->setToolTip(reason);
+
+    connect(findBox_, &QLineEdit::textChanged, this, [this] { OnFindTextChanged(); });
+    connect(matchCaseBox_, &QAbstractButton::clicked, this, [this] { matchCase_ = matchCaseBox_->GetCheck() != 0; });
+    connect(wholeWordBox_, &QAbstractButton::clicked, this, [this] { wholeWord_ = wholeWordBox_->GetCheck() != 0; });
+    connect(next_, &QAbstractButton::clicked, this, [this] { FindNext(); });
+    connect(previous_, &QAbstractButton::clicked, this, [this] { FindPrevious(); });
+    findBox_->installEventFilter(this);
+    replaceBox_->installEventFilter(this);
+    resize(sizeHint());
+}
+
+QSize SearchReplaceDlg::sizeHint() const {
+    const int height = kMargin + kLabelHeight + kBoxHeight + kRowGap + 2 * kCheckHeight + kRowGap + kButtonHeight +
+                       2 * kRowGap + kLabelHeight + kBoxHeight + kRowGap + kButtonHeight + kRowGap + 2 * kLabelHeight;
+    return {240, height};
+}
+
+QString SearchReplaceDlg::ResultLine() const { return resultLine_->text(); }
+
+void SearchReplaceDlg::SetOptions(bool matchCase, bool wholeWord) {
+    matchCaseBox_->SetCheck(matchCase ? 1 : 0);
+    wholeWordBox_->SetCheck(wholeWord ? 1 : 0);
+    matchCase_ = matchCase;
+    wholeWord_ = wholeWord;
+}
+
+int SearchReplaceDlg::Flags() const { return (matchCase_ ? kFindMatchCase : 0) | (wholeWord_ ? kFindWholeWord : 0); }
+
+IPDF_PageText* SearchReplaceDlg::PageText(int page) const {
+    PageViewItem* item = pageView_ ? pageView_->GetPageItem(page) : nullptr;
+    return item ? item->GetPageText() : nullptr;
+}
+
+void SearchReplaceDlg::ForgetPageText(int page) {
+    if (PageViewItem* item = pageView_ ? pageView_->PeekPageItem(page) : nullptr)
+        item->ReloadPageText();
+}
+
+void SearchReplaceDlg::ClearSelection() { first_ = last_ = PageRect{0, 0, 0, 0}; }
+
+void SearchReplaceDlg::TakeFindText() {
+    const QString previous = findText_;
+    findText_ = findBox_->text();
+    if (findText_ != previous) {
+        matchState_ = 0;
+        matchIndex_ = -1;
+    }
+}
+
+void SearchReplaceDlg::ShowMatch(IPDF_PageText& text) {
+    std::vector<PageRect> rects(static_cast<size_t>(std::max(text.CountMatchRects(), 0)), PageRect{0, 0, 0, 0});
+    for (size_t i = 0; i < rects.size(); ++i)
+        text.GetMatchRect(static_cast<int>(i), &rects[i]);
+    if (rects.empty())
+        return;
+    first_ = rects.front();
+    last_ = rects.back();
+    if (pageView_) {
+        // The page view reports the page it moves to; that is where the search already is.
+        showingMatch_ = true;
+        pageView_->ShowSearchHit(currentPage_, FirstLineArea(rects));
+        showingMatch_ = false;
+    }
+}
+
+int SearchReplaceDlg::CountMatches(IPDF_PageText& text) const {
+    const std::u16string needle = findText_.toStdU16String();
+    int count = 0;
+    if (text.FindStart(needle.c_str(), Flags(), 0) > 0) {
+        while (text.FindNext() > 0)
+            ++count;
+    }
+    return count;
+}
+
+bool SearchReplaceDlg::SelectMatch(IPDF_PageText& text, int ordinal) const {
+    const std::u16string needle = findText_.toStdU16String();
+    if (ordinal < 0 || text.FindStart(needle.c_str(), Flags(), 0) <= 0)
+        return false;
+    for (int i = 0; i <= ordinal; ++i) {
+        if (text.FindNext() <= 0)
+            return false;
+    }
+    return true;
+}
+
+void SearchReplaceDlg::FindNext() {
+    ClearSelection();
+    if (!document_)
+        return;
+    const int count = document_->GetPageCount();
+    TakeFindText();
+    if (currentPage_ < 0)
+        currentPage_ = 0;
+    while (currentPage_ < count) {
+        IPDF_PageText* text = PageText(currentPage_);
+        if (text && SelectMatch(*text, matchIndex_ + 1)) {
+            ++matchIndex_;
+            matchState_ = 1;
+            ShowMatch(*text);
+            previous_->setEnabled(true);
+            return;
+        }
+        ForgetPageText(currentPage_);
+        ++currentPage_;
+        matchIndex_ = -1;
+        matchState_ = 0;
+    }
+    next_->setEnabled(false);
+}
+
+void SearchReplaceDlg::FindPrevious() {
+    ClearSelection();
+    if (!document_ || (matchState_ <= 0 && currentPage_ < 0))
+        return;
+    const int count = document_->GetPageCount();
+    TakeFindText();
+    if (currentPage_ < 0)
+        currentPage_ = 0;
+    // After Next ran past the end the search comes back from the last page.
+    if (currentPage_ >= count)
+        currentPage_ = count - 1;
+    while (currentPage_ >= 0) {
+        IPDF_PageText* text = PageText(currentPage_);
+        // Without a match shown on the page, its last match comes first.
+        const int target = !text ? -1 : matchIndex_ >= 0 ? matchIndex_ - 1 : CountMatches(*text) - 1;
+        if (text && SelectMatch(*text, target)) {
+            matchIndex_ = target;
+            matchState_ = 1;
+            ShowMatch(*text);
+            next_->setEnabled(true);
+            return;
+        }
+        ForgetPageText(currentPage_);
+        matchIndex_ = -1;
+        matchState_ = 0;
+        --currentPage_;
+    }
+    currentPage_ = 0;
+    previous_->setEnabled(false);
+}
+
+void SearchReplaceDlg::ReplaceAll() {
+    resultLine_->setText(LoadLangString(strings::kReplaceUnavailable));
+}
+
+void SearchReplaceDlg::SetCurrentPage(int index) {
+    if (showingMatch_ || index == currentPage_)
+        return;
+    currentPage_ = index;
+    matchIndex_ = -1;
+    matchState_ = 0;
+    ClearSelection();
+}
+
+void SearchReplaceDlg::OnFindTextChanged() {
+    const bool hasText = !findBox_->text().isEmpty();
+    previous_->setEnabled(hasText);
+    next_->setEnabled(hasText);
+}
+
+void SearchReplaceDlg::resizeEvent(QResizeEvent*) {
+    const int right = width() - kRightGap;
+    const int boxWidth = std::max(0, right - kMargin - kFrameGrow);
+    int y = kMargin;
+    searchLabel_->setGeometry(kMargin, y, boxWidth, kLabelHeight);
+    y += kLabelHeight + kFrameGrow;
+    findBox_->setGeometry(kMargin + kFrameGrow, y, std::max(0, boxWidth - kFrameGrow), kBoxHeight);
+    y += kBoxHeight + kRowGap;
+    matchCaseBox_->setGeometry(kMargin, y, boxWidth, kCheckHeight);
+    y += kCheckHeight;
+    wholeWordBox_->setGeometry(kMargin, y, boxWidth, kCheckHeight);
+    y += kCheckHeight + kRowGap;
+    // A pair of buttons ends at the right margin unless that would push its left one past 0.
+    auto placePair = [&](CVktEdt_PushButton* left, CVktEdt_PushButton* rightButton) {
+        int x = right - 2 * kButtonWidth - kButtonGap;
+        if (x < 0)
+            x = kMargin;
+        left->setGeometry(x, y, kButtonWidth, kButtonHeight);
+        rightButton->setGeometry(x + kButtonWidth + kButtonGap, y, kButtonWidth, kButtonHeight);
+    };
+    placePair(previous_, next_);
+    y += kButtonHeight + 2 * kRowGap;
+    replaceLabel_->setGeometry(kMargin, y, boxWidth, kLabelHeight);
+    y += kLabelHeight + kFrameGrow;
+    replaceBox_->setGeometry(kMargin + kFrameGrow, y, std::max(0, boxWidth - kFrameGrow), kBoxHeight);
+    y += kBoxHeight + kRowGap;
+    placePair(replace_, replaceAll_);
+    y += kButtonHeight + kRowGap;
+    resultLine_->setGeometry(kMargin, y, boxWidth, 2 * kLabelHeight);
+}
+
+void SearchReplaceDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), SlotColor(kSlotPage));
+    for (CVktEdt_Edit* box : {findBox_, replaceBox_}) {
+        const bool hot = box->underMouse();
+        DrawBoxFrame(painter, box->geometry().adjusted(-kFrameGrow, -kFrameGrow, kFrameGrow, kFrameGrow),
+                     hot ? kSlotEditFrameHot : kSlotEditFrame);
+    }
+}
+
+bool SearchReplaceDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+        update();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == replaceBox_)
+                ReplaceAll();
+            else
+                FindNext();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,107 @@
+// SearchReplaceDlg: the "Search & Replace" page of the search panel. It steps through the
+// matches of a text in the view's document page by page, forwards and backwards, and shows
+// each match in the page view. It searches the page texts of the page view's items.
+//
+// Replacing needs the paragraph editing of page text, which the engine does not offer to
+// the program yet: the Replace buttons stay disabled and say so, and a replace request shows
+// that reason in the result line without changing the document.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "pdsdk_types.h"
+
+class CVktEdt_CheckBox;
+class CVktEdt_Edit;
+class CVktEdt_PDFView;
+class CVktEdt_PushButton;
+class IPDF_PageText;
+class QLabel;
+class iVktEdt_Document;
+
+class SearchReplaceDlg : public QWidget {
+    Q_OBJECT
+public:
+    // The document must outlive the page; the page view may go at any time.
+    SearchReplaceDlg(iVktEdt_Document* document, QWidget* parent = nullptr);
+
+    void SetPageView(CVktEdt_PDFView* view) { pageView_ = view; }
+
+    // "Next" and Enter outside the replacement box.
+    void FindNext();
+    // "Previouse".
+    void FindPrevious();
+    // "Replace all": tells in the result line why nothing can be replaced.
+    void ReplaceAll();
+    // A page view moved to another page: the search under way ends and starts there. The
+    // page the search is on, and the moves made to show its matches, change nothing.
+    void SetCurrentPage(int index);
+
+    CVktEdt_Edit* FindBox() const { return findBox_; }
+    CVktEdt_Edit* ReplaceBox() const { return replaceBox_; }
+    CVktEdt_CheckBox* MatchCaseBox() const { return matchCaseBox_; }
+    CVktEdt_CheckBox* WholeWordBox() const { return wholeWordBox_; }
+    CVktEdt_PushButton* PreviousButton() const { return previous_; }
+    CVktEdt_PushButton* NextButton() const { return next_; }
+    CVktEdt_PushButton* ReplaceButton() const { return replace_; }
+    CVktEdt_PushButton* ReplaceAllButton() const { return replaceAll_; }
+    QString ResultLine() const;
+    void SetOptions(bool matchCase, bool wholeWord);
+
+    int CurrentPage() const { return currentPage_; }
+    int MatchState() const { return matchState_; }
+    // The first and the last rectangle of the match shown; all zero for none.
+    const PageRect& FirstSelection() const { return first_; }
+    const PageRect& LastSelection() const { return last_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int Flags() const;
+    // The number of matches of the find text in the page text.
+    int CountMatches(IPDF_PageText& text) const;
+    // Makes the match of that ordinal the page text's current one; false when there is none.
+    bool SelectMatch(IPDF_PageText& text, int ordinal) const;
+    // The text of the current page's item, loaded; null without one.
+    IPDF_PageText* PageText(int page) const;
+    void ForgetPageText(int page);
+    // Takes the match rectangles and shows the match's first line in the page view.
+    void ShowMatch(IPDF_PageText& text);
+    void ClearSelection();
+    // A changed find text starts the search of the current page afresh.
+    void TakeFindText();
+    void OnFindTextChanged();
+
+    iVktEdt_Document* document_;
+    QPointer<CVktEdt_PDFView> pageView_;
+    QLabel* searchLabel_;
+    CVktEdt_Edit* findBox_;
+    CVktEdt_CheckBox* matchCaseBox_;
+    CVktEdt_CheckBox* wholeWordBox_;
+    CVktEdt_PushButton* previous_;
+    CVktEdt_PushButton* next_;
+    QLabel* replaceLabel_;
+    CVktEdt_Edit* replaceBox_;
+    CVktEdt_PushButton* replace_;
+    CVktEdt_PushButton* replaceAll_;
+    QLabel* resultLine_;
+
+    QString findText_;
+    bool matchCase_ = false;
+    bool wholeWord_ = false;
+    int currentPage_ = -1;
+    // Above 0 while a match of the current page is shown.
+    int matchState_ = -1;
+    // The ordinal of the match shown on the current page; -1 for none. The page's text is
+    // searched again at each step, so a page the view reloaded meanwhile loses no place.
+    int matchIndex_ = -1;
+    bool showingMatch_ = false;
+    PageRect first_{0, 0, 0, 0};
+    PageRect last_{0, 0, 0, 0};
+};

@@ -1,0 +1,292 @@
+// The advanced search: a folder of corpus copies (one in a subfolder, one reached again
+// through a link loop, one encrypted) gives the hits pdftotext finds; passwords are asked on
+// the user-interface thread, a stopped search adds nothing more, open documents are listed by
+// their own paths, and a click on a result shows the match in the document's page view.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/view/view_test_support.h"
+#include "panels/search/AdvancedSearchDlg.h"
+#include "panels/search/AdvancedSearchOptionsDlg.h"
+#include "panels/search/AdvancedSearchResultsDlg.h"
+#include "panels/search/SearchResultTree.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kLorem[] = "002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf";
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kLocked[] = "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
+constexpr char kLockedPassword[] = "openpassword";
+
+fs::path Corpus(const char* file) { return view_test::CorpusPath(file).toStdString(); }
+
+// Matches of the word in the file as pdftotext reads it: occurrences in any case, none
+// overlapping, per page.
+std::map<int, int> PdftotextHits(const fs::path& file, const std::string& word, const std::string& password = {}) {
+    std::string text;
+    const std::string option = password.empty() ? std::string() : " -upw '" + password + "'";
+    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8" + option + " '" + file.string() + "' -", &text), 0);
+    std::map<int, int> hits;
+    const QStringList pages = QString::fromStdString(text).split(QChar('\f'));
+    for (int page = 0; page < pages.size(); ++page) {
+        const int count = static_cast<int>(pages[page].count(QString::fromStdString(word), Qt::CaseInsensitive));
+        if (count > 0)
+            hits[page] = count;
+    }
+    return hits;
+}
+
+std::map<int, int> TreeHits(const SearchResultDocEntry& document) {
+    std::map<int, int> hits;
+    for (const SearchResultEntry& match : document.matches)
+        ++hits[match.page];
+    return hits;
+}
+
+int Total(const std::map<int, int>& hits) {
+    int total = 0;
+    for (const auto& [page, count] : hits)
+        total += count;
+    return total;
+}
+
+void WaitUntilIdle(const AdvancedSearchResultsDlg& results) {
+    while (results.IsRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+}
+
+void Click(QWidget* widget, QPoint point) {
+    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+class AdvancedSearchTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    // root/lorem.pdf, root/locked.pdf (encrypted), root/sub/four-pages.PDF, root/notes.txt and
+    // root/sub/loop leading back to root.
+    fs::path MakeFolder() {
+        const fs::path root = pelcaro_test::NewTempFolder("advanced");
+        fs::create_directories(root / "sub");
+        fs::copy_file(Corpus(kLorem), root / "lorem.pdf");
+        fs::copy_file(Corpus(kLocked), root / "locked.pdf");
+        fs::copy_file(Corpus(kFourPages), root / "sub" / "four-pages.PDF");
+        std::ofstream(root / "notes.txt") << "dolor dolor";
+        fs::create_directory_symlink(root, root / "sub" / "loop");
+        return root;
+    }
+
+    const SearchResultDocEntry* Entry(const AdvancedSearchResultsDlg& results, const fs::path& file) {
+        for (int i = 0; i < results.Tree()->DocumentCount(); ++i) {
+            if (results.Tree()->DocumentAt(i).path == QString::fromStdString(file.string()))
+                return &results.Tree()->DocumentAt(i);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
+    const fs::path root = MakeFolder();
+    AdvancedSearchResultsDlg results;
+    results.resize(300, 400);
+    std::vector<std::pair<QString, bool>> asked;
+    results.SetPasswordPrompt([&](const QString& path, bool wrongBefore) {
+        // Asked on the user-interface thread: a wrong password first, then the right one.
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        asked.emplace_back(path, wrongBefore);
+        PasswordAnswer answer;
+        answer.end = PasswordAnswer::End::Ok;
+        answer.utf8 = asked.size() == 1 ? "wrong" : kLockedPassword;
+        return answer;
+    });
+    for (const char* word : {"dolor", "text"}) {
+        asked.clear();
+        results.StartSearch(word, QString::fromStdString(root.string()), false, false, {},
+                            QString::fromStdString(root.string()));
+        EXPECT_EQ(results.NewSearchButton()->text(), "Stop");
+        WaitUntilIdle(results);
+        EXPECT_EQ(results.NewSearchButton()->text(), "New Search");
+
+        const std::map<fs::path, std::map<int, int>> expected = {
+            {root / "lorem.pdf", PdftotextHits(root / "lorem.pdf", word)},
+            {root / "locked.pdf", PdftotextHits(root / "locked.pdf", word, kLockedPassword)},
+            {root / "sub" / "four-pages.PDF", PdftotextHits(root / "sub" / "four-pages.PDF", word)},
+        };
+        int instances = 0;
+        int withHits = 0;
+        for (const auto& [file, hits] : expected) {
+            instances += Total(hits);
+            const SearchResultDocEntry* entry = Entry(results, file);
+            if (hits.empty()) {
+                EXPECT_FALSE(entry) << file << " " << word;
+                continue;
+            }
+            ++withHits;
+            ASSERT_TRUE(entry) << file << " " << word;
+            EXPECT_EQ(TreeHits(*entry), hits) << file << " " << word;
+            for (const SearchResultEntry& match : entry->matches) {
+                EXPECT_TRUE(match.text.contains(word, Qt::CaseInsensitive)) << match.text.toStdString();
+                EXPECT_FALSE(match.rects.empty());
+            }
+        }
+        EXPECT_GT(withHits, 0) << word;
+        // Every document once, the looped folder not again; the text file not at all.
+        EXPECT_EQ(results.Tree()->DocumentCount(), withHits) << word;
+        EXPECT_EQ(results.DocumentCount(), 3) << word;
+        EXPECT_EQ(results.InstanceCount(), instances) << word;
+        EXPECT_EQ(results.CountText(), QString("3 document(s) with %1 instance(s)").arg(instances));
+        const std::vector<std::pair<QString, bool>> prompts = {
+            {QString::fromStdString((root / "locked.pdf").string()), false},
+            {QString::fromStdString((root / "locked.pdf").string()), true}};
+        EXPECT_EQ(asked, prompts);
+        results.OnNewSearch();
+        EXPECT_EQ(results.Tree()->DocumentCount(), 0);
+    }
+}
+
+TEST_F(AdvancedSearchTest, AFileWhosePasswordIsNotGivenIsSkipped) {
+    const fs::path root = MakeFolder();
+    AdvancedSearchResultsDlg results;
+    for (const bool cancel : {true, false}) {
+        int asked = 0;
+        results.SetPasswordPrompt([&](const QString&, bool) {
+            ++asked;
+            PasswordAnswer answer;
+            answer.end = cancel ? PasswordAnswer::End::Cancel : PasswordAnswer::End::Ok;
+            answer.utf8 = "wrong";
+            return answer;
+        });
+        results.StartSearch("dolor", QString(), false, false, {}, QString::fromStdString(root.string()));
+        WaitUntilIdle(results);
+        EXPECT_EQ(asked, cancel ? 1 : AdvancedSearchWorker::kPasswordTries);
+        EXPECT_EQ(results.DocumentCount(), 2);
+        EXPECT_FALSE(Entry(results, root / "locked.pdf"));
+        EXPECT_TRUE(Entry(results, root / "lorem.pdf"));
+        results.OnNewSearch();
+    }
+}
+
+TEST_F(AdvancedSearchTest, AStoppedSearchAddsNothingMore) {
+    // Enough pages that the search is still running when it is stopped.
+    pelcaro_test::PdfBuilder builder;
+    for (int i = 0; i < 400; ++i) {
+        pelcaro_test::TestPage page;
+        page.texts.push_back({72, 700, 12, "needle one needle two"});
+        builder.AddPage(page);
+    }
+    const fs::path folder = pelcaro_test::NewTempFolder("advanced-stop");
+    builder.WriteTo(folder / "many.pdf");
+    AdvancedSearchResultsDlg results;
+    results.StartSearch("needle", QString(), false, false, {}, QString::fromStdString(folder.string()));
+    while (results.InstanceCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    results.OnNewSearch();  // "Stop" while it runs
+    EXPECT_FALSE(results.IsRunning());
+    EXPECT_EQ(results.NewSearchButton()->text(), "New Search");
+    const int instances = results.InstanceCount();
+    EXPECT_LT(instances, 800);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(results.InstanceCount(), instances);
+    EXPECT_EQ(results.Tree()->DocumentCount(), 1);
+}
+
+// A host whose open-file request answers the test's document.
+class OpeningHost : public AppHostCore {
+public:
+    iVktEdt_Document* document = nullptr;
+    QString opened;
+    iVktEdt_Document* GetActiveDocument() override { return document; }
+    iVktEdt_Document* OpenDocumentFile(const char16_t* path) override {
+        opened = QString::fromStdU16String(path);
+        return document;
+    }
+};
+
+// Document services whose page items are the page view's.
+class ViewServices : public view_test::QuietServices {
+public:
+    CVktEdt_PDFView* view = nullptr;
+    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override { return view ? view->GetPageItem(index) : nullptr; }
+};
+
+TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMatch) {
+    // An open encrypted document is searched without asking for its password.
+    const fs::path lockedFile = pelcaro_test::NewTempFolder("advanced-open") / "locked.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 -- '" + Corpus(kLorem).string() + "' '" +
+                                       lockedFile.string() + "'"),
+              0);
+    const QString lockedPath = QString::fromStdString(lockedFile.string());
+    ViewServices services;
+    std::unique_ptr<CNorvantaDoc> locked = view_test::OpenDocument(lockedPath, services);
+    std::unique_ptr<CNorvantaDoc> lorem = view_test::OpenDocument(view_test::CorpusPath(kLorem), services);
+    ASSERT_TRUE(locked && lorem);
+    CVktEdt_PDFView view(lorem.get(), services.host);
+    view.resize(800, 600);
+    view.OnInitialUpdate();
+    services.view = &view;
+    OpeningHost host;
+    host.document = lorem.get();
+
+    AdvancedSearchDlg window(host, [&] { return std::vector<iVktEdt_Document*>{locked.get(), lorem.get()}; });
+    window.Results()->SetPasswordPrompt([](const QString&, bool) {
+        ADD_FAILURE() << "asked for a password";
+        return PasswordAnswer{};
+    });
+    window.Options()->SetScope(AdvancedSearchOptionsDlg::kAllOpenDocuments);
+    window.Options()->SetSearchText("dolor");
+    window.Options()->OnSearch();
+    AdvancedSearchResultsDlg& results = *window.Results();
+    WaitUntilIdle(results);
+    EXPECT_EQ(results.LocationText(), "All open document");
+    ASSERT_EQ(results.Tree()->DocumentCount(), 2);
+    EXPECT_EQ(results.Tree()->DocumentAt(0).path, QString::fromStdU16String(locked->GetPathName()));
+    const QString loremPath = QString::fromStdU16String(lorem->GetPathName());
+    EXPECT_EQ(results.Tree()->DocumentAt(1).path, loremPath);
+    EXPECT_EQ(TreeHits(results.Tree()->DocumentAt(0)), PdftotextHits(lockedFile, "dolor"));
+
+    // The arrow of the second document expands it and shows its first match; then a click on
+    // its last match shows that one.
+    window.show();
+    SearchResultTree& tree = *results.Tree();
+    const QRect row = tree.ViewRect(1, -1);
+    Click(tree.viewport(), QPoint(row.left() + 4, row.center().y()));
+    EXPECT_TRUE(tree.DocumentAt(1).expanded);
+    EXPECT_EQ(host.opened, loremPath);
+    const SearchResultDocEntry& document = tree.DocumentAt(1);
+    ASSERT_FALSE(document.matches.empty());
+    const int last = static_cast<int>(document.matches.size()) - 1;
+    tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum());
+    Click(tree.viewport(), tree.ViewRect(1, last).center());
+    const SearchResultEntry& match = document.matches[static_cast<size_t>(last)];
+    PageViewItem* item = view.PeekPageItem(match.page);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->HasHighlight());
+    EXPECT_FLOAT_EQ(item->Highlight().left, match.rects.front().left);
+    EXPECT_FLOAT_EQ(item->Highlight().top, match.rects.front().top);
+    EXPECT_EQ(view.CurrentPage(), match.page);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The search panel: the header's tabs switch the view's pages, a forwarded search fills the
+// normal search box and lists the hits, and the search-and-replace page steps through every
+// match of the document forwards and backwards, showing each one in the page view.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/view/view_test_support.h"
+#include "panels/search/AdvancedSearchDlg.h"
+#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/NormalSearchDlg.h"
+#include "panels/search/SearchPanelHeader.h"
+#include "panels/search/SearchPanelIds.h"
+#include "panels/search/SearchReplaceDlg.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/UndoManager.h"
+#include "view/find/CVktEdt_FindResultView.h"
+
+namespace {
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+
+// The pages of each match of the word as pdftotext reads the file, in page order.
+std::vector<int> PdftotextMatchPages(const QString& file, const QString& word) {
+    std::string text;
+    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.toStdString() + "' -", &text), 0);
+    std::vector<int> pages;
+    const QStringList texts = QString::fromStdString(text).split(QChar('\f'));
+    for (int page = 0; page < texts.size(); ++page)
+        pages.insert(pages.end(), static_cast<size_t>(texts[page].count(word, Qt::CaseInsensitive)), page);
+    return pages;
+}
+
+class SearchPanelTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    void SetUp() override {
+        document_ = view_test::OpenDocument(view_test::CorpusPath(kFourPages), services_);
+        ASSERT_TRUE(document_);
+        pageView_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        pageView_->resize(800, 600);
+        pageView_->OnInitialUpdate();
+        view_ = std::make_unique<CVktEdt_NavSearchingView>(document_.get(), pageView_.get(), services_.host);
+        view_->resize(300, 700);
+        header_ = std::make_unique<SearchPanelHeader>(services_.host);
+        header_->SetView(view_.get());
+        view_->SetHeader(header_.get());
+    }
+
+    void TearDown() override {
+        header_.reset();
+        view_.reset();
+        pageView_.reset();
+        document_.reset();
+    }
+
+    // Where each Next shows a match until Next is disabled: (page, first rectangle's left).
+    std::vector<std::pair<int, float>> StepForward(SearchReplaceDlg& page) {
+        std::vector<std::pair<int, float>> shown;
+        while (page.NextButton()->isEnabled() && shown.size() < 1000) {
+            page.FindNext();
+            if (page.FirstSelection().right > page.FirstSelection().left)
+                shown.emplace_back(page.CurrentPage(), page.FirstSelection().left);
+        }
+        return shown;
+    }
+
+    view_test::QuietServices services_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CVktEdt_PDFView> pageView_;
+    std::unique_ptr<CVktEdt_NavSearchingView> view_;
+    std::unique_ptr<SearchPanelHeader> header_;
+};
+
+TEST_F(SearchPanelTest, TabsSwitchThePageAboveTheResults) {
+    EXPECT_EQ(header_->CheckedTab(), search_panel::kCmdNormalSearch);
+    EXPECT_EQ(header_->MeasureTitle(300), SearchPanelHeader::kRowTop + SearchPanelHeader::kTabHeight +
+                                              SearchPanelHeader::kRowBottomGap);
+    EXPECT_TRUE(view_->NormalPage()->isVisibleTo(view_.get()));
+    EXPECT_FALSE(view_->ReplacePage()->isVisibleTo(view_.get()));
+    EXPECT_EQ(view_->Results()->y(), view_->NormalPage()->geometry().bottom() + 1);
+
+    header_->OnSearchReplace();
+    EXPECT_EQ(header_->CheckedTab(), search_panel::kCmdSearchReplace);
+    EXPECT_FALSE(view_->NormalPage()->isVisibleTo(view_.get()));
+    EXPECT_TRUE(view_->ReplacePage()->isVisibleTo(view_.get()));
+    EXPECT_EQ(view_->Results()->y(), view_->ReplacePage()->geometry().bottom() + 1);
+    EXPECT_EQ(view_->Results()->geometry().bottom(), view_->height() - 1);
+
+    header_->OnNormalSearch();
+    EXPECT_EQ(header_->CheckedTab(), search_panel::kCmdNormalSearch);
+    EXPECT_TRUE(view_->NormalPage()->isVisibleTo(view_.get()));
+
+    // The advanced search window is made once and only shown again.
+    header_->OnAdvancedSearch();
+    AdvancedSearchDlg* first = header_->AdvancedSearch();
+    ASSERT_TRUE(first);
+    first->hide();
+    header_->OnAdvancedSearch();
+    EXPECT_EQ(header_->AdvancedSearch(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(header_->CheckedTab(), search_panel::kCmdNormalSearch);
+}
+
+TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
+    NormalSearchDlg& normal = *view_->NormalPage();
+    EXPECT_FALSE(normal.MatchCase());
+    EXPECT_FALSE(normal.WholeWord());
+    EXPECT_TRUE(normal.IncludeComments());
+    normal.SearchBox()->setText("other");
+    view_->SearchText("information");
+    EXPECT_EQ(normal.SearchBox()->text(), "other");
+    EXPECT_EQ(normal.MatchCaseBox()->GetCheck(), 0);
+    EXPECT_EQ(normal.WholeWordBox()->GetCheck(), 1);
+    EXPECT_EQ(normal.CommentsBox()->GetCheck(), 0);
+    while (view_->Results()->IsSearching())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    const std::vector<int> expected = PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information");
+    ASSERT_EQ(view_->Results()->ResultCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < view_->Results()->ResultCount(); ++i)
+        EXPECT_EQ(view_->Results()->ResultAt(i).page, expected[static_cast<size_t>(i)]);
+
+    // Enter in the box searches for the box's text with the box's options.
+    normal.SetOptions(true, false, false);
+    normal.SearchBox()->setText("Kjift");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(normal.SearchBox(), &enter);
+    while (view_->Results()->IsSearching())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view_->Results()->ResultCount(),
+              static_cast<int>(PdftotextMatchPages(view_test::CorpusPath(kFourPages), "Kjift").size()));
+}
+
+TEST_F(SearchPanelTest, NextAndPreviousStepThroughEveryMatchOfTheDocument) {
+    view_->ShowReplacePage();
+    SearchReplaceDlg& page = *view_->ReplacePage();
+    EXPECT_FALSE(page.NextButton()->isEnabled());
+    page.FindBox()->setText("information");
+    EXPECT_TRUE(page.NextButton()->isEnabled());
+    EXPECT_TRUE(page.PreviousButton()->isEnabled());
+
+    const std::vector<std::pair<int, float>> forward = StepForward(page);
+    std::vector<int> pages;
+    for (const auto& [index, left] : forward)
+        pages.push_back(index);
+    EXPECT_EQ(pages, PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information"));
+    // Past the last page's end.
+    EXPECT_EQ(page.CurrentPage(), document_->GetPageCount());
+    EXPECT_FALSE(page.NextButton()->isEnabled());
+
+    // The shown match is the page view's search hit.
+    PageViewItem* item = pageView_->PeekPageItem(forward.back().first);
+    ASSERT_TRUE(item);
+
+    // Back from the last page: the last match first, then every one before it, in reverse.
+    std::vector<std::pair<int, float>> backward;
+    while (page.PreviousButton()->isEnabled() && backward.size() < 1000) {
+        page.FindPrevious();
+        if (page.FirstSelection().right > page.FirstSelection().left)
+            backward.emplace_back(page.CurrentPage(), page.FirstSelection().left);
+    }
+    const std::vector<std::pair<int, float>> reversed(forward.rbegin(), forward.rend());
+    EXPECT_EQ(backward, reversed);
+    EXPECT_EQ(page.CurrentPage(), 0);
+    EXPECT_TRUE(page.NextButton()->isEnabled());
+}
+
+TEST_F(SearchPanelTest, APageChangeOrANewTextRestartsTheSearchThere) {
+    SearchReplaceDlg& page = *view_->ReplacePage();
+    page.FindBox()->setText("information");
+    const std::vector<int> pages = PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information");
+    ASSERT_GE(pages.back(), 2);
+    // A page view moved to page 3: Next starts there.
+    view_->OnCurrentPageChanged(2);
+    page.FindNext();
+    EXPECT_EQ(page.CurrentPage(), *std::lower_bound(pages.begin(), pages.end(), 2));
+    PageViewItem* item = pageView_->PeekPageItem(page.CurrentPage());
+    ASSERT_TRUE(item && item->HasHighlight());
+    EXPECT_FLOAT_EQ(item->Highlight().left, page.FirstSelection().left);
+    EXPECT_EQ(pageView_->CurrentPage(), page.CurrentPage());
+
+    // Another text starts that page afresh: its first match, not the one after.
+    page.FindNext();
+    const PageRect second = page.FirstSelection();
+    page.FindBox()->setText("Information");
+    page.FindNext();
+    page.FindBox()->setText("information");
+    page.FindNext();
+    EXPECT_NE(page.FirstSelection().left + page.FirstSelection().top, second.left + second.top);
+}
+
+TEST_F(SearchPanelTest, ReplacingSaysWhyItCannotAndLeavesTheDocumentAlone) {
+    view_->ReplaceText("information", "facts", false, true);
+    SearchReplaceDlg& page = *view_->ReplacePage();
+    EXPECT_TRUE(page.isVisibleTo(view_.get()));
+    EXPECT_EQ(page.FindBox()->text(), "information");
+    EXPECT_EQ(page.ReplaceBox()->text(), "facts");
+    EXPECT_EQ(page.WholeWordBox()->GetCheck(), 1);
+    EXPECT_FALSE(page.ReplaceButton()->isEnabled());
+    EXPECT_FALSE(page.ReplaceAllButton()->isEnabled());
+    EXPECT_FALSE(page.ResultLine().isEmpty());
+    EXPECT_EQ(page.ResultLine(), page.ReplaceAllButton()->toolTip());
+    EXPECT_EQ(document_->IsModified(), 0);
+    EXPECT_EQ(document_->GetUndoManager()->GetCount(), 0);
+}
+
+}  // namespace
