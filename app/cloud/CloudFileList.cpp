@@ -200,3 +200,22 @@ QString CloudFileList::FindLocalPath(const QString& key) {
 bool CloudFileList::HasLocalCopy(const QString& key) {
     return !FindLocalPath(key).isEmpty();
 }
+
+bool CloudFileList::IsLocalCopyPath(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    Settings settings;
+    const int count = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
+    for (int i = 0; i < count; ++i)
+        if (settings.Read(setting::kCloudFilePath, i + 1) == path)
+            return true;
+    return false;
+}
+
+void CloudFileList::ReplaceLocalCopyPath(const QString& oldPath, const QString& newPath) {
+    Settings settings;
+    const int count = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
+    for (int i = 0; i < count; ++i)
+        if (settings.Read(setting::kCloudFilePath, i + 1) == oldPath)
+            settings.Write(setting::kCloudFilePath, newPath, i + 1);
+}

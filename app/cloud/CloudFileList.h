@@ -54,6 +54,10 @@ public:
     static void RemoveLocalCopy(const QString& key);
     static QString FindLocalPath(const QString& key);
     static bool HasLocalCopy(const QString& key);
+    // True when a record names that local path.
+    static bool IsLocalCopyPath(const QString& path);
+    // Every record of the old path takes the new one (a renamed local file).
+    static void ReplaceLocalCopyPath(const QString& oldPath, const QString& newPath);
 
 private:
     bool Begin();

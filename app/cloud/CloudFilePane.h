@@ -1,62 +1,59 @@
-// CloudFilePane: the home page's "Document Cloud" pane. It lists the user's cloud files,
-// loaded on a worker whenever it is shown or refreshed, and offers their commands: open
-// (downloading into Documents/Pelcaro Cloud first when there is no local copy), download,
-// update in both directions, upload, show the folder and delete.
+// CloudFilePane: the home page's "Document Cloud" list. It shows the user's cloud files,
+// loaded on a worker whenever it is shown or refreshed, as rows of the home file lists with
+// their star, and offers their commands: open (downloading into Documents/Pelcaro Cloud
+// first when there is no local copy), download, update in both directions, upload, show the
+// folder and delete.
 //
-// One job runs at a time; results reach the pane only while it exists.
+// One load and one transfer run at a time; their results reach the pane only while it exists.
 #pragma once
 
-#include <QImage>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
 #include "cloud/CloudFileList.h"
 #include "cloud/CloudTransferJob.h"
+#include "home/HomeFileListWnd.h"
 
 class CVktEdt_LoadingSpinner;
-class CVktEdt_ProgressWnd;
-class ICloudFileService;
 
-class CloudFilePane : public QWidget {
+class CloudFilePane : public HomeFileListWnd {
     Q_OBJECT
 public:
     static constexpr int kMenuId = 612;
     enum Command : int {
-        kOpen = 32989,
-        kUpload = 32993,
-        kOpenFileDirectory = 32994,
         kDownload = 33036,
         kDelete = 33037,
         kUpdateToCloud = 33038,
         kUpdateFromCloud = 33039,
+        kMoveToTop = 34256,
         kRefresh = 34458,
     };
-    static constexpr int kRowHeight = 48;
     static constexpr int kSpinnerSize = 60;
 
-    CloudFilePane(ICloudFileService* service, QWidget* parent = nullptr);
+    explicit CloudFilePane(HomeFileActions actions, QWidget* parent = nullptr);
     ~CloudFilePane() override;
 
     // Starts a load without clearing the shown rows.
     void StartCloudLoad();
     void RefreshCloudList();
     bool IsLoading() const { return loading_; }
-    bool IsBusy() const { return job_.IsRunning(); }
+    bool IsBusy() const { return IsTransferRunning(); }
 
-    // The shown files, in the service's order.
+    // The shown files, in the service's order; the rows follow the same order.
     const std::vector<HomeFileItem>& Items() const { return items_; }
-    QString EmptyTitle() const { return emptyTitle_; }
-    QString EmptyHint() const { return emptyHint_; }
-    bool EmptyStateShown() const { return showEmpty_ && items_.empty(); }
-    int PressedIndex() const { return pressed_; }
-    void SetPressedIndex(int index) { pressed_ = index; }
+    QString EmptyTitle() const { return EmptyHeading(); }
+    QString EmptyHint() const { return EmptyExplanation(); }
+    int PressedIndex() const;
+    void SetPressedIndex(int index);
 
-    // The commands of the item menu, on the pressed item.
-    void OnCommand(int command);
+    void Reload(bool full) override;
+    // Empties the list shown here after the user agrees; nothing in the cloud changes, and a
+    // refresh lists the files again.
+    bool Clear() override;
+    void OnCommand(int command) override;
+
     // The steps behind the commands, without their file dialogs.
     void OpenCloudItem(int index);
     void DownloadItemTo(int index, const QString& path, bool showAfter);
@@ -71,53 +68,33 @@ public:
     // control characters, and " (n)" before the extension while that name is taken.
     static QString SafeTargetPath(const QString& folder, const QString& name);
 
-    QRect RowRect(int index) const;
-    QRect MoreButtonRect(int index) const;
-
 signals:
     // A downloaded or local copy to open as a document.
     void OpenDocumentRequested(const QString& path);
-    // A folder to show to the user.
-    void ShowFolderRequested(const QString& folder);
+    // A file to show in its folder.
+    void ShowFolderRequested(const QString& path);
     // A message for the user ("Download Failed", ...), shown by the pane as well.
     void MessageShown(const QString& text);
-    // A job ended; ok tells whether it succeeded.
-    void JobFinished(bool ok);
 
 protected:
+    int MenuId() const override { return kMenuId; }
+    std::set<int> HiddenMenuCommands() const override { return {}; }
+    void OpenItem(FileListRowItem& item) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct LoadResult;
-    struct TransferResult;
     void OnCloudListLoaded(std::shared_ptr<CloudFileList> list);
     void ShowCloudEmptyState();
-    void ShowItemMenu(const QPoint& globalPos);
-    void StartTransfer(const QString& title, std::function<bool(CloudFileList&, IPDF_Progress*)> work,
-                       std::function<void(bool)> done);
-    void ShowProgress(const QString& title);
-    void CloseProgress();
+    void ShowCloudItemInFolder();
     void Message(const QString& text);
-    int IndexAt(const QPoint& point) const;
+    void OpenPath(const QString& path);
+    void ShowInFolder(const QString& path);
     const HomeFileItem* Item(int index) const;
 
-    ICloudFileService* service_;
     std::vector<HomeFileItem> items_;
-    QString emptyTitle_;
-    QString emptyHint_;
-    bool showEmpty_ = false;
     bool loading_ = false;
-    int pressed_ = -1;
     CVktEdt_LoadingSpinner* spinner_ = nullptr;
-    QPointer<CVktEdt_ProgressWnd> progressWnd_;
-    std::shared_ptr<TransferProgress> progress_;
     // Joined before the widget itself goes.
-    CloudTransferJob job_;
     CloudTransferJob loader_;
 };

@@ -65,7 +65,8 @@ QSize HomePageIconSize(const CVktEdt_ThemeManager& theme, int page) {
     return {theme.Metric(slot), theme.Metric(slot)};
 }
 
-const DarkRule kHomePageDark{DarkRule::Only, {11, 12, 13, 14, 16}};
+// Grey drawings turn light on the dark palette; coloured ones (stars, file, accent) stay.
+const DarkRule kHomePageDark{DarkRule::Greyscale, {}};
 
 using SetTable = std::map<int, SetSpec>;
 

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 
+#include "cloud/ApiClient.h"
+#include "cloud/ServiceHub.h"
+#include "cloud/SessionTokenFile.h"
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/shell/DesktopIntegration.h"
@@ -15,6 +18,7 @@
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
 #include "resources/StringTable.h"
+#include "shell/app/AppVersion.h"
 #include "shell/app/CommandLine.h"
 #include "shell/app/ModuleTable.h"
 #include "shell/dialogs/CRestartDlg.h"
@@ -108,6 +112,16 @@ bool CNorvantaApp::HandOverToRunningCopy(const QStringList& arguments) {
     return instance_->SendToPrimary(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs);
 }
 
+void CNorvantaApp::ConfigureCloudClient() {
+    cloud::ApiClient& client = cloud::ApiClient::Instance();
+    // A URL the client refuses (plain http to a remote host, say) leaves it without one.
+    client.SetBaseUrl(Settings().Read(setting::kCloudServiceBaseUrl));
+    client.SetClientVersion(GetAppVersionString(true));
+    client.SetPlatform(QStringLiteral("linux"));
+    client.SetSessionToken(cloud::ReadSessionToken());
+    serviceHub_ = CreateServiceHub();
+}
+
 // What the last run left for this start: the staging folder of older versions, and the
 // plugins the user uninstalled, whose folders go now that nothing has them loaded. Neither
 // can stop the start.
@@ -149,11 +163,13 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
         return Start::EndInOrder;
 
     Languages().LoadLanguagePack();
+    ConfigureCloudClient();
     CMainFrame::Commands commands;
     commands.open = [this](const QString& path) { OpenDocument(path); };
     commands.about = [this] { OnAppAbout(); };
     commands.confirmRestart = [this] { return CRestartDlg(mainFrame_.get()).exec() == QDialog::Accepted; };
     commands.restart = [this] { restart_.CloseAndSchedule(mainFrame_.get()); };
+    commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
     mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
@@ -186,6 +202,7 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     mainFrame_.reset();
     template_.reset();
     services_.reset();
+    serviceHub_.reset();
     CVktEdt_ThemeManager::DestroyInstance();
     // A start that never loaded the history (it handed its files over) leaves it as stored.
     if (historyLoaded_)

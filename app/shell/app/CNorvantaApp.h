@@ -15,6 +15,7 @@
 
 class CMainFrame;
 class CNorvantaDoc;
+class ServiceHub;
 class CVktEdt_MultiDocTemplate;
 class ShellDocumentServices;
 
@@ -42,6 +43,8 @@ public:
     CNorvantaDoc* OpenDocument(const QString& path);
     void OnAppAbout();
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    // The cloud services; null before the start-up made them.
+    ServiceHub* GetServiceHub() const { return serviceHub_.get(); }
     ViewHistory& History() { return history_; }
     int AlwaysShowFloatBar() const { return alwaysShowFloatBar_; }
     void SetAlwaysShowFloatBar(int value);
@@ -67,12 +70,16 @@ private:
     void FinishPluginChangesOfLastRun();
     // True when a copy of the program already runs and took the command line.
     bool HandOverToRunningCopy(const QStringList& arguments);
+    // The web service's client takes its base URL, the program's version and platform, and
+    // the stored session token; the service hub is made over it.
+    void ConfigureCloudClient();
 
     int jobExitCode_ = 0;
     int appFlag_ = 0;
     int alwaysShowFloatBar_ = 1;
     std::unique_ptr<platform::SingleInstance> instance_;
     std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
+    std::unique_ptr<ServiceHub> serviceHub_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<ShellDocumentServices> services_;
     std::unique_ptr<CVktEdt_MultiDocTemplate> template_;

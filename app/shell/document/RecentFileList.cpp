@@ -1,64 +1,87 @@
 #include "shell/document/RecentFileList.h"
 
-#include <algorithm>
-
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
 
-namespace RecentFileList {
 namespace {
 
 const QString kSection = QStringLiteral("RecentFiles");
 
-// The number of the entry's section: 1 for the newest.
-int EntryNumber(size_t index) { return static_cast<int>(index) + 1; }
-
-void Write(const std::vector<Entry>& entries);
+int IndexOfPath(const QString& path) {
+    const int count = RecentFileList::GetCount();
+    for (int i = 0; i < count; ++i)
+        if (RecentFileList::GetEntry(i).file == path)
+            return i;
+    return -1;
+}
 
 }  // namespace
 
-std::vector<Entry> Read() {
+int RecentFileList::GetCount() { return Settings().Store().GetSubkeyCount(kSection); }
+
+RecentFileList::Entry RecentFileList::GetEntry(int index) {
     Settings settings;
-    std::vector<Entry> entries(static_cast<size_t>(settings.Store().GetSubkeyCount(kSection)));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].file = settings.Read(setting::kRecentFilePath, EntryNumber(i));
-        entries[i].stick = settings.Read(setting::kRecentFileStick, EntryNumber(i));
-    }
+    return {settings.Read(setting::kRecentFilePath, index + 1), settings.Read(setting::kRecentFileStick, index + 1)};
+}
+
+void RecentFileList::SetEntry(int index, const QString& path, int stick) {
+    Settings settings;
+    settings.Write(setting::kRecentFilePath, path, index + 1);
+    settings.Write(setting::kRecentFileStick, stick, index + 1);
+}
+
+std::vector<RecentFileList::Entry> RecentFileList::Read() {
+    std::vector<Entry> entries(static_cast<size_t>(GetCount()));
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i] = GetEntry(static_cast<int>(i));
     return entries;
 }
 
-namespace {
-
-void Write(const std::vector<Entry>& entries) {
-    Settings settings;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        settings.Write(setting::kRecentFilePath, entries[i].file, EntryNumber(i));
-        settings.Write(setting::kRecentFileStick, entries[i].stick, EntryNumber(i));
-    }
-}
-
-}  // namespace
-
-void Add(const QString& path, int stick) {
-    std::vector<Entry> entries = Read();
-    auto listed = std::find_if(entries.begin(), entries.end(), [&path](const Entry& e) { return e.file == path; });
-    if (listed == entries.end()) {
-        entries.push_back({path, stick});
-        listed = std::prev(entries.end());
-    }
-    // The entry climbs to the top; every entry above it moves down by one.
-    std::rotate(entries.begin(), listed, std::next(listed));
-    Write(entries);
-}
-
-void RemoveAt(int index) {
-    std::vector<Entry> entries = Read();
-    if (index < 0 || index >= static_cast<int>(entries.size()))
+void RecentFileList::Add(const QString& path, int stick) {
+    const int listed = IndexOfPath(path);
+    if (listed >= 0) {
+        MoveToTop(listed);
         return;
-    entries.erase(entries.begin() + index);
-    // The last section would otherwise still hold the entry that moved up.
-    Settings().Store().DeleteProfileSection(kSection + u'\\' + QString::number(EntryNumber(entries.size())));
-    Write(entries);
+    }
+    const int count = GetCount();
+    SetEntry(count, path, stick);
+    MoveToTop(count);
 }
 
-}  // namespace RecentFileList
+void RecentFileList::SwapWithPrevious(int index) {
+    if (index <= 0)
+        return;
+    const Entry lower = GetEntry(index);
+    const Entry upper = GetEntry(index - 1);
+    SetEntry(index - 1, lower.file, lower.stick);
+    SetEntry(index, upper.file, upper.stick);
+}
+
+void RecentFileList::MoveToTop(int index) {
+    for (int j = index; j >= 1; --j)
+        SwapWithPrevious(j);
+}
+
+void RecentFileList::RemoveAt(int index) {
+    const int count = GetCount();
+    if (index < 0 || index >= count)
+        return;
+    for (int j = index + 1; j < count; ++j)
+        SwapWithPrevious(j);
+    Settings().Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+}
+
+void RecentFileList::RemoveByPath(const QString& path) {
+    const int index = IndexOfPath(path);
+    if (index >= 0)
+        RemoveAt(index);
+}
+
+void RecentFileList::ReplacePath(const QString& oldPath, const QString& newPath, int stick) {
+    const int index = IndexOfPath(oldPath);
+    if (index < 0)
+        return;
+    SetEntry(index, newPath, stick == -1 ? GetEntry(index).stick : stick);
+}
+
+void RecentFileList::Clear() { Settings().Store().DeleteProfileSection(kSection); }

@@ -23,8 +23,10 @@ class CaptionBar;
 class CChildFrame;
 class CNorvantaDoc;
 class CNorvantaView;
+class CVktEdt_HomePage;
 class CVktEdt_PDFView;
 class CVktEdt_PopupMenu;
+class ICloudFileService;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -41,6 +43,8 @@ public:
         // Closes this window (with its save questions) and starts the program again only
         // when it really closed.
         std::function<void()> restart;
+        // The cloud file service of the home page's lists; null when there is none.
+        std::function<ICloudFileService*()> cloudFiles;
     };
 
     CMainFrame(AppHostCore& host, Commands commands, QWidget* parent = nullptr);
@@ -75,9 +79,13 @@ public:
     // Stores the language for the next start, then offers to start again now.
     void SwitchLanguage(int languageId);
 
-    // The home page: made on first need; shown in front of the documents, or hidden.
+    // The home page: made on first need; shown in front of the documents, or hidden. Shown
+    // again, it reads the recent files anew.
     bool EnsureHomePage();
     bool ShowHomePage(bool show);
+    CVktEdt_HomePage* HomePage() const;
+    // Shows the file selected in the desktop's file manager; says so when that fails.
+    void ShowFileInFolder(const QString& path);
 
     // Shows the window as it was left: maximised, or at its last place and size.
     void ShowAsLastTime();

@@ -291,11 +291,7 @@ QString CMainFrame::ActiveDocumentPath() const {
     return frame->GetActiveDocument()->PathName();
 }
 
-void CMainFrame::ShowActiveDocumentInFolder() {
-    const QString path = ActiveDocumentPath();
-    if (!path.isEmpty() && !platform::ShowInFolder(path))
-        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kShowInFolderFailed), this).DoModal();
-}
+void CMainFrame::ShowActiveDocumentInFolder() { ShowFileInFolder(ActiveDocumentPath()); }
 
 void CMainFrame::GoToPageWithPrompt() {
     CVktEdt_PDFView* view = GetActivePDFView();

@@ -3,16 +3,21 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include "home/CVktEdt_HomePage.h"
+#include "platform/shell/FileManager.h"
+#include "resources/StringTable.h"
 #include "shell/caption/CaptionBar.h"
 #include "shell/caption/CaptionTabBar.h"
 #include "shell/frame/CChildFrame.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/lang/LanguageLayer.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
 #include "ui/ThemeChangedEvent.h"
@@ -36,17 +41,52 @@ CVktEdt_PDFView* CMainFrame::GetActivePDFView() const {
 
 bool CMainFrame::IsDocumentAreaShown() const { return !IsHomePageShown() && ActiveFrame() != nullptr; }
 
+namespace {
+
+constexpr int kFileOpenCommand = 57601;
+constexpr int kEditPdfCommand = 33947;
+
+}  // namespace
+
+CVktEdt_HomePage* CMainFrame::HomePage() const { return static_cast<CVktEdt_HomePage*>(homePage_); }
+
+void CMainFrame::ShowFileInFolder(const QString& path) {
+    if (!path.isEmpty() && !platform::ShowInFolder(path))
+        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kShowInFolderFailed), this).DoModal();
+}
+
 bool CMainFrame::EnsureHomePage() {
-    if (!homePage_) {
-        homePage_ = new QLabel(stack_);
-        stack_->addWidget(homePage_);
-    }
+    if (homePage_)
+        return true;
+    HomeFileActions actions;
+    actions.openDocument = [this](const QString& path) {
+        if (commands_.open)
+            commands_.open(path);
+    };
+    actions.showInFolder = [this](const QString& path) { ShowFileInFolder(path); };
+    actions.hideHomePage = [this] { ShowHomePage(false); };
+    actions.cloudService = [this] { return commands_.cloudFiles ? commands_.cloudFiles() : nullptr; };
+    const auto runCommand = [this](int command) {
+        if (command != kEditPdfCommand) {
+            Dispatch(command);
+            return;
+        }
+        // "Edit PDF": the file the user picks opens with the paragraph tool current.
+        Dispatch(kFileOpenCommand);
+        host_.SetCurrentToolByName("EditPara", 1);
+    };
+    auto* page = new CVktEdt_HomePage(std::move(actions), runCommand, stack_);
+    homePage_ = page;
+    stack_->addWidget(homePage_);
     return true;
 }
 
 bool CMainFrame::ShowHomePage(bool show) {
     if (show) {
+        const bool existed = homePage_ != nullptr;
         EnsureHomePage();
+        if (existed && !IsHomePageShown())
+            HomePage()->RefreshRecentList();
         stack_->setCurrentWidget(homePage_);
         homeTab_ = true;
         caption_->Tabs()->DeselectAll();

@@ -33,6 +33,16 @@ inline constexpr char16_t kRecentFileSection[] = u"RecentFiles\\%1";
 inline constexpr TextSetting kRecentFilePath{kRecentFileSection, u"File", u"", 0, 32767};
 inline constexpr IntSetting kRecentFileStick{kRecentFileSection, u"Stick", 1, 0, 1};
 
+// Starred files: one numbered section per file, "StarFile\1" the top. "File" is the local
+// path (for a cloud file its name until a copy is downloaded), "FID" the cloud file's key,
+// "modDate" and "size" the date and size texts the list showed; the last three are absent
+// when empty.
+inline constexpr char16_t kStarFileSection[] = u"StarFile\\%1";
+inline constexpr TextSetting kStarFilePath{kStarFileSection, u"File", u"", 0, 32767};
+inline constexpr TextSetting kStarFileKey{kStarFileSection, u"FID", u"", 0, 4096};
+inline constexpr TextSetting kStarFileDate{kStarFileSection, u"modDate", u"", 0, 64};
+inline constexpr TextSetting kStarFileSize{kStarFileSection, u"size", u"", 0, 64};
+
 // Appearance: the accent preset (one of 15), the mode (0 light, 1 dark, 2 follow the
 // desktop), whether the custom accent is on, and the custom accent as 0x00RRGGBB, 0 when
 // none is stored.
@@ -87,6 +97,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
     kAlwaysShowFloatBar,
     kRecentFilePath, kRecentFileStick,
+    kStarFilePath, kStarFileKey, kStarFileDate, kStarFileSize,
     kAppearanceTheme, kAppearanceMode, kAppearanceCustomOn, kAppearanceCustomColor,
     kLanguageId,
     kStartupTimes,

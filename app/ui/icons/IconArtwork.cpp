@@ -152,6 +152,14 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"move-down", "s 3D3D3D 1.6 M12 4 L12 20 M6 14 L12 20 L18 14"},
     {"dropdown", "f 3D3D3D M7 10 L17 10 L12 15 Z"},
     {"separator", "f D7D7D7 R0 0 24 24 0"},
+    // The home page's open card: documents lifting out of a folder, drawn on the accent.
+    {"open-card",
+     "box 120 106\nf 33FFFFFF R10 30 100 66 10\nf FFFFFF R30 10 50 62 6\ns 7479FF 3 M40 28 L70 28 M40 40 L70 40 "
+     "M40 52 L60 52\nf E6FFFFFF M10 48 L46 48 L54 58 L110 58 L110 88 C110 93 106 96 101 96 L19 96 C14 96 10 93 10 88 Z"},
+    // An empty file list: a blank page on a soft disc.
+    {"empty-list",
+     "box 200 200\nf 1A7479FF O100 108 78\nf FFFFFF R64 42 72 96 8\ns B4B4B4 3 R64 42 72 96 8\ns D7D7D7 4 "
+     "M80 72 L120 72 M80 90 L120 90 M80 108 L106 108"},
     // The layers panel without layers: a stack of empty sheets on a soft disc.
     {"empty-layers",
      "box 120 120\nf 1A7479FF O60 64 50\nf FFFFFF M60 30 L96 50 L60 70 L24 50 Z\ns B4B4B4 3 M60 30 L96 50 L60 70 L24 50 Z\n"
@@ -193,9 +201,11 @@ const std::map<int, std::string>& Resources() {
     static const std::map<int, std::string> resources = {
         {kCaption, Document({"logo", "file-create", "minimize", "maximize", "restore", "moon", "user", "close",
                              "more"})},
-        {kHomePage, Document({"folder-open", "file-create", "combine", "word", "compress", "ocr", "clock",
-                              "star-outline", "star-filled", "cloud", "folder", "search", "thumbnails", "options",
-                              "trash", "file-pdf", "more", "ai"})},
+        {kHomePage, Document({"edit-text", "combine", "split", "word", "compress", "image", "star-outline",
+                              "star-outline", "star-filled", "cloud", "cloud@accent", "reset", "options", "thumbnails",
+                              "trash", "file-pdf", "more", "ocr"})},
+        {kHomeOpenCard, Document({"open-card"})},
+        {kEmptyFileList, Document({"empty-list"})},
         {kQuickActions, Document({"save", "save@muted", "print", "mail", "undo", "undo@muted", "redo", "redo@muted"})},
         {kDropDownArrow, Document({"dropdown"})},
         {kToolPaneSeparator, Document({"separator"})},
@@ -274,7 +284,7 @@ const std::map<int, std::string>& Resources() {
         {kSetDestination, Document({"destination"})},
         {kBookmarkTree, Document({"chevron-right", "chevron-down", "bookmark", "bookmark-filled"})},
         {kSignaturePanel, Document({"signature", "image", "text", "trash"})},
-        {kRecentFiles, Document({"file", "folder", "star-outline", "pencil", "copy", "trash"})},
+        {kRecentFiles, Document({"file", "move-up", "cloud", "folder", "pencil", "trash"})},
     };
     return resources;
 }

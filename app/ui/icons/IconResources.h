@@ -6,6 +6,7 @@ namespace icon_resource {
 
 inline constexpr int kCaption = 662;
 inline constexpr int kHomePage = 663;
+inline constexpr int kHomeOpenCard = 666;
 inline constexpr int kQuickActions = 667;  // save, print, e-mail, undo, redo (with greyed save, undo, redo)
 inline constexpr int kDropDownArrow = 668;
 inline constexpr int kToolPaneSeparator = 669;
@@ -55,6 +56,7 @@ inline constexpr int kCropReset = 715;
 inline constexpr int kBatchDialog = 716;
 inline constexpr int kBatchFileList = 717;
 inline constexpr int kSetDestination = 722;
+inline constexpr int kEmptyFileList = 718;
 inline constexpr int kBookmarkTree = 724;
 inline constexpr int kSignaturePanel = 743;
 inline constexpr int kRecentFiles = 744;

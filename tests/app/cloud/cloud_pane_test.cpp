@@ -91,7 +91,9 @@ protected:
 
     // Shows the pane and waits for its load.
     std::unique_ptr<CloudFilePane> ShownPane() {
-        auto pane = std::make_unique<CloudFilePane>(&client);
+        HomeFileActions actions;
+        actions.cloudService = [this] { return static_cast<ICloudFileService*>(&client); };
+        auto pane = std::make_unique<CloudFilePane>(actions);
         pane->resize(640, 400);
         QSignalSpy done(pane.get(), &CloudFilePane::JobFinished);
         pane->show();

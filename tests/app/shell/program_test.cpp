@@ -26,10 +26,14 @@ protected:
         root_ = pelcaro_test::NewTempFolder("program");
         for (const char* folder : {"config", "data", "runtime", "other-config"})
             fs::create_directories(root_ / folder);
-        // The weekly update check of a first start asks a closed loopback port, never the network.
-        for (const char* config : {"config", "other-config"})
-            QSettings(SettingsFile(config), QSettings::IniFormat)
-                .setValue(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"));
+        // The weekly update check of a first start and the cloud client ask a closed loopback
+        // port, never the network.
+        for (const char* config : {"config", "other-config"}) {
+            QSettings settings(SettingsFile(config), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"));
+            settings.setValue(QStringLiteral("Cloud/ServiceBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
+            settings.setValue(QStringLiteral("Cloud/FileBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
+        }
         fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     }
     void TearDown() override {

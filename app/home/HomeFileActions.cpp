@@ -1,0 +1,56 @@
+#include "home/HomeFileActions.h"
+
+#include <QFileDialog>
+
+#include "shell/dialogs/CRenameDlg.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+
+namespace {
+
+constexpr int kPromptOk = 1;
+
+}  // namespace
+
+bool AskConfirm(const HomeFileActions& actions, QWidget* parent, const QString& question) {
+    if (actions.confirm)
+        return actions.confirm(question);
+    return CVktEdt_PromptDlg(QString(), question, parent).DoModal() == kPromptOk;
+}
+
+void Tell(const HomeFileActions& actions, QWidget* parent, const QString& message) {
+    if (actions.tell) {
+        actions.tell(message);
+        return;
+    }
+    CVktEdt_PromptDlg(QString(), message, parent).DoModal();
+}
+
+QString AskName(const HomeFileActions& actions, QWidget* parent, const QString& offered) {
+    if (actions.askName)
+        return actions.askName(offered);
+    CRenameDlg dialog(parent);
+    dialog.SetName(offered);
+    return dialog.exec() == QDialog::Accepted ? dialog.Name() : QString();
+}
+
+int TrackMenu(const HomeFileActions& actions, CVktEdt_PopupMenu& menu, QPoint global) {
+    if (actions.trackMenu)
+        return actions.trackMenu(menu, global);
+    return menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, global.x(), global.y());
+}
+
+QString ChooseUpload(const HomeFileActions& actions, QWidget* parent) {
+    if (actions.chooseUpload)
+        return actions.chooseUpload();
+    return QFileDialog::getOpenFileName(
+        parent, QString(), QString(),
+        QStringLiteral("All Supported Files (*.pdf *.ofd *.docx *.pptx *.xlsx);;PDF Files (*.pdf);;"
+                       "Image Files (*.bmp *.dib *.jpg *.jpeg *.jpe *.gif *.tif *.tiff *.png)"));
+}
+
+QString ChooseSavePath(const HomeFileActions& actions, QWidget* parent, const QString& suggested) {
+    if (actions.chooseSavePath)
+        return actions.chooseSavePath(suggested);
+    return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("All Files (*)"));
+}

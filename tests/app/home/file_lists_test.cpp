@@ -1,0 +1,338 @@
+// The recent and starred lists as the user works them: rows of real corpus files, the star
+// button, the item menu's commands (rename, remove, show in folder), clearing, batches, and
+// the tile pictures of grid view, checked in the store and on screen.
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+#include "cloud/CloudFileList.h"
+#include "home/FileThumbnail.h"
+#include "home/HomeFileListWnd.h"
+#include "home/StarredFileList.h"
+#include "home/StarredFilePane.h"
+#include "home_fixture.h"
+#include "shell/document/RecentFileList.h"
+
+namespace {
+
+using home_test::HomeTest;
+
+class FileListsTest : public HomeTest {
+protected:
+    // A shown list window of the recent files, painted once so its buttons have their places.
+    std::unique_ptr<HomeFileListWnd> ShownRecentList() {
+        auto list = std::make_unique<HomeFileListWnd>(home_test::ActionsFor(recorder_));
+        list->resize(900, 500);
+        list->show();
+        list->grab();
+        return list;
+    }
+    static void Click(QWidget& widget, const QPoint& point) {
+        QTest::mousePress(&widget, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(&widget, Qt::LeftButton, {}, point);
+    }
+    static void ClickStar(HomeFileListWnd& list, FileListRowItem* item) {
+        // The star shows while the row is hot.
+        QTest::mouseMove(&list, item->Rect().center());
+        list.grab();
+        Click(list, item->StarRect().center());
+    }
+    static QStringList StarredFiles() {
+        QStringList files;
+        for (int i = 0; i < StarredFileList::GetCount(); ++i)
+            files << StarredFileList::GetEntry(i).file;
+        return files;
+    }
+};
+
+TEST_F(FileListsTest, RecentFilesShowAsRowsWithTheirNamesSizesAndDates) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    const QString b = CorpusCopy(home_test::kFourPages, "annual.report.pdf");
+    RecentFileList::Add(a, 0);
+    RecentFileList::Add(b, 0);
+    RecentFileList::Add(QString::fromStdString((folder_ / "gone.pdf").string()), 0);
+    auto list = ShownRecentList();
+    ASSERT_NE(list->Group(), nullptr);
+    ASSERT_EQ(list->Group()->Count(), 2) << "a file that is gone is not shown, yet stays listed";
+    EXPECT_EQ(RecentFileList::GetCount(), 3);
+    const FileListRowItem* first = list->Group()->At(0);
+    EXPECT_EQ(first->Path(), b);
+    EXPECT_EQ(first->Name(), QStringLiteral("annual.report.pdf"));
+    const QDateTime modified = QFileInfo(b).lastModified();
+    EXPECT_EQ(first->DateText(), QString::asprintf("%.2d/%.2d", modified.date().month(), modified.date().day()));
+    EXPECT_TRUE(first->SizeText().endsWith(QStringLiteral(" KB")));
+    EXPECT_LT(first->Rect().bottom(), list->Group()->At(1)->Rect().top());
+}
+
+TEST_F(FileListsTest, SizeTexts) {
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "1 KB"}, {1023, "1 KB"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}, {5000000, "4.77 MB"},
+    };
+    for (const auto& [size, text] : cases)
+        EXPECT_EQ(FormatFileSizeText(size).toStdString(), text) << size;
+}
+
+TEST_F(FileListsTest, ALongListShowsItsFirstItemsAtOnceAndTheRestInBatches) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString file = CorpusCopy(home_test::kTrivial, "0.pdf");
+    RecentFileList::SetEntry(0, file, 0);
+    for (int i = 1; i < 60; ++i) {
+        const QString copy = QString::fromStdString((folder_ / (std::to_string(i) + ".pdf")).string());
+        QFile::copy(file, copy);
+        RecentFileList::SetEntry(i, copy, 0);
+    }
+    auto list = std::make_unique<HomeFileListWnd>(home_test::ActionsFor(recorder_));
+    list->resize(900, 500);
+    list->Reload(true);
+    EXPECT_EQ(list->Group()->Count(), HomeFileListWnd::kFirstBatch);
+    EXPECT_TRUE(list->IsLoadingMore());
+    QTRY_VERIFY(!list->IsLoadingMore());
+    EXPECT_EQ(list->Group()->Count(), 60);
+    EXPECT_EQ(list->LoadedCount(), 60);
+}
+
+TEST_F(FileListsTest, TheStarButtonStarsAndUnstarsByPathAndKeepsCloudEntriesOfTheSameName) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    RecentFileList::Add(a, 0);
+    // A starred cloud file whose name is this file's path text: unstarring the local file
+    // must leave it.
+    StarredFileList::Add({a, QStringLiteral("cloud-key"), {}, {}});
+    auto list = ShownRecentList();
+    FileListRowItem* item = list->Group()->At(0);
+    ASSERT_FALSE(item->IsStarred());
+
+    ClickStar(*list, item);
+    EXPECT_TRUE(item->IsStarred());
+    ASSERT_EQ(StarredFileList::GetCount(), 2);
+    const StarredFileList::Entry entry = StarredFileList::GetEntry(0);
+    EXPECT_EQ(entry.file, a);
+    EXPECT_TRUE(entry.key.isEmpty());
+    EXPECT_EQ(entry.date, item->DateText());
+    EXPECT_EQ(entry.size, item->SizeText());
+
+    ClickStar(*list, item);
+    EXPECT_FALSE(item->IsStarred());
+    ASSERT_EQ(StarredFileList::GetCount(), 1);
+    EXPECT_EQ(StarredFileList::GetEntry(0).key, QStringLiteral("cloud-key"));
+}
+
+TEST_F(FileListsTest, TheItemMenuOffersTheRecentCommandsAndShowsTheFileInItsFolder) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    RecentFileList::Add(a, 0);
+    auto list = ShownRecentList();
+    FileListRowItem* item = list->Group()->At(0);
+    recorder_.menuChoice = HomeFileListWnd::kOpenFileDirectory;
+    QTest::mouseMove(list.get(), item->Rect().center());
+    Click(*list, item->MoreButtonRect().center());
+    EXPECT_EQ(recorder_.menuCommands,
+              (QList<int>{HomeFileListWnd::kOpen, HomeFileListWnd::kUploadToCloud, HomeFileListWnd::kOpenFileDirectory,
+                          HomeFileListWnd::kRename, HomeFileListWnd::kRemoveRecord}));
+    EXPECT_EQ(recorder_.shownInFolder, QStringList{a});
+}
+
+TEST_F(FileListsTest, RemoveRecordTakesTheEntryAndItsStarOutButLeavesTheFile) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    const QString b = CorpusCopy(home_test::kImage, "b.pdf");
+    RecentFileList::Add(a, 0);
+    RecentFileList::Add(b, 0);
+    StarredFileList::Add({a, {}, {}, {}});
+    auto list = ShownRecentList();
+    list->SetPressedItem(list->Group()->Find(a));
+    list->OnCommand(HomeFileListWnd::kRemoveRecord);
+    EXPECT_EQ(list->Group()->Count(), 1);
+    EXPECT_EQ(RecentFileList::GetCount(), 1);
+    EXPECT_EQ(RecentFileList::GetEntry(0).file, b);
+    EXPECT_EQ(StarredFileList::GetCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(a));
+}
+
+TEST_F(FileListsTest, RenameKeepsTheTypedExtensionRefusesSeparatorsAndMovesTheRecords) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        const char* typed;
+        const char* expectedName;  // empty: refused, nothing changes
+    };
+    const Case cases[] = {
+        {"final", "final.pdf"},            // no extension typed: the file keeps its own
+        {"final.PDF", "final.PDF"},        // the typed extension stays as typed
+        {"notes.txt", "notes.txt"},        // ... whatever it is
+        {"../escape", ""},                 // a path separator is refused
+        {"sub\\dir", ""},                  // so is a backslash
+        {"", ""},                          // cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RecentFileList::Clear();
+        StarredFileList::Clear();
+        const QString old = CorpusCopy(home_test::kTrivial, "annual.report.pdf");
+        const QString other = CorpusCopy(home_test::kImage, "other.pdf");
+        RecentFileList::Add(old, 1);
+        RecentFileList::Add(other, 0);
+        StarredFileList::Add({old, {}, QStringLiteral("01/02"), QStringLiteral("1 KB")});
+        CloudFileList::AddLocalCopy(old, QStringLiteral("k"));
+        auto list = ShownRecentList();
+        list->SetPressedItem(list->Group()->Find(old));
+        recorder_.typedName = QString::fromLatin1(c.typed);
+        recorder_.told.clear();
+        list->OnCommand(HomeFileListWnd::kRename);
+
+        const QString expected = *c.expectedName
+                                     ? QString::fromStdString((folder_ / c.expectedName).string())
+                                     : old;
+        EXPECT_TRUE(QFileInfo::exists(expected));
+        EXPECT_EQ(RecentFileList::GetEntry(1).file, expected) << "the entry keeps its place";
+        EXPECT_EQ(RecentFileList::GetEntry(1).stick, 1);
+        EXPECT_EQ(StarredFileList::GetEntry(0).file, expected);
+        EXPECT_EQ(StarredFileList::GetEntry(0).date, QStringLiteral("01/02"));
+        EXPECT_EQ(CloudFileList::FindLocalPath(QStringLiteral("k")), expected);
+        ASSERT_NE(list->Group()->Find(expected), nullptr);
+        if (!*c.expectedName && *c.typed) {
+            EXPECT_EQ(recorder_.told.size(), 1) << "a refused name is explained";
+        }
+        if (expected != old)
+            QFile::remove(expected);
+        QFile::remove(old);
+        QFile::remove(other);
+        CloudFileList::RemoveLocalCopy(QStringLiteral("k"));
+    }
+}
+
+TEST_F(FileListsTest, ClearOnTheRecentListAsksFirstAndEmptiesOnlyThatList) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    RecentFileList::Add(a, 0);
+    StarredFileList::Add({a, {}, {}, {}});
+    auto list = ShownRecentList();
+    recorder_.agree = false;
+    EXPECT_FALSE(list->Clear());
+    EXPECT_EQ(RecentFileList::GetCount(), 1);
+    EXPECT_EQ(recorder_.questions.size(), 1);
+    recorder_.agree = true;
+    EXPECT_TRUE(list->Clear());
+    EXPECT_EQ(RecentFileList::GetCount(), 0);
+    EXPECT_EQ(StarredFileList::GetCount(), 1);
+    EXPECT_TRUE(list->EmptyStateShown());
+}
+
+TEST_F(FileListsTest, TheStarredListClearsItselfOnlyAndUnstarsAtOnceFromItsStar) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    const QString b = CorpusCopy(home_test::kImage, "b.pdf");
+    RecentFileList::Add(a, 0);
+    StarredFileList::Add({a, {}, {}, {}});
+    StarredFileList::Add({b, {}, {}, {}});
+    StarredFileList::Add({QStringLiteral("cloud.pdf"), QStringLiteral("k1"), {}, QStringLiteral("2.00 KB")});
+    StarredFileList::Add({QStringLiteral("/gone/local.pdf"), {}, {}, {}});
+    StarredFilePane pane(home_test::ActionsFor(recorder_));
+    pane.resize(900, 500);
+    pane.show();
+    pane.grab();
+    ASSERT_NE(pane.Group(), nullptr);
+    ASSERT_EQ(pane.Group()->Count(), 3) << "a local file that is gone is left out";
+    FileListRowItem* cloud = pane.Group()->Find(QStringLiteral("k1"));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->Name(), QStringLiteral("cloud.pdf"));
+
+    // The star of a starred row unstars it at once, by its key.
+    QTest::mouseMove(&pane, cloud->Rect().center());
+    pane.grab();
+    Click(pane, cloud->StarRect().center());
+    EXPECT_EQ(pane.Group()->Count(), 2);
+    EXPECT_FALSE(StarredFileList::ContainsKey(QStringLiteral("k1")));
+
+    recorder_.agree = false;
+    EXPECT_FALSE(pane.Clear());
+    EXPECT_EQ(StarredFileList::GetCount(), 3);
+    recorder_.agree = true;
+    EXPECT_TRUE(pane.Clear());
+    EXPECT_EQ(StarredFileList::GetCount(), 0);
+    EXPECT_EQ(RecentFileList::GetCount(), 1) << "the recent list is untouched";
+    EXPECT_TRUE(pane.EmptyStateShown());
+    EXPECT_EQ(pane.EmptyHeading(), QStringLiteral("No Starred files"));
+}
+
+TEST_F(FileListsTest, PicturesOfFilesWithoutAPageToShowAreStandIns) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        QString path;
+        FileThumbnail::Kind kind;
+    };
+    const Case cases[] = {
+        {CorpusCopy(home_test::kImage, "image.pdf"), FileThumbnail::Kind::Page},
+        {CorpusCopy(home_test::kPassword, "locked.pdf"), FileThumbnail::Kind::Locked},
+        {WriteFile("no-pages.pdf", home_test::kNoPages), FileThumbnail::Kind::Placeholder},
+        {WriteFile("garbage.pdf", "this is no PDF at all"), FileThumbnail::Kind::Placeholder},
+        {WriteFile("empty.pdf", ""), FileThumbnail::Kind::Placeholder},
+        {QString::fromStdString((folder_ / "missing.pdf").string()), FileThumbnail::Kind::Placeholder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const FileThumbnail thumbnail = RenderFileThumbnail(c.path, 140, 187);
+        EXPECT_EQ(thumbnail.kind, c.kind);
+        EXPECT_EQ(thumbnail.image.isNull(), c.kind != FileThumbnail::Kind::Page);
+    }
+    // The rendered page is the page: not blank.
+    const QImage page = RenderFileThumbnail(cases[0].path, 140, 187).image;
+    ASSERT_EQ(page.size(), QSize(140, 187));
+    bool inked = false;
+    for (int y = 0; y < page.height() && !inked; ++y)
+        for (int x = 0; x < page.width() && !inked; ++x)
+            inked = qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked);
+}
+
+TEST_F(FileListsTest, GridTilesGetTheirPicturesByPathAndAListThatGoesLeavesNoneBehind) {
+    PELCARO_REQUIRE_CORPUS();
+    RecentFileList::Add(WriteFile("no-pages.pdf", home_test::kNoPages), 0);
+    RecentFileList::Add(WriteFile("garbage.pdf", "%PDF-1.7 broken"), 0);
+    RecentFileList::Add(CorpusCopy(home_test::kPassword, "locked.pdf"), 0);
+    RecentFileList::Add(CorpusCopy(home_test::kFourPages, "four.pdf"), 0);
+    auto list = ShownRecentList();
+    list->SetGridMode();
+    ASSERT_EQ(list->Group()->Count(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->IsLoadingPictures(), 20000);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < list->Group()->Count(); ++i) {
+        auto* tile = dynamic_cast<FileListTileItem*>(list->Group()->At(i));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(tile->HasThumbnail()) << tile->Path().toStdString();
+    }
+    const QSize page = dynamic_cast<FileListTileItem*>(list->Group()->Find(
+                                                           QString::fromStdString((folder_ / "four.pdf").string())))
+                           ->Thumbnail()
+                           .size();
+    EXPECT_EQ(page, QSize(FileListTileItem::kThumbnailWidth, FileListTileItem::kThumbnailHeight));
+
+    // A list that goes while its pictures are made: the job stops and nothing reaches it.
+    auto second = ShownRecentList();
+    second->SetGridMode();
+    second.reset();
+    QTest::qWait(200);
+}
+
+TEST_F(FileListsTest, GridTilesWrapAndANarrowGridPutsEachTileOnItsOwnLine) {
+    FileListGroup group;
+    group.SetViewMode(FileListGroup::kGridMode);
+    group.SetTileSize(200, 300);
+    group.SetSpacing(20);
+    for (int i = 0; i < 5; ++i)
+        group.Add(std::make_unique<FileListTileItem>());
+    group.SetRect(QRect(0, 0, 700, 100));
+    group.Layout();
+    EXPECT_EQ(group.At(0)->Rect().topLeft(), QPoint(4, 4));
+    EXPECT_EQ(group.At(2)->Rect().topLeft(), QPoint(444, 4));
+    EXPECT_EQ(group.At(3)->Rect().topLeft(), QPoint(4, 324)) << "the fourth tile would pass the edge";
+    EXPECT_EQ(group.Rect().bottom(), group.At(4)->Rect().bottom());
+    group.SetRect(QRect(0, 0, 100, 100));
+    group.Layout();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(group.At(i)->Rect().topLeft(), QPoint(4, 4 + i * 320)) << i;
+}
+
+}  // namespace

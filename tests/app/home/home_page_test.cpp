@@ -1,0 +1,174 @@
+// The home page: where its parts go for a size and a UI configuration, and what its tabs,
+// list buttons and tools do, offscreen over a private settings file.
+#include <QTest>
+
+#include "cloud/CloudFilePane.h"
+#include "home/CVktEdt_HomePage.h"
+#include "home/HomeFileListWnd.h"
+#include "home/HomeLayout.h"
+#include "home/StarredFileList.h"
+#include "home/StarredFilePane.h"
+#include "home_fixture.h"
+#include "shell/document/RecentFileList.h"
+
+namespace {
+
+using home_test::HomeTest;
+
+HomePageLayout LayoutFor(int width, const QStringList& homeHidden = {}, const QStringList& toolsHidden = {}) {
+    return ComputeHomeLayout(width, 900, 1.0, HomeLayoutMetrics{}, homeHidden, toolsHidden);
+}
+
+TEST(HomeLayout, TileColumnsFollowTheWidth) {
+    // Content width = window width - 64; a column count holds while its tiles stay 91 wide.
+    const std::pair<int, int> cases[] = {
+        {1600, 7}, {7 * 91 + 72 + 64, 7}, {7 * 91 + 71 + 64, 3}, {3 * 91 + 24 + 64, 3}, {3 * 91 + 23 + 64, 2},
+        {2 * 91 + 12 + 64, 2}, {2 * 91 + 11 + 64, 1}, {100, 1},
+    };
+    for (const auto& [width, columns] : cases)
+        EXPECT_EQ(LayoutFor(width).columns, columns) << width;
+}
+
+TEST(HomeLayout, WideWindowsCentreTheContentAndNarrowOnesStackTheCards) {
+    const HomePageLayout wide = LayoutFor(1160 + 64 + 200);
+    EXPECT_EQ(wide.openCard.left(), 32 + 100);
+    EXPECT_EQ(wide.listWidth, 1160);
+    EXPECT_EQ(wide.openCard.top(), wide.createCard.top());
+
+    const HomePageLayout narrow = LayoutFor(2 * 190 + 12 + 64 - 1);
+    EXPECT_EQ(narrow.openCard.left(), narrow.createCard.left());
+    EXPECT_EQ(narrow.createCard.top(), narrow.openCard.bottom() + 1 + 24);
+    EXPECT_EQ(narrow.openCard.width(), narrow.createCard.width());
+}
+
+TEST(HomeLayout, ThreeColumnsKeepThreeRowsOfRoomForSixVisibleTools) {
+    const HomePageLayout layout = LayoutFor(600, {}, {"ID_HOMEPAGE_FAPIAO"});
+    ASSERT_EQ(layout.columns, 3);
+    EXPECT_TRUE(layout.tools[5].isEmpty()) << "the invoice tool is hidden";
+    EXPECT_EQ(layout.tools[6].top(), layout.tools[3].top()) << "photo book moves into the invoice tool's slot";
+    const int tilesTop = layout.tools[0].top();
+    EXPECT_EQ(layout.fileListTitle.top(), tilesTop + 3 * 68 + 2 * 24 + 82);
+}
+
+TEST(HomeLayout, AHiddenToolClosesTheGap) {
+    const HomePageLayout all = LayoutFor(1600, {}, {"ID_HOMEPAGE_FAPIAO"});
+    const HomePageLayout split = LayoutFor(1600, {}, {"ID_HOMEPAGE_FAPIAO", "id_homepage_splitpdf"});
+    EXPECT_TRUE(split.tools[2].isEmpty());
+    EXPECT_EQ(split.tools[3], all.tools[2]);
+    EXPECT_EQ(split.tools[4], all.tools[3]);
+}
+
+TEST(HomeLayout, HiddenSectionsAndTabs) {
+    const HomePageLayout noTop = LayoutFor(1600, {"HOME_OPEN_CREATE", "HOME_QUICK_TOOLS"});
+    EXPECT_TRUE(noTop.quickAccessTitle.isEmpty());
+    EXPECT_TRUE(noTop.quickAccessPanel.isEmpty());
+    EXPECT_EQ(noTop.fileListTitle.top(), 60 + 82);
+
+    const HomePageLayout noList = LayoutFor(1600, {"HOME_FILE_LIST"});
+    EXPECT_TRUE(noList.fileListTitle.isEmpty());
+    EXPECT_TRUE(noList.fileListPanel.isEmpty());
+    for (const QRect& tab : noList.tabs)
+        EXPECT_TRUE(tab.isEmpty());
+    for (const QRect& button : noList.listButtons)
+        EXPECT_TRUE(button.isEmpty());
+
+    const HomePageLayout all = LayoutFor(1600);
+    const HomePageLayout noStarred = LayoutFor(1600, {"HOME_TAB_STARRED"});
+    EXPECT_TRUE(noStarred.tabs[1].isEmpty());
+    EXPECT_EQ(noStarred.tabs[2], all.tabs[1]);
+    // The list buttons stand right-aligned at the list's right edge: clear last.
+    EXPECT_EQ(all.listButtons[3].right() + 1, all.listX + all.listWidth);
+    EXPECT_EQ(all.listButtons[0].right() + 1 + 12, all.listButtons[1].left());
+}
+
+class HomePageTest : public HomeTest {
+protected:
+    std::unique_ptr<CVktEdt_HomePage> ShownPage() {
+        auto page = std::make_unique<CVktEdt_HomePage>(home_test::ActionsFor(recorder_),
+                                                       [this](int command) { commands_ << command; });
+        page->resize(1400, 1000);
+        page->show();
+        page->grab();
+        return page;
+    }
+    static void PressAndRelease(QWidget& widget, const QPoint& press, const QPoint& release) {
+        QTest::mousePress(&widget, Qt::LeftButton, {}, press);
+        QTest::mouseRelease(&widget, Qt::LeftButton, {}, release);
+    }
+    QList<int> commands_;
+};
+
+TEST_F(HomePageTest, ToolsSendTheirCommandsAndAPressThatEndsElsewhereRunsNothing) {
+    auto page = ShownPage();
+    const QRect open = page->Item(CVktEdt_HomePage::kOpenCard).rect;
+    const QRect compress = page->Item(CVktEdt_HomePage::kCompressTool).rect;
+    const QRect split = page->Item(CVktEdt_HomePage::kSplitTool).rect;
+    PressAndRelease(*page, open.center(), open.center());
+    PressAndRelease(*page, compress.center(), compress.center());
+    PressAndRelease(*page, split.center(), compress.center());
+    EXPECT_EQ(commands_, (QList<int>{CVktEdt_HomePage::kFileOpen, CVktEdt_HomePage::kCompressPdf}));
+}
+
+TEST_F(HomePageTest, TabsSwitchTheListsAndClearEmptiesOnlyTheVisibleOne) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    const QString b = CorpusCopy(home_test::kImage, "b.pdf");
+    RecentFileList::Add(a, 0);
+    RecentFileList::Add(b, 0);
+    StarredFileList::Add({a, {}, {}, {}});
+    auto page = ShownPage();
+    ASSERT_NE(page->RecentPane(), nullptr);
+    EXPECT_EQ(page->VisiblePane(), page->RecentPane());
+    ASSERT_NE(page->RecentPane()->Group(), nullptr);
+    EXPECT_EQ(page->RecentPane()->Group()->Count(), 2);
+    EXPECT_TRUE(page->RecentPane()->Group()->Find(a)->IsStarred());
+    EXPECT_EQ(page->StarredPane(), nullptr) << "made on its first tab click";
+
+    page->ClickEntry(CVktEdt_HomePage::kStarredTab);
+    ASSERT_NE(page->StarredPane(), nullptr);
+    EXPECT_EQ(page->VisiblePane(), page->StarredPane());
+    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kStarredTab).selected);
+    EXPECT_FALSE(page->Item(CVktEdt_HomePage::kRecentTab).selected);
+    EXPECT_FALSE(page->RecentPane()->isVisible());
+    EXPECT_EQ(page->StarredPane()->geometry().topLeft(), QPoint(page->Layout().listX, page->Layout().listY));
+
+    recorder_.agree = false;
+    page->ClickEntry(CVktEdt_HomePage::kClearButton);
+    EXPECT_EQ(StarredFileList::GetCount(), 1) << "declined";
+    recorder_.agree = true;
+    page->ClickEntry(CVktEdt_HomePage::kClearButton);
+    EXPECT_EQ(StarredFileList::GetCount(), 0);
+    EXPECT_EQ(RecentFileList::GetCount(), 2) << "clearing the starred list leaves the recent one";
+
+    page->ClickEntry(CVktEdt_HomePage::kRecentTab);
+    EXPECT_EQ(page->VisiblePane(), page->RecentPane());
+    EXPECT_FALSE(page->RecentPane()->Group()->Find(a)->IsStarred()) << "marks follow the store when shown again";
+}
+
+TEST_F(HomePageTest, TheViewButtonsSwitchEveryListOnce) {
+    PELCARO_REQUIRE_CORPUS();
+    RecentFileList::Add(CorpusCopy(home_test::kTrivial, "a.pdf"), 0);
+    auto page = ShownPage();
+    page->ClickEntry(CVktEdt_HomePage::kGridViewButton);
+    EXPECT_EQ(page->RecentPane()->ViewMode(), FileListGroup::kGridMode);
+    EXPECT_NE(dynamic_cast<FileListTileItem*>(page->RecentPane()->Group()->At(0)), nullptr);
+    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kGridViewButton).selected);
+    page->ClickEntry(CVktEdt_HomePage::kStarredTab);
+    EXPECT_EQ(page->StarredPane()->ViewMode(), FileListGroup::kGridMode) << "a new list takes the page's view";
+    page->ClickEntry(CVktEdt_HomePage::kListViewButton);
+    EXPECT_EQ(page->RecentPane()->ViewMode(), FileListGroup::kListMode);
+    EXPECT_EQ(page->StarredPane()->ViewMode(), FileListGroup::kListMode);
+}
+
+TEST_F(HomePageTest, HidingTheCurrentTabFallsBackToRecentFiles) {
+    auto page = ShownPage();
+    page->ClickEntry(CVktEdt_HomePage::kStarredTab);
+    page->ApplyLayoutConfig({QStringLiteral("HOME_TAB_STARRED")}, {});
+    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kRecentTab).selected);
+    EXPECT_EQ(page->VisiblePane(), page->RecentPane());
+    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kStarredTab).rect.isEmpty());
+    page->ApplyLayoutConfig({QStringLiteral("HOME_FILE_LIST")}, {});
+    EXPECT_EQ(page->VisiblePane(), nullptr);
+}
+
+}  // namespace
