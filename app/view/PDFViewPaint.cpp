@@ -15,6 +15,7 @@
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/OverlayShadows.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/EngineHandle.h"
 #include "view/PageCaret.h"
@@ -49,6 +50,7 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     if (!bitmap || !canvas_->Prepare(QSize(bitmap->GetWidth(), bitmap->GetHeight()), scale_.ratio)) {
         window.fillRect(event->rect(),
                         theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
+        DrawViewOverlayShadow(window, this);
         return;
     }
     const EngineHandle<IPDF_DIBitmap> withFields = Forms().DrawFields(bitmap);
@@ -61,6 +63,7 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     DrawTrackRect(*canvas_);
     {
         QPainter painter(&canvas_->Image());
+        DrawViewOverlayShadow(painter, this);
         if (vScrollBar_)
             vScrollBar_->Draw(painter);
         if (hScrollBar_)

@@ -3,9 +3,12 @@
 #include <QMenu>
 #include <QRegion>
 
+#include <cstring>
 #include <string>
 
 #include "IPDF_PageText.h"
+#include "shell/host/iVktEdt_AppHost.h"
+#include "toolbars/floating/FloatingViewToolbar.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -195,7 +198,35 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
         item->SetTextSelection(-1, -1);
     end_ = current_;
     Reset();
+    ShowFloatingToolbar(item, QPoint(point->x, point->y));
     return 1;
+}
+
+void SelectTextTool::ShowFloatingToolbar(PageViewItem* item, QPoint pointer) {
+    delete floatingToolbar_.data();
+    CVktEdt_PDFView* view = ViewOf(item);
+    iVktEdt_Tool* tool = host_ ? host_->GetCurrentTool() : nullptr;
+    if (!view || !tool || std::strcmp(tool->GetName(), "Hand") != 0 || !item->GetPageText())
+        return;
+    const QPointer<CVktEdt_PDFView> target = view;
+    const int page = view->IndexOfPageItem(item);
+    floatingToolbar_ = new FloatingViewToolbar(view, [this, target, page](int command) {
+        if (target)
+            OnCommand(target->GetPageItem(page), command);
+    });
+    const QSize size = floatingToolbar_->GetIdealSize();
+    floatingToolbar_->resize(size);
+    if (!HasNonEmptySelection(item))
+        return;
+    QRegion previous;
+    QRegion current;
+    item->GetSelectionRegions(&previous, &current);
+    const QRect place = FloatingViewToolbar::PlaceNear(current.boundingRect(), pointer, size, view->rect(),
+                                                       FloatingViewToolbar::kMargin);
+    floatingToolbar_->setGeometry(place);
+    floatingToolbar_->show();
+    floatingToolbar_->raise();
+    floatingToolbar_->setFocus(Qt::PopupFocusReason);
 }
 
 int SelectTextTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {

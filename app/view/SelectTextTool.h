@@ -9,6 +9,7 @@
 #include "shell/host/iVktEdt_Tool.h"
 
 class CVktEdt_PDFView;
+class FloatingViewToolbar;
 
 class SelectTextTool final : public iVktEdt_Tool {
 public:
@@ -47,6 +48,9 @@ private:
     void SetCursorOver(PageViewItem* item, bool overText);
     // The selection step of a drag over a page other than the start page.
     void UpdatePassedPage(PageViewItem* item);
+    // While the Hand is the current tool, the floating toolbar beside a new selection (a new
+    // one replaces the last); it hands its buttons' commands to this tool.
+    void ShowFloatingToolbar(PageViewItem* item, QPoint pointer);
 
     iVktEdt_AppHost* host_ = nullptr;
     QPointer<CVktEdt_PDFView> view_;
@@ -57,4 +61,5 @@ private:
     PageViewItem* startItem_ = nullptr;
     PageViewItem* lastItem_ = nullptr;
     bool cursorFeedback_ = true;
+    QPointer<FloatingViewToolbar> floatingToolbar_;
 };

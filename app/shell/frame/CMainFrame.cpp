@@ -25,6 +25,7 @@
 #include "shell/host/AppHostCore.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
+#include "toolbars/pane/ToolPaneInstall.h"
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -46,6 +47,12 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     ConnectCaption();
     AddFrameCommands();
     BuildMenus();
+    InstallToolPane(*this, &host_,
+                    {[this] { return GetActivePDFView(); },
+                     [this]() -> QMenu* {
+                         const QList<QAction*> menus = menuBar()->actions();
+                         return menus.isEmpty() ? nullptr : menus.first()->menu();
+                     }});
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

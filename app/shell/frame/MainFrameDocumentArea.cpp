@@ -20,6 +20,7 @@
 #include "shell/lang/LanguageLayer.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
+#include "toolbars/pane/ToolPaneInstall.h"
 #include "ui/ThemeChangedEvent.h"
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
@@ -136,6 +137,8 @@ void CMainFrame::EnterFullScreen() {
     fullScreen_ = true;
     stateBeforeFullScreen_ = windowState();
     menuBar()->hide();
+    if (CVktEdt_Rebar* band = FindToolPaneBand(*this))
+        band->hide();
     PlaceCaption();
     showFullScreen();
     router_->RequestUpdate();
@@ -146,6 +149,8 @@ void CMainFrame::ExitFullScreen() {
         return;
     fullScreen_ = false;
     menuBar()->show();
+    if (CVktEdt_Rebar* band = FindToolPaneBand(*this))
+        band->show();
     PlaceCaption();
     setWindowState(stateBeforeFullScreen_ & ~Qt::WindowFullScreen);
     router_->RequestUpdate();

@@ -177,14 +177,21 @@ std::string Recolored(std::string body, const std::string& color) {
     return body;
 }
 
-// "name" is the glyph as drawn; "name@accent" in the accent, "name@muted" greyed out.
+std::string ColorOfVariant(const std::string& variant) {
+    if (variant == "accent")
+        return "7479FF";
+    return variant == "white" ? "FFFFFF" : "B4B4B4";
+}
+
+// "name" is the glyph as drawn; "name@accent" in the accent, "name@white" in white (for a
+// checked tool button, drawn on the accent), "name@muted" greyed out.
 std::string Page(const std::string& entry) {
     const size_t at = entry.find('@');
     const std::string name = entry.substr(0, at);
     const auto glyph = kGlyphs.find(name);
     std::string body = glyph != kGlyphs.end() ? glyph->second : std::string();
     if (at != std::string::npos)
-        body = Recolored(body, entry.substr(at + 1) == "accent" ? "7479FF" : "B4B4B4");
+        body = Recolored(body, ColorOfVariant(entry.substr(at + 1)));
     return "page\n" + body + "\n";
 }
 
@@ -241,20 +248,20 @@ const std::map<int, std::string>& Resources() {
                                "trash"})},
         {kProtectTools, Document({"lock", "unlock", "signature", "redact", "ocr"})},
         {kDocumentTools, Document({"ocr", "compress", "file-create", "combine"})},
-        {kViewToolsActive, Document({"single-page@accent", "single-scroll@accent", "two-page@accent",
-                                     "two-scroll@accent", "cover-page@accent", "hand@accent", "zoom-out@accent",
-                                     "zoom-out@muted", "zoom-in@accent", "zoom-in@muted", "rotate-left@accent",
-                                     "rotate-right@accent", "side-by-side@accent", "translate@accent", "ai"})},
-        {kEditToolsActive, Document({"edit-text@accent", "add-text@accent", "image@accent", "link@accent",
-                                     "watermark@accent", "background@accent", "header-footer@accent", "bates@accent",
-                                     "crop@accent"})},
-        {kAnnotationToolsActive, Document({"highlight@accent", "underline@accent", "strikeout@accent",
-                                           "squiggly@accent", "line@accent", "arrow@accent", "rectangle@accent",
-                                           "ellipse@accent", "polygon@accent", "polyline@accent", "note@accent",
-                                           "text@accent", "text-box@accent", "callout@accent", "ink@accent",
-                                           "measure@accent"})},
-        {kMeasureToolsActive, Document({"distance@accent", "perimeter@accent", "area@accent", "stamp@accent",
-                                        "media@accent", "eraser@accent"})},
+        {kViewToolsActive, Document({"single-page@white", "single-scroll@white", "two-page@white",
+                                     "two-scroll@white", "cover-page@white", "hand@white", "zoom-out@white",
+                                     "zoom-out@muted", "zoom-in@white", "zoom-in@muted", "rotate-left@white",
+                                     "rotate-right@white", "side-by-side@white", "translate@white", "ai"})},
+        {kEditToolsActive, Document({"edit-text@white", "add-text@white", "image@white", "link@white",
+                                     "watermark@white", "background@white", "header-footer@white", "bates@white",
+                                     "crop@white"})},
+        {kAnnotationToolsActive, Document({"highlight@white", "underline@white", "strikeout@white",
+                                           "squiggly@white", "line@white", "arrow@white", "rectangle@white",
+                                           "ellipse@white", "polygon@white", "polyline@white", "note@white",
+                                           "text@white", "text-box@white", "callout@white", "ink@white",
+                                           "measure@white"})},
+        {kMeasureToolsActive, Document({"distance@white", "perimeter@white", "area@white", "stamp@white",
+                                        "media@white", "eraser@white"})},
         {kColorPalette, Document({"palette"})},
         {kAnnotationProperties, Document({"palette", "line-width", "opacity", "font", "trash"})},
         {kPasswordDialog, Document({"file-locked", "eye", "eye-off", "info"})},
