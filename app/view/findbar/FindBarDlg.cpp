@@ -58,7 +58,7 @@ uint32_t Color(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slo
 }  // namespace
 
 FindBarDlg::FindBarDlg(CVktEdt_PDFView& view)
-    : QDialog(&view, Qt::Widget),
+    : QDialog(&view),
       search_(view),
       edit_(new CVktEdt_Edit(this)),
       matchCase_(new CVktEdt_CheckBox(QStringLiteral("Match case"), this)),
@@ -66,6 +66,8 @@ FindBarDlg::FindBarDlg(CVktEdt_PDFView& view)
       previous_(new CVktEdt_PushButton(QStringLiteral("Previous"), this)),
       next_(new CVktEdt_PushButton(QStringLiteral("Next"), this)),
       title_(QStringLiteral("Find")) {
+    // A child of the view, not a window of its own.
+    setWindowFlags(Qt::Widget);
     setFixedSize(kBarSize);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

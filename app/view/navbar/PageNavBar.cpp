@@ -270,6 +270,9 @@ void PageNavBar::mousePressEvent(QMouseEvent* event) {
         update(parts_[kPageBox]);
         return;
     }
+    // The page view hands the bar its keys: it takes the keyboard for the typing.
+    if (parentWidget())
+        parentWidget()->setFocus(Qt::MouseFocusReason);
     edit_.SetCaret(caret);
     caretShown_ = true;
     caretTimer_.start(kCaretBlinkMs, this);

@@ -190,6 +190,7 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     FindBarDlg* bar = view_->FindBar();
     ASSERT_TRUE(bar);
     ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isWindow());
     // The panel beside the view may still settle its width by a pixel or two.
     EXPECT_NEAR(bar->geometry().right(), view_->width() - 20 - 1, 2);
     EXPECT_EQ(bar->y(), 0);
