@@ -114,13 +114,17 @@ void XmlElementReleaser::operator()(iVkt_XmlElement* element) const {
         element->Release();
 }
 
-std::vector<PastedAnnotation> ReadAnnotationContainer(const char* bytes, int length) {
-    std::vector<PastedAnnotation> pasted;
+AnnotationContainer ReadAnnotationContainer(const char* bytes, int length) {
+    AnnotationContainer container;
     if (!bytes || length <= 0)
-        return pasted;
+        return container;
     XmlElementPtr root(PDSDK_ParseXmlFromBuf(bytes, length));
     if (!root || std::string(root->GetTagName()) != "Annots")
-        return pasted;
+        return container;
+    container.root.reset(PDSDK_NewXmlElement("", "Annots"));
+    if (!container.root)
+        return container;
+    std::vector<PastedAnnotation>& pasted = container.annotations;
     for (int i = 0; i < root->CountChildren(); ++i) {
         XmlElementPtr element = ChildAt(root.get(), i);
         if (!element || std::string(element->GetTagName()) != "Annot")
@@ -131,12 +135,16 @@ std::vector<PastedAnnotation> ReadAnnotationContainer(const char* bytes, int len
         XmlElementPtr cleaned = CleanCopy(element.get(), 0);
         if (!cleaned)
             continue;
+        const bool orphan = subtype == "Popup" && (pasted.empty() || pasted.back().popup);
+        if (orphan)
+            continue;
+        // The handle stays valid inside the new tree, which owns the element from now on.
+        container.root->AppendChild(cleaned.get());
         if (subtype == "Popup") {
-            if (!pasted.empty() && !pasted.back().popup)
-                pasted.back().popup = std::move(cleaned);
+            pasted.back().popup = std::move(cleaned);
             continue;
         }
         pasted.push_back(PastedAnnotation{std::move(cleaned), nullptr});
     }
-    return pasted;
+    return container;
 }

@@ -14,12 +14,20 @@ struct XmlElementReleaser {
 };
 using XmlElementPtr = std::unique_ptr<iVkt_XmlElement, XmlElementReleaser>;
 
-// One annotation of the container and the popup element that follows it, when there is one.
+// One annotation of the container and the popup element that follows it, when there is one:
+// handles into the container's tree.
 struct PastedAnnotation {
     XmlElementPtr annotation;
     XmlElementPtr popup;
 };
 
-// The annotations of the container's bytes, cleaned; empty when the bytes are not such a
+// A cleaned container: a new "Annots" tree (annotations are read only from inside one) and
+// its annotations.
+struct AnnotationContainer {
+    XmlElementPtr root;
+    std::vector<PastedAnnotation> annotations;
+};
+
+// The annotations of the container's bytes, cleaned; none when the bytes are not such a
 // container. A popup element without an annotation before it is dropped.
-std::vector<PastedAnnotation> ReadAnnotationContainer(const char* bytes, int length);
+AnnotationContainer ReadAnnotationContainer(const char* bytes, int length);

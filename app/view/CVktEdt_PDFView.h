@@ -362,6 +362,19 @@ private:
     bool OfferMoveToForms(QPoint point, Qt::KeyboardModifiers modifiers);
     bool OfferKeyToForms(QKeyEvent* event);
     bool OnHandToolKey(uint32_t key);
+    // The annotation steps of the input order: the object under the point, found through the
+    // current tool's object handler, takes the event through its handler; true when taken.
+    bool OfferPressToAnnotations(PageViewItem* item, QPoint point, uint32_t flags);
+    bool OfferMoveToAnnotations(PageViewItem* item, QPoint point, uint32_t flags);
+    bool OfferRightButtonToAnnotations(PageViewItem* item, QPoint point, uint32_t flags, bool release);
+    // A click's release on an annotation (a link follows itself).
+    bool OfferClickToAnnotations(PageViewItem* item, QPoint point, uint32_t flags);
+    // Frames and grips of the selected annotations, and the outline of a drag.
+    void DrawAnnotationSelection(QPainter& painter);
+    // The edit commands on the selected objects, through their selection handlers.
+    void OnEditCut();
+    void OnEditPaste();
+    bool CopyThroughSelectionHandlers();
     // Page Down (forward) or Page Up: one client height less a small overlap; at the end of
     // a single-page layout's page, the next or previous page.
     void ScrollByScreen(bool forward);

@@ -24,6 +24,8 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case kCmdRotateLeft: OnRotateLeft(); return true;
     case kCmdRotateRight: OnRotateRight(); return true;
     case view_commands::kEditCopy: OnEditCopy(); return true;
+    case view_commands::kEditCut: OnEditCut(); return true;
+    case view_commands::kEditPaste: OnEditPaste(); return true;
     case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
     case view_commands::kEditFind: OnEditFind(); return true;
     default: break;
@@ -44,7 +46,8 @@ void CVktEdt_PDFView::OnEditCopy() {
     iVktEdt_Tool* tool = InputTool();
     if (currentPage_ < 0 || !tool)
         return;
-    tool->CopySelection(ItemAt(currentPage_, true));
+    if (!tool->CopySelection(ItemAt(currentPage_, true)))
+        CopyThroughSelectionHandlers();
 }
 
 void CVktEdt_PDFView::OnEditSelectAll() {

@@ -78,6 +78,8 @@ void CVktEdt_PDFView::mousePressEvent(QMouseEvent* event) {
     currentPage_ = IndexOfPageItem(item);
     activeNotePopup_ = nullptr;
     IntPoint at = ToIntPoint(point);
+    if (OfferRightButtonToAnnotations(item, point, flags, false))
+        return;
     if (iVktEdt_Tool* tool = InputTool())
         tool->OnRButtonDown(item, flags, &at);
 }
@@ -108,6 +110,8 @@ void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time)
         tool->OnLButtonDown(item, flags, &at);
         return;
     }
+    if (OfferPressToAnnotations(item, point, flags))
+        return;
     DropAnnotationSelection();
     if (tool)
         tool->OnLButtonDown(item, flags, &at);
@@ -153,6 +157,8 @@ void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
         if (!item)
             return;
         currentPage_ = IndexOfPageItem(item);
+        if (OfferRightButtonToAnnotations(item, point, flags, true))
+            return;
         if (!tool || !tool->OnRButtonUp(item, flags, &at))
             ShowContextMenu(point);
         return;
@@ -181,7 +187,8 @@ void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
     } else if (tool) {
         tool->OnLButtonUp(item, flags, &at);
     }
-    if ((point - pressPoint_).manhattanLength() <= kClickSlop && (!tool || IsCurrentTool("Hand")))
+    if ((point - pressPoint_).manhattanLength() <= kClickSlop && (!tool || IsCurrentTool("Hand")) &&
+        !OfferClickToAnnotations(item, point, flags))
         FollowLinkAt(point);
     pressPoint_ = QPoint();
     dragPoint_ = QPoint();
@@ -237,6 +244,8 @@ void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
         dragFlag_ = 0;
         return;
     }
+    if ((flags & (kMkLButton | kMkRButton)) == 0 && OfferMoveToAnnotations(item, point, flags))
+        return;
     if (tool)
         tool->OnMouseMove(item, flags, &at);
 }
@@ -359,6 +368,18 @@ void CVktEdt_PDFView::keyPressEvent(QKeyEvent* event) {
         OnEditSelectAll();
         return;
     }
+    if (event->matches(QKeySequence::Cut)) {
+        OnEditCut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        OnEditPaste();
+        return;
+    }
+    // Selected objects take their keys (arrows, Delete) before the pan tool scrolls with them.
+    if (key != 0 && !(tool && tool->IsBusy()) && document_ && document_->GetSelectionCount() > 0 &&
+        document_->SelectionKeyDown(ItemAt(currentPage_, true), key, repeat, flags))
+        return;
     if (key != 0 && IsCurrentTool("Hand") && OnHandToolKey(key))
         return;
     if (key != 0) {

@@ -89,6 +89,7 @@ void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
     }
     if (iVktEdt_Tool* tool = CurrentTool())
         tool->DrawOverlay(ItemAt(currentPage_, true), &painter);
+    DrawAnnotationSelection(painter);
     if (caret_)
         caret_->Draw(painter);
     if (ToQRect(trackRect_).isEmpty())

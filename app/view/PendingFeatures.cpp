@@ -13,7 +13,6 @@ constexpr char kNoSecurity[] = "Password protection and redaction are not availa
 constexpr char kNoCompare[] = "Document comparison and translation are not available in this version.";
 constexpr char kNoBatch[] = "Creating and combining files is not available in this version.";
 constexpr char kNoPageDesign[] = "Watermarks, backgrounds, headers and footers are not available in this version.";
-constexpr char kNoContentClipboard[] = "Cutting and pasting page content is not available in this version.";
 constexpr char kNoReplace[] = "Replacing text is not available in this version.";
 
 struct PendingFeature {
@@ -39,8 +38,6 @@ constexpr PendingFeature kPending[] = {
     {kCompare, kCompare, kNoCompare},
     {kSideBySide, kTranslateDocument, kNoCompare},
     {kWatermarkAdd, kBatesRemove, kNoPageDesign},
-    {kEditCut, kEditCut, kNoContentClipboard},
-    {kEditPaste, kEditPaste, kNoContentClipboard},
     {kEditReplace, kEditReplace, kNoReplace},
 };
 

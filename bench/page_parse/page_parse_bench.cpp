@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "IPDF_Page.h"
 #include "pdsdk.h"
@@ -141,11 +143,39 @@ void MuPdfRunNestedForms(benchmark::State& state) {
     RunInMuPdf(state, nested.page);
 }
 
-BENCHMARK(ModelParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(MuPdfRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModelParse)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(MuPdfRun)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ModelParseNestedForms)->Unit(benchmark::kMillisecond);
 BENCHMARK(MuPdfRunNestedForms)->Unit(benchmark::kMillisecond);
 
+// Keeps the best time of each benchmark over its repetitions (the machine may be busy with
+// other work), so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const double time = run.GetAdjustedRealTime();
+            const auto found = times.find(run.run_name.function_name);
+            if (found == times.end() || time < found->second)
+                times[run.run_name.function_name] = time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto model = reporter.times.find("ModelParse");
+    const auto mupdf = reporter.times.find("MuPdfRun");
+    if (model != reporter.times.end() && mupdf != reporter.times.end() && mupdf->second > 0)
+        std::printf("page parse / MuPDF run into an empty device: %.2f\n", model->second / mupdf->second);
+    benchmark::Shutdown();
+    return 0;
+}

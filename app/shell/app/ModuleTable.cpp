@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "annotations/AnnotationModule.h"
 #include "view/SelectTextModule.h"
 
 namespace {
@@ -36,8 +37,8 @@ iVktEdt_Module* CreateSelectTextModule(void* instance, iVktEdt_AppHost* host) {
 
 iVktEdt_Module* CreateEditContentModule(void*, iVktEdt_AppHost* host) { return MakeModule("EditContent", host); }
 
-iVktEdt_Module* CreateAnnotationModule(void*, iVktEdt_AppHost* host) {
-    return MakeModule("module_annotation", host);
+iVktEdt_Module* CreateAnnotationModule(void* instance, iVktEdt_AppHost* host) {
+    return CreateAnnotationToolModule(instance, host);
 }
 
 iVktEdt_Module* CreateSignatureModule(void*, iVktEdt_AppHost* host) { return MakeModule("Signature", host); }

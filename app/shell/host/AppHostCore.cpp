@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "IPDF_Annot.h"
 #include "IPDF_Document.h"
+#include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "shell/fonts/CFontList.h"
 #include "shell/host/CVktEdt_BaseRouter.h"
@@ -67,6 +69,7 @@ void AppHostCore::Shutdown() {
     tools_.Clear();
     observers_.Clear();
     selectionHandlers_.Clear();
+    annotHandlers_.Clear();
     currentTool_ = nullptr;
 }
 
@@ -252,9 +255,14 @@ iVktEdt_PageObjectHandler* AppHostCore::GetPageObjectHandlerByType(int type) {
 iVktEdt_AnnotHandler* AppHostCore::FindHandlerForAnnot(iVktEdt_ViewObject* object) {
     if (!object || !SameNameIgnoringCase(object->GetTypeName(), "Annot"))
         return nullptr;
-    // The page's annotation list would tell whether the annotation is still on its page; the
-    // engine answers no list yet, so the check is skipped as for a missing item or page.
-    return FindHandlerAccepting(static_cast<IPDF_Annot*>(object->GetEngineObject()));
+    auto* annotation = static_cast<IPDF_Annot*>(object->GetEngineObject());
+    // An annotation that left its page is served no more.
+    iVktEdt_PageItem* item = object->GetPageItem();
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+    if (list && list->IndexOf(annotation) < 0)
+        return nullptr;
+    return FindHandlerAccepting(annotation);
 }
 
 iVktEdt_AnnotHandler* AppHostCore::GetAnnotHandlerById(int id) {

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include "pdsdk_types.h"
+
 class IPDF_Annot;
+class QPainter;
 class iVktEdt_Document;
 class iVktEdt_SelectableItem;
 class iVktEdt_ViewHost;
@@ -18,6 +21,15 @@ public:
     // Nonzero when handled.
     virtual int OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t flags) = 0;
     virtual int OnKeyUp(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t flags) = 0;
+    // The edit commands on the document's selection; a handler that has none keeps these.
+    virtual int CanDelete(iVktEdt_Document*, iVktEdt_SelectableItem*) { return 0; }
+    virtual void Delete(iVktEdt_Document*, iVktEdt_SelectableItem*) {}
+    virtual int CanCopy(iVktEdt_Document*, iVktEdt_SelectableItem*) { return 0; }
+    virtual void Copy(iVktEdt_Document*, iVktEdt_SelectableItem*) {}
+    virtual int CanCut(iVktEdt_Document*, iVktEdt_SelectableItem*) { return 0; }
+    virtual void Cut(iVktEdt_Document*, iVktEdt_SelectableItem*) {}
+    virtual int CanPaste(iVktEdt_Document*) { return 0; }
+    virtual void Paste(iVktEdt_Document*) {}
     virtual ~iVktEdt_SelectionHandler() = default;
 };
 
@@ -43,5 +55,12 @@ public:
     virtual void ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
     virtual void InvalidateDragArea(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
                                     intptr_t b) = 0;
+    // Told before an annotation leaves its page, whoever removes it, so that the handler
+    // lets go of anything it keeps of it. pageItem is the PageViewItem.
+    virtual void OnAnnotRemoving(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    // Draws the frame and grips of a selected annotation over the page.
+    virtual void DrawSelection(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
+    // Whether the client point lies on the selected annotation or one of its grips.
+    virtual int HitTestSelected(void* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) { return 0; }
     virtual ~iVktEdt_AnnotHandler() = default;
 };

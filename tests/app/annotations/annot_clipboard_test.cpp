@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "IPDF_Annot.h"
+#include "IPDF_Document.h"
 #include "annotations/AnnotXmlFilter.h"
 #include "iVkt_XmlElement.h"
 #include "pdsdk.h"
@@ -23,9 +25,7 @@ std::string Annot(const std::string& subtype, const std::string& extra = std::st
            "</Annot>";
 }
 
-std::vector<PastedAnnotation> Read(const std::string& xml) {
-    return ReadAnnotationContainer(xml.data(), static_cast<int>(xml.size()));
-}
+AnnotationContainer Read(const std::string& xml) { return ReadAnnotationContainer(xml.data(), static_cast<int>(xml.size())); }
 
 // The tags of the element's children.
 std::vector<std::string> Keys(iVkt_XmlElement* element) {
@@ -51,24 +51,25 @@ protected:
 };
 
 TEST_F(AnnotClipboardTest, OnlyAnAnnotsContainerOfKnownSubtypesIsRead) {
-    EXPECT_EQ(Read("<Annots>" + Annot("Square") + Annot("Circle") + "</Annots>").size(), 2u);
-    EXPECT_TRUE(Read("<PageObjects>" + Annot("Square") + "</PageObjects>").empty());
-    EXPECT_TRUE(Read(Annot("Square")).empty());
-    EXPECT_TRUE(Read("not xml at all").empty());
-    EXPECT_TRUE(Read("").empty());
+    EXPECT_EQ(Read("<Annots>" + Annot("Square") + Annot("Circle") + "</Annots>").annotations.size(), 2u);
+    EXPECT_TRUE(Read("<PageObjects>" + Annot("Square") + "</PageObjects>").annotations.empty());
+    EXPECT_TRUE(Read(Annot("Square")).annotations.empty());
+    EXPECT_TRUE(Read("not xml at all").annotations.empty());
+    EXPECT_TRUE(Read("").annotations.empty());
     // Unknown, widget, media and missing subtypes are skipped; the rest stays.
     const auto read = Read("<Annots>" + Annot("Widget") + Annot("Movie") + Annot("Bogus") + Annot("") +
                            "<Other/>" + Annot("Ink") + "</Annots>");
-    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read.annotations.size(), 1u);
 }
 
 TEST_F(AnnotClipboardTest, APopupBelongsToTheAnnotationBeforeIt) {
-    const auto read = Read("<Annots>" + Annot("Popup") + Annot("Text") + Annot("Popup") + Annot("Square") +
-                           Annot("Square") + "</Annots>");
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_TRUE(read[0].popup);
-    EXPECT_FALSE(read[1].popup);
-    EXPECT_FALSE(read[2].popup);
+    const AnnotationContainer read = Read("<Annots>" + Annot("Popup") + Annot("Text") + Annot("Popup") +
+                                          Annot("Square") + Annot("Square") + "</Annots>");
+    ASSERT_EQ(read.annotations.size(), 3u);
+    EXPECT_TRUE(read.annotations[0].popup);
+    EXPECT_FALSE(read.annotations[1].popup);
+    EXPECT_FALSE(read.annotations[2].popup);
+    EXPECT_EQ(read.root->CountChildren(), 4) << "the orphan popup is left out";
 }
 
 TEST_F(AnnotClipboardTest, AdditionalActionsReferencesAndUnsafeActionsAreDropped) {
@@ -89,7 +90,8 @@ TEST_F(AnnotClipboardTest, AdditionalActionsReferencesAndUnsafeActionsAreDropped
         {Entry("A", 9, "7 0 R"), false},
     };
     for (const auto& c : cases) {
-        const auto read = Read("<Annots>" + Annot("Link", extra + c.action) + "</Annots>");
+        const AnnotationContainer container = Read("<Annots>" + Annot("Link", extra + c.action) + "</Annots>");
+        const std::vector<PastedAnnotation>& read = container.annotations;
         ASSERT_EQ(read.size(), 1u) << c.action;
         const std::vector<std::string> keys = Keys(read[0].annotation.get());
         EXPECT_FALSE(Has(keys, "AA"));
@@ -99,19 +101,27 @@ TEST_F(AnnotClipboardTest, AdditionalActionsReferencesAndUnsafeActionsAreDropped
         EXPECT_EQ(Has(keys, "A"), c.kept) << c.action;
         for (int i = 0; i < read[0].annotation->CountChildren(); ++i) {
             XmlElementPtr child{read[0].annotation->GetChildElement(i)};
-            if (child && std::string(child->GetTagName()) == "BS")
+            if (child && std::string(child->GetTagName()) == "BS") {
                 EXPECT_EQ(Keys(child.get()), (std::vector<std::string>{"W"})) << "references go at every depth";
+            }
         }
     }
 }
 
 TEST_F(AnnotClipboardTest, TheCleanContainerStillMakesTheAnnotation) {
-    const auto read = Read("<Annots>" + Annot("Square", Entry("Contents", 3, "hello")) + "</Annots>");
-    ASSERT_EQ(read.size(), 1u);
-    const std::vector<std::string> keys = Keys(read[0].annotation.get());
+    const AnnotationContainer read = Read("<Annots>" + Annot("Square", Entry("Contents", 3, "hello")) + "</Annots>");
+    ASSERT_EQ(read.annotations.size(), 1u);
+    const std::vector<std::string> keys = Keys(read.annotations[0].annotation.get());
     EXPECT_TRUE(Has(keys, "Subtype"));
     EXPECT_TRUE(Has(keys, "Rect"));
     EXPECT_TRUE(Has(keys, "Contents"));
+    IPDF_Document* document = PDSDK_NewDocument();
+    ASSERT_TRUE(document && document->CreateNew(612, 792, 1));
+    IPDF_Annot* made = PDSDK_NewAnnotFromXML(read.annotations[0].annotation.get(), document);
+    ASSERT_NE(made, nullptr) << "the engine reads an annotation only inside an Annots tree";
+    EXPECT_EQ(made->GetType(), kAnnotSquare);
+    made->Release();
+    PDSDK_ReleaseDocument(document);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// AnnotClipboard: copying the selected annotations to the system clipboard under the
+// program's own MIME type, and pasting them onto the current page of any open document.
+//
+// Successive pastes of one copy land further right each time (the paste offset), so that
+// they do not cover each other; a new copy starts the offset again.
+#pragma once
+
+#include <QByteArray>
+
+class iVktEdt_AppHost;
+class iVktEdt_Document;
+
+// The MIME type of copied annotations.
+inline constexpr char kAnnotClipboardMimeType[] = "application/x-norvanta-xml";
+
+class AnnotClipboard {
+public:
+    static constexpr float kPasteStep = 4.0f;
+
+    explicit AnnotClipboard(iVktEdt_AppHost& host) : host_(host) {}
+
+    // The container of the selected annotations; empty when none is selected.
+    QByteArray SerializeSelection(iVktEdt_Document* document) const;
+    // Puts the selection on the clipboard; false when nothing was selected.
+    bool Copy(iVktEdt_Document* document);
+    // Whether the document lets annotations be added.
+    static bool CanPaste(iVktEdt_Document* document);
+    // Pastes the clipboard's annotations onto the document's current page; the number pasted.
+    int Paste(iVktEdt_Document* document);
+    // Pastes a container; the number pasted.
+    int PasteContainer(iVktEdt_Document* document, const QByteArray& container);
+
+private:
+    iVktEdt_AppHost& host_;
+    float offsetX_ = kPasteStep;
+    float offsetY_ = kPasteStep;
+};

@@ -1,0 +1,182 @@
+#include "annotations/AnnotEdits.h"
+
+#include <vector>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotNames.h"
+#include "annotations/AnnotUndo.h"
+#include "annotations/CVktEdt_AnnotItem.h"
+#include "shell/host/iVktEdt_AnnotHandler.h"
+#include "shell/host/iVktEdt_AppHost.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "view/InputCodes.h"
+#include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
+#include "view/UndoManager.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+// Drops the selected items and the focus object of that annotation.
+void Unselect(iVktEdt_Document* document, IPDF_Annot* annotation) {
+    if (!document || !annotation)
+        return;
+    for (int i = document->GetSelectionCount() - 1; i >= 0; --i) {
+        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        if (SelectedAnnotation(selected) == annotation)
+            document->RemoveFromSelection(selected);
+    }
+    if (SelectedAnnotation(document->GetFocusObject()) == annotation)
+        document->SetFocusObject(nullptr);
+}
+
+void TellHandlers(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+    const int count = host.GetAnnotHandlerCount();
+    for (int i = 0; i < count; ++i) {
+        if (iVktEdt_AnnotHandler* handler = host.GetAnnotHandlerAt(i))
+            handler->OnAnnotRemoving(item, annotation);
+    }
+}
+
+}  // namespace
+
+std::vector<SelectedAnnotationEntry> SelectedAnnotations(iVktEdt_Document* document) {
+    std::vector<SelectedAnnotationEntry> entries;
+    for (int i = 0; document && i < document->GetSelectionCount(); ++i) {
+        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        IPDF_Annot* annotation = SelectedAnnotation(selected);
+        PageViewItem* item = SelectedAnnotationPage(selected);
+        IPDF_Page* page = item ? item->GetPage() : nullptr;
+        IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+        // Compared by address only: an item whose annotation is gone is never touched.
+        if (annotation && list && list->IndexOf(annotation) >= 0)
+            entries.push_back({item, annotation});
+    }
+    return entries;
+}
+
+QString UndoNameDeleteAnnots() { return QStringLiteral("Delete Annots"); }
+QString UndoNamePasteAnnots() { return QStringLiteral("Paste Annots"); }
+QString UndoNameMoveAnnots() { return QStringLiteral("Move Annots"); }
+
+void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+    if (!list || !annotation || list->IndexOf(annotation) < 0)
+        return;
+    IPDF_Annot* popup = annotation->GetPopup();
+    if (popup && list->IndexOf(popup) < 0)
+        popup = nullptr;
+    TellHandlers(host, item, annotation);
+    if (popup)
+        TellHandlers(host, item, popup);
+    Unselect(item->GetDocument(), annotation);
+    Unselect(item->GetDocument(), popup);
+    list->Remove(annotation);
+    if (popup)
+        list->Remove(popup);
+}
+
+void SelectAnnotation(PageViewItem* item, IPDF_Annot* annotation, bool keepOthers) {
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation)
+        return;
+    if (!keepOthers)
+        ClearAnnotationSelection(document);
+    CVktEdt_AnnotItem selected(annotation, item, AnnotItemName(annotation->GetType()));
+    document->AddToSelection(&selected);
+}
+
+void ClearAnnotationSelection(iVktEdt_Document* document) {
+    if (!document)
+        return;
+    for (int i = document->GetSelectionCount() - 1; i >= 0; --i) {
+        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        if (SelectedAnnotation(selected))
+            document->RemoveFromSelection(selected);
+    }
+    if (SelectedAnnotation(document->GetFocusObject()))
+        document->SetFocusObject(nullptr);
+}
+
+void AfterAnnotationsChanged(PageViewItem* item, bool modified) {
+    if (!item)
+        return;
+    if (modified) {
+        if (iVktEdt_Document* document = item->GetDocument())
+            document->SetModified(1);
+    }
+    if (iVktEdt_ViewHost* view = item->GetViewHost()) {
+        view->RefreshViewer();
+        view->InvalidateView();
+    }
+}
+
+void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx, float dy) {
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation || (dx == 0 && dy == 0))
+        return;
+    // The record keeps exactly the offset the annotation moved by, fractions included, so
+    // that undo puts it back where it was.
+    annotation->Move(dx, dy);
+    if (IPDF_Annot* popup = annotation->GetPopup())
+        popup->Move(dx, dy);
+    document->GetUndoManager()->AddAction(new AnnotMoveUndo(AnnotRef::Of(item, annotation), dx, dy));
+}
+
+int MoveSelectedAnnotations(iVktEdt_Document* document, float dx, float dy) {
+    std::vector<SelectedAnnotationEntry> entries = SelectedAnnotations(document);
+    std::erase_if(entries, [](const SelectedAnnotationEntry& e) { return !IsMovableType(e.annotation->GetType()); });
+    if (entries.empty() || (dx == 0 && dy == 0))
+        return 0;
+    UndoManager* undo = document->GetUndoManager();
+    undo->BeginGroup(UndoNameMoveAnnots(), 1);
+    for (const SelectedAnnotationEntry& entry : entries)
+        MoveAnnotationRecorded(entry.item, entry.annotation, dx, dy);
+    undo->EndGroup();
+    for (const SelectedAnnotationEntry& entry : entries)
+        AfterAnnotationsChanged(entry.item, true);
+    return static_cast<int>(entries.size());
+}
+
+bool NudgeOffsetForKey(uint32_t key, float* dx, float* dy) {
+    float x = 0;
+    float y = 0;
+    switch (key) {
+    case kVkLeft: x = -1; break;
+    case kVkRight: x = 1; break;
+    case kVkUp:
+    case kVkPrior: y = 1; break;
+    case kVkDown:
+    case kVkNext: y = -1; break;
+    default: return false;
+    }
+    *dx = x;
+    *dy = y;
+    return true;
+}
+
+int DeleteSelectedAnnotations(iVktEdt_AppHost& host, iVktEdt_Document* document, QWidget* parent) {
+    const std::vector<SelectedAnnotationEntry> entries = SelectedAnnotations(document);
+    if (entries.empty() || !EnsureDocumentRight(document, DocumentRight::Modify, parent))
+        return 0;
+    UndoManager* undo = document->GetUndoManager();
+    undo->BeginGroup(UndoNameDeleteAnnots(), 1);
+    int deleted = 0;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        IPDF_Page* page = it->item->GetPage();
+        IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+        if (!list || list->IndexOf(it->annotation) < 0)
+            continue;
+        IPDF_Annot* popup = it->annotation->GetPopup();
+        undo->AddAction(new AnnotDeleteUndo(host, AnnotRef::Of(it->item, it->annotation),
+                                            popup ? popup->GetDict() : nullptr));
+        RemoveAnnotation(host, it->item, it->annotation);
+        ++deleted;
+    }
+    undo->EndGroup();
+    if (deleted > 0)
+        AfterAnnotationsChanged(entries.back().item, true);
+    return deleted;
+}

@@ -1,0 +1,378 @@
+#include "annotations/AnnotHandler.h"
+
+#include <QMenu>
+#include <QPainter>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "IPDF_Annot.h"
+#include "annotations/AnnotEdits.h"
+#include "annotations/AnnotGrips.h"
+#include "annotations/AnnotUndo.h"
+#include "annotations/AnnotWorkspace.h"
+#include "annotations/CVktEdt_AnnotItem.h"
+#include "shell/host/iVktEdt_AppHost.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "ui/ThemeColor.h"
+#include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/InputCodes.h"
+#include "view/PageViewItem.h"
+#include "view/UndoManager.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+// The commands of an annotation's context menu.
+constexpr int kMenuCopy = 1;
+constexpr int kMenuDelete = 2;
+
+PageViewItem* ItemOf(void* pageItem) { return static_cast<PageViewItem*>(pageItem); }
+
+IntPoint PointOf(intptr_t point) {
+    const auto* at = reinterpret_cast<const IntPoint*>(point);
+    return at ? *at : IntPoint{0, 0};
+}
+
+QPointF ToClient(PageViewItem* item, const FloatPoint& point) {
+    const IntPoint at = item->PageToDevicePoint(point);
+    return QPointF(at.x, at.y);
+}
+
+bool Near(IntPoint a, IntPoint b, int distance) {
+    return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
+}
+
+// Distance from p to the segment a-b.
+double SegmentDistance(const QPointF& p, const QPointF& a, const QPointF& b) {
+    const QPointF ab = b - a;
+    const double length = QPointF::dotProduct(ab, ab);
+    const double t = length > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length, 0.0, 1.0) : 0.0;
+    const QPointF nearest = a + ab * t;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+QColor FrameColor() { return theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()); }
+
+FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
+    const FloatPoint a = item->DeviceToPagePoint(from);
+    const FloatPoint b = item->DeviceToPagePoint(to);
+    return FloatPoint{b.x - a.x, b.y - a.y};
+}
+
+}  // namespace
+
+AnnotHandler::AnnotHandler(AnnotWorkspace& workspace, int type, std::string typeName)
+    : workspace_(workspace), type_(type), typeName_(std::move(typeName)) {}
+
+bool AnnotHandler::Accepts(IPDF_Annot* annotation) { return annotation && annotation->GetType() == type_; }
+
+std::vector<AnnotGrip> AnnotHandler::Grips(PageViewItem* item, IPDF_Annot* annotation) {
+    const IntRect r = item->PageToDeviceRect(
+        [&] {
+            const PageRect p = annotation->GetRect();
+            return FloatRect{p.left, p.bottom, p.right, p.top};
+        }());
+    const int midX = (r.left + r.right) / 2;
+    const int midY = (r.top + r.bottom) / 2;
+    return {{kGripTopLeft, {r.left, r.top}},         {kGripLeft, {r.left, midY}},
+            {kGripBottomLeft, {r.left, r.bottom}},   {kGripBottom, {midX, r.bottom}},
+            {kGripBottomRight, {r.right, r.bottom}}, {kGripRight, {r.right, midY}},
+            {kGripTopRight, {r.right, r.top}},       {kGripTop, {midX, r.top}}};
+}
+
+AnnotGeometry AnnotHandler::Reshaped(const AnnotGeometry& geometry, int grip, float dx, float dy) {
+    AnnotGeometry reshaped = geometry;
+    reshaped.rect = ResizeRect(geometry.rect, grip, dx, dy);
+    return reshaped;
+}
+
+void AnnotHandler::ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) {
+    RestoreGeometry(annotation, geometry);
+}
+
+QPolygonF AnnotHandler::Outline(PageViewItem* item, const AnnotGeometry& geometry) {
+    const PageRect& r = geometry.rect;
+    return QPolygonF({ToClient(item, {r.left, r.top}), ToClient(item, {r.right, r.top}),
+                      ToClient(item, {r.right, r.bottom}), ToClient(item, {r.left, r.bottom}),
+                      ToClient(item, {r.left, r.top})});
+}
+
+int AnnotHandler::GripAt(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+    if (!item || !annotation)
+        return kGripNone;
+    for (const AnnotGrip& grip : Grips(item, annotation)) {
+        if (Near(grip.at, point, kGripHalfSize + kHitSlop))
+            return grip.code;
+    }
+    const QPolygonF outline = Outline(item, CaptureGeometry(annotation));
+    const QPointF p(point.x, point.y);
+    if (outline.size() > 2 && outline.isClosed() && outline.containsPoint(p, Qt::OddEvenFill))
+        return kGripBody;
+    for (int i = 0; i + 1 < outline.size(); ++i) {
+        if (SegmentDistance(p, outline[i], outline[i + 1]) <= kHitSlop + 2)
+            return kGripBody;
+    }
+    const FloatPoint page = item->DeviceToPagePoint(point);
+    return annotation->HitTest(page.x, page.y) ? kGripBody : kGripNone;
+}
+
+int AnnotHandler::HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoint point) {
+    return GripAt(ItemOf(pageItem), annotation, point) != kGripNone ? 1 : 0;
+}
+
+int AnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    PageViewItem* item = ItemOf(pageItem);
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation)
+        return 0;
+    const IntPoint at = PointOf(point);
+    const bool control = (static_cast<uint32_t>(flags) & kMkControl) != 0;
+    const bool selected = document->IsSelected(annotation) != 0;
+    if (control && selected) {
+        CVktEdt_AnnotItem entry(annotation, item, typeName_);
+        document->RemoveFromSelection(&entry);
+        item->GetViewHost()->InvalidateView();
+        return 1;
+    }
+    const int grip = selected ? GripAt(item, annotation, at) : kGripBody;
+    if (!selected)
+        SelectAnnotation(item, annotation, control);
+    CVktEdt_AnnotItem focus(annotation, item, typeName_);
+    document->SetFocusObject(&focus);
+    AnnotDrag& drag = workspace_.Drag();
+    drag = AnnotDrag{true, AnnotRef::Of(item, annotation), grip == kGripNone ? kGripBody : grip, at, at};
+    if (iVktEdt_ViewHost* view = item->GetViewHost())
+        view->InvalidateView();
+    return 1;
+}
+
+int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+    PageViewItem* item = ItemOf(pageItem);
+    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    if (!view || !annotation)
+        return 0;
+    hovered_ = AnnotRef::Of(item, annotation);
+    const bool selected = item->GetDocument() && item->GetDocument()->IsSelected(annotation);
+    const int grip = selected ? GripAt(item, annotation, PointOf(point)) : kGripBody;
+    if (QWidget* widget = view->GetView())
+        widget->setCursor(CursorForBoxGrip(grip == kGripNone ? kGripBody : grip));
+    return 1;
+}
+
+int AnnotHandler::OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    PageViewItem* item = ItemOf(pageItem);
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation)
+        return 0;
+    if (!document->IsSelected(annotation))
+        SelectAnnotation(item, annotation, false);
+    item->GetViewHost()->InvalidateView();
+    return 1;
+}
+
+int AnnotHandler::OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+    PageViewItem* item = ItemOf(pageItem);
+    if (!item || !annotation || !item->GetViewHost())
+        return 0;
+    ShowContextMenu(item, annotation, PointOf(point));
+    return 1;
+}
+
+void AnnotHandler::ShowContextMenu(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+    iVktEdt_ViewHost* view = item->GetViewHost();
+    iVktEdt_Document* document = item->GetDocument();
+    QMenu menu(view->GetView());
+    menu.addAction(QObject::tr("Copy"))->setData(kMenuCopy);
+    menu.addAction(QObject::tr("Delete"))->setData(kMenuDelete);
+    AddMenuEntries(menu);
+    const AnnotRef ref = AnnotRef::Of(item, annotation);
+    const int chosen = view->TrackPopupMenu(&menu, &point);
+    // The menu ran its own event loop: the annotation is looked up again.
+    PageViewItem* current = nullptr;
+    IPDF_Annot* still = ref.Resolve(&current);
+    if (!still)
+        return;
+    if (chosen == kMenuCopy)
+        workspace_.Clipboard().Copy(document);
+    else if (chosen == kMenuDelete)
+        DeleteSelectedAnnotations(workspace_.Host(), document, view->GetView());
+    else if (chosen >= kFirstOwnMenuId)
+        RunMenuEntry(chosen, current, still);
+}
+
+void AnnotHandler::DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c,
+                                    intptr_t) {
+    AnnotDrag& drag = workspace_.Drag();
+    if (!drag.active || !view)
+        return;
+    drag.current = PointOf(c);
+    view->InvalidateView();
+}
+
+void AnnotHandler::ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t b) {
+    // The document calls this for every selected annotation; the first call applies the
+    // drag to all of them and ends it.
+    if (!workspace_.Drag().active)
+        return;
+    FinishDrag(PointOf(b));
+    if (view)
+        view->InvalidateView();
+}
+
+void AnnotHandler::InvalidateDragArea(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t) {
+    if (view)
+        view->InvalidateView();
+}
+
+void AnnotHandler::FinishDrag(IntPoint end) {
+    AnnotDrag drag = workspace_.Drag();
+    workspace_.Drag() = AnnotDrag();
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = drag.pressed.Resolve(&item);
+    if (!annotation || (drag.start.x == end.x && drag.start.y == end.y))
+        return;
+    const FloatPoint offset = PageOffset(item, drag.start, end);
+    if (drag.grip == kGripBody) {
+        MoveSelectedAnnotations(item->GetDocument(), offset.x, offset.y);
+        return;
+    }
+    iVktEdt_AnnotHandler* owner = workspace_.Host().GetAnnotHandlerById(annotation->GetType());
+    auto* handler = dynamic_cast<AnnotHandler*>(owner);
+    if (!handler)
+        return;
+    const AnnotGeometry before = CaptureGeometry(annotation);
+    handler->ApplyGeometry(annotation, handler->Reshaped(before, drag.grip, offset.x, offset.y));
+    const AnnotGeometry after = CaptureGeometry(annotation);
+    if (after == before)
+        return;
+    item->GetDocument()->GetUndoManager()->AddAction(new AnnotGeometryUndo(drag.pressed, before, after));
+    AfterAnnotationsChanged(item, true);
+}
+
+void AnnotHandler::OnAnnotRemoving(void*, IPDF_Annot* annotation) {
+    if (hovered_.Refers(annotation))
+        hovered_.Reset();
+    AnnotDrag& drag = workspace_.Drag();
+    if (drag.pressed.Refers(annotation))
+        drag = AnnotDrag();
+}
+
+void AnnotHandler::DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainter* painter) {
+    PageViewItem* item = ItemOf(pageItem);
+    if (!item || !annotation || !painter)
+        return;
+    const AnnotGeometry geometry = CaptureGeometry(annotation);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(FrameColor(), 1);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPolyline(Outline(item, geometry));
+    painter->setBrush(Qt::white);
+    for (const AnnotGrip& grip : Grips(item, annotation))
+        painter->drawRect(grip.at.x - kGripHalfSize, grip.at.y - kGripHalfSize, 2 * kGripHalfSize, 2 * kGripHalfSize);
+    const AnnotDrag& drag = workspace_.Drag();
+    if (drag.active && (drag.current.x != drag.start.x || drag.current.y != drag.start.y)) {
+        PageViewItem* pressedItem = drag.pressed.FindPageItem();
+        const FloatPoint offset = PageOffset(pressedItem ? pressedItem : item, drag.start, drag.current);
+        QPolygonF feedback;
+        if (drag.grip == kGripBody) {
+            feedback = Outline(item, geometry).translated(drag.current.x - drag.start.x, drag.current.y - drag.start.y);
+        } else if (drag.pressed.Refers(annotation)) {
+            feedback = Outline(item, Reshaped(geometry, drag.grip, offset.x, offset.y));
+        }
+        pen.setStyle(Qt::DashLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolyline(feedback);
+    }
+    painter->restore();
+}
+
+bool AnnotHandler::Serves(iVktEdt_SelectableItem* item) {
+    if (!item)
+        return false;
+    std::string name;
+    item->GetSelectionTypeName(name);
+    return strcasecmp(name.c_str(), typeName_.c_str()) == 0;
+}
+
+int AnnotHandler::OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t) {
+    if (!document || !Serves(item))
+        return 0;
+    if (key == kVkDelete) {
+        Delete(document, item);
+        return 1;
+    }
+    float dx = 0;
+    float dy = 0;
+    if (!NudgeOffsetForKey(key, &dx, &dy))
+        return 0;
+    return MoveSelectedAnnotations(document, dx, dy) > 0 ? 1 : 0;
+}
+
+int AnnotHandler::CanDelete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
+    return document && SelectedAnnotation(item) ? 1 : 0;
+}
+
+void AnnotHandler::Delete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
+    PageViewItem* page = SelectedAnnotationPage(item);
+    iVktEdt_ViewHost* view = page ? page->GetViewHost() : nullptr;
+    DeleteSelectedAnnotations(workspace_.Host(), document, view ? view->GetView() : nullptr);
+}
+
+int AnnotHandler::CanCopy(iVktEdt_Document* document, iVktEdt_SelectableItem*) {
+    return document && document->GetSelectionCount() > 0 && SelectedAnnotation(document->GetSelectedAt(0)) ? 1 : 0;
+}
+
+void AnnotHandler::Copy(iVktEdt_Document* document, iVktEdt_SelectableItem*) { workspace_.Clipboard().Copy(document); }
+
+void AnnotHandler::Cut(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
+    workspace_.Clipboard().Copy(document);
+    Delete(document, item);
+}
+
+int AnnotHandler::CanPaste(iVktEdt_Document* document) { return AnnotClipboard::CanPaste(document) ? 1 : 0; }
+
+void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Paste(document); }
+
+void InkAnnotHandler::ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) {
+    annotation->ScaleToRect(geometry.rect);
+    annotation->GenerateAppearance();
+}
+
+std::vector<AnnotGrip> PointsAnnotHandler::Grips(PageViewItem* item, IPDF_Annot* annotation) {
+    std::vector<AnnotGrip> grips;
+    const std::vector<FloatPoint> points = ReadPoints(annotation);
+    for (size_t i = 0; i < points.size(); ++i)
+        grips.push_back({kGripFirstPoint + static_cast<int>(i), item->PageToDevicePoint(points[i])});
+    return grips;
+}
+
+AnnotGeometry PointsAnnotHandler::Reshaped(const AnnotGeometry& geometry, int grip, float dx, float dy) {
+    AnnotGeometry reshaped = geometry;
+    const int index = grip - kGripFirstPoint;
+    if (index >= 0 && index < static_cast<int>(reshaped.points.size())) {
+        reshaped.points[static_cast<size_t>(index)].x += dx;
+        reshaped.points[static_cast<size_t>(index)].y += dy;
+    }
+    return reshaped;
+}
+
+// The points alone: the annotation's rectangle follows them.
+void PointsAnnotHandler::ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) {
+    WritePoints(annotation, geometry.points);
+}
+
+QPolygonF PointsAnnotHandler::Outline(PageViewItem* item, const AnnotGeometry& geometry) {
+    QPolygonF outline;
+    for (const FloatPoint& point : geometry.points)
+        outline << ToClient(item, point);
+    if (closed_ && !outline.isEmpty())
+        outline << outline.front();
+    return outline;
+}

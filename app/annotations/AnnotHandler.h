@@ -1,0 +1,139 @@
+// AnnotHandler: the handler of one annotation type, with both of its faces: the annotation
+// handler the host routes pointer events to, and the selection handler of the items it
+// selects (keys and the edit commands).
+//
+// A press selects the annotation (Ctrl adds to or takes from the selection) and starts a
+// drag: on the body every selected annotation moves, on a grip the annotation changes shape.
+// The drag is drawn as an outline and applied once, when the button is released, as one
+// undo step. The handler keeps no pointer to an annotation between events.
+#pragma once
+
+#include <QPolygonF>
+
+#include <string>
+#include <vector>
+
+#include "annotations/AnnotGeometry.h"
+#include "annotations/AnnotRef.h"
+#include "shell/host/iVktEdt_AnnotHandler.h"
+
+class AnnotWorkspace;
+class PageViewItem;
+class QMenu;
+
+struct AnnotGrip {
+    int code;
+    IntPoint at;
+};
+
+class AnnotHandler : public iVktEdt_AnnotHandler, public iVktEdt_SelectionHandler {
+public:
+    // Half the side of a grip square, and how far from a grip or the frame a press still
+    // counts, in pixels.
+    static constexpr int kGripHalfSize = 4;
+    static constexpr int kHitSlop = 3;
+
+    AnnotHandler(AnnotWorkspace& workspace, int type, std::string typeName);
+
+    // iVktEdt_AnnotHandler
+    int GetId() override { return type_; }
+    bool Accepts(IPDF_Annot* annotation) override;
+    int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnLButtonDblClk(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
+    int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
+    int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
+    void DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b,
+                          intptr_t c, intptr_t d) override;
+    void ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
+    void InvalidateDragArea(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
+                            intptr_t b) override;
+    void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
+    void DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
+    int HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoint point) override;
+
+    // iVktEdt_SelectionHandler
+    const char* GetTypeName() override { return typeName_.c_str(); }
+    int OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t flags) override;
+    int OnKeyUp(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int CanDelete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
+    void Delete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
+    int CanCopy(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
+    void Copy(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
+    int CanCut(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override { return CanCopy(document, item); }
+    void Cut(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
+    int CanPaste(iVktEdt_Document* document) override;
+    void Paste(iVktEdt_Document* document) override;
+
+    // The grip or body under the client point of an annotation; kGripNone off it.
+    int GripAt(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+
+protected:
+    // The grips of the annotation in client pixels. Boxes have eight.
+    virtual std::vector<AnnotGrip> Grips(PageViewItem* item, IPDF_Annot* annotation);
+    // The geometry after dragging the grip by the page offset.
+    virtual AnnotGeometry Reshaped(const AnnotGeometry& geometry, int grip, float dx, float dy);
+    // Gives the annotation the geometry and rebuilds its appearance.
+    virtual void ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry);
+    // The outline of the geometry in client pixels.
+    virtual QPolygonF Outline(PageViewItem* item, const AnnotGeometry& geometry);
+    // Entries a handler adds to the annotation's context menu (ids from kFirstOwnMenuId),
+    // and what the chosen one does.
+    static constexpr int kFirstOwnMenuId = 100;
+    virtual void AddMenuEntries(QMenu&) {}
+    virtual void RunMenuEntry(int, PageViewItem*, IPDF_Annot*) {}
+
+    AnnotWorkspace& workspace_;
+
+private:
+    void FinishDrag(IntPoint end);
+    void ShowContextMenu(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+    bool Serves(iVktEdt_SelectableItem* item);
+
+    int type_;
+    std::string typeName_;
+    AnnotRef hovered_;
+};
+
+// Circle, Square, Stamp: resized by eight grips.
+class BoxAnnotHandler final : public AnnotHandler {
+public:
+    using AnnotHandler::AnnotHandler;
+};
+
+// Ink: resized by eight grips, the strokes scaled into the new box.
+class InkAnnotHandler final : public AnnotHandler {
+public:
+    InkAnnotHandler(AnnotWorkspace& workspace) : AnnotHandler(workspace, 9, "Annot_Ink") {}
+
+protected:
+    void ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) override;
+};
+
+// Line, Polygon, PolyLine: each point is a grip of its own.
+class PointsAnnotHandler final : public AnnotHandler {
+public:
+    PointsAnnotHandler(AnnotWorkspace& workspace, int type, std::string typeName, bool closed)
+        : AnnotHandler(workspace, type, std::move(typeName)), closed_(closed) {}
+
+protected:
+    std::vector<AnnotGrip> Grips(PageViewItem* item, IPDF_Annot* annotation) override;
+    AnnotGeometry Reshaped(const AnnotGeometry& geometry, int grip, float dx, float dy) override;
+    void ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) override;
+    QPolygonF Outline(PageViewItem* item, const AnnotGeometry& geometry) override;
+
+private:
+    bool closed_;
+};
+
+// Text notes, and the text markup types (which stay on their text): never resized.
+class FixedAnnotHandler final : public AnnotHandler {
+public:
+    using AnnotHandler::AnnotHandler;
+
+protected:
+    std::vector<AnnotGrip> Grips(PageViewItem*, IPDF_Annot*) override { return {}; }
+};

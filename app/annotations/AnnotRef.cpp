@@ -1,0 +1,61 @@
+#include "annotations/AnnotRef.h"
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "view/PageViewItem.h"
+
+namespace {
+
+PDSDK_Object* PageDictOf(PageViewItem* item) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    return page ? page->GetPageDict() : nullptr;
+}
+
+}  // namespace
+
+AnnotRef AnnotRef::Of(PageViewItem* item, IPDF_Annot* annotation) {
+    if (!item || !annotation)
+        return AnnotRef();
+    return Of(item->GetDocument(), item->GetIndex(), PageDictOf(item), annotation->GetDict());
+}
+
+AnnotRef AnnotRef::Of(iVktEdt_Document* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict) {
+    AnnotRef ref;
+    if (!document || !pageDict || !annotDict)
+        return ref;
+    ref.document_ = document;
+    ref.pageIndex_ = pageIndex;
+    ref.pageDict_ = pageDict;
+    ref.annotDict_ = annotDict;
+    return ref;
+}
+
+PageViewItem* AnnotRef::FindPageItem() const {
+    if (!document_)
+        return nullptr;
+    if (pageIndex_ >= 0 && pageIndex_ < document_->GetPageCount()) {
+        auto* item = dynamic_cast<PageViewItem*>(document_->GetPageObject(pageIndex_));
+        if (item && PageDictOf(item) == pageDict_)
+            return item;
+    }
+    return dynamic_cast<PageViewItem*>(document_->FindPageObjectById(pageDict_));
+}
+
+IPDF_Annot* AnnotRef::Resolve(PageViewItem** item) const {
+    if (item)
+        *item = nullptr;
+    if (IsEmpty())
+        return nullptr;
+    PageViewItem* found = FindPageItem();
+    IPDF_Page* page = found ? found->GetPage() : nullptr;
+    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+    IPDF_Annot* annotation = list ? list->FindByDict(annotDict_) : nullptr;
+    if (annotation && item)
+        *item = found;
+    return annotation;
+}
+
+bool AnnotRef::Refers(IPDF_Annot* annotation) const {
+    return annotation && !IsEmpty() && annotation->GetDict() == annotDict_;
+}

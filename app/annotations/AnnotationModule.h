@@ -1,0 +1,35 @@
+// The module "module_annotation": it makes the annotation handlers, the "Annot" router and
+// what they share, registers them with the host and keeps them as long as it lives.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "shell/host/iVktEdt_Module.h"
+
+class AnnotHandler;
+class AnnotWorkspace;
+class CVktEdt_AnnotRouter;
+
+class AnnotationModule final : public iVktEdt_Module {
+public:
+    AnnotationModule();
+    ~AnnotationModule() override;
+
+    const char* GetName() override { return "module_annotation"; }
+    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void Stop() override {}
+    void Reserved3() override {}
+    void Init() override;
+
+    // What the handlers share; null before Init.
+    AnnotWorkspace* Workspace() const { return workspace_.get(); }
+
+private:
+    iVktEdt_AppHost* host_ = nullptr;
+    std::unique_ptr<AnnotWorkspace> workspace_;
+    std::unique_ptr<CVktEdt_AnnotRouter> router_;
+    std::vector<std::unique_ptr<AnnotHandler>> handlers_;
+};
+
+iVktEdt_Module* CreateAnnotationToolModule(void* instance, iVktEdt_AppHost* host);

@@ -1,0 +1,77 @@
+#include "annotations/LinkAnnotHandler.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+#include "IPDF_Annot.h"
+#include "annotations/AnnotEdits.h"
+#include "annotations/AnnotWorkspace.h"
+#include "annotations/CVktEdt_LinkSettingDlg.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+constexpr int kMenuEdit = 100;
+
+QString DocumentFolder(PageViewItem* item) {
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    const char16_t* path = document ? document->GetPathName() : nullptr;
+    return path && *path ? QFileInfo(QString::fromUtf16(path)).absolutePath() : QString();
+}
+
+}  // namespace
+
+LinkAnnotHandler::LinkAnnotHandler(AnnotWorkspace& workspace) : AnnotHandler(workspace, kAnnotLink, "Annot_Link") {}
+
+int LinkAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    AnnotDrag& drag = workspace_.Drag();
+    // Only a press that began on this very link follows it.
+    const bool pressedHere = drag.active && drag.pressed.Refers(annotation);
+    drag = AnnotDrag();
+    if (!pressedHere)
+        return 0;
+    Follow(static_cast<PageViewItem*>(pageItem), annotation);
+    return 1;
+}
+
+bool LinkAnnotHandler::Follow(PageViewItem* item, IPDF_Annot* link) {
+    if (!item || !link)
+        return false;
+    PDSDK_Destination destination{};
+    if (link->GetDestination(&destination)) {
+        iVktEdt_ViewHost* view = item->GetViewHost();
+        if (!view)
+            return false;
+        ViewDestination place;
+        place.pageIndex = destination.pageIndex;
+        view->GoToDestination(place);
+        return true;
+    }
+    const QString folder = DocumentFolder(item);
+    const char* uri = link->GetURI();
+    if (uri && *uri)
+        return FollowLinkAction(DecideUriAction(QString::fromUtf8(uri), folder), workspace_.Opener());
+    const char16_t* launch = link->GetLaunchFile();
+    if (launch && *launch)
+        return FollowLinkAction(DecideLaunchAction(QString::fromUtf16(launch), folder), workspace_.Opener());
+    return false;
+}
+
+void LinkAnnotHandler::AddMenuEntries(QMenu& menu) { menu.addAction(QObject::tr("Edit..."))->setData(kMenuEdit); }
+
+void LinkAnnotHandler::RunMenuEntry(int id, PageViewItem* item, IPDF_Annot* link) {
+    if (id != kMenuEdit || !item)
+        return;
+    const AnnotRef ref = AnnotRef::Of(item, link);
+    iVktEdt_ViewHost* view = item->GetViewHost();
+    CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(link), view ? view->GetView() : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The dialog ran its own event loop: the link is looked up again.
+    PageViewItem* current = nullptr;
+    if (IPDF_Annot* still = ref.Resolve(&current); still && ApplyLinkSettings(still, dialog.Settings()))
+        AfterAnnotationsChanged(current, true);
+}

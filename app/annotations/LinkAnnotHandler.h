@@ -1,0 +1,20 @@
+// LinkAnnotHandler: the handler of links. A click on a link (press and release on the same
+// link) follows it: to its place in the document, or, by the rules of LinkTargets, to a web
+// page, the mail client or another document. Its context menu also edits the link.
+#pragma once
+
+#include "annotations/AnnotHandler.h"
+
+class LinkAnnotHandler final : public AnnotHandler {
+public:
+    explicit LinkAnnotHandler(AnnotWorkspace& workspace);
+
+    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+
+    // Follows the link shown on the page item; true when it led somewhere.
+    bool Follow(PageViewItem* item, IPDF_Annot* link);
+
+protected:
+    void AddMenuEntries(QMenu& menu) override;
+    void RunMenuEntry(int id, PageViewItem* item, IPDF_Annot* link) override;
+};

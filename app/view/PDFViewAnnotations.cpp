@@ -1,0 +1,129 @@
+// CVktEdt_PDFView: the annotations under the pointer and the selected objects' handlers:
+// pointer events on annotations, their selection frames, and the clipboard commands that
+// the current tool leaves to the selection.
+#include <QPainter>
+
+#include <cstring>
+#include <string>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_AnnotHandler.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "shell/host/iVktEdt_ObjectHandler.h"
+#include "shell/host/iVktEdt_Tool.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+constexpr char kAnnotFamily[] = "Annot";
+constexpr char kAnnotationTypePrefix[] = "Annot_";
+
+bool IsAnnotFamily(iVktEdt_SelectableItem* item) {
+    std::string family;
+    item->GetFamilyName(family);
+    return family == kAnnotFamily;
+}
+
+std::string SelectionTypeOf(iVktEdt_SelectableItem* item) {
+    std::string type;
+    item->GetSelectionTypeName(type);
+    return type;
+}
+
+}  // namespace
+
+bool CVktEdt_PDFView::OfferPressToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
+    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
+    return object && host_.DispatchLButtonDown(this, object, flags, IntPoint{point.x(), point.y()}) != 0;
+}
+
+bool CVktEdt_PDFView::OfferMoveToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
+    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
+    if (object && host_.DispatchMouseMove(this, object, flags, IntPoint{point.x(), point.y()}))
+        return true;
+    unsetCursor();
+    return false;
+}
+
+bool CVktEdt_PDFView::OfferRightButtonToAnnotations(PageViewItem* item, QPoint point, uint32_t flags, bool release) {
+    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
+    if (!object)
+        return false;
+    const IntPoint at{point.x(), point.y()};
+    return (release ? host_.DispatchRButtonUp(this, object, flags, at)
+                    : host_.DispatchRButtonDown(this, object, flags, at)) != 0;
+}
+
+bool CVktEdt_PDFView::OfferClickToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
+    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
+    return object && host_.DispatchLButtonUp(this, object, flags, IntPoint{point.x(), point.y()}) != 0;
+}
+
+void CVktEdt_PDFView::DrawAnnotationSelection(QPainter& painter) {
+    if (!document_)
+        return;
+    for (int i = 0; i < document_->GetSelectionCount(); ++i) {
+        iVktEdt_SelectableItem* selected = document_->GetSelectedAt(i);
+        if (!IsAnnotFamily(selected))
+            continue;
+        auto* annotation = static_cast<IPDF_Annot*>(selected->GetIdentity());
+        auto* item = dynamic_cast<PageViewItem*>(selected->GetPage());
+        IPDF_Page* page = item ? item->GetPage() : nullptr;
+        IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+        // Compared by address first: an annotation no longer on its page is not touched.
+        if (!list || list->IndexOf(annotation) < 0)
+            continue;
+        if (iVktEdt_AnnotHandler* handler = host_.FindHandlerAccepting(annotation))
+            handler->DrawSelection(item, annotation, &painter);
+    }
+}
+
+bool CVktEdt_PDFView::CopyThroughSelectionHandlers() {
+    if (!document_)
+        return false;
+    for (int i = 0; i < document_->GetSelectionCount(); ++i) {
+        iVktEdt_SelectableItem* selected = document_->GetSelectedAt(i);
+        iVktEdt_SelectionHandler* handler = host_.GetSelectionHandler(SelectionTypeOf(selected).c_str());
+        if (handler && handler->CanCopy(document_, selected)) {
+            handler->Copy(document_, selected);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVktEdt_PDFView::OnEditCut() {
+    iVktEdt_Tool* tool = InputTool();
+    if (!document_ || !tool || IsCurrentTool("SelectText"))
+        return;
+    for (int i = 0; i < document_->GetSelectionCount(); ++i) {
+        iVktEdt_SelectableItem* selected = document_->GetSelectedAt(i);
+        iVktEdt_SelectionHandler* handler = host_.GetSelectionHandler(SelectionTypeOf(selected).c_str());
+        if (handler && handler->CanCut(document_, selected)) {
+            // The handler acts on the whole selection, which it changes.
+            handler->Cut(document_, selected);
+            return;
+        }
+    }
+}
+
+void CVktEdt_PDFView::OnEditPaste() {
+    iVktEdt_Tool* tool = InputTool();
+    if (!document_ || !tool || IsCurrentTool("SelectText"))
+        return;
+    const int count = host_.GetSelectionHandlerCount();
+    for (int i = 0; i < count; ++i) {
+        iVktEdt_SelectionHandler* handler = host_.GetSelectionHandlerAt(i);
+        const char* type = handler ? handler->GetTypeName() : nullptr;
+        if (type && std::strstr(type, kAnnotationTypePrefix) && handler->CanPaste(document_)) {
+            handler->Paste(document_);
+            return;
+        }
+    }
+}

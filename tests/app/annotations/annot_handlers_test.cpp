@@ -1,0 +1,480 @@
+// The annotation handlers in a running page view: picking the top-most annotation, moving
+// with the mouse and the keys, resizing by a grip, deleting, undo and redo, the document
+// marked modified by every edit, handlers told of every removal, and copy and paste between
+// two documents, checked in the saved file with qpdf.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotClipboard.h"
+#include "annotations/AnnotEdits.h"
+#include "annotations/AnnotGeometry.h"
+#include "annotations/AnnotRef.h"
+#include "annotations/AnnotWorkspace.h"
+#include "annotations/AnnotationModule.h"
+#include "annotations/CVktEdt_LinkSettingDlg.h"
+#include "annotations/LinkSettings.h"
+#include "annotations/LinkTargets.h"
+#include "app/view/view_test_support.h"
+#include "shell/host/iVktEdt_AnnotHandler.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/UndoManager.h"
+
+namespace {
+
+// Document services whose page items are the view's.
+class ViewServices final : public view_test::QuietServices {
+public:
+    CVktEdt_PDFView* view = nullptr;
+
+    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+        return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
+    }
+    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc*, PDSDK_Object* dict) override {
+        for (int i = 0; view && i < view->PageItemCount(); ++i) {
+            PageViewItem* item = view->GetPageItem(i);
+            if (item && item->GetPage() && item->GetPage()->GetPageDict() == dict)
+                return item;
+        }
+        return nullptr;
+    }
+    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int* index) override {
+        const int current = view ? std::max(view->CurrentPage(), 0) : -1;
+        if (index)
+            *index = current;
+        return current >= 0 ? view->GetPageItem(current) : nullptr;
+    }
+};
+
+// Counts what every handler is told about removals.
+class RemovalSpy final : public iVktEdt_AnnotHandler {
+public:
+    int removals = 0;
+    int GetId() override { return -1; }
+    bool Accepts(IPDF_Annot*) override { return false; }
+    int OnLButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnLButtonDblClk(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnMouseMove(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
+    int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    void DrawDragFeedback(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void ApplyDrag(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void InvalidateDragArea(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void OnAnnotRemoving(void*, IPDF_Annot*) override { ++removals; }
+};
+
+// Records what a followed link would open, and agrees to every prompt.
+class RecordingOpener final : public LinkOpener {
+public:
+    explicit RecordingOpener(std::vector<std::string>* log) : log_(log) {}
+    bool ConfirmWebAddress(const QString& address) override {
+        log_->push_back("ask " + address.toStdString());
+        return true;
+    }
+    bool ConfirmDocument(const QString& path) override {
+        log_->push_back("ask " + path.toStdString());
+        return true;
+    }
+    void OpenWebAddress(const QUrl& address) override { log_->push_back("web " + address.toString().toStdString()); }
+    void WriteMail(const QUrl& address) override { log_->push_back("mail " + address.toString().toStdString()); }
+    void OpenDocument(const QString& path) override { log_->push_back("document " + path.toStdString()); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+std::filesystem::path BlankPages(int count, const char* name) {
+    pelcaro_test::PdfBuilder builder;
+    builder.AddPages(count);
+    return builder.WriteTo(pelcaro_test::NewTempFolder("annot") / name);
+}
+
+bool SameRect(const PageRect& a, const PageRect& b, float tolerance = 0.01f) {
+    return std::fabs(a.left - b.left) <= tolerance && std::fabs(a.bottom - b.bottom) <= tolerance &&
+           std::fabs(a.right - b.right) <= tolerance && std::fabs(a.top - b.top) <= tolerance;
+}
+
+std::string Describe(const PageRect& r) {
+    return std::to_string(r.left) + " " + std::to_string(r.bottom) + " " + std::to_string(r.right) + " " +
+           std::to_string(r.top);
+}
+
+// One open document shown in its own view.
+struct OpenView {
+    ViewServices services;
+    std::unique_ptr<CNorvantaDoc> document;
+    std::unique_ptr<CVktEdt_PDFView> view;
+};
+
+class AnnotHandlersTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    void TearDown() override {
+        for (auto& open : views_) {
+            open->view.reset();
+            open->document.reset();
+        }
+    }
+
+    // Opens the file in a view with the annotation module running on that view's host.
+    OpenView& Open(const std::filesystem::path& path) {
+        auto open = std::make_unique<OpenView>();
+        open->services.host.InstallDefaultHandlers();
+        modules_.push_back(std::unique_ptr<iVktEdt_Module>(CreateAnnotationToolModule(nullptr, &open->services.host)));
+        modules_.back()->Init();
+        open->document = view_test::OpenDocument(QString::fromStdString(path.string()), open->services);
+        EXPECT_TRUE(open->document);
+        open->view = std::make_unique<CVktEdt_PDFView>(open->document.get(), open->services.host);
+        open->services.view = open->view.get();
+        open->view->resize(QSize(800, 1000));
+        open->view->OnInitialUpdate();
+        open->view->grab();
+        views_.push_back(std::move(open));
+        return *views_.back();
+    }
+
+    static IPDF_AnnotList* List(OpenView& open, int page = 0) {
+        return open.view->GetPageItem(page)->GetPage()->GetAnnotList();
+    }
+
+    static IPDF_Annot* AddSquare(OpenView& open, PageRect rect) {
+        IPDF_Annot* square = List(open)->CreateAnnot(kAnnotSquare);
+        square->SetRect(rect);
+        square->SetBorderWidth(2);
+        square->SetColor(0x0000FF);
+        square->GenerateAppearance();
+        return square;
+    }
+
+    static IPDF_Annot* AddPoints(OpenView& open, int type, std::vector<FloatPoint> points) {
+        IPDF_Annot* annotation = List(open)->CreateAnnot(type);
+        annotation->SetBorderWidth(2);
+        annotation->SetColor(0x00FF00);
+        WritePoints(annotation, points);
+        return annotation;
+    }
+
+    static IPDF_Annot* AddLink(OpenView& open, PageRect rect) {
+        IPDF_Annot* link = List(open)->CreateAnnot(kAnnotLink);
+        link->SetRect(rect);
+        link->GenerateAppearance();
+        return link;
+    }
+
+    // Links of the view's module open through a recorder from now on.
+    void RecordLinks(std::vector<std::string>* log) {
+        auto* module = dynamic_cast<AnnotationModule*>(modules_.back().get());
+        ASSERT_TRUE(module && module->Workspace());
+        module->Workspace()->SetOpener(std::make_unique<RecordingOpener>(log));
+    }
+
+    static QPoint Client(OpenView& open, FloatPoint page) {
+        const IntPoint at = open.view->GetPageItem(0)->PageToDevicePoint(page);
+        return QPoint(at.x, at.y);
+    }
+
+    void Mouse(OpenView& open, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, QPointF(at), QPointF(open.view->mapToGlobal(at)), button, held, modifiers);
+        clock_ += 1000;
+        event.setTimestamp(clock_);
+        QCoreApplication::sendEvent(open.view.get(), &event);
+    }
+
+    void Click(OpenView& open, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Mouse(open, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Mouse(open, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+
+    void Drag(OpenView& open, QPoint from, QPoint to) {
+        Mouse(open, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(open, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        Mouse(open, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(open, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    static void Key(OpenView& open, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(open.view.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(open.view.get(), &release);
+    }
+
+    static int SelectedCount(OpenView& open) { return open.document->GetSelectionCount(); }
+
+    static IPDF_Annot* Selected(OpenView& open, int index = 0) {
+        return static_cast<IPDF_Annot*>(open.document->GetSelectedAt(index)->GetIdentity());
+    }
+
+    RemovalSpy spy_;
+    std::vector<std::unique_ptr<OpenView>> views_;
+    std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
+    ulong clock_ = 100000;
+};
+
+TEST_F(AnnotHandlersTest, APressPicksTheTopMostAnnotation) {
+    OpenView& open = Open(BlankPages(1, "overlap.pdf"));
+    IPDF_Annot* below = AddSquare(open, {100, 500, 300, 700});
+    IPDF_Annot* above = AddSquare(open, {200, 600, 400, 750});
+    Click(open, Client(open, {250, 650}));
+    ASSERT_EQ(SelectedCount(open), 1);
+    EXPECT_EQ(Selected(open), above);
+    Click(open, Client(open, {120, 520}));
+    ASSERT_EQ(SelectedCount(open), 1);
+    EXPECT_EQ(Selected(open), below);
+    // Ctrl adds to the selection; a press beside every annotation drops them all.
+    Click(open, Client(open, {390, 740}), Qt::ControlModifier);
+    EXPECT_EQ(SelectedCount(open), 2);
+    Click(open, Client(open, {500, 100}));
+    EXPECT_EQ(SelectedCount(open), 0);
+}
+
+TEST_F(AnnotHandlersTest, MouseDragMovesUndoAndRedoPutItBackAndForth) {
+    OpenView& open = Open(BlankPages(1, "drag.pdf"));
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), square);
+    const PageRect before = square->GetRect();
+    open.document->SetModified(0);
+    const QPoint start = Client(open, {150, 550});
+    Drag(open, start, start + QPoint(40, -20));
+    const PageRect moved = ref.Resolve()->GetRect();
+    EXPECT_GT(moved.left, before.left + 10);
+    EXPECT_GT(moved.bottom, before.bottom + 5);
+    EXPECT_TRUE(open.document->IsModified());
+    UndoManager* undo = open.document->GetUndoManager();
+    ASSERT_TRUE(undo->CanUndo());
+    undo->Undo();
+    EXPECT_TRUE(SameRect(ref.Resolve()->GetRect(), before)) << Describe(ref.Resolve()->GetRect());
+    undo->Redo();
+    EXPECT_TRUE(SameRect(ref.Resolve()->GetRect(), moved));
+}
+
+TEST_F(AnnotHandlersTest, ArrowAndPageKeysMoveTheSelectionOneUnitAndMarkTheDocument) {
+    OpenView& open = Open(BlankPages(1, "keys.pdf"));
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), square);
+    Click(open, Client(open, {150, 550}));
+    ASSERT_EQ(SelectedCount(open), 1);
+    const struct {
+        int key;
+        float dx;
+        float dy;
+    } cases[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0},   {Qt::Key_Up, 0, 1},
+                 {Qt::Key_Down, 0, -1}, {Qt::Key_PageUp, 0, 1}, {Qt::Key_PageDown, 0, -1}};
+    for (const auto& c : cases) {
+        const PageRect before = ref.Resolve()->GetRect();
+        open.document->SetModified(0);
+        Key(open, c.key);
+        const PageRect after = ref.Resolve()->GetRect();
+        EXPECT_FLOAT_EQ(after.left - before.left, c.dx) << c.key;
+        EXPECT_FLOAT_EQ(after.bottom - before.bottom, c.dy) << c.key;
+        EXPECT_TRUE(open.document->IsModified()) << c.key;
+    }
+    // The view did not scroll the arrows away: the selection took them.
+    EXPECT_EQ(SelectedCount(open), 1);
+}
+
+TEST_F(AnnotHandlersTest, DraggingAGripResizesAndUndoRestoresTheBox) {
+    OpenView& open = Open(BlankPages(1, "resize.pdf"));
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), square);
+    const PageRect before = square->GetRect();
+    Click(open, Client(open, {150, 550}));
+    // The bottom-right grip: screen bottom is the smaller page y.
+    const QPoint grip = Client(open, {before.right, before.bottom});
+    Drag(open, grip, grip + QPoint(30, 30));
+    const PageRect resized = ref.Resolve()->GetRect();
+    EXPECT_NEAR(resized.left, before.left, 0.01);
+    EXPECT_NEAR(resized.top, before.top, 0.01);
+    EXPECT_GT(resized.right, before.right + 10);
+    EXPECT_LT(resized.bottom, before.bottom - 10);
+    open.document->GetUndoManager()->Undo();
+    EXPECT_TRUE(SameRect(ref.Resolve()->GetRect(), before)) << Describe(ref.Resolve()->GetRect());
+}
+
+TEST_F(AnnotHandlersTest, LineEndAndPolygonVertexAreGripsOfTheirOwn) {
+    OpenView& open = Open(BlankPages(1, "points.pdf"));
+    IPDF_Annot* line = AddPoints(open, kAnnotLine, {{100, 300}, {300, 300}});
+    IPDF_Annot* polygon = AddPoints(open, kAnnotPolygon, {{100, 500}, {300, 500}, {200, 650}});
+    const AnnotRef lineRef = AnnotRef::Of(open.view->GetPageItem(0), line);
+    const AnnotRef polygonRef = AnnotRef::Of(open.view->GetPageItem(0), polygon);
+
+    Click(open, Client(open, {200, 300}));
+    Drag(open, Client(open, {300, 300}), Client(open, {300, 300}) + QPoint(0, -30));
+    std::vector<FloatPoint> points = ReadPoints(lineRef.Resolve());
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].y, 300, 0.01);
+    EXPECT_GT(points[1].y, 310);
+
+    Click(open, Client(open, {200, 550}));
+    Drag(open, Client(open, {200, 650}), Client(open, {200, 650}) + QPoint(-20, 0));
+    points = ReadPoints(polygonRef.Resolve());
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 100, 0.01);
+    EXPECT_LT(points[2].x, 190);
+    open.document->GetUndoManager()->Undo();
+    points = ReadPoints(polygonRef.Resolve());
+    EXPECT_NEAR(points[2].x, 200, 0.01);
+}
+
+// A drag of a few pixels is a fraction of a unit at this zoom: the polygon moves by that
+// fraction, and undo takes exactly that back.
+TEST_F(AnnotHandlersTest, PolygonMovesKeepFractionsAndUndoPutsTheVerticesBackExactly) {
+    OpenView& open = Open(BlankPages(1, "fractions.pdf"));
+    const std::vector<FloatPoint> original{{100, 500}, {300, 500}, {200, 650}};
+    IPDF_Annot* polygon = AddPoints(open, kAnnotPolygon, original);
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), polygon);
+    Click(open, Client(open, {200, 550}));
+    const QPoint start = Client(open, {200, 550});
+    Drag(open, start, start + QPoint(3, 1));
+    const std::vector<FloatPoint> moved = ReadPoints(ref.Resolve());
+    PageViewItem* item = open.view->GetPageItem(0);
+    const FloatPoint a = item->DeviceToPagePoint({start.x(), start.y()});
+    const FloatPoint b = item->DeviceToPagePoint({start.x() + 3, start.y() + 1});
+    ASSERT_NE(std::fmod(b.x - a.x, 1.0f), 0.0f) << "the zoom should give a fractional offset";
+    for (size_t i = 0; i < original.size(); ++i) {
+        EXPECT_NEAR(moved[i].x - original[i].x, b.x - a.x, 1e-3);
+        EXPECT_NEAR(moved[i].y - original[i].y, b.y - a.y, 1e-3);
+    }
+    open.document->GetUndoManager()->Undo();
+    const std::vector<FloatPoint> back = ReadPoints(ref.Resolve());
+    for (size_t i = 0; i < original.size(); ++i) {
+        EXPECT_NEAR(back[i].x, original[i].x, 1e-3);
+        EXPECT_NEAR(back[i].y, original[i].y, 1e-3);
+    }
+}
+
+TEST_F(AnnotHandlersTest, DeleteKeyRemovesAndEveryHandlerIsToldOfEveryRemoval) {
+    OpenView& open = Open(BlankPages(1, "delete.pdf"));
+    RemovalSpy& spy = spy_;
+    open.services.host.AddAnnotHandler(&spy);
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), square);
+    // Hover, then select: the handler has seen the annotation.
+    Mouse(open, QEvent::MouseMove, Client(open, {150, 550}), Qt::NoButton, Qt::NoButton);
+    Click(open, Client(open, {150, 550}));
+    open.document->SetModified(0);
+    Key(open, Qt::Key_Delete);
+    EXPECT_EQ(List(open)->GetCount(), 0);
+    EXPECT_EQ(ref.Resolve(), nullptr);
+    EXPECT_EQ(SelectedCount(open), 0);
+    EXPECT_EQ(spy.removals, 1);
+    EXPECT_TRUE(open.document->IsModified());
+    // Moving over the place where it was reaches nothing that is gone.
+    Mouse(open, QEvent::MouseMove, Client(open, {150, 550}), Qt::NoButton, Qt::NoButton);
+
+    UndoManager* undo = open.document->GetUndoManager();
+    undo->Undo();
+    ASSERT_NE(ref.Resolve(), nullptr);
+    EXPECT_EQ(SelectedCount(open), 1);
+    undo->Redo();
+    EXPECT_EQ(ref.Resolve(), nullptr);
+    EXPECT_EQ(spy.removals, 2) << "redo of the deletion told the handlers too";
+    EXPECT_EQ(SelectedCount(open), 0);
+}
+
+TEST_F(AnnotHandlersTest, CopyAndPasteBetweenTwoDocumentsSurvivesSaving) {
+    OpenView& source = Open(BlankPages(1, "source.pdf"));
+    OpenView& target = Open(BlankPages(1, "target.pdf"));
+    AddSquare(source, {100, 500, 200, 600});
+    AddPoints(source, kAnnotPolyLine, {{100, 200}, {150, 260}, {220, 210}});
+    Click(source, Client(source, {150, 550}));
+    Click(source, Client(source, {150, 260}), Qt::ControlModifier);
+    ASSERT_EQ(SelectedCount(source), 2);
+    Key(source, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kAnnotClipboardMimeType));
+
+    target.document->SetModified(0);
+    Key(target, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(List(target)->GetCount(), 2);
+    EXPECT_TRUE(target.document->IsModified());
+    EXPECT_EQ(SelectedCount(target), 2);
+    // The first paste lies one step right and up of the copy.
+    const PageRect pasted = List(target)->GetAnnot(0)->GetRect();
+    const PageRect copied = List(source)->GetAnnot(0)->GetRect();
+    EXPECT_NEAR(pasted.left - copied.left, AnnotClipboard::kPasteStep, 0.01);
+    EXPECT_NEAR(pasted.bottom - copied.bottom, AnnotClipboard::kPasteStep, 0.01);
+
+    // One undo step takes the whole paste back; redo puts it back.
+    UndoManager* undo = target.document->GetUndoManager();
+    undo->Undo();
+    EXPECT_EQ(List(target)->GetCount(), 0);
+    undo->Redo();
+    EXPECT_EQ(List(target)->GetCount(), 2);
+
+    ASSERT_EQ(target.document->Save(), 1);
+    std::string json;
+    const std::string saved = QString::fromUtf16(target.document->GetPathName()).toStdString();
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --json=2 '" + saved + "'", &json), 0);
+    EXPECT_NE(json.find("\"/Subtype\": \"/Square\""), std::string::npos);
+    EXPECT_NE(json.find("\"/Subtype\": \"/PolyLine\""), std::string::npos);
+}
+
+TEST_F(AnnotHandlersTest, AClickOnALinkFollowsItThroughThePromptAndTheOpener) {
+    OpenView& open = Open(BlankPages(1, "links.pdf"));
+    std::vector<std::string> log;
+    RecordLinks(&log);
+    IPDF_Annot* link = AddLink(open, {100, 300, 300, 330});
+    link->SetURI("https://Example.com/a/../b");
+    IPDF_Annot* script = AddLink(open, {100, 200, 300, 230});
+    script->SetURI("javascript:app.alert(1)");
+    AddSquare(open, {100, 500, 200, 600});
+
+    Click(open, Client(open, {200, 315}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ask https://example.com/b", "web https://example.com/b"}));
+    log.clear();
+    Click(open, Client(open, {200, 215}));
+    EXPECT_TRUE(log.empty()) << "a script address opens nothing";
+    // A press that began on another annotation does not follow the link it ends on.
+    Mouse(open, QEvent::MouseButtonPress, Client(open, {150, 550}), Qt::LeftButton, Qt::LeftButton);
+    Mouse(open, QEvent::MouseButtonRelease, Client(open, {200, 315}), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AnnotHandlersTest, TheLinkDialogStartsFromTheLinkAndRefusesAnEmptyAddress) {
+    OpenView& open = Open(BlankPages(1, "link-dialog.pdf"));
+    IPDF_Annot* web = AddLink(open, {100, 300, 300, 330});
+    web->SetURI("https://example.com/start");
+    web->SetBorderWidth(3);
+    CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(web));
+    EXPECT_EQ(dialog.AddressEdit()->text(), QStringLiteral("https://example.com/start"));
+    EXPECT_EQ(dialog.Settings().borderWidth, 3);
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    dialog.AddressEdit()->clear();
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(ApplyLinkSettings(web, dialog.Settings()));
+    EXPECT_STREQ(web->GetURI(), "https://example.com/start");
+
+    IPDF_Annot* file = AddLink(open, {100, 200, 300, 230});
+    file->SetLaunchFile(u"other.pdf");
+    const LinkSettings settings = ReadLinkSettings(file);
+    EXPECT_EQ(settings.target, LinkSettings::Target::File);
+    EXPECT_EQ(settings.address, QStringLiteral("other.pdf"));
+    LinkSettings changed = settings;
+    changed.target = LinkSettings::Target::WebAddress;
+    changed.address = QStringLiteral("https://example.com/new");
+    EXPECT_TRUE(ApplyLinkSettings(file, changed));
+    EXPECT_STREQ(file->GetURI(), "https://example.com/new");
+}
+
+}  // namespace
