@@ -25,13 +25,13 @@ long ReadInteger(const QString& text) {
     return negative ? -value : value;
 }
 
-struct Part {
+struct RangePart {
     bool span = false;
     long first = 0;
     long last = 0;
 };
 
-Part ReadPart(const QString& text) {
+RangePart ReadPart(const QString& text) {
     const int hyphen = text.indexOf(QLatin1Char('-'));
     if (hyphen < 0)
         return {false, ReadInteger(text), 0};
@@ -39,7 +39,7 @@ Part ReadPart(const QString& text) {
 }
 
 bool PartInRange(const QString& text, int pageCount) {
-    const Part part = ReadPart(text);
+    const RangePart part = ReadPart(text);
     if (part.first < 1 || part.first > pageCount)
         return false;
     return !part.span || (part.last >= 1 && part.last <= pageCount);
@@ -105,7 +105,7 @@ std::vector<int> BuildPageList(const QStringList& parts, int pageCount) {
         return pages;
     const auto inside = [pageCount](long index) { return index >= 0 && index < pageCount; };
     for (const QString& text : parts) {
-        const Part part = ReadPart(text);
+        const RangePart part = ReadPart(text);
         if (part.span) {
             long from = part.first - 1;
             long to = part.last - 1;
