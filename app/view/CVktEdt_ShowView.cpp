@@ -26,7 +26,7 @@ void CVktEdt_ShowView::OnInitialUpdate() {
 
 void CVktEdt_ShowView::RecalcLayout() {
     const QRect client = rect();
-    const int panelWidth = std::min(navPanel_->width(), client.width());
+    const int panelWidth = std::min(navPanel_->PanelWidth(), client.width());
     navPanel_->setGeometry(client.left(), client.top(), panelWidth, client.height());
     navPanel_->show();
     int right = client.right() + 1;

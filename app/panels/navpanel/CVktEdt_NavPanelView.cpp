@@ -263,10 +263,9 @@ void CVktEdt_NavPanelView::SetExpanded(bool expand) {
         newWidth = Settings().Read(setting::kNavPanelWidth);
         if (newWidth < ColumnWidth() + kCollapseMargin)
             newWidth = kDefaultWidth;
-        if (available > 0)
-            newWidth = std::min(newWidth, available);
     }
-    resize(newWidth, container ? container->height() : height());
+    panelWidth_ = newWidth;
+    resize(available > 0 ? std::min(newWidth, available) : newWidth, container ? container->height() : height());
     expanded_ = expand;
     Settings().Write(setting::kNavPanelExpanded, expand ? 1 : 0);
     if (expand && current_ == 0) {
@@ -296,6 +295,7 @@ void CVktEdt_NavPanelView::OnResizeBy(int delta) {
     if (expanded)
         settings.Write(setting::kNavPanelWidth, newWidth);
     expanded_ = expanded;
+    panelWidth_ = newWidth;
     resize(newWidth, height());
     settings.Write(setting::kNavPanelExpanded, expanded ? 1 : 0);
     emit WidthChanged();

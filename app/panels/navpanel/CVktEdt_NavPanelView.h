@@ -42,6 +42,8 @@ public:
     ~CVktEdt_NavPanelView() override;
 
     bool IsExpanded() const { return expanded_; }
+    // The width the panel asks for; the container gives it at most its own width.
+    int PanelWidth() const { return panelWidth_; }
     // Expanded: the stored width (at most the container's); collapsed: the column alone, with
     // no button checked. Stored in the settings.
     void SetExpanded(bool expand);
@@ -104,6 +106,7 @@ private:
     int current_ = 0;
     int pressed_ = 0;
     bool expanded_ = true;
+    int panelWidth_ = kDefaultWidth;
     bool dragging_ = false;
     int dragStartX_ = 0;
 };
