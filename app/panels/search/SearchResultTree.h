@@ -38,8 +38,8 @@ public:
     static constexpr int kArrowSize = 24;
     static constexpr int kFileIconWidth = 14;
     static constexpr int kFileIconHeight = 18;
-    static constexpr int kMeasurePixels = 24;
-    static constexpr int kPaintPixels = 20;
+    static constexpr int kMeasurePixels = 18;
+    static constexpr int kPaintPixels = 15;
     static constexpr int kLineStep = 24;
     static constexpr QRgb kMarkColor = 0xFFFFE74F;
 

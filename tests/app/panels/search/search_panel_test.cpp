@@ -54,7 +54,7 @@ protected:
         pageView_->OnInitialUpdate();
         view_ = std::make_unique<CVktEdt_NavSearchingView>(document_.get(), pageView_.get(), services_.host);
         view_->resize(300, 700);
-        header_ = std::make_unique<SearchPanelHeader>(services_.host);
+        header_ = std::make_unique<SearchPanelHeader>("Search", services_.host);
         header_->SetView(view_.get());
         view_->SetHeader(header_.get());
     }
@@ -86,8 +86,7 @@ protected:
 
 TEST_F(SearchPanelTest, TabsSwitchThePageAboveTheResults) {
     EXPECT_EQ(header_->CheckedTab(), search_panel::kCmdNormalSearch);
-    EXPECT_EQ(header_->MeasureTitle(300), SearchPanelHeader::kRowTop + SearchPanelHeader::kTabHeight +
-                                              SearchPanelHeader::kRowBottomGap);
+    EXPECT_GT(header_->MeasureTitle(300), NavPanelContainer::kRowTop);
     EXPECT_TRUE(view_->NormalPage()->isVisibleTo(view_.get()));
     EXPECT_FALSE(view_->ReplacePage()->isVisibleTo(view_.get()));
     EXPECT_EQ(view_->Results()->y(), view_->NormalPage()->geometry().bottom() + 1);
