@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "panels/attachments/AttachmentPanelHeader.h"
+#include "panels/attachments/CVktEdt_NavAttachmentView.h"
 #include "panels/bookmarks/BookmarkPanelHeader.h"
 #include "panels/bookmarks/CVktEdt_NavCatalogView.h"
 #include "panels/layers/CVktEdt_LayerView.h"
@@ -16,6 +18,7 @@
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "resources/StringTable.h"
+#include "shell/host/AppHostCore.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
@@ -48,7 +51,7 @@ constexpr PanelRow kRows[] = {
     {kThumbnails, strings::kThumbnailsTitle, strings::kNavThumbnailsTip, 1, 2, true},
     {kBookmarks, strings::kBookmarksTitle, strings::kNavBookmarksTip, 3, 4, true},
     {kComments, strings::kCommentsTitle, strings::kNavCommentsTip, 5, 6, false},
-    {kAttachments, strings::kNavAttachments, strings::kNavAttachments, 7, 8, false},
+    {kAttachments, strings::kNavAttachments, strings::kNavAttachments, 7, 8, true},
     {kSearch, strings::kNavSearch, strings::kNavSearch, 9, 10, true},
     {kLayers, strings::kLayersTitle, strings::kNavLayersTip, 11, 12, true},
 };
@@ -150,6 +153,10 @@ CVktEdt_NavCatalogView* CVktEdt_NavPanelView::BookmarksView() const {
     return static_cast<CVktEdt_NavCatalogView*>(View(kBookmarks));
 }
 
+CVktEdt_NavAttachmentView* CVktEdt_NavPanelView::AttachmentsView() const {
+    return static_cast<CVktEdt_NavAttachmentView*>(View(kAttachments));
+}
+
 CVktEdt_LayerView* CVktEdt_NavPanelView::LayersView() const { return static_cast<CVktEdt_LayerView*>(View(kLayers)); }
 
 int CVktEdt_NavPanelView::FirstVisibleButton() const {
@@ -179,6 +186,15 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
     case kBookmarks: {
         auto* header = new BookmarkPanelHeader(title, this);
         auto* view = new CVktEdt_NavCatalogView(document_, pageView_, this);
+        header->SetView(view);
+        view->SetHeader(header);
+        panel->header = header;
+        panel->view = view;
+        break;
+    }
+    case kAttachments: {
+        auto* header = new AttachmentPanelHeader(title, this);
+        auto* view = new CVktEdt_NavAttachmentView(document_, host_, this);
         header->SetView(view);
         view->SetHeader(header);
         panel->header = header;

@@ -19,6 +19,7 @@
 
 class AppHostCore;
 class CVktEdt_LayerView;
+class CVktEdt_NavAttachmentView;
 class CVktEdt_NavCatalogView;
 class CVktEdt_NavPageThumbnView;
 class CVktEdt_PDFView;
@@ -69,6 +70,7 @@ public:
     CVktEdt_NavPageThumbnView* ThumbnailsView() const;
     CVktEdt_NavCatalogView* BookmarksView() const;
     CVktEdt_LayerView* LayersView() const;
+    CVktEdt_NavAttachmentView* AttachmentsView() const;
 
 signals:
     void WidthChanged();

@@ -1,0 +1,97 @@
+#include "panels/attachments/AttachmentPanelHeader.h"
+
+#include "panels/attachments/AttachmentCommandIds.h"
+#include "panels/attachments/CVktEdt_NavAttachmentView.h"
+#include "resources/StringTable.h"
+#include "shell/lang/LanguageLayer.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+
+using namespace attachment_commands;
+
+namespace {
+
+constexpr int kButtonSpacing = 4;
+constexpr int kButtonPadding = 4;
+constexpr int kButtonSide = 32;
+
+struct HeaderButton {
+    int command;
+    unsigned tooltip;
+    int normal;  // images of the attachments icon set, from 1
+    int hover;
+};
+
+constexpr HeaderButton kButtons[] = {
+    {kOptions, strings::kPanelOptions, 1, 0},
+    {kAddButton, strings::kAddAttachmentFile, 2, 3},
+    {kOpenButton, strings::kOpenAttachmentFile, 4, 5},
+    {kDescribeButton, strings::kEditAttachmentDescription, 6, 7},
+    {kSaveAsButton, strings::kAttachmentFileSaveAs, 8, 9},
+    {kDeleteButton, strings::kDeleteAttachment, 10, 11},
+};
+
+constexpr int kItemButtons[] = {kOpenButton, kDescribeButton, kSaveAsButton, kDeleteButton};
+
+}  // namespace
+
+AttachmentPanelHeader::AttachmentPanelHeader(const QString& title, QWidget* parent)
+    : NavPanelContainer(title, parent) {
+    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    theme.LoadAttachmentPanelIcons();
+    auto row = std::make_unique<PanelButtonRow>(PanelButtonRow::Direction::Row, kButtonSpacing, kButtonPadding,
+                                                kButtonSide);
+    for (const HeaderButton& entry : kButtons) {
+        PanelButton& button =
+            row->Add(entry.command, LoadLangString(entry.tooltip), theme.GetAttachmentPanelIcon(entry.normal),
+                     entry.hover ? theme.GetAttachmentPanelIcon(entry.hover) : nullptr);
+        button.hasMenu = entry.command == kOptions;
+    }
+    SetRow(std::move(row));
+    EnableItemButtons(0);
+}
+
+void AttachmentPanelHeader::EnableItemButtons(int enable) {
+    enabled_ = enable != 0;
+    for (int id : kItemButtons)
+        Row()->SetEnabled(id, enabled_);
+    update();
+}
+
+void AttachmentPanelHeader::OnCommand(int id) {
+    if (!view_)
+        return;
+    switch (id) {
+    case kAddButton:
+    case kAddItem:
+        view_->OnAddAttachment();
+        break;
+    case kOpenButton:
+    case kOpenItem:
+        view_->OnOpenAttachment();
+        break;
+    case kDescribeButton:
+    case kDescribeItem:
+        view_->OnEditDescription();
+        break;
+    case kSaveAsButton:
+    case kSaveAsItem:
+        view_->OnSaveAttachmentAs();
+        break;
+    case kDeleteButton:
+    case kDeleteItem:
+        view_->OnDeleteAttachment();
+        break;
+    default:
+        break;
+    }
+}
+
+void AttachmentPanelHeader::FillButtonMenu(int, CVktEdt_PopupMenu& menu) {
+    menu.AppendItem("Open attachment", kOpenItem);
+    menu.AppendItem("Add attachment", kAddItem);
+    menu.AppendItem("Attachment save as", kSaveAsItem);
+    menu.AppendItem("Delete attachment", kDeleteItem);
+    menu.AppendSeparator();
+    menu.AppendItem("Edit description", kDescribeItem);
+}
