@@ -50,6 +50,7 @@ struct ViewHistoryEntry;
 class ViewerEventSink;
 class iVktEdt_Document;
 class iVktEdt_Tool;
+class ViewToolStrip;
 
 struct FormFillerDeleter {
     void operator()(FormFiller* filler) const;
@@ -402,6 +403,8 @@ private:
     std::unique_ptr<ViewCanvas> canvas_;
     std::unique_ptr<PageCaret> caret_;
     std::unique_ptr<HandPanning> hand_;
+    // The tab tool strip at the top of the page area; made with the viewer.
+    std::unique_ptr<ViewToolStrip> toolStrip_;
     // The tool last chosen from each tool group, by the group's button.
     std::map<int, int> rememberedGroupTools_;
     std::vector<std::unique_ptr<PageViewItem>> pageItems_;

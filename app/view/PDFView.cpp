@@ -17,6 +17,7 @@
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "shell/host/iVktEdt_Tool.h"
+#include "toolbars/strip/ViewToolStrip.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeChangedEvent.h"
 #include "view/CVktEdt_PDFView.h"
@@ -78,6 +79,8 @@ void CVktEdt_PDFView::OnInitialUpdate() {
     MakePageItems();
     if (!MakeViewer(kZoomKeep, 1.0f))
         return;
+    if (!toolStrip_)
+        toolStrip_ = std::make_unique<ViewToolStrip>(*this, host_);
     currentPage_ = 0;
     if (!RestoreFromHistory()) {
         GoToPage(0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "view/CVktEdt_PDFView.h"
+#include "toolbars/strip/ViewToolStrip.h"
 #include "view/findbar/FindBarDlg.h"
 #include "view/navbar/PageNavBar.h"
 #include "view/navbar/PageNumberBadge.h"
@@ -78,7 +79,10 @@ void CVktEdt_PDFView::TogglePageNavBars(QWidget* sender, int expand) {
 void CVktEdt_PDFView::OnEditFind() {
     if (!findBar_) {
         findBar_ = new FindBarDlg(*this);
-        findBar_->move(std::max(width() - kFindBarRightInset - findBar_->width(), 0), 0);
+        // Under the tab tool strip when the view has one.
+        const TabToolStrip* strip = toolStrip_ ? toolStrip_->Strip() : nullptr;
+        const int top = strip && strip->isVisible() ? strip->geometry().bottom() + 2 : 0;
+        findBar_->move(std::max(width() - kFindBarRightInset - findBar_->width(), 0), top);
     }
     findBar_->ShowAt(currentPage_);
 }

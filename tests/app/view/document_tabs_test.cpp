@@ -30,6 +30,7 @@ QString CorpusPath(const char* file) { return view_test::CorpusPath(file); }
 using view_test::Compare;
 using view_test::Comparison;
 using view_test::MutoolFirstPage;
+using view_test::PaintOutFloatingBars;
 
 class DocumentTabsTest : public testing::Test {
 protected:
@@ -81,7 +82,10 @@ protected:
         ASSERT_GT(shown.width(), 100);
         const QImage reference = MutoolFirstPage(path, pageWidth_);
         ASSERT_FALSE(reference.isNull()) << "mutool draw failed";
-        const Comparison comparison = Compare(shown, reference.copy(shownPart_.translated(-pageOrigin_)));
+        QImage shownPage = shown;
+        QImage referencePage = reference.copy(shownPart_.translated(-pageOrigin_));
+        PaintOutFloatingBars(*frame_->GetActivePDFView(), shownPart_, shownPage, referencePage);
+        const Comparison comparison = Compare(shownPage, referencePage);
         EXPECT_LT(comparison.meanDifference, 1.5) << path.toStdString();
         EXPECT_GT(comparison.inkPixels, 500) << path.toStdString();
     }

@@ -75,8 +75,10 @@ TEST_F(HiDpiPageViewTest, PagesAreRenderedAtDevicePixels) {
     const QRect shownPart = devicePage.intersected(shown.rect());
     const QImage reference = view_test::MutoolFirstPage(path, devicePage.width());
     ASSERT_FALSE(reference.isNull()) << "mutool draw failed";
-    const view_test::Comparison comparison =
-        view_test::Compare(shown.copy(shownPart), reference.copy(shownPart.translated(-devicePage.topLeft())));
+    QImage shownPage = shown.copy(shownPart);
+    QImage referencePage = reference.copy(shownPart.translated(-devicePage.topLeft()));
+    view_test::PaintOutFloatingBars(*view_, shownPart, shownPage, referencePage, kRatio);
+    const view_test::Comparison comparison = view_test::Compare(shownPage, referencePage);
     EXPECT_GT(comparison.inkPixels, 500);
     EXPECT_LT(comparison.meanDifference, 1.5);
     EXPECT_GT(MixedInkBlocks(shown.copy(shownPart)), 0.3) << "text is drawn pixel by pixel, not in blocks";

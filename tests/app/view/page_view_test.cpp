@@ -382,8 +382,10 @@ TEST_F(PageViewTest, AnnotationsAndFormFieldsAreDrawnWithThePage) {
         const QRect shownPart = page.intersected(view_->rect());
         const QImage reference = view_test::MutoolFirstPage(path, page.width());
         ASSERT_FALSE(reference.isNull()) << "mutool draw failed";
-        const view_test::Comparison comparison =
-            view_test::Compare(shown.copy(shownPart), reference.copy(shownPart.translated(-page.topLeft())));
+        QImage shownPage = shown.copy(shownPart);
+        QImage referencePage = reference.copy(shownPart.translated(-page.topLeft()));
+        view_test::PaintOutFloatingBars(*view_, shownPart, shownPage, referencePage);
+        const view_test::Comparison comparison = view_test::Compare(shownPage, referencePage);
         EXPECT_LT(comparison.meanDifference, 1.5) << file;
         EXPECT_LT(comparison.differingPixels, hasFields ? 60 : 20) << file;
     }

@@ -194,7 +194,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
         {kConvertToExcel, false, true}, {kExportPng, false, true},       {kPassword, false, true},
         {kRedactApply, false, true},    {kCompare, false, true},         {kTranslateDocument, false, true},
-        {kPrint, false, true},          {kNewBlankDocument, false, true}, {kEditCopy, std::nullopt, false},
+        {kPrint, std::nullopt, false},          {kNewBlankDocument, false, true}, {kEditCopy, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -2,6 +2,8 @@
 
 #include "app/ui/qt_app.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,10 @@
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "view/findbar/FindBarDlg.h"
+#include "view/navbar/PageNavBar.h"
+#include "view/navbar/PageNumberBadge.h"
 #include "ui/ThemeManager.h"
 
 namespace view_test {
@@ -29,6 +35,23 @@ std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices
     auto document = std::make_unique<CNorvantaDoc>(services);
     document->SetEngineDocument(loaded.document, path);
     return document;
+}
+
+void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference, int ratio) {
+    constexpr int kShadowMargin = 12;  // the widest shadow a floating bar casts, in view pixels
+    for (const QWidget* child : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool floatingBar = dynamic_cast<const TabToolStrip*>(child) || dynamic_cast<const FindBarDlg*>(child) ||
+                                 dynamic_cast<const PageNumberBadge*>(child) || dynamic_cast<const PageNavBar*>(child);
+        if (!floatingBar || !child->isVisibleTo(&view))
+            continue;
+        const QRect bar = child->geometry().adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin);
+        const QRect covered =
+            QRect(bar.topLeft() * ratio, bar.size() * ratio).intersected(part).translated(-part.topLeft());
+        for (QImage* image : {&shown, &reference}) {
+            QPainter painter(image);
+            painter.fillRect(covered, Qt::white);
+        }
+    }
 }
 
 QString CorpusPath(const char* file) { return QString::fromStdString((pelcaro_test::CorpusDir() / file).string()); }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -38,6 +39,13 @@ public:
 
 // Opens the file into a new document of these services; null when it does not load.
 std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices& services);
+
+// Paints out the bars that float over a page view's pages (the tab tool strip, the find bar,
+// the page-number badge and the page-navigation bar) with their shadows, in two pictures of a
+// part of the view, so that comparing them compares the pages only. The part is in picture
+// pixels, `ratio` of them to a view pixel.
+void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference,
+                          int ratio = 1);
 
 // A file of the shared sample corpus.
 QString CorpusPath(const char* file);

@@ -18,6 +18,7 @@
 
 #include "app/view/view_test_support.h"
 #include "support/test_env.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -193,7 +194,9 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     EXPECT_FALSE(bar->isWindow());
     // The panel beside the view may still settle its width by a pixel or two.
     EXPECT_NEAR(bar->geometry().right(), view_->width() - 20 - 1, 2);
-    EXPECT_EQ(bar->y(), 0);
+    const TabToolStrip* strip = view_->findChild<TabToolStrip*>();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(bar->y(), strip->geometry().bottom() + 2) << "one pixel below the tab tool strip";
     EXPECT_FALSE(view_->GetFindBarRect().isEmpty());
     EXPECT_FALSE(bar->NextButton()->isEnabled());
     EXPECT_FALSE(bar->PreviousButton()->isEnabled());
