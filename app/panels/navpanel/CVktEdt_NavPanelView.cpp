@@ -15,6 +15,8 @@
 #include "panels/layers/LayerPanelHeader.h"
 #include "panels/navpanel/NavPanelContainer.h"
 #include "panels/navpanel/NavPanelIds.h"
+#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/SearchPanelHeader.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "resources/StringTable.h"
@@ -195,6 +197,15 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
     case kAttachments: {
         auto* header = new AttachmentPanelHeader(title, this);
         auto* view = new CVktEdt_NavAttachmentView(document_, host_, this);
+        header->SetView(view);
+        view->SetHeader(header);
+        panel->header = header;
+        panel->view = view;
+        break;
+    }
+    case kSearch: {
+        auto* header = new SearchPanelHeader(title, host_, this);
+        auto* view = new CVktEdt_NavSearchingView(document_, pageView_, host_, this);
         header->SetView(view);
         view->SetHeader(header);
         panel->header = header;

@@ -156,10 +156,6 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"open-card",
      "box 120 106\nf 33FFFFFF R10 30 100 66 10\nf FFFFFF R30 10 50 62 6\ns 7479FF 3 M40 28 L70 28 M40 40 L70 40 "
      "M40 52 L60 52\nf E6FFFFFF M10 48 L46 48 L54 58 L110 58 L110 88 C110 93 106 96 101 96 L19 96 C14 96 10 93 10 88 Z"},
-    // An empty file list: a blank page on a soft disc.
-    {"empty-list",
-     "box 200 200\nf 1A7479FF O100 108 78\nf FFFFFF R64 42 72 96 8\ns B4B4B4 3 R64 42 72 96 8\ns D7D7D7 4 "
-     "M80 72 L120 72 M80 90 L120 90 M80 108 L106 108"},
     // The layers panel without layers: a stack of empty sheets on a soft disc.
     {"empty-layers",
      "box 120 120\nf 1A7479FF O60 64 50\nf FFFFFF M60 30 L96 50 L60 70 L24 50 Z\ns B4B4B4 3 M60 30 L96 50 L60 70 L24 50 Z\n"
@@ -168,6 +164,10 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"destination",
      "box 40 40\nf FFFFFF R8 4 24 32 2\ns B4B4B4 1.5 R8 4 24 32 2\nf 7479FF M22 2 L34 2 L34 20 L28 15 L22 20 Z\n"
      "s D7D7D7 1.5 M12 24 L28 24 M12 29 L24 29"},
+    // An empty file list: a blank page on a soft disc.
+    {"empty-list",
+     "box 200 200\nf 1A7479FF O100 108 78\nf FFFFFF R64 42 72 96 8\ns B4B4B4 3 R64 42 72 96 8\ns D7D7D7 4 "
+     "M80 72 L120 72 M80 90 L120 90 M80 108 L106 108"},
 };
 
 // A glyph in another colour: 3D3D3D (the grey of the drawings) becomes the given colour.
