@@ -1,4 +1,4 @@
-// The document's EmbeddedFiles name tree and the file specifications it holds.
+// The document's EmbeddedFiles name tree and the filespec dictionaries it holds.
 //
 // Keys made here are UTF-16BE text with its byte-order mark, the whole name; a key another
 // producer wrote in PDFDocEncoding is found by its text too. Walks through /Kids stop at a
@@ -44,10 +44,10 @@ public:
 
     // /Root /Names /EmbeddedFiles, made (indirect, with an empty /Names) when create is set.
     pdf_obj* GetEmbeddedFilesRoot(bool create) const;
-    // Inserts the file specification under the escaped file name, or "name n" for the first
+    // Inserts the filespec dictionary under the escaped file name, or "name n" for the first
     // n from 1 whose name is free; false when none is free or the insert fails.
     bool InsertUnique(pdf_obj* fileSpec, const std::u16string& fileName) const;
-    // Takes out the pair whose value is the file specification.
+    // Takes out the pair whose value is the filespec dictionary.
     bool RemoveByValue(pdf_obj* fileSpec) const;
 
 private:
@@ -59,10 +59,10 @@ public:
     CAttachmentAnnot_FileSpec(pdf_document* doc, pdf_obj* fileSpec) : doc_(doc), spec_(fileSpec) {}
 
     // A new /Type /Filespec dictionary with an empty /Desc and /EF /F, a new EmbeddedFile
-    // stream holding data (uncompressed, /Length set), both indirect; answers the file
-    // specification's object number, 0 on failure.
+    // stream holding data (uncompressed, /Length set), both indirect; answers the
+    // filespec dictionary's object number, 0 on failure.
     int CreateEmbeddedFile(const std::string& data);
-    // /EF /F of the file specification when it is a stream, else null.
+    // /EF /F of the filespec dictionary when it is a stream, else null.
     pdf_obj* GetEmbeddedFileStream();
 
 private:

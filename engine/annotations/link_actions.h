@@ -22,7 +22,7 @@ bool WriteGoToAction(pdf_document* doc, pdf_obj* dict, const PDSDK_Destination& 
 // document has no destination of that name.
 bool WriteNamedGoToAction(pdf_document* doc, pdf_obj* dict, const std::string& name);
 void WriteUriAction(pdf_document* doc, pdf_obj* dict, const std::string& uri);
-// A Launch action whose file specification holds the path (/F and /UF) and /NewWindow true.
+// A Launch action whose filespec dictionary holds the path (/F and /UF) and /NewWindow true.
 void WriteLaunchAction(pdf_document* doc, pdf_obj* dict, const std::string& utf8Path);
 
 // /H as N, I, O or P for modes 0 to 3; other modes change nothing.

@@ -32,7 +32,7 @@ pdf_obj* AsDict(pdf_obj* obj) {
     return out;
 }
 
-// /EF /F of a file specification when it is a stream.
+// /EF /F of a filespec dictionary when it is a stream.
 pdf_obj* EmbeddedStream(pdf_obj* spec) {
     pdf_obj* file = Get(AsDict(Get(spec, "EF")), "F");
     return IsStream(file) ? file : nullptr;

@@ -41,7 +41,7 @@ private:
         int64_t declaredSize = 0;
         int64_t decodedSize = -1;  // read on first need
         pdf_obj* stream = nullptr;  // borrowed from the document
-        pdf_obj* source = nullptr;  // the file specification, or the annotation
+        pdf_obj* source = nullptr;  // the filespec dictionary, or the annotation
         int pageIndex = -1;
     };
 

@@ -131,7 +131,7 @@ bool EmbedMedia(pdf_document* doc, pdf_obj* annot, const std::string& data, cons
     return true;
 }
 
-// The first asset's file specification of a RichMedia dictionary; null when missing.
+// The first asset's filespec dictionary of a RichMedia dictionary; null when missing.
 pdf_obj* FirstAsset(pdf_obj* dict, pdf_obj** name) {
     pdf_obj* assets = AsDict(Get(AsDict(Get(dict, "RichMediaContent")), "Assets"));
     pdf_obj* names = Get(assets, "Names");
