@@ -25,6 +25,8 @@ class IPDF_Creator;
 class IPDF_Annot;
 class IPDF_AnnotList;
 class IPDF_AttachmentMgr;
+class IPDF_LogicalStructAnalyser;
+class IPDF_ParaUndoItem;
 
 // Engine start and stop.
 PDSDK_EXPORT int PDF_LoadSDK();
@@ -74,6 +76,15 @@ PDSDK_EXPORT int PDSDK_GetRichMediaInfo(PDSDK_Object* annotDict, int* isSound, c
 // The decoded length of a RichMedia annotation's file, -1 without one; copies the bytes
 // when buffer holds bufferSize >= the length.
 PDSDK_EXPORT int64_t PDSDK_GetRichMediaData(PDSDK_Object* annotDict, uint8_t* buffer, int64_t bufferSize);
+
+// Structure. An analyser of one page's paragraphs, empty until Analyse; the caller releases it.
+PDSDK_EXPORT IPDF_LogicalStructAnalyser* PDSDK_CreateLogicalStructAnalyser();
+// Ends the block copy that IPDF_LogicalStructAnalyser::GetParagraphInfo hands out.
+PDSDK_EXPORT void PDSDK_ReleaseParagraphBlock(void* blockCopy);
+
+// Paragraphs. An undo item for a paragraph edit of the kind (0 to 20; null for 12 and above
+// 20); the caller releases it.
+PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int kind, unsigned reserved);
 
 // Hashes and ciphers.
 PDSDK_EXPORT void PDSDK_MD5(const uint8_t* data, uint32_t size, uint8_t digest[16]);

@@ -5,7 +5,10 @@
 #include <iterator>
 
 #include "core/objects/text_object.h"
+#include "sdk/document.h"
+#include "sdk/font.h"
 #include "sdk/paragraph/para_impl.h"
+#include "sdk/paragraph/struct_analyser.h"
 
 namespace {
 
@@ -39,7 +42,49 @@ std::unique_ptr<CParaLine> PlaceCopy(const CParaLine& saved, CPDF_PageObjects::N
 }  // namespace
 
 CPDSDK_Undo_DeleteParaItem::CPDSDK_Undo_DeleteParaItem(const CParaBlock& block, int objectIndex, int paragraphIndex)
-    : objectIndex(objectIndex), paragraphIndex(paragraphIndex), block_(block.Clone()) {}
+    : objectIndex(objectIndex), paragraphIndex(paragraphIndex), block_(block.Clone()) {
+    editType = kEditDeleteParagraph;
+    blockKey = block.key;
+}
+
+void CPDSDK_Undo_DeleteParaItem::Record(const CParaBlock& block, pdf_obj* page, int index, int paragraph) {
+    block_ = block.Clone();
+    blockKey = block.key;
+    pageKey = pdsdk::PdfRef::Keep(page);
+    objectIndex = index;
+    paragraphIndex = paragraph;
+}
+
+int CPDSDK_Undo_DeleteParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
+    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(owner);
+    if (!analyser || !block_ || !analyser->Holder() || analyser->PageKey() != pageKey.get())
+        return 0;
+    std::unique_ptr<CParaBlock> restored = Restore(*analyser->Holder());
+    if (!restored)
+        return 0;
+    analyser->InsertBlock(std::move(restored), paragraphIndex);
+    return 1;
+}
+
+int CPDSDK_Undo_DeleteParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
+    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(owner);
+    CPDSDK_ParaImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
+    return paragraph && analyser->RemoveParagraph(paragraph, nullptr) ? 1 : 0;
+}
+
+CPDSDK_ParaImpl* FindParagraphByKey(IPDF_LogicalStructAnalyser* owner, pdf_obj* pageKey, int blockKey) {
+    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(owner);
+    if (!analyser || !analyser->PageKey() || analyser->PageKey() != pageKey)
+        return nullptr;
+    for (int i = 0; i < analyser->CountParagraphs(); ++i)
+        if (CPDSDK_ParaImpl* paragraph = analyser->Paragraph(i); paragraph && paragraph->Block().key == blockKey)
+            return paragraph;
+    return nullptr;
+}
+
+CPDSDK_Undo_ModifyParaItem* ModifyItemOf(IPDF_ParaUndoItem* undo) {
+    return dynamic_cast<CPDSDK_Undo_ModifyParaItem*>(undo);
+}
 
 std::unique_ptr<CParaBlock> CPDSDK_Undo_DeleteParaItem::Restore(CPDF_PageObjects& holder) const {
     // The object that stood at the old position is gone with the paragraph: the text goes before
@@ -62,6 +107,24 @@ std::unique_ptr<CParaBlock> CPDSDK_Undo_DeleteParaItem::Restore(CPDF_PageObjects
 
 void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
     CParaBlock& block = paragraph.Block();
+    if (editType == kEditMove) {
+        paragraph.Move(-moveX, -moveY, nullptr);
+        return;
+    }
+    if (editType == kEditLineSpacing) {
+        int i = 0;
+        for (auto& line : block.lines) {
+            if (i > firstLine && i < static_cast<int>(baselines.size())) {
+                const CParaTextPiece* first = line->FirstPiece();
+                const float now = first && first->TextObject() ? first->TextObject()->Origin().y : line->box.Bottom();
+                line->Move(0, baselines[static_cast<size_t>(i)] - now);
+            }
+            ++i;
+        }
+        block.CalcBBox(true);
+        paragraph.RebuildCharIndex();
+        return;
+    }
     const int count = static_cast<int>(block.lines.size());
     if (tailLine >= 0 && tailLine < count && (tailShiftX != 0 || tailShiftY != 0))
         for (auto it = std::next(block.lines.begin(), tailLine); it != block.lines.end(); ++it)
@@ -131,7 +194,7 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
 CParaUndoRecorder::CParaUndoRecorder(CPDSDK_ParaImpl& paragraph, int start, int end, int firstLine, int lastLine)
     : paragraph_(paragraph), start_(start), end_(end), firstLine_(firstLine), lastLine_(lastLine) {}
 
-int CParaUndoRecorder::Capture() {
+int CParaUndoRecorder::Capture(bool stopAtLast) {
     summaries_.clear();
     copies_.clear();
     int lastCopied = -1;
@@ -154,7 +217,7 @@ int CParaUndoRecorder::Capture() {
             copies_.push_back(line->Clone());
             lastCopied = r;
             // A deletion may join the lines after the edited one up to the hard break.
-            copying = !(r >= lastLine_ && line->hardBreak);
+            copying = !(r >= lastLine_ && (line->hardBreak || stopAtLast));
         }
         ++r;
     }
@@ -172,11 +235,44 @@ bool CParaUndoRecorder::LineChangedSince(const LineSummary& summary, const CPara
 
 void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
     CParaBlock& block = paragraph_.Block();
+    item.blockKey = block.key;
+    if (CPDF_PageObjects* holder = paragraph_.Holder())
+        item.pageKey = pdsdk::PdfRef::Keep(holder->HolderDict());
     item.start = start_;
     item.end = end_;
     item.firstLine = firstLine_;
     item.lastLine = lastLine_;
     const int lineCount = static_cast<int>(block.lines.size());
+    if (item.objectIndex < 0 && paragraph_.Holder())
+        item.objectIndex = paragraph_.Holder()->CountObjects() - 1;
+
+    // Edits that keep the lines: undo puts back exactly the copied lines.
+    switch (item.editType) {
+    case kEditColor:
+    case kEditBold:
+    case kEditItalic:
+    case kEditUnderline:
+    case kEditStrikeout:
+    case kEditLineSpacing:
+    case kEditResizeWidth: {
+        item.tailLine = -1;
+        item.tailShiftX = item.tailShiftY = 0;
+        item.removeFirst = firstLine_;
+        item.removeLast = firstLine_ + std::max(static_cast<int>(copies_.size()), 1) - 1;
+        item.savedLines.clear();
+        item.baselines.clear();
+        if (item.editType == kEditLineSpacing)
+            for (const LineSummary& summary : summaries_)
+                item.baselines.push_back(summary.originY);
+        else
+            for (auto& copy : copies_)
+                item.savedLines.push_back(std::move(copy));
+        copies_.clear();
+        return;
+    }
+    default:
+        break;
+    }
 
     // The unchanged tail: lines that match their summaries, from the end backwards.
     int tail = -1;
@@ -207,4 +303,133 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
         if (tailSummary < 0 || firstLine_ + static_cast<int>(k) < tailSummary)
             item.savedLines.push_back(std::move(copies_[k]));
     copies_.clear();
+}
+
+int CPDSDK_Undo_ModifyParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
+    CPDSDK_ParaImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
+    if (!paragraph)
+        return 0;
+    Undo(*paragraph);
+    paragraph->selStart = end;
+    paragraph->selEnd = end;
+    return 1;
+}
+
+int CPDSDK_Undo_ModifyParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
+    CPDSDK_ParaImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
+    if (!paragraph)
+        return 0;
+    Redo(*paragraph);
+    return 1;
+}
+
+void CPDSDK_Undo_ModifyParaItem::Redo(CPDSDK_ParaImpl& paragraph) const {
+    // The font of the edit as the document hands it out again.
+    const auto savedFont = [&]() -> IPDF_Font* {
+        return font && paragraph.Document() ? paragraph.Document()->WrapLibraryFont(font.get()) : nullptr;
+    };
+    const bool hasRange = start >= 0 && end >= 0 && end != start;
+    switch (editType) {
+    case kEditInsertText:
+        if (start < 0)
+            return;
+        if (text == u"\r") {
+            paragraph.SplitAt(start, nullptr);
+        } else if (IPDF_Font* f = savedFont()) {
+            paragraph.InsertText(start, f, size, color, text.c_str(), styleBits, decorationBits, script, nullptr);
+        }
+        return;
+    case kEditDeleteText:
+        if (start < 0 || end < 0)
+            return;
+        if (end == start)
+            paragraph.DeleteChar(start, nullptr);
+        else
+            paragraph.DeleteRange(start, end, nullptr);
+        return;
+    case kEditSplitLine:
+        paragraph.SplitAt(start, nullptr);
+        return;
+    case kEditMove:
+        paragraph.Move(moveX, moveY, nullptr);
+        return;
+    case kEditResizeWidth:
+        paragraph.ResizeWidth(resizeA, resizeB, nullptr);
+        return;
+    default:
+        break;
+    }
+    if (!hasRange)
+        return;
+    switch (editType) {
+    case kEditFont:
+        if (IPDF_Font* f = savedFont())
+            paragraph.SetFont(start, end, f, nullptr);
+        break;
+    case kEditFontSize:
+        paragraph.SetFontSize(start, end, size, nullptr);
+        break;
+    case kEditColor:
+        paragraph.SetTextColor(start, end, color, nullptr);
+        break;
+    case kEditBold:
+        paragraph.ToggleBold(start, end, nullptr);
+        break;
+    case kEditItalic:
+        paragraph.ToggleItalic(start, end, nullptr);
+        break;
+    case kEditUnderline:
+        paragraph.ToggleUnderline(start, end, nullptr);
+        break;
+    case kEditStrikeout:
+        paragraph.ToggleStrikeout(start, end, nullptr);
+        break;
+    case kEditSuperscript:
+        paragraph.SetScript(start, end, kScriptSuper, nullptr);
+        break;
+    case kEditSubscript:
+        paragraph.SetScript(start, end, kScriptSub, nullptr);
+        break;
+    case kEditCharSpacing:
+        paragraph.SetCharSpacing(start, end, charSpacing, nullptr);
+        break;
+    case kEditWordSpacing:
+        paragraph.SetWordSpacing(start, end, wordSpacing, nullptr);
+        break;
+    case kEditLineSpacing:
+        paragraph.SetLineSpacing(start, end, lineSpacing, nullptr);
+        break;
+    case kEditAlignment:
+        paragraph.SetAlignment(start, end, alignment, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+int CPDSDK_Undo_ReplacetextParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
+    const int undone = after.Undo(owner);
+    return before.Undo(owner) | undone;
+}
+
+int CPDSDK_Undo_ReplacetextParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
+    const int redone = before.Redo(owner);
+    return after.Redo(owner) | redone;
+}
+
+PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int kind, unsigned) {
+    switch (kind) {
+    case kEditDeleteParagraph:
+        return new CPDSDK_Undo_DeleteParaItem();
+    case kEditReplaceText:
+        return new CPDSDK_Undo_ReplacetextParaItem();
+    case kEditNormalScript:
+        return nullptr;
+    default:
+        if (kind < 0 || kind > kEditResizeWidth)
+            return nullptr;
+        auto* item = new CPDSDK_Undo_ModifyParaItem();
+        item->editType = kind;
+        return item;
+    }
 }
