@@ -114,10 +114,37 @@ pdf_obj* CAttachmentAnnot_NameTree::Lookup(const std::u16string& name) const {
     return nullptr;
 }
 
+bool CAttachmentAnnot_NameTree::WritesDocEncodedKeys() const {
+    pdf_obj* node = Resolved(root_);
+    std::set<pdf_obj*> visited;
+    while (node && visited.insert(node).second) {
+        pdf_obj* names = Get(node, "Names");
+        if (IsArray(names))
+            return Length(names) >= 2 && Bytes(Item(names, 0)).rfind("\xFE\xFF", 0) != 0;
+        node = Resolved(Item(Get(node, "Kids"), 0));
+    }
+    return false;
+}
+
+std::string CAttachmentAnnot_NameTree::KeyFor(const std::u16string& name) const {
+    if (WritesDocEncodedKeys()) {
+        // MuPDF writes text in PDFDocEncoding when every character has a code there.
+        fz_context* ctx = Ctx();
+        pdf_obj* text = nullptr;
+        const std::string utf8 = Utf16ToUtf8(name);
+        TryMu(ctx, [&] { text = pdf_new_text_string(ctx, utf8.c_str()); });
+        std::string bytes = Bytes(text);
+        pdf_drop_obj(ctx, text);
+        if (!bytes.empty() && bytes.rfind("\xFE\xFF", 0) != 0)
+            return bytes;
+    }
+    return MakeKey(name);
+}
+
 bool CAttachmentAnnot_NameTree::Insert(const std::u16string& name, pdf_obj* value) {
     if (!value)
         return false;
-    const std::string key = MakeKey(name);
+    const std::string key = KeyFor(name);
     const std::vector<pdf_obj*> path = FindNode(key);
     if (path.empty())
         return false;
@@ -253,7 +280,9 @@ bool CAttachmentAnnot_FileAttachment::InsertUnique(pdf_obj* fileSpec, const std:
     if (!root)
         return false;
     CAttachmentAnnot_NameTree tree(doc_, root);
-    std::u16string candidate = fileName.empty() ? kUntitled : Utf8ToUtf16(EscapeAsName(Utf16ToUtf8(fileName)));
+    // The key is the file name as text, as every reader of the tree expects it; a PDF name's
+    // escapes (#20 for a space) have no place in a text string.
+    std::u16string candidate = fileName.empty() ? kUntitled : fileName;
     for (int n = 1; tree.Lookup(candidate); ++n) {
         if (n > kMaxNumberedNames)
             return false;
@@ -316,22 +345,6 @@ pdf_obj* CAttachmentAnnot_FileSpec::GetEmbeddedFileStream() {
     if (IsStream(file))
         stream_ = file;
     return stream_;
-}
-
-std::string EscapeAsName(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    static const std::string kSpecial = std::string("\0\t\n\f\r #()<>[]{}/%", 17);
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (b >= 0x80 || kSpecial.find(static_cast<char>(b)) != std::string::npos) {
-            out += '#';
-            out += kDigits[b >> 4];
-            out += kDigits[b & 15];
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
 }
 
 std::u16string SafeBaseName(const std::u16string& name) {

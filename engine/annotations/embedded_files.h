@@ -1,7 +1,8 @@
 // The document's EmbeddedFiles name tree and the filespec dictionaries it holds.
 //
-// Keys made here are UTF-16BE text with its byte-order mark, the whole name; a key another
-// producer wrote in PDFDocEncoding is found by its text too. Walks through /Kids stop at a
+// Keys made here are UTF-16BE text with its byte-order mark, the whole name, except in a tree
+// whose keys another producer wrote in PDFDocEncoding, where names that PDFDocEncoding can
+// spell join them in that form; every key is found by its text. Walks through /Kids stop at a
 // node met before and at a fixed depth, so a tree that refers back to itself ends.
 #pragma once
 
@@ -31,6 +32,11 @@ public:
     static std::string MakeKey(const std::u16string& name);
 
 private:
+    // Whether the tree's keys are PDFDocEncoding text (another producer's tree): new keys
+    // then take the same form where they can, so that the keys stay in one order.
+    bool WritesDocEncodedKeys() const;
+    // The key bytes of a new name for this tree.
+    std::string KeyFor(const std::u16string& name) const;
     // The nodes from the root to the leaf that holds (or should hold) the key.
     std::vector<pdf_obj*> FindNode(const std::string& key) const;
 
@@ -44,7 +50,7 @@ public:
 
     // /Root /Names /EmbeddedFiles, made (indirect, with an empty /Names) when create is set.
     pdf_obj* GetEmbeddedFilesRoot(bool create) const;
-    // Inserts the filespec dictionary under the escaped file name, or "name n" for the first
+    // Inserts the filespec dictionary under the file name, or "name n" for the first
     // n from 1 whose name is free; false when none is free or the insert fails.
     bool InsertUnique(pdf_obj* fileSpec, const std::u16string& fileName) const;
     // Takes out the pair whose value is the filespec dictionary.
@@ -70,10 +76,6 @@ private:
     pdf_obj* spec_;
     pdf_obj* stream_ = nullptr;
 };
-
-// The name as a PDF name would spell it: #xx for bytes of 0x80 and above, white space,
-// number signs and delimiters.
-std::string EscapeAsName(const std::string& bytes);
 
 // A file name from a document reduced to a base name that is safe to create in a folder:
 // no folders, no control characters, never "." or ".."; "attachment" when nothing is left.

@@ -81,7 +81,7 @@ TEST(EmbeddedFilesTree, KeysAreWholeNamesAndNumberingEnds) {
     std::vector<std::u16string> names;
     tree.Enumerate(names, nullptr);
     EXPECT_EQ(names.size(), 7u);
-    for (const std::u16string& name : {std::u16string(u"my#20report.pdf"), std::u16string(u"my report.pdf 1"),
+    for (const std::u16string& name : {std::u16string(u"my report.pdf"), std::u16string(u"my report.pdf 1"),
                                        std::u16string(u"\u540D.pdf 1"), std::u16string(u"\u540D.pdf 2")})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
     pdf_drop_obj(pdsdk::Ctx(), one);
@@ -220,15 +220,40 @@ TEST(Attachments, AnnotationFilesLeaveWithTheirAnnotation) {
     EXPECT_EQ(QpdfJson(saved).find("\"/EmbeddedFile\""), std::string::npos);
 }
 
-TEST(Attachments, CorpusFileIsListed) {
+// What qpdf extracts under the key, "" when it finds none.
+std::string ShownByQpdf(const std::filesystem::path& pdf, const std::string& key) {
+    const auto out = pelcaro_test::NewTempFolder("shown") / "file";
+    if (pelcaro_test::RunCommand("qpdf " + save_test::Quoted(pdf.string()) +
+                                 " --show-attachment=" + save_test::Quoted(key) + " > " +
+                                 save_test::Quoted(out.string())) != 0)
+        return {};
+    std::ifstream in(out, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Other readers find an added file under its name as text, spaces and all, beside the files
+// the document had.
+TEST(Attachments, AddedFilesAreFoundByTheirNameInOtherReaders) {
     PELCARO_REQUIRE_CORPUS();
     DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "025-attachment/with-attachment.pdf");
     ASSERT_TRUE(document);
     Manager manager(PDSDK_CreateAttachmentMgr(document.get()));
     ASSERT_EQ(manager->Load(1), 1);
     EXPECT_EQ(std::u16string(manager->GetFileName(0)), u"image.png");
-    const std::string data = DataOf(manager.get(), 0);
-    EXPECT_EQ(data.substr(1, 3), "PNG");
+    const std::string png = DataOf(manager.get(), 0);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const std::string payload = Payload();
+    ASSERT_EQ(manager->Add(Wide(WriteBytes("data file.bin", payload)).c_str(), nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(manager->Add(Wide(WriteBytes("data file.bin", "second")).c_str(), nullptr, nullptr, nullptr), 2);
+
+    const auto saved = SaveCopy(document.get(), "corpus-attached.pdf");
+    EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+    EXPECT_EQ(ShownByQpdf(saved, "image.png"), png);
+    EXPECT_EQ(ShownByQpdf(saved, "data file.bin"), payload);
+    EXPECT_EQ(ShownByQpdf(saved, "data file.bin 1"), "second");
+    std::string listed;
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --list-attachments " + save_test::Quoted(saved.string()), &listed), 0);
+    EXPECT_EQ(listed.find('#'), std::string::npos) << listed;
 }
 
 TEST(RichMedia, EmbeddedMediaReadBackWithItsKindAndPoster) {
