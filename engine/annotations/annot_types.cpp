@@ -1,5 +1,8 @@
 #include "annotations/annot_types.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "IPDF_Annot.h"
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
@@ -56,9 +59,14 @@ std::string LaunchFileOf(pdf_obj* dict) {
 }
 
 bool EngineBuildsAppearance(pdf_obj* dict) {
+    static constexpr const char* kBuilt[] = {"Line",      "Arrow",    "Circle",   "Redact",    "Polygon",
+                                             "PolyLine",  "Text",     "FreeText", "Highlight", "Underline",
+                                             "Squiggly",  "StrikeOut", "Caret",   "Ink",       "Stamp",
+                                             "FileAttachment", "Sound", "Movie",  "RichMedia"};
     const std::string subtype = SubtypeOf(dict);
-    return subtype == "Line" || subtype == "Arrow" || subtype == "Circle" || subtype == "Redact" ||
-           subtype == "Polygon" || subtype == "PolyLine" || (subtype == "Square" && !IsKitSquare(dict));
+    if (subtype == "Square")
+        return !IsKitSquare(dict);
+    return std::find(std::begin(kBuilt), std::end(kBuilt), subtype) != std::end(kBuilt);
 }
 
 int SubKindOf(pdf_obj* dict) {

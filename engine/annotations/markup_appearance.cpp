@@ -173,11 +173,26 @@ void BuildMarkupAppearance(pdf_document* doc, pdf_obj* dict, int type) {
     } else if (Has(dict, "QuadPoints")) {
         const std::vector<double> numbers = Numbers(Get(dict, "QuadPoints"));
         double quadBottom = 0;
+        Box covered;
         for (size_t i = 0; i < numbers.size() / 8; ++i) {
             content += MarkupQuadContent(type, numbers, i, color);
             const Quad q = QuadAt(numbers, i);
             const double low = std::min({q.y1, q.y2, q.y3, q.y4});
             quadBottom = i == 0 ? low : std::min(quadBottom, low);
+            const Box quad{static_cast<float>(std::min({q.x1, q.x2, q.x3, q.x4})), static_cast<float>(low),
+                           static_cast<float>(std::max({q.x1, q.x2, q.x3, q.x4})),
+                           static_cast<float>(std::max({q.y1, q.y2, q.y3, q.y4}))};
+            covered = i == 0 ? quad
+                             : Box{std::min(covered.left, quad.left), std::min(covered.bottom, quad.bottom),
+                                   std::max(covered.right, quad.right), std::max(covered.top, quad.top)};
+        }
+        // Files of other producers may give a /Rect that misses the marked text; the
+        // appearance is drawn inside /Rect, which then becomes the box of the quadrilaterals.
+        if (numbers.size() >= 8) {
+            const Box stored = ReadRect(dict);
+            if (covered.left < stored.left || covered.right > stored.right || covered.bottom < stored.bottom ||
+                covered.top > stored.top)
+                WriteRect(dict, covered);
         }
         // The underline is drawn 1 below the text: /Rect reaches down to it, once.
         if (type == kAnnotUnderline && numbers.size() >= 8) {

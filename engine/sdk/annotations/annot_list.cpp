@@ -7,6 +7,7 @@
 #include "annotations/annot_properties.h"
 #include "annotations/annot_types.h"
 #include "annotations/appearance_draw.h"
+#include "annotations/appearance_store.h"
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
 #include "sdk/annotations/annot.h"
@@ -20,10 +21,19 @@ using namespace pdsdk::annot;
 CPDSDK_AnnotListImpl::CPDSDK_AnnotListImpl(CPDSDK_PageImpl* page) : page_(page) {
     pdf_obj* annots = Get(PageDict(), "Annots");
     const int count = Length(annots);
-    for (int i = 0; i < count; ++i) {
-        pdf_obj* dict = Item(annots, i);
-        wrappers_.push_back(IsDict(dict) ? CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this) : nullptr);
-    }
+    for (int i = 0; i < count; ++i)
+        wrappers_.push_back(WrapListed(Item(annots, i)));
+}
+
+CPDSDK_AnnotImpl* CPDSDK_AnnotListImpl::WrapListed(pdf_obj* dict) {
+    if (!IsDict(dict))
+        return nullptr;
+    CPDSDK_AnnotImpl* wrapper = CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this);
+    // A file may leave out the appearance of a type the engine draws itself: the engine's own
+    // is built then, so that the page shows (and saves) what the engine would have written.
+    if (wrapper && EngineBuildsAppearance(dict) && !NormalAppearance(dict))
+        wrapper->GenerateAppearance();
+    return wrapper;
 }
 
 CPDSDK_AnnotListImpl::~CPDSDK_AnnotListImpl() {
@@ -186,7 +196,7 @@ void CPDSDK_AnnotListImpl::FollowAnnots() {
             if (kept != before.end())
                 std::swap(wrapper, *kept);
             else
-                wrapper = CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this);
+                wrapper = WrapListed(dict);
         }
         wrappers_.push_back(wrapper);
     }
@@ -210,7 +220,7 @@ void CPDSDK_AnnotListImpl::Rebind() {
             wrapper->Rebind(dict, Doc());
             continue;
         }
-        CPDSDK_AnnotImpl* made = IsDict(dict) ? CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this) : nullptr;
+        CPDSDK_AnnotImpl* made = WrapListed(dict);
         if (i < GetCount()) {
             if (wrapper)
                 wrapper->Destroy(1);

@@ -53,11 +53,15 @@ public:
     fz_matrix AnnotMatrix(CPDSDK_AnnotImpl* annot, const fz_matrix& userToDevice) const;
 
     const std::vector<CPDSDK_AnnotImpl*>& Wrappers() const { return wrappers_; }
+    CPDSDK_PageImpl* Page() const { return page_; }
 
 private:
     // The fixed-size matrix of a note, NoZoom or NoRotate annotation; nullopt when the
     // options draw nothing at a fixed size or the annotation has neither flag.
     std::optional<fz_matrix> FixedSizeMatrix(CPDSDK_AnnotImpl* annot, const fz_matrix& userToDevice) const;
+    // The wrapper of a dictionary read from the page's /Annots, with the engine's appearance
+    // built when the dictionary lacks one the engine draws; null for anything but a dictionary.
+    CPDSDK_AnnotImpl* WrapListed(pdf_obj* dict);
     pdf_obj* PageDict() const;
     pdf_document* Doc() const;
     // Puts a reference to dict into /Annots at index (made indirect when it is direct) and
