@@ -44,10 +44,11 @@ std::pair<int, int> PiecesOnLine(const CPDSDK_ParaImpl::PieceRange& range, const
 
 namespace {
 
-// Runs a range style edit: resolve, record, cut, change each line's pieces, rebuild.
-template <typename Change>
+// Runs a range style edit: resolve, record, cut, change each line's pieces, let settle place the
+// lines again, rebuild.
+template <typename Change, typename Settle>
 bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType,
-               bool stopAtLast, Change&& change) {
+               bool stopAtLast, Change&& change, Settle&& settle) {
     CaretPosition s, e;
     if (!paragraph.ResolveRange(start, end, s, e) || start == end)
         return false;
@@ -73,6 +74,7 @@ bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem
         if (first <= last && last < line->CountPieces())
             change(*line, first, last);
     }
+    settle();
     paragraph.SettleAnchors();
     paragraph.RebuildCharIndex();
     paragraph.RestoreSelection();
@@ -80,6 +82,12 @@ bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem
     if (item)
         recorder.Fill(*item);
     return true;
+}
+
+template <typename Change>
+bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType,
+               bool stopAtLast, Change&& change) {
+    return EditRange(paragraph, start, end, undo, editType, stopAtLast, std::forward<Change>(change), [] {});
 }
 
 }  // namespace
@@ -111,50 +119,24 @@ void CPDSDK_ParaImpl::SetTextColor(int start, int end, uint32_t color, IPDF_Para
 
 namespace {
 
-void SetRangeFont(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_Font* font, float size,
-                  IPDF_ParaUndoItem* undo) {
-    auto* own = static_cast<CPDSDK_Font*>(font);
-    const std::shared_ptr<CPDF_Font> library = own ? own->LibraryFont() : nullptr;
-    if (font && !library)
-        return;
+// After a font change: lines below a line that grew move down by its growth, lines wider than
+// the block are wrapped, and lines that shrank take words from the lines after them, up to the
+// first hard break from the changed line on.
+void PlaceLinesAfterFontChange(CPDSDK_ParaImpl& paragraph, CParaLine* firstLine,
+                  const std::vector<std::pair<CParaLine*, float>>& bottoms, float width) {
     CParaBlock& block = paragraph.Block();
-    const float width = block.box.Width();
-    if (CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo)) {
-        item->font = pdsdk::PdfRef::Keep(library ? library->Dict() : nullptr);
-        item->size = size;
-    }
-    std::vector<std::pair<CParaLine*, float>> bottoms;
-    for (auto& line : block.lines)
-        bottoms.emplace_back(line.get(), line->box.Bottom());
-    CParaLine* firstLine = nullptr;
-    const bool edited = EditRange(paragraph, start, end, undo, library ? kEditFont : kEditFontSize, false,
-                                  [&](CParaLine& line, int first, int last) {
-                                      if (!firstLine)
-                                          firstLine = &line;
-                                      CParaTextPiece* a = line.Piece(first);
-                                      CParaTextPiece* b = line.Piece(last);
-                                      if (library)
-                                          line.SetFontRange(a, b, b->CountChars() - 1, library, -1);
-                                      if (size > 0)
-                                          line.SetFontRange(line.Piece(first), line.Piece(last),
-                                                            line.Piece(last)->CountChars() - 1, nullptr, size);
-                                  });
-    if (!edited || !firstLine)
-        return;
     // Lines below a line that grew move down by its growth, so lines keep their distances.
     if (!block.skewed) {
         float offset = 0;
         bool moving = false;
-        for (auto& [line, bottom] : bottoms) {
+        for (const auto& [line, bottom] : bottoms) {
             if (line == firstLine)
                 moving = true;
             if (!moving || paragraph.LineIndexOf(line) < 0)
                 continue;
-            const float oldTop = line->box.Top();
             line->Layout(true);
             if (offset != 0)
                 line->Move(block.kind == 0 ? 0 : offset, block.kind == 0 ? offset : 0);
-            (void)oldTop;
             offset += line->box.Bottom() - (bottom + offset);
         }
     }
@@ -182,9 +164,41 @@ void SetRangeFont(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_Font* fon
                 ++it;
         }
     }
-    block.CalcBBox(true);
-    paragraph.RebuildCharIndex();
-    paragraph.RebuildDecorations();
+}
+
+void SetRangeFont(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_Font* font, float size,
+                  IPDF_ParaUndoItem* undo) {
+    auto* own = static_cast<CPDSDK_Font*>(font);
+    const std::shared_ptr<CPDF_Font> library = own ? own->LibraryFont() : nullptr;
+    if (font && !library)
+        return;
+    CParaBlock& block = paragraph.Block();
+    const float width = block.box.Width();
+    if (CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo)) {
+        item->font = pdsdk::PdfRef::Keep(library ? library->Dict() : nullptr);
+        item->size = size;
+    }
+    std::vector<std::pair<CParaLine*, float>> bottoms;
+    for (auto& line : block.lines)
+        bottoms.emplace_back(line.get(), line->box.Bottom());
+    CParaLine* firstLine = nullptr;
+    const auto change = [&](CParaLine& line, int first, int last) {
+        if (!firstLine)
+            firstLine = &line;
+        CParaTextPiece* a = line.Piece(first);
+        CParaTextPiece* b = line.Piece(last);
+        if (library)
+            line.SetFontRange(a, b, b->CountChars() - 1, library, -1);
+        if (size > 0)
+            line.SetFontRange(line.Piece(first), line.Piece(last), line.Piece(last)->CountChars() - 1, nullptr, size);
+    };
+    const auto settle = [&] {
+        if (!firstLine)
+            return;
+        PlaceLinesAfterFontChange(paragraph, firstLine, bottoms, width);
+        block.CalcBBox(true);
+    };
+    EditRange(paragraph, start, end, undo, library ? kEditFont : kEditFontSize, false, change, settle);
 }
 
 }  // namespace
@@ -323,7 +337,7 @@ void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem*
     const int editType = apply == kScriptSuper ? kEditSuperscript : apply == kScriptSub ? kEditSubscript : kEditNormalScript;
     std::vector<CParaLine*> touched;
     float offset = 0;
-    EditRange(*this, start, end, undo, editType, false, [&](CParaLine& line, int first, int last) {
+    const auto change = [&](CParaLine& line, int first, int last) {
         const float before = line.Layout(true).Height();
         float size = 0, shift = 0;
         if (scripted && firstScript != apply && apply != kScriptNormal)
@@ -334,26 +348,27 @@ void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem*
         if (first == 0 && last == line.CountPieces() - 1)
             offset -= line.Layout(true).Height() - before;
         touched.push_back(&line);
-    });
-    if (offset != 0 && !touched.empty()) {
-        bool after = false;
-        for (auto& line : block_->lines) {
-            if (after && !line->pieces.empty())
-                line->Move(0, offset);
-            if (line.get() == touched.back())
-                after = true;
+    };
+    const auto settle = [&] {
+        if (offset != 0 && !touched.empty()) {
+            bool after = false;
+            for (auto& line : block_->lines) {
+                if (after && !line->pieces.empty())
+                    line->Move(0, offset);
+                if (line.get() == touched.back())
+                    after = true;
+            }
+            block_->UpdateBottomFromLastLine();
         }
-        block_->UpdateBottomFromLastLine();
-    }
-    for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
-        CParaLine& line = **it;
-        if (apply == kScriptNormal)
-            WrapLine(line, nullptr);
-        else if (line.alignment != kAlignUnset && line.alignment != kAlignCenter && !line.hardBreak)
-            PullUpLines(line, true, false);
-    }
-    RebuildCharIndex();
-    RebuildDecorations();
+        for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
+            CParaLine& line = **it;
+            if (apply == kScriptNormal)
+                WrapLine(line, nullptr);
+            else if (line.alignment != kAlignUnset && line.alignment != kAlignCenter && !line.hardBreak)
+                PullUpLines(line, true, false);
+        }
+    };
+    EditRange(*this, start, end, undo, editType, false, change, settle);
 }
 
 namespace {

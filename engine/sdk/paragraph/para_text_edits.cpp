@@ -128,6 +128,9 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
         return 0;
     if (text == u"\r")
         return SplitAt(index, undo);
+    // Text the font cannot show is refused whole rather than typed in part.
+    if (EncodeText(*font.font, text).size() != text.size())
+        return 0;
     const CaretPosition p = *at;
     const CaretPosition* following = PositionAt(index + 1);
     const bool moreOnLine = following && following->line == p.line;

@@ -1,0 +1,175 @@
+// Editing a paragraph of a corpus page end to end: typed, deleted and restyled text is saved and
+// read back in order, the file passes qpdf's check, the rest of the page renders as before, and
+// undoing every edit renders the page like the original.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "IPDF_Creator.h"
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+#include "IPDF_Paragraph.h"
+#include "support/engine_handles.h"
+#include "support/test_env.h"
+
+using pelcaro_test::Released;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDpi = 50;
+// Pixels whose grey differs by more than this count as changed.
+constexpr int kGreyNoise = 48;
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+struct GreyPage {
+    int width = 0;
+    int height = 0;
+    std::string pixels;
+    int At(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y * width + x)]); }
+};
+
+GreyPage Render(const fs::path& file) {
+    const fs::path prefix = pelcaro_test::NewTempFolder("render") / "page";
+    EXPECT_EQ(pelcaro_test::RunCommand("pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(kDpi) + " " +
+                                       Quoted(file) + " " + Quoted(prefix)),
+              0);
+    const std::string bytes = pelcaro_test::ReadFile(prefix.string() + ".pgm");
+    std::istringstream in(bytes);
+    std::string magic;
+    GreyPage page;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    page.pixels = bytes.substr(static_cast<size_t>(in.tellg()));
+    return page;
+}
+
+// Page-space rectangle (left, bottom, right, top) in points.
+struct Area {
+    float left, bottom, right, top;
+};
+
+// Changed pixels outside the area (grown by two pixels) of a page of the given height.
+int ChangedOutside(const GreyPage& a, const GreyPage& b, const Area& area, float pageHeight) {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    const float scale = kDpi / 72.0f;
+    const int x0 = static_cast<int>(area.left * scale) - 2, x1 = static_cast<int>(area.right * scale) + 2;
+    const int y0 = static_cast<int>((pageHeight - area.top) * scale) - 2;
+    const int y1 = static_cast<int>((pageHeight - area.bottom) * scale) + 2;
+    int changed = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1) && std::abs(a.At(x, y) - b.At(x, y)) > kGreyNoise)
+                ++changed;
+    return changed;
+}
+
+int Changed(const GreyPage& a, const GreyPage& b) { return ChangedOutside(a, b, {0, 0, 0, 0}, -1000); }
+
+std::string PageText(const fs::path& file) {
+    std::string text;
+    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -f 1 -l 1 " + Quoted(file) + " -", &text), 0);
+    std::string flat;
+    for (char c : text)
+        flat += (c == '\n' || c == '\f') ? ' ' : c;
+    return flat;
+}
+
+void Save(IPDF_Document* document, const fs::path& file) {
+    Released<IPDF_Creator> creator(PDSDK_NewCreator());
+    ASSERT_TRUE(creator->Attach(document, 12));
+    ASSERT_EQ(creator->SaveToFile(file.c_str(), nullptr, nullptr), kSaveDone);
+}
+
+Area Box(IPDF_Paragraph* paragraph) {
+    float quad[8];
+    paragraph->GetBBox(quad);
+    return {quad[0], quad[1], quad[2], quad[5]};
+}
+
+Area Union(const Area& a, const Area& b) {
+    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
+}
+
+TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestoresThePage) {
+    PELCARO_REQUIRE_CORPUS();
+    const fs::path source = pelcaro_test::CorpusDir() / "002-trivial-libre-office-writer" /
+                            "002-trivial-libre-office-writer.pdf";
+    const fs::path folder = pelcaro_test::NewTempFolder("corpus-edit");
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    ASSERT_EQ(document->LoadFromFile(source.c_str(), 0), kLoadSuccess);
+    Released<IPDF_Page> page(document->LoadPage(0));
+    ASSERT_TRUE(page);
+    const float pageHeight = page->GetHeight();
+    Released<IPDF_LogicalStructAnalyser> analyser(PDSDK_CreateLogicalStructAnalyser());
+    ASSERT_EQ(analyser->Analyse(page.get()), 1);
+    IPDF_Paragraph* paragraph = nullptr;
+    for (int i = 0; i < analyser->CountParagraphs() && !paragraph; ++i)
+        if (std::u16string(analyser->GetParagraph(i)->GetText(-1, -1)).starts_with(u"Lorem ipsum"))
+            paragraph = analyser->GetParagraph(i);
+    ASSERT_TRUE(paragraph);
+    const Area before = Box(paragraph);
+    const fs::path original = folder / "original.pdf";
+    page->GenerateContent();
+    Save(document.get(), original);
+    const GreyPage originalPixels = Render(original);
+
+    // "Lorem ipsum dolor sit amet, ..." becomes "Lorem NEW ipsum sit amet, ..." with "sit" bold
+    // and red.
+    // The page's own font is a subset without these letters: typing in it is refused, and the text
+    // goes in a standard font.
+    std::vector<Released<IPDF_ParaUndoItem>> undo;
+    undo.emplace_back(PDSDK_CreateParaUndoItem(1, 0));
+    EXPECT_EQ(paragraph->InsertText(6, paragraph->GetFont(1), paragraph->GetFontSize(1), 0, u"NEW ", 0, 0, 0,
+                                    undo.back().get()),
+              0);
+    EXPECT_TRUE(std::u16string(paragraph->GetText(-1, -1)).starts_with(u"Lorem ipsum dolor"));
+    IPDF_Font* helvetica = document->AddStandardFont("Helvetica", 0);
+    ASSERT_TRUE(helvetica);
+    ASSERT_EQ(paragraph->InsertText(6, helvetica, paragraph->GetFontSize(1), 0, u"NEW ", 0, 0, 0, undo.back().get()),
+              1);
+    const std::u16string typed = paragraph->GetText(-1, -1);
+    ASSERT_TRUE(typed.starts_with(u"Lorem NEW ipsum dolor sit")) << std::string(typed.begin(), typed.begin() + 60);
+    undo.emplace_back(PDSDK_CreateParaUndoItem(2, 0));
+    paragraph->DeleteRange(16, 22, undo.back().get());
+    ASSERT_TRUE(std::u16string(paragraph->GetText(-1, -1)).starts_with(u"Lorem NEW ipsum sit amet"));
+    undo.emplace_back(PDSDK_CreateParaUndoItem(6, 0));
+    paragraph->ToggleBold(16, 19, undo.back().get());
+    undo.emplace_back(PDSDK_CreateParaUndoItem(5, 0));
+    paragraph->SetTextColor(16, 19, 0xCC0000, undo.back().get());
+    EXPECT_TRUE(paragraph->IsBold(18));
+    EXPECT_EQ(paragraph->GetColor(18), 0xFFCC0000u);
+
+    page->GenerateContent();
+    const fs::path edited = folder / "edited.pdf";
+    Save(document.get(), edited);
+    const std::string text = PageText(edited);
+    EXPECT_NE(text.find("Lorem NEW ipsum sit amet, consetetur"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Lorem ipsum dolor sit amet, consetetur"), text.find("ipsum dolor sit amet, consetetur") - 6)
+        << "only the second sentence keeps its words";
+    EXPECT_GT(text.find("Lorem ipsum dolor sit amet, consetetur"), text.find("Lorem NEW ipsum"));
+    EXPECT_NE(text.find("takimata sanctus est Lorem ipsum dolor sit amet."), std::string::npos) << text;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + Quoted(edited) + " > /dev/null"), 0);
+    const GreyPage editedPixels = Render(edited);
+    EXPECT_GT(Changed(originalPixels, editedPixels), 0);
+    EXPECT_EQ(ChangedOutside(originalPixels, editedPixels, Union(before, Box(paragraph)), pageHeight), 0);
+
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        ASSERT_EQ((*it)->Undo(analyser.get()), 1);
+    page->GenerateContent();
+    const fs::path undone = folder / "undone.pdf";
+    Save(document.get(), undone);
+    EXPECT_EQ(PageText(undone), PageText(original));
+    EXPECT_EQ(Changed(originalPixels, Render(undone)), 0);
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + Quoted(undone) + " > /dev/null"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// The editable paragraph as the program reaches it through the page's analyser: caret places,
+// text and style queries, text, style and geometry edits, and their undo.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysed_page.h"
+#include "sdk/paragraph/char_sets.h"
+#include "sdk/paragraph/para_impl.h"
+#include "sdk/paragraph/para_undo.h"
+#include "support/test_env.h"
+
+using namespace paragraphs_test;
+using pelcaro_test::Released;
+
+namespace {
+
+using UndoPtr = Released<IPDF_ParaUndoItem>;
+
+float BlockLeft(IPDF_Paragraph* paragraph) { return static_cast<CPDSDK_ParaImpl*>(paragraph)->Block().box.Left(); }
+
+int LineCount(IPDF_Paragraph* paragraph) { return paragraph->GetLineCount(); }
+
+TEST(ParagraphQueries, TextOfTheWholeParagraphAndOfARangeWhichBecomesTheSelection) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->GetCharCount(), 6);
+    EXPECT_EQ(Text(paragraph), u"Hello");
+    EXPECT_EQ(Text(paragraph, 0, 5), u"Hello");
+    EXPECT_EQ(Text(paragraph, 1, 3), u"el");
+    int start = 0, end = 0;
+    paragraph->GetSelection(&start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(Text(paragraph, 4, 1), u"ell");
+    paragraph->GetSelection(&start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+    EXPECT_STREQ(paragraph->GetTextUtf8(1, 3), "el");
+}
+
+TEST(ParagraphQueries, LinesEndingHardAreJoinedWithALineFeedAndTheLastOneIsDropped) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 20 136 Td (cd) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    ASSERT_EQ(paragraph->GetLineCount(), 2);
+    paragraph->Block().lines.front()->hardBreak = 1;
+    EXPECT_EQ(Text(paragraph), u"ab\ncd");
+    paragraph->lineBreakAfterEachLine = 1;
+    EXPECT_EQ(Text(paragraph), u"ab\ncd");
+}
+
+TEST(ParagraphQueries, IndexMovesStopAtTheEnds) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    const int n = paragraph->GetCharCount();
+    EXPECT_EQ(paragraph->MoveIndex(0, -1), 0);
+    EXPECT_EQ(paragraph->MoveIndex(n - 1, 1), n - 1);
+    EXPECT_EQ(paragraph->MoveIndex(n - 1, 2), n - 1);
+    EXPECT_EQ(paragraph->MoveIndex(1, 1), 2);
+    // Line down from the second character lands on the second line's second place.
+    EXPECT_EQ(paragraph->MoveIndex(1, 2), paragraph->GetLineStartIndex(n - 1) + 1);
+    EXPECT_EQ(paragraph->GetLineEndIndex(0), paragraph->GetLineStartIndex(n - 1) - 1);
+}
+
+TEST(ParagraphQueries, AHitReachesTwoUnitsBeyondTheBlock) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    float top[2], bottom[2];
+    ASSERT_TRUE(paragraph->GetCaretPoints(0, top, bottom));
+    const float middle = (top[1] + bottom[1]) / 2;
+    const float left = BlockLeft(paragraph);
+    const float near[2] = {left - 1.5f, middle};
+    const float far[2] = {left - 2.5f, middle};
+    EXPECT_EQ(paragraph->HitTestIndex(near), 0);
+    EXPECT_EQ(paragraph->HitTestIndex(far), -1);
+    EXPECT_EQ(paragraph->GetCaretPoints(99, top, bottom), 0);
+}
+
+TEST(ParagraphQueries, StylesAreReadFromTheCharacterBeforeTheCaretExceptAtALineStart) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F2 18 Tf 33 150 Td (cd) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_EQ(Text(paragraph), u"abcd");
+    EXPECT_FLOAT_EQ(paragraph->GetFontSize(0), 12);
+    EXPECT_FLOAT_EQ(paragraph->GetFontSize(2), 12);
+    EXPECT_FLOAT_EQ(paragraph->GetFontSize(3), 18);
+    EXPECT_FALSE(paragraph->IsBold(2));
+    EXPECT_TRUE(paragraph->IsBold(3));
+    EXPECT_EQ(paragraph->GetChar(1), u'a');
+    EXPECT_EQ(paragraph->GetColor(1), 0xFF000000u);
+    EXPECT_EQ(paragraph->GetAlignment(99), 0);
+    ASSERT_TRUE(paragraph->GetFont(1));
+    EXPECT_EQ(paragraph->GetFontSize(99), 0.0f);
+    EXPECT_EQ(paragraph->GetChar(99), 0xFFFF);
+}
+
+TEST(ParagraphQueries, SelectionRectanglesPerLineAreOneUnitWiderAtTheirEnd) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_EQ(LineCount(paragraph), 3);
+    const int secondEnd = paragraph->GetLineEndIndex(paragraph->MoveIndex(0, 2));
+    ASSERT_EQ(paragraph->CalcRangeRects(0, secondEnd), 2);
+    float quad[8];
+    float top[2], bottom[2];
+    ASSERT_TRUE(paragraph->GetRangeRect(1, quad));
+    ASSERT_TRUE(paragraph->GetCaretPoints(secondEnd, top, bottom));
+    EXPECT_FLOAT_EQ(quad[2], bottom[0] + 1);
+    const int last = paragraph->GetCharCount() - 1;
+    ASSERT_EQ(paragraph->CalcRangeRects(paragraph->GetLineStartIndex(last), last), 1);
+    ASSERT_TRUE(paragraph->GetRangeRect(0, quad));
+    ASSERT_TRUE(paragraph->GetCaretPoints(last, top, bottom));
+    EXPECT_FLOAT_EQ(quad[2], bottom[0]);
+}
+
+TEST(ParagraphQueries, CharacterSetsOfCharacters) {
+    setenv("LANG", "C", 1);
+    EXPECT_EQ(GetCharsetForChar(u'A'), 0);
+    EXPECT_EQ(GetCharsetForChar(u'\u00E9'), 1);
+    EXPECT_EQ(GetCharsetForChar(u'\u0416'), 204);
+    EXPECT_EQ(GetCharsetForChar(u'\u4E2D'), 134);
+    EXPECT_EQ(GetCharsetForChar(u'\u3042'), 128);
+    EXPECT_EQ(GetCharsetForChar(u'\uAC00'), 129);
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(GetCharsetForChar(u'\u4E2D'), 128);
+    unsetenv("LANG");
+}
+
+// Typing between two pieces goes to the end of the earlier one; the caret follows the new text.
+TEST(ParagraphTextEdits, TypingBetweenTwoPiecesAppendsToTheEarlierOne) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 33 150 Td (cd) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_EQ(Text(paragraph), u"abcd");
+    ASSERT_EQ(paragraph->InsertText(2, paragraph->GetFont(1), 12, 0, u"X", 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Text(paragraph), u"abXcd");
+    EXPECT_EQ(page.WrittenText(), u"abX|cd|");
+    EXPECT_EQ(paragraph->GetCaretIndex(), 3);
+    EXPECT_EQ(paragraph->GetChar(4), u'c');
+}
+
+TEST(ParagraphTextEdits, TextOverflowingAMinimumWidthWrapsOntoANewLine) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    paragraph->SetMinWidth(60);
+    const int end = paragraph->GetCharCount() - 1;
+    ASSERT_EQ(paragraph->InsertText(end, paragraph->GetFont(1), 12, 0, u" three four", 0, 0, 0, nullptr), 1);
+    EXPECT_GE(LineCount(paragraph), 2);
+    EXPECT_EQ(page.WrittenText().find(u"three"), page.WrittenText().rfind(u"three"));
+    std::u16string joined;
+    for (char16_t c : Text(paragraph))
+        if (c != u' ' && c != u'\n')
+            joined += c;
+    EXPECT_EQ(joined, u"onetwothreefour");
+}
+
+TEST(ParagraphTextEdits, DeletingARangeWithinOnePieceRemovesItsCharacters) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcdefg) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    paragraph->DeleteRange(2, 5, nullptr);
+    EXPECT_EQ(Text(paragraph), u"abfg");
+    EXPECT_EQ(page.WrittenText(), u"abfg|");
+    EXPECT_EQ(paragraph->GetCaretIndex(), 2);
+}
+
+TEST(ParagraphTextEdits, BackspaceDeletesTheCharacterBeforeTheCaretAndJoinsLinesAtALineStart) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    paragraph->Block().lines.front()->hardBreak = 1;
+    paragraph->Block().box.x1 = paragraph->Block().box.x2 = 150;
+    paragraph->DeleteChar(0, nullptr);
+    EXPECT_EQ(Text(paragraph), u"one\ntwo");
+    paragraph->DeleteChar(2, nullptr);
+    EXPECT_EQ(Text(paragraph), u"oe\ntwo");
+    const int secondLine = paragraph->GetLineStartIndex(paragraph->GetCharCount() - 1);
+    paragraph->DeleteChar(secondLine, nullptr);
+    EXPECT_EQ(paragraph->GetLineCount(), 1);
+    EXPECT_EQ(page.WrittenText(), u"oe|two|");
+}
+
+TEST(ParagraphTextEdits, EnterInsideAPieceMovesTheRestToANewLineAtTheLeftEdge) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcd) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    const float height = paragraph->Block().lines.front()->box.Height();
+    const float bottom = paragraph->Block().lines.front()->box.Bottom();
+    ASSERT_EQ(paragraph->SplitAt(2, nullptr), 1);
+    ASSERT_EQ(paragraph->GetLineCount(), 2);
+    EXPECT_EQ(Text(paragraph), u"ab\ncd");
+    const CParaLine& second = *paragraph->Block().lines.back();
+    EXPECT_NEAR(second.box.Left(), 20, 0.01);
+    EXPECT_NEAR(bottom - second.box.Bottom(), height + 10, 0.01);
+    EXPECT_TRUE(paragraph->Block().lines.front()->hardBreak);
+    EXPECT_EQ(paragraph->GetCaretIndex(), 3);
+}
+
+TEST(ParagraphTextEdits, EnterAtTheEndOfTheLastLineAddsAnEmptyLine) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcd) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_EQ(paragraph->SplitAt(4, nullptr), 1);
+    EXPECT_EQ(LineCount(paragraph), 2);
+    EXPECT_EQ(paragraph->GetCaretIndex(), 5);
+    // Typing on the new line puts the text on the page after the first line's.
+    ASSERT_EQ(paragraph->InsertText(5, paragraph->GetFont(1), 12, 0, u"ef", 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(page.WrittenText(), u"abcd|ef|");
+}
+
+TEST(ParagraphStyleEdits, BoldTogglesTheWholeRangeOnThenOff) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcdef) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    paragraph->ToggleBold(1, 3, nullptr);
+    EXPECT_EQ(Text(paragraph), u"abcdef");
+    EXPECT_FALSE(paragraph->IsBold(1));
+    EXPECT_TRUE(paragraph->IsBold(2));
+    EXPECT_TRUE(paragraph->IsBold(3));
+    EXPECT_FALSE(paragraph->IsBold(4));
+    paragraph->ToggleBold(1, 3, nullptr);
+    EXPECT_FALSE(paragraph->IsBold(2));
+    EXPECT_FALSE(paragraph->IsItalic(2));
+    EXPECT_EQ(Text(paragraph), u"abcdef");
+}
+
+TEST(ParagraphStyleEdits, UnderlineCoversTheRangeOnlyAndKeepsTheSelection) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcdefgh) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    paragraph->ToggleUnderline(3, 6, nullptr);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(paragraph->IsUnderline(i), i >= 4 && i <= 6) << i;
+    int start = 0, end = 0;
+    paragraph->GetSelection(&start, &end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 6);
+}
+
+TEST(ParagraphStyleEdits, ColourAndSizeChangeTheRangeAndTheSelectionStays) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcdef) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    paragraph->SetTextColor(2, 4, 0xFF0000, nullptr);
+    EXPECT_EQ(paragraph->GetColor(2), 0xFF000000u);
+    EXPECT_EQ(paragraph->GetColor(3), 0xFFFF0000u);
+    EXPECT_EQ(paragraph->GetColor(4), 0xFFFF0000u);
+    EXPECT_EQ(paragraph->GetColor(5), 0xFF000000u);
+    paragraph->SetFontSize(0, 2, 20, nullptr);
+    EXPECT_FLOAT_EQ(paragraph->GetFontSize(1), 20);
+    EXPECT_FLOAT_EQ(paragraph->GetFontSize(4), 12);
+    EXPECT_EQ(Text(paragraph), u"abcdef");
+    EXPECT_EQ(page.WrittenText(), u"ab|cd|ef|");
+}
+
+TEST(ParagraphStyleEdits, AnUnknownAlignmentMovesNothingButIsRecorded) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    const CPDF_TextObject& text = *paragraph->Block().lines.back()->FirstPiece()->TextObject();
+    const float left = text.Origin().x;
+    UndoPtr undo(PDSDK_CreateParaUndoItem(16, 0));
+    paragraph->SetAlignment(0, paragraph->GetCharCount() - 1, 7, undo.get());
+    EXPECT_FLOAT_EQ(text.Origin().x, left);
+    EXPECT_EQ(static_cast<CPDSDK_Undo_BaseItem*>(undo.get())->editType, 16);
+    paragraph->Block().box.x1 = paragraph->Block().box.x2 = 180;
+    paragraph->SetAlignment(0, paragraph->GetCharCount() - 1, 2, nullptr);
+    EXPECT_NEAR(paragraph->Block().lines.back()->box.Right(), 180, 0.01);
+    EXPECT_EQ(paragraph->GetAlignment(1), 2);
+    EXPECT_EQ(paragraph->Block().alignment, kAlignRight);
+}
+
+TEST(ParagraphStyleEdits, LineSpacingWithinOneLineDoesNothingAndAcrossLinesRespacesTheRest) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    paragraph->SetLineSpacing(0, 2, 5, nullptr);
+    EXPECT_FLOAT_EQ(paragraph->Block().lines.back()->FirstPiece()->TextObject()->Origin().y, 122);
+    UndoPtr undo(PDSDK_CreateParaUndoItem(15, 0));
+    paragraph->SetLineSpacing(0, 5, 20, undo.get());
+    std::vector<float> baselines;
+    for (const auto& line : paragraph->Block().lines)
+        baselines.push_back(line->FirstPiece()->TextObject()->Origin().y);
+    const CParaLine& first = *paragraph->Block().lines.front();
+    EXPECT_NEAR(baselines[1], first.box.Bottom() - 20, 0.01);
+    undo->Undo(page.analyser.get());
+    EXPECT_FLOAT_EQ(paragraph->Block().lines.back()->FirstPiece()->TextObject()->Origin().y, 122);
+}
+
+TEST(ParagraphGeometry, ResizingTheRightEdgeWrapsAndWideningPullsWordsBack) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 20 136 Td (five six) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    paragraph->Block().alignment = kAlignLeft;
+    const float right = paragraph->Block().box.Right();
+    paragraph->ResizeWidth(1, 50, nullptr);
+    EXPECT_NEAR(paragraph->Block().box.Right(), right - 50, 0.01);
+    for (const auto& line : paragraph->Block().lines)
+        EXPECT_LE(line->box.Right(), right - 50 + 0.1f);
+    EXPECT_GT(paragraph->GetLineCount(), 2);
+    paragraph->ResizeWidth(1, -50, nullptr);
+    EXPECT_EQ(paragraph->GetLineCount(), 2);
+    EXPECT_EQ(page.WrittenText().find(u"four"), page.WrittenText().rfind(u"four"));
+}
+
+TEST(ParagraphGeometry, MovingLinesStaysInsideTheBlock) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    ASSERT_EQ(paragraph->GetLineCount(), 3);
+    const float top = paragraph->Block().box.Top();
+    CParaLine& first = *paragraph->Block().lines.front();
+    ASSERT_EQ(paragraph->MoveLines(0, 1, 0, 30), 1);
+    EXPECT_NEAR(first.box.Top(), top, 0.01);
+    CParaLine& last = *paragraph->Block().lines.back();
+    const int lastStart = paragraph->GetLineStartIndex(paragraph->GetCharCount() - 1);
+    const float left = paragraph->Block().box.Left();
+    paragraph->MoveLines(lastStart, lastStart + 1, 5, 0);
+    EXPECT_NEAR(last.box.Left(), left + 5, 0.01);
+    const float origin = last.FirstPiece()->TextObject()->Origin().x;
+    paragraph->MoveLines(lastStart, lastStart + 1, -15, 0);
+    // The line stops at the block's left edge (its glyph box may start a little right of its origin).
+    EXPECT_LT(last.FirstPiece()->TextObject()->Origin().x, origin - 4);
+    EXPECT_NEAR(last.box.Left(), left, 0.5);
+}
+
+TEST(ParagraphUndoItems, TheFactoryChoosesTheItemByKind) {
+    EXPECT_EQ(PDSDK_CreateParaUndoItem(12, 0), nullptr);
+    EXPECT_EQ(PDSDK_CreateParaUndoItem(21, 0), nullptr);
+    UndoPtr replace(PDSDK_CreateParaUndoItem(19, 0));
+    EXPECT_TRUE(dynamic_cast<CPDSDK_Undo_ReplacetextParaItem*>(replace.get()));
+    UndoPtr deleted(PDSDK_CreateParaUndoItem(0, 0));
+    EXPECT_TRUE(dynamic_cast<CPDSDK_Undo_DeleteParaItem*>(deleted.get()));
+    UndoPtr modify(PDSDK_CreateParaUndoItem(5, 0));
+    EXPECT_TRUE(dynamic_cast<CPDSDK_Undo_ModifyParaItem*>(modify.get()));
+}
+
+TEST(ParagraphUndoItems, AMoveUndoneAndRedoneEndsAtTheMovedPlace) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    const ParaQuad before = paragraph->Block().box;
+    UndoPtr undo(PDSDK_CreateParaUndoItem(18, 0));
+    paragraph->Move(10, -5, undo.get());
+    EXPECT_FLOAT_EQ(paragraph->Block().box.Left(), before.Left() + 10);
+    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+    EXPECT_FLOAT_EQ(paragraph->Block().box.Left(), before.Left());
+    EXPECT_FLOAT_EQ(paragraph->Block().box.Top(), before.Top());
+    ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
+    EXPECT_FLOAT_EQ(paragraph->Block().box.Bottom(), before.Bottom() - 5);
+}
+
+// Each edit with its undo item; undo gives back the page's text objects as they were, redo the
+// edit's result.
+struct UndoCase {
+    std::string name;
+    int kind;
+    std::function<void(IPDF_Paragraph*, IPDF_ParaUndoItem*)> edit;
+};
+
+class ParagraphEditUndo : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(ParagraphEditUndo, UndoRestoresThePageAndRedoRepeatsTheEdit) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
+                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    const std::u16string content = page.WrittenText();
+    const std::u16string text = Text(paragraph);
+    UndoPtr undo(PDSDK_CreateParaUndoItem(GetParam().kind, 0));
+    GetParam().edit(paragraph, undo.get());
+    const std::u16string edited = Text(paragraph);
+    ASSERT_NE(page.WrittenText() + edited, content + text);
+    const std::u16string editedContent = page.WrittenText();
+    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+    EXPECT_EQ(Text(paragraph), text);
+    EXPECT_EQ(page.WrittenText(), content) << std::string(editedContent.begin(), editedContent.end());
+    ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
+    EXPECT_EQ(Text(paragraph), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ParagraphEditUndo,
+    ::testing::Values(
+        UndoCase{"Typing", 1,
+                 [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) {
+                     p->InsertText(4, p->GetFont(1), 12, 0, u"and ", 0, 0, 0, u);
+                 }},
+        UndoCase{"LineBreak", 1, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->InsertText(4, p->GetFont(1), 12, 0, u"\r", 0, 0, 0, u); }},
+        UndoCase{"DeletingAcrossLines", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteRange(4, 20, u); }},
+        UndoCase{"Backspace", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteChar(3, u); }},
+        UndoCase{"Bold", 6, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleBold(4, 7, u); }},
+        UndoCase{"Colour", 5, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SetTextColor(0, 3, 0x0000FF, u); }},
+        UndoCase{"Size", 4, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SetFontSize(0, 3, 16, u); }},
+        UndoCase{"Underline", 8, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleUnderline(0, 3, u); }},
+        UndoCase{"Split", 17, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SplitAt(4, u); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ParagraphUndoItems, ReplacingTextIsUndoneAsOneStep) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    const std::u16string content = page.WrittenText();
+    UndoPtr undo(PDSDK_CreateParaUndoItem(19, 0));
+    ASSERT_EQ(paragraph->ReplaceText(4, 7, u"2", undo.get()), 1);
+    EXPECT_EQ(Text(paragraph), u"one 2 three");
+    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+    EXPECT_EQ(Text(paragraph), u"one two three");
+    EXPECT_EQ(page.WrittenText(), content);
+}
+
+TEST(ParagraphUndoItems, UndoOnAnotherPageDoesNothing) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET");
+    AnalysedPage other("BT /F1 12 Tf 20 150 Td (one two three) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    UndoPtr undo(PDSDK_CreateParaUndoItem(2, 0));
+    paragraph->DeleteRange(0, 4, undo.get());
+    EXPECT_EQ(undo->Undo(other.analyser.get()), 0);
+    EXPECT_EQ(Text(other.Paragraph(0)), u"one two three");
+}
+
+}  // namespace
