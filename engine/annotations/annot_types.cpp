@@ -59,10 +59,9 @@ std::string LaunchFileOf(pdf_obj* dict) {
 }
 
 bool EngineBuildsAppearance(pdf_obj* dict) {
-    static constexpr const char* kBuilt[] = {"Line",      "Arrow",    "Circle",   "Redact",    "Polygon",
-                                             "PolyLine",  "Text",     "FreeText", "Highlight", "Underline",
-                                             "Squiggly",  "StrikeOut", "Caret",   "Ink",       "Stamp",
-                                             "FileAttachment", "Sound", "Movie",  "RichMedia"};
+    static constexpr const char* kBuilt[] = {
+        "Line", "Arrow", "Circle", "Redact", "Polygon", "PolyLine", "Text", "Highlight", "Underline",
+        "Squiggly", "StrikeOut", "Caret", "Ink", "Stamp", "FileAttachment", "Sound", "Movie", "RichMedia"};
     const std::string subtype = SubtypeOf(dict);
     if (subtype == "Square")
         return !IsKitSquare(dict);

@@ -13,6 +13,7 @@ class IPDF_Matrix;
 class IPDF_DIBitmap;
 class IPDF_RenderContext;
 class IPDF_Paragraph;
+class IPDF_Font;
 class iVkt_XmlElement;
 struct PdfFreeTextState;
 
@@ -78,6 +79,13 @@ enum PDSDK_LineEnding : int {
     kEndingROpenArrow = 7,
     kEndingRClosedArrow = 8,
     kEndingSlash = 9,
+};
+
+// Text box forms of /IT (IPDF_Annot::SetFreeTextIntent, GetFreeTextIntent).
+enum PDSDK_FreeTextIntent : int {
+    kFreeTextBox = 0,
+    kFreeTextTypewriter = 1,
+    kFreeTextCallout = 2,
 };
 
 // Border styles of /BS /S.
@@ -182,7 +190,7 @@ public:
     virtual int GetFreeTextIntent() = 0;
     virtual void SetCalloutPoint(float x, float y) = 0;
     virtual int GetCalloutPoint(float* x, float* y) = 0;
-    virtual void SetTextInBox(const char* text, const char* font, float size, int color) = 0;
+    virtual void SetTextInBox(const char* text, IPDF_Font* font, float size, int color) = 0;
     // UTF-8 text, icon name ("check", "cross" or empty), shape, filled flag, colour and the
     // UTF-8 second line.
     virtual void SetStampProperties(const char* text, const char* icon, int shape, int filled, int color,
@@ -222,8 +230,8 @@ public:
     virtual void SetAnnotID(const char* id) = 0;
     virtual const char* GetAnnotID() = 0;
     virtual iVkt_XmlElement* ExportXml() = 0;
-    virtual void SetText(const char16_t* text, const char* font, float size, int color, float x, float y) = 0;
-    virtual void SetTextUtf8(const char* text, const char* font, float size, int color, float x, float y) = 0;
+    virtual void SetText(const char16_t* text, IPDF_Font* font, float size, int color, float x, float y) = 0;
+    virtual void SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) = 0;
     virtual void SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y, float width,
                              float height) = 0;
     virtual int GetAKExtras(uint8_t* buffer, int capacity) = 0;
@@ -241,6 +249,9 @@ protected:
     // Wrappers end through Release or Destroy, never through delete on the interface.
     ~IPDF_Annot() = default;
 };
+
+// Frees a text box snapshot taken with IPDF_Annot::GetFreeTextState; null is harmless.
+PDSDK_EXPORT void PDSDK_ReleaseFreeTextState(PdfFreeTextState* state);
 
 // The annotations of one page, owned by the page; the wrappers belong to the list.
 class IPDF_AnnotList {

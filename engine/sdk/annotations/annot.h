@@ -83,7 +83,7 @@ public:
     int GetFreeTextIntent() override { return 0; }
     void SetCalloutPoint(float, float) override {}
     int GetCalloutPoint(float* x, float* y) override;
-    void SetTextInBox(const char*, const char*, float, int) override {}
+    void SetTextInBox(const char*, IPDF_Font*, float, int) override {}
     void SetStampProperties(const char*, const char*, int, int, int, const char*) override {}
     IPDF_Annot* FindBySameParent() override;
     void SetParent(IPDF_Annot* parent) override;
@@ -121,8 +121,8 @@ public:
     void SetAnnotID(const char* id) override;
     const char* GetAnnotID() override;
     iVkt_XmlElement* ExportXml() override;
-    void SetText(const char16_t*, const char*, float, int, float, float) override {}
-    void SetTextUtf8(const char*, const char*, float, int, float, float) override {}
+    void SetText(const char16_t*, IPDF_Font*, float, int, float, float) override {}
+    void SetTextUtf8(const char*, IPDF_Font*, float, int, float, float) override {}
     void SetAKExtras(IPDF_DIBitmap*, const uint8_t*, int, float, float, float, float) override {}
     int GetAKExtras(uint8_t*, int) override { return 0; }
     void GetCorners(FloatPoint*, FloatPoint*) override {}

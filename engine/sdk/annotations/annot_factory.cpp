@@ -9,6 +9,7 @@
 #include "sdk/annotations/note_link_annots.h"
 #include "sdk/annotations/shape_annots.h"
 #include "sdk/annotations/stamp_annot.h"
+#include "sdk/annotations/textbox_annot.h"
 
 using namespace pdsdk::annot;
 
@@ -61,6 +62,8 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotImpl::CreateTyped(pdf_obj* dict, pdf_document* doc
         return Make<CPDSDK_StickNoteAnnot>(dict, doc, list);
     if (subtype == "Link")
         return Make<CPDSDK_LinkAnnot>(dict, doc, list);
+    if (subtype == "FreeText")
+        return Make<CPDSDK_TextBoxAnnot>(dict, doc, list);
     if (subtype == "Popup")
         return Make<CPDSDK_PopupAnnot>(dict, doc, list);
     return Make<CPDSDK_AnnotImpl>(dict, doc, list);

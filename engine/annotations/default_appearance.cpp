@@ -1,0 +1,104 @@
+#include "annotations/default_appearance.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#include "annotations/content_numbers.h"
+
+namespace pdsdk::annot {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// A number operand as the PDF reader takes it: what does not parse reads 0.
+double Operand(const std::string& word) {
+    double value = 0;
+    const char* begin = word.data();
+    if (!word.empty() && word[0] == '+')
+        ++begin;
+    std::from_chars(begin, word.data() + word.size(), value);
+    return value;
+}
+
+// Components of 0 to 1 to a byte, truncated as the colour conversion does.
+int Byte(double component) { return static_cast<int>(component * 255) & 0xFF; }
+
+}  // namespace
+
+CMarkupAnnot_DefualAppearance::ColorOperator CMarkupAnnot_DefualAppearance::FindColor() const {
+    static constexpr struct {
+        const char* name;
+        int operands;
+        int kind;
+    } kOperators[] = {{"g", 1, kDaColorGray}, {"rg", 3, kDaColorRgb}, {"k", 4, kDaColorCmyk}};
+    const std::vector<std::string> words = Words(text_);
+    ColorOperator found;
+    for (const auto& op : kOperators) {
+        for (size_t i = op.operands; i < words.size(); ++i) {
+            if (words[i] != op.name)
+                continue;
+            found.kind = op.kind;
+            for (int k = 0; k < op.operands; ++k) {
+                const std::string& word = words[i - op.operands + k];
+                found.operands[k] = Operand(word);
+                found.words += word + ' ';
+            }
+            found.words += op.name;
+            return found;
+        }
+    }
+    return found;
+}
+
+std::string CMarkupAnnot_DefualAppearance::GetColorString() const { return FindColor().words; }
+
+bool CMarkupAnnot_DefualAppearance::GetColor(int& color, int& kind) const {
+    const ColorOperator op = FindColor();
+    const double* v = op.operands;
+    switch (op.kind) {
+    case kDaColorGray: {
+        const int c = Byte(v[0]);
+        color = c | c << 8 | c << 16;
+        break;
+    }
+    case kDaColorRgb:
+        color = Byte(v[0]) | Byte(v[1]) << 8 | Byte(v[2]) << 16;
+        break;
+    case kDaColorCmyk:
+        color = Byte(1 - std::min(1.0, v[0] + v[3])) | Byte(1 - std::min(1.0, v[1] + v[3])) << 8 |
+                Byte(1 - std::min(1.0, v[2] + v[3])) << 16;
+        break;
+    default:
+        return false;
+    }
+    kind = op.kind;
+    return true;
+}
+
+void CMarkupAnnot_DefualAppearance::SetColor(int color) {
+    std::string replacement;
+    for (int shift : {0, 8, 16}) {
+        replacement += ' ';
+        AppendShortest(replacement, ((color >> shift) & 0xFF) / 255.0f);
+    }
+    replacement += " rg";
+    const std::string current = GetColorString();
+    if (current.empty()) {
+        text_ += replacement;
+        return;
+    }
+    for (size_t at = text_.find(current); at != std::string::npos;
+         at = text_.find(current, at + replacement.size()))
+        text_.replace(at, current.size(), replacement);
+}
+
+}  // namespace pdsdk::annot

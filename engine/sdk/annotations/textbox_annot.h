@@ -1,0 +1,94 @@
+// CPDSDK_TextBoxAnnot: a FreeText annotation in its three forms, told apart by /IT: a text
+// box (text in a filled, bordered box), a typewriter line (text only) and a callout (a text
+// box with a line whose arrow points at a spot of the page).
+//
+// The box text lives in the normal appearance stream, with a plain copy in /Contents. The
+// geometry: /Rect, the inner rectangle (/Rect less the margins of /RD, written left, bottom,
+// right, top), the box (the inner rectangle shrunk by the border width w, where fill and
+// border are drawn) and the text area (shrunk by w + 2, where the text starts).
+#pragma once
+
+#include <mupdf/fitz.h>
+
+#include <memory>
+#include <string>
+
+#include "annotations/annot_properties.h"
+#include "sdk/annotations/annot.h"
+
+class CPDSDK_PageImpl;
+
+class CPDSDK_TextBoxAnnot : public CPDSDK_AnnotImpl {
+public:
+    CPDSDK_TextBoxAnnot(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);
+
+    void SetRect(PageRect rect) override;
+    void Move(float dx, float dy) override;
+    int SetPoints(FloatPoint** points, int count, int flag) override;
+    int GetPointCount() override { return 2; }
+    void GenerateAppearance() override;
+    int GetColor(int* color) override;
+    void SetColor(int color) override;
+    void SetFreeTextIntent(int intent) override;
+    int GetFreeTextIntent() override;
+    void SetCalloutPoint(float x, float y) override;
+    int GetCalloutPoint(float* x, float* y) override;
+    void SetTextInBox(const char* text, IPDF_Font* font, float size, int color) override;
+    int HitTest(float x, float y) override;
+    int HitTestTextArea(float x, float y) override;
+    int GetTextRect(PageRect* rect) override;
+    void SetTextRect(PageRect rect) override;
+    void SetText(const char16_t* text, IPDF_Font* font, float size, int color, float x, float y) override;
+    void SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) override;
+    PdfFreeTextState* GetFreeTextState() override;
+    void SetFreeTextState(PdfFreeTextState* state) override;
+    LibraryOrderRect GetInnerRect() override;
+
+    // Writes /RD so that the inner rectangle (library order) lies inside the current /Rect.
+    void WriteInnerRect(const LibraryOrderRect& inner);
+    // The start, knee and end of /CL (knee = end for four numbers); false below four.
+    bool ReadCalloutLine(fz_point& start, fz_point& knee, fz_point& end);
+
+private:
+    // The drawing of the box: fill and border when drawBox is set, the callout line, or a
+    // line from the box to calloutPoint, the text (text content already written for the
+    // appearance stream), all under the opacity; stored as /AP /N. The appearance box is
+    // /Rect, widened around calloutPoint.
+    struct Drawing {
+        bool drawBox = true;
+        bool hasCalloutLine = false;
+        fz_point start{}, knee{}, end{};
+        const fz_point* calloutPoint = nullptr;
+    };
+    void Build(const Drawing& drawing, const std::string& textContent);
+    // The callout form of GenerateAppearance: knee and end placed on the side of the box that
+    // faces the start point, the box grown to the text, /Rect around box, knee and start.
+    void LayoutCallout();
+
+    CPDSDK_PageImpl* Page() const;
+    // A box whose text came as rich contents the engine cannot lay out (no text in its
+    // appearance, /Contents not empty) keeps its stream: only the opacity of its graphics
+    // states follows /CA. True when that is the case.
+    bool KeepsRichAppearance();
+    // The box text laid out again where the text area now starts (its top left corner);
+    // the content is written for the appearance stream. Empty when the box has no text.
+    std::string TextContent(fz_rect* textBounds);
+
+    int textRectFlag_ = 0;
+    LibraryOrderRect cachedRect_{0, 0, 0, 0};
+    fz_point calloutStart_{0, 0};
+};
+
+// The snapshot of one text box that undo keeps: its appearance, rectangles, callout start
+// and contents.
+struct PdfFreeTextState {
+    bool hasAppearance = false;
+    std::string appearanceData;
+    LibraryOrderRect rect{0, 0, 0, 0};
+    LibraryOrderRect innerRect{0, 0, 0, 0};
+    LibraryOrderRect appearanceBox{0, 0, 0, 0};
+    float appearanceMatrix[6] = {1, 0, 0, 1, 0, 0};
+    fz_point calloutStart{0, 0};
+    int hasCallout = 0;
+    std::u16string contents;
+};

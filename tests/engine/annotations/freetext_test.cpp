@@ -1,0 +1,306 @@
+// Text boxes, typewriter lines and callouts: the /DA colour operator, the box geometry and
+// callout layout, the appearance stream, text replaced through SetText (Latin and Chinese),
+// and snapshots for undo; what is saved passes qpdf, reads in pdftotext and draws in Poppler
+// as through the engine.
+#include <gtest/gtest.h>
+
+#include "annot_fixture.h"
+#include "annotations/default_appearance.h"
+#include "annotations/dict_access.h"
+#include "engine/save/saved_pdf.h"
+#include "support/test_env.h"
+
+namespace {
+
+using namespace annot_test;
+namespace da = pdsdk::annot;
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kNotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr int kChineseCharset = 134;
+
+std::string DaOf(IPDF_Annot* annot) { return da::Bytes(da::Get(annot->GetDict(), "DA")); }
+std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) { return da::Numbers(da::Get(annot->GetDict(), key)); }
+
+// A page holding one FreeText dictionary with the given entries.
+DocumentPtr BoxPage(const std::string& entries, const std::string& name) {
+    return OpenPdf(PageWithAnnots({"<< /Type /Annot /Subtype /FreeText " + entries + " >>"}, name));
+}
+
+TEST(FreeTextColor, DefaultAppearanceColourOperators) {
+    struct Case {
+        const char* da;
+        int color;
+        int kind;
+    } cases[] = {
+        {"/Helv 12 Tf 0 g", 0x000000, da::kDaColorGray},
+        {"/Helv 12 Tf 0.5 g", 0x7F7F7F, da::kDaColorGray},
+        {"/Helv 9 Tf 1 0 0.5 rg", 0x7F00FF, da::kDaColorRgb},
+        {"0 0 0 1 k /Helv 9 Tf", 0x000000, da::kDaColorCmyk},
+        {"0 0 0 0 k", 0xFFFFFF, da::kDaColorCmyk},
+    };
+    for (const Case& c : cases) {
+        int color = -1, kind = -1;
+        EXPECT_TRUE(da::CMarkupAnnot_DefualAppearance(c.da).GetColor(color, kind)) << c.da;
+        EXPECT_EQ(color, c.color) << c.da;
+        EXPECT_EQ(kind, c.kind) << c.da;
+    }
+    int untouched = 7, kind = 7;
+    EXPECT_FALSE(da::CMarkupAnnot_DefualAppearance("/Helv 12 Tf").GetColor(untouched, kind));
+    EXPECT_EQ(untouched, 7);
+
+    DocumentPtr document = BoxPage("/Rect [10 10 100 60] /DA (/Helv 12 Tf 0 g)", "da.pdf");
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+    ASSERT_EQ(box->GetType(), kAnnotFreeText);
+    int color = -1;
+    EXPECT_EQ(box->GetColor(&color), 1);
+    EXPECT_EQ(color, 0);
+    box->SetColor(0x0000FF);
+    EXPECT_EQ(DaOf(box), "/Helv 12 Tf  1 0 0 rg");
+    EXPECT_EQ(box->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x0000FF);
+    // The colour of /DA is the text colour; /C stays as it was.
+    EXPECT_FALSE(da::Has(box->GetDict(), "C"));
+    da::PutLiteral(box->GetDict(), "DA", "/Helv 12 Tf");
+    EXPECT_EQ(box->GetColor(&color), 0);
+    box->SetColor(0x00FF00);
+    EXPECT_EQ(DaOf(box), "/Helv 12 Tf 0 1 0 rg");
+}
+
+TEST(FreeTextGeometry, InnerRectIntentsCalloutAndHitTests) {
+    DocumentPtr document = BoxPage("/Rect [0 0 100 50] /RD [1 2 3 4] /IT /FreeTextcallout", "geometry.pdf");
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+    LibraryOrderRect inner = box->GetInnerRect();
+    EXPECT_FLOAT_EQ(inner.left, 1);
+    EXPECT_FLOAT_EQ(inner.right, 97);
+    EXPECT_FLOAT_EQ(inner.bottom, 2);
+    EXPECT_FLOAT_EQ(inner.top, 46);
+    da::PutNumbers(box->GetDict(), "RD", {70, 0, 60, 0});
+    inner = box->GetInnerRect();
+    EXPECT_FLOAT_EQ(inner.left, 55);
+    EXPECT_FLOAT_EQ(inner.right, 55);
+    PageRect text{};
+    ASSERT_EQ(box->GetTextRect(&text), 1);
+    EXPECT_EQ(box->GetTextRect(nullptr), 0);
+
+    // Intents: the name is matched exactly.
+    EXPECT_EQ(box->GetFreeTextIntent(), kFreeTextBox);
+    box->SetFreeTextIntent(5);
+    EXPECT_EQ(da::Bytes(da::Get(box->GetDict(), "IT")), "FreeText");
+    box->SetFreeTextIntent(kFreeTextTypewriter);
+    EXPECT_EQ(box->GetFreeTextIntent(), kFreeTextTypewriter);
+
+    // A /CL of two numbers still gives the start point.
+    da::PutNumbers(box->GetDict(), "CL", {12, 13});
+    float x = 0, y = 0;
+    EXPECT_EQ(box->GetCalloutPoint(&x, &y), 1);
+    EXPECT_FLOAT_EQ(x, 12);
+    EXPECT_FLOAT_EQ(y, 13);
+    // Moving a callout takes its start along and shortens /CL until it is laid out again.
+    da::PutNumbers(box->GetDict(), "CL", {10, 10, 40, 30, 50, 30});
+    box->Move(10, 5);
+    EXPECT_EQ(NumbersOf(box, "CL"), (std::vector<double>{20, 15, 20, 15}));
+    EXPECT_EQ(NumbersOf(box, "Rect"), (std::vector<double>{10, 5, 110, 55}));
+
+    // The corner is on the box but outside its text area (inside the border).
+    box->SetBorderWidth(1);
+    EXPECT_EQ(box->HitTest(10, 5), 1);
+    EXPECT_EQ(box->HitTestTextArea(10, 5), 0);
+    EXPECT_EQ(box->HitTestTextArea(12, 7), 1);
+    EXPECT_EQ(box->HitTest(9.9f, 5), 0);
+}
+
+TEST(FreeTextAppearance, BoxBorderOpacityAndCallout) {
+    DocumentPtr document = BoxPage("/Rect [0 0 100 40] /DA (/Helv 12 Tf 0 0 1 rg)", "look.pdf");
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+    box->SetBorderWidth(3);
+    box->SetInteriorColor(0xFFFFFF);
+    box->GenerateAppearance();
+    std::string content = AppearanceText(box);
+    EXPECT_NE(content.find("1.000 1.000 1.000 rg \n6 6 88 28 re f\nQ\n"), std::string::npos) << content;
+    EXPECT_NE(content.find("0.000 0.000 1.000 RG \n3 w\n4.5 4.5 91 31 re S\nQ\n"), std::string::npos) << content;
+    EXPECT_EQ(content.find("gs"), std::string::npos);
+
+    // A typewriter line draws neither fill nor border.
+    box->SetFreeTextIntent(kFreeTextTypewriter);
+    box->GenerateAppearance();
+    EXPECT_EQ(AppearanceText(box).find(" re "), std::string::npos);
+    box->SetFreeTextIntent(kFreeTextBox);
+
+    // Too narrow for its border: filled in the text colour instead.
+    box->SetRect(PageRect{0, 0, 10, 40});
+    box->GenerateAppearance();
+    content = AppearanceText(box);
+    EXPECT_NE(content.find("q\n0.000 0.000 1.000 rg \n3 3 4 34 re f\nQ\n"), std::string::npos) << content;
+    box->SetRect(PageRect{0, 0, 100, 40});
+
+    box->SetOpacity(0.9995f);
+    box->GenerateAppearance();
+    EXPECT_EQ(AppearanceText(box).find("gs"), std::string::npos);
+    box->SetOpacity(0.5f);
+    box->GenerateAppearance();
+    EXPECT_EQ(AppearanceText(box).rfind("q\n/FtOpacity gs\n", 0), 0u);
+    pdf_obj* state = da::Get(da::Get(da::Get(da::Get(da::Get(box->GetDict(), "AP"), "N"), "Resources"), "ExtGState"),
+                             "FtOpacity");
+    EXPECT_DOUBLE_EQ(da::Number(da::Get(state, "CA")), 0.5);
+    EXPECT_DOUBLE_EQ(da::Number(da::Get(state, "ca")), 0.5);
+    box->SetOpacity(1);
+
+    // A callout whose start lies left of the box: the knee 10 left of the box's left edge,
+    // the end on it, both at the middle height; /Rect takes in the start point.
+    box->SetFreeTextIntent(kFreeTextCallout);
+    box->SetCalloutPoint(-50, 20);
+    box->GenerateAppearance();
+    EXPECT_EQ(NumbersOf(box, "CL"), (std::vector<double>{-50, 20, -7, 20, 3, 20}));
+    const std::vector<double> rect = NumbersOf(box, "Rect");
+    EXPECT_DOUBLE_EQ(rect[0], -53);
+    EXPECT_EQ(NumbersOf(box, "RD"), (std::vector<double>{53, 3, 3, 3}));
+    content = AppearanceText(box);
+    EXPECT_NE(content.find("-50 20 m\n-7 20 l\n3 20 l S\n"), std::string::npos) << content;
+    // Laid out again, the callout stays where it is.
+    box->GenerateAppearance();
+    EXPECT_EQ(NumbersOf(box, "Rect"), rect);
+    // A start inside the box, right of its middle, takes the right side.
+    box->SetCalloutPoint(80, 20);
+    box->GenerateAppearance();
+    EXPECT_EQ(NumbersOf(box, "CL"), (std::vector<double>{80, 20, 107, 20, 97, 20}));
+}
+
+// The part of an image inside a rectangle of pixels.
+render_test::RgbImage Crop(const render_test::RgbImage& image, int x0, int y0, int x1, int y1) {
+    render_test::RgbImage out{x1 - x0, y1 - y0, {}};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c)
+                out.rgb.push_back(image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + c]);
+    return out;
+}
+
+bool Dark(const render_test::RgbImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return false;
+    const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+    return p[0] < 128 && p[1] < 128 && p[2] < 128;
+}
+
+int DarkPixels(const render_test::RgbImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            dark += Dark(image, x, y);
+    return dark;
+}
+
+// The share of a's dark pixels with no dark pixel of b within one pixel: renderers place
+// glyphs on the pixel grid a little differently (one rounds baselines to whole pixels), so
+// the ink is compared, not the grey levels.
+double InkMissing(const render_test::RgbImage& a, const render_test::RgbImage& b) {
+    int dark = 0, missing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (!Dark(a, x, y))
+                continue;
+            ++dark;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = Dark(b, x + dx, y + dy);
+            missing += !near;
+        }
+    return dark ? static_cast<double>(missing) / dark : 1.0;
+}
+
+// Text put into boxes replaces what they held, is saved in their appearance and /Contents,
+// and every reader shows it as the engine does; a snapshot brings back the box as it was.
+TEST(FreeTextText, SetTextSavesLatinAndChineseTextThatOtherReadersShow) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({}, "typed.pdf"));
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Font* latin = document->LoadFontFromFile(kDejaVuSans, 0, 0);
+    IPDF_Font* chinese = document->LoadFontFromFile(kNotoSansCjk, kChineseCharset, 0);
+    ASSERT_NE(latin, nullptr);
+    ASSERT_NE(chinese, nullptr);
+    struct Box {
+        IPDF_Font* font;
+        std::u16string text;
+        FloatPoint corners[2];
+    } boxes[] = {{latin, u"Quarterly review\nfinal draft", {{30, 200}, {200, 260}}},
+                 {chinese, u"\u5BA1\u9605\u610F\u89C1", {{30, 60}, {200, 120}}}};
+    for (Box& b : boxes) {
+        IPDF_Annot* annot = page->GetAnnotList()->CreateAnnot(kAnnotFreeText);
+        ASSERT_NE(annot, nullptr);
+        FloatPoint* corners[2] = {&b.corners[0], &b.corners[1]};
+        ASSERT_EQ(annot->SetPoints(corners, 2, 0), 1);
+        EXPECT_EQ(annot->GetSubKind(), kSubKindTextBox);
+        annot->SetColor(0x000000);
+        annot->SetInteriorColor(0xE0FFFF);
+        annot->SetTextUtf8("first words", b.font, 14, 0x000000, 40, 250);
+        PdfFreeTextState* before = annot->GetFreeTextState();
+        ASSERT_NE(before, nullptr);
+        const std::string firstLook = AppearanceText(annot);
+        annot->SetText(b.text.c_str(), b.font, 14, 0x000000, b.corners[0].x + 6, b.corners[1].y - 6);
+        EXPECT_EQ(std::u16string(annot->GetContents()), b.text);
+        // The box holds the text with its margins.
+        PageRect area{};
+        annot->GetTextRect(&area);
+        EXPECT_NEAR(area.left, b.corners[0].x + 6, 0.01);
+        EXPECT_NEAR(area.top, b.corners[1].y - 6, 0.01);
+
+        // Undo and redo through snapshots.
+        PdfFreeTextState* after = annot->GetFreeTextState();
+        const std::string typed = AppearanceText(annot);
+        annot->SetFreeTextState(before);
+        EXPECT_EQ(AppearanceText(annot), firstLook);
+        EXPECT_EQ(std::u16string(annot->GetContents()), u"first words");
+        annot->SetFreeTextState(after);
+        EXPECT_EQ(AppearanceText(annot), typed);
+        PDSDK_ReleaseFreeTextState(before);
+        PDSDK_ReleaseFreeTextState(after);
+        // A regeneration keeps the text where it is.
+        annot->GenerateAppearance();
+        PageRect again{};
+        annot->GetTextRect(&again);
+        EXPECT_NEAR(again.left, area.left, 0.01);
+        EXPECT_NEAR(again.top, area.top, 0.01);
+    }
+    PDSDK_ReleaseFreeTextState(nullptr);
+
+    const auto saved = SaveCopy(document.get(), "typed-saved.pdf");
+    EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
+    EXPECT_NE(text.find("Quarterly review"), std::string::npos) << text;
+    EXPECT_NE(text.find("final draft"), std::string::npos) << text;
+    EXPECT_NE(text.find("\u5BA1\u9605\u610F\u89C1"), std::string::npos) << text;
+
+    DocumentPtr reopened = OpenPdf(saved);
+    Owned<IPDF_Page> read(reopened->LoadPage(0));
+    ASSERT_EQ(read->GetAnnotList()->GetCount(), 2);
+    EXPECT_EQ(std::u16string(read->GetAnnotList()->GetAnnot(1)->GetContents()), boxes[1].text);
+    constexpr int kDpi = 96;
+    const render_test::RgbImage engine = RenderWithEngine(read.get(), kDpi);
+    const render_test::RgbImage poppler = RenderWithPoppler(saved, kDpi);
+    ASSERT_EQ(engine.width, poppler.width);
+    ASSERT_EQ(engine.height, poppler.height);
+    for (int i = 0; i < 2; ++i) {
+        // The text area in pixels, rows from the top of the 300-unit page.
+        PageRect area{};
+        read->GetAnnotList()->GetAnnot(i)->GetTextRect(&area);
+        const double scale = kDpi / 72.0;
+        const int x0 = static_cast<int>(area.left * scale), x1 = static_cast<int>(area.right * scale);
+        const int y0 = static_cast<int>((300 - area.top) * scale), y1 = static_cast<int>((300 - area.bottom) * scale);
+        const render_test::RgbImage ours = Crop(engine, x0, y0, x1, y1);
+        const render_test::RgbImage theirs = Crop(poppler, x0, y0, x1, y1);
+        // Text is drawn, the same glyphs in the same places in both renderings.
+        const int dark = DarkPixels(ours);
+        EXPECT_GT(dark, 100) << i;
+        EXPECT_NEAR(DarkPixels(theirs), dark, dark / 5) << i;
+        EXPECT_LT(InkMissing(ours, theirs), 0.02) << i;
+        EXPECT_LT(InkMissing(theirs, ours), 0.02) << i;
+    }
+}
+
+}  // namespace
