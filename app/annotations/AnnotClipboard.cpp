@@ -152,6 +152,7 @@ int AnnotClipboard::PasteContainer(iVktEdt_Document* document, const QByteArray&
             popup->Move(offsetX_, dy);
         }
         undo->AddAction(new AnnotAddUndo(host_, AnnotRef::Of(item, annotation), popup ? popup->GetDict() : nullptr));
+        TellAnnotationAdded(item, annotation);
         SelectAnnotation(item, annotation, true);
         ++count;
     }

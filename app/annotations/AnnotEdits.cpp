@@ -13,6 +13,8 @@
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/CVktEdt_ShowView.h"
 #include "view/UndoManager.h"
 #include "view/iVktEdt_ViewHost.h"
 
@@ -39,7 +41,19 @@ void TellHandlers(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotat
     }
 }
 
+// The document window around the page's view; null for a view that sits elsewhere.
+CVktEdt_ShowView* ReadingViewOf(PageViewItem* item) {
+    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+    CVktEdt_PDFView* view = host ? host->GetView() : nullptr;
+    return view ? qobject_cast<CVktEdt_ShowView*>(view->parentWidget()) : nullptr;
+}
+
 }  // namespace
+
+void TellAnnotationAdded(PageViewItem* item, IPDF_Annot* annotation) {
+    if (CVktEdt_ShowView* window = ReadingViewOf(item))
+        window->OnAnnotAdded(item->GetIndex(), annotation);
+}
 
 std::vector<SelectedAnnotationEntry> SelectedAnnotations(iVktEdt_Document* document) {
     std::vector<SelectedAnnotationEntry> entries;
@@ -71,6 +85,8 @@ void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* ann
     TellHandlers(host, item, annotation);
     if (popup)
         TellHandlers(host, item, popup);
+    if (CVktEdt_ShowView* window = ReadingViewOf(item))
+        window->OnAnnotRemoved(item->GetIndex(), annotation);
     Unselect(item->GetDocument(), annotation);
     Unselect(item->GetDocument(), popup);
     list->Remove(annotation);
@@ -111,6 +127,8 @@ void AfterAnnotationsChanged(PageViewItem* item, bool modified) {
         view->RefreshViewer();
         view->InvalidateView();
     }
+    if (CVktEdt_ShowView* window = ReadingViewOf(item))
+        window->OnAnnotChanged();
 }
 
 void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx, float dy) {

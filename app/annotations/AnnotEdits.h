@@ -24,9 +24,14 @@ struct SelectedAnnotationEntry {
 // The selected annotations that are still on their pages, first to last.
 std::vector<SelectedAnnotationEntry> SelectedAnnotations(iVktEdt_Document* document);
 
-// Tells every registered annotation handler that the annotation and its popup leave the
-// page, drops both from the document's selection and focus, and removes both from the list.
+// Tells every registered annotation handler (and the document window around the page's view)
+// that the annotation and its popup leave the page, drops both from the document's selection
+// and focus, and removes both from the list.
 void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation);
+
+// Tells the document window around the page's view that the annotation came onto the page,
+// so that the panels listing annotations show it.
+void TellAnnotationAdded(PageViewItem* item, IPDF_Annot* annotation);
 
 // Selects the annotation under its handler's name; keepOthers adds it to the selection,
 // otherwise the annotations selected before are dropped.
@@ -34,8 +39,8 @@ void SelectAnnotation(PageViewItem* item, IPDF_Annot* annotation, bool keepOther
 // Drops every selected annotation (other selected objects stay).
 void ClearAnnotationSelection(iVktEdt_Document* document);
 
-// After a change of the page's annotations: the view renders the page again, and with
-// modified set the document is marked modified.
+// After a change of the page's annotations: the view renders the page again, the document
+// window's panels are told, and with modified set the document is marked modified.
 void AfterAnnotationsChanged(PageViewItem* item, bool modified);
 
 // Moves an annotation by an offset in page units and records the step; nothing for (0, 0).

@@ -36,6 +36,8 @@ IPDF_Annot* PutBackAnnotation(PageViewItem* item, PDSDK_Object* annotDict, PDSDK
         if (IPDF_Annot* popup = list->InsertDict(list->GetCount(), popupDict))
             annotation->SetPopup(popup);
     }
+    if (annotation)
+        TellAnnotationAdded(item, annotation);
     return annotation;
 }
 

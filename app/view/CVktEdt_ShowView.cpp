@@ -49,6 +49,14 @@ void CVktEdt_ShowView::RefreshAll() {
     navPanel_->RefreshAll();
 }
 
+void CVktEdt_ShowView::OnAnnotAdded(int page, IPDF_Annot* annotation) { navPanel_->OnAnnotAdded(page, annotation); }
+
+void CVktEdt_ShowView::OnAnnotRemoved(int page, IPDF_Annot* annotation) {
+    navPanel_->OnAnnotRemoved(page, annotation);
+}
+
+void CVktEdt_ShowView::OnAnnotChanged() { navPanel_->OnAnnotChanged(); }
+
 void CVktEdt_ShowView::SetNavPanelExpanded(bool expand) { navPanel_->SetExpanded(expand); }
 
 bool CVktEdt_ShowView::IsNavPanelExpanded() const { return navPanel_->IsExpanded(); }

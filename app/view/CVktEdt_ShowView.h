@@ -10,6 +10,7 @@ class AppHostCore;
 class CVktEdt_NavPanelView;
 class CVktEdt_PDFView;
 class CVktEdt_RightPanelView;
+class IPDF_Annot;
 class iVktEdt_Document;
 
 class CVktEdt_ShowView : public QWidget {
@@ -32,6 +33,12 @@ public:
     // The page view replaces its engine viewer and the panels read the document again (after
     // it was saved or reloaded).
     void RefreshAll();
+
+    // Annotations that came onto a page, are about to leave it, or changed (the page view's
+    // notifications): the panels that list annotations follow.
+    void OnAnnotAdded(int page, IPDF_Annot* annotation);
+    void OnAnnotRemoved(int page, IPDF_Annot* annotation);
+    void OnAnnotChanged();
 
     void SetNavPanelExpanded(bool expand);
     bool IsNavPanelExpanded() const;

@@ -3,7 +3,6 @@
 #include "panels/attachments/AttachmentCommandIds.h"
 #include "panels/attachments/CVktEdt_NavAttachmentView.h"
 #include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 
@@ -11,18 +10,8 @@ using namespace attachment_commands;
 
 namespace {
 
-constexpr int kButtonSpacing = 4;
-constexpr int kButtonPadding = 4;
-constexpr int kButtonSide = 32;
-
-struct HeaderButton {
-    int command;
-    unsigned tooltip;
-    int normal;  // images of the attachments icon set, from 1
-    int hover;
-};
-
-constexpr HeaderButton kButtons[] = {
+// Pictures of the attachments icon set.
+constexpr NavPanelContainer::RowButton kButtons[] = {
     {kOptions, strings::kPanelOptions, 1, 0},
     {kAddButton, strings::kAddAttachmentFile, 2, 3},
     {kOpenButton, strings::kOpenAttachmentFile, 4, 5},
@@ -39,15 +28,7 @@ AttachmentPanelHeader::AttachmentPanelHeader(const QString& title, QWidget* pare
     : NavPanelContainer(title, parent) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     theme.LoadAttachmentPanelIcons();
-    auto row = std::make_unique<PanelButtonRow>(PanelButtonRow::Direction::Row, kButtonSpacing, kButtonPadding,
-                                                kButtonSide);
-    for (const HeaderButton& entry : kButtons) {
-        PanelButton& button =
-            row->Add(entry.command, LoadLangString(entry.tooltip), theme.GetAttachmentPanelIcon(entry.normal),
-                     entry.hover ? theme.GetAttachmentPanelIcon(entry.hover) : nullptr);
-        button.hasMenu = entry.command == kOptions;
-    }
-    SetRow(std::move(row));
+    MakeRow(kButtons, [&theme](int n) { return theme.GetAttachmentPanelIcon(n); });
     EnableItemButtons(0);
 }
 

@@ -11,6 +11,8 @@
 #include "panels/attachments/CVktEdt_NavAttachmentView.h"
 #include "panels/bookmarks/BookmarkPanelHeader.h"
 #include "panels/bookmarks/CVktEdt_NavCatalogView.h"
+#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentPanelHeader.h"
 #include "panels/layers/CVktEdt_LayerView.h"
 #include "panels/layers/LayerPanelHeader.h"
 #include "panels/navpanel/NavPanelContainer.h"
@@ -32,11 +34,9 @@ namespace {
 
 constexpr int kBackgroundSlot = 365;
 constexpr int kLineSlot = 364;
-constexpr int kHotSlot = 368;
-constexpr int kCheckedSlot = 369;
-constexpr int kEmptyViewSlot = 366;
-constexpr int kColumnSpacing = 4;
 constexpr int kColumnPadding = 6;
+// The column paints the blocks under its buttons itself.
+constexpr uint32_t kNoBackground = 0x00FFFFFF;
 // The collapsed panel keeps this much room right of its column.
 constexpr int kCollapsedFrame = 4;
 
@@ -46,17 +46,18 @@ struct PanelRow {
     unsigned tooltip;
     int normal;  // images of the panel icon set, from 1
     int checked;
-    bool available;  // false: the panel waits for its feature
 };
 
 constexpr PanelRow kRows[] = {
-    {kThumbnails, strings::kThumbnailsTitle, strings::kNavThumbnailsTip, 1, 2, true},
-    {kBookmarks, strings::kBookmarksTitle, strings::kNavBookmarksTip, 3, 4, true},
-    {kComments, strings::kCommentsTitle, strings::kNavCommentsTip, 5, 6, false},
-    {kAttachments, strings::kNavAttachments, strings::kNavAttachments, 7, 8, true},
-    {kSearch, strings::kNavSearch, strings::kNavSearch, 9, 10, true},
-    {kLayers, strings::kLayersTitle, strings::kNavLayersTip, 11, 12, true},
+    {kThumbnails, strings::kThumbnailsTitle, strings::kNavThumbnailsTip, 1, 2},
+    {kBookmarks, strings::kBookmarksTitle, strings::kNavBookmarksTip, 3, 4},
+    {kComments, strings::kCommentsTitle, strings::kNavCommentsTip, 5, 6},
+    {kAttachments, strings::kNavAttachments, strings::kNavAttachments, 7, 8},
+    {kSearch, strings::kNavSearch, strings::kNavSearch, 9, 10},
+    {kLayers, strings::kLayersTitle, strings::kNavLayersTip, 11, 12},
 };
+
+bool IsAvailable(const ToolbarButtonItem* button) { return button && button->IsVisible() && !button->IsDisabled(); }
 
 const PanelRow* FindRow(int id) {
     for (const PanelRow& row : kRows) {
@@ -66,25 +67,12 @@ const PanelRow* FindRow(int id) {
     return nullptr;
 }
 
-// The page of a panel whose view this build does not have yet: the panel's background.
-class EmptyPanelView final : public QWidget {
-public:
-    explicit EmptyPanelView(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(kEmptyViewSlot)));
-    }
-};
-
 }  // namespace
 
 CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView,
                                            QWidget* parent)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView),
-      column_(PanelButtonRow::Direction::Column, kColumnSpacing, kColumnPadding,
-              CVktEdt_ThemeManager::GetInstance()->GetNavPanelButtonSize()) {
+      column_(this, CVktEdt_ThemeManager::GetInstance()->GetNavPanelButtonSize()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
@@ -92,17 +80,20 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const PanelRow& row = kRows[i];
         panels_[i].command = row.command;
-        PanelButton& button = column_.Add(row.command, LoadLangString(row.tooltip), theme.GetNavPanelTabIcon(row.normal),
-                                          nullptr, theme.GetNavPanelTabIcon(row.checked));
-        button.enabled = row.available;
+        auto* button = new NavPanelButtonItem;
+        button->Init(QString(), LoadLangString(row.tooltip), QRect(), this, this, row.command);
+        button->SetImagePadding(kColumnPadding, kColumnPadding);
+        button->SetImages(theme.GetNavPanelTabIcon(row.normal), theme.GetNavPanelTabIcon(row.checked), nullptr);
+        button->SetBackgroundColors(kNoBackground, kNoBackground, kNoBackground);
+        column_.AddItem(button);
     }
-    column_.Layout(QPoint(0, kColumnTop));
+    column_.SetOrigin(QPoint(0, kColumnTop), true);
 
     Settings settings;
     int chosen = 0;
     if (settings.Read(setting::kNavPanelExpanded)) {
         const int stored = settings.Read(setting::kNavPanelCurrentButton);
-        if (const PanelButton* button = column_.Find(stored); button && button->visible && button->enabled)
+        if (const ToolbarButtonItem* button = column_.FindItem(stored); IsAvailable(button))
             chosen = stored;
     }
     if (chosen == 0)
@@ -155,6 +146,10 @@ CVktEdt_NavCatalogView* CVktEdt_NavPanelView::BookmarksView() const {
     return static_cast<CVktEdt_NavCatalogView*>(View(kBookmarks));
 }
 
+CVktEdt_NavAnnotListView* CVktEdt_NavPanelView::CommentsView() const {
+    return static_cast<CVktEdt_NavAnnotListView*>(View(kComments));
+}
+
 CVktEdt_NavAttachmentView* CVktEdt_NavPanelView::AttachmentsView() const {
     return static_cast<CVktEdt_NavAttachmentView*>(View(kAttachments));
 }
@@ -163,7 +158,7 @@ CVktEdt_LayerView* CVktEdt_NavPanelView::LayersView() const { return static_cast
 
 int CVktEdt_NavPanelView::FirstVisibleButton() const {
     for (const PanelRow& row : kRows) {
-        if (const PanelButton* button = column_.Find(row.command); button && button->visible && button->enabled)
+        if (IsAvailable(column_.FindItem(row.command)))
             return row.command;
     }
     return 0;
@@ -172,7 +167,7 @@ int CVktEdt_NavPanelView::FirstVisibleButton() const {
 void CVktEdt_NavPanelView::CreatePanelView(int id) {
     Panel* panel = FindPanel(id);
     const PanelRow* row = FindRow(id);
-    if (!panel || !row || panel->view || !row->available)
+    if (!panel || !row || panel->view)
         return;
     const QString title = LoadLangString(row->title);
     switch (id) {
@@ -188,6 +183,15 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
     case kBookmarks: {
         auto* header = new BookmarkPanelHeader(title, this);
         auto* view = new CVktEdt_NavCatalogView(document_, pageView_, this);
+        header->SetView(view);
+        view->SetHeader(header);
+        panel->header = header;
+        panel->view = view;
+        break;
+    }
+    case kComments: {
+        auto* header = new CommentPanelHeader(title, this);
+        auto* view = new CVktEdt_NavAnnotListView(document_, host_, pageView_, this);
         header->SetView(view);
         view->SetHeader(header);
         panel->header = header;
@@ -218,9 +222,7 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
         break;
     }
     default:
-        panel->header = new NavPanelContainer(title, this);
-        panel->view = new EmptyPanelView(this);
-        break;
+        return;
     }
     panel->header->hide();
     panel->view->hide();
@@ -269,10 +271,8 @@ bool CVktEdt_NavPanelView::OnCommand(int id) {
     const PanelRow* row = FindRow(id);
     if (!row)
         return false;
-    if (row->available) {
-        CreatePanelView(id);
-        SelectPanel(id);
-    }
+    CreatePanelView(id);
+    SelectPanel(id);
     return true;
 }
 
@@ -298,7 +298,7 @@ void CVktEdt_NavPanelView::SetExpanded(bool expand) {
     if (expand && current_ == 0) {
         // The panel shown last comes back.
         int pick = Settings().Read(setting::kNavPanelCurrentButton);
-        if (const PanelButton* button = column_.Find(pick); !button || !button->visible || !button->enabled)
+        if (!IsAvailable(column_.FindItem(pick)))
             pick = FirstVisibleButton();
         if (pick != 0) {
             SetCurrent(pick);
@@ -338,6 +338,23 @@ void CVktEdt_NavPanelView::RefreshAll() {
         thumbnails->ResetViewer();
     if (CVktEdt_NavCatalogView* bookmarks = BookmarksView())
         bookmarks->Reload();
+    if (CVktEdt_NavAnnotListView* comments = CommentsView())
+        comments->Reload();
+}
+
+void CVktEdt_NavPanelView::OnAnnotAdded(int page, IPDF_Annot* annotation) {
+    if (CVktEdt_NavAnnotListView* comments = CommentsView())
+        comments->AddAnnot(page, annotation);
+}
+
+void CVktEdt_NavPanelView::OnAnnotRemoved(int page, IPDF_Annot* annotation) {
+    if (CVktEdt_NavAnnotListView* comments = CommentsView())
+        comments->RemoveAnnot(page, annotation);
+}
+
+void CVktEdt_NavPanelView::OnAnnotChanged() {
+    if (CVktEdt_NavAnnotListView* comments = CommentsView())
+        comments->Refresh();
 }
 
 void CVktEdt_NavPanelView::ClickButton(int id) {
@@ -355,8 +372,8 @@ void CVktEdt_NavPanelView::ClickButton(int id) {
 bool CVktEdt_NavPanelView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (const PanelButton* button = column_.HitTest(help->pos()); button && !button->tooltip.isEmpty())
-            QToolTip::showText(help->globalPos(), button->tooltip, this, button->rect);
+        if (const ToolbarButtonItem* button = column_.HitTest(help->pos()); button && !button->Tooltip().isEmpty())
+            QToolTip::showText(help->globalPos(), button->Tooltip(), this, button->Rect());
         else
             QToolTip::hideText();
         return true;
@@ -368,7 +385,9 @@ void CVktEdt_NavPanelView::paintEvent(QPaintEvent*) {
     const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(theme.Color(kBackgroundSlot)));
-    column_.Paint(painter, theme.Color(kHotSlot), theme.Color(kCheckedSlot));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    column_.Paint(painter);
     const QColor line = QColor::fromRgba(theme.Color(kLineSlot));
     painter.fillRect(QRect(ColumnWidth(), 0, 1, height()), line);
     if (expanded_)
@@ -376,7 +395,7 @@ void CVktEdt_NavPanelView::paintEvent(QPaintEvent*) {
 }
 
 void CVktEdt_NavPanelView::resizeEvent(QResizeEvent*) {
-    column_.Layout(QPoint(0, kColumnTop));
+    column_.SetOrigin(QPoint(0, kColumnTop), true);
     column_.CentreHorizontally(0, ColumnWidth());
     PlacePanels();
 }
@@ -386,8 +405,8 @@ void CVktEdt_NavPanelView::mousePressEvent(QMouseEvent* event) {
         return;
     const QPoint point = event->position().toPoint();
     pressed_ = 0;
-    if (const PanelButton* button = column_.HitTest(point); button && button->enabled) {
-        pressed_ = button->command;
+    if (const ToolbarButtonItem* button = column_.HitTest(point); button && !button->IsDisabled()) {
+        pressed_ = button->CommandId();
         return;
     }
     if (point.x() >= width() - kGripWidth - 2 && expanded_) {
@@ -415,10 +434,10 @@ void CVktEdt_NavPanelView::mouseReleaseEvent(QMouseEvent* event) {
         dragging_ = false;
         return;
     }
-    const PanelButton* button = column_.HitTest(event->position().toPoint());
+    const ToolbarButtonItem* button = column_.HitTest(event->position().toPoint());
     const int pressed = pressed_;
     pressed_ = 0;
-    if (button && button->enabled && button->command == pressed)
+    if (button && !button->IsDisabled() && button->CommandId() == pressed)
         ClickButton(pressed);
 }
 

@@ -15,10 +15,12 @@
 #include <array>
 #include <memory>
 
-#include "panels/navpanel/PanelButtonRow.h"
+#include "panels/navpanel/NavPanelButtonGroup.h"
 
 class AppHostCore;
 class CVktEdt_LayerView;
+class CVktEdt_NavAnnotListView;
+class IPDF_Annot;
 class CVktEdt_NavAttachmentView;
 class CVktEdt_NavCatalogView;
 class CVktEdt_NavPageThumbnView;
@@ -58,10 +60,15 @@ public:
     int AddBookmarkAt(int page, const QString& title, float x, float y, float zoom);
     // After the document was saved or reloaded: the views read it again.
     void RefreshAll();
+    // The page view's annotation events, for the comment list: an annotation came onto a
+    // page, is about to leave it, or some annotation changed.
+    void OnAnnotAdded(int page, IPDF_Annot* annotation);
+    void OnAnnotRemoved(int page, IPDF_Annot* annotation);
+    void OnAnnotChanged();
 
     // The checked column button; 0 when none.
     int CurrentButton() const { return current_; }
-    const PanelButtonRow& Column() const { return column_; }
+    const NavPanelButtonGroup& Column() const { return column_; }
     // The width of the button column with its separator.
     int ColumnWidth() const;
     // The header and view of a built-in panel; null until it was first shown.
@@ -69,6 +76,7 @@ public:
     QWidget* View(int id) const;
     CVktEdt_NavPageThumbnView* ThumbnailsView() const;
     CVktEdt_NavCatalogView* BookmarksView() const;
+    CVktEdt_NavAnnotListView* CommentsView() const;
     CVktEdt_LayerView* LayersView() const;
     CVktEdt_NavAttachmentView* AttachmentsView() const;
 
@@ -103,7 +111,7 @@ private:
     iVktEdt_Document* document_;
     AppHostCore& host_;
     CVktEdt_PDFView* pageView_;
-    PanelButtonRow column_;
+    NavPanelButtonGroup column_;
     std::array<Panel, 6> panels_;
     int current_ = 0;
     int pressed_ = 0;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "shell/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
@@ -34,16 +35,31 @@ void NavPanelContainer::SetRow(std::unique_ptr<PanelButtonRow> row) {
     LayoutRow(width());
 }
 
+void NavPanelContainer::MakeRow(std::span<const RowButton> buttons, const IconLookup& icon) {
+    auto row = std::make_unique<PanelButtonRow>(kRowSpacing, kRowPadding, kRowButtonSide);
+    for (const RowButton& entry : buttons) {
+        PanelButton& button = row->Add(entry.command, LoadLangString(entry.tooltip), icon(entry.normal),
+                                       entry.hover ? icon(entry.hover) : nullptr);
+        button.hasMenu = entry.command == kOptionsCommand;
+    }
+    SetRow(std::move(row));
+}
+
+void NavPanelContainer::SetRowTop(int top) {
+    rowTop_ = top;
+    LayoutRow(width());
+}
+
 void NavPanelContainer::LayoutRow(int width) {
     if (row_)
-        row_->Layout(QPoint(kTitleLeft, kRowTop), width - 2 * kTitleLeft);
+        row_->Layout(QPoint(kTitleLeft, rowTop_), width - 2 * kTitleLeft);
 }
 
 int NavPanelContainer::MeasureTitle(int width) {
     if (!row_)
         return kTitleOnlyBottom + kRowBottomMargin;
     LayoutRow(width);
-    return kRowTop + row_->Bounds().height() + kRowBottomMargin;
+    return rowTop_ + row_->Bounds().height() + kRowBottomMargin;
 }
 
 bool NavPanelContainer::event(QEvent* event) {

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "panels/navpanel/PanelButtonRow.h"
 
@@ -21,6 +23,23 @@ public:
     static constexpr int kTitleOnlyBottom = 40;
     static constexpr int kRowTop = 67;
     static constexpr int kRowBottomMargin = 12;
+    // The tool buttons of a header row.
+    static constexpr int kRowSpacing = 4;
+    static constexpr int kRowPadding = 4;
+    static constexpr int kRowButtonSide = 32;
+    // The button that opens the header's menu, in every header that has one.
+    static constexpr int kOptionsCommand = 34324;
+
+    // One tool button of a header row: its command, the string number of its tooltip and its
+    // normal and hover pictures (numbers in the header's icon set; hover 0: none).
+    struct RowButton {
+        int command;
+        unsigned tooltip;
+        int normal;
+        int hover;
+    };
+    // The picture of a number in the header's icon set.
+    using IconLookup = std::function<const QImage*(int)>;
 
     NavPanelContainer(const QString& title, QWidget* parent);
     ~NavPanelContainer() override;
@@ -36,6 +55,12 @@ public:
 protected:
     // Headers with tool buttons make their row here, before the first layout.
     void SetRow(std::unique_ptr<PanelButtonRow> row);
+    // Makes the row of these buttons in the header's metrics; the Options button gets the
+    // drop-down of the header's menu.
+    void MakeRow(std::span<const RowButton> buttons, const IconLookup& icon);
+    // Where the row starts; below the title unless the header puts something between.
+    void SetRowTop(int top);
+    int RowTop() const { return rowTop_; }
     // A button's (or its menu's) command.
     virtual void OnCommand(int) {}
     // Fills the drop-down of a button with a menu.
@@ -55,5 +80,6 @@ private:
 
     QString title_;
     std::unique_ptr<PanelButtonRow> row_;
+    int rowTop_ = kRowTop;
     int pressedCommand_ = 0;
 };

@@ -14,17 +14,15 @@ constexpr int kMenuMarkerWidth = 8;
 
 }  // namespace
 
-PanelButtonRow::PanelButtonRow(Direction direction, int spacing, int padding, int minimumSide)
-    : direction_(direction), spacing_(spacing), padding_(padding), minimumSide_(minimumSide) {}
+PanelButtonRow::PanelButtonRow(int spacing, int padding, int minimumSide)
+    : spacing_(spacing), padding_(padding), minimumSide_(minimumSide) {}
 
-PanelButton& PanelButtonRow::Add(int command, const QString& tooltip, const QImage* normal, const QImage* hover,
-                                 const QImage* checkedImage) {
+PanelButton& PanelButtonRow::Add(int command, const QString& tooltip, const QImage* normal, const QImage* hover) {
     PanelButton button;
     button.command = command;
     button.tooltip = tooltip;
     button.normal = normal;
     button.hover = hover;
-    button.checkedImage = checkedImage;
     buttons_.push_back(button);
     return buttons_.back();
 }
@@ -46,11 +44,6 @@ void PanelButtonRow::Layout(QPoint origin, int wrapWidth) {
             continue;
         }
         const QSize size = ButtonSize(button);
-        if (direction_ == Direction::Column) {
-            button.rect = QRect(QPoint(x, y), size);
-            y += size.height() + spacing_;
-            continue;
-        }
         if (wrapWidth > 0 && x > origin.x() && x + size.width() > origin.x() + wrapWidth) {
             x = origin.x();
             y += lineExtent + spacing_;
@@ -69,13 +62,6 @@ QRect PanelButtonRow::Bounds() const {
             bounds |= button.rect;
     }
     return bounds;
-}
-
-void PanelButtonRow::CentreHorizontally(int left, int right) {
-    for (PanelButton& button : buttons_) {
-        if (button.visible)
-            button.rect.moveLeft(left + (right - left - button.rect.width()) / 2);
-    }
 }
 
 PanelButton* PanelButtonRow::Find(int command) {
@@ -147,9 +133,7 @@ void PanelButtonRow::Paint(QPainter& painter, uint32_t hotFill, uint32_t checked
         else if (button.hot && button.enabled)
             DrawRoundRect(painter, button.rect, kCornerDiameter, 1, hotFill, true, hotFill);
         const QImage* image = button.normal;
-        if (button.checked && button.checkedImage)
-            image = button.checkedImage;
-        else if (button.hot && button.enabled && button.hover)
+        if (!button.checked && button.hot && button.enabled && button.hover)
             image = button.hover;
         if (!image || image->isNull())
             continue;

@@ -1,7 +1,6 @@
-// PanelButtonRow: the windowless icon buttons of the navigation panel, as a column (the panel
-// switcher) or as a wrapping row (the tool buttons of a panel header). The owning window lays
-// the buttons out, paints them and passes them its mouse: the row only keeps their places and
-// states. Buttons are addressed by their command ids.
+// PanelButtonRow: the windowless icon buttons of a navigation panel header, as a wrapping row.
+// The owning window lays the buttons out, paints them and passes them its mouse: the row only
+// keeps their places and states. Buttons are addressed by their command ids.
 #pragma once
 
 #include <QImage>
@@ -19,7 +18,6 @@ struct PanelButton {
     QString tooltip;
     const QImage* normal = nullptr;   // owned by the theme
     const QImage* hover = nullptr;    // shown while hot; null: the normal image
-    const QImage* checkedImage = nullptr;  // shown while checked; null: the normal image
     bool hasMenu = false;             // shows a drop-down marker and opens a menu on click
     QRect rect;
     bool visible = true;
@@ -30,19 +28,14 @@ struct PanelButton {
 
 class PanelButtonRow {
 public:
-    enum class Direction { Column, Row };
-
     // padding: space around the image inside a button; minimumSide: the smallest button side.
-    PanelButtonRow(Direction direction, int spacing, int padding, int minimumSide);
+    PanelButtonRow(int spacing, int padding, int minimumSide);
 
-    PanelButton& Add(int command, const QString& tooltip, const QImage* normal, const QImage* hover = nullptr,
-                     const QImage* checkedImage = nullptr);
-    // Places the visible buttons from the origin; a row wraps at the limit (0: never).
+    PanelButton& Add(int command, const QString& tooltip, const QImage* normal, const QImage* hover = nullptr);
+    // Places the visible buttons from the origin, wrapping at the limit (0: never).
     void Layout(QPoint origin, int wrapWidth = 0);
     // The union of the visible buttons; empty when none is laid out.
     QRect Bounds() const;
-    // Moves every button horizontally so that it is centred between left and right.
-    void CentreHorizontally(int left, int right);
 
     PanelButton* Find(int command);
     const PanelButton* Find(int command) const;
@@ -66,7 +59,6 @@ public:
 private:
     QSize ButtonSize(const PanelButton& button) const;
 
-    Direction direction_;
     int spacing_;
     int padding_;
     int minimumSide_;

@@ -3,25 +3,17 @@
 #include "panels/search/CVktEdt_NavSearchingView.h"
 #include "panels/search/ProgramDocuments.h"
 #include "panels/search/SearchPanelIds.h"
-#include "shell/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
 
 using namespace search_panel;
 
 namespace {
 
-constexpr int kButtonSpacing = 4;
-constexpr int kButtonPadding = 4;
-constexpr int kButtonSide = 32;
-
-struct Tab {
-    int command;  // also the number of its tooltip
-    int image;    // of the search panel's icon set, from 1
-};
-constexpr Tab kTabs[] = {
-    {kCmdNormalSearch, 1},
-    {kCmdSearchReplace, 2},
-    {kCmdAdvancedSearch, 3},
+// Each tab's command is also the number of its tooltip; pictures of the search icon set.
+constexpr NavPanelContainer::RowButton kTabs[] = {
+    {kCmdNormalSearch, kCmdNormalSearch, 1, 0},
+    {kCmdSearchReplace, kCmdSearchReplace, 2, 0},
+    {kCmdAdvancedSearch, kCmdAdvancedSearch, 3, 0},
 };
 
 }  // namespace
@@ -30,12 +22,8 @@ SearchPanelHeader::SearchPanelHeader(const QString& title, iVktEdt_AppHost& host
     : NavPanelContainer(title, parent), host_(host), openDocuments_(ProgramDocuments) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     theme.LoadSearchPanelIcons();
-    auto row = std::make_unique<PanelButtonRow>(PanelButtonRow::Direction::Row, kButtonSpacing, kButtonPadding,
-                                                kButtonSide);
-    for (const Tab& tab : kTabs)
-        row->Add(tab.command, LoadLangString(static_cast<unsigned>(tab.command)), theme.GetSearchPanelIcon(tab.image));
-    row->CheckOnly(kCmdNormalSearch);
-    SetRow(std::move(row));
+    MakeRow(kTabs, [&theme](int n) { return theme.GetSearchPanelIcon(n); });
+    Row()->CheckOnly(kCmdNormalSearch);
 }
 
 SearchPanelHeader::~SearchPanelHeader() { delete advanced_.data(); }

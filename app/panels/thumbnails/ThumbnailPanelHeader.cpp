@@ -3,7 +3,6 @@
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_MenuItem.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
@@ -12,18 +11,8 @@ using namespace thumbnail_commands;
 
 namespace {
 
-constexpr int kButtonSpacing = 4;
-constexpr int kButtonPadding = 4;
-constexpr int kButtonSide = 32;
-
-struct HeaderButton {
-    int command;
-    unsigned tooltip;
-    int normal;  // images of the thumbnails icon set, from 1
-    int hover;
-};
-
-constexpr HeaderButton kButtons[] = {
+// Pictures of the thumbnails icon set.
+constexpr NavPanelContainer::RowButton kButtons[] = {
     {kOptions, strings::kPanelOptions, 1, 0},
     {kZoomIn, strings::kEnlargeThumbnails, 2, 3},
     {kZoomOut, strings::kReduceThumbnails, 4, 5},
@@ -51,14 +40,7 @@ void FillThumbnailPageMenu(CVktEdt_PopupMenu& menu) {
 ThumbnailPanelHeader::ThumbnailPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     theme.LoadThumbnailPanelIcons();
-    auto row = std::make_unique<PanelButtonRow>(PanelButtonRow::Direction::Row, kButtonSpacing, kButtonPadding,
-                                                kButtonSide);
-    for (const HeaderButton& entry : kButtons) {
-        PanelButton& button = row->Add(entry.command, LoadLangString(entry.tooltip), theme.GetThumbnailPanelIcon(entry.normal),
-                                       entry.hover ? theme.GetThumbnailPanelIcon(entry.hover) : nullptr);
-        button.hasMenu = entry.command == kOptions;
-    }
-    SetRow(std::move(row));
+    MakeRow(kButtons, [&theme](int n) { return theme.GetThumbnailPanelIcon(n); });
 }
 
 void ThumbnailPanelHeader::EnableItemButtons(int enable) {

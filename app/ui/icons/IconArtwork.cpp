@@ -160,6 +160,10 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"empty-layers",
      "box 120 120\nf 1A7479FF O60 64 50\nf FFFFFF M60 30 L96 50 L60 70 L24 50 Z\ns B4B4B4 3 M60 30 L96 50 L60 70 L24 50 Z\n"
      "s D7D7D7 3 M24 62 L60 82 L96 62 M24 74 L60 94 L96 74"},
+    // The comment list without comments: an empty speech bubble on a soft disc.
+    {"empty-comments",
+     "box 120 120\nf 1A7479FF O60 64 50\nf FFFFFF M28 32 L92 32 L92 78 L54 78 L40 92 L40 78 L28 78 Z\n"
+     "s B4B4B4 3 M28 32 L92 32 L92 78 L54 78 L40 92 L40 78 L28 78 Z\ns D7D7D7 3 M40 48 L80 48 M40 62 L70 62"},
     // The destination prompt: a bookmark over a page, pointing at a place on it.
     {"destination",
      "box 40 40\nf FFFFFF R8 4 24 32 2\ns B4B4B4 1.5 R8 4 24 32 2\nf 7479FF M22 2 L34 2 L34 20 L28 15 L22 20 Z\n"
@@ -216,9 +220,9 @@ const std::map<int, std::string>& Resources() {
         {kQuickActions, Document({"save", "save@muted", "print", "mail", "undo", "undo@muted", "redo", "redo@muted"})},
         {kDropDownArrow, Document({"dropdown"})},
         {kToolPaneSeparator, Document({"separator"})},
-        {kNavPanelTabs, Document({"thumbnails", "thumbnails@accent", "bookmark", "bookmark@accent", "comment",
-                                  "comment@accent", "attachment", "attachment@accent", "search", "search@accent",
-                                  "layers", "layers@accent"})},
+        {kNavPanelTabs, Document({"thumbnails", "thumbnails@white", "bookmark", "bookmark@white", "comment",
+                                  "comment@white", "attachment", "attachment@white", "search", "search@white",
+                                  "layers", "layers@white"})},
         {kThumbnailPanel, Document({"options", "zoom-in", "zoom-in@accent", "zoom-out", "zoom-out@accent",
                                     "rotate-left", "rotate-left@accent", "rotate-right", "rotate-right@accent", "trash",
                                     "trash@accent"})},
@@ -271,6 +275,7 @@ const std::map<int, std::string>& Resources() {
         {kShapeMenu, Document({"line", "arrow", "rectangle", "ellipse", "polygon", "polyline", "ink", "eraser"})},
         {kTextAndMeasureMenu, Document({"text", "text-box", "callout", "distance", "perimeter", "area", "stamp",
                                         "media"})},
+        {kCommentsEmpty, Document({"empty-comments"})},
         {kLayersEmpty, Document({"empty-layers"})},
         {kCommentList, Document({"chevron-down", "chevron-right", "close"})},
         {kTextSelectionBar, Document({"highlight", "underline", "strikeout", "note", "link", "bookmark", "copy"})},

@@ -39,6 +39,7 @@ inline constexpr int kViewMenu = 695;
 inline constexpr int kTextMarkupMenu = 696;
 inline constexpr int kShapeMenu = 697;
 inline constexpr int kTextAndMeasureMenu = 698;
+inline constexpr int kCommentsEmpty = 699;
 inline constexpr int kLayersEmpty = 700;
 inline constexpr int kCommentList = 703;
 inline constexpr int kTextSelectionBar = 704;

@@ -38,9 +38,9 @@ protected:
     }
 
     void ClickColumnButton(int id) {
-        const PanelButton* button = panel_->Column().Find(id);
+        const ToolbarButtonItem* button = panel_->Column().FindItem(id);
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(panel_, Qt::LeftButton, Qt::NoModifier, button->rect.center());
+        QTest::mouseClick(panel_, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
     }
 
     std::unique_ptr<panel_test::OpenWindow> window_;
@@ -77,10 +77,31 @@ TEST_F(NavPanelTest, SwitchingPanelsShowsOneAndRemembersIt) {
     EXPECT_TRUE(panel_->View(kLayers)->isVisible());
     EXPECT_FALSE(panel_->View(kThumbnails)->isVisible());
     EXPECT_EQ(Settings().Read(setting::kNavPanelCurrentButton), kLayers);
-    // Panels whose feature is not here yet cannot be chosen.
+    // Every built-in panel can be chosen.
     ClickColumnButton(kComments);
-    EXPECT_EQ(panel_->CurrentButton(), kLayers);
-    EXPECT_EQ(panel_->View(kComments), nullptr);
+    EXPECT_EQ(panel_->CurrentButton(), kComments);
+    ASSERT_NE(panel_->View(kComments), nullptr);
+    EXPECT_TRUE(panel_->View(kComments)->isVisible());
+    EXPECT_TRUE(panel_->Header(kComments)->isVisible());
+    EXPECT_FALSE(panel_->View(kLayers)->isVisible());
+}
+
+TEST_F(NavPanelTest, TheCheckedButtonShowsItsPictureInWhiteOnTheAccent) {
+    for (const int id : {kThumbnails, kBookmarks, kComments, kAttachments, kSearch, kLayers}) {
+        if (id != panel_->CurrentButton())
+            ClickColumnButton(id);
+        ASSERT_EQ(panel_->CurrentButton(), id);
+        const QImage shown = panel_->grab().toImage();
+        const QRect button = panel_->Column().FindItem(id)->Rect();
+        int white = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                white += pixel.red() > 245 && pixel.green() > 245 && pixel.blue() > 245;
+            }
+        }
+        EXPECT_GT(white, 10) << id;
+    }
 }
 
 TEST_F(NavPanelTest, DraggingTheGripSetsTheWidthAndNarrowCollapses) {

@@ -1,0 +1,336 @@
+#include "panels/comments/CVktEdt_NavAnnotListView.h"
+
+#include <QFontMetrics>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "panels/comments/CommentPanelHeader.h"
+#include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "ui/ThemeManager.h"
+#include "ui/icons/IconResources.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+
+namespace {
+
+constexpr int kFontPixels = 16;
+// What an empty text measures as: one line.
+constexpr char kOneLine[] = "Abcqy";
+
+}  // namespace
+
+CVktEdt_NavAnnotListView::CVktEdt_NavAnnotListView(iVktEdt_Document* document, AppHostCore& host,
+                                                   CVktEdt_PDFView* pageView, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), pageView_(pageView) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    const QString face = CVktEdt_ThemeManager::GetInstance()->FaceName();
+    normalFont_ = QFont(face);
+    normalFont_.setPixelSize(kFontPixels);
+    boldFont_ = normalFont_;
+    boldFont_.setBold(true);
+    host_.AddPageOpListener(this);
+}
+
+CVktEdt_NavAnnotListView::~CVktEdt_NavAnnotListView() { host_.RemovePageOpListener(this); }
+
+// ---- Pages and cards
+
+PageViewItem* CVktEdt_NavAnnotListView::PageItemOf(int page) const {
+    if (!document_ || page < 0 || page >= document_->GetPageCount())
+        return nullptr;
+    if (pageView_)
+        return pageView_->GetPageItem(page);
+    return dynamic_cast<PageViewItem*>(document_->GetPageObject(page));
+}
+
+IPDF_AnnotList* CVktEdt_NavAnnotListView::AnnotListOf(int page) const {
+    PageViewItem* item = PageItemOf(page);
+    IPDF_Page* engine = item ? item->GetPage() : nullptr;
+    return engine ? engine->GetAnnotList() : nullptr;
+}
+
+std::unique_ptr<CommentCard> CVktEdt_NavAnnotListView::MakeCard(IPDF_Annot* annotation) const {
+    auto card = std::make_unique<CommentCard>();
+    card->annotation = annotation;
+    if (const int image = CommentTypeImage(annotation))
+        card->typeImage = CVktEdt_ThemeManager::GetInstance()->GetPanelAnnotationToolIcon(image);
+    return card;
+}
+
+std::unique_ptr<CommentPageGroup> CVktEdt_NavAnnotListView::MakeGroup(int page) const {
+    const std::vector<IPDF_Annot*> listed = ListedAnnotations(AnnotListOf(page));
+    if (listed.empty())
+        return nullptr;
+    auto group = std::make_unique<CommentPageGroup>();
+    group->page = page;
+    for (IPDF_Annot* annotation : listed)
+        group->cards.push_back(MakeCard(annotation));
+    return group;
+}
+
+void CVktEdt_NavAnnotListView::AddPageGroup(int page) {
+    // A page that got its group early (an annotation added while the list was filling) keeps
+    // that one.
+    const auto later = std::find_if(groups_.begin(), groups_.end(), [page](const auto& g) { return g->page >= page; });
+    if (later != groups_.end() && (*later)->page == page)
+        return;
+    if (std::unique_ptr<CommentPageGroup> group = MakeGroup(page))
+        groups_.insert(later, std::move(group));
+}
+
+void CVktEdt_NavAnnotListView::LoadAll() {
+    const int count = document_ ? document_->GetPageCount() : 0;
+    for (int page = 0; page < count; ++page)
+        AddPageGroup(page);
+}
+
+void CVktEdt_NavAnnotListView::FreeGroups() {
+    hovered_ = selected_ = nullptr;
+    groups_.clear();
+}
+
+void CVktEdt_NavAnnotListView::EnableHeaderButtons() {
+    if (header_)
+        header_->EnableItemButtons(groups_.empty() ? 0 : 1);
+}
+
+// ---- Filling and following the document
+
+void CVktEdt_NavAnnotListView::OnInitialUpdate() {
+    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    theme.LoadCommentListIcons();
+    theme.LoadPanelAnnotationToolIcons();
+    if (picture_.isNull()) {
+        const int side = theme.GetNavPanelEmptyPictureSize();
+        picture_ = theme.RenderPdfResourcePage(icon_resource::kCommentsEmpty, 0, side, side);
+    }
+    if (!groups_.empty() || loadStarted_)
+        return;
+    loadStarted_ = true;
+    nextPage_ = 0;
+    loadTimer_.start(0, this);
+}
+
+void CVktEdt_NavAnnotListView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != loadTimer_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (!document_ || nextPage_ >= document_->GetPageCount()) {
+        loadTimer_.stop();
+        return;
+    }
+    AddPageGroup(nextPage_++);
+    Relayout();
+    EnableHeaderButtons();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::Rebuild() {
+    if (rebuilding_)
+        return;
+    rebuilding_ = true;
+    FreeGroups();
+    LoadAll();
+    // Every page is read now: a load that was under way has nothing left to do.
+    loadTimer_.stop();
+    EnableHeaderButtons();
+    rebuilding_ = false;
+    if (searching_)
+        Search(searchText_);
+}
+
+void CVktEdt_NavAnnotListView::Reload() {
+    loadStarted_ = true;
+    Rebuild();
+    Relayout();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::Clear() {
+    loadTimer_.stop();
+    loadStarted_ = false;
+    nextPage_ = -1;
+    FreeGroups();
+    Search(QString());
+    if (header_)
+        header_->SearchBox()->clear();
+    EnableHeaderButtons();
+    update();
+    // A list on screen fills again at once; a hidden one when it is shown next.
+    if (isVisible())
+        OnInitialUpdate();
+}
+
+void CVktEdt_NavAnnotListView::ClearFor(iVktEdt_Document* document) {
+    if (document == document_)
+        Clear();
+}
+
+void CVktEdt_NavAnnotListView::RebuildFor(iVktEdt_Document* document) {
+    if (document != document_)
+        return;
+    Rebuild();
+    Relayout();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::AddAnnot(int page, IPDF_Annot* annotation) {
+    if (page < 0 || !IsListedAnnotation(annotation))
+        return;
+    const auto found = std::find_if(groups_.begin(), groups_.end(), [page](const auto& g) { return g->page == page; });
+    if (found == groups_.end()) {
+        AddPageGroup(page);
+    } else if (!(*found)->FindCard(annotation)) {
+        (*found)->cards.push_back(MakeCard(annotation));
+    }
+    Relayout();
+    EnableHeaderButtons();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::RemoveAnnot(int page, IPDF_Annot* annotation) {
+    RemoveCard(page, annotation);
+    EnableHeaderButtons();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::Refresh() {
+    Relayout();
+    LayoutFound();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::ForgetCardReferences(const CommentCard* card) {
+    for (CommentCard** reference : {&hovered_, &selected_, &foundHovered_, &foundSelected_}) {
+        if (*reference == card)
+            *reference = nullptr;
+    }
+}
+
+void CVktEdt_NavAnnotListView::RemoveCard(int page, IPDF_Annot* annotation) {
+    const auto copy = std::find_if(found_.begin(), found_.end(), [annotation](const auto& c) { return c->annotation == annotation; });
+    if (copy != found_.end()) {
+        ForgetCardReferences(copy->get());
+        found_.erase(copy);
+        LayoutFound();
+    }
+    for (auto group = groups_.begin(); group != groups_.end(); ++group) {
+        if ((*group)->page != page && page >= 0)
+            continue;
+        auto& cards = (*group)->cards;
+        const auto card = std::find_if(cards.begin(), cards.end(), [annotation](const auto& c) { return c->annotation == annotation; });
+        if (card == cards.end())
+            continue;
+        ForgetCardReferences(card->get());
+        cards.erase(card);
+        if (cards.empty())
+            groups_.erase(group);
+        break;
+    }
+    Relayout();
+}
+
+// ---- Search and groups
+
+void CVktEdt_NavAnnotListView::Search(const QString& text) {
+    searchText_ = text;
+    found_.clear();
+    foundHovered_ = foundSelected_ = nullptr;
+    foundOffset_ = 0;
+    searching_ = !text.isEmpty();
+    for (const auto& group : groups_) {
+        for (const auto& card : group->cards) {
+            if (!CommentMatches(card->annotation, text))
+                continue;
+            found_.push_back(MakeCard(card->annotation));
+            found_.back()->page = group->page;
+        }
+    }
+    LayoutFound();
+    update();
+}
+
+void CVktEdt_NavAnnotListView::ClearSearch() {
+    hovered_ = selected_ = nullptr;
+    for (const auto& group : groups_) {
+        for (const auto& card : group->cards)
+            card->hovered = card->selected = card->deleteShown = card->deleteHot = false;
+    }
+    Search(QString());
+}
+
+void CVktEdt_NavAnnotListView::ExpandAll(bool expand) {
+    for (const auto& group : groups_)
+        group->expanded = expand;
+    Relayout();
+    update();
+}
+
+// ---- Layout
+
+int CVktEdt_NavAnnotListView::CardHeight(IPDF_Annot* annotation, int width) const {
+    QString text = CommentText(annotation);
+    if (text.isEmpty())
+        text = QString::fromLatin1(kOneLine);
+    const QFontMetrics metrics(normalFont_);
+    const QRect measured = metrics.boundingRect(QRect(kCardInset, 0, std::max(width - kCardInset, 1), 1),
+                                                Qt::TextWordWrap, text);
+    return measured.height() + kCardExtra;
+}
+
+void CVktEdt_NavAnnotListView::Relayout() {
+    if (!rebuilding_) {
+        for (const auto& group : groups_) {
+            IPDF_AnnotList* list = AnnotListOf(group->page);
+            if (!list)
+                continue;
+            const bool missing = list->GetCount() == 0 ||
+                                 std::any_of(group->cards.begin(), group->cards.end(), [list](const auto& card) {
+                                     return list->IndexOf(card->annotation) < 0;
+                                 });
+            if (missing) {
+                Rebuild();
+                break;
+            }
+        }
+    }
+    int y = kListTop;
+    for (const auto& group : groups_) {
+        group->width = width() - 2 * kGroupLeft;
+        int cardTop = y + CommentPageGroup::kHeaderHeight;
+        int bottom = y + CommentPageGroup::kHeaderHeight - 1;
+        for (const auto& card : group->cards) {
+            card->rect = QRect(kGroupLeft, cardTop, group->width, CardHeight(card->annotation, group->width));
+            bottom = card->rect.bottom();
+            cardTop = bottom + 2;
+        }
+        group->rect = QRect(QPoint(kGroupLeft, y), QPoint(kGroupLeft + group->width - 1, bottom));
+        y = group->EffectiveBottom() + 2;
+    }
+}
+
+void CVktEdt_NavAnnotListView::LayoutFound() {
+    int y = kListTop;
+    const int cardWidth = width() - 2 * kGroupLeft;
+    for (const auto& card : found_) {
+        card->rect = QRect(kGroupLeft, y, cardWidth, CardHeight(card->annotation, cardWidth));
+        y = card->rect.bottom() + 2;
+    }
+}
+
+void CVktEdt_NavAnnotListView::resizeEvent(QResizeEvent*) {
+    if (width() <= 0 || height() <= 0)
+        return;
+    Relayout();
+    LayoutFound();
+}
+
+void CVktEdt_NavAnnotListView::showEvent(QShowEvent*) { OnInitialUpdate(); }

@@ -1,0 +1,186 @@
+// CVktEdt_NavAnnotListView: the Comments panel's view. It lists the annotations of the document
+// as cards grouped by page: a page header with a chevron that collapses the group, then one
+// card per annotation with its type picture, author and date, its text and, under the
+// pointer, a delete button. A click on a card selects the annotation and shows it in the page
+// view. The list fills itself one page per timer tick the first time it is shown, follows
+// the annotations the page view adds, removes and changes, empties itself when pages of its
+// document are inserted, deleted, replaced or moved (and fills again when shown next) and
+// rebuilds itself when a page of its document is rotated or resized. It scrolls with the
+// wheel and the keys. UI thread only.
+#pragma once
+
+#include <QBasicTimer>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "panels/comments/CommentCards.h"
+#include "shell/host/iVktEdt_Listeners.h"
+
+class AppHostCore;
+class CVktEdt_PDFView;
+class CommentPanelHeader;
+class IPDF_Annot;
+class IPDF_AnnotList;
+class PageViewItem;
+class iVktEdt_Document;
+
+class CVktEdt_NavAnnotListView : public QWidget, public iVktEdt_PageOpListener {
+    Q_OBJECT
+public:
+    static constexpr int kGroupLeft = 6;
+    static constexpr int kListTop = 12;
+    static constexpr int kCardInset = 12;
+    static constexpr int kTextTop = 48;
+    static constexpr int kCardExtra = 48 + 25;
+    static constexpr int kDeleteBoxHeight = 24;
+    static constexpr int kPictureTop = 24;
+    static constexpr int kLineStep = 10;
+
+    // The document, the host and the page view must outlive the view; the page view may be
+    // null. Registers the view as a page-operation listener of the host.
+    CVktEdt_NavAnnotListView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView,
+                             QWidget* parent);
+    ~CVktEdt_NavAnnotListView() override;
+
+    void SetHeader(CommentPanelHeader* header) { header_ = header; }
+
+    // Starts filling the list, one page per timer tick, unless it holds cards or is filling.
+    void OnInitialUpdate();
+    // An annotation came onto a page.
+    void AddAnnot(int page, IPDF_Annot* annotation);
+    // An annotation is about to leave its page.
+    void RemoveAnnot(int page, IPDF_Annot* annotation);
+    // Some annotation's contents changed: the cards are measured again.
+    void Refresh();
+    // Reads every page again at once (after the document was saved or reloaded).
+    void Reload();
+    // Empties the list and stops filling it; it fills again when shown next.
+    void Clear();
+    // Shows only the cards whose text holds the search text; an empty text shows all.
+    void Search(const QString& text);
+    void ClearSearch();
+    void ExpandAll(bool expand);
+
+    int GroupCount() const { return static_cast<int>(groups_.size()); }
+    const CommentPageGroup& Group(int index) const { return *groups_.at(static_cast<std::size_t>(index)); }
+    // The cards of the search result, in page order; empty without a search.
+    const std::vector<std::unique_ptr<CommentCard>>& FoundCards() const { return found_; }
+    bool IsSearching() const { return searching_; }
+    bool IsLoading() const { return loadTimer_.isActive(); }
+    int Offset() const { return searching_ ? foundOffset_ : offset_; }
+    const CommentCard* SelectedCard() const { return searching_ ? foundSelected_ : selected_; }
+    // The card's delete button and a group's chevron box, in client coordinates.
+    QRect DeleteBoxRect(const CommentCard& card) const;
+    QRect ChevronRect(const CommentPageGroup& group) const;
+    // Where the empty list shows its picture and its text.
+    QRect PictureRect() const;
+    QRect EmptyTextRect() const;
+
+    // iVktEdt_PageOpListener
+    void OnBeforeInsertPages(iVktEdt_Document*, int, int) override {}
+    void OnAfterInsertPages(iVktEdt_Document* document, int, int) override { ClearFor(document); }
+    void OnBeforeDeletePages(iVktEdt_Document*, int, int) override {}
+    void OnAfterDeletePages(iVktEdt_Document* document, int, int) override { ClearFor(document); }
+    void OnBeforeReplacePages(iVktEdt_Document*, int, IPDF_Document*, const PageIndexArray&) override {}
+    void OnAfterReplacePages(iVktEdt_Document* document, int, IPDF_Document*, const PageIndexArray&) override {
+        ClearFor(document);
+    }
+    void OnBeforeMovePage(iVktEdt_Document*, int, int) override {}
+    void OnAfterMovePage(iVktEdt_Document* document, int, int) override { ClearFor(document); }
+    void OnBeforeRotatePage(iVktEdt_Document*, int, int) override {}
+    void OnAfterRotatePage(iVktEdt_Document* document, int, int) override { RebuildFor(document); }
+    void OnBeforeSetPageBoxes(iVktEdt_Document*, int, const PageRect*, const PageRect*) override {}
+    void OnAfterSetPageBoxes(iVktEdt_Document* document, int, const PageRect*, const PageRect*) override {
+        RebuildFor(document);
+    }
+    void OnBeforeExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
+    void OnAfterExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {}
+    void OnListenerPageEvent(iVktEdt_Document*, intptr_t, intptr_t) override {}
+    void RebuildAndRelayout(iVktEdt_Document*, intptr_t, intptr_t) override {}
+    void OnBeforeMovePages(iVktEdt_Document*, int, const PageIndexArray&) override {}
+    void OnAfterMovePages(iVktEdt_Document* document, int, const PageIndexArray&) override { ClearFor(document); }
+    void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    using CardList = std::vector<std::unique_ptr<CommentCard>>;
+    struct Hit {
+        CommentCard* card = nullptr;
+        int page = -1;
+    };
+
+    // The page view's item of the page and its annotation list; null without a page.
+    PageViewItem* PageItemOf(int page) const;
+    IPDF_AnnotList* AnnotListOf(int page) const;
+    std::unique_ptr<CommentPageGroup> MakeGroup(int page) const;
+    std::unique_ptr<CommentCard> MakeCard(IPDF_Annot* annotation) const;
+    void AddPageGroup(int page);
+    void LoadAll();
+    void Rebuild();
+    void ClearFor(iVktEdt_Document* document);
+    void RebuildFor(iVktEdt_Document* document);
+    void FreeGroups();
+    // Checks that every card's annotation is still on its page (rebuilding when one left),
+    // then places the groups and cards.
+    void Relayout();
+    void LayoutFound();
+    // The card's height for the width of its group.
+    int CardHeight(IPDF_Annot* annotation, int width) const;
+    void RemoveCard(int page, IPDF_Annot* annotation);
+    void ForgetCardReferences(const CommentCard* card);
+    void EnableHeaderButtons();
+
+    Hit HitTest(QPoint point) const;
+    CommentPageGroup* ChevronAt(QPoint point) const;
+    // Where the list shows the card: moved by the offset of its list.
+    QRect Shown(const QRect& rect) const;
+    void OnCardClicked(CommentCard* card, int page);
+    void OnDeleteClicked(CommentCard* card, int page);
+    void SelectAndShow(IPDF_Annot* annotation, int page);
+    void ToggleGroup(CommentPageGroup& group);
+    // The lowest bottom of the list that shows now (the groups, or the search result).
+    int ContentBottom() const;
+    void ScrollTo(int offset);
+
+    void PaintGroup(QPainter& painter, const CommentPageGroup& group) const;
+    void PaintCard(QPainter& painter, const CommentCard& card) const;
+    void PaintEmpty(QPainter& painter);
+
+    iVktEdt_Document* document_;
+    AppHostCore& host_;
+    CVktEdt_PDFView* pageView_;
+    CommentPanelHeader* header_ = nullptr;
+    std::vector<std::unique_ptr<CommentPageGroup>> groups_;
+    CardList found_;
+    bool searching_ = false;
+    QString searchText_;
+    QFont boldFont_;
+    QFont normalFont_;
+    int offset_ = 0;
+    int foundOffset_ = 0;
+    CommentCard* hovered_ = nullptr;
+    CommentCard* selected_ = nullptr;
+    CommentCard* foundHovered_ = nullptr;
+    CommentCard* foundSelected_ = nullptr;
+    QImage picture_;
+    QBasicTimer loadTimer_;
+    bool loadStarted_ = false;
+    int nextPage_ = -1;
+    bool rebuilding_ = false;
+};

@@ -1,0 +1,155 @@
+#include "panels/comments/CommentPanelHeader.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentCommandIds.h"
+#include "resources/StringTable.h"
+#include "shell/lang/LanguageLayer.h"
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+
+using namespace comment_commands;
+
+namespace {
+
+constexpr int kSearchLeft = 16;
+// The search box leaves this much of the width to the clear mark and the margins.
+constexpr int kSearchWidthLess = 66;
+constexpr int kClearMarkLeftOfRight = 48;
+constexpr int kClearMarkRightMargin = 4;
+constexpr int kClearMarkInset = 8;
+constexpr uint32_t kClearMarkHotColor = 0xFF787878;
+constexpr uint32_t kClearMarkColor = 0xFFCACACA;
+constexpr int kSearchFrameSlot = 388;
+constexpr int kSearchFrameHotSlot = 389;
+constexpr float kSearchFrameCorner = 6;
+constexpr float kSearchPoints = 10.5f;
+
+// Pictures of the comment panel's icon set.
+constexpr NavPanelContainer::RowButton kButtons[] = {
+    {kOptions, strings::kPanelOptions, 1, 0},
+    {kSort, strings::kSortComments, 2, 3},
+    {kExpandAll, strings::kExpandAllComments, 4, 5},
+    {kCollapseAll, strings::kCollapseAllComments, 6, 7},
+};
+
+}  // namespace
+
+CommentPanelHeader::CommentPanelHeader(const QString& title, QWidget* parent)
+    : NavPanelContainer(title, parent), searchBox_(new CVktEdt_Edit(this)) {
+    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    theme.LoadCommentPanelIcons();
+    SetRowTop(kCommentRowTop);
+    MakeRow(kButtons, [&theme](int n) { return theme.GetCommentPanelIcon(n); });
+    searchBox_->SetPlaceholder(LoadLangString(strings::kSearchComment));
+    searchBox_->SetEdgeFrame(false);
+    searchBox_->setFont(MakeUiFont(theme.FaceName(), kSearchPoints, kFontRegular));
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this] { OnCommand(kSearch); });
+    EnableItemButtons(0);
+}
+
+void CommentPanelHeader::EnableItemButtons(int enable) {
+    for (const int id : {kSort, kExpandAll, kCollapseAll})
+        Row()->SetEnabled(id, enable != 0);
+    update();
+}
+
+void CommentPanelHeader::OnCommand(int id) {
+    if (!view_)
+        return;
+    switch (id) {
+    case kSearch:
+        view_->Search(searchBox_->text());
+        break;
+    case kExpandAll:
+        view_->ExpandAll(true);
+        break;
+    case kCollapseAll:
+        view_->ExpandAll(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CommentPanelHeader::FillButtonMenu(int, CVktEdt_PopupMenu& menu) {
+    menu.AppendItem("Import annotation", kImportAnnotations);
+    menu.AppendItem("Export annotation", kExportAnnotations);
+}
+
+QRect CommentPanelHeader::SearchFrame() const {
+    QRect frame = searchBox_->geometry();
+    frame.setRight(clearMark_.right());
+    return frame.adjusted(-2, -2, 2, 2);
+}
+
+void CommentPanelHeader::resizeEvent(QResizeEvent* event) {
+    NavPanelContainer::resizeEvent(event);
+    const int w = width();
+    clearMark_ = QRect(QPoint(w - kClearMarkLeftOfRight, kSearchTop),
+                       QPoint(w - kClearMarkRightMargin, kSearchTop + kSearchHeight));
+    searchBox_->setGeometry(kSearchLeft, kSearchTop, std::max(w - kSearchWidthLess, 0), kSearchHeight);
+}
+
+void CommentPanelHeader::paintEvent(QPaintEvent* event) {
+    NavPanelContainer::paintEvent(event);
+    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect mark = clearMark_.adjusted(kClearMarkInset, kClearMarkInset, -kClearMarkInset, -kClearMarkInset);
+    const uint32_t markColor = clearMarkHot_ ? kClearMarkHotColor : kClearMarkColor;
+    DrawLineGdip(painter, markColor, 2, mark.left(), mark.top(), mark.right(), mark.bottom());
+    DrawLineGdip(painter, markColor, 2, mark.right(), mark.top(), mark.left(), mark.bottom());
+    const uint32_t frameColor = theme.Color(searchFrameHot_ ? kSearchFrameHotSlot : kSearchFrameSlot);
+    DrawRoundRect(painter, SearchFrame(), kSearchFrameCorner, 1, frameColor, false, 0);
+}
+
+void CommentPanelHeader::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (clearMark_.contains(point)) {
+        if (!clearMarkHot_) {
+            clearMarkHot_ = true;
+            update(clearMark_);
+        }
+        return;
+    }
+    if (clearMarkHot_) {
+        clearMarkHot_ = false;
+        update(clearMark_);
+        return;
+    }
+    NavPanelContainer::mouseMoveEvent(event);
+    const bool inFrame = SearchFrame().contains(point);
+    if (inFrame != searchFrameHot_) {
+        searchFrameHot_ = inFrame;
+        update(SearchFrame().adjusted(-1, -1, 1, 1));
+    }
+}
+
+void CommentPanelHeader::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && clearMark_.contains(event->position().toPoint())) {
+        OnClearMark();
+        return;
+    }
+    NavPanelContainer::mouseReleaseEvent(event);
+}
+
+void CommentPanelHeader::leaveEvent(QEvent* event) {
+    NavPanelContainer::leaveEvent(event);
+    if (clearMarkHot_ || searchFrameHot_) {
+        clearMarkHot_ = searchFrameHot_ = false;
+        update();
+    }
+}
+
+void CommentPanelHeader::OnClearMark() {
+    if (searchBox_->text().isEmpty())
+        return;
+    searchBox_->clear();
+    if (view_)
+        view_->ClearSearch();
+}

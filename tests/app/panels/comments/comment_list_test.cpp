@@ -1,0 +1,365 @@
+// The Comments panel: cards grouped by page as the pages list their annotations, following
+// additions, deletions (and their undoing) and page events of its own document only, the
+// delete button, selecting a card, collapsing groups and the search.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotEdits.h"
+#include "app/panels/panel_test_support.h"
+#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentCards.h"
+#include "panels/comments/CommentPanelHeader.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "shell/document/CNorvantaDoc.h"
+#include "shell/settings/Settings.h"
+#include "shell/settings/SettingsTable.h"
+#include "support/test_env.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+#include "view/UndoManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kAnnotated[] = "024-annotations/annotated_pdf.pdf";
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr int kSort = 34336;
+
+// Closes every modal box that opens while it lives, and counts them.
+class ModalCloser {
+public:
+    ModalCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++closed;
+                modal->close();
+            }
+        });
+        timer_.start(30);
+    }
+    int closed = 0;
+
+private:
+    QTimer timer_;
+};
+
+// The file opened in a document window of its own, from a private copy.
+std::unique_ptr<panel_test::OpenWindow> OpenCopy(const fs::path& source) {
+    view_test::StartQtEngineAndTheme();
+    auto window = std::make_unique<panel_test::OpenWindow>();
+    window->file = pelcaro_test::NewTempFolder("comments") / source.filename();
+    fs::copy_file(source, window->file);
+    window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
+    if (!window->document)
+        return window;
+    window->view = std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host);
+    window->view->resize(1100, 800);
+    window->view->show();
+    window->view->OnInitialUpdate();
+    return window;
+}
+
+class CommentListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        view_test::StartQtEngineAndTheme();
+        Settings settings;
+        settings.Write(setting::kNavPanelExpanded, 1);
+        settings.Write(setting::kNavPanelCurrentButton, nav_panel::kThumbnails);
+    }
+
+    void Open(const fs::path& file) {
+        window_ = OpenCopy(file);
+        ASSERT_TRUE(window_->document);
+    }
+
+    // Opens the Comments panel and waits until the list has read every page.
+    CVktEdt_NavAnnotListView* ShowComments() {
+        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        EXPECT_TRUE(panel->OnCommand(nav_panel::kComments));
+        CVktEdt_NavAnnotListView* list = panel->CommentsView();
+        EXPECT_NE(list, nullptr);
+        if (list) {
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([list] { return !list->IsLoading(); }));
+        }
+        return list;
+    }
+
+    PageViewItem* Item(int page) { return window_->view->PageView()->GetPageItem(page); }
+    IPDF_AnnotList* List(int page) { return Item(page)->GetPage()->GetAnnotList(); }
+
+    IPDF_Annot* Add(int page, int type, const char* text) {
+        IPDF_Annot* annotation = List(page)->CreateAnnot(type);
+        annotation->SetRect({100, 500, 200, 560});
+        annotation->SetContentsUtf8(text, false);
+        return annotation;
+    }
+
+    static std::vector<int> Pages(const CVktEdt_NavAnnotListView& list) {
+        std::vector<int> pages;
+        for (int i = 0; i < list.GroupCount(); ++i)
+            pages.push_back(list.Group(i).page);
+        return pages;
+    }
+
+    static std::vector<QString> Texts(const CommentPageGroup& group) {
+        std::vector<QString> texts;
+        for (const auto& card : group.cards)
+            texts.push_back(CommentText(card->annotation));
+        return texts;
+    }
+
+    static void Click(QWidget* widget, QPoint at) {
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    void ClickDelete(CVktEdt_NavAnnotListView* list, const CommentCard& card) {
+        const QPoint at = list->DeleteBoxRect(card).translated(0, list->Offset()).center();
+        QTest::mouseMove(list, at);
+        Click(list, at);
+    }
+
+    std::unique_ptr<panel_test::OpenWindow> window_;
+};
+
+TEST_F(CommentListTest, GroupsArePagesWithCommentsAndCardsFollowThePagesLists) {
+    Open(pelcaro_test::CorpusDir() / kFourPages);
+    Add(2, kAnnotSquare, "third page");
+    Add(0, kAnnotText, "first note");
+    Add(0, kAnnotLink, "a link");
+    IPDF_Annot* callout = Add(0, kAnnotFreeText, "callout");
+    callout->SetFreeTextIntent(2);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+
+    EXPECT_EQ(Pages(*list), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Texts(list->Group(0)), (std::vector<QString>{"first note", "callout"}));
+    EXPECT_EQ(list->Group(0).cards[1]->typeImage, CVktEdt_ThemeManager::GetInstance()->GetPanelAnnotationToolIcon(14));
+    // Groups stack from the top, each card below its page header, one under the other.
+    const CommentPageGroup& first = list->Group(0);
+    EXPECT_EQ(first.rect.top(), CVktEdt_NavAnnotListView::kListTop);
+    EXPECT_EQ(first.cards[0]->rect.top(), first.rect.top() + CommentPageGroup::kHeaderHeight);
+    EXPECT_GT(first.cards[1]->rect.top(), first.cards[0]->rect.bottom());
+    EXPECT_GT(list->Group(1).rect.top(), first.rect.bottom());
+
+    // A comment on a page without one gets its page's group, in page order.
+    IPDF_Annot* second = Add(1, kAnnotInk, "second page");
+    TellAnnotationAdded(Item(1), second);
+    EXPECT_EQ(Pages(*list), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(window_->view->NavPanel()->Header(nav_panel::kComments)->Row()->Find(kSort)->enabled);
+}
+
+TEST_F(CommentListTest, TheDeleteButtonRemovesTheCardWithItsAnnotationAndUndoBringsItBack) {
+    Open(pelcaro_test::CorpusDir() / kAnnotated);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GroupCount(), 1);
+    ASSERT_EQ(list->Group(0).cards.size(), 3u);
+    IPDF_Annot* highlight = list->Group(0).cards[1]->annotation;
+
+    ClickDelete(list, *list->Group(0).cards[1]);
+    EXPECT_LT(List(0)->IndexOf(highlight), 0);
+    EXPECT_EQ(Texts(list->Group(0)), (std::vector<QString>{"This is a text annotation.", "Hello world!"}));
+
+    window_->document->GetUndoManager()->Undo();
+    ASSERT_EQ(list->GroupCount(), 1);
+    EXPECT_EQ(list->Group(0).cards.size(), 3u);
+
+    // Taking off the last comments leaves the empty list, whose picture shows.
+    while (list->GroupCount() > 0)
+        ClickDelete(list, *list->Group(0).cards[0]);
+    EXPECT_EQ(List(0)->GetCount(), 0);
+    EXPECT_FALSE(window_->view->NavPanel()->Header(nav_panel::kComments)->Row()->Find(kSort)->enabled);
+    const QImage shown = list->grab().toImage();
+    const QColor background = shown.pixelColor(2, shown.height() - 2);
+    int drawn = 0;
+    for (int y = list->PictureRect().top(); y <= list->PictureRect().bottom(); y += 4)
+        for (int x = list->PictureRect().left(); x <= list->PictureRect().right(); x += 4)
+            drawn += shown.pixelColor(x, y) != background;
+    EXPECT_GT(drawn, 20);
+}
+
+TEST_F(CommentListTest, ARefusedDeletionKeepsTheCard) {
+    const fs::path locked = pelcaro_test::NewTempFolder("comments-locked") / "locked.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --modify=none --annotate=n -- '" +
+                                       (pelcaro_test::CorpusDir() / kAnnotated).string() + "' '" + locked.string() +
+                                       "'"),
+              0);
+    Open(locked);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GroupCount(), 1);
+    IPDF_Annot* first = list->Group(0).cards[0]->annotation;
+
+    ModalCloser closer;
+    ClickDelete(list, *list->Group(0).cards[0]);
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_GE(List(0)->IndexOf(first), 0);
+    ASSERT_EQ(list->GroupCount(), 1);
+    EXPECT_EQ(list->Group(0).cards.size(), 3u);
+}
+
+TEST_F(CommentListTest, AClickSelectsTheAnnotationAndShowsItsPage) {
+    Open(pelcaro_test::CorpusDir() / kFourPages);
+    Add(3, kAnnotSquare, "last page");
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GroupCount(), 1);
+    const CommentCard& card = *list->Group(0).cards[0];
+    Click(list, QPoint(card.rect.left() + 20, card.rect.bottom() - 8));
+
+    EXPECT_EQ(list->SelectedCard(), &card);
+    const std::vector<SelectedAnnotationEntry> selected = SelectedAnnotations(window_->document.get());
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].annotation, card.annotation);
+    EXPECT_EQ(window_->view->PageView()->CurrentPage(), 3);
+}
+
+TEST_F(CommentListTest, PageEventsOfOtherDocumentsLeaveTheListAlone) {
+    Open(pelcaro_test::CorpusDir() / kAnnotated);
+    std::unique_ptr<CNorvantaDoc> other = view_test::OpenDocument(
+        QString::fromStdString((pelcaro_test::CorpusDir() / kFourPages).string()), window_->services);
+    ASSERT_TRUE(other);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    const CommentCard& card = *list->Group(0).cards[0];
+    Click(list, QPoint(card.rect.left() + 20, card.rect.bottom() - 8));
+    ASSERT_NE(list->SelectedCard(), nullptr);
+
+    AppHostCore& host = window_->services.host;
+    host.FireAfterRotatePage(other.get(), 0, 90);
+    host.FireAfterInsertPages(other.get(), 0, 1);
+    EXPECT_EQ(list->GroupCount(), 1);
+    EXPECT_NE(list->SelectedCard(), nullptr);
+
+    // Its own document's rotation reads the pages again.
+    host.FireAfterRotatePage(window_->document.get(), 0, 90);
+    EXPECT_EQ(list->GroupCount(), 1);
+    EXPECT_EQ(list->SelectedCard(), nullptr);
+}
+
+TEST_F(CommentListTest, PageChangesWhileHiddenEmptyTheListUntilItIsShownAgain) {
+    Open(pelcaro_test::CorpusDir() / kFourPages);
+    Add(0, kAnnotSquare, "first");
+    Add(3, kAnnotSquare, "last");
+    CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+    ASSERT_TRUE(panel->OnCommand(nav_panel::kComments));
+    CVktEdt_NavAnnotListView* list = panel->CommentsView();
+    ASSERT_NE(list, nullptr);
+    // The list is still filling when another panel is chosen and pages are inserted.
+    ASSERT_TRUE(list->IsLoading());
+    panel->OnCommand(nav_panel::kThumbnails);
+    window_->services.host.FireAfterInsertPages(window_->document.get(), 1, 1);
+    EXPECT_FALSE(list->IsLoading());
+    QTest::qWait(50);
+    EXPECT_EQ(list->GroupCount(), 0);
+
+    panel->OnCommand(nav_panel::kComments);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->IsLoading(); }));
+    EXPECT_EQ(Pages(*list), (std::vector<int>{0, 3}));
+}
+
+TEST_F(CommentListTest, CollapsingAGroupMovesTheNextUpAndAResizeKeepsIt) {
+    Open(pelcaro_test::CorpusDir() / kFourPages);
+    Add(0, kAnnotSquare, "one");
+    Add(0, kAnnotSquare, "two");
+    Add(1, kAnnotSquare, "three");
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GroupCount(), 2);
+    const int cardsHeight = list->Group(0).CardsHeight();
+    const int nextTop = list->Group(1).rect.top();
+
+    Click(list, list->ChevronRect(list->Group(0)).center());
+    EXPECT_FALSE(list->Group(0).expanded);
+    EXPECT_EQ(list->Group(1).rect.top(), nextTop - cardsHeight);
+    EXPECT_EQ(list->Group(1).rect.top(), list->Group(0).HeaderRect().bottom() + 2);
+
+    list->resize(list->width() - 40, list->height());
+    EXPECT_FALSE(list->Group(0).expanded);
+    EXPECT_EQ(list->Group(1).rect.top(), list->Group(0).HeaderRect().bottom() + 2);
+
+    Click(list, list->ChevronRect(list->Group(0)).center());
+    EXPECT_EQ(list->Group(1).rect.top(), list->Group(0).rect.bottom() + 2);
+}
+
+TEST_F(CommentListTest, TheSearchShowsTheCommentsHoldingTheTextAndTheClearMarkAll) {
+    Open(pelcaro_test::CorpusDir() / kAnnotated);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    auto* header = static_cast<CommentPanelHeader*>(window_->view->NavPanel()->Header(nav_panel::kComments));
+    struct Case {
+        const char* text;
+        std::vector<QString> found;
+    };
+    const Case cases[] = {
+        {"WORLD", {"Hello world!"}},
+        {"comment", {"Highlight comment"}},
+        // Every comment holds one of these letters, none of them all in this order.
+        {"tow", {}},
+    };
+    for (const Case& c : cases) {
+        header->SearchBox()->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(header->SearchBox(), Qt::Key_Return);
+        EXPECT_TRUE(list->IsSearching()) << c.text;
+        std::vector<QString> found;
+        for (const auto& card : list->FoundCards())
+            found.push_back(CommentText(card->annotation));
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+    Click(header, header->ClearMarkRect().center());
+    EXPECT_FALSE(list->IsSearching());
+    EXPECT_TRUE(header->SearchBox()->text().isEmpty());
+}
+
+TEST(CommentCardsTest, TypesShowTheirPicturesAndLinksAndPopupsAreNotListed) {
+    PELCARO_REQUIRE_CORPUS();
+    auto window = OpenCopy(pelcaro_test::CorpusDir() / kFourPages);
+    ASSERT_TRUE(window->document);
+    IPDF_AnnotList* list = window->view->PageView()->GetPageItem(0)->GetPage()->GetAnnotList();
+    struct Case {
+        int type;
+        int freeTextIntent;  // -1: not set
+        int measureIntent;   // -1: not set
+        int image;
+    };
+    const Case cases[] = {
+        {kAnnotText, -1, -1, 11},          {kAnnotFreeText, 1, -1, 12},  {kAnnotFreeText, 2, -1, 14},
+        {kAnnotFreeText, -1, -1, 13},      {kAnnotLine, -1, 1, 17},      {kAnnotLine, -1, -1, 5},
+        {kAnnotSquare, -1, -1, 7},         {kAnnotCircle, -1, -1, 8},    {kAnnotPolygon, -1, 3, 19},
+        {kAnnotPolygon, -1, -1, 9},        {kAnnotPolyLine, -1, 2, 18},  {kAnnotPolyLine, -1, -1, 10},
+        {kAnnotInk, -1, -1, 15},           {kAnnotHighlight, -1, -1, 1}, {kAnnotUnderline, -1, -1, 2},
+        {kAnnotStrikeOut, -1, -1, 3},      {kAnnotStamp, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        IPDF_Annot* annotation = list->CreateAnnot(c.type);
+        ASSERT_NE(annotation, nullptr) << c.type;
+        if (c.freeTextIntent >= 0)
+            annotation->SetFreeTextIntent(c.freeTextIntent);
+        if (c.measureIntent >= 0)
+            annotation->SetMeasureIntent(c.measureIntent);
+        EXPECT_EQ(CommentTypeImage(annotation), c.image) << c.type;
+        EXPECT_TRUE(IsListedAnnotation(annotation)) << c.type;
+    }
+    EXPECT_FALSE(IsListedAnnotation(list->CreateAnnot(kAnnotLink)));
+    EXPECT_FALSE(IsListedAnnotation(list->CreateAnnot(kAnnotPopup)));
+    EXPECT_EQ(ListedAnnotations(list).size(), std::size(cases));
+}
+
+}  // namespace
