@@ -132,8 +132,6 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
     if (EncodeText(*font.font, text).size() != text.size())
         return 0;
     const CaretPosition p = *at;
-    const CaretPosition* following = PositionAt(index + 1);
-    const bool moreOnLine = following && following->line == p.line;
     const int lineIndex = LineIndexOf(p.line);
     CParaUndoRecorder recorder(*this, index, -1, lineIndex, lineIndex);
     CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
@@ -195,10 +193,8 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
         if (!block_->skewed && block_->kind == 0) {
             const float left = block_->box.Left();
             float right = block_->box.Right();
-            if (minWidth > 0 && left + minWidth < right) {
-                right = left + minWidth;
-                block_->box.x1 = block_->box.x2 = right;
-            } else if (minWidth > 0) {
+            // A text box is as wide as its minimum width.
+            if (minWidth > 0) {
                 right = left + minWidth;
                 block_->box.x1 = block_->box.x2 = right;
             }
@@ -207,7 +203,6 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
                 if (after.Width() > width && after.Right() - right > kOverflowTolerance) {
                     const std::vector<BreakPosition> points = CollectWrapPoints(line);
                     WrapLine(line, &points);
-                    (void)moreOnLine;
                     SettleAnchors();
                     block_->CalcBBox(true);
                     if (minWidth > 0)

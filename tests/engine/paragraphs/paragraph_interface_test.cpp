@@ -409,3 +409,41 @@ TEST(ParagraphUndoItems, UndoOnAnotherPageDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParagraphContent, TextIsGeneratedWithoutItsClipAndThePageStaysAsItWas) {
+    AnalysedPage page("q 10 10 150 150 re W n BT /F1 12 Tf 20 150 Td (Hello) Tj ET Q");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    ASSERT_TRUE(paragraph);
+    const std::u16string objects = page.WrittenText();
+    const std::string content = paragraph->GenerateContent();
+    EXPECT_NE(content.find("BT"), std::string::npos) << content;
+    EXPECT_NE(content.find("Tf"), std::string::npos) << content;
+    EXPECT_EQ(content.find(" re"), std::string::npos) << content;
+    EXPECT_EQ(content.find(" W"), std::string::npos) << content;
+    EXPECT_EQ(paragraph->GenerateContent(), content);
+    EXPECT_EQ(page.WrittenText(), objects);
+    IPDF_Paragraph* empty = page.analyser->CreateParagraph({20, 20}, 50, 14);
+    EXPECT_EQ(static_cast<CPDSDK_ParaImpl*>(empty)->GenerateContent(), "");
+}
+
+TEST(ParagraphContent, TheLastMatrixSetMapsPointsAndBoxes) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    float plain[8], mapped[8];
+    paragraph->GetBBox(plain);
+    paragraph->SetMatrix(2, 0, 0, 2, 10, 20);
+    paragraph->SetMatrix(1, 0, 0, 1, 5, -3);
+    paragraph->GetBBox(mapped);
+    for (int i = 0; i < 8; i += 2) {
+        EXPECT_FLOAT_EQ(mapped[i], plain[i] - 5);
+        EXPECT_FLOAT_EQ(mapped[i + 1], plain[i + 1] + 3);
+    }
+    float top[2], bottom[2];
+    ASSERT_TRUE(paragraph->GetCaretPoints(0, top, bottom));
+    const float point[2] = {top[0], (top[1] + bottom[1]) / 2};
+    EXPECT_EQ(paragraph->HitTestIndex(point), 0);
+}
+
+}  // namespace
