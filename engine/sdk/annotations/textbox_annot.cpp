@@ -8,6 +8,8 @@
 #include "annotations/default_appearance.h"
 #include "annotations/dict_access.h"
 #include "annotations/freetext_appearance.h"
+#include "core/objects/form_object.h"
+#include "paragraphs/para_recognizer.h"
 #include "sdk/annotations/annot_list.h"
 #include "sdk/annotations/point_list.h"
 
@@ -59,6 +61,10 @@ void CPDSDK_TextBoxAnnot::Move(float dx, float dy) {
     cachedRect_ = ToLibrary(moved);
     if (const auto start = CalloutStartOf(Dict()))
         SetCalloutPoint(start->x + dx, start->y + dy);
+    // A paragraph being edited works in the appearance's space, which follows the box only
+    // when the appearance is written again.
+    if (paragraph_)
+        GenerateAppearance();
 }
 
 int CPDSDK_TextBoxAnnot::SetPoints(FloatPoint** points, int count, int) {
@@ -201,7 +207,7 @@ void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     if (!Dict())
         return;
     const int intent = GetFreeTextIntent();
-    if (intent == kFreeTextCallout) {
+    if (intent == kFreeTextCallout && !generating_) {
         LayoutCallout();
         return;
     }
@@ -221,7 +227,16 @@ void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     }
     Drawing drawing;
     drawing.drawBox = intent != kFreeTextTypewriter;
+    // The first appearance of a callout, made for its paragraph: a line from the box to the
+    // point, laid out in full by the next regeneration.
+    const auto start = CalloutStartOf(Dict());
+    if (intent == kFreeTextCallout && start) {
+        calloutStart_ = *start;
+        drawing.calloutPoint = &calloutStart_;
+    }
+    CopyParagraphText();
     Build(drawing, MarkedTextContent(content));
+    RebuildParagraph();
 }
 
 void CPDSDK_TextBoxAnnot::LayoutCallout() {
@@ -275,7 +290,9 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
         drawing.knee = line.knee;
         drawing.end = line.end;
     }
+    CopyParagraphText();
     Build(drawing, MarkedTextContent(content));
+    RebuildParagraph();
 }
 
 void CPDSDK_TextBoxAnnot::Build(const Drawing& drawing, const std::string& textContent) {

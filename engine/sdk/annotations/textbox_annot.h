@@ -12,15 +12,23 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "annotations/annot_properties.h"
 #include "sdk/annotations/annot.h"
+
+class CPDF_Form;
+class CPDF_PageObject;
+class CParaBlock;
+class CParaRecognizer;
+class CPDSDK_ParaImpl;
 
 class CPDSDK_PageImpl;
 
 class CPDSDK_TextBoxAnnot : public CPDSDK_AnnotImpl {
 public:
     CPDSDK_TextBoxAnnot(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);
+    ~CPDSDK_TextBoxAnnot() override;
 
     void SetRect(PageRect rect) override;
     void Move(float dx, float dy) override;
@@ -35,6 +43,12 @@ public:
     int GetCalloutPoint(float* x, float* y) override;
     void SetTextInBox(const char* text, IPDF_Font* font, float size, int color) override;
     int HitTest(float x, float y) override;
+    // The editor of the box text, over the text of the appearance, its first line at the top
+    // left of the text area; a box without text gets one empty line there. The paragraph
+    // belongs to the box and is made anew over each new appearance: one handed out stays
+    // valid until the box's appearance, place or text next changes (GenerateAppearance,
+    // Move, SetPoints, SetText, SetFreeTextState) or the box goes.
+    IPDF_Paragraph* GetParagraph() override;
     int HitTestTextArea(float x, float y) override;
     int GetTextRect(PageRect* rect) override;
     void SetTextRect(PageRect rect) override;
@@ -42,6 +56,7 @@ public:
     void SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) override;
     PdfFreeTextState* GetFreeTextState() override;
     void SetFreeTextState(PdfFreeTextState* state) override;
+    void Destroy(int flags) override;
     LibraryOrderRect GetInnerRect() override;
 
     // Writes /RD so that the inner rectangle (library order) lies inside the current /Rect.
@@ -73,8 +88,25 @@ private:
     // The box text laid out again where the text area now starts (its top left corner);
     // the content is written for the appearance stream. Empty when the box has no text.
     std::string TextContent(fz_rect* textBounds);
+    // The text objects of the box: those of the paragraph's form while it is being edited,
+    // else those of the appearance; in the appearance form's space.
+    std::vector<std::unique_ptr<CPDF_PageObject>> TextObjects(pdf_obj* stream);
+    // /Contents becomes the paragraph's text, a line feed between lines.
+    void CopyParagraphText();
+    // Drops the paragraph with the form and blocks it was built over.
+    void DropParagraph();
+    // After the appearance changed: a paragraph in use is built again over the new one.
+    void RebuildParagraph();
 
     int textRectFlag_ = 0;
+    int generating_ = 0;
+    int emptyBox_ = 0;
+    // The paragraph, the appearance form it edits and the blocks recognised there (or the
+    // one empty block of a box without text).
+    std::unique_ptr<CPDF_Form> paragraphForm_;
+    std::unique_ptr<CParaRecognizer> recognizer_;
+    std::unique_ptr<CParaBlock> emptyBlock_;
+    CPDSDK_ParaImpl* paragraph_ = nullptr;
     LibraryOrderRect cachedRect_{0, 0, 0, 0};
     fz_point calloutStart_{0, 0};
 };

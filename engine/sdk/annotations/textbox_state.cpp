@@ -66,6 +66,7 @@ PdfFreeTextState* CPDSDK_TextBoxAnnot::GetFreeTextState() {
 void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
     if (!state || !Dict() || !List())
         return;
+    DropParagraph();
     const LibraryOrderRect& r = state->rect;
     WriteRect(Dict(), Box{r.left, r.bottom, r.right, r.top});
     cachedRect_ = r;
@@ -87,6 +88,7 @@ void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
     }
     if (!state->contents.empty())
         SetContents(state->contents.c_str(), false);
+    GetParagraph();
 }
 
 PDSDK_EXPORT void PDSDK_ReleaseFreeTextState(PdfFreeTextState* state) { delete state; }

@@ -55,6 +55,14 @@ fz_rect LineExtent(const CPDF_PageObject& object) {
     return fz_transform_rect(box, text->TextMatrix());
 }
 
+// Lines in reading order, top to bottom, so that the first paragraph found in the
+// appearance starts with the first line.
+void SortTopDown(std::vector<std::unique_ptr<CPDF_PageObject>>& objects) {
+    std::stable_sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) {
+        return LineExtent(*a).y1 > LineExtent(*b).y1;
+    });
+}
+
 fz_rect ExtentOf(const std::vector<const CPDF_PageObject*>& objects) {
     fz_rect box = fz_empty_rect;
     for (const CPDF_PageObject* object : objects)
@@ -102,19 +110,10 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds) {
     // The objects of the form are in its space after /Matrix; the appearance maps that onto
     // /Rect.
     const fz_matrix toPage = AppearanceToRect(Dict(), stream);
-    std::vector<std::unique_ptr<CPDF_PageObject>> texts;
-    {
-        CPDF_Form parsed(fonts, stream, nullptr);
-        parsed.ParseContent();
-        for (auto node = parsed.begin(); node != parsed.end();) {
-            const auto next = std::next(node);
-            if ((*node)->AsText() && (*node)->AsText()->CountChars() > 0)
-                texts.push_back(parsed.Take(node));
-            node = next;
-        }
-    }
+    std::vector<std::unique_ptr<CPDF_PageObject>> texts = TextObjects(stream);
     if (texts.empty())
         return {};
+    SortTopDown(texts);
     std::vector<const CPDF_PageObject*> placed;
     for (auto& text : texts) {
         text->Transform(toPage);
@@ -164,6 +163,12 @@ void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float s
         CParaBlock block(0);
         block.BuildFromText(size, text, libraryFont, static_cast<uint32_t>(color), form);
     }
+    std::vector<std::unique_ptr<CPDF_PageObject>> laidOut;
+    while (!form.IsEmpty())
+        laidOut.push_back(form.Take(form.begin()));
+    SortTopDown(laidOut);
+    for (auto& object : laidOut)
+        form.Append(std::move(object));
     // The box of the text as its lines lie: what a regeneration aligns with the text area
     // again.
     std::vector<const CPDF_PageObject*> lines;
@@ -181,6 +186,7 @@ void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float s
     WriteRect(Dict(), Box{x - g, y - (box.y1 - box.y0) - g, x + (box.x1 - box.x0) + g, y + g});
     Build(Drawing{}, MarkedTextContent(WriteTexts(form)));
     SetContents(text, false);
+    RebuildParagraph();
 }
 
 void CPDSDK_TextBoxAnnot::SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) {

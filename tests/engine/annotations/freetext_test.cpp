@@ -4,6 +4,7 @@
 // as through the engine.
 #include <gtest/gtest.h>
 
+#include "IPDF_Paragraph.h"
 #include "annot_fixture.h"
 #include "annotations/default_appearance.h"
 #include "annotations/dict_access.h"
@@ -301,6 +302,51 @@ TEST(FreeTextText, SetTextSavesLatinAndChineseTextThatOtherReadersShow) {
         EXPECT_LT(InkMissing(ours, theirs), 0.02) << i;
         EXPECT_LT(InkMissing(theirs, ours), 0.02) << i;
     }
+}
+
+// The box text is edited in place through its paragraph, as the text box tool types: an
+// empty box offers one empty line at the top of its text area; typed text is saved in the
+// appearance and /Contents and read by pdftotext.
+TEST(FreeTextText, ParagraphEditsTheBoxText) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({}, "edited.pdf"));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Font* latin = document->LoadFontFromFile(kDejaVuSans, 0, 0);
+    ASSERT_NE(latin, nullptr);
+    FloatPoint corners[2] = {{30, 200}, {270, 260}};
+    FloatPoint* points[2] = {&corners[0], &corners[1]};
+    IPDF_Annot* box = page->GetAnnotList()->CreateAnnot(kAnnotFreeText);
+    ASSERT_EQ(box->SetPoints(points, 2, 0), 1);
+    box->SetColor(0x000000);
+
+    IPDF_Paragraph* paragraph = box->GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(box->GetParagraph(), paragraph);
+    EXPECT_EQ(std::u16string(paragraph->GetText(-1, -1)), u"");
+    PageRect area{};
+    box->GetTextRect(&area);
+    float quad[8];
+    paragraph->GetBBox(quad);
+    // The paragraph's box keeps a margin of 2 around its line.
+    EXPECT_NEAR(quad[0], area.left - 2, 0.01);
+    EXPECT_NEAR(quad[5], area.top + 2, 0.01);
+    ASSERT_GT(paragraph->InsertText(0, latin, 12, 0x000000, u"Hello", 0, 0, 0, nullptr), 0);
+    box->GenerateAppearance();
+    EXPECT_EQ(std::u16string(box->GetContents()), u"Hello");
+
+    // Over the new appearance the text is found again and typed on.
+    paragraph = box->GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(std::u16string(paragraph->GetText(-1, -1)), u"Hello");
+    ASSERT_GT(paragraph->InsertText(paragraph->GetCharCount() - 1, latin, 12, 0x000000, u" world", 0, 0, 0, nullptr),
+              0);
+    box->GenerateAppearance();
+    EXPECT_EQ(std::u16string(box->GetContents()), u"Hello world");
+
+    const auto saved = SaveCopy(document.get(), "edited-saved.pdf");
+    EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
+    EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
 }
 
 }  // namespace
