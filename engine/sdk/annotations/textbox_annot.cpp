@@ -58,7 +58,6 @@ void CPDSDK_TextBoxAnnot::Move(float dx, float dy) {
     const Box r = ReadRect(Dict());
     const Box moved{r.left + dx, r.bottom + dy, r.right + dx, r.top + dy};
     WriteRect(Dict(), moved);
-    cachedRect_ = ToLibrary(moved);
     if (const auto start = CalloutStartOf(Dict()))
         SetCalloutPoint(start->x + dx, start->y + dy);
     // A paragraph being edited works in the appearance's space, which follows the box only
@@ -74,7 +73,6 @@ int CPDSDK_TextBoxAnnot::SetPoints(FloatPoint** points, int count, int) {
     const Box box{std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
                   std::max(p[0].y, p[1].y)};
     WriteRect(Dict(), box);
-    cachedRect_ = ToLibrary(box);
     SetSubject(u"Textbox");
     GenerateAppearance();
     return 1;

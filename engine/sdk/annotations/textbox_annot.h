@@ -100,14 +100,12 @@ private:
 
     int textRectFlag_ = 0;
     int generating_ = 0;
-    int emptyBox_ = 0;
     // The paragraph, the appearance form it edits and the blocks recognised there (or the
     // one empty block of a box without text).
     std::unique_ptr<CPDF_Form> paragraphForm_;
     std::unique_ptr<CParaRecognizer> recognizer_;
     std::unique_ptr<CParaBlock> emptyBlock_;
     CPDSDK_ParaImpl* paragraph_ = nullptr;
-    LibraryOrderRect cachedRect_{0, 0, 0, 0};
     fz_point calloutStart_{0, 0};
 };
 

@@ -60,10 +60,6 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     pdf_obj* stream = NormalAppearance(Dict());
     if (!stream)
         return nullptr;
-    if (cachedRect_.left >= cachedRect_.right || cachedRect_.bottom >= cachedRect_.top) {
-        const Box r = ReadRect(Dict());
-        cachedRect_ = LibraryOrderRect{r.left, r.right, r.bottom, r.top};
-    }
     PageRect area{};
     GetTextRect(&area);
 
@@ -75,7 +71,6 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     recognizer_->Recognize();
     recognizer_->MergeBlocks();
     CParaBlock* block = recognizer_->Blocks().empty() ? nullptr : recognizer_->Blocks().front().get();
-    emptyBox_ = block ? 0 : 1;
     if (!block) {
         emptyBlock_ = std::make_unique<CParaBlock>(recognizer_->NextKey());
         auto line = std::make_unique<CParaLine>();

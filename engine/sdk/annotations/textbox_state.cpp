@@ -69,7 +69,6 @@ void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
     DropParagraph();
     const LibraryOrderRect& r = state->rect;
     WriteRect(Dict(), Box{r.left, r.bottom, r.right, r.top});
-    cachedRect_ = r;
     if (EdgesDiffer(state->innerRect, r))
         WriteInnerRect(state->innerRect);
     else
