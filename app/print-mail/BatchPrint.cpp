@@ -229,6 +229,19 @@ int BatchPrintFiles(QWidget* parent, const std::vector<BatchFile>& files, const 
     return printed;
 }
 
+int PrintOpenDocuments(QWidget* parent, const std::vector<PrintSource>& sources) {
+    std::vector<BatchFile> files;
+    for (const PrintSource& source : sources) {
+        if (source.document)
+            files.push_back({source.pathName, &source});
+    }
+    if (files.empty())
+        return 0;
+    QStringList report;
+    const std::unique_ptr<PrinterBackend> backend = NewSystemPrinterBackend();
+    return BatchPrintFiles(parent, files, *backend, &report);
+}
+
 int OnBatchPrintFiles(QWidget* parent, QStringList* report) {
     report->clear();
     const QStringList chosen = QFileDialog::getOpenFileNames(

@@ -46,5 +46,9 @@ QStringList TakeBatchFiles(const QStringList& chosen, QStringList* report);
 int BatchPrintFiles(QWidget* parent, const std::vector<BatchFile>& files, const PrinterBackend& backend,
                     QStringList* report, BatchPrompts prompts = {});
 
+// "Print all": the documents of the open page views, each in its current state, the
+// first through the print dialog. The number printed.
+int PrintOpenDocuments(QWidget* parent, const std::vector<PrintSource>& sources);
+
 // The home page's "Batch Print": lets the user choose the files, then prints them.
 int OnBatchPrintFiles(QWidget* parent, QStringList* report);

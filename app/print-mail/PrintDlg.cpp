@@ -1,26 +1,44 @@
 #include "print-mail/PrintDlg.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPainter>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 #include "print-mail/PageRangeText.h"
 #include "print-mail/PrintChoiceChecks.h"
+#include "print-mail/PrintDlgGeometry.h"
 #include "print-mail/PrintJob.h"
+#include "print-mail/PrintPreviewCtrl.h"
 #include "print-mail/PrintTexts.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "shell/lang/Localize.h"
+#include "shell/settings/CProfileStore.h"
+#include "ui/DrawingPrimitives.h"
+#include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_DimOverlayWnd.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PageStepper.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_SegmentButton.h"
+#include "ui/kit/CVktEdt_SpinEdit.h"
+
+using namespace print_dlg_geometry;
 
 namespace {
+
+constexpr uint32_t kZoomLabelGrey = 0xFFA8A8A8;
+constexpr float kLabelPoints = 9.0f;
+constexpr float kHeaderPoints = 10.5f;
+constexpr int kMaxZoomPercent = 800;
+constexpr char kPrinterSection[] = "printer";
 
 QString DefaultPdfFile(const QString& title) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -31,84 +49,312 @@ QString DefaultPdfFile(const QString& title) {
                                  QStringLiteral(".pdf"));
 }
 
+template <typename Widget>
+Widget* Place(Widget* widget, int id, const QRect& place) {
+    SetControlId(widget, id);
+    widget->setGeometry(place);
+    return widget;
+}
+
+CVktEdt_ComboBox* NewList(QWidget* parent, int id, const QRect& place) {
+    auto* list = new CVktEdt_ComboBox(parent);
+    list->SetControlId(id);
+    return Place(list, id, place);
+}
+
+CVktEdt_CheckBox* NewCheck(const char* text, QWidget* parent, int id, const QRect& place) {
+    return Place(new CVktEdt_CheckBox(QString::fromUtf8(text), parent), id, place);
+}
+
 }  // namespace
 
-PrintDlg::PrintDlg(PrintJob& job, QWidget* parent) : QDialog(parent), job_(job) {
-    setWindowTitle(job.Title().isEmpty() ? QStringLiteral("Print") : QStringLiteral("Print - %1").arg(job.Title()));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout();
-    layout->addLayout(form);
+PrintDlg::PrintDlg(PrintJob& job, QWidget* parent) : CVktEdt_SkinnedDialog(parent), job_(job) {
+    setWindowTitle(job.Title().isEmpty() ? print_texts::LoadTextWithDefault(12780, "Printer") : job.Title());
+    setFixedSize(kWidth, kHeight);
+    CreateControls();
+    PlaceControls();
+    FillLists();
+    LocalizeDialog(this, kDialogId);
+    Connect();
 
-    printers_ = new QComboBox(this);
-    for (const QString& name : job.Printers().Names())
-        printers_->addItem(name);
-    printers_->setCurrentText(job.PrinterName());
-    form->addRow(QStringLiteral("Printer:"), printers_);
+    // The first showing of the Size page has put the settings on "Fit".
+    ShowTab(kSizeTab);
+    job_.Settings().handlingTab = kSizeTab;
+    PrintSettings& settings = job_.Settings();
+    // A grid the job did not set comes from the last print.
+    if (!settings.gridGiven) {
+        CProfileStore store;
+        if (store.GetValueCount(QString::fromLatin1(kPrinterSection)) > 0) {
+            settings.columns = store.GetProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("HorzFacingCount"),
+                                                   settings.columns);
+            settings.rows = store.GetProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("VertFacingCount"),
+                                                settings.rows);
+        }
+    }
+    settings.collate = 1;
+    settings.collateGiven = 1;
+    collate_->SetCheck(1);
+    grayscale_->SetCheck(settings.grayscale);
+    printAsImage_->SetCheck(settings.printAsImage);
+    reverse_->SetCheck(settings.reverse);
+    autoRotate_->SetCheck(settings.autoRotate);
+    autoCenter_->SetCheck(settings.autoCenter);
+    copies_->SetIntValue(settings.copiesGiven ? std::max(1, settings.copies) : 1);
+    settings.copies = copies_->GetIntValue();
 
-    fileRow_ = new QWidget(this);
-    auto* fileLayout = new QHBoxLayout(fileRow_);
-    fileLayout->setContentsMargins(0, 0, 0, 0);
-    file_ = new QLineEdit(job.PdfFile().isEmpty() ? DefaultPdfFile(job.Title()) : job.PdfFile(), fileRow_);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), fileRow_);
-    fileLayout->addWidget(file_);
-    fileLayout->addWidget(browse);
-    form->addRow(QStringLiteral("PDF file:"), fileRow_);
-
-    auto* pages = new QWidget(this);
-    auto* pagesLayout = new QVBoxLayout(pages);
-    pagesLayout->setContentsMargins(0, 0, 0, 0);
-    allPages_ = new QRadioButton(QStringLiteral("All pages"), pages);
-    currentPage_ = new QRadioButton(QStringLiteral("Current page"), pages);
-    custom_ = new QRadioButton(QStringLiteral("Customize"), pages);
-    range_ = new QLineEdit(QStringLiteral("1-%1").arg(job.Document().PageCount()), pages);
-    range_->setPlaceholderText(QStringLiteral("e.g. 2,4-8,9-11"));
-    range_->setToolTip(QStringLiteral("e.g. 2,4-8,9-11"));
-    range_->setEnabled(false);
-    allPages_->setChecked(true);
-    pagesLayout->addWidget(allPages_);
-    pagesLayout->addWidget(currentPage_);
-    auto* customRow = new QHBoxLayout();
-    customRow->addWidget(custom_);
-    customRow->addWidget(range_);
-    pagesLayout->addLayout(customRow);
-    form->addRow(QStringLiteral("Pages:"), pages);
-
-    copies_ = new QLineEdit(QString::number(job.Settings().copies), this);
-    form->addRow(QStringLiteral("Copies:"), copies_);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Print"));
-    layout->addWidget(buttons);
-
-    connect(buttons, &QDialogButtonBox::accepted, this, &PrintDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PrintDlg::reject);
-    connect(printers_, &QComboBox::currentTextChanged, this, &PrintDlg::OnPrinterChanged);
-    connect(browse, &QPushButton::clicked, this, &PrintDlg::OnBrowse);
-    connect(custom_, &QRadioButton::toggled, range_, &QLineEdit::setEnabled);
+    rangeKind_->SetCurSel(kAllPagesItem);
+    range_->SetActive(false);
     OnPrinterChanged();
+    ready_ = true;
+    RefreshPreview();
 }
 
-void PrintDlg::OnPrinterChanged() { fileRow_->setVisible(PrinterList::IsPdfFilePrinter(printers_->currentText())); }
+PrintDlg::~PrintDlg() { delete dim_.data(); }
 
-void PrintDlg::OnBrowse() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"), file_->text(),
-                                                      QStringLiteral("PDF Files (*.pdf)"));
-    if (!file.isEmpty())
-        file_->setText(file);
+void PrintDlg::CreateControls() {
+    printers_ = NewList(this, 1024, {});
+    file_ = Place(new CVktEdt_Edit(this), 0, {});
+    browse_ = Place(new CVktEdt_PushButton(QStringLiteral("Browse..."), this), 0, {});
+    copies_ = Place(new CVktEdt_SpinEdit(true, this), 1025, {});
+    copies_->SetControlId(1025);
+    copies_->SetRange(1, kMaxCopies);
+    collate_ = NewCheck("Collate", this, 1541, {});
+    grayscale_ = NewCheck("Print in grayscale", this, 1026, {});
+    printAsImage_ = NewCheck("Print as image", this, 1030, {});
+    rangeKind_ = NewList(this, 1179, {});
+    range_ = Place(new CVktEdt_SpinEdit(false, this), 1031, {});
+    range_->SetControlId(1031);
+    tip_ = Place(new CVktEdt_PushButton(QStringLiteral("?"), this), 1367, {});
+    oddEvenLabel_ = Place(new QLabel(QStringLiteral("Odd or Even Page:"), this), 1285, {});
+    oddEven_ = NewList(this, 1033, {});
+    reverse_ = NewCheck("Reverse pages", this, 1034, {});
+    const char* tabTexts[] = {"Size", "Poster", "Multiple", "Booklet"};
+    for (int i = 0; i < 4; ++i)
+        tabs_[static_cast<size_t>(i)] = Place(new CVktEdt_SegmentButton(QString::fromLatin1(tabTexts[i]), this), 1035 + i, {});
+    for (CVktEdt_SegmentButton* tab : tabs_) {
+        for (CVktEdt_SegmentButton* peer : tabs_)
+            tab->AddToGroup(peer);
+    }
+    printWhat_ = NewList(this, 1043, {});
+    paperSize_ = NewList(this, 1172, {});
+    direction_ = NewList(this, 1171, {});
+    autoRotate_ = NewCheck("Auto Rotate", this, 1040, {});
+    autoCenter_ = NewCheck("Auto Center", this, 1041, {});
+    bothSided_ = NewCheck("Both sided", this, 1032, {});
+    flip_ = NewList(this, 1173, {});
+    preview_ = Place(new PrintPreviewCtrl(this), 1048, {});
+    stepper_ = new CVktEdt_PageStepper(this);
+    print_ = Place(new CVktEdt_PushButton(QStringLiteral("Print"), this), 1, {});
+    cancel_ = Place(new CVktEdt_PushButton(QStringLiteral("Cancel"), this), 2, {});
+    ApplyDialogButtonColors(print_, cancel_);
 }
 
-bool PrintDlg::CheckChoices() {
+void PrintDlg::PlaceControls() {
+    printers_->setGeometry(kPrinter);
+    file_->setGeometry(kFile);
+    browse_->setGeometry(kBrowse);
+    copies_->setGeometry(kCopies);
+    collate_->setGeometry(kCollate);
+    grayscale_->setGeometry(kGrayscale);
+    printAsImage_->setGeometry(kPrintAsImage);
+    rangeKind_->setGeometry(kRangeKind);
+    range_->setGeometry(kRange);
+    tip_->setGeometry(kTip);
+    oddEvenLabel_->setGeometry(kOddEvenLabel);
+    oddEven_->setGeometry(kOddEven);
+    reverse_->setGeometry(kReverse);
+    for (int i = 0; i < 4; ++i)
+        tabs_[static_cast<size_t>(i)]->setGeometry(kRight + i * kTabStep, kTabTop, kTabWidth, kTabHeight);
+    printWhat_->setGeometry(kPrintWhat);
+    paperSize_->setGeometry(kPaperSize);
+    direction_->setGeometry(kDirection);
+    autoRotate_->setGeometry(kAutoRotate);
+    autoCenter_->setGeometry(kAutoCenter);
+    bothSided_->setGeometry(kBothSided);
+    flip_->setGeometry(kFlip);
+    preview_->setGeometry(kPreview);
+    stepper_->setGeometry(kPreviewFrame.center().x() - CVktEdt_PageStepper::kWidth / 2, kStepperTop,
+                          CVktEdt_PageStepper::kWidth, CVktEdt_PageStepper::kHeight);
+    print_->setGeometry(kWidth - 20 - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+    cancel_->setGeometry(print_->x() - kButtonWidth - 12, kButtonTop, kButtonWidth, kButtonHeight);
+}
+
+void PrintDlg::FillLists() {
+    using print_texts::LoadTextWithDefault;
+    rangeKind_->AddString(LoadTextWithDefault(34285, "All pages"));
+    rangeKind_->AddString(LoadTextWithDefault(34286, "Current page"));
+    rangeKind_->AddString(LoadTextWithDefault(34287, "Customize"));
+    oddEven_->AddString(LoadTextWithDefault(156, "All pages in range"));
+    oddEven_->AddString(LoadTextWithDefault(157, "Odd pages only"));
+    oddEven_->AddString(LoadTextWithDefault(158, "Even pages only"));
+    oddEven_->SetCurSel(std::clamp(job_.Settings().oddEven, 0, 2));
+    printWhat_->AddString(LoadTextWithDefault(138, "Document"));
+    if (job_.Settings().allowMarkups) {
+        printWhat_->AddString(LoadTextWithDefault(139, "Document and Markups"));
+        printWhat_->AddString(LoadTextWithDefault(140, "Document and Stamps"));
+        printWhat_->AddString(LoadTextWithDefault(141, "Form field only"));
+    }
+    int& printWhat = job_.Settings().printWhat;
+    if (printWhat < 0 || printWhat >= printWhat_->Count())
+        printWhat = 0;
+    printWhat_->SetCurSel(printWhat);
+    direction_->AddString(LoadTextWithDefault(34300, "Vertical"));
+    direction_->AddString(LoadTextWithDefault(34302, "Horizontal"));
+    direction_->SetCurSel(0);
+    job_.Settings().orientation = 1;
+    flip_->AddString(LoadTextWithDefault(34303, "Invert along long edge"));
+    flip_->AddString(LoadTextWithDefault(34304, "Invert along short edge"));
+    flip_->SetCurSel(0);
+    for (const QString& name : job_.Printers().Names())
+        printers_->AddString(name);
+    const int current = printers_->FindStringExact(job_.PrinterName());
+    printers_->SetCurSel(current >= 0 ? current : 0);
+    file_->setText(job_.PdfFile().isEmpty() ? DefaultPdfFile(job_.Title()) : job_.PdfFile());
+}
+
+void PrintDlg::Connect() {
+    connect(print_, &QAbstractButton::clicked, this, &PrintDlg::accept);
+    connect(cancel_, &QAbstractButton::clicked, this, &PrintDlg::reject);
+    connect(browse_, &QAbstractButton::clicked, this, &PrintDlg::OnBrowse);
+    connect(printers_, &CVktEdt_ComboBox::SelectionChanged, this, &PrintDlg::OnPrinterChanged);
+    connect(rangeKind_, &CVktEdt_ComboBox::SelectionChanged, this, &PrintDlg::OnRangeKindChanged);
+    connect(range_, &CVktEdt_SpinEdit::Changed, this, &PrintDlg::OnRangeTextChanged);
+    connect(oddEven_, &CVktEdt_ComboBox::SelectionChanged, this, &PrintDlg::OnOddEvenChanged);
+    connect(reverse_, &QAbstractButton::clicked, this, &PrintDlg::OnReversePages);
+    connect(tip_, &QAbstractButton::clicked, this,
+            [this] { CVktEdt_PromptDlg(QString(), QStringLiteral("e.g. 2,4-8,9-11"), this).DoModal(); });
+    for (int i = 0; i < 4; ++i)
+        connect(tabs_[static_cast<size_t>(i)], &QAbstractButton::clicked, this, [this, i] { OnTab(static_cast<Tab>(i + 1)); });
+    connect(copies_, &CVktEdt_SpinEdit::Changed, this, [this] { job_.Settings().copies = copies_->GetIntValue(); });
+    connect(collate_, &QAbstractButton::clicked, this, [this] { job_.Settings().collate = collate_->GetCheck(); });
+    connect(printAsImage_, &QAbstractButton::clicked, this,
+            [this] { job_.Settings().printAsImage = printAsImage_->GetCheck(); });
+    const auto previewBox = [this](CVktEdt_CheckBox* box, int PrintSettings::*field) {
+        connect(box, &QAbstractButton::clicked, this, [this, box, field] {
+            job_.Settings().*field = box->GetCheck();
+            RefreshPreview();
+        });
+    };
+    previewBox(grayscale_, &PrintSettings::grayscale);
+    previewBox(autoRotate_, &PrintSettings::autoRotate);
+    previewBox(autoCenter_, &PrintSettings::autoCenter);
+    connect(printWhat_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+        const int index = printWhat_->GetCurSel();
+        job_.Settings().printWhat = index >= 1 && index <= 3 ? index : 0;
+        RefreshPreview();
+    });
+    connect(direction_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+        job_.Settings().orientation = direction_->GetCurSel() == 1 ? 2 : 1;
+        if (job_.Settings().handling == kHandlingMultiple)
+            multiplePage_->ApplyPreset();
+        RefreshPreview();
+    });
+    connect(paperSize_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+        if (const CVktEdt_DropDownItem* item = paperSize_->GetSelectedItem()) {
+            job_.Settings().paperSize = item->GetData();
+            job_.Settings().paperChosen = 1;
+        }
+        RefreshPreview();
+    });
+    connect(bothSided_, &QAbstractButton::clicked, this, &PrintDlg::OnBothSided);
+    connect(flip_, &CVktEdt_ComboBox::SelectionChanged, this, &PrintDlg::OnBothSided);
+    connect(stepper_, &CVktEdt_PageStepper::Stepped, this, &PrintDlg::OnPageStep);
+}
+
+void PrintDlg::showEvent(QShowEvent* event) {
+    CVktEdt_SkinnedDialog::showEvent(event);
+    // The window behind is dimmed while the dialog is up.
+    if (!dim_ && parentWidget() && parentWidget()->window()) {
+        QWidget* window = parentWidget()->window();
+        dim_ = new CVktEdt_DimOverlayWnd(window);
+        dim_->setGeometry(window->rect());
+        dim_->show();
+    }
+}
+
+void PrintDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (print_->isEnabled())
+            accept();
+        return;
+    default: CVktEdt_SkinnedDialog::keyPressEvent(event);
+    }
+}
+
+QString PrintDlg::ZoomText() const {
+    const PrintSettings& settings = job_.Settings();
+    double scale = settings.scale;
+    const std::vector<int> sheets = PrintPreviewCtrl::SheetsOf(settings, job_.Layout(), settings.previewSheet);
+    if (!sheets.empty()) {
+        for (int position : job_.Layout().EntriesOfSheet(sheets.front())) {
+            const PrintPageEntry& entry = settings.pages[static_cast<size_t>(position)];
+            if (!entry.IsBlank()) {
+                scale = entry.scale;
+                break;
+            }
+        }
+    }
+    QString text = QString::asprintf("%0.2lf", 100 * scale);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QLatin1Char('%');
+}
+
+void PrintDlg::PaintClient(QPainter& painter) {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const QString face = theme->FaceName();
+    const uint32_t line = theme->Color(theme_slot::kLine);
+    DrawRoundRect(painter, kPreviewFrame, 6, 1, line, true, theme->Color(theme_slot::kPanelBackground));
+    TextBoxFormat left;
+    for (const auto& [text, box] : {std::pair{"Copies:", kCopiesLabel}, std::pair{"Page size:", kPaperLabel},
+                                    std::pair{"Direct:", kDirectionLabel}})
+        DrawTextInRect(painter, QString::fromLatin1(text), box, left, theme->Color(theme_slot::kSecondaryText), face,
+                       kLabelPoints, kFontRegular);
+    DrawTextInRect(painter, QStringLiteral("Pages to Print"), kPagesHeader, left, theme->Color(theme_slot::kText), face,
+                   kHeaderPoints, kFontBold);
+    DrawTextInRect(painter, QStringLiteral("Adjustment & Handing"), kHandlingHeader, left,
+                   theme->Color(theme_slot::kText), face, kHeaderPoints, kFontBold);
+    DrawLineGdip(painter, line, 2, kTitleSeparator.left(), kTitleSeparator.center().y(), kTitleSeparator.right(),
+                 kTitleSeparator.center().y());
+
+    // The separator over the preview carries the zoom label.
+    const int middle = kViewSeparator.center().y();
+    DrawLineGdip(painter, line, 1, kViewSeparator.left(), middle, kViewSeparator.right(), middle);
+    if (!job_.Settings().pages.empty()) {
+        const QString zoom = ZoomText();
+        const QSize size = MeasureText(zoom, face, kLabelPoints, kFontRegular);
+        QRect box(0, 0, size.width() + 8, size.height() + 2);
+        box.moveCenter(kViewSeparator.center());
+        painter.fillRect(box, QColor::fromRgba(theme->Color(theme_slot::kPanelBackground)));
+        TextBoxFormat centred;
+        centred.centre = true;
+        DrawTextInRect(painter, zoom, box, centred, kZoomLabelGrey, face, kLabelPoints, kFontRegular);
+    }
+    DrawRoundRect(painter, QRect(kLayoutPage.left(), kLayoutPage.top(), kColumnWidth, kLayoutPage.height() + 2), 2, 1,
+                  line, false, 0);
+}
+
+void PrintDlg::ShowMessage(const QString& text) { QMessageBox::warning(this, QString(), text); }
+
+bool PrintDlg::ValidateSettings() {
+    PrintSettings& settings = job_.Settings();
     const int pageCount = job_.Document().PageCount();
-    if (custom_->isChecked() && !page_range::IsValid(range_->text(), pageCount)) {
-        QMessageBox::warning(this, QString(),
-                             print_texts::LoadTextWithDefault(print_texts::kEnterValidRange, "Please enter a valid range."));
+    if (rangeKind_->GetCurSel() == kCustomItem && !page_range::IsValid(range_->GetText(), pageCount)) {
+        ShowMessage(print_texts::LoadTextWithDefault(print_texts::kEnterValidRange, "Please enter a valid range."));
         return false;
     }
     int copies = 0;
-    switch (CheckCopies(copies_->text(), &copies)) {
+    switch (CheckCopies(copies_->GetText(), &copies)) {
     case CopiesCheck::Refused:
         QMessageBox::information(this, QString(), QStringLiteral("The value of 'copies' cannot be empty. Please enter a value."));
-        copies_->setText(QStringLiteral("1"));
+        copies_->SetIntValue(1);
+        settings.copies = 1;
         return false;
     case CopiesCheck::AskFirst: {
         QString question = print_texts::LoadTextWithDefault(print_texts::kReallyPrintCopies,
@@ -120,34 +366,71 @@ bool PrintDlg::CheckChoices() {
     }
     case CopiesCheck::Accepted: break;
     }
-    if (PrinterList::IsPdfFilePrinter(printers_->currentText())) {
-        const QString file = file_->text().trimmed();
-        if (file.isEmpty() || QFileInfo(file).isDir()) {
-            QMessageBox::warning(this, QString(), QStringLiteral("Choose the PDF file to print to."));
+    settings.copies = copies;
+    if (settings.handling == kHandlingCustomScale || settings.handling == kHandlingPoster) {
+        const bool poster = settings.handling == kHandlingPoster;
+        const double zoom = (poster ? posterPage_->TileScaleText() : sizePage_->ScaleText()).toDouble();
+        if (zoom <= 0 || zoom > kMaxZoomPercent) {
+            ShowMessage(QString::asprintf("Page zoom must be between %.1f%% and %d%% ", 0.1, kMaxZoomPercent));
+            poster ? posterPage_->FocusTileScale() : sizePage_->FocusScaleBox();
             return false;
         }
-        if (QFileInfo::exists(file) &&
-            QMessageBox::question(this, QString(), QStringLiteral("%1 already exists. Replace it?").arg(QFileInfo(file).fileName())) !=
-                QMessageBox::Yes)
-            return false;
     }
+    const std::vector<int> sheets = PrintPreviewCtrl::SheetsOf(settings, job_.Layout(), settings.previewSheet);
+    double scale = settings.scale;
+    if (!sheets.empty()) {
+        const std::vector<int> entries = job_.Layout().EntriesOfSheet(sheets.front());
+        for (int position : entries) {
+            if (!settings.pages[static_cast<size_t>(position)].IsBlank()) {
+                scale = settings.pages[static_cast<size_t>(position)].scale;
+                break;
+            }
+        }
+    }
+    if (scale <= 0) {
+        ShowMessage(QStringLiteral("Please enter a different scale value."));
+        return false;
+    }
+    return CheckOutputFile();
+}
+
+bool PrintDlg::CheckOutputFile() {
+    if (!PrinterList::IsPdfFilePrinter(printers_->DisplayText()))
+        return true;
+    const QString file = file_->text().trimmed();
+    if (file.isEmpty() || QFileInfo(file).isDir()) {
+        ShowMessage(QStringLiteral("Choose the PDF file to print to."));
+        return false;
+    }
+    if (QFileInfo::exists(file) &&
+        QMessageBox::question(this, QString(), QStringLiteral("%1 already exists. Replace it?").arg(QFileInfo(file).fileName())) !=
+            QMessageBox::Yes)
+        return false;
     return true;
 }
 
 void PrintDlg::accept() {
-    if (!CheckChoices())
+    // Numbers typed a moment ago count.
+    sizePage_->TakeTypedScale();
+    posterPage_->TakeTypedValues();
+    if (!ValidateSettings())
         return;
-    job_.SetPrinterName(printers_->currentText());
-    job_.SetPdfFile(QFileInfo(file_->text().trimmed()).absoluteFilePath());
-    int copies = 1;
-    CheckCopies(copies_->text(), &copies);
-    job_.Settings().copies = copies;
-    job_.Settings().copiesGiven = 1;
-    if (currentPage_->isChecked())
-        job_.SelectCurrentPage();
-    else if (custom_->isChecked())
-        job_.SelectCustomRange(range_->text());
-    else
-        job_.SelectAllPages();
-    QDialog::accept();
+    PrintSettings& settings = job_.Settings();
+    settings.copiesGiven = 1;
+    if (!settings.gridGiven) {
+        CProfileStore store;
+        store.WriteProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("HorzFacingCount"), settings.columns);
+        store.WriteProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("VertFacingCount"), settings.rows);
+    }
+    job_.SetPrinterName(printers_->DisplayText());
+    if (PrinterList::IsPdfFilePrinter(printers_->DisplayText()))
+        job_.SetPdfFile(QFileInfo(file_->text().trimmed()).absoluteFilePath());
+    CVktEdt_SkinnedDialog::accept();
+}
+
+void PrintDlg::OnBrowse() {
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"), file_->text(),
+                                                      QStringLiteral("PDF Files (*.pdf)"));
+    if (!file.isEmpty())
+        file_->setText(file);
 }

@@ -8,6 +8,7 @@
 #include "IPDF_Document.h"
 #include "pdsdk_types.h"
 #include "print-mail/PageRangeText.h"
+#include "print-mail/PaperSizes.h"
 #include "view/PrintSource.h"
 
 PrintJob::PrintJob(const PrinterBackend& backend)
@@ -136,7 +137,43 @@ bool PrintJob::Prepare(QPrinter& printer, QString* error) {
     }
     printer.setDocName(title_);
     printer.setCopyCount(1);
-    printer.setPageOrientation(settings_.handling == kHandlingBooklet ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ApplyPaper(printer);
+    ReadMetrics(printer);
+    if (layout_.SheetCount() <= 0) {
+        *error = QStringLiteral("There is nothing to print in the chosen pages.");
+        return false;
+    }
+    return true;
+}
+
+int PrintJob::PaperCode() const {
+    if (!settings_.paperChosen)
+        return 0;
+    if (settings_.ChoosePaperApplies() && !chosenPages_.empty()) {
+        const int index = chosenPages_.front().pageIndex;
+        const std::vector<PrintPageSize>& sizes = document_.PageSizes();
+        if (index >= 0 && index < static_cast<int>(sizes.size())) {
+            const int code = ChoosePaperForPage(sizes[static_cast<size_t>(index)].width,
+                                                sizes[static_cast<size_t>(index)].height,
+                                                PapersOfPrinter(printers_.PageSizes(PrinterName())));
+            if (code > 0)
+                return code;
+        }
+    }
+    return settings_.paperSize;
+}
+
+void PrintJob::ApplyPaper(QPrinter& printer) const {
+    if (const std::optional<PaperSize> paper = PaperOfCode(PaperCode()))
+        printer.setPageSize(QPageSize(paper->pageSize));
+    // Booklet sheets hold two pages side by side; two pages to a sheet turn the paper.
+    bool landscape = settings_.handling == kHandlingBooklet || settings_.orientation == 2;
+    if (settings_.handling == kHandlingMultiple && settings_.paperTurned != 0)
+        landscape = !landscape;
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PrintJob::ReadMetrics(const QPrinter& printer) {
     const int dpi = printer.resolution();
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
@@ -149,10 +186,13 @@ bool PrintJob::Prepare(QPrinter& printer, QString* error) {
     settings_.pages = chosenPages_;
     layout_.MarkPageListChanged();
     layout_.Prepare();
-    if (layout_.SheetCount() <= 0) {
-        *error = QStringLiteral("There is nothing to print in the chosen pages.");
+}
+
+bool PrintJob::LayOut(QPrinter& printer) {
+    if (!printers_.SetUp(printer, PrinterName()))
         return false;
-    }
+    ApplyPaper(printer);
+    ReadMetrics(printer);
     return true;
 }
 
@@ -163,6 +203,17 @@ PrintOutcome PrintJob::PrintPrepared(QPrinter& printer, PrintProgressSink* sink,
     PrintOutput output(layout_, settings_, own, sink, cancel);
     output.SetDocumentTitle(title_);
     return output.Print(printer);
+}
+
+DuplexMode PrintJob::Duplex() const {
+    // A booklet printed on both sides turns over the short edge of its landscape sheets.
+    if (settings_.handling == kHandlingBooklet)
+        return settings_.bookletSubset == 0 ? DuplexMode::ShortEdge : DuplexMode::OneSided;
+    switch (settings_.duplex) {
+    case 2: return DuplexMode::LongEdge;
+    case 3: return DuplexMode::ShortEdge;
+    default: return DuplexMode::OneSided;
+    }
 }
 
 bool PrintJob::Finish(PrintOutcome outcome) {
@@ -182,8 +233,7 @@ bool PrintJob::Finish(PrintOutcome outcome) {
                                     std::filesystem::path(pdfFile_.toStdU16String()), failed);
             placed = !failed;
         } else {
-            placed = printers_.Submit(preparedPrinter_, partialPdf_, title_,
-                                      settings_.handling == kHandlingBooklet && settings_.bookletSubset == 0);
+            placed = printers_.Submit(preparedPrinter_, partialPdf_, title_, Duplex());
         }
     }
     QFile::remove(partialPdf_);

@@ -43,6 +43,8 @@ public:
     PrintSettings& Settings() { return settings_; }
     const PrintSettings& Settings() const { return settings_; }
     const PrintDocument& Document() const { return document_; }
+    // The job's own document, for drawing on the user-interface thread (the preview).
+    PrintDocument& Document() { return document_; }
     const PrintLayoutEngine& Layout() const { return layout_; }
     // The pages as chosen, before the layout ordered them into sheets.
     const std::vector<PrintPageEntry>& ChosenPages() const { return chosenPages_; }
@@ -69,6 +71,12 @@ public:
     // document are dropped.
     void SetPageIndexes(const std::vector<int>& indexes);
 
+    // Sets the printer up as the chosen printer with the chosen paper and direction, and
+    // lays the chosen pages out for it; nothing is written. False for an unknown printer.
+    bool LayOut(QPrinter& printer);
+    // The paper code the job prints on: the printer's own paper (0) unless the choices name
+    // one; following the page size, the paper nearest to the first chosen page.
+    int PaperCode() const;
     // Points the printer at the chosen printer and lays the job out for its paper. On the
     // user-interface thread; false with a message for the user.
     bool Prepare(QPrinter& printer, QString* error);
@@ -79,6 +87,8 @@ public:
     // Otherwise nothing reaches a printer and the target stays as it was. False when a
     // complete job could not be put in place or handed over.
     bool Finish(PrintOutcome outcome);
+    // How the printer is asked to put the sheets on paper.
+    DuplexMode Duplex() const;
 
     // Prepare, print and finish on the calling thread, without a window.
     PrintOutcome PrintNow(PrintProgressSink* sink, const std::atomic<bool>& cancel, QString* error);
@@ -87,6 +97,8 @@ private:
     explicit PrintJob(const PrinterBackend& backend);
     void AttachDocument();
     void KeepPageList();
+    void ApplyPaper(QPrinter& printer) const;
+    void ReadMetrics(const QPrinter& printer);
 
     PrintSettings settings_;
     // The pages as chosen, before the layout orders them into sheets.

@@ -64,24 +64,22 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
     if (sheets > 0 && painter.begin(&printer)) {
         outcome = PrintOutcome::Printed;
         bool first = true;
-        for (int copy = 0; copy < std::max(1, settings_.copies) && outcome == PrintOutcome::Printed; ++copy) {
-            for (int sheet = 0; sheet < sheets; ++sheet) {
-                if (cancel_.load()) {
-                    outcome = PrintOutcome::Cancelled;
-                    break;
-                }
-                if (!first && !printer.newPage()) {
-                    outcome = PrintOutcome::Failed;
-                    break;
-                }
-                first = false;
-                if (!PrintSheet(painter, sheet, sheets)) {
-                    outcome = cancel_.load() ? PrintOutcome::Cancelled : PrintOutcome::Failed;
-                    break;
-                }
-                if (sink_)
-                    sink_->OnSheet(sheet, sheets);
+        for (int sheet : SheetOrder(sheets, settings_.copies, settings_.collate != 0)) {
+            if (cancel_.load()) {
+                outcome = PrintOutcome::Cancelled;
+                break;
             }
+            if (!first && !printer.newPage()) {
+                outcome = PrintOutcome::Failed;
+                break;
+            }
+            first = false;
+            if (!DrawSheet(painter, sheet)) {
+                outcome = cancel_.load() ? PrintOutcome::Cancelled : PrintOutcome::Failed;
+                break;
+            }
+            if (sink_)
+                sink_->OnSheet(sheet, sheets);
         }
         if (outcome != PrintOutcome::Printed)
             printer.abort();
@@ -92,7 +90,17 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
     return outcome;
 }
 
-bool PrintOutput::PrintSheet(QPainter& painter, int sheet, int sheets) {
+std::vector<int> PrintOutput::SheetOrder(int sheets, int copies, bool collate) {
+    std::vector<int> order;
+    const int times = std::max(1, copies);
+    for (int outer = 0; outer < (collate ? times : sheets); ++outer) {
+        for (int inner = 0; inner < (collate ? sheets : times); ++inner)
+            order.push_back(collate ? inner : outer);
+    }
+    return order;
+}
+
+bool PrintOutput::DrawSheet(QPainter& painter, int sheet) {
     const std::vector<int> positions = layout_.EntriesOfSheet(sheet);
     for (int position : positions) {
         const PrintPageEntry& entry = settings_.pages[static_cast<size_t>(position)];

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <vector>
 
 #include "print-mail/PrintLayoutEngine.h"
 
@@ -36,8 +37,16 @@ public:
 
     static int BandCount(int rows) { return rows <= 0 ? 0 : (rows + kBandRows - 1) / kBandRows; }
 
+    // Draws one sheet (or poster tile) with the painter's origin at the printable area's
+    // top-left corner; the preview draws its sheets this way. False when a page could not
+    // be drawn or the run was cancelled.
+    bool DrawSheet(QPainter& painter, int sheet);
+
+    // The order sheets go out in: every copy of the sheets in turn when collated, else each
+    // sheet as many times as there are copies, then the next.
+    static std::vector<int> SheetOrder(int sheets, int copies, bool collate);
+
 private:
-    bool PrintSheet(QPainter& painter, int sheet, int sheets);
     bool RenderPage(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& clip, int quarterTurns);
     bool RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band, int quarterTurns);
     void DrawPageBorder(QPainter& painter, const PrintRect& rect) const;

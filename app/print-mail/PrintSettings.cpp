@@ -27,6 +27,8 @@ void PrintSettings::CopyFrom(const PrintSettings& other) {
     bookletSubset = other.bookletSubset;
     bookletBinding = other.bookletBinding;
     paperSize = other.paperSize;
+    paperChosen = other.paperChosen;
+    choosePaperBySize = other.choosePaperBySize;
     columns = other.columns;
     rows = other.rows;
     gridPreset = other.gridPreset;

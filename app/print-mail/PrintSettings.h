@@ -80,6 +80,7 @@ struct PrintSettings {
     int bookletSubset = 0;   // 0 both sides, 1 front sides only, 2 back sides only
     int bookletBinding = 1;  // 1 left, 0 right
     int paperSize = 9;
+    int paperChosen = 0;  // 1: paperSize (or the page's paper) replaces the printer's own paper
     int previewSheet = 0;
     int pageCount = 0;
     int previewFirst = 0;

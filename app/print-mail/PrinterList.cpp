@@ -36,9 +36,26 @@ QString PrinterList::DefaultPrinterName() const {
 
 bool PrinterList::IsPdfFilePrinter(const QString& name) { return name == QLatin1String(kPdfFilePrinter); }
 
+PrinterCapabilities PrinterList::Capabilities(const QString& name) const {
+    if (IsPdfFilePrinter(name) || !Contains(name))
+        return {};
+    return backend_.Capabilities(name);
+}
+
+QList<QPageSize> PrinterList::PageSizes(const QString& name) const {
+    if (IsPdfFilePrinter(name) || !Contains(name))
+        return {};
+    return backend_.PageSizes(name);
+}
+
 bool PrinterList::Configure(QPrinter& printer, const QString& name, const QString& outputFile) const {
-    if (outputFile.isEmpty())
+    if (outputFile.isEmpty() || !SetUp(printer, name))
         return false;
+    printer.setOutputFileName(outputFile);
+    return true;
+}
+
+bool PrinterList::SetUp(QPrinter& printer, const QString& name) const {
     if (IsPdfFilePrinter(name)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(kPdfFileDpi);
@@ -52,10 +69,9 @@ bool PrinterList::Configure(QPrinter& printer, const QString& name, const QStrin
         printer.setPageLayout(layout);
         printer.setResolution(dpi);
     }
-    printer.setOutputFileName(outputFile);
     return true;
 }
 
-bool PrinterList::Submit(const QString& name, const QString& pdfFile, const QString& title, bool shortEdgeDuplex) const {
-    return Contains(name) && !IsPdfFilePrinter(name) && backend_.Submit(name, pdfFile, title, shortEdgeDuplex);
+bool PrinterList::Submit(const QString& name, const QString& pdfFile, const QString& title, DuplexMode duplex) const {
+    return Contains(name) && !IsPdfFilePrinter(name) && backend_.Submit(name, pdfFile, title, duplex);
 }

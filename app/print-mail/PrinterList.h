@@ -2,11 +2,14 @@
 // then the built-in printer that writes a PDF file, which always exists.
 #pragma once
 
+#include <QList>
+#include <QPageSize>
 #include <QString>
 
 #include <vector>
 
-class PrinterBackend;
+#include "platform/print/PrinterBackend.h"
+
 class QPrinter;
 
 // The built-in printer's name.
@@ -33,12 +36,19 @@ public:
     QString DefaultPrinterName() const;
     static bool IsPdfFilePrinter(const QString& name);
 
-    // Sets the printer up with the named printer's paper and resolution and makes it write
-    // a PDF file: the built-in printer's output, or the job that Submit hands over once it
-    // is complete. False for an unknown name or without a file.
+    // The built-in printer prints one-sided, in colour, on any paper.
+    PrinterCapabilities Capabilities(const QString& name) const;
+    QList<QPageSize> PageSizes(const QString& name) const;
+
+    // Sets the printer up with the named printer's paper, margins and resolution, drawing
+    // into a PDF document. False for an unknown name.
+    bool SetUp(QPrinter& printer, const QString& name) const;
+    // SetUp, and the PDF document goes to a file: the built-in printer's output, or the job
+    // that Submit hands over once it is complete. False for an unknown name or without a
+    // file.
     bool Configure(QPrinter& printer, const QString& name, const QString& outputFile) const;
     // Sends a complete job to a printer of the backend.
-    bool Submit(const QString& name, const QString& pdfFile, const QString& title, bool shortEdgeDuplex) const;
+    bool Submit(const QString& name, const QString& pdfFile, const QString& title, DuplexMode duplex) const;
 
 private:
     const PrinterBackend& backend_;

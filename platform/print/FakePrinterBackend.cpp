@@ -19,6 +19,11 @@ QList<QPageSize> FakePrinterBackend::PageSizes(const QString& name) const {
     return printer ? printer->pageSizes : QList<QPageSize>();
 }
 
+PrinterCapabilities FakePrinterBackend::Capabilities(const QString& name) const {
+    const Printer* printer = Find(name);
+    return printer ? printer->capabilities : PrinterCapabilities();
+}
+
 bool FakePrinterBackend::Select(QPrinter& printer, const QString& name) const {
     const Printer* fake = Find(name);
     if (!fake)
@@ -30,9 +35,10 @@ bool FakePrinterBackend::Select(QPrinter& printer, const QString& name) const {
     return true;
 }
 
-bool FakePrinterBackend::Submit(const QString& name, const QString& pdfFile, const QString&, bool) const {
+bool FakePrinterBackend::Submit(const QString& name, const QString& pdfFile, const QString&, DuplexMode duplex) const {
     if (!Find(name))
         return false;
+    lastDuplex_ = duplex;
     QFile::remove(OutputFile(name));
     return QFile::copy(pdfFile, OutputFile(name));
 }

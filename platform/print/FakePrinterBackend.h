@@ -16,6 +16,7 @@ public:
         int dpi = 300;
         double marginMillimetres = 0;  // unprintable margin on every side
         QList<QPageSize> pageSizes;
+        PrinterCapabilities capabilities;
     };
 
     FakePrinterBackend(QString outputFolder, std::vector<Printer> printers, QString defaultName = {});
@@ -23,11 +24,14 @@ public:
     std::vector<PrinterDescription> Printers() const override;
     QString DefaultPrinterName() const override { return defaultName_; }
     QList<QPageSize> PageSizes(const QString& name) const override;
+    PrinterCapabilities Capabilities(const QString& name) const override;
     bool Select(QPrinter& printer, const QString& name) const override;
-    bool Submit(const QString& name, const QString& pdfFile, const QString& title, bool shortEdgeDuplex) const override;
+    bool Submit(const QString& name, const QString& pdfFile, const QString& title, DuplexMode duplex) const override;
 
     // Where the printer's output goes.
     QString OutputFile(const QString& name) const;
+    // How the last job submitted was to be printed.
+    DuplexMode LastDuplex() const { return lastDuplex_; }
 
 private:
     const Printer* Find(const QString& name) const;
@@ -35,4 +39,5 @@ private:
     QString outputFolder_;
     std::vector<Printer> printers_;
     QString defaultName_;
+    mutable DuplexMode lastDuplex_ = DuplexMode::OneSided;
 };

@@ -12,6 +12,15 @@ namespace {
 constexpr char kSubmitProgram[] = "lp";
 constexpr int kSubmitTimeoutMs = 120000;
 
+const char* SidesOption(DuplexMode duplex) {
+    switch (duplex) {
+    case DuplexMode::LongEdge: return "sides=two-sided-long-edge";
+    case DuplexMode::ShortEdge: return "sides=two-sided-short-edge";
+    case DuplexMode::OneSided: break;
+    }
+    return "sides=one-sided";
+}
+
 class SystemPrinterBackend : public PrinterBackend {
 public:
     std::vector<PrinterDescription> Printers() const override {
@@ -29,6 +38,18 @@ public:
         return QPrinterInfo::printerInfo(name).supportedPageSizes();
     }
 
+    PrinterCapabilities Capabilities(const QString& name) const override {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        PrinterCapabilities capabilities;
+        for (QPrinter::DuplexMode mode : info.supportedDuplexModes()) {
+            if (mode == QPrinter::DuplexLongSide || mode == QPrinter::DuplexShortSide || mode == QPrinter::DuplexAuto)
+                capabilities.duplex = true;
+        }
+        const QList<QPrinter::ColorMode> colours = info.supportedColorModes();
+        capabilities.colour = colours.isEmpty() || colours.contains(QPrinter::Color);
+        return capabilities;
+    }
+
     bool Select(QPrinter& printer, const QString& name) const override {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
@@ -38,13 +59,12 @@ public:
         return printer.isValid();
     }
 
-    bool Submit(const QString& name, const QString& pdfFile, const QString& title, bool shortEdgeDuplex) const override {
+    bool Submit(const QString& name, const QString& pdfFile, const QString& title, DuplexMode duplex) const override {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(kSubmitProgram));
         if (program.isEmpty())
             return false;
         QStringList arguments{QStringLiteral("-d"), name, QStringLiteral("-t"), title};
-        if (shortEdgeDuplex)
-            arguments << QStringLiteral("-o") << QStringLiteral("sides=two-sided-short-edge");
+        arguments << QStringLiteral("-o") << QString::fromLatin1(SidesOption(duplex));
         arguments << QStringLiteral("--") << pdfFile;
         QProcess submit;
         submit.start(program, arguments);

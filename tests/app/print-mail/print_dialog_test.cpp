@@ -1,0 +1,411 @@
+// The print dialog: each choice made in its widgets becomes the job setting it stands for;
+// the preview of several pages per sheet, booklets and posters shows what the job prints;
+// Print in the dialog prints to the built-in PDF printer; papers are chosen to fit pages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "app/print-mail/print_test_support.h"
+#include "platform/print/FakePrinterBackend.h"
+#include "print-mail/PaperSizes.h"
+#include "print-mail/PrintCommands.h"
+#include "print-mail/PrintDlg.h"
+#include "print-mail/PrintJob.h"
+#include "print-mail/PrintPreviewCtrl.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PageStepper.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_RadioButton.h"
+#include "ui/kit/CVktEdt_SegmentButton.h"
+#include "ui/kit/CVktEdt_SpinEdit.h"
+
+namespace {
+
+using namespace print_test;
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kThreePages[] = "026-latex-multicolumn/multicolumn.pdf";
+constexpr char kManyPages[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+constexpr char kOnePage[] = "001-trivial/minimal-document.pdf";
+constexpr char kDuplexPrinter[] = "Office duplex";
+constexpr char kGreyPrinter[] = "Basement laser";
+constexpr int kRenderDpi = 40;
+
+class PrintDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        StartQtAndEngine();
+        folder_ = pelcaro_test::NewTempFolder("print-dialog");
+        FakePrinterBackend::Printer duplex{QString::fromLatin1(kDuplexPrinter), 300, 5, {}, {true, true}};
+        FakePrinterBackend::Printer grey{QString::fromLatin1(kGreyPrinter), 300, 5,
+                                         {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)}, {false, false}};
+        backend_ = std::make_unique<FakePrinterBackend>(QString::fromStdString(folder_.string()),
+                                                        std::vector<FakePrinterBackend::Printer>{duplex, grey});
+    }
+
+    std::unique_ptr<PrintJob> Job(const char* corpusFile) {
+        int loaded = -1;
+        std::unique_ptr<PrintJob> job = PrintJob::ForFile(Corpus(corpusFile), {}, *backend_, &loaded);
+        EXPECT_TRUE(job) << "load result " << loaded;
+        return job;
+    }
+
+    std::filesystem::path Output() const { return folder_ / "out.pdf"; }
+
+    static void ChoosePrinter(PrintDlg& dialog, const char* name) {
+        dialog.PrinterBox()->SetCurSel(dialog.PrinterBox()->FindStringExact(QString::fromLatin1(name)));
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<FakePrinterBackend> backend_;
+};
+
+struct SettingsCase {
+    const char* name;
+    std::function<void(PrintDlg&)> choose;
+    std::function<void(const PrintJob&)> check;
+};
+
+TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
+    using Tab = PrintDlg::Tab;
+    const std::vector<SettingsCase> cases = {
+        {"fit is the start", [](PrintDlg&) {},
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().handling, kHandlingFit);
+             EXPECT_EQ(job.Settings().paperSize, kDefaultPaperCode);
+             EXPECT_EQ(job.Settings().collate, 1);
+             EXPECT_EQ(job.ChosenPages().size(), 4u);
+         }},
+        {"actual size", [](PrintDlg& d) { d.SizePage()->ModeButton(kHandlingActualSize)->click(); },
+         [](const PrintJob& job) { EXPECT_EQ(job.Settings().scaleMode, kHandlingActualSize); }},
+        {"shrink", [](PrintDlg& d) { d.SizePage()->ModeButton(kHandlingShrink)->click(); },
+         [](const PrintJob& job) { EXPECT_EQ(job.Settings().scaleMode, kHandlingShrink); }},
+        {"custom scale 62.5",
+         [](PrintDlg& d) {
+             d.SizePage()->ScaleBox()->SetText(QStringLiteral("62.5"));
+             d.SizePage()->TakeTypedScale();
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().handling, kHandlingCustomScale);
+             EXPECT_DOUBLE_EQ(job.Settings().scale, 0.625);
+             EXPECT_DOUBLE_EQ(job.Settings().pages[0].scale, 0.625);
+         }},
+        {"poster at 250 with cut marks",
+         [](PrintDlg& d) {
+             d.TabButton(Tab::kPosterTab)->click();
+             d.PosterPage()->TileScaleBox()->SetText(QStringLiteral("250"));
+             d.PosterPage()->TakeTypedValues();
+             d.PosterPage()->CutMarksBox()->click();
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().handling, kHandlingPoster);
+             EXPECT_DOUBLE_EQ(job.Settings().scale, 2.5);
+             EXPECT_EQ(job.Settings().cutMarks, 1);
+             EXPECT_GE(job.Settings().pages[0].tileColumns * job.Settings().pages[0].tileRows, 4);
+         }},
+        {"nine per sheet, vertical order, borders",
+         [](PrintDlg& d) {
+             d.TabButton(Tab::kMultipleTab)->click();
+             d.MultiplePage()->PresetList()->SetCurSel(3);
+             d.MultiplePage()->OrderList()->SetCurSel(2);
+             d.MultiplePage()->BorderBox()->click();
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().handling, kHandlingMultiple);
+             EXPECT_EQ(job.Settings().gridOn, 1);
+             EXPECT_EQ(job.Settings().columns, 3);
+             EXPECT_EQ(job.Settings().rows, 3);
+             EXPECT_EQ(job.Settings().pageOrder, 2);
+             EXPECT_EQ(job.Settings().pageBorder, 1);
+         }},
+        {"two per sheet turns the paper",
+         [](PrintDlg& d) {
+             d.TabButton(Tab::kMultipleTab)->click();
+             d.MultiplePage()->PresetList()->SetCurSel(0);
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().columns, 2);
+             EXPECT_EQ(job.Settings().rows, 1);
+             EXPECT_GT(job.Settings().paperWidth, job.Settings().paperHeight);
+         }},
+        {"booklet, front sides, right binding",
+         [](PrintDlg& d) {
+             d.TabButton(Tab::kBookletTab)->click();
+             d.BookletPage()->SubsetList()->SetCurSel(1);
+             d.BookletPage()->BindingList()->SetCurSel(1);
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().handling, kHandlingBooklet);
+             EXPECT_EQ(job.Settings().bookletSubset, 1);
+             EXPECT_EQ(job.Settings().bookletBinding, 0);
+             EXPECT_EQ(job.Duplex(), DuplexMode::OneSided);
+         }},
+        {"typed range",
+         [](PrintDlg& d) {
+             d.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+             d.RangeBox()->SetText(QStringLiteral("2,4-3"));
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().rangeKind, kRangeCustom);
+             std::vector<int> pages;
+             for (const PrintPageEntry& entry : job.ChosenPages())
+                 pages.push_back(entry.pageIndex);
+             EXPECT_EQ(pages, (std::vector<int>{1, 3, 2}));
+         }},
+        {"current page leaves one page to a sheet",
+         [](PrintDlg& d) {
+             d.TabButton(Tab::kMultipleTab)->click();
+             d.RangeKindBox()->SetCurSel(PrintDlg::kCurrentPageItem);
+             EXPECT_FALSE(d.TabButton(Tab::kMultipleTab)->isEnabled());
+             EXPECT_FALSE(d.TabButton(Tab::kBookletTab)->isEnabled());
+             EXPECT_FALSE(d.OddEvenBox()->isEnabled());
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().rangeKind, kRangeCurrentPage);
+             EXPECT_EQ(job.Settings().handling, kHandlingFit);
+             EXPECT_EQ(job.ChosenPages().size(), 1u);
+         }},
+        {"even pages, reversed",
+         [](PrintDlg& d) {
+             d.OddEvenBox()->SetCurSel(2);
+             d.ReverseBox()->click();
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().oddEven, 2);
+             EXPECT_EQ(job.Settings().reverse, 1);
+             ASSERT_EQ(job.Settings().pages.size(), 2u);
+             EXPECT_EQ(job.Settings().pages[0].pageIndex, 3);
+             EXPECT_EQ(job.Settings().pages[1].pageIndex, 1);
+         }},
+        {"stamps, grey, not collated",
+         [](PrintDlg& d) {
+             d.PrintWhatBox()->SetCurSel(2);
+             d.GrayscaleBox()->click();
+             d.CollateBox()->click();
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().printWhat, 2);
+             EXPECT_EQ(job.Settings().grayscale, 1);
+             EXPECT_EQ(job.Settings().collate, 0);
+         }},
+        {"letter across",
+         [](PrintDlg& d) {
+             d.PaperSizeBox()->SetCurSel(0);
+             d.DirectionBox()->SetCurSel(1);
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().paperSize, 1);
+             EXPECT_EQ(job.Settings().orientation, 2);
+             // 11 x 8.5 inches at the built-in printer's resolution.
+             EXPECT_EQ(job.Settings().paperWidth, 11 * PrinterList::kPdfFileDpi);
+             EXPECT_EQ(job.Settings().paperHeight, 85 * PrinterList::kPdfFileDpi / 10);
+         }},
+        {"both sides over the short edge",
+         [](PrintDlg& d) {
+             ChoosePrinter(d, kDuplexPrinter);
+             EXPECT_TRUE(d.BothSidedBox()->isEnabled());
+             d.BothSidedBox()->click();
+             d.FlipBox()->SetCurSel(1);
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().duplex, 3);
+             EXPECT_EQ(job.Duplex(), DuplexMode::ShortEdge);
+         }},
+        {"a printer without colour",
+         [](PrintDlg& d) {
+             ChoosePrinter(d, kGreyPrinter);
+             EXPECT_FALSE(d.GrayscaleBox()->isEnabled());
+             EXPECT_FALSE(d.BothSidedBox()->isEnabled());
+             EXPECT_EQ(d.PaperSizeBox()->Count(), 2) << "the printer's own papers";
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().grayscale, 1);
+             EXPECT_EQ(job.Settings().monochrome, 1);
+             EXPECT_EQ(job.Duplex(), DuplexMode::OneSided);
+         }},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PrintJob> job = Job(kFourPages);
+        ASSERT_TRUE(job);
+        PrintDlg dialog(*job);
+        c.choose(dialog);
+        c.check(*job);
+    }
+}
+
+// Preview sheet k looks like printed sheet k: each preview image against the sheet the job
+// printed, and clearly unlike another sheet.
+class PreviewMatchesPrint : public PrintDialogTest {
+protected:
+    void Expect(PrintJob& job, PrintDlg& dialog) {
+        std::vector<std::vector<QImage>> previews;
+        const int count = dialog.Stepper()->PageCount();
+        ASSERT_GT(count, 0);
+        for (int sheet = 0; sheet < count; ++sheet) {
+            if (sheet > 0)
+                dialog.Stepper()->Next();
+            ASSERT_EQ(dialog.Stepper()->CurrentPage(), sheet);
+            previews.push_back(dialog.Preview()->SheetImages());
+        }
+        job.SetPdfFile(QString::fromStdString(Output().string()));
+        const std::atomic<bool> cancel{false};
+        QString error;
+        ASSERT_EQ(job.PrintNow(nullptr, cancel, &error), PrintOutcome::Printed) << error.toStdString();
+        std::vector<QImage> printed;
+        for (int page = 1; page <= PageCount(Output()); ++page)
+            printed.push_back(Thumbnail(RenderPage(Output(), page, kRenderDpi)));
+        size_t page = 0;
+        for (size_t sheet = 0; sheet < previews.size(); ++sheet) {
+            for (const QImage& image : previews[sheet]) {
+                SCOPED_TRACE(testing::Message() << "preview " << sheet << " printed page " << page);
+                ASSERT_LT(page, printed.size());
+                EXPECT_EQ(BestMatch(Thumbnail(image), printed), static_cast<int>(page));
+                EXPECT_LT(Difference(Thumbnail(image), printed[page]), 8.0);
+                ++page;
+            }
+        }
+        EXPECT_EQ(page, printed.size()) << "every printed sheet has its preview";
+    }
+};
+
+TEST_F(PreviewMatchesPrint, FourPagesPerSheet) {
+    std::unique_ptr<PrintJob> job = Job(kManyPages);
+    ASSERT_TRUE(job);
+    PrintDlg dialog(*job);
+    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    dialog.RangeBox()->SetText(QStringLiteral("1-5"));
+    dialog.TabButton(PrintDlg::kMultipleTab)->click();
+    dialog.MultiplePage()->PresetList()->SetCurSel(1);
+    dialog.ReverseBox()->click();
+    EXPECT_EQ(dialog.Stepper()->PageCount(), 2);
+    Expect(*job, dialog);
+}
+
+TEST_F(PreviewMatchesPrint, BookletOfThreePages) {
+    std::unique_ptr<PrintJob> job = Job(kThreePages);
+    ASSERT_TRUE(job);
+    PrintDlg dialog(*job);
+    dialog.TabButton(PrintDlg::kBookletTab)->click();
+    EXPECT_EQ(dialog.Stepper()->PageCount(), 2);
+    const QImage& sheet = dialog.Preview()->SheetImages().front();
+    EXPECT_GT(sheet.width(), sheet.height()) << "booklet sheets lie across";
+    Expect(*job, dialog);
+}
+
+TEST_F(PreviewMatchesPrint, PosterTilesInTheirGrid) {
+    std::unique_ptr<PrintJob> job = Job(kOnePage);
+    ASSERT_TRUE(job);
+    PrintDlg dialog(*job);
+    dialog.TabButton(PrintDlg::kPosterTab)->click();
+    dialog.PosterPage()->TileScaleBox()->SetText(QStringLiteral("200"));
+    dialog.PosterPage()->TakeTypedValues();
+    dialog.PosterPage()->LabelsBox()->click();
+    const PrintPageEntry& entry = job->Settings().pages[0];
+    EXPECT_EQ(dialog.Preview()->GridColumns(), entry.tileColumns);
+    EXPECT_EQ(dialog.Preview()->GridRows(), entry.tileRows);
+    EXPECT_EQ(dialog.Preview()->SheetImages().size(), static_cast<size_t>(entry.tileColumns * entry.tileRows));
+    EXPECT_EQ(dialog.ZoomText(), QStringLiteral("200%"));
+    Expect(*job, dialog);
+}
+
+// Print in the dialog: the job goes to the built-in printer's file, in the order typed,
+// each copy of a sheet after the other when not collated.
+TEST_F(PrintDialogTest, PrintFromTheDialogWritesThePdfFile) {
+    std::unique_ptr<PrintJob> job = Job(kFourPages);
+    ASSERT_TRUE(job);
+    bool seen = false;
+    QTimer::singleShot(0, [this, &seen] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<PrintDlg*>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            seen = true;
+            ChoosePrinter(*dialog, kPdfFilePrinter);
+            dialog->FileBox()->setText(QString::fromStdString(Output().string()));
+            dialog->RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+            dialog->RangeBox()->SetText(QStringLiteral("3-1"));
+            dialog->CopiesBox()->SetText(QStringLiteral("2"));
+            dialog->CollateBox()->click();
+            dialog->PrintButton()->click();
+        }
+    });
+    EXPECT_EQ(RunPrintJob(*job, nullptr), 1);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(PageCount(Output()), 6);
+    std::vector<QImage> sources;
+    for (int page = 1; page <= 4; ++page)
+        sources.push_back(Thumbnail(RenderPage(Corpus(kFourPages), page, kRenderDpi)));
+    std::vector<int> order;
+    for (int page = 1; page <= 6; ++page)
+        order.push_back(BestMatch(Thumbnail(RenderPage(Output(), page, kRenderDpi)), sources));
+    EXPECT_EQ(order, (std::vector<int>{2, 2, 1, 1, 0, 0}));
+}
+
+TEST_F(PrintDialogTest, OkRefusesWhatCannotPrint) {
+    std::unique_ptr<PrintJob> job = Job(kFourPages);
+    ASSERT_TRUE(job);
+    PrintDlg dialog(*job);
+    // Each refusal shows a message; it is closed at once.
+    const auto closeMessages = [] {
+        QTimer::singleShot(0, [] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QMessageBox") && top->isVisible())
+                    top->close();
+            }
+        });
+    };
+    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    for (const char* range : {"1-", "-3", "1,,3", "0", "5"}) {
+        SCOPED_TRACE(range);
+        dialog.RangeBox()->SetText(QString::fromLatin1(range));
+        EXPECT_EQ(job->ChosenPages().size(), 4u) << "all pages while the text is not a range";
+        closeMessages();
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    dialog.RangeBox()->SetText(QStringLiteral("2"));
+    for (const char* copies : {"", "0", "10001"}) {
+        SCOPED_TRACE(copies);
+        dialog.CopiesBox()->SetText(QString::fromLatin1(copies));
+        closeMessages();
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(dialog.CopiesBox()->GetText(), QStringLiteral("1"));
+    }
+    dialog.SizePage()->ModeButton(kHandlingCustomScale)->click();
+    dialog.SizePage()->ScaleBox()->SetText(QStringLiteral("800.5"));
+    closeMessages();
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(PaperChoice, TheSmallestPaperThatHoldsThePage) {
+    struct Case {
+        float width;
+        float height;
+        int code;
+    };
+    const Case cases[] = {
+        {595.3f, 841.9f, 9},   // A4 exactly
+        {841.9f, 595.3f, 9},   // A4 across
+        {612, 792, 1},         // Letter
+        {600, 800, 5},         // a little larger than Letter and A4: Legal
+        {2000, 3000, 66},      // larger than every paper: the nearest smaller, A2
+        {300, 400, 11},        // small: A5
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosePaperForPage(c.width, c.height, OfferedPapers()), c.code) << c.width << " x " << c.height;
+    EXPECT_EQ(ChoosePaperForPage(100, 100, {}), -1);
+}
+
+}  // namespace
