@@ -6,8 +6,10 @@
 
 #include "IPDF_Viewer.h"
 #include "shell/host/iVktEdt_Document.h"
+#include "toolbars/framework/ToolbarCommandTarget.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
 #include "view/ViewContextMenu.h"
 
 namespace {
@@ -97,6 +99,8 @@ void CVktEdt_PDFView::RunContextCommand(int id) {
     case kFitWidth: SetZoom(kZoomFitWidth, 1.0); break;
     case kFitHeight: SetZoom(kZoomFitHeight, 1.0); break;
     case kSaveAs: OnFileSaveAs(); break;
+    // Printing is the main window's File > Print.
+    case kPrint: SendToolbarCommand(this, view_commands::kPrint); break;
     case kOpenContainingFolder:
         // Only the folder is shown; the document itself is not opened by another program.
         if (const QString folder = DocumentFolder(); !folder.isEmpty())

@@ -61,9 +61,9 @@ std::vector<ContextMenuEntry> ViewContextMenuEntries(const ContextMenuState& sta
         Entry(kPreviousView, "Previous View", !state.hasViewer || state.canGoBack),
         Entry(kNextView, "Next View", !state.hasViewer || state.canGoForward),
         Entry(kSaveAs, "Save As...\t\t(Ctrl+Shift+S)", original),
-        // Printing, document properties, cross-reading and translation come with their
-        // own parts of the program.
-        Entry(kPrint, "Print", false),
+        // Document properties, cross-reading and translation come with their own parts of
+        // the program.
+        Entry(kPrint, "Print", state.hasViewer),
         Entry(kOpenContainingFolder, "Open Containing Folder", state.hasFolder),
         Entry(kDocumentProperties, "Document Properties...", false),
         Entry(kCrossReading, "Cross-Reading", false),

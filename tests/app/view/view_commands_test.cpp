@@ -255,7 +255,7 @@ TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
             collect(sub);
     }
     EXPECT_EQ(checked, (std::vector<int>{kSinglePageScrolling, kFitWidth}));
-    EXPECT_EQ(disabled, (std::vector<int>{kPreviousView, kNextView, kPrint, kDocumentProperties, kCrossReading,
+    EXPECT_EQ(disabled, (std::vector<int>{kPreviousView, kNextView, kDocumentProperties, kCrossReading,
                                           kTranslateDocument}));
 
     view->RunContextCommand(kRotateCounterClockwise);
