@@ -33,6 +33,7 @@
 #include "view/iVktEdt_ViewHost.h"
 
 class AppHostCore;
+class CVktEdt_ShowView;
 class FormFiller;
 class CVktEdt_ScrollBarHelper;
 class FindBarDlg;
@@ -245,6 +246,10 @@ public:
     void SetFocus() override;
     QWidget* GetActiveNotePopup() override { return activeNotePopup_; }
     void SetActiveNotePopup(QWidget* popup) override { activeNotePopup_ = popup; }
+    void SetNavPanelExpanded(bool expand) override;
+    void ShowRightPanel(bool show, int kind) override;
+    bool IsRightPanelShowing(int kind) override;
+    void SetToolButtonPopup(int buttonId, QWidget* popup) override;
 
     // iVktEdt_PageOpListener
     void OnBeforeInsertPages(iVktEdt_Document*, int, int) override {}
@@ -329,6 +334,8 @@ private:
     iVktEdt_Tool* InputTool() const;
     bool IsCurrentTool(const char* name) const;
     PageViewFrame* Frame() const;
+    // The document window's reading view around this view; null when it sits elsewhere.
+    CVktEdt_ShowView* Container() const;
     // The folder of the document's file; empty for documents without a file.
     QString DocumentFolder() const;
     // Writes the page's content anew after an object changed; the document is modified and

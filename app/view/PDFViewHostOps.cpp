@@ -8,8 +8,11 @@
 #include <algorithm>
 
 #include "IPDF_Viewer.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "toolbars/strip/ViewToolStrip.h"
 #include "ui/ScrollBarHelper.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/CVktEdt_ShowView.h"
 #include "view/ViewGeometry.h"
 
 void CVktEdt_PDFView::InvalidateView() { update(); }
@@ -123,3 +126,25 @@ void CVktEdt_PDFView::SetTrackRect(const IntRect* oldRect, const IntRect* newRec
 }
 
 void CVktEdt_PDFView::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+CVktEdt_ShowView* CVktEdt_PDFView::Container() const { return qobject_cast<CVktEdt_ShowView*>(parentWidget()); }
+
+void CVktEdt_PDFView::SetNavPanelExpanded(bool expand) {
+    if (CVktEdt_ShowView* container = Container())
+        container->SetNavPanelExpanded(expand);
+}
+
+void CVktEdt_PDFView::ShowRightPanel(bool show, int kind) {
+    if (CVktEdt_ShowView* container = Container())
+        container->ShowRightPanel(show, kind);
+}
+
+bool CVktEdt_PDFView::IsRightPanelShowing(int kind) {
+    const CVktEdt_ShowView* container = Container();
+    return container && container->IsRightPanelShowing(kind);
+}
+
+void CVktEdt_PDFView::SetToolButtonPopup(int buttonId, QWidget* popup) {
+    if (TabToolStrip* strip = toolStrip_ ? toolStrip_->Strip() : nullptr)
+        strip->SetButtonPopup(buttonId, popup);
+}

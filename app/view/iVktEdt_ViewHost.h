@@ -64,6 +64,17 @@ public:
     virtual QWidget* GetActiveNotePopup() = 0;
     virtual void SetActiveNotePopup(QWidget* popup) = 0;
 
+    // The panels of the document window the view sits in; nothing (or false) when the view
+    // is not inside a document window.
+    virtual void SetNavPanelExpanded(bool expand) = 0;
+    // Shows the right panel with the page of a kind (made on the first request), or hides it.
+    virtual void ShowRightPanel(bool show, int kind) = 0;
+    // Whether the right panel is shown with the page of that kind.
+    virtual bool IsRightPanelShowing(int kind) = 0;
+    // Makes the window the drop-down of the view's tool-strip button with that command (null
+    // takes it off); nothing when the strip has no such button.
+    virtual void SetToolButtonPopup(int buttonId, QWidget* popup) = 0;
+
 protected:
     ~iVktEdt_ViewHost() = default;
 };
