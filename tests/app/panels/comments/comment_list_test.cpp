@@ -14,7 +14,7 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
-#include "app/panels/panel_test_support.h"
+#include "app/view/view_test_support.h"
 #include "panels/comments/CVktEdt_NavAnnotListView.h"
 #include "panels/comments/CommentCards.h"
 #include "panels/comments/CommentPanelHeader.h"
@@ -27,6 +27,7 @@
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/CVktEdt_ShowView.h"
 #include "view/PageViewItem.h"
 #include "view/UndoManager.h"
 
@@ -56,16 +57,34 @@ private:
     QTimer timer_;
 };
 
+// Services whose page items are those of the window's page view, as the program's are.
+class PageServices final : public view_test::QuietServices {
+public:
+    CVktEdt_ShowView* view = nullptr;
+    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+        return view ? view->PageView()->GetPageItem(index) : nullptr;
+    }
+};
+
+// One open document in its own document window.
+struct CommentWindow {
+    PageServices services;
+    fs::path file;
+    std::unique_ptr<CNorvantaDoc> document;
+    std::unique_ptr<CVktEdt_ShowView> view;
+};
+
 // The file opened in a document window of its own, from a private copy.
-std::unique_ptr<panel_test::OpenWindow> OpenCopy(const fs::path& source) {
+std::unique_ptr<CommentWindow> OpenCopy(const fs::path& source) {
     view_test::StartQtEngineAndTheme();
-    auto window = std::make_unique<panel_test::OpenWindow>();
+    auto window = std::make_unique<CommentWindow>();
     window->file = pelcaro_test::NewTempFolder("comments") / source.filename();
     fs::copy_file(source, window->file);
     window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
     if (!window->document)
         return window;
     window->view = std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host);
+    window->services.view = window->view.get();
     window->view->resize(1100, 800);
     window->view->show();
     window->view->OnInitialUpdate();
@@ -135,7 +154,7 @@ protected:
         Click(list, at);
     }
 
-    std::unique_ptr<panel_test::OpenWindow> window_;
+    std::unique_ptr<CommentWindow> window_;
 };
 
 TEST_F(CommentListTest, GroupsArePagesWithCommentsAndCardsFollowThePagesLists) {
