@@ -323,6 +323,11 @@ private:
     void FireCurrentPage();
     void CreatePageNavBars();
     void DestroyFloatingBars();
+    // Below this the tool strip hides nothing (0 without a strip).
+    int ToolStripBottom() const;
+    bool IsUnderFindBar(const QRect& area) const;
+    // Moves a shown find bar below the area it covers, or above it when there is no room.
+    void KeepFindBarOff(const QRect& area);
     // 12 pixels in from the bottom-right corner, each at its own size.
     void PlacePageNavBars();
     // The bar and the badge show the current page and the page count.

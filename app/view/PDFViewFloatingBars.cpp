@@ -14,6 +14,8 @@ namespace {
 constexpr int kPageNavInset = 12;
 // The find bar's first place: this far in from the view's right edge, at its top.
 constexpr int kFindBarRightInset = 20;
+// Room between a hit and the find bar moved off it.
+constexpr int kFindBarHitGap = 8;
 // What is repainted around a bar that was hidden, for its shadow.
 constexpr int kHiddenBarMargin = 6;
 
@@ -85,6 +87,26 @@ void CVktEdt_PDFView::OnEditFind() {
         findBar_->move(std::max(width() - kFindBarRightInset - findBar_->width(), 0), top);
     }
     findBar_->ShowAt(currentPage_);
+}
+
+int CVktEdt_PDFView::ToolStripBottom() const {
+    const TabToolStrip* strip = toolStrip_ ? toolStrip_->Strip() : nullptr;
+    return strip && strip->isVisible() ? strip->geometry().bottom() + 1 : 0;
+}
+
+bool CVktEdt_PDFView::IsUnderFindBar(const QRect& area) const {
+    return findBar_ && findBar_->isVisible() && findBar_->geometry().intersects(area);
+}
+
+void CVktEdt_PDFView::KeepFindBarOff(const QRect& area) {
+    if (!IsUnderFindBar(area))
+        return;
+    const int below = area.bottom() + 1 + kFindBarHitGap;
+    if (below + findBar_->height() <= height())
+        findBar_->move(findBar_->x(), below);
+    else
+        findBar_->move(findBar_->x(), std::max(area.top() - kFindBarHitGap - findBar_->height(), 0));
+    update();
 }
 
 QRect CVktEdt_PDFView::GetFindBarRect() const {

@@ -272,7 +272,9 @@ void CVktEdt_PDFView::ShowSearchHit(int index, const FloatRect& hit) {
     const QRect oldArea = ToQRect(item->PageToDeviceRect(previous));
     const QRect newArea = ToQRect(item->PageToDeviceRect(hit));
     const QRect client = rect();
-    if (client.contains(newArea)) {
+    // The tool strip and the find bar float over the pages and hide what lies under them.
+    const int shownTop = std::min(ToolStripBottom(), client.height() - newArea.height());
+    if (client.contains(newArea) && newArea.top() >= shownTop && !IsUnderFindBar(newArea)) {
         update(oldArea.united(newArea));
         return;
     }
@@ -282,13 +284,13 @@ void CVktEdt_PDFView::ShowSearchHit(int index, const FloatRect& hit) {
     else if (newArea.x() + newArea.width() > client.width())
         dx = newArea.x() + newArea.width() - client.width();
     int dy = 0;
-    if (newArea.top() < client.top())
-        dy = newArea.top() - client.top();
-    else if (newArea.y() + newArea.height() > client.height())
-        dy = newArea.y() + newArea.height() - client.height() / 2;
+    if (newArea.top() < shownTop || newArea.y() + newArea.height() > client.height() || IsUnderFindBar(newArea))
+        dy = newArea.y() + newArea.height() - (shownTop + client.height()) / 2;
     MoveViewer(dx, dy, 0);
     currentPage_ = index;
     AfterViewerMoved();
+    // Where the pages cannot move far enough, the find bar moves off the hit.
+    KeepFindBarOff(ToQRect(item->PageToDeviceRect(hit)));
 }
 
 void CVktEdt_PDFView::UpdateScrollBars() {

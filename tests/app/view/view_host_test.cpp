@@ -1,6 +1,6 @@
-// What the page view does for tools and handlers that reach it through its view-host side:
-// the panels of the document window shown and hidden, and drop-downs attached to the view's
-// tool-strip buttons.
+// What the page view does for tools, handlers and searches that reach it: the panels of the
+// document window shown and hidden, drop-downs attached to the view's tool-strip buttons, and
+// search hits shown where neither the tool strip nor the find bar covers them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +19,8 @@
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/CVktEdt_ShowView.h"
+#include "view/ViewGeometry.h"
+#include "view/findbar/FindBarDlg.h"
 
 namespace {
 
@@ -97,6 +99,45 @@ TEST_F(ViewHostTest, AToolPopupIsAttachedToTheStripButton) {
     view_->SetToolButtonPopup(strip_buttons::kDisplayMode, nullptr);
     EXPECT_EQ(button->Popup(), nullptr);
     view_->SetToolButtonPopup(1, &popup);  // no such button: nothing
+}
+
+// Hits under the find bar or the tool strip are shown: at the top of the document, where the
+// pages cannot move down, the find bar moves off the hit; elsewhere the pages move.
+TEST_F(ViewHostTest, ASearchHitIsNeverLeftUnderTheFloatingBars) {
+    Open(view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString());
+    window_->resize(1400, 800);  // the strip's middle clear of the find bar's columns
+    window_->show();
+    view_->OnEditFind();
+    FindBarDlg* bar = view_->FindBar();
+    ASSERT_TRUE(bar && bar->isVisible());
+    PageViewItem* first = view_->GetPageItem(0);
+    const auto pageRectAt = [](PageViewItem* item, QRect device) {
+        const FloatPoint a = item->DeviceToPagePoint(IntPoint{device.left(), device.bottom()});
+        const FloatPoint b = item->DeviceToPagePoint(IntPoint{device.right(), device.top()});
+        return FloatRect{a.x, a.y, b.x, b.y};
+    };
+    const auto shownArea = [](PageViewItem* item, const FloatRect& hit) {
+        return ToQRect(item->PageToDeviceRect(hit)).normalized();
+    };
+
+    const QRect underBar(bar->geometry().center() - QPoint(30, 5), QSize(60, 10));
+    const FloatRect topHit = pageRectAt(first, underBar);
+    view_->ShowSearchHit(0, topHit);
+    EXPECT_FALSE(bar->geometry().intersects(shownArea(first, topHit)));
+    EXPECT_TRUE(view_->rect().contains(shownArea(first, topHit)));
+
+    // Further down the document the pages move instead, below the tool strip.
+    view_->GoToPage(2, 0);
+    PageViewItem* third = view_->GetPageItem(2);
+    const QRect strip = view_->findChild<TabToolStrip*>()->geometry();
+    const FloatRect underStrip = pageRectAt(third, QRect(strip.center() - QPoint(30, 5), QSize(60, 10)));
+    const QPoint barPlace = bar->pos();
+    view_->ShowSearchHit(2, underStrip);
+    const QRect shown = shownArea(third, underStrip);
+    EXPECT_GT(shown.top(), strip.bottom());
+    EXPECT_FALSE(bar->geometry().intersects(shown));
+    EXPECT_TRUE(view_->rect().contains(shown));
+    EXPECT_EQ(bar->pos(), barPlace);
 }
 
 }  // namespace
