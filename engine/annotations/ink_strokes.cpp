@@ -135,11 +135,13 @@ void BuildStrokeCurves(bool updateBox, fz_rect& box, const Points& p, std::strin
         content += "S\n";
         return;
     }
+    // Each curve runs inside the hull of the points it is built from, so the box holds them all.
+    if (updateBox)
+        for (const fz_point& point : p)
+            Widen(box, point);
     fz_point current = p[0];
     size_t i = 1;
     while (i < n) {
-        if (updateBox)
-            Widen(box, p[i]);
         const size_t left = n - i;
         if (left == 1) {
             w.LineCurve(current, p[i]);
