@@ -1,5 +1,6 @@
 #include "toolbars/floating/FloatingViewToolbar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/OverlayShadows.h"
 
 namespace {
 
@@ -36,12 +38,16 @@ FloatingViewToolbar::FloatingViewToolbar(QWidget* view, CommandSink run, int lab
     : QWidget(view), run_(std::move(run)), labelledCommand_(labelledCommand) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     hide();
     LoadImages();
     Layout();
 }
 
-FloatingViewToolbar::~FloatingViewToolbar() = default;
+FloatingViewToolbar::~FloatingViewToolbar() {
+    qApp->removeEventFilter(this);
+    UnregisterShadowOwner(this);
+}
 
 void FloatingViewToolbar::LoadImages() {
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
@@ -164,7 +170,7 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect inner = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRect inner = contentsRect();
     DrawRoundRect(painter, inner, 6, 1, theme->Color(kBorderSlot), true, theme->Color(kBackgroundSlot) | 0xFF000000u);
     for (int i = 0; i < kIconButtons; ++i) {
         const QRect& r = rects_[static_cast<size_t>(i)];
@@ -212,8 +218,9 @@ void FloatingViewToolbar::leaveEvent(QEvent* event) {
 }
 
 void FloatingViewToolbar::mousePressEvent(QMouseEvent* event) {
+    // Taken here: the page view under the toolbar sees none of its presses.
     pressPoint_ = event->position().toPoint();
-    QWidget::mousePressEvent(event);
+    event->accept();
 }
 
 void FloatingViewToolbar::mouseReleaseEvent(QMouseEvent* event) {
@@ -221,9 +228,9 @@ void FloatingViewToolbar::mouseReleaseEvent(QMouseEvent* event) {
     const int index = IndexAt(release);
     const bool samePress = index >= 0 && rects_[static_cast<size_t>(index)].contains(pressPoint_);
     pressPoint_ = QPoint(-1, -1);
+    event->accept();
     if (samePress && run_)
         run_(CommandOf(index));
-    QWidget::mouseReleaseEvent(event);
 }
 
 void FloatingViewToolbar::keyPressEvent(QKeyEvent* event) {
@@ -237,4 +244,26 @@ void FloatingViewToolbar::keyPressEvent(QKeyEvent* event) {
 void FloatingViewToolbar::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     hide();
+}
+
+void FloatingViewToolbar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Presses on windows that take no focus (the tool pane's buttons) reach the filter too.
+    qApp->installEventFilter(this);
+    if (QWidget* view = parentWidget(); IsRegisteredOverlayOwner(view))
+        UpdateOwnerShadow(view, this, kShadowKind, kShadowRadius);
+}
+
+void FloatingViewToolbar::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool FloatingViewToolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const QPoint at = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        if (!rect().contains(at))
+            hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }

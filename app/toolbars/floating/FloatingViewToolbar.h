@@ -1,10 +1,12 @@
 // FloatingViewToolbar: the small card that floats next to a text selection in a page view:
 // seven icon buttons (Highlight, Underline, Strikeout, note, link, bookmark, Copy), a
 // divider and one labelled button ("Translation" as built). A click hands the button's
-// command to the tool that made the toolbar. Escape and losing the focus hide it.
+// command to the tool that made the toolbar. Escape, losing the focus and a press anywhere
+// else in the program (the tool pane, another panel) hide it.
 //
-// It is a child of the page view; the view paints the card's shadow around it (its 6-pixel
-// margin is left clear). UI thread only.
+// It is a child of the page view. The card fills the window less a 6-pixel margin (its
+// contents margins) that the toolbar leaves unpainted; the view paints the card's shadow
+// there through its overlay shadows. UI thread only.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +21,9 @@ class FloatingViewToolbar : public QWidget {
 public:
     static constexpr int kDefaultLabelledCommand = 34694;
     static constexpr int kMargin = 6;  // the shadow's margin around the card
+    // The shadow the view paints around the card: the default shadow, at the card's corners.
+    static constexpr int kShadowKind = 1;
+    static constexpr float kShadowRadius = 3.0f;
     static constexpr int kDivider = 7;
     static constexpr int kLabelled = 8;
     static constexpr int kIconButtons = 7;
@@ -52,6 +57,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // While shown: a press outside the toolbar hides it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Layout();

@@ -109,12 +109,13 @@ protected:
     }
 
 private:
-    // The window's rectangle in the view while it is shown; empty otherwise.
+    // The window's contents rectangle in the view while it is shown; empty otherwise.
     QRect Current(const Entry& entry) const {
         QWidget* floating = entry.floating;
         if (!floating || !floating->isVisibleTo(view_) || floating->isHidden())
             return {};
-        return QRect(floating->mapTo(view_, QPoint(0, 0)), floating->size());
+        const QRect contents = floating->contentsRect();
+        return QRect(floating->mapTo(view_, contents.topLeft()), contents.size());
     }
     QRect Grown(const Entry& entry, const QRect& rect) const {
         const int grow = GetShadowStyleForKind(entry.kind, entry.radius).margin + 2;

@@ -4,7 +4,8 @@
 // on Wayland alike.
 //
 // A view registers as an overlay owner; a floating child window then registers with its
-// view. The view calls DrawViewOverlayShadow while it paints; moving, resizing, showing or
+// view. The shadow lies around the window's contents rectangle, so a window may keep a
+// clear margin (its contents margins) that the shadow shows through. The view calls DrawViewOverlayShadow while it paints; moving, resizing, showing or
 // hiding a registered window repaints the view where the shadow was and where it goes.
 // The records live on the view, so nothing outlives it. UI thread only.
 #pragma once

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <vector>
 
 #include "toolbar_fixture.h"
 #include "toolbars/floating/FloatingViewToolbar.h"
+#include "ui/kit/OverlayShadows.h"
 
 namespace {
 
@@ -68,6 +70,59 @@ TEST_P(ViewToolbarTest, LayoutFollowsTheThemeMetrics) {
     EXPECT_EQ(bar->ButtonRect(FloatingViewToolbar::kLabelled).x(), divider.x() + divider.width() + 1);
     const QRect last = bar->ButtonRect(FloatingViewToolbar::kLabelled);
     EXPECT_EQ(bar->GetIdealSize(), QSize(last.x() + last.width() + 10, last.y() + last.height() + 10));
+}
+
+TEST_P(ViewToolbarTest, TheViewPaintsTheCardsShadowAndTheToolbarLeavesItsMarginClear) {
+    RegisterOverlayOwner(window.owner);
+    window.window->show();
+    bar->move(40, 40);
+    const QRect card = bar->geometry().adjusted(FloatingViewToolbar::kMargin, FloatingViewToolbar::kMargin,
+                                                -FloatingViewToolbar::kMargin, -FloatingViewToolbar::kMargin);
+
+    QImage own(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    bar->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int middle = bar->width() / 2;
+    EXPECT_EQ(qAlpha(own.pixel(middle, bar->height() - 2)), 0) << "nothing painted in the margin";
+    EXPECT_EQ(qAlpha(own.pixel(2, bar->height() / 2)), 0);
+    EXPECT_EQ(qAlpha(own.pixel(middle, FloatingViewToolbar::kMargin + 1)), 255) << "the card";
+
+    QImage view(window.owner->size(), QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::transparent);
+    {
+        QPainter painter(&view);
+        DrawViewOverlayShadow(painter, window.owner);
+    }
+    const int x = card.x() + card.width() / 2;
+    EXPECT_GT(qAlpha(view.pixel(x, card.y() + card.height() + 2)), 0) << "the shadow below the card, in the margin";
+    EXPECT_EQ(qAlpha(view.pixel(x, card.y() + card.height() / 2)), 0) << "none under the card";
+
+    bar->hide();
+    view.fill(Qt::transparent);
+    {
+        QPainter painter(&view);
+        DrawViewOverlayShadow(painter, window.owner);
+    }
+    EXPECT_EQ(qAlpha(view.pixel(x, card.y() + card.height() + 2)), 0) << "a hidden toolbar has no shadow";
+}
+
+TEST_P(ViewToolbarTest, APressElsewhereHidesItAndAPressOnItDoesNot) {
+    // A window beside the view that takes no focus, as the tool pane.
+    auto* pane = new QWidget(window.window.get());
+    pane->setGeometry(0, 190, 400, 10);
+    pane->setFocusPolicy(Qt::NoFocus);
+    window.window->show();
+    bar->move(20, 20);
+    const auto press = [](QWidget* target, QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    press(bar, bar->ButtonRect(2).center());
+    EXPECT_TRUE(bar->isVisible());
+    press(pane, QPoint(5, 5));
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(run.empty());
 }
 
 struct PlaceCase {
