@@ -170,6 +170,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     commands.confirmRestart = [this] { return CRestartDlg(mainFrame_.get()).exec() == QDialog::Accepted; };
     commands.restart = [this] { restart_.CloseAndSchedule(mainFrame_.get()); };
     commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
+    commands.serviceContext = [] { return cloud::ApiClient::Instance().Context(); };
     mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);

@@ -47,15 +47,20 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     ConnectCaption();
     AddFrameCommands();
     BuildMenus();
-    InstallToolPane(*this, &host_,
-                    {[this] { return GetActivePDFView(); },
-                     [this]() -> QMenu* {
-                         const QList<QAction*> menus = menuBar()->actions();
-                         return menus.isEmpty() ? nullptr : menus.first()->menu();
-                     }});
+    CVktEdt_ToolPane::Services paneServices;
+    paneServices.activeView = [this] { return GetActivePDFView(); };
+    paneServices.fileMenu = [this]() -> QMenu* {
+        const QList<QAction*> menus = menuBar()->actions();
+        return menus.isEmpty() ? nullptr : menus.first()->menu();
+    };
+    paneServices.documentAreaShown = [this] { return IsDocumentAreaShown(); };
+    paneServices.layout = [this] { LayoutToolPane(); };
+    InstallToolPane(*this, &host_, std::move(paneServices));
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);
+    ApplyCachedUiConfig();
+    FetchUiConfig();
     router_->UpdateAll();
 }
 
@@ -161,6 +166,7 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     router_->RequestUpdate();
     if (CNorvantaView* view = next ? next->GetDocumentView() : nullptr)
         view->OnActivateView(true);
+    LayoutToolPane();
     // Listeners hear of the activation once it is complete.
     if (next && next->GetActiveDocument()->GetPDFDocument()) {
         QMetaObject::invokeMethod(

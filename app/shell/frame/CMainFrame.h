@@ -11,10 +11,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <map>
+#include <string>
 
+#include "cloud/ApiClient.h"
 #include "shell/commands/CommandRouter.h"
 #include "view/PageViewFrame.h"
 
@@ -26,6 +29,7 @@ class CNorvantaView;
 class CVktEdt_HomePage;
 class CVktEdt_PDFView;
 class CVktEdt_PopupMenu;
+class CVktEdt_ToolPane;
 class ICloudFileService;
 class QAction;
 class QMenu;
@@ -45,6 +49,8 @@ public:
         std::function<void()> restart;
         // The cloud file service of the home page's lists; null when there is none.
         std::function<ICloudFileService*()> cloudFiles;
+        // Where the web service's UI configuration is fetched from; unset: it is not.
+        std::function<cloud::RequestContext()> serviceContext;
     };
 
     CMainFrame(AppHostCore& host, Commands commands, QWidget* parent = nullptr);
@@ -86,6 +92,19 @@ public:
     CVktEdt_HomePage* HomePage() const;
     // Shows the file selected in the desktop's file manager; says so when that fails.
     void ShowFileInFolder(const QString& path);
+
+    // The web service's UI configuration (its JSON text): the tool pane's hidden buttons,
+    // custom tab and floating groups, and the home page's hidden parts. Text that does not
+    // parse changes nothing. A home page made later gets its part when it is made.
+    void ApplyUiConfig(const std::string& text);
+    // The copy kept from the last time, when there is one.
+    void ApplyCachedUiConfig();
+    // Asks the service for its configuration; when it answers, the answer is kept and applied.
+    void FetchUiConfig();
+    // The tool pane laid out again, its tabs centred over the active page view's tab strip,
+    // and the floating tool groups placed.
+    void LayoutToolPane();
+    CVktEdt_ToolPane* ToolPane() const;
 
     // Shows the window as it was left: maximised, or at its last place and size.
     void ShowAsLastTime();
@@ -141,6 +160,8 @@ private:
     CommandStop FrameStop();
     CommandAnswer FrameUpdate(int id);
     void FitRecentMenu(QMenu* menu);
+    // The settings menu's entries of the floating tool groups, made anew as it opens.
+    void AddFloatingGroupEntries(QMenu* menu);
     void OpenSitePage(const QString& path, const QString& query = {});
     void SetAsDefaultReader();
     void ShowActiveDocumentInFolder();
@@ -185,4 +206,8 @@ private:
     bool openingDocument_ = false;
     bool fullScreen_ = false;
     Qt::WindowStates stateBeforeFullScreen_;
+    // The home page's part of a UI configuration that came before the home page.
+    bool pendingHomeLists_ = false;
+    QStringList pendingHomeHidden_;
+    QStringList pendingHiddenIds_;
 };

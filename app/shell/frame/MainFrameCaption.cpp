@@ -13,6 +13,7 @@
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/MainFrameCommands.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 
 void CMainFrame::ConnectCaption() {
@@ -52,6 +53,11 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // The floating tool groups show their shadows while the window is active.
+    if (event->type() == QEvent::ActivationChange) {
+        if (CVktEdt_ToolPane* pane = ToolPane())
+            pane->FloatingGroups().SetShadowsEnabled(isActiveWindow());
+    }
     if (event->type() == QEvent::WindowStateChange)
         PlaceCaption();
 }

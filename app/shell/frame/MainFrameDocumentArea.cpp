@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include "cloud/UiConfig.h"
 #include "home/CVktEdt_HomePage.h"
 #include "platform/shell/FileManager.h"
 #include "resources/StringTable.h"
@@ -16,11 +17,13 @@
 #include "shell/frame/CChildFrame.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/frame/UiConfigFetch.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
 #include "toolbars/pane/ToolPaneInstall.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "ui/ThemeChangedEvent.h"
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
@@ -79,7 +82,66 @@ bool CMainFrame::EnsureHomePage() {
     auto* page = new CVktEdt_HomePage(std::move(actions), runCommand, stack_);
     homePage_ = page;
     stack_->addWidget(homePage_);
+    if (pendingHomeLists_) {
+        page->ApplyLayoutConfig(pendingHomeHidden_, pendingHiddenIds_);
+        pendingHomeLists_ = false;
+        pendingHomeHidden_.clear();
+        pendingHiddenIds_.clear();
+    }
     return true;
+}
+
+CVktEdt_ToolPane* CMainFrame::ToolPane() const {
+    CVktEdt_Rebar* band = FindToolPaneBand(*this);
+    return band ? band->findChild<CVktEdt_ToolPane*>() : nullptr;
+}
+
+void CMainFrame::ApplyUiConfig(const std::string& text) {
+    UiLayoutConfig layout;
+    if (!ParseUiLayoutConfig(text, layout))
+        return;
+    // The pane tells the page views' tab strips, which fit themselves again.
+    if (CVktEdt_ToolPane* pane = ToolPane())
+        pane->ApplyUiConfiguration(text);
+    LayoutToolPane();
+    if (CVktEdt_HomePage* page = HomePage()) {
+        page->ApplyLayoutConfig(layout.homeHiddenIds, layout.hiddenIds);
+    } else {
+        pendingHomeHidden_ = layout.homeHiddenIds;
+        pendingHiddenIds_ = layout.hiddenIds;
+        pendingHomeLists_ = true;
+    }
+}
+
+void CMainFrame::ApplyCachedUiConfig() {
+    std::string text;
+    if (LoadUiConfigCache(text))
+        ApplyUiConfig(text);
+}
+
+void CMainFrame::FetchUiConfig() {
+    if (!commands_.serviceContext)
+        return;
+    UiConfigFetch::Start(this, commands_.serviceContext(), [this](const std::string& text) {
+        SaveUiConfigCache(text);
+        ApplyUiConfig(text);
+    });
+}
+
+void CMainFrame::LayoutToolPane() {
+    CVktEdt_ToolPane* pane = ToolPane();
+    if (!pane)
+        return;
+    pane->RecalcLayout();
+    // The tabs stand over the active page view's tab strip, else over the window's middle.
+    int centre = mapToGlobal(QPoint(width() / 2, 0)).x();
+    if (CVktEdt_PDFView* view = IsDocumentAreaShown() ? GetActivePDFView() : nullptr) {
+        if (const TabToolStrip* strip = view->findChild<TabToolStrip*>(); strip && strip->isVisible())
+            centre = strip->mapToGlobal(QPoint(strip->width() / 2, 0)).x();
+    }
+    pane->CenterTabsAt(centre);
+    pane->update();
+    pane->FloatingGroups().RepositionFloatingGroups();
 }
 
 bool CMainFrame::ShowHomePage(bool show) {
@@ -99,6 +161,8 @@ bool CMainFrame::ShowHomePage(bool show) {
         }
     }
     router_->RequestUpdate();
+    if (CVktEdt_ToolPane* pane = ToolPane())
+        pane->FloatingGroups().RepositionFloatingGroups();
     return true;
 }
 

@@ -93,6 +93,24 @@ inline constexpr IntSetting kNavPanelExpanded{u"NavPanel", u"IsExpand", 1, 0, 1}
 inline constexpr IntSetting kNavPanelCurrentButton{u"NavPanel", u"CurSelBtnID", 33094, 0, 65535};
 inline constexpr IntSetting kNavPanelWidth{u"NavPanel", u"Width", 320, 0, 32767};
 
+// The floating tool groups of the tool pane's file group, zoom box and tab selector: closed
+// by the user (1) or not, and the offset of a group the user dragged from the page view's top
+// left (-1: placed automatically).
+struct FloatBarSettings {
+    IntSetting dismissed;
+    IntSetting posX;
+    IntSetting posY;
+};
+inline constexpr FloatBarSettings kFileFloatBar{{u"FileFloatBar", u"Dismissed", 0, 0, 1},
+                                                {u"FileFloatBar", u"PosX", -1, -1, 32767},
+                                                {u"FileFloatBar", u"PosY", -1, -1, 32767}};
+inline constexpr FloatBarSettings kZoomFloatBar{{u"ZoomFloatBar", u"Dismissed", 0, 0, 1},
+                                                {u"ZoomFloatBar", u"PosX", -1, -1, 32767},
+                                                {u"ZoomFloatBar", u"PosY", -1, -1, 32767}};
+inline constexpr FloatBarSettings kTabFloatBar{{u"TabFloatBar", u"Dismissed", 0, 0, 1},
+                                               {u"TabFloatBar", u"PosX", -1, -1, 32767},
+                                               {u"TabFloatBar", u"PosY", -1, -1, 32767}};
+
 inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
     kAlwaysShowFloatBar,
@@ -106,6 +124,9 @@ inline constexpr SettingRow kAllSettings[] = {
     kUpdateDescriptionUrl, kLastUpdateCheck,
     kMainWindowMaximized, kMainWindowLeft, kMainWindowTop, kMainWindowWidth, kMainWindowHeight,
     kNavPanelExpanded, kNavPanelCurrentButton, kNavPanelWidth,
+    kFileFloatBar.dismissed, kFileFloatBar.posX, kFileFloatBar.posY,
+    kZoomFloatBar.dismissed, kZoomFloatBar.posX, kZoomFloatBar.posY,
+    kTabFloatBar.dismissed, kTabFloatBar.posX, kTabFloatBar.posY,
 };
 
 }  // namespace setting

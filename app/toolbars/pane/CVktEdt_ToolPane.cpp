@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,12 +16,15 @@
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarCommandTarget.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
+#include "toolbars/groups/FloatingGroupContent.h"
 #include "toolbars/layout/CustomTab.h"
 #include "toolbars/pane/ZoomDisplay.h"
 #include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
 
 namespace {
 
@@ -59,12 +63,64 @@ CVktEdt_ToolPane::CVktEdt_ToolPane(iVktEdt_AppHost* host, Services services, QWi
     setMouseTracking(true);
     // The band gives the pane its whole width.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    floating_ = std::make_unique<FloatingGroupSet>(FloatingGroupHost());
     BuildFileGroup();
     BuildTabGroup();
     SelectDefaultTab();
 }
 
 CVktEdt_ToolPane::~CVktEdt_ToolPane() = default;
+
+FloatingGroupSet::Host CVktEdt_ToolPane::FloatingGroupHost() {
+    FloatingGroupSet::Host host;
+    host.activeView = [this]() -> QWidget* { return services_.activeView ? services_.activeView() : nullptr; };
+    host.windowArea = [this]() -> QWidget* {
+        auto* window = qobject_cast<QMainWindow*>(this->window());
+        return window ? window->centralWidget() : nullptr;
+    };
+    host.documentAreaShown = [this] { return services_.documentAreaShown && services_.documentAreaShown(); };
+    host.floatEnabled = [this](FloatingGroupSet::Group group) {
+        const FloatingGroupSwitches& switches = configuration_.Floating();
+        switch (group) {
+        case FloatingGroupSet::kFileGroup: return switches.file;
+        case FloatingGroupSet::kZoomGroup: return switches.zoom;
+        default: return switches.tab;
+        }
+    };
+    host.makeContent = [this](FloatingGroupSet::Group group) -> std::unique_ptr<FloatingGroupContent> {
+        switch (group) {
+        case FloatingGroupSet::kFileGroup: return std::make_unique<FileGroupContent>(*this);
+        case FloatingGroupSet::kZoomGroup: return std::make_unique<ZoomGroupContent>(*this);
+        default: return std::make_unique<TabGroupContent>(*this);
+        }
+    };
+    host.layoutToolPane = [this] {
+        if (services_.layout) {
+            services_.layout();
+        } else {
+            RecalcLayout();
+            update();
+        }
+    };
+    const auto stripOf = [](QWidget* view) {
+        TabToolStrip* strip = view ? view->findChild<TabToolStrip*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        return strip && strip->isVisibleTo(view) ? strip : nullptr;
+    };
+    host.stripRect = [stripOf](QWidget* view) {
+        const TabToolStrip* strip = stripOf(view);
+        return strip ? strip->geometry() : QRect();
+    };
+    host.stripButtonsRect = [stripOf](QWidget* view) {
+        const TabToolStrip* strip = stripOf(view);
+        return strip ? strip->ButtonsRect().translated(strip->pos()) : QRect();
+    };
+    host.findBarRect = [](QWidget* view) {
+        auto* pageView = qobject_cast<CVktEdt_PDFView*>(view);
+        const QRect onScreen = pageView ? pageView->GetFindBarRect() : QRect();
+        return onScreen.isEmpty() ? QRect() : QRect(view->mapFromGlobal(onScreen.topLeft()), onScreen.size());
+    };
+    return host;
+}
 
 void CVktEdt_ToolPane::BuildFileGroup() {
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
@@ -134,6 +190,8 @@ void CVktEdt_ToolPane::ApplyUiConfiguration(const std::string& text) {
     configuration_.Apply(text);
     Setup(nullptr);
     RecalcLayout();
+    emit ConfigurationApplied();
+    floating_->RepositionFloatingGroups();
 }
 
 void CVktEdt_ToolPane::Setup(QStringList* unresolved) {
@@ -147,9 +205,9 @@ void CVktEdt_ToolPane::Setup(QStringList* unresolved) {
     update();
 }
 
-bool CVktEdt_ToolPane::FileGroupDocked() const { return true; }
-bool CVktEdt_ToolPane::TabGroupDocked() const { return true; }
-bool CVktEdt_ToolPane::ZoomDocked() const { return true; }
+bool CVktEdt_ToolPane::FileGroupDocked() const { return !floating_->IsShown(FloatingGroupSet::kFileGroup); }
+bool CVktEdt_ToolPane::TabGroupDocked() const { return !floating_->IsShown(FloatingGroupSet::kTabGroup); }
+bool CVktEdt_ToolPane::ZoomDocked() const { return !floating_->IsShown(FloatingGroupSet::kZoomGroup); }
 
 void CVktEdt_ToolPane::RecalcLayout() {
     if (!fileGroup_ || !tabGroup_)
@@ -319,7 +377,10 @@ int CVktEdt_ToolPane::GetZoomBoxWidth() const {
     return box.isEmpty() ? 24 : box.width() + 20;
 }
 
-void CVktEdt_ToolPane::SetZoomText() { update(zoomBox_.adjusted(-4, 0, 4, 0)); }
+void CVktEdt_ToolPane::RefreshZoom() {
+    update(zoomBox_.adjusted(-4, 0, 4, 0));
+    floating_->RefreshZoomGroup();
+}
 
 void CVktEdt_ToolPane::ShowZoomMenu(const QRect& anchor, QWidget* parent) {
     if (CVktEdt_PDFView* view = services_.activeView ? services_.activeView() : nullptr)
@@ -342,6 +403,8 @@ void CVktEdt_ToolPane::UpdateCommandStates() {
                 group->GetItem(i)->UpdateCmdUI();
         }
     }
+    // A command may have changed the zoom.
+    RefreshZoom();
 }
 
 void CVktEdt_ToolPane::showEvent(QShowEvent* event) {

@@ -5,7 +5,9 @@
 // page views) switch their tab tool strips. CVktEdt_Rebar is the band that holds it.
 //
 // The pane keeps the toolbar part of the UI configuration the main frame applies; the strips
-// of the page views read it from here. UI thread only.
+// of the page views read it from here. Parts the configuration lets float (the file group,
+// the zoom box, the tab buttons) show as floating tool groups over the page view instead,
+// and the pane leaves them out while they do. UI thread only.
 #pragma once
 
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "toolbars/groups/FloatingGroupSet.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
 
 class CVktEdt_PDFView;
@@ -35,15 +38,21 @@ public:
     struct Services {
         std::function<CVktEdt_PDFView*()> activeView;  // the active document window's page view
         std::function<QMenu*()> fileMenu;              // the menu the File button opens
+        // Whether a document window, not the home page, is in front; unset: never.
+        std::function<bool()> documentAreaShown;
+        // Lays the pane out within its window (and re-places the floating groups); unset:
+        // the pane lays itself out.
+        std::function<void()> layout;
     };
 
     CVktEdt_ToolPane(iVktEdt_AppHost* host, Services services, QWidget* parent = nullptr);
     ~CVktEdt_ToolPane() override;
 
     // Applies a UI configuration text (empty: none): hidden buttons, the custom tab and the
-    // floating switches; lays the pane out again.
+    // floating switches; lays the pane out again and places the floating groups.
     void ApplyUiConfiguration(const std::string& text);
     const ToolbarConfiguration& Configuration() const { return configuration_; }
+    FloatingGroupSet& FloatingGroups() { return *floating_; }
 
     // The hidden buttons of the configuration, the custom tab's button, and the default tab
     // unless the current one is still shown.
@@ -67,7 +76,6 @@ public:
 
     // The zoom display: the active view's zoom in percent, else the default.
     int GetCurrentZoomPercent(int fallback) const;
-    void SetZoomText();
     QRect ZoomBoxRect() const { return zoomBox_; }
     // The zoom menu under the anchor (screen); nothing without an active page view.
     void ShowZoomMenu(const QRect& anchor, QWidget* parent);
@@ -76,6 +84,12 @@ public:
     // The router's update pass for every button.
     void UpdateCommandStates();
     void OnThemeChanged();
+    // The zoom display and the floating zoom group show the active view's zoom again.
+    void RefreshZoom();
+
+signals:
+    // A UI configuration was applied: the page views' tab strips fit themselves again.
+    void ConfigurationApplied();
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +102,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    FloatingGroupSet::Host FloatingGroupHost();
     void BuildFileGroup();
     void BuildTabGroup();
     void ApplyTabColors();
@@ -114,6 +129,7 @@ private:
     QPoint pressPoint_;
     bool aligned_ = false;
     QPointer<QObject> router_;
+    std::unique_ptr<FloatingGroupSet> floating_;
 };
 
 // The band of the main frame that holds the tool pane: not movable, painted in the rebar

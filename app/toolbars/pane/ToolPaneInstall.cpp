@@ -2,16 +2,12 @@
 
 #include <QMainWindow>
 
-#include "cloud/UiConfig.h"
-
 CVktEdt_ToolPane* InstallToolPane(QMainWindow& window, iVktEdt_AppHost* host, CVktEdt_ToolPane::Services services) {
     auto* band = new CVktEdt_Rebar(&window);
     auto* pane = new CVktEdt_ToolPane(host, std::move(services), band);
     band->addWidget(pane);
     window.addToolBar(Qt::TopToolBarArea, band);
-    std::string configuration;
-    LoadUiConfigCache(configuration);
-    pane->ApplyUiConfiguration(configuration);
+    pane->ApplyUiConfiguration({});
     pane->SetAligned(true);
     return pane;
 }

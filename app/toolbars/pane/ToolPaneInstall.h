@@ -1,5 +1,5 @@
 // Puts the tool pane at the top of a main window: a fixed band (CVktEdt_Rebar) under the
-// menus that holds the pane, with the cached UI configuration applied.
+// menus that holds the pane, without a UI configuration (the window applies one).
 #pragma once
 
 #include "toolbars/pane/CVktEdt_ToolPane.h"

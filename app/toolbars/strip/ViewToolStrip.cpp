@@ -19,6 +19,8 @@ ViewToolStrip::ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host) : vie
     if (!strip_->SelectTab(tab))
         strip_->SelectTab(0);
     InstallCallbacks();
+    if (pane)
+        connect(pane, &CVktEdt_ToolPane::ConfigurationApplied, this, &ViewToolStrip::Place);
     host_.AddTabListener(this);
     view_.installEventFilter(this);
     Place();
@@ -64,13 +66,29 @@ void ViewToolStrip::Place() {
     if (!strip_)
         return;
     const int width = view_.width();
-    strip_->FitToWidth(width - 2 * kInset);
+    CVktEdt_ToolPane* pane = Pane();
+    FloatingGroupSet* groups = pane ? &pane->FloatingGroups() : nullptr;
+    // The first layout case whose docked floating groups leave the strip its whole width:
+    // all on the strip's line, then the file group below, then all of them below.
+    int layoutCase = 0;
+    for (; layoutCase < kLayoutCases; ++layoutCase) {
+        const int room = width - 2 * (groups ? groups->GetInset(layoutCase) : kInset);
+        const bool hid = strip_->FitToWidth(room);
+        if (!hid && strip_->GetIdealSize().width() <= room)
+            break;
+        if (layoutCase == kLayoutCases - 1)
+            break;
+    }
     const QSize size = strip_->GetIdealSize();
     const int x = std::max(kInset, (width - size.width()) / 2);
     strip_->setGeometry(x, kTop, size.width(), size.height());
     strip_->RecalcLayout();
-    if (CVktEdt_ToolPane* pane = Pane(); pane && view_.isVisible())
+    if (pane && view_.isVisible())
         pane->CenterTabsAt(strip_->mapToGlobal(QPoint(size.width() / 2, 0)).x());
+    if (groups) {
+        groups->SetLayoutCase(layoutCase);
+        groups->RepositionFloatingGroups();
+    }
 }
 
 void ViewToolStrip::OnTabChanged(int tabId) {

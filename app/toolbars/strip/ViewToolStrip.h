@@ -18,6 +18,8 @@ class ViewToolStrip : public QObject, public iVktEdt_TabListener {
 public:
     static constexpr int kInset = 12;  // the least room left on either side
     static constexpr int kTop = 6;
+    // The floating groups' layout cases (FloatingGroupSet).
+    static constexpr int kLayoutCases = 3;
     // The strip's shadow: the popup shadow without border, around its 10-pixel corners.
     static constexpr int kShadowKind = 0;
     static constexpr float kShadowRadius = 5.0f;
@@ -26,7 +28,8 @@ public:
     ~ViewToolStrip() override;
 
     TabToolStrip* Strip() const { return strip_; }
-    // Fits the strip to the view's width and places it; the pane's tabs follow it.
+    // Fits the strip to the view's width beside the docked floating groups and places it;
+    // the pane's tabs and the floating groups follow it.
     void Place();
 
     // iVktEdt_TabListener
