@@ -9,8 +9,10 @@
 #include <cmath>
 
 #include "IPDF_Annot.h"
+#include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotGrips.h"
+#include "annotations/AnnotTexts.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_AnnotItem.h"
@@ -25,10 +27,6 @@
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {
-
-// The commands of an annotation's context menu.
-constexpr int kMenuCopy = 1;
-constexpr int kMenuDelete = 2;
 
 PageViewItem* ItemOf(void* pageItem) { return static_cast<PageViewItem*>(pageItem); }
 
@@ -184,24 +182,57 @@ int AnnotHandler::OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, 
 
 void AnnotHandler::ShowContextMenu(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
     iVktEdt_ViewHost* view = item->GetViewHost();
-    iVktEdt_Document* document = item->GetDocument();
     QMenu menu(view->GetView());
-    menu.addAction(QObject::tr("Copy"))->setData(kMenuCopy);
-    menu.addAction(QObject::tr("Delete"))->setData(kMenuDelete);
-    AddMenuEntries(menu);
+    FillContextMenu(menu);
     const AnnotRef ref = AnnotRef::Of(item, annotation);
-    const int chosen = view->TrackPopupMenu(&menu, &point);
+    IntPoint screen = point;
+    const int chosen = view->TrackPopupMenu(&menu, &screen);
     // The menu ran its own event loop: the annotation is looked up again.
     PageViewItem* current = nullptr;
-    IPDF_Annot* still = ref.Resolve(&current);
-    if (!still)
-        return;
-    if (chosen == kMenuCopy)
-        workspace_.Clipboard().Copy(document);
-    else if (chosen == kMenuDelete)
-        DeleteSelectedAnnotations(workspace_.Host(), document, view->GetView());
-    else if (chosen >= kFirstOwnMenuId)
-        RunMenuEntry(chosen, current, still);
+    if (IPDF_Annot* still = ref.Resolve(&current); still && chosen != 0)
+        RunMenuCommand(chosen, current, still, point);
+}
+
+void AnnotHandler::FillContextMenu(QMenu& menu) { annot_texts::FillAnnotContextMenu(menu); }
+
+void AnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+    iVktEdt_Document* document = item->GetDocument();
+    iVktEdt_ViewHost* view = item->GetViewHost();
+    // The edit commands act on the selection, and only while it holds this annotation.
+    const bool selected = document && document->IsSelected(annotation);
+    switch (id) {
+    case annot_texts::kCmdOpenPopupNote: workspace_.Popups().OpenNote(item, annotation, point); break;
+    case annot_texts::kCmdProperties: workspace_.Popups().ShowProperties(item, annotation, point); break;
+    case annot_texts::kCmdCopy:
+        if (selected)
+            workspace_.Clipboard().Copy(document);
+        break;
+    case annot_texts::kCmdCut:
+        if (selected) {
+            workspace_.Clipboard().Copy(document);
+            DeleteSelectedAnnotations(workspace_.Host(), document, view ? view->GetView() : nullptr);
+        }
+        break;
+    case annot_texts::kCmdPaste:
+        if (selected && AnnotClipboard::CanPaste(document))
+            workspace_.Clipboard().Paste(document);
+        break;
+    case annot_texts::kCmdDelete:
+        if (selected)
+            DeleteSelectedAnnotations(workspace_.Host(), document, view ? view->GetView() : nullptr);
+        break;
+    default: break;
+    }
+    RefreshCommandStates(item);
+}
+
+int AnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+    PageViewItem* item = ItemOf(pageItem);
+    if (!item || !annotation)
+        return 0;
+    workspace_.Popups().HideProperties();
+    workspace_.Popups().OpenNote(item, annotation, PointOf(point));
+    return 1;
 }
 
 void AnnotHandler::DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c,
@@ -237,7 +268,8 @@ void AnnotHandler::FinishDrag(IntPoint end) {
         return;
     const FloatPoint offset = PageOffset(item, drag.start, end);
     if (drag.grip == kGripBody) {
-        MoveSelectedAnnotations(item->GetDocument(), offset.x, offset.y);
+        if (MoveSelectedAnnotations(item->GetDocument(), offset.x, offset.y) > 0)
+            RefreshCommandStates(item);
         return;
     }
     iVktEdt_AnnotHandler* owner = workspace_.Host().GetAnnotHandlerById(annotation->GetType());
@@ -251,9 +283,11 @@ void AnnotHandler::FinishDrag(IntPoint end) {
         return;
     item->GetDocument()->GetUndoManager()->AddAction(new AnnotGeometryUndo(drag.pressed, before, after));
     AfterAnnotationsChanged(item, true);
+    RefreshCommandStates(item);
 }
 
 void AnnotHandler::OnAnnotRemoving(void*, IPDF_Annot* annotation) {
+    workspace_.Popups().Forget(annotation);
     if (hovered_.Refers(annotation))
         hovered_.Reset();
     AnnotDrag& drag = workspace_.Drag();
@@ -304,15 +338,18 @@ bool AnnotHandler::Serves(iVktEdt_SelectableItem* item) {
 int AnnotHandler::OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t) {
     if (!document || !Serves(item))
         return 0;
+    PageViewItem* page = SelectedAnnotationPage(item);
     if (key == kVkDelete) {
         Delete(document, item);
+        RefreshCommandStates(page);
         return 1;
     }
     float dx = 0;
     float dy = 0;
-    if (!NudgeOffsetForKey(key, &dx, &dy))
+    if (!NudgeOffsetForKey(key, &dx, &dy) || MoveSelectedAnnotations(document, dx, dy) == 0)
         return 0;
-    return MoveSelectedAnnotations(document, dx, dy) > 0 ? 1 : 0;
+    RefreshCommandStates(page);
+    return 1;
 }
 
 int AnnotHandler::CanDelete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
@@ -339,6 +376,17 @@ void AnnotHandler::Cut(iVktEdt_Document* document, iVktEdt_SelectableItem* item)
 int AnnotHandler::CanPaste(iVktEdt_Document* document) { return AnnotClipboard::CanPaste(document) ? 1 : 0; }
 
 void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Paste(document); }
+
+int FixedAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+    PageViewItem* item = ItemOf(pageItem);
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation)
+        return 0;
+    const int count = document->GetSelectionCount();
+    if (count > 0 && SelectedAnnotation(document->GetSelectedAt(count - 1)) == annotation)
+        workspace_.Popups().ShowProperties(item, annotation, PointOf(point));
+    return 1;
+}
 
 void InkAnnotHandler::ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) {
     annotation->ScaleToRect(geometry.rect);

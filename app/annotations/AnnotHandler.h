@@ -40,7 +40,8 @@ public:
     bool Accepts(IPDF_Annot* annotation) override;
     int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnLButtonDblClk(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
+    // Opens the annotation's pop-up note.
+    int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
     int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
@@ -80,11 +81,10 @@ protected:
     virtual void ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry);
     // The outline of the geometry in client pixels.
     virtual QPolygonF Outline(PageViewItem* item, const AnnotGeometry& geometry);
-    // Entries a handler adds to the annotation's context menu (ids from kFirstOwnMenuId),
-    // and what the chosen one does.
-    static constexpr int kFirstOwnMenuId = 100;
-    virtual void AddMenuEntries(QMenu&) {}
-    virtual void RunMenuEntry(int, PageViewItem*, IPDF_Annot*) {}
+    // The annotation's context menu, and what its chosen command does: open the pop-up note,
+    // copy, cut, paste, delete or show the properties.
+    virtual void FillContextMenu(QMenu& menu);
+    virtual void RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
 
     AnnotWorkspace& workspace_;
 
@@ -129,10 +129,13 @@ private:
     bool closed_;
 };
 
-// Text notes, and the text markup types (which stay on their text): never resized.
+// Text notes, and the text markup types (which stay on their text): never resized. A click
+// on the annotation selected last opens its property popup.
 class FixedAnnotHandler final : public AnnotHandler {
 public:
     using AnnotHandler::AnnotHandler;
+
+    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
 
 protected:
     std::vector<AnnotGrip> Grips(PageViewItem*, IPDF_Annot*) override { return {}; }

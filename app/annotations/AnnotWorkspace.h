@@ -1,10 +1,12 @@
 // AnnotWorkspace: what the annotation handlers share: the host, the clipboard with its paste
-// offset, and the one drag of the selected annotations that can be under way.
+// offset, the property popup and pop-up note, and the one drag of the selected annotations
+// that can be under way.
 #pragma once
 
 #include <memory>
 
 #include "annotations/AnnotClipboard.h"
+#include "annotations/AnnotPopups.h"
 #include "annotations/AnnotRef.h"
 #include "annotations/LinkTargets.h"
 #include "pdsdk_types.h"
@@ -24,10 +26,11 @@ struct AnnotDrag {
 class AnnotWorkspace {
 public:
     AnnotWorkspace(iVktEdt_AppHost& host, std::unique_ptr<LinkOpener> opener)
-        : host_(host), clipboard_(host), opener_(std::move(opener)) {}
+        : host_(host), clipboard_(host), popups_(host), opener_(std::move(opener)) {}
 
     iVktEdt_AppHost& Host() { return host_; }
     AnnotClipboard& Clipboard() { return clipboard_; }
+    AnnotPopups& Popups() { return popups_; }
     AnnotDrag& Drag() { return drag_; }
     // What following a link reaches: the desktop, or a stand-in.
     LinkOpener& Opener() { return *opener_; }
@@ -36,6 +39,7 @@ public:
 private:
     iVktEdt_AppHost& host_;
     AnnotClipboard clipboard_;
+    AnnotPopups popups_;
     AnnotDrag drag_;
     std::unique_ptr<LinkOpener> opener_;
 };

@@ -3,30 +3,43 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QObject>
 
+#include "annotations/AnnotTexts.h"
 #include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/host/iVktEdt_AppHost.h"
 
 namespace {
 
-// The prompt's OK answer.
+// The prompt's answers, which are also its buttons' control ids.
 constexpr int kPromptOk = 1;
+constexpr int kPromptCancel = 2;
+// The file prompt's label of the path.
+constexpr int kFilePathLabelId = 1445;
 
-bool Ask(const QString& message) {
-    CVktEdt_PromptDlg prompt(QString(), message, QApplication::activeWindow());
+// Asks in the program's question box, whose buttons the message names.
+template <typename Message>
+bool Ask(int dialogId, const char* englishTitle, Message message) {
+    const QString ok = annot_texts::DialogText(CVktEdt_PromptDlg::kDialogId, kPromptOk, "OK");
+    const QString cancel = annot_texts::DialogText(CVktEdt_PromptDlg::kDialogId, kPromptCancel, "Cancel");
+    CVktEdt_PromptDlg prompt(annot_texts::DialogText(dialogId, 0, englishTitle), message(ok, cancel),
+                             QApplication::activeWindow());
     return prompt.DoModal() == kPromptOk;
 }
 
 }  // namespace
 
 bool DesktopLinkOpener::ConfirmWebAddress(const QString& address) {
-    return Ask(QObject::tr("This link opens a web page in your browser:\n%1\nDo you trust this site?").arg(address));
+    return Ask(annot_texts::kTrustWebSiteDialogId, "Warning", [&](const QString& yes, const QString& no) {
+        return annot_texts::TrustWebSiteMessage(address, yes, no);
+    });
 }
 
 bool DesktopLinkOpener::ConfirmDocument(const QString& path) {
-    return Ask(QObject::tr("This link opens the document:\n%1\nDo you want to open it?")
-                   .arg(QDir::toNativeSeparators(path)));
+    return Ask(annot_texts::kTrustLaunchFileDialogId, "Lunch File", [&](const QString& open, const QString&) {
+        return annot_texts::TrustLaunchFileMessage(path, open) + QStringLiteral("\r\n") +
+               annot_texts::DialogText(annot_texts::kTrustLaunchFileDialogId, kFilePathLabelId, "File Path:") +
+               u' ' + QDir::toNativeSeparators(path);
+    });
 }
 
 void DesktopLinkOpener::OpenWebAddress(const QUrl& address) { QDesktopServices::openUrl(address); }

@@ -4,7 +4,9 @@
 #include <QMenu>
 
 #include "IPDF_Annot.h"
+#include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
+#include "annotations/AnnotTexts.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
 #include "shell/host/iVktEdt_Document.h"
@@ -13,8 +15,6 @@
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {
-
-constexpr int kMenuEdit = 100;
 
 QString DocumentFolder(PageViewItem* item) {
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
@@ -60,11 +60,27 @@ bool LinkAnnotHandler::Follow(PageViewItem* item, IPDF_Annot* link) {
     return false;
 }
 
-void LinkAnnotHandler::AddMenuEntries(QMenu& menu) { menu.addAction(QObject::tr("Edit..."))->setData(kMenuEdit); }
+int LinkAnnotHandler::OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    // The menu acts on this link alone, whatever was selected before.
+    auto* item = static_cast<PageViewItem*>(pageItem);
+    if (item && annotation)
+        SelectAnnotation(item, annotation, false);
+    return AnnotHandler::OnRButtonUp(pageItem, annotation, flags, point);
+}
 
-void LinkAnnotHandler::RunMenuEntry(int id, PageViewItem* item, IPDF_Annot* link) {
-    if (id != kMenuEdit || !item)
-        return;
+void LinkAnnotHandler::FillContextMenu(QMenu& menu) { annot_texts::FillLinkContextMenu(menu); }
+
+void LinkAnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* link, IntPoint) {
+    if (id == annot_texts::kCmdLinkEdit) {
+        Edit(item, link);
+    } else if (id == annot_texts::kCmdLinkDelete) {
+        iVktEdt_ViewHost* view = item->GetViewHost();
+        DeleteSelectedAnnotations(workspace_.Host(), item->GetDocument(), view ? view->GetView() : nullptr);
+        RefreshCommandStates(item);
+    }
+}
+
+void LinkAnnotHandler::Edit(PageViewItem* item, IPDF_Annot* link) {
     const AnnotRef ref = AnnotRef::Of(item, link);
     iVktEdt_ViewHost* view = item->GetViewHost();
     CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(link), view ? view->GetView() : nullptr);
@@ -72,6 +88,8 @@ void LinkAnnotHandler::RunMenuEntry(int id, PageViewItem* item, IPDF_Annot* link
         return;
     // The dialog ran its own event loop: the link is looked up again.
     PageViewItem* current = nullptr;
-    if (IPDF_Annot* still = ref.Resolve(&current); still && ApplyLinkSettings(still, dialog.Settings()))
+    if (IPDF_Annot* still = ref.Resolve(&current); still && ApplyLinkSettings(still, dialog.Settings())) {
         AfterAnnotationsChanged(current, true);
+        RefreshCommandStates(current);
+    }
 }

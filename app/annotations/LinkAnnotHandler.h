@@ -1,6 +1,7 @@
 // LinkAnnotHandler: the handler of links. A click on a link (press and release on the same
 // link) follows it: to its place in the document, or, by the rules of LinkTargets, to a web
-// page, the mail client or another document. Its context menu also edits the link.
+// page, the mail client or another document. Its context menu selects the link alone and
+// deletes it or edits it.
 #pragma once
 
 #include "annotations/AnnotHandler.h"
@@ -15,6 +16,10 @@ public:
     bool Follow(PageViewItem* item, IPDF_Annot* link);
 
 protected:
-    void AddMenuEntries(QMenu& menu) override;
-    void RunMenuEntry(int id, PageViewItem* item, IPDF_Annot* link) override;
+    int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    void FillContextMenu(QMenu& menu) override;
+    void RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* link, IntPoint point) override;
+
+private:
+    void Edit(PageViewItem* item, IPDF_Annot* link);
 };

@@ -10,7 +10,10 @@
 #include <QMimeData>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 
 #include <cmath>
 #include <filesystem>
@@ -21,11 +24,15 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotClipboard.h"
+#include "annotations/AnnotPopups.h"
+#include "annotations/AnnotProperties.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotGeometry.h"
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
+#include "annotations/CVktEdt_AnnotPropertyPopup.h"
+#include "annotations/CVktEdt_NotePopup.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
 #include "annotations/LinkSettings.h"
 #include "annotations/LinkTargets.h"
@@ -34,6 +41,8 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
+#include "shell/commands/CommandRouter.h"
+#include "shell/lang/Localize.h"
 #include "view/UndoManager.h"
 
 namespace {
@@ -42,6 +51,10 @@ namespace {
 class ViewServices final : public view_test::QuietServices {
 public:
     CVktEdt_PDFView* view = nullptr;
+    // Where "Save As" writes.
+    QString savePath;
+
+    QString AskSavePath(const QString&) override { return savePath; }
 
     iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
         return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
@@ -179,6 +192,12 @@ protected:
         link->SetRect(rect);
         link->GenerateAppearance();
         return link;
+    }
+
+    // What the handlers of the view opened last share.
+    AnnotWorkspace& Workspace() {
+        auto* module = dynamic_cast<AnnotationModule*>(modules_.back().get());
+        return *module->Workspace();
     }
 
     // Links of the view's module open through a recorder from now on.
@@ -475,6 +494,181 @@ TEST_F(AnnotHandlersTest, TheLinkDialogStartsFromTheLinkAndRefusesAnEmptyAddress
     changed.address = QStringLiteral("https://example.com/new");
     EXPECT_TRUE(ApplyLinkSettings(file, changed));
     EXPECT_STREQ(file->GetURI(), "https://example.com/new");
+}
+
+// The sample file's ink diamond has a /Rect that misses most of it. Its appearance is rebuilt
+// when it moves: the rebuilt box holds every stroke point, and the Undo command is offered
+// at once, without another command having to refresh it.
+TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
+    const std::filesystem::path copy = pelcaro_test::NewTempFolder("corpus-ink") / "annotated.pdf";
+    std::filesystem::copy_file(view_test::CorpusPath("024-annotations/annotated_pdf.pdf").toStdString(), copy);
+    QWidget window;
+    UndoManager* undo = nullptr;
+    CommandRouter router([&] {
+        CommandStop stop;
+        stop.update = [&](int) {
+            CommandAnswer answer;
+            answer.enabled = undo && undo->CanUndo();
+            return answer;
+        };
+        stop.run = [](int) { return false; };
+        return CommandRoute{stop};
+    }, &window);
+    QAction undoAction(QStringLiteral("Undo"));
+    SetCommandId(&undoAction, 57643);
+    router.BindAction(&undoAction);
+
+    OpenView& open = Open(copy);
+    undo = open.document->GetUndoManager();
+    open.view->setParent(&window);
+    router.UpdateAll();
+    ASSERT_FALSE(undoAction.isEnabled());
+
+    IPDF_AnnotList* list = List(open);
+    IPDF_Annot* ink = nullptr;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        if (list->GetAnnot(i)->GetType() == kAnnotInk)
+            ink = list->GetAnnot(i);
+    }
+    ASSERT_NE(ink, nullptr);
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), ink);
+    const AnnotGeometry before = CaptureGeometry(ink);
+    ASSERT_EQ(before.strokes.size(), 1u);
+    // The diamond's left vertex lies on its edge.
+    Click(open, Client(open, before.strokes[0][0]));
+    ASSERT_EQ(SelectedCount(open), 1);
+    for (int i = 0; i < 5; ++i)
+        Key(open, Qt::Key_Right);
+    QCoreApplication::processEvents();
+
+    const AnnotGeometry after = CaptureGeometry(ref.Resolve());
+    ASSERT_EQ(after.strokes.size(), 1u);
+    for (const FloatPoint& point : after.strokes[0]) {
+        EXPECT_GE(point.x, after.rect.left) << point.x;
+        EXPECT_LE(point.x, after.rect.right) << point.x;
+        EXPECT_GE(point.y, after.rect.bottom) << point.y;
+        EXPECT_LE(point.y, after.rect.top) << point.y;
+    }
+    EXPECT_NEAR(after.strokes[0][2].x - before.strokes[0][2].x, 5, 1e-3);
+    EXPECT_TRUE(undoAction.isEnabled()) << "the moves were not told to the window's commands";
+    open.view->setParent(nullptr);
+}
+
+// Colour, fill and width changes are one undo step each and mark the document; a type
+// without the property is left alone; opacity changes are not recorded.
+TEST_F(AnnotHandlersTest, PropertyChangesAreUndoneOneByOne) {
+    OpenView& open = Open(BlankPages(1, "properties.pdf"));
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    IPDF_Annot* note = List(open)->CreateAnnot(kAnnotText);
+    note->SetRect({300, 500, 320, 520});
+    note->SetColor(0x00CCFF);
+    note->GenerateAppearance();
+    PageViewItem* item = open.view->GetPageItem(0);
+    iVktEdt_AppHost& host = open.services.host;
+    UndoManager* undo = open.document->GetUndoManager();
+    const struct {
+        IPDF_Annot* annotation;
+        AnnotProperty property;
+        int value;
+        bool applies;
+    } cases[] = {
+        {square, AnnotProperty::LineColor, 0x00FF00, true}, {square, AnnotProperty::FillColor, 0x0000FF, true},
+        {square, AnnotProperty::BorderWidth, 5, true},      {note, AnnotProperty::FillColor, 0x00FFFF, true},
+        {note, AnnotProperty::LineColor, 0xFF0000, false},  {note, AnnotProperty::BorderWidth, 4, false},
+    };
+    for (const auto& c : cases) {
+        const int before = ReadProperty(c.annotation, c.property);
+        const int steps = undo->GetPosition();
+        open.document->SetModified(0);
+        EXPECT_EQ(ChangeAnnotProperty(host, item, c.annotation, c.property, c.value), c.applies);
+        if (!c.applies) {
+            EXPECT_EQ(undo->GetPosition(), steps);
+            EXPECT_EQ(ReadProperty(c.annotation, c.property), before);
+            continue;
+        }
+        EXPECT_EQ(ReadProperty(c.annotation, c.property), c.value);
+        EXPECT_TRUE(open.document->IsModified());
+        ASSERT_EQ(undo->GetPosition(), steps + 1);
+        undo->Undo();
+        EXPECT_EQ(ReadProperty(c.annotation, c.property), before);
+        undo->Redo();
+        EXPECT_EQ(ReadProperty(c.annotation, c.property), c.value);
+    }
+    const int steps = undo->GetPosition();
+    EXPECT_TRUE(ChangeAnnotOpacity(item, square, 0.5f));
+    EXPECT_FLOAT_EQ(square->GetOpacity(), 0.5f);
+    EXPECT_EQ(undo->GetPosition(), steps);
+}
+
+// The property popup shows what the annotation's type has and changes the annotation; it
+// closes when its annotation is deleted.
+TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
+    OpenView& open = Open(BlankPages(1, "popup.pdf"));
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    PageViewItem* item = open.view->GetPageItem(0);
+    const AnnotRef ref = AnnotRef::Of(item, square);
+    const QPoint corner = Client(open, {200, 500});
+    CVktEdt_AnnotPropertyPopup* popup = Workspace().Popups().ShowProperties(item, square, {corner.x(), corner.y()});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isHidden());
+    ASSERT_NE(popup->LineColorButton(), nullptr);
+    ASSERT_NE(popup->FillColorButton(), nullptr);
+    ASSERT_NE(popup->WidthBox(), nullptr);
+    popup->WidthBox()->setValue(7);
+    EXPECT_EQ(ref.Resolve()->GetBorderWidth(), 7);
+    popup->OpacitySlider()->setValue(40);
+    EXPECT_NEAR(ref.Resolve()->GetOpacity(), 0.4f, 1e-3);
+    // The popup lies beside the annotation, inside the view.
+    const IntRect shown = item->PageToDeviceRect({100, 500, 200, 600});
+    EXPECT_FALSE(popup->geometry().intersects(QRect(shown.left, shown.top, shown.right - shown.left,
+                                                    shown.bottom - shown.top).adjusted(8, 8, -8, -8)));
+    EXPECT_TRUE(open.view->rect().contains(popup->geometry()));
+
+    Click(open, Client(open, {150, 550}));
+    Key(open, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Workspace().Popups().Properties(), nullptr);
+}
+
+// Placing a popup: below the anchor when the point is in its lower half, above otherwise,
+// kept inside the bounds; too large for the bounds, it ends at the right edge.
+TEST(PlacePopupNear, FollowsThePointAndStaysInsideTheBounds) {
+    const IntRect anchor{100, 100, 200, 200};
+    const IntRect bounds{0, 0, 800, 600};
+    const IntRect below = PlacePopupNear(anchor, {150, 190}, 112, 62, bounds, 6);
+    EXPECT_EQ(below.top, 200 + 8 - 6);
+    EXPECT_EQ(below.bottom - below.top, 62);
+    const IntRect above = PlacePopupNear(anchor, {150, 110}, 112, 62, bounds, 6);
+    EXPECT_EQ(above.bottom, 100 - 8 + 6);
+    const IntRect huge = PlacePopupNear(anchor, {150, 150}, 900, 700, bounds, 6);
+    EXPECT_EQ(huge.right - 6, 800 - 8);
+    const IntRect empty = PlacePopupNear(anchor, {150, 150}, 10, 10, bounds, 6);
+    EXPECT_EQ(empty.left, anchor.left);
+    EXPECT_EQ(empty.top, anchor.top);
+}
+
+// The pop-up note opens on a double click, shows the annotation's text and writes the edited
+// text back when it closes; the document is then modified.
+TEST_F(AnnotHandlersTest, ThePopupNoteEditsTheTextOfItsAnnotation) {
+    OpenView& open = Open(BlankPages(1, "note.pdf"));
+    IPDF_Annot* note = List(open)->CreateAnnot(kAnnotText);
+    note->SetRect({300, 500, 320, 520});
+    note->SetContents(u"first", false);
+    note->GenerateAppearance();
+    PageViewItem* item = open.view->GetPageItem(0);
+    const AnnotRef ref = AnnotRef::Of(item, note);
+    iVktEdt_AnnotHandler* handler = open.services.host.GetAnnotHandlerById(kAnnotText);
+    ASSERT_NE(handler, nullptr);
+    IntPoint at{Client(open, {310, 510}).x(), Client(open, {310, 510}).y()};
+    EXPECT_EQ(handler->OnLButtonDblClk(item, note, 0, reinterpret_cast<intptr_t>(&at)), 1);
+    CVktEdt_NotePopup* popup = Workspace().Popups().Note();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Editor()->toPlainText(), QStringLiteral("first"));
+    open.document->SetModified(0);
+    popup->Editor()->setPlainText(QStringLiteral("second \u00e9t\u00e9"));
+    popup->close();
+    EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("second \u00e9t\u00e9"));
+    EXPECT_TRUE(open.document->IsModified());
 }
 
 }  // namespace

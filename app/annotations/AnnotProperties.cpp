@@ -1,0 +1,43 @@
+#include "annotations/AnnotProperties.h"
+
+#include <algorithm>
+
+#include "IPDF_Annot.h"
+#include "annotations/AnnotCommandStates.h"
+#include "annotations/AnnotEdits.h"
+#include "shell/host/iVktEdt_AppHost.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "view/PageViewItem.h"
+#include "view/UndoManager.h"
+
+bool ChangeAnnotProperty(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property,
+                         int value) {
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation || !AppliesTo(property, annotation->GetType()))
+        return false;
+    if (property == AnnotProperty::BorderWidth)
+        value = std::clamp(value, 0, kMaxAnnotBorderWidth);
+    const int before = ReadProperty(annotation, property);
+    if (before == value || !WriteProperty(annotation, property, value))
+        return false;
+    document->GetUndoManager()->AddAction(
+        new AnnotPropertyUndo(AnnotRef::Of(item, annotation), property, before, value));
+    if (property != AnnotProperty::BorderWidth)
+        host.SetAnnotKindValue(annotation->GetType(), value);
+    AfterAnnotationsChanged(item, true);
+    RefreshCommandStates(item);
+    return true;
+}
+
+bool ChangeAnnotOpacity(PageViewItem* item, IPDF_Annot* annotation, float opacity) {
+    if (!item || !annotation)
+        return false;
+    opacity = std::clamp(opacity, 0.0f, 1.0f);
+    if (annotation->GetOpacity() == opacity)
+        return false;
+    annotation->SetOpacity(opacity);
+    annotation->GenerateAppearance();
+    AfterAnnotationsChanged(item, true);
+    RefreshCommandStates(item);
+    return true;
+}
