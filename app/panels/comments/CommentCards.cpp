@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "IPDF_Annot.h"
+#include "resources/StringTable.h"
+#include "shell/lang/LanguageLayer.h"
 #include "shell/values/PdfDateTime.h"
 
 namespace {
@@ -126,6 +128,10 @@ QString CommentByline(IPDF_Annot* annotation) {
     if (name.isEmpty() || date.isEmpty())
         return name + date;
     return name + QStringLiteral(", ") + date;
+}
+
+QString CommentPageTitle(int page) {
+    return LoadLangString(strings::kAttachmentPage) + QStringLiteral(" %1").arg(page + 1);
 }
 
 bool CommentMatches(IPDF_Annot* annotation, const QString& search) {

@@ -100,12 +100,13 @@ void CommentPanelHeader::paintEvent(QPaintEvent* event) {
     const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The frame holds the search box and the clear mark as one field.
+    const uint32_t frameColor = theme.Color(searchFrameHot_ ? kSearchFrameHotSlot : kSearchFrameSlot);
+    DrawRoundRect(painter, SearchFrame(), kSearchFrameCorner, 1, frameColor, true, searchBox_->BackgroundColor());
     const QRect mark = clearMark_.adjusted(kClearMarkInset, kClearMarkInset, -kClearMarkInset, -kClearMarkInset);
     const uint32_t markColor = clearMarkHot_ ? kClearMarkHotColor : kClearMarkColor;
     DrawLineGdip(painter, markColor, 2, mark.left(), mark.top(), mark.right(), mark.bottom());
     DrawLineGdip(painter, markColor, 2, mark.right(), mark.top(), mark.left(), mark.bottom());
-    const uint32_t frameColor = theme.Color(searchFrameHot_ ? kSearchFrameHotSlot : kSearchFrameSlot);
-    DrawRoundRect(painter, SearchFrame(), kSearchFrameCorner, 1, frameColor, false, 0);
 }
 
 void CommentPanelHeader::mouseMoveEvent(QMouseEvent* event) {

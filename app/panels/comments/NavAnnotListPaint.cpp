@@ -111,7 +111,7 @@ void CVktEdt_NavAnnotListView::PaintGroup(QPainter& painter, const CommentPageGr
     painter.setFont(boldFont_);
     painter.setPen(QColor::fromRgba(kPageTitleColor));
     painter.drawText(header.adjusted(kCardInset, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     LoadLangString(strings::kAttachmentPage) + QStringLiteral(" %1").arg(group.page + 1));
+                     CommentPageTitle(group.page));
 
     QRect chevron = Shown(ChevronRect(group));
     if (group.chevronPressed)

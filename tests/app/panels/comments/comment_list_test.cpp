@@ -20,6 +20,7 @@
 #include "panels/comments/CommentPanelHeader.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
+#include "resources/StringTable.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
@@ -379,6 +380,18 @@ TEST(CommentCardsTest, TypesShowTheirPicturesAndLinksAndPopupsAreNotListed) {
     EXPECT_FALSE(IsListedAnnotation(list->CreateAnnot(kAnnotLink)));
     EXPECT_FALSE(IsListedAnnotation(list->CreateAnnot(kAnnotPopup)));
     EXPECT_EQ(ListedAnnotations(list).size(), std::size(cases));
+}
+
+TEST(CommentCardsTest, ThePanelsTextsComeFromTheStringTable) {
+    view_test::StartQtEngineAndTheme();
+    EXPECT_EQ(CommentPageTitle(2), QStringLiteral("Page 3"));
+    const std::pair<unsigned, const char*> texts[] = {
+        {strings::kNoComment, "No Comment"},       {strings::kSortComments, "Sort"},
+        {strings::kExpandAllComments, "Expand all"}, {strings::kCollapseAllComments, "Collapse all"},
+        {strings::kSearchComment, "Search comment"},
+    };
+    for (const auto& [id, text] : texts)
+        EXPECT_EQ(ResourceString(id), QString::fromLatin1(text)) << id;
 }
 
 }  // namespace
