@@ -412,7 +412,8 @@ bool PrintDlg::CheckOutputFile() {
 void PrintDlg::accept() {
     // Numbers typed a moment ago count.
     sizePage_->TakeTypedScale();
-    posterPage_->TakeTypedValues();
+    if (posterPage_)
+        posterPage_->TakeTypedValues();
     if (!ValidateSettings())
         return;
     PrintSettings& settings = job_.Settings();

@@ -64,7 +64,9 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
     if (sheets > 0 && painter.begin(&printer)) {
         outcome = PrintOutcome::Printed;
         bool first = true;
-        for (int sheet : SheetOrder(sheets, settings_.copies, settings_.collate != 0)) {
+        // Copies nobody chose to leave uncollated come out collated.
+        const bool collate = settings_.collate != 0 || settings_.collateGiven == 0;
+        for (int sheet : SheetOrder(sheets, settings_.copies, collate)) {
             if (cancel_.load()) {
                 outcome = PrintOutcome::Cancelled;
                 break;

@@ -28,7 +28,6 @@ void PrintSettings::CopyFrom(const PrintSettings& other) {
     bookletBinding = other.bookletBinding;
     paperSize = other.paperSize;
     paperChosen = other.paperChosen;
-    choosePaperBySize = other.choosePaperBySize;
     columns = other.columns;
     rows = other.rows;
     gridPreset = other.gridPreset;
