@@ -67,7 +67,14 @@ bool CommandRouter::Dispatch(int id, CommandOrigin origin) {
 
 CommandState CommandRouter::StateOf(int id, CommandOrigin origin) const {
     const CommandAnswer merged = AnswerOf(id, origin);
-    return {merged.enabled.value_or(true), merged.checked.value_or(false), merged.label.value_or(QString())};
+    const bool enabled = merged.enabled ? *merged.enabled : IsTaken(id, origin);
+    return {enabled, merged.checked.value_or(false), merged.label.value_or(QString())};
+}
+
+bool CommandRouter::IsTaken(int id, CommandOrigin origin) const {
+    const CommandRoute route = RouteOf(id, origin);
+    return std::any_of(route.begin(), route.end(),
+                       [id](const CommandStop& stop) { return stop.run && (!stop.takes || stop.takes(id)); });
 }
 
 CommandAnswer CommandRouter::AnswerOf(int id, CommandOrigin origin) const {

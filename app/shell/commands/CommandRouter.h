@@ -10,7 +10,9 @@
 //
 // The state of an item comes the same way: each stop may say whether the command is enabled
 // or checked and what it reads; the earliest stop that says something about a point decides
-// it. Items register once and are refreshed together by UpdateAll.
+// it. Where no stop says whether it is enabled, it is enabled when a stop has a handler for
+// it and disabled when none has: a command nothing would run is never offered. Items
+// register once and are refreshed together by UpdateAll.
 #pragma once
 
 #include <QObject>
@@ -47,10 +49,13 @@ struct CommandState {
     QString label;
 };
 
-// One stop of a route: runs a command (true when it took it) and answers its state.
+// One stop of a route: runs a command (true when it took it) and answers its state. takes
+// says, without running anything, whether run would take the command; a stop without it
+// counts as taking every command.
 struct CommandStop {
     std::function<bool(int id)> run;
     std::function<CommandAnswer(int id)> update;
+    std::function<bool(int id)> takes;
 };
 using CommandRoute = std::vector<CommandStop>;
 
@@ -75,8 +80,11 @@ public:
 
     // True when a stop took the command. The items are refreshed afterwards.
     bool Dispatch(int id, CommandOrigin origin = CommandOrigin::Main);
-    // An id that no stop answers is enabled, unchecked and keeps its text.
+    // An id whose enabled state no stop answers is enabled when a stop takes it; unchecked
+    // and its own text unless a stop says otherwise.
     CommandState StateOf(int id, CommandOrigin origin = CommandOrigin::Main) const;
+    // Whether a stop of the id's route would take it.
+    bool IsTaken(int id, CommandOrigin origin = CommandOrigin::Main) const;
     // What the stops say, each point left unset when no stop says anything about it.
     CommandAnswer AnswerOf(int id, CommandOrigin origin = CommandOrigin::Main) const;
 

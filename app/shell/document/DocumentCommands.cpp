@@ -11,5 +11,6 @@ CommandStop DocumentCommandStop(CNorvantaDoc& document) {
                 default: return false;
                 }
             },
-            {}};
+            {},
+            [](int id) { return id == command_ids::kFileSave || id == command_ids::kFileSaveAs; }};
 }

@@ -12,8 +12,11 @@
 #include "IPDF_Document.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "platform/shell/FileManager.h"
+#include "print-mail/BatchPrint.h"
 #include "print-mail/PrintCommands.h"
 #include "resources/StringTable.h"
+#include "shell/caption/CaptionMenus.h"
+#include "shell/commands/DocumentWindowCommands.h"
 #include "shell/commands/MenuTable.h"
 #include "shell/commands/PageMenuCommands.h"
 #include "shell/dialogs/AppearancePopup.h"
@@ -31,6 +34,7 @@
 #include "shell/lang/Localize.h"
 #include "shell/lang/SiteUrl.h"
 #include "shell/update/CheckForUpdates.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "view/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -67,8 +71,10 @@ QList<QAction*> AllActions(QWidget* root) {
 void CMainFrame::BuildMenus() {
     for (const MenuDefinition& definition : MainWindowMenus()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(definition.title));
-        if (qstrcmp(definition.key, kMainMenuKey) == 0)
+        if (qstrcmp(definition.key, kMainMenuKey) == 0) {
             mainMenu_ = menu;
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { AddFloatingGroupEntries(menu); });
+        }
         FillMenu(menu, definition.rows, *router_);
         LocalizeMenu(Languages(), kSection, menu, QString::fromLatin1(definition.key),
                      EnglishTemplate(definition.rows));
@@ -115,7 +121,8 @@ CommandRoute CMainFrame::Route() {
                          [view](int id) {
                              const CommandUpdate update = view->UpdateCommand(id);
                              return CommandAnswer{update.enabled, update.checked, {}};
-                         }});
+                         },
+                         DocumentWindowTakesCommand});
         if (CNorvantaDoc* document = view->GetDocument())
             route.push_back(DocumentCommandStop(*document));
     }
@@ -131,16 +138,16 @@ CommandStop CMainFrame::FrameStop() {
                 command->second.run();
                 return true;
             },
-            [this](int id) { return FrameUpdate(id); }};
+            [this](int id) { return FrameUpdate(id); },
+            [this](int id) { return frameCommands_.contains(id); }};
 }
 
 CommandAnswer CMainFrame::FrameUpdate(int id) {
     const auto command = frameCommands_.find(id);
     if (command != frameCommands_.end())
         return command->second.update ? command->second.update() : CommandAnswer{true, {}, {}};
-    // A command of the document window that nothing before the frame answered: it is there
-    // while a document window is shown.
-    return {IsDocumentAreaShown() && GetCurrentView() != nullptr, {}, {}};
+    // Not the frame's: enabled only when a stop before it takes it.
+    return {};
 }
 
 void CMainFrame::AddFrameCommands() {
@@ -149,7 +156,7 @@ void CMainFrame::AddFrameCommands() {
 
     frameCommands_[kFileOpen] = {[this] { OpenWithDialog(); }, {}};
     // Commands whose windows this build does not have yet: listed, and shown disabled.
-    for (int id : {kSaveToCloud, kPrintAll, kPlugins, kCreateFromScanner})
+    for (int id : {kSaveToCloud, kPlugins, kCreateFromScanner})
         frameCommands_[id] = {[] {}, [] { return CommandAnswer{false, {}, {}}; }};
     frameCommands_[kAppExit] = {[this] { close(); }, {}};
     frameCommands_[kAppAbout] = {[this] {
@@ -186,6 +193,19 @@ void CMainFrame::AddFrameCommands() {
                                           PrintFromView(this, view->GetPrintSource());
                                   },
                                   hasPageView};
+    // The tab menu's "Print..." prints the tab it was opened on, which is active by then.
+    frameCommands_[caption_menu::kPrint] = {[this] { Dispatch(kFilePrint); }, hasPageView};
+    frameCommands_[kPrintAll] = {[this] {
+                                     std::vector<PrintSource> sources;
+                                     for (int i = 0; i < tabs_->count(); ++i) {
+                                         auto* frame = qobject_cast<CChildFrame*>(tabs_->widget(i));
+                                         CNorvantaView* view = frame ? frame->GetDocumentView() : nullptr;
+                                         if (CVktEdt_PDFView* pdfView = view ? view->GetPDFView() : nullptr)
+                                             sources.push_back(pdfView->GetPrintSource());
+                                     }
+                                     PrintOpenDocuments(this, sources);
+                                 },
+                                 hasPageView};
     frameCommands_[kFileEmail] = {[this] {
                                       if (CChildFrame* frame = ActiveFrame(); frame && frame->GetActiveDocument())
                                           frame->GetActiveDocument()->SendAsEmail();
@@ -201,6 +221,23 @@ void CMainFrame::AddFrameCommands() {
         [this] { OpenSitePage(QStringLiteral("/ai/builder"), QStringLiteral("tab=custom")); }, {}};
     frameCommands_[kBuildPlugin] = {
         [this] { OpenSitePage(QStringLiteral("/ai/builder"), QStringLiteral("tab=develop")); }, {}};
+    // The settings menu's floating tool groups: each entry closes its group or brings it back.
+    for (const int id : {FloatingGroupSet::kToggleFileCommand, FloatingGroupSet::kToggleZoomCommand,
+                         FloatingGroupSet::kToggleTabCommand}) {
+        frameCommands_[id] = {[this, id] {
+                                  if (CVktEdt_ToolPane* pane = ToolPane())
+                                      pane->FloatingGroups().HandleCommand(id);
+                              },
+                              [this, id] {
+                                  CVktEdt_ToolPane* pane = ToolPane();
+                                  if (!pane)
+                                      return CommandAnswer{false, false, {}};
+                                  for (const FloatingGroupSet::MenuEntry& entry : pane->FloatingGroups().MenuEntries())
+                                      if (entry.command == id)
+                                          return CommandAnswer{true, entry.checked, {}};
+                                  return CommandAnswer{false, false, {}};
+                              }};
+    }
     for (const LanguageCommand& language : LanguageCommands()) {
         frameCommands_[language.command] = {
             [this, language] { SwitchLanguage(language.languageId); },
@@ -232,6 +269,25 @@ void CMainFrame::AddFrameCommands() {
     router_->SetOriginStop(CommandOrigin::FrameKey, kZoomOut,
                            pageViewKey([](CVktEdt_PDFView* view) { view->OnZoomOut(); }));
     AddPageMenuStops(*router_, [this] { return IsDocumentAreaShown() ? GetActivePDFView() : nullptr; });
+}
+
+void CMainFrame::AddFloatingGroupEntries(QMenu* menu) {
+    constexpr char kFloatingEntry[] = "floatingGroupEntry";
+    for (QAction* action : menu->actions()) {
+        if (action->property(kFloatingEntry).toBool())
+            delete action;
+    }
+    CVktEdt_ToolPane* pane = ToolPane();
+    if (!pane)
+        return;
+    for (const FloatingGroupSet::MenuEntry& entry : pane->FloatingGroups().MenuEntries()) {
+        QAction* action = menu->addAction(entry.text);
+        action->setProperty(kFloatingEntry, true);
+        SetCommandId(action, entry.command);
+        action->setCheckable(true);
+        action->setChecked(entry.checked);
+        router_->BindAction(action);
+    }
 }
 
 void CMainFrame::FitRecentMenu(QMenu* menu) {

@@ -33,7 +33,8 @@ struct FakeStop {
                 [this](int id) {
                     const auto found = handles.find(id);
                     return found == handles.end() ? CommandAnswer{} : found->second;
-                }};
+                },
+                [this](int id) { return handles.count(id) > 0; }};
     }
 };
 
@@ -87,9 +88,21 @@ TEST_F(CommandRouterTest, TheEarliestStopThatSaysSomethingDecidesEachPointOfTheS
     EXPECT_EQ(state.label, QStringLiteral("document"));
 
     const CommandState unknown = router_.StateOf(kHelp);
-    EXPECT_TRUE(unknown.enabled) << "nobody objects";
+    EXPECT_FALSE(unknown.enabled) << "nothing would run it";
     EXPECT_FALSE(unknown.checked);
     EXPECT_TRUE(unknown.label.isEmpty());
+}
+
+TEST_F(CommandRouterTest, ACommandNoStopAnswersIsEnabledExactlyWhenAStopTakesIt) {
+    frame_.handles = {{kFileOpen, {}}};
+    document_.handles = {{kFileSave, {std::nullopt, true, std::nullopt}}};
+    EXPECT_TRUE(router_.StateOf(kFileOpen).enabled);
+    EXPECT_TRUE(router_.StateOf(kFileSave).enabled) << "taken, and no stop says otherwise";
+    EXPECT_FALSE(router_.StateOf(kEditReplace).enabled);
+    EXPECT_FALSE(router_.IsTaken(kEditReplace));
+    // A stop that cannot tell what it takes counts as taking everything.
+    CommandRouter open([] { return CommandRoute{CommandStop{[](int) { return true; }, {}, {}}}; });
+    EXPECT_TRUE(open.StateOf(kEditReplace).enabled);
 }
 
 // Ids that mean one thing in the main window's menus and another in the page view's or the

@@ -231,13 +231,13 @@ TEST_F(FrameCaptionTest, TheTabMenuActsOnTheTabItWasOpenedOn) {
 
 TEST_F(FrameCaptionTest, TheStripsMenusGreyWhatCannotBeDone) {
     Open("a.pdf");
-    std::map<int, bool> tabMenu{{caption_menu::kCloseTab, false}, {caption_menu::kPrintAll, true}};
+    std::map<int, bool> tabMenu{{caption_menu::kCloseTab, false}, {caption_menu::kPrintAll, false}};
     ReadPopupMenu(tabMenu);
     const QPoint onTab = strip_->TabRect(0).center();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, onTab, strip_->mapToGlobal(onTab));
     QApplication::sendEvent(strip_, &menu);
     EXPECT_TRUE(tabMenu[caption_menu::kCloseTab]);
-    EXPECT_FALSE(tabMenu[caption_menu::kPrintAll]) << "printing has no window in this build";
+    EXPECT_TRUE(tabMenu[caption_menu::kPrintAll]) << "the open document can be printed";
 
     std::map<int, bool> newMenu{{caption_menu::kOpenFile, false}, {caption_menu::kFromScanner, true}};
     ReadPopupMenu(newMenu);

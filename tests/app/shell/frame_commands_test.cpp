@@ -240,8 +240,9 @@ TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
     ShowWithDocument();
     for (const Case& c : documentCommands)
         EXPECT_TRUE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.id << " with a document";
-    for (int missing : {kSaveToCloud, kPrintAll, kPlugins, kCreateFromScanner})
+    for (int missing : {kSaveToCloud, kPlugins, kCreateFromScanner})
         EXPECT_FALSE(frame_->Router().StateOf(missing).enabled) << missing << " has no window in this build";
+    EXPECT_TRUE(frame_->Router().StateOf(kPrintAll).enabled) << "the open documents can be printed";
 
     EXPECT_TRUE(frame_->Dispatch(kHomeButton));
     EXPECT_TRUE(frame_->IsHomePageShown());
