@@ -2,6 +2,7 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
+#include "annotations/AnnotSaveRebinder.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
 
@@ -58,4 +59,17 @@ IPDF_Annot* AnnotRef::Resolve(PageViewItem** item) const {
 
 bool AnnotRef::Refers(IPDF_Annot* annotation) const {
     return annotation && !IsEmpty() && annotation->GetDict() == annotDict_;
+}
+
+void AnnotRef::Follow(const AnnotRebindMap& map) {
+    if (IsEmpty())
+        return;
+    PDSDK_Object* page = map.Find(pageDict_);
+    PDSDK_Object* annotation = map.Find(annotDict_);
+    if (!page || !annotation) {
+        Reset();
+        return;
+    }
+    pageDict_ = page;
+    annotDict_ = annotation;
 }

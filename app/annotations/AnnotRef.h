@@ -10,6 +10,8 @@ class IPDF_Annot;
 class PageViewItem;
 class iVktEdt_Document;
 
+class AnnotRebindMap;
+
 class AnnotRef {
 public:
     AnnotRef() = default;
@@ -24,6 +26,9 @@ public:
     PageViewItem* FindPageItem() const;
     // The annotation, or null when it is no longer on its page. item receives its page item.
     IPDF_Annot* Resolve(PageViewItem** item = nullptr) const;
+    // After the document was read again: the dictionaries that took the places of the ones the
+    // handle names. The handle is left empty when its page or annotation has none.
+    void Follow(const AnnotRebindMap& map);
     // Whether the handle stands for that annotation.
     bool Refers(IPDF_Annot* annotation) const;
 

@@ -3,9 +3,19 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
+#include "annotations/AnnotSaveRebinder.h"
 #include "view/PageViewItem.h"
 
 namespace {
+
+// The steps alive now, so that a save that reads the document again can reach the ones
+// inside groups too.
+std::vector<AnnotUndoStep*>& Live() {
+    static std::vector<AnnotUndoStep*> steps;
+    return steps;
+}
+
+PDSDK_Object* FollowPopup(const AnnotRebindMap& map, PDSDK_Object* popup) { return popup ? map.Find(popup) : nullptr; }
 
 void TakeOff(iVktEdt_AppHost& host, const AnnotRef& ref) {
     PageViewItem* item = nullptr;
@@ -25,6 +35,12 @@ void PutBack(const AnnotRef& ref, PDSDK_Object* popupDict) {
 }
 
 }  // namespace
+
+AnnotUndoStep::AnnotUndoStep(QString name, AnnotRef ref) : name_(std::move(name)), ref_(ref) { Live().push_back(this); }
+
+AnnotUndoStep::~AnnotUndoStep() { std::erase(Live(), this); }
+
+const std::vector<AnnotUndoStep*>& AnnotUndoStep::LiveSteps() { return Live(); }
 
 IPDF_Annot* PutBackAnnotation(PageViewItem* item, PDSDK_Object* annotDict, PDSDK_Object* popupDict) {
     IPDF_Page* page = item ? item->GetPage() : nullptr;
@@ -48,12 +64,22 @@ void AnnotAddUndo::Undo() { TakeOff(host_, ref_); }
 
 void AnnotAddUndo::Redo() { PutBack(ref_, popupDict_); }
 
+void AnnotAddUndo::FollowRebind(const AnnotRebindMap& map) {
+    ref_.Follow(map);
+    popupDict_ = FollowPopup(map, popupDict_);
+}
+
 AnnotDeleteUndo::AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict)
     : AnnotUndoStep(QStringLiteral("Delete Annot"), ref), host_(host), popupDict_(popupDict) {}
 
 void AnnotDeleteUndo::Undo() { PutBack(ref_, popupDict_); }
 
 void AnnotDeleteUndo::Redo() { TakeOff(host_, ref_); }
+
+void AnnotDeleteUndo::FollowRebind(const AnnotRebindMap& map) {
+    ref_.Follow(map);
+    popupDict_ = FollowPopup(map, popupDict_);
+}
 
 AnnotMoveUndo::AnnotMoveUndo(AnnotRef ref, float dx, float dy)
     : AnnotUndoStep(QStringLiteral("Move Annot"), ref), dx_(dx), dy_(dy) {}

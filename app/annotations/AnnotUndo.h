@@ -5,21 +5,34 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "annotations/AnnotGeometry.h"
 #include "annotations/AnnotRef.h"
 #include "view/iVktEdt_UndoAction.h"
 
+class AnnotRebindMap;
 class iVktEdt_AppHost;
+class iVktEdt_Document;
 
-// Base of the records below: names the step and releases itself.
+// Base of the records below: names the step and releases itself. While it lives it can be
+// told that its document was read again (FollowRebind).
 class AnnotUndoStep : public iVktEdt_UndoAction {
 public:
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
     void Refresh() override {}
 
+    // The dictionaries the step names moved to the ones the map gives.
+    virtual void FollowRebind(const AnnotRebindMap& map) { ref_.Follow(map); }
+    iVktEdt_Document* Document() const { return ref_.Document(); }
+
+    // Every live step, for the document's rebinding after a save.
+    static const std::vector<AnnotUndoStep*>& LiveSteps();
+
 protected:
-    AnnotUndoStep(QString name, AnnotRef ref) : name_(std::move(name)), ref_(ref) {}
+    AnnotUndoStep(QString name, AnnotRef ref);
+    ~AnnotUndoStep() override;
 
     QString name_;
     AnnotRef ref_;
@@ -32,6 +45,7 @@ public:
     AnnotAddUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict);
     void Undo() override;
     void Redo() override;
+    void FollowRebind(const AnnotRebindMap& map) override;
 
 private:
     iVktEdt_AppHost& host_;
@@ -44,6 +58,7 @@ public:
     AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict);
     void Undo() override;
     void Redo() override;
+    void FollowRebind(const AnnotRebindMap& map) override;
 
 private:
     iVktEdt_AppHost& host_;

@@ -2,6 +2,7 @@
 
 #include "IPDF_Annot.h"
 #include "annotations/AnnotHandler.h"
+#include "annotations/AnnotSaveRebinder.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_AnnotRouter.h"
 #include "annotations/DesktopLinkOpener.h"
@@ -34,6 +35,8 @@ void AnnotationModule::Init() {
     }
     router_ = std::make_unique<CVktEdt_AnnotRouter>(*host_);
     host_->AddObjectHandler(router_.get());
+    rebinder_ = std::make_unique<AnnotSaveRebinder>();
+    host_->AddDocFrameListener(rebinder_.get());
 }
 
 iVktEdt_Module* CreateAnnotationToolModule(void*, iVktEdt_AppHost* host) {

@@ -8,6 +8,7 @@
 #include "shell/host/iVktEdt_Module.h"
 
 class AnnotHandler;
+class AnnotSaveRebinder;
 class AnnotWorkspace;
 class CVktEdt_AnnotRouter;
 
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<AnnotWorkspace> workspace_;
     std::unique_ptr<CVktEdt_AnnotRouter> router_;
     std::vector<std::unique_ptr<AnnotHandler>> handlers_;
+    std::unique_ptr<AnnotSaveRebinder> rebinder_;
 };
 
 iVktEdt_Module* CreateAnnotationToolModule(void* instance, iVktEdt_AppHost* host);

@@ -27,6 +27,9 @@ constexpr int kFillColorLabelId = 2;
 constexpr int kWidthLabelId = 3;
 constexpr int kOpacityLabelId = 4;
 
+// The size of a colour swatch in the popup.
+constexpr QSize kSwatchSize(28, 18);
+
 // Distance of the popup from the anchor and from the edges of the bounds.
 constexpr int kPlacementGap = 8;
 
@@ -92,6 +95,7 @@ CVktEdt_AnnotPropertyPopup::CVktEdt_AnnotPropertyPopup(iVktEdt_AppHost& host, Pa
     const int type = annotation->GetType();
     if (AppliesTo(AnnotProperty::LineColor, type)) {
         lineColor_ = new CVktEdt_ColorButton(this);
+        lineColor_->setFixedSize(kSwatchSize);
         lineColor_->SetColor(ToArgb(ReadProperty(annotation, AnnotProperty::LineColor)));
         form->addRow(Label(this, kLineColorLabelId, "Color:"), lineColor_);
         connect(lineColor_, &QAbstractButton::clicked, this,
@@ -99,6 +103,7 @@ CVktEdt_AnnotPropertyPopup::CVktEdt_AnnotPropertyPopup(iVktEdt_AppHost& host, Pa
     }
     if (AppliesTo(AnnotProperty::FillColor, type)) {
         fillColor_ = new CVktEdt_ColorButton(this);
+        fillColor_->setFixedSize(kSwatchSize);
         const int fill = ReadProperty(annotation, AnnotProperty::FillColor);
         fillColor_->SetColor(fill < 0 ? 0xFFFFFFFFu : ToArgb(fill));
         form->addRow(Label(this, kFillColorLabelId, "Fill:"), fillColor_);

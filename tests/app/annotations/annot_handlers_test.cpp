@@ -554,6 +554,36 @@ TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
     open.view->setParent(nullptr);
 }
 
+// Saving under another name reads the document again from the new file; the steps recorded
+// before still find their annotations: a move is undone and redone. A deleted annotation is
+// not in the new file, so undoing its deletion finds nothing and changes nothing.
+TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
+    OpenView& open = Open(BlankPages(1, "undo-save.pdf"));
+    AddSquare(open, {100, 500, 200, 600});
+    AddSquare(open, {300, 500, 400, 600});
+    const PageRect before = List(open)->GetAnnot(0)->GetRect();
+    const QPoint start = Client(open, {150, 550});
+    Drag(open, start, start + QPoint(40, 0));
+    const PageRect moved = List(open)->GetAnnot(0)->GetRect();
+    ASSERT_GT(moved.left, before.left + 10);
+    Click(open, Client(open, {350, 550}));
+    Key(open, Qt::Key_Delete);
+    ASSERT_EQ(List(open)->GetCount(), 1);
+
+    open.services.savePath =
+        QString::fromStdString((pelcaro_test::NewTempFolder("save-as") / "renamed.pdf").string());
+    PDSDK_Object* pageBefore = open.view->GetPageItem(0)->GetPage()->GetPageDict();
+    ASSERT_EQ(open.document->SaveCopy(), 1);
+    ASSERT_NE(open.view->GetPageItem(0)->GetPage()->GetPageDict(), pageBefore) << "the document was not read again";
+    UndoManager* undo = open.document->GetUndoManager();
+    undo->Undo();
+    EXPECT_EQ(List(open)->GetCount(), 1);
+    undo->Undo();
+    EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), before)) << Describe(List(open)->GetAnnot(0)->GetRect());
+    undo->Redo();
+    EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), moved)) << Describe(List(open)->GetAnnot(0)->GetRect());
+}
+
 // Colour, fill and width changes are one undo step each and mark the document; a type
 // without the property is left alone; opacity changes are not recorded.
 TEST_F(AnnotHandlersTest, PropertyChangesAreUndoneOneByOne) {

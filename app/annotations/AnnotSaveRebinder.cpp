@@ -1,0 +1,73 @@
+#include "annotations/AnnotSaveRebinder.h"
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "view/PageViewItem.h"
+#include "annotations/AnnotUndo.h"
+
+namespace {
+
+IPDF_Page* BoundPage(iVktEdt_Document* document, int index) {
+    auto* item = dynamic_cast<PageViewItem*>(document->GetPageObject(index));
+    return item && item->HasPage() ? item->GetPage() : nullptr;
+}
+
+}  // namespace
+
+PDSDK_Object* AnnotRebindMap::Find(PDSDK_Object* before) const {
+    const auto found = map_.find(before);
+    return found == map_.end() ? nullptr : found->second;
+}
+
+void AnnotSaveRebinder::OnDocumentClosing(iVktEdt_Document* document) {
+    if (document == document_) {
+        document_ = nullptr;
+        notes_.clear();
+    }
+}
+
+void AnnotSaveRebinder::OnBeforeSave(iVktEdt_Document* document) {
+    document_ = document;
+    notes_.clear();
+    for (int i = 0; document && i < document->GetPageCount(); ++i) {
+        IPDF_Page* page = BoundPage(document, i);
+        IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+        if (!list)
+            continue;
+        PageNote note{i, page->GetPageDict(), {}};
+        for (int k = 0; k < list->GetCount(); ++k)
+            note.annotations.push_back(list->GetAnnot(k) ? list->GetAnnot(k)->GetDict() : nullptr);
+        notes_.push_back(std::move(note));
+    }
+}
+
+void AnnotSaveRebinder::OnAfterSave(iVktEdt_Document* document) {
+    if (document != document_)
+        return;
+    AnnotRebindMap map;
+    bool reread = false;
+    for (const PageNote& note : notes_) {
+        IPDF_Page* page = BoundPage(document, note.index);
+        IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+        if (!page || page->GetPageDict() == note.page)
+            continue;
+        reread = true;
+        map.Add(note.page, page->GetPageDict());
+        const bool same = list && list->GetCount() == static_cast<int>(note.annotations.size());
+        for (size_t k = 0; k < note.annotations.size(); ++k) {
+            IPDF_Annot* now = same ? list->GetAnnot(static_cast<int>(k)) : nullptr;
+            map.Add(note.annotations[k], now ? now->GetDict() : nullptr);
+        }
+    }
+    notes_.clear();
+    document_ = nullptr;
+    if (!reread)
+        return;
+    // A step may be dropped while others follow: the list is copied first.
+    const std::vector<AnnotUndoStep*> steps = AnnotUndoStep::LiveSteps();
+    for (AnnotUndoStep* step : steps) {
+        if (step->Document() == document)
+            step->FollowRebind(map);
+    }
+}

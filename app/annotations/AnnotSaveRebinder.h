@@ -1,0 +1,42 @@
+// AnnotSaveRebinder: saving under another name makes the engine read the document again
+// from the new file, and every page and annotation dictionary is then a new object. Before
+// the save it notes the dictionaries of the pages shown and of their annotations, in list
+// order; after it, it pairs them with the new ones at the same places and lets the document's
+// annotation undo steps follow them. An annotation that was on no page when the document was
+// saved is not in the new file: the steps that name it do nothing after.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "pdsdk_types.h"
+#include "shell/host/iVktEdt_Listeners.h"
+
+// Old dictionaries and the ones that took their places; null for one that has none.
+class AnnotRebindMap {
+public:
+    void Add(PDSDK_Object* before, PDSDK_Object* after) { map_[before] = after; }
+    bool Empty() const { return map_.empty(); }
+    PDSDK_Object* Find(PDSDK_Object* before) const;
+
+private:
+    std::map<PDSDK_Object*, PDSDK_Object*> map_;
+};
+
+class AnnotSaveRebinder final : public iVktEdt_DocFrameListener {
+public:
+    void OnViewActivated(iVktEdt_Document*) override {}
+    void OnDocDeactivated(iVktEdt_Document*) override {}
+    void OnDocumentClosing(iVktEdt_Document* document) override;
+    void OnBeforeSave(iVktEdt_Document* document) override;
+    void OnAfterSave(iVktEdt_Document* document) override;
+
+private:
+    struct PageNote {
+        int index;
+        PDSDK_Object* page;
+        std::vector<PDSDK_Object*> annotations;
+    };
+    iVktEdt_Document* document_ = nullptr;
+    std::vector<PageNote> notes_;
+};
