@@ -4,13 +4,12 @@
 
 namespace {
 
-// Between low and high, or low when the range is empty.
-int KeepInside(int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); }
-
 constexpr int kMaxPositions = 8;
 constexpr int kNearStripRoom = 34;
 
 }  // namespace
+
+int KeepInside(int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); }
 
 QRect PlaceGroupRect(QSize size, std::span<const GroupCandidate> candidates, int centreY, const QRect& bounds,
                      bool skipFirstRow, const std::vector<QRect>& obstacles) {

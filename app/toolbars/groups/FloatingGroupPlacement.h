@@ -15,6 +15,10 @@ inline constexpr int kGroupGap = 22;
 // The obstacle list never holds more rectangles than this.
 inline constexpr int kMaxGroupObstacles = 10;
 
+// Between low and high, or low when the range is empty (a group larger than its bounds keeps
+// to their left or top edge).
+int KeepInside(int value, int low, int high);
+
 // A candidate position: x is the group's left edge, or its right edge when right-anchored.
 struct GroupCandidate {
     int x;

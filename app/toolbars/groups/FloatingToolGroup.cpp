@@ -8,6 +8,7 @@
 
 #include "shell/settings/Settings.h"
 #include "toolbars/groups/FloatingGroupContent.h"
+#include "toolbars/groups/FloatingGroupPlacement.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
@@ -27,9 +28,6 @@ constexpr char16_t kCloseText[] = u"关闭浮动工具栏";
 // Margins around the content: toolbar metrics B (at least 10) and C, as the tab strip's.
 constexpr int kMarginX = std::max(TabToolStrip::kMarginX, 10);
 constexpr int kMarginY = TabToolStrip::kMarginY;
-
-// Between low and high, or low when the range is empty.
-int KeepInside(int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); }
 
 // Each channel (9 x border + 11 x fill) / 20, opaque.
 uint32_t BorderColor(uint32_t border, uint32_t fill) {
