@@ -539,7 +539,6 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
             moveLinesFrom(next->get(), advance);
     } else {
         // Inside the line: the text after the caret starts a line of its own.
-        line.LastPiece()->lineEnd = 1;
         int from = -1;
         if (p.piece && p.charIndex > 0 && p.charIndex < p.piece->CountChars()) {
             p.piece->breakAfter = 1;
@@ -567,6 +566,7 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
         }
         if (from <= 0 || from >= line.CountPieces())
             return 0;
+        line.LastPiece()->lineEnd = 1;
         std::move(line.pieces.begin() + from, line.pieces.end(), std::back_inserter(fresh->pieces));
         line.pieces.erase(line.pieces.begin() + from, line.pieces.end());
         fresh->hardBreak = line.hardBreak;
