@@ -34,8 +34,6 @@ public:
     void OnLButtonUp(QPoint point);
     void OnMouseMove(QPoint point);
     void OnMouseLeave();
-    bool IsHot() const { return hot_; }
-    QRect BoxRect() const { return box_; }
 
 protected:
     explicit FloatingGroupContent(CVktEdt_ToolPane& pane);

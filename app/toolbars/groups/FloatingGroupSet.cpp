@@ -227,13 +227,6 @@ void FloatingGroupSet::SetShadowsEnabled(bool enabled) {
     }
 }
 
-void FloatingGroupSet::SetSizing(bool sizing) {
-    for (Slot& slot : groups_) {
-        if (slot.window)
-            slot.window->SetSizing(sizing);
-    }
-}
-
 void FloatingGroupSet::SetLayoutCase(int layoutCase) { layoutCase_ = layoutCase >= 0 && layoutCase <= 2 ? layoutCase : 0; }
 
 int FloatingGroupSet::GetInset(int layoutCase) const {

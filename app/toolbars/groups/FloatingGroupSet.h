@@ -85,8 +85,6 @@ public:
     void ArrangeFloatingGroups();
     // The window was activated (shadows shown) or deactivated (hidden).
     void SetShadowsEnabled(bool enabled);
-    // While the window is resized the groups show no shadow.
-    void SetSizing(bool sizing);
 
     // 0, 1 or 2; any other value is 0.
     void SetLayoutCase(int layoutCase);

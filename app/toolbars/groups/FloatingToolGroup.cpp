@@ -120,16 +120,9 @@ void FloatingToolGroup::SetShadowEnabled(bool enabled) {
     UpdateShadow(shown_);
 }
 
-void FloatingToolGroup::SetSizing(bool sizing) {
-    if (sizing == sizing_)
-        return;
-    sizing_ = sizing;
-    UpdateShadow(shown_);
-}
-
 void FloatingToolGroup::UpdateShadow(bool show) {
     QWidget* anchor = parentWidget();
-    if (show && !sizing_ && shadowEnabled_ && IsRegisteredOverlayOwner(anchor))
+    if (show && shadowEnabled_ && IsRegisteredOverlayOwner(anchor))
         UpdateOwnerShadow(anchor, this, kShadowKind, kShadowRadius);
     else
         UnregisterShadowOwner(this);

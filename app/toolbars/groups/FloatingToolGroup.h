@@ -51,11 +51,8 @@ public:
 
     // Moves the group into the anchor (a page view, or the window's own area).
     void SetAnchor(QWidget* anchor);
-    QWidget* Anchor() const { return parentWidget(); }
 
     void SetShadowEnabled(bool enabled);
-    // While sizing the group shows no shadow.
-    void SetSizing(bool sizing);
 
     // A user-placed group goes back to its stored offset, kept inside the anchor.
     void Reposition(bool bringToTop);
@@ -89,7 +86,6 @@ private:
     bool shown_ = false;
     bool shadowEnabled_ = true;
     int minimumHeight_ = 0;
-    bool sizing_ = false;
     bool settingsLoaded_ = false;
     bool dismissed_ = false;
     int savedX_ = -1;
