@@ -1,7 +1,5 @@
 #include "annotations/annot_types.h"
 
-#include <algorithm>
-#include <iterator>
 
 #include "IPDF_Annot.h"
 #include "annotations/dict_access.h"
@@ -59,13 +57,9 @@ std::string LaunchFileOf(pdf_obj* dict) {
 }
 
 bool EngineBuildsAppearance(pdf_obj* dict) {
-    static constexpr const char* kBuilt[] = {
-        "Line", "Arrow", "Circle", "Redact", "Polygon", "PolyLine", "Text", "Highlight", "Underline",
-        "Squiggly", "StrikeOut", "Caret", "Ink", "Stamp", "FileAttachment", "Sound", "Movie", "RichMedia"};
     const std::string subtype = SubtypeOf(dict);
-    if (subtype == "Square")
-        return !IsKitSquare(dict);
-    return std::find(std::begin(kBuilt), std::end(kBuilt), subtype) != std::end(kBuilt);
+    return subtype == "Line" || subtype == "Arrow" || subtype == "Circle" || subtype == "Redact" ||
+           subtype == "Polygon" || subtype == "PolyLine" || (subtype == "Square" && !IsKitSquare(dict));
 }
 
 int SubKindOf(pdf_obj* dict) {

@@ -28,8 +28,8 @@ std::string UriOf(pdf_obj* dict);
 // The file of a Launch action in /A as UTF-8, "" without one.
 std::string LaunchFileOf(pdf_obj* dict);
 
-// Whether the engine builds the appearance of this annotation itself. Only other
-// annotations may be drawn by MuPDF's own appearance synthesis.
+// Whether the engine builds the appearance of this annotation itself (lines and shapes).
+// Only other annotations may be drawn by MuPDF's own appearance synthesis.
 bool EngineBuildsAppearance(pdf_obj* dict);
 
 int SubKindOf(pdf_obj* dict);

@@ -250,9 +250,6 @@ protected:
     ~IPDF_Annot() = default;
 };
 
-// Frees a text box snapshot taken with IPDF_Annot::GetFreeTextState; null is harmless.
-PDSDK_EXPORT void PDSDK_ReleaseFreeTextState(PdfFreeTextState* state);
-
 // The annotations of one page, owned by the page; the wrappers belong to the list.
 class IPDF_AnnotList {
 public:

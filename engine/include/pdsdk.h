@@ -27,6 +27,7 @@ class IPDF_AnnotList;
 class IPDF_AttachmentMgr;
 class IPDF_LogicalStructAnalyser;
 class IPDF_ParaUndoItem;
+struct PdfFreeTextState;
 
 // Engine start and stop.
 PDSDK_EXPORT int PDF_LoadSDK();
@@ -76,6 +77,8 @@ PDSDK_EXPORT int PDSDK_GetRichMediaInfo(PDSDK_Object* annotDict, int* isSound, c
 // The decoded length of a RichMedia annotation's file, -1 without one; copies the bytes
 // when buffer holds bufferSize >= the length.
 PDSDK_EXPORT int64_t PDSDK_GetRichMediaData(PDSDK_Object* annotDict, uint8_t* buffer, int64_t bufferSize);
+// Frees a text box snapshot taken with IPDF_Annot::GetFreeTextState; null is harmless.
+PDSDK_EXPORT void PDSDK_ReleaseFreeTextState(PdfFreeTextState* state);
 
 // Structure. An analyser of one page's paragraphs, empty until Analyse; the caller releases it.
 PDSDK_EXPORT IPDF_LogicalStructAnalyser* PDSDK_CreateLogicalStructAnalyser();

@@ -5,6 +5,7 @@
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
 #include "core/text_encoding.h"
+#include "pdsdk.h"
 #include "sdk/annotations/textbox_annot.h"
 
 using namespace pdsdk;

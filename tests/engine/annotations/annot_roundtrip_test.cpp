@@ -158,10 +158,9 @@ TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
     }
 }
 
-// Annotations of other programs without an appearance, of types the engine draws itself,
-// are shown with the engine's own appearance (never MuPDF's synthesis), and that appearance
-// is what a save writes and what other readers then draw.
-TEST(AnnotRoundTrip, MissingAppearancesAreTheEnginesOwn) {
+// Annotations of other programs without an appearance, of types the engine does not draw
+// itself, are shown as MuPDF synthesises them; the synthesis stays out of the saved file.
+TEST(AnnotRoundTrip, SynthesisedAppearancesAreShownButNotSaved) {
     PELCARO_REQUIRE_CORPUS();
     DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
     ASSERT_TRUE(document);
@@ -179,33 +178,13 @@ TEST(AnnotRoundTrip, MissingAppearancesAreTheEnginesOwn) {
             yellow += p[0] > 200 && p[1] > 200 && p[2] < 100;
         }
     EXPECT_GT(yellow, pixels / 3);
-    // Each appearance is the one the annotation's own builder writes.
-    std::vector<std::string> built;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        IPDF_Annot* annot = list->GetAnnot(i);
-        built.push_back(AppearanceText(annot));
-        EXPECT_FALSE(built.back().empty()) << i;
-        annot->GenerateAppearance();
-        EXPECT_EQ(AppearanceText(annot), built.back()) << i;
-    }
 
-    const auto saved = SaveCopy(document.get(), "built.pdf");
-    EXPECT_EQ(save_test::QpdfCheck(saved), 0);
-    auto pdf = ReadWithQpdf(saved);
-    // The file keeps its annotations as direct dictionaries of /Annots.
-    QPDFObjectHandle savedPage = pdf->getAllPages().at(0);
-    QPDFObjectHandle annots = savedPage.getKey("/Annots");
+    auto pdf = ReadWithQpdf(SaveCopy(document.get(), "synthesised.pdf"));
+    QPDFObjectHandle saved = pdf->getAllPages().at(0);
+    QPDFObjectHandle annots = saved.getKey("/Annots");
     ASSERT_EQ(annots.getArrayNItems(), 3);
-    for (int i = 0; i < annots.getArrayNItems(); ++i) {
-        QPDFObjectHandle normal = annots.getArrayItem(i).getKey("/AP").getKey("/N");
-        ASSERT_TRUE(normal.isStream()) << i;
-        auto data = normal.getStreamData(qpdf_dl_generalized);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), built[i]) << i;
-    }
-    const render_test::RgbImage poppler = RenderWithPoppler(saved, 72);
-    ASSERT_EQ(poppler.width, drawn.width);
-    ASSERT_EQ(poppler.height, drawn.height);
-    EXPECT_LT(render_test::Compare(drawn, poppler).meanAbsolute, 1.0);
+    for (int i = 0; i < annots.getArrayNItems(); ++i)
+        EXPECT_FALSE(annots.getArrayItem(i).hasKey("/AP")) << i;
 }
 
 }  // namespace

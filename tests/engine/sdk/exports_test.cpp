@@ -63,6 +63,7 @@ const std::set<std::string> kExports = {
     "PDSDK_SetRichMediaPoster",
     "PDSDK_GetRichMediaInfo",
     "PDSDK_GetRichMediaData",
+    "PDSDK_ReleaseFreeTextState",
     "PDSDK_CreateLogicalStructAnalyser",
     "PDSDK_ReleaseParagraphBlock",
     "PDSDK_CreateParaUndoItem",
