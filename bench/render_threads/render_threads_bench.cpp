@@ -1,6 +1,7 @@
 // Renders the text pages of one corpus file at 150 dpi on one thread and on four. Each thread
-// opens its own copy of the document, as a worker does, and renders every page; the speed-up
-// is four times the one-thread time over the four-thread time.
+// works on an engine context of its own and opens its own copy of the document, as a worker
+// does, and renders every page; the speed-up is four times the one-thread time over the
+// four-thread time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
+#include "core/engine_context.h"
 #include "pdsdk.h"
 
 namespace {
@@ -40,8 +42,9 @@ void RenderPage(IPDF_Page* page) {
     bitmap->Release();
 }
 
-// One worker: its own document, every page rendered once.
+// One worker: its own context and document, every page rendered once.
 void RenderDocument() {
+    pdsdk::UseOwnThreadContext();
     IPDF_Document* document = PDSDK_NewDocument();
     if (document->LoadFromFile(kFile, 0) == kLoadSuccess) {
         const int count = std::min(kPages, document->GetPageCount());

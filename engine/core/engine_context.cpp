@@ -14,10 +14,34 @@
 namespace pdsdk {
 namespace {
 
+// The locks of one tree of contexts: a root context and its clones.
+using ContextLocks = std::array<std::mutex, FZ_LOCK_MAX>;
+
+void LockFn(void* user, int lock) { (*static_cast<ContextLocks*>(user))[lock].lock(); }
+void UnlockFn(void* user, int lock) { (*static_cast<ContextLocks*>(user))[lock].unlock(); }
+
+void LogWarning(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("warning: ", message); }
+void LogError(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("error: ", message); }
+
+// A context with a store, glyph cache and FreeType library of its own, locking with the
+// locks given, which must outlive it and its clones; null when MuPDF cannot make it.
+fz_context* NewRootContext(ContextLocks& locks, EngineLog& log) {
+    fz_locks_context lockCallbacks{&locks, LockFn, UnlockFn};
+    fz_context* ctx = fz_new_context(nullptr, &lockCallbacks, FZ_STORE_DEFAULT);
+    if (!ctx)
+        return nullptr;
+    fz_register_document_handlers(ctx);
+    InstallSystemFontLoaders(ctx);
+    // Clones copy the callbacks: MuPDF's messages of every thread go to the log.
+    fz_set_warning_callback(ctx, LogWarning, &log);
+    fz_set_error_callback(ctx, LogError, &log);
+    return ctx;
+}
+
 // The base context with the locks it shares with its clones. Every clone holds a share,
 // so the base context goes, and its locks with it, only after the last clone.
 struct EngineState {
-    std::array<std::mutex, FZ_LOCK_MAX> locks;
+    ContextLocks locks;
     EngineLog log;
     fz_context* base = nullptr;
     IPDF_SysCallbacks* sysCallbacks = nullptr;  // under g_engineMutex
@@ -41,24 +65,10 @@ std::shared_ptr<EngineState>& Engine() {
     return *engine;
 }
 
-void LockFn(void* user, int lock) { static_cast<EngineState*>(user)->locks[lock].lock(); }
-void UnlockFn(void* user, int lock) { static_cast<EngineState*>(user)->locks[lock].unlock(); }
-
-void LogWarning(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("warning: ", message); }
-void LogError(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("error: ", message); }
-
 std::shared_ptr<EngineState> NewEngineState() {
     auto state = std::make_shared<EngineState>();
-    fz_locks_context locks{state.get(), LockFn, UnlockFn};
-    state->base = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
-    if (!state->base)
-        return nullptr;
-    fz_register_document_handlers(state->base);
-    InstallSystemFontLoaders(state->base);
-    // Clones copy the callbacks: MuPDF's messages of every thread go to the log.
-    fz_set_warning_callback(state->base, LogWarning, &state->log);
-    fz_set_error_callback(state->base, LogError, &state->log);
-    return state;
+    state->base = NewRootContext(state->locks, state->log);
+    return state->base ? state : nullptr;
 }
 
 // Answers true when the engine runs (starting it when asked), under g_engineMutex.
@@ -76,7 +86,10 @@ bool StartLocked() {
 struct ThreadContext {
     std::shared_ptr<EngineState> engine;
     fz_context* ctx = nullptr;
+    // The locks of the thread's own context; null while ctx is a clone of the base context.
+    std::unique_ptr<ContextLocks> ownLocks;
     uint64_t generation = 0;
+    bool wantsOwn = false;
 
     ~ThreadContext() { Drop(); }
 
@@ -84,7 +97,21 @@ struct ThreadContext {
         if (ctx)
             fz_drop_context(ctx);
         ctx = nullptr;
+        ownLocks.reset();
         engine.reset();
+    }
+
+    // Makes ctx for the engine: the thread's own context when it asked for one, else a clone.
+    void MakeFor(std::shared_ptr<EngineState> running) {
+        if (wantsOwn) {
+            auto locks = std::make_unique<ContextLocks>();
+            ctx = NewRootContext(*locks, running->log);
+            if (ctx)
+                ownLocks = std::move(locks);
+        } else {
+            ctx = fz_clone_context(running->base);
+        }
+        engine = ctx ? std::move(running) : nullptr;
     }
 };
 
@@ -133,13 +160,26 @@ fz_context* Ctx() {
     // A clone of an earlier engine goes with the share that keeps its locks alive.
     if (t_context.engine != engine) {
         t_context.Drop();
-        if (engine) {
-            t_context.ctx = fz_clone_context(engine->base);
-            t_context.engine = t_context.ctx ? std::move(engine) : nullptr;
-        }
+        if (engine)
+            t_context.MakeFor(std::move(engine));
     }
     return t_context.ctx;
 }
+
+bool UseOwnThreadContext() {
+    {
+        std::lock_guard<std::mutex> guard(g_engineMutex);
+        if (g_stopped)
+            return false;
+    }
+    if (!t_context.wantsOwn) {
+        t_context.wantsOwn = true;
+        t_context.Drop();
+    }
+    return Ctx() && t_context.ownLocks;
+}
+
+bool HasOwnThreadContext() { return t_context.ctx && t_context.ownLocks; }
 
 IPDF_SysCallbacks* SysCallbacks() {
     std::lock_guard<std::mutex> guard(g_engineMutex);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 
 #include "core/engine_context.h"
 #include "core/fonts/font_names.h"
@@ -40,6 +41,13 @@ std::string EnglishFace(std::string_view requested) {
         }
     }
     return face;
+}
+
+// The face answers with its own style; a bold request on a face that is not bold is drawn
+// emboldened.
+fz_font* InFaceStyle(fz_font* font, const pdsdk::fonts::FolderFace& face, bool bold) {
+    fz_font_flags(font)->fake_bold = bold && !face.bold;
+    return font;
 }
 
 std::mutex g_mapperMutex;
@@ -95,10 +103,12 @@ fz_buffer* CPDSDK_MobileFontMapper::FileData(fz_context* ctx, const std::string&
     return buffer;
 }
 
-// The face answers with its own style; a bold request on a face that is not bold is drawn
-// emboldened.
+const pdsdk::fonts::FolderFace* CPDSDK_MobileFontMapper::FaceFor(std::string_view requested, bool bold) const {
+    return FaceNamed(LookupName(requested, bold));
+}
+
 fz_font* CPDSDK_MobileFontMapper::FindSubstFont(fz_context* ctx, std::string_view requested, bool bold, bool) {
-    const pdsdk::fonts::FolderFace* face = FaceNamed(LookupName(requested, bold));
+    const pdsdk::fonts::FolderFace* face = FaceFor(requested, bold);
     if (!face)
         return nullptr;
     fz_buffer* data = FileData(ctx, face->path);
@@ -108,8 +118,7 @@ fz_font* CPDSDK_MobileFontMapper::FindSubstFont(fz_context* ctx, std::string_vie
     const int index = face->faceIndex;
     if (!pdsdk::TryMu(ctx, [&] { font = fz_new_font_from_buffer(ctx, nullptr, data, index, 0); }))
         return nullptr;
-    fz_font_flags(font)->fake_bold = bold && !face->bold;
-    return font;
+    return InFaceStyle(font, *face, bold);
 }
 
 namespace pdsdk::fonts {
@@ -128,6 +137,23 @@ void ReleaseExternalFontMapper() {
 }
 
 fz_font* FindExternalFont(fz_context* ctx, std::string_view requested, bool bold, bool italic) {
+    if (HasOwnThreadContext()) {
+        // The face is looked up under the lock, so the mapper never goes on this thread.
+        std::optional<FolderFace> face;
+        {
+            std::lock_guard<std::mutex> guard(g_mapperMutex);
+            if (const FolderFace* found = g_mapper ? g_mapper->FaceFor(requested, bold) : nullptr)
+                face = *found;
+        }
+        if (!face)
+            return nullptr;
+        fz_font* font = nullptr;
+        const char* path = face->path.c_str();
+        const int index = face->faceIndex;
+        if (!TryMu(ctx, [&] { font = fz_new_font_from_file(ctx, nullptr, path, index, 0); }))
+            return nullptr;
+        return InFaceStyle(font, *face, bold);
+    }
     std::shared_ptr<CPDSDK_MobileFontMapper> mapper;
     {
         std::lock_guard<std::mutex> guard(g_mapperMutex);

@@ -26,6 +26,9 @@ public:
     // A new font on the folder face that answers the request, or null when none does.
     fz_font* FindSubstFont(fz_context* ctx, std::string_view requested, bool bold, bool italic);
 
+    // The folder face that answers the request, or null when none does.
+    const pdsdk::fonts::FolderFace* FaceFor(std::string_view requested, bool bold) const;
+
     // The face name the request is looked up under: Chinese names replaced by English ones,
     // spaces, hyphens and commas removed, lower case, "bold" added for a bold request.
     static std::string LookupName(std::string_view requested, bool bold);
@@ -46,7 +49,9 @@ namespace pdsdk::fonts {
 void* InstallExternalFontMapper(const std::string& folder);
 // Ends the mapper's use; the engine calls it when it stops.
 void ReleaseExternalFontMapper();
-// The installed mapper's answer; null without a mapper.
+// The installed mapper's answer; null without a mapper. A thread with a context of its own
+// gets a font on file data read for it, as the mapper's kept data belongs to the shared
+// contexts.
 fz_font* FindExternalFont(fz_context* ctx, std::string_view requested, bool bold, bool italic);
 
 }  // namespace pdsdk::fonts

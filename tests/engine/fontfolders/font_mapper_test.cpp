@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "font_folder_fixture.h"
 #include "font_loading.h"
 #include "pdsdk.h"
+#include "core/engine_context.h"
 #include "core/fonts/external_font_mapper.h"
 #include "support/test_env.h"
 
@@ -64,6 +66,13 @@ TEST(ExternalFontMapper, AnswersMuPdfBeforeItsOwnFonts) {
     EXPECT_FALSE(LoadedFaceName(pdf, 6).empty());           // not in the folder: MuPDF's own face
     EXPECT_NE(LoadedFaceName(pdf, 6), "Mapped Sans Bold");
     EXPECT_EQ(LoadedFaceName(pdf, 7), "DejaVu Sans Bold");
+    // A worker on a context of its own gets the same faces, read for it.
+    std::thread([&] {
+        ASSERT_TRUE(pdsdk::UseOwnThreadContext());
+        EXPECT_EQ(LoadedFaceName(pdf, 4), "Mapped Sans Bold");
+        EXPECT_EQ(LoadedFaceName(pdf, 5), "Mapped Sans Bold");
+        EXPECT_NE(LoadedFaceName(pdf, 6), "Mapped Sans Bold");
+    }).join();
     pdsdk::fonts::ReleaseExternalFontMapper();
 }
 

@@ -1,6 +1,6 @@
 // The engine on several threads: documents opened and rendered on threads of their own,
-// the page lock shared by every wrapper of a page, and the thread contexts around an
-// engine stop.
+// on clones of the shared engine context and on contexts of their own, the page lock shared
+// by every wrapper of a page, and the thread contexts around an engine stop.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -64,23 +64,29 @@ TEST(ConcurrentRender, ThreadsRenderTheirOwnDocumentsAsOneThreadDoes) {
         expected.push_back(RenderFile(file));
         ASSERT_FALSE(expected.back().empty()) << file;
     }
-    // Two threads per file, all started together, each with its own document.
+    // Two threads per file, all started together, each with its own document: one of them
+    // on a context of its own, the other on a clone of the shared context.
     constexpr int kRounds = 2;
     const size_t threadCount = std::size(kRenderFiles) * kRounds;
     std::vector<std::vector<std::vector<uint8_t>>> actual(threadCount);
+    std::vector<char> ownContext(threadCount, 0);
     std::atomic<size_t> waiting{threadCount};
     std::vector<std::thread> threads;
     for (size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
+            if (t < std::size(kRenderFiles))
+                pdsdk::UseOwnThreadContext();
             --waiting;
             while (waiting.load() > 0)
                 std::this_thread::yield();
             actual[t] = RenderFile(kRenderFiles[t % std::size(kRenderFiles)]);
+            ownContext[t] = pdsdk::HasOwnThreadContext();
         });
     for (std::thread& thread : threads)
         thread.join();
     for (size_t t = 0; t < threadCount; ++t) {
         const size_t file = t % std::size(kRenderFiles);
+        EXPECT_EQ(ownContext[t] != 0, t < std::size(kRenderFiles)) << "thread " << t;
         ASSERT_EQ(actual[t].size(), expected[file].size()) << kRenderFiles[file];
         for (size_t page = 0; page < actual[t].size(); ++page)
             EXPECT_TRUE(actual[t][page] == expected[file][page]) << kRenderFiles[file] << " page " << page;
