@@ -34,6 +34,14 @@ struct PDSDK_FormFillInfo {
     PDSDK_SystemTime (*GetLocalTime)(void* userData);
 };
 
+// A caret line in page space: its top and its bottom point.
+struct PDSDK_FormCaret {
+    double topX;
+    double topY;
+    double bottomX;
+    double bottomY;
+};
+
 enum PDSDK_FormCursor : int {
     kFormCursorArrow = 0,
     kFormCursorIBeam = 3,
@@ -86,6 +94,11 @@ public:
     // Typed UTF-16 code units; 8 is Backspace, other control characters are ignored.
     virtual int OnChar(IPDF_Page* page, int charCode, int flags) = 0;
     virtual int KillFocus() = 0;
+    // Where the caret of the focused field stands, on the page that has the focus, as the
+    // field's text is laid out in its appearance: 1 and the line filled when the focused
+    // field takes typed text, else 0. A press in the field places the caret at the nearest
+    // character boundary; Left, Right, Home, End (and Up, Down in a multi-line field) move it.
+    virtual int GetCaretLine(PDSDK_FormCaret* caret) = 0;
     // Draws the page's form controls, their highlight and the date markers into the bitmap,
     // the page placed at (startX, startY, width, height) and turned by rotation quarter turns.
     virtual void DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width, int height,

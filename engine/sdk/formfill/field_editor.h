@@ -20,6 +20,8 @@ public:
     bool Delete();
     // Virtual keys Home, End, Left and Right; false for other keys.
     bool MoveCaret(int keyCode);
+    // Puts the caret at a position of the text (clamped to its end).
+    void PlaceCaret(size_t position) { caret_ = position < text_.size() ? position : text_.size(); }
 
 private:
     bool Insert(std::u16string_view units);

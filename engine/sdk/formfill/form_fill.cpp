@@ -121,10 +121,15 @@ int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y)
         return 0;
     }
     pressedWidget_.reset(pdf_keep_obj(pdsdk::Ctx(), widget.obj));
-    if (widget.IsReadOnly())
+    if (widget.IsReadOnly()) {
         KillFocus();
-    else
-        Focus(impl, widget);
+        return 1;
+    }
+    Focus(impl, widget);
+    if (widget.TakesText()) {
+        const fz_point at = fz_make_point(static_cast<float>(x), static_cast<float>(y));
+        editor_.PlaceCaret(pdsdk::forms::NearestStop(CaretStops(widget), editor_.Text(), at));
+    }
     return 1;
 }
 
@@ -158,12 +163,18 @@ int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
         KillFocus();
         return 1;
     }
-    if (widget.kind == kFormFieldComboBox || widget.kind == kFormFieldListBox) {
-        if (keyCode == pdsdk::forms::kKeyUp || keyCode == pdsdk::forms::kKeyDown)
-            return StepChoice(impl, widget, keyCode == pdsdk::forms::kKeyUp ? -1 : 1) ? 1 : 0;
-    }
+    const bool upOrDown = keyCode == pdsdk::forms::kKeyUp || keyCode == pdsdk::forms::kKeyDown;
+    if ((widget.kind == kFormFieldComboBox || widget.kind == kFormFieldListBox) && upOrDown)
+        return StepChoice(impl, widget, keyCode == pdsdk::forms::kKeyUp ? -1 : 1) ? 1 : 0;
     if (!widget.TakesText())
         return 0;
+    if (upOrDown) {
+        if (!(widget.fieldFlags & pdsdk::forms::kFieldMultiline))
+            return 0;
+        const int step = keyCode == pdsdk::forms::kKeyUp ? -1 : 1;
+        editor_.PlaceCaret(pdsdk::forms::StopOnOtherLine(CaretStops(widget), editor_.Text(), editor_.Caret(), step));
+        return 1;
+    }
     if (keyCode == pdsdk::forms::kKeyEnter) {
         if (!(widget.fieldFlags & pdsdk::forms::kFieldMultiline)) {
             KillFocus();
@@ -218,6 +229,20 @@ int CPDSDK_FormFillImpl::KillFocus() {
         return 0;
     ClearFocus();
     return 1;
+}
+
+int CPDSDK_FormFillImpl::GetCaretLine(PDSDK_FormCaret* caret) {
+    const WidgetInfo widget = FocusedOn(PageOf(focusPage_));
+    if (!caret || !widget.annot || !widget.TakesText() || widget.IsReadOnly())
+        return 0;
+    const std::vector<pdsdk::forms::CaretLine> stops = CaretStops(widget);
+    const pdsdk::forms::CaretLine& line = stops[std::min(editor_.Caret(), stops.size() - 1)];
+    *caret = PDSDK_FormCaret{line.top.x, line.top.y, line.bottom.x, line.bottom.y};
+    return 1;
+}
+
+std::vector<pdsdk::forms::CaretLine> CPDSDK_FormFillImpl::CaretStops(const WidgetInfo& widget) const {
+    return pdsdk::forms::CaretStops(widget, editor_.Text());
 }
 
 void CPDSDK_FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "IPDF_FormFill.h"
+#include "sdk/formfill/field_caret.h"
 #include "sdk/formfill/field_editor.h"
 #include "sdk/formfill/form_drawing.h"
 #include "sdk/formfill/form_widgets.h"
@@ -30,6 +31,7 @@ public:
     int OnKeyUp(IPDF_Page* page, int keyCode, int flags) override;
     int OnChar(IPDF_Page* page, int charCode, int flags) override;
     int KillFocus() override;
+    int GetCaretLine(PDSDK_FormCaret* caret) override;
     void DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width, int height,
                   int rotation) override;
     void DrawPageOnDevice(IPDF_Page* page, IPDF_DIBitmap* bitmap, int rotation) override;
@@ -47,6 +49,8 @@ private:
     pdsdk::forms::WidgetInfo FocusedOn(CPDSDK_PageImpl* page) const;
 
     void Focus(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget);
+    // The caret places of the focused text widget as its appearance shows the editor's text.
+    std::vector<pdsdk::forms::CaretLine> CaretStops(const pdsdk::forms::WidgetInfo& widget) const;
     void ClearFocus();
     // Moves the focus along the page's tab order; false when the page has no stop.
     bool Tab(CPDSDK_PageImpl* page, int step);
@@ -60,7 +64,7 @@ private:
     CPDSDK_DocumentImpl* document_;
     PDSDK_FormFillInfo info_;
     IPDF_Page* currentPage_ = nullptr;  // passed back to the caller, never used to reach a page
-    IPDF_Page* focusPage_ = nullptr;    // compared with the page of each call, never used to reach it
+    IPDF_Page* focusPage_ = nullptr;    // cleared before its page closes
     pdsdk::PdfObjPtr focusWidget_;
     pdsdk::PdfObjPtr pressedWidget_;
     pdsdk::forms::FieldEditor editor_;
