@@ -1,5 +1,8 @@
 #include "annotations/annot_types.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "IPDF_Annot.h"
 #include "annotations/dict_access.h"
@@ -57,9 +60,13 @@ std::string LaunchFileOf(pdf_obj* dict) {
 }
 
 bool EngineBuildsAppearance(pdf_obj* dict) {
+    static constexpr std::string_view kBuilt[] = {"Line",      "Arrow",     "Circle",    "Redact", "Polygon",
+                                                  "PolyLine",  "Text",      "Highlight", "Underline",
+                                                  "Squiggly",  "StrikeOut", "Caret",     "Ink"};
     const std::string subtype = SubtypeOf(dict);
-    return subtype == "Line" || subtype == "Arrow" || subtype == "Circle" || subtype == "Redact" ||
-           subtype == "Polygon" || subtype == "PolyLine" || (subtype == "Square" && !IsKitSquare(dict));
+    if (subtype == "Square")
+        return !IsKitSquare(dict);
+    return std::find(std::begin(kBuilt), std::end(kBuilt), subtype) != std::end(kBuilt);
 }
 
 int SubKindOf(pdf_obj* dict) {

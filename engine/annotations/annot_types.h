@@ -28,8 +28,9 @@ std::string UriOf(pdf_obj* dict);
 // The file of a Launch action in /A as UTF-8, "" without one.
 std::string LaunchFileOf(pdf_obj* dict);
 
-// Whether the engine builds the appearance of this annotation itself (lines and shapes).
-// Only other annotations may be drawn by MuPDF's own appearance synthesis.
+// Whether the engine builds the appearance of this annotation itself (lines, shapes, notes,
+// text marks, carets and ink); without one in the file, the engine's builder makes one for
+// display. Only other annotations may be drawn by MuPDF's own appearance synthesis.
 bool EngineBuildsAppearance(pdf_obj* dict);
 
 int SubKindOf(pdf_obj* dict);

@@ -2,6 +2,7 @@
 
 #include "annotations/annot_properties.h"
 #include "annotations/dict_access.h"
+#include "annotations/display_appearance.h"
 #include "core/mupdf_guard.h"
 
 namespace pdsdk::annot {
@@ -34,7 +35,9 @@ bool IsShown(pdf_document* doc, pdf_obj* dict, DrawUsage usage) {
     return !hidden;
 }
 
-pdf_obj* AppearanceStream(pdf_obj* dict, int mode) {
+namespace {
+
+pdf_obj* OwnAppearanceStream(pdf_obj* dict, int mode) {
     pdf_obj* ap = Get(dict, "AP");
     if (!IsDict(ap))
         return nullptr;
@@ -52,6 +55,28 @@ pdf_obj* AppearanceStream(pdf_obj* dict, int mode) {
     return IsStream(chosen) ? chosen : nullptr;
 }
 
+// The dictionary whose appearance shows the annotation: its own, or the copy made for
+// display while it has none.
+struct ShownAppearance {
+    pdf_obj* dict = nullptr;
+    pdf_obj* stream = nullptr;
+    std::shared_ptr<const DisplayCopy> copy;  // keeps a display copy alive while it is drawn
+};
+
+ShownAppearance FindShownAppearance(pdf_obj* dict, int mode) {
+    if (pdf_obj* own = OwnAppearanceStream(dict, mode))
+        return ShownAppearance{dict, own, nullptr};
+    std::shared_ptr<const DisplayCopy> copy = DisplayCopyOf(dict);
+    pdf_obj* stream = copy ? OwnAppearanceStream(copy->Dict(), mode) : nullptr;
+    if (!stream)
+        return {};
+    return ShownAppearance{copy->Dict(), stream, std::move(copy)};
+}
+
+}  // namespace
+
+pdf_obj* AppearanceStream(pdf_obj* dict, int mode) { return FindShownAppearance(dict, mode).stream; }
+
 fz_matrix AppearanceToRect(pdf_obj* dict, pdf_obj* stream) {
     const Box r = ReadRect(dict);
     fz_matrix result = fz_identity;
@@ -67,12 +92,14 @@ fz_matrix AppearanceToRect(pdf_obj* dict, pdf_obj* stream) {
 
 bool DrawAppearance(pdf_document* doc, pdf_obj* pageDict, pdf_obj* dict, int mode, fz_device* device,
                     const fz_matrix& ctm, DrawUsage usage) {
-    pdf_obj* stream = AppearanceStream(dict, mode);
+    const ShownAppearance shown = FindShownAppearance(dict, mode);
+    pdf_obj* stream = shown.stream;
     if (!stream || !device)
         return false;
     if (!IsShown(doc, dict, usage))
         return true;
-    const fz_matrix placement = AppearanceToRect(dict, stream);
+    // A display copy may have placed the appearance anew (a /Rect its builder wrote).
+    const fz_matrix placement = AppearanceToRect(shown.dict, stream);
     fz_context* ctx = Ctx();
     pdf_processor* proc = nullptr;
     const char* usageName = UsageName(usage);

@@ -24,7 +24,8 @@ constexpr int kFlagNoView = 32;
 bool IsShown(pdf_document* doc, pdf_obj* dict, DrawUsage usage);
 
 // The appearance stream of the mode (/N when the mode has none), picking /AS among
-// appearance states; null when there is none.
+// appearance states; without one, that of the copy made for display (display_appearance.h);
+// null when there is none.
 pdf_obj* AppearanceStream(pdf_obj* dict, int mode);
 
 // The matrix that maps the appearance's /BBox, transformed by its /Matrix, onto /Rect.

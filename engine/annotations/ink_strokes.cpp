@@ -20,10 +20,17 @@ constexpr float kHitReach = 10.472727f;
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-double Direction(fz_point v) {
-    const double length = std::hypot(v.x, v.y);
-    return length < 0.001 ? 0 : std::acos(v.x / length);
+// The angle, from 0 to pi, by which a stroke turns going on from piece u to piece v; 0 when
+// either piece has no length.
+double Turn(fz_point u, fz_point v) {
+    if (std::hypot(u.x, u.y) < 0.001 || std::hypot(v.x, v.y) < 0.001)
+        return 0;
+    return std::atan2(std::abs(double(u.x) * v.y - double(u.y) * v.x), double(u.x) * v.x + double(u.y) * v.y);
 }
+
+// Smoothing may round a point only where the stroke turns gently there: a sharper turn
+// is a corner the writer drew on purpose (a diamond's vertex), which a curve would cut.
+bool Gentle(fz_point u, fz_point v) { return Turn(u, v) <= kSmoothTurn; }
 
 fz_point Minus(fz_point a, fz_point b) { return fz_point{a.x - b.x, a.y - b.y}; }
 
@@ -149,7 +156,7 @@ void BuildStrokeCurves(bool updateBox, fz_rect& box, const Points& p, std::strin
             i += 1;
         } else if (left == 2) {
             const fz_point a = p[i], b = p[i + 1];
-            if (std::abs(Direction(Minus(a, current)) - Direction(Minus(b, a))) > kSmoothTurn) {
+            if (!Gentle(Minus(a, current), Minus(b, a))) {
                 w.LineCurve(current, a);
                 current = a;
                 i += 1;
@@ -163,13 +170,14 @@ void BuildStrokeCurves(bool updateBox, fz_rect& box, const Points& p, std::strin
             const fz_point d1 = Minus(a, current), d2 = Minus(b, a), d3 = Minus(c, b);
             const bool sameX = Sign(d1.x) == Sign(d2.x) && Sign(d2.x) == Sign(d3.x);
             const bool sameY = Sign(d1.y) == Sign(d2.y) && Sign(d2.y) == Sign(d3.y);
-            if (sameX && sameY) {
+            const bool gentleAtB = Gentle(d2, d3);
+            if (sameX && sameY && Gentle(d1, d2) && gentleAtB) {
                 w.Curve(a, b, c);
                 current = c;
                 i += 3;
             } else {
                 w.LineCurve(current, a);
-                if (Sign(d2.x) == Sign(d3.x) && Sign(d2.y) == Sign(d3.y)) {
+                if (Sign(d2.x) == Sign(d3.x) && Sign(d2.y) == Sign(d3.y) && gentleAtB) {
                     w.Curve(a, b, c);
                     current = c;
                     i += 3;

@@ -21,8 +21,9 @@ Strokes ReadInkStrokes(pdf_obj* dict);
 void WriteInkStrokes(pdf_obj* dict, const Strokes& strokes);
 
 // Appends the smoothed path of one stroke ("m", then "c" and "v" curves, then "S") to
-// content; with updateBox, box grows by the points at which each curve step begins. The
-// path points are appended to path when it is given.
+// content; a point where the stroke turns by more than 60 degrees stays a corner. With
+// updateBox, box grows to hold every point. The path points are appended to path when it
+// is given.
 void BuildStrokeCurves(bool updateBox, fz_rect& box, const Points& stroke, std::string& content,
                        std::vector<StrokePathPoint>* path);
 

@@ -56,6 +56,15 @@ void AddNoteResources(pdf_obj* stream, float opacity) {
     PutBool(state, "AIS", false);
 }
 
+// Other producers may give a note a rectangle of a point or two, which other readers scale
+// the icon down to.
+void FitRectToIcon(pdf_obj* dict) {
+    const Box r = ReadRect(dict);
+    if (r.right - r.left >= kNoteIconSize && r.top - r.bottom >= kNoteIconSize)
+        return;
+    WriteRect(dict, Box{r.left, r.top - kNoteIconSize, r.left + kNoteIconSize, r.top});
+}
+
 }  // namespace
 
 Box NoteIconBox(pdf_obj* dict) {
@@ -110,6 +119,7 @@ void BuildNoteAppearance(pdf_document* doc, pdf_obj* dict) {
     if (TextUtf8(Get(dict, "Name")).empty() && !Has(dict, "NM"))
         PutName(dict, "Name", kDefaultNoteIconName);
     const std::string icon = TextUtf8(Get(dict, "Name"));
+    FitRectToIcon(dict);
     const Box box = NoteIconBox(dict);
     const fz_matrix matrix = NoteIconMatrix(dict);
     if (pdf_obj* normal = WriteAppearanceStream(doc, dict, "N", box, matrix,

@@ -12,6 +12,8 @@ namespace pdsdk::annot {
 
 constexpr const char* kNoteStateName = "NorvaRes";
 constexpr const char* kDefaultNoteIconName = "NoteName";
+// The side of the square the note tool places; a note icon is never drawn smaller.
+constexpr float kNoteIconSize = 20;
 
 // The icon box [0 0 W H] of the note, with W and H swapped when /Rotate is 90 or 270.
 Box NoteIconBox(pdf_obj* dict);
@@ -22,7 +24,8 @@ fz_matrix NoteIconMatrix(pdf_obj* dict);
 // stroked.
 std::string NoteIconContent(const std::string& iconName, int fill, int stroke, float opacity, const Box& box);
 
-// Writes /AP /N and /AP /D of a Text annotation.
+// Writes /AP /N and /AP /D of a Text annotation. A /Rect too small for the icon (either side
+// below kNoteIconSize) first becomes the icon's square at its top-left corner.
 void BuildNoteAppearance(pdf_document* doc, pdf_obj* dict);
 
 // Writes /AP /N of a Link annotation: its border in the style of /BS.

@@ -6,6 +6,7 @@
 #include "annotations/annot_types.h"
 #include "annotations/appearance_store.h"
 #include "annotations/dict_access.h"
+#include "annotations/display_appearance.h"
 #include "core/mupdf_guard.h"
 #include "core/text_encoding.h"
 #include "sdk/annotations/annot_list.h"
@@ -39,6 +40,7 @@ CPDSDK_AnnotImpl::CPDSDK_AnnotImpl(pdf_obj* dict, pdf_document* doc, CPDSDK_Anno
     : dict_(pdf_keep_obj(Ctx(), dict)), doc_(doc), list_(list) {}
 
 CPDSDK_AnnotImpl::~CPDSDK_AnnotImpl() {
+    DropDisplayAppearance();
     if (fz_context* ctx = Ctx())
         pdf_drop_obj(ctx, dict_);
 }
@@ -52,11 +54,37 @@ void CPDSDK_AnnotImpl::Destroy(int flags) {
 }
 
 void CPDSDK_AnnotImpl::Rebind(pdf_obj* dict, pdf_document* doc) {
+    const bool shown = showsDisplayCopy_;
+    DropDisplayAppearance();
     fz_context* ctx = Ctx();
     pdf_obj* kept = pdf_keep_obj(ctx, dict);
     pdf_drop_obj(ctx, dict_);
     dict_ = kept;
     doc_ = doc;
+    if (shown)
+        BuildDisplayAppearance();
+}
+
+void CPDSDK_AnnotImpl::BuildDisplayAppearance() {
+    if (!dict_ || !EngineBuildsAppearance(dict_) || NormalAppearance(dict_))
+        return;
+    std::shared_ptr<DisplayCopy> copy = DisplayCopy::Of(dict_);
+    CPDSDK_AnnotImpl* builder = copy ? CreateTyped(copy->Dict(), copy->Doc(), nullptr) : nullptr;
+    if (!builder)
+        return;
+    builder->GenerateAppearance();
+    builder->Destroy(1);
+    if (!NormalAppearance(copy->Dict()))
+        return;
+    DropDisplayAppearance();
+    ShowDisplayCopy(dict_, std::move(copy));
+    showsDisplayCopy_ = true;
+}
+
+void CPDSDK_AnnotImpl::DropDisplayAppearance() {
+    if (showsDisplayCopy_)
+        ForgetDisplayCopy(dict_);
+    showsDisplayCopy_ = false;
 }
 
 const char16_t* CPDSDK_AnnotImpl::CacheWide(const std::string& utf8) {

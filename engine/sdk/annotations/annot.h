@@ -142,6 +142,10 @@ public:
     // Moves the wrapper to another dictionary of another document (after the document was
     // opened again); the dictionary is kept.
     void Rebind(pdf_obj* dict, pdf_document* doc);
+    // An annotation of a type the engine draws that came without an appearance is shown
+    // with the one its builder makes, kept out of the document until the annotation is
+    // changed (annotations/display_appearance.h). Nothing happens for other annotations.
+    void BuildDisplayAppearance();
 
     // The border dash array as integers, and a new one under /BS /D.
     std::vector<int> GetDashArray();
@@ -154,6 +158,7 @@ private:
     const char16_t* CacheWide(const std::string& utf8);
     const char* CacheBytes(std::string bytes);
     void WriteText(const char* key, const char16_t* text);
+    void DropDisplayAppearance();
 
     pdf_obj* dict_;
     std::u16string wideCache_;
@@ -161,4 +166,5 @@ private:
     std::string byteCache_;
     pdf_document* doc_;
     CPDSDK_AnnotListImpl* list_;
+    bool showsDisplayCopy_ = false;
 };

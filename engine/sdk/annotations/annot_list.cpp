@@ -7,7 +7,6 @@
 #include "annotations/annot_properties.h"
 #include "annotations/annot_types.h"
 #include "annotations/appearance_draw.h"
-#include "annotations/appearance_store.h"
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
 #include "sdk/annotations/annot.h"
@@ -29,10 +28,10 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotListImpl::WrapListed(pdf_obj* dict) {
     if (!IsDict(dict))
         return nullptr;
     CPDSDK_AnnotImpl* wrapper = CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this);
-    // A file may leave out the appearance of a type the engine draws itself: the engine's own
-    // is built then, so that the page shows (and saves) what the engine would have written.
-    if (wrapper && EngineBuildsAppearance(dict) && !NormalAppearance(dict))
-        wrapper->GenerateAppearance();
+    // A file may leave out the appearance of a type the engine draws itself: the page shows
+    // the one the engine would write, and the file stays as it is until the user changes it.
+    if (wrapper)
+        wrapper->BuildDisplayAppearance();
     return wrapper;
 }
 

@@ -158,33 +158,102 @@ TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
     }
 }
 
-// Annotations of other programs without an appearance, of types the engine does not draw
-// itself, are shown as MuPDF synthesises them; the synthesis stays out of the saved file.
-TEST(AnnotRoundTrip, SynthesisedAppearancesAreShownButNotSaved) {
+// Whether two objects hold the same values, numbers compared by value (a writer may print
+// 785.2 as 785.20).
+bool SameValue(QPDFObjectHandle a, QPDFObjectHandle b) {
+    if (a.isNumber() && b.isNumber())
+        return std::abs(a.getNumericValue() - b.getNumericValue()) < 1e-6;
+    if (a.isArray() && b.isArray()) {
+        if (a.getArrayNItems() != b.getArrayNItems())
+            return false;
+        for (int i = 0; i < a.getArrayNItems(); ++i)
+            if (!SameValue(a.getArrayItem(i), b.getArrayItem(i)))
+                return false;
+        return true;
+    }
+    if (a.isDictionary() && b.isDictionary()) {
+        if (a.getKeys() != b.getKeys())
+            return false;
+        for (const std::string& key : a.getKeys())
+            if (!SameValue(a.getKey(key), b.getKey(key)))
+                return false;
+        return true;
+    }
+    return a.unparseResolved() == b.unparseResolved();
+}
+
+// Annotations of other programs without an appearance, of types the engine draws itself
+// (024: a note with a 2.8 pt rectangle, a highlight whose /Rect lies off the page, an ink
+// diamond), are shown with the appearance their builder makes, yet a save with no change
+// leaves them as they were. Once the user changes them, that same appearance is written:
+// the note at its icon's size, the diamond with its corners, drawn alike by Poppler.
+TEST(AnnotRoundTrip, MissingAppearancesAreShownAsBuiltButStoredOnlyOnChange) {
     PELCARO_REQUIRE_CORPUS();
-    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
+    const std::filesystem::path source = pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf";
+    DocumentPtr document = OpenPdf(source);
     ASSERT_TRUE(document);
     Owned<IPDF_Page> page(document->LoadPage(0));
-    const render_test::RgbImage drawn = RenderWithEngine(page.get(), 72);
+    const render_test::RgbImage shown = RenderWithEngine(page.get(), 72);
     IPDF_AnnotList* list = page->GetAnnotList();
     ASSERT_EQ(list->GetCount(), 3);
-    // The highlight's yellow is on the page: its first quad spans 142-207 x 696-719 (rows
-    // counted from the top in the image).
-    const int top = static_cast<int>(std::lround(page->GetHeight())) - 719;
+    const int pageHeight = static_cast<int>(std::lround(page->GetHeight()));
+    auto pixel = [&](const render_test::RgbImage& image, int x, int y) {
+        return &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+    };
+    // The highlight's first quad spans 142-207 x 696-719 (rows counted from the top).
     int yellow = 0, pixels = 0;
-    for (int y = top + 2; y < top + 22; ++y)
+    for (int y = pageHeight - 719 + 2; y < pageHeight - 697; ++y)
         for (int x = 144; x < 205; ++x, ++pixels) {
-            const uint8_t* p = &drawn.rgb[(static_cast<size_t>(y) * drawn.width + x) * 3];
+            const uint8_t* p = pixel(shown, x, y);
             yellow += p[0] > 200 && p[1] > 200 && p[2] < 100;
         }
     EXPECT_GT(yellow, pixels / 3);
+    // The diamond's lowest vertex (56.69, 473.39) is drawn: a rounded corner passes 18 pt above.
+    auto inkNear = [&](const render_test::RgbImage& image, double x, double y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (pixel(image, static_cast<int>(x) + dx, static_cast<int>(pageHeight - y) + dy)[2] < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkNear(shown, 56.69, 473.39));
+    // The note's icon fills the 20 pt square below and right of its rectangle's top-left corner.
+    int noteInk = 0;
+    for (int y = pageHeight - 785 + 2; y < pageHeight - 767; ++y)
+        for (int x = 172; x < 188; ++x)
+            noteInk += pixel(shown, x, y)[2] < 128;
+    EXPECT_GT(noteInk, 40);
 
-    auto pdf = ReadWithQpdf(SaveCopy(document.get(), "synthesised.pdf"));
-    QPDFObjectHandle saved = pdf->getAllPages().at(0);
-    QPDFObjectHandle annots = saved.getKey("/Annots");
-    ASSERT_EQ(annots.getArrayNItems(), 3);
-    for (int i = 0; i < annots.getArrayNItems(); ++i)
-        EXPECT_FALSE(annots.getArrayItem(i).hasKey("/AP")) << i;
+    // Saved without a change, every annotation is the file's own.
+    auto original = ReadWithQpdf(source);
+    auto unchanged = ReadWithQpdf(SaveCopy(document.get(), "unchanged.pdf"));
+    QPDFObjectHandle originalPage = original->getAllPages().at(0);
+    QPDFObjectHandle unchangedPage = unchanged->getAllPages().at(0);
+    QPDFObjectHandle before = originalPage.getKey("/Annots");
+    QPDFObjectHandle after = unchangedPage.getKey("/Annots");
+    ASSERT_EQ(after.getArrayNItems(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SameValue(after.getArrayItem(i), before.getArrayItem(i)))
+            << after.getArrayItem(i).unparseResolved() << "\nwas " << before.getArrayItem(i).unparseResolved();
+
+    // What a change writes is what was shown.
+    for (int i = 0; i < list->GetCount(); ++i)
+        list->GetAnnot(i)->GenerateAppearance();
+    const render_test::RgbImage written = RenderWithEngine(page.get(), 72);
+    EXPECT_LT(render_test::Compare(shown, written).meanAbsolute, 0.05);
+    const PageRect note = list->GetAnnot(0)->GetRect();
+    EXPECT_NEAR(note.left, 170.08, 1e-3);
+    EXPECT_NEAR(note.top, 785.2, 1e-3);
+    EXPECT_NEAR(note.right - note.left, 20, 1e-3);
+    EXPECT_NEAR(note.top - note.bottom, 20, 1e-3);
+
+    const auto saved = SaveCopy(document.get(), "changed.pdf");
+    EXPECT_EQ(save_test::QpdfCheck(saved), 0);
+    const render_test::RgbImage poppler = RenderWithPoppler(saved, 72);
+    ASSERT_EQ(poppler.width, written.width);
+    ASSERT_EQ(poppler.height, written.height);
+    EXPECT_LT(render_test::Compare(written, poppler).meanAbsolute, 1.0);
+    EXPECT_TRUE(inkNear(poppler, 56.69, 473.39));
 }
 
 }  // namespace

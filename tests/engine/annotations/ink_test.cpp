@@ -2,6 +2,8 @@
 // strokes, scaling that maps the old rectangle onto the new one, hit tests and a round trip.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "annot_fixture.h"
 #include "annotations/dict_access.h"
 #include "engine/save/saved_pdf.h"
@@ -91,9 +93,26 @@ TEST(InkStrokes, SmoothedPaths) {
     EXPECT_NE(line.find("33.333332 33.333332 36.666668 36.666668 40.000000 40.000000 c\nS\n"), std::string::npos)
         << line;
 
-    Ink sharp;
-    SetStroke(sharp.annot, {{0, 0}, {10, 0}, {0, 1}});
-    EXPECT_EQ(AppearanceText(sharp.annot).find(" v\n"), std::string::npos);
+    // Where a stroke turns by more than 60 degrees it keeps its corner: every vertex ends a
+    // curve, and no curve uses one as a control point.
+    const std::vector<std::vector<FloatPoint>> cornered = {
+        {{0, 0}, {10, 0}, {0, 1}},
+        // a diamond: its lower vertex turns 90 degrees between pieces of the same x direction
+        {{28.35f, 501.73f}, {56.69f, 530.08f}, {85.04f, 501.73f}, {56.69f, 473.39f}, {28.35f, 501.73f}},
+        // a staircase: each step keeps both signs, yet turns by about 80 degrees
+        {{0, 0}, {10, 1}, {11, 11}, {21, 12}},
+    };
+    for (const std::vector<FloatPoint>& stroke : cornered) {
+        Ink sharp;
+        SetStroke(sharp.annot, stroke);
+        const std::string path = AppearanceText(sharp.annot);
+        EXPECT_EQ(path.find(" v\n"), std::string::npos) << path;
+        for (const FloatPoint& vertex : stroke) {
+            char end[64];
+            std::snprintf(end, sizeof end, "%.6f %.6f %s\n", vertex.x, vertex.y, &vertex == &stroke[0] ? "m" : "c");
+            EXPECT_NE(path.find(end), std::string::npos) << end << " in\n" << path;
+        }
+    }
 
     // The path query appends the path points and leaves the annotation alone.
     struct PathList : IPDF_StrokePathList {
