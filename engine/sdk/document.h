@@ -111,8 +111,10 @@ private:
     const char* ReadInfoText(InfoKey key);
     void WriteInfoText(InfoKey key, const char* value);
     pdf_obj* SignatureField(int index);
+    // Writes the dictionaries of a font file (with its program when embed is set and the
+    // font is a simple one) and answers the document's font of them.
     IPDF_Font* AddFontFile(const char* path, int faceIndex, int charset, int vertical, int weight, int italicAngle,
-                           bool substitute);
+                           bool substitute, bool embed = false);
 
     pdsdk::PdfDocumentPtr pdf_;
     bool parsed_ = false;

@@ -24,6 +24,7 @@ struct WrittenFontKey {
     bool vertical = false;
     int weight = 0;
     int italicAngle = 0;
+    bool embedded = false;  // the font program is in the file
 
     bool operator==(const WrittenFontKey&) const = default;
 };

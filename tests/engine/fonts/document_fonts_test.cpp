@@ -130,9 +130,10 @@ TEST(DocumentFonts, SimpleFontDictionaries) {
         pdf_obj* descriptor = DescriptorOf(dict);
         EXPECT_EQ(NameAt(descriptor, "FontName"), c.baseFont);
         EXPECT_EQ(IntAt(descriptor, "Flags"), c.flags);
-        EXPECT_FALSE(Has(descriptor, "FontFile2"));
+        // A font loaded from a file travels with the document.
+        EXPECT_TRUE(Has(descriptor, "FontFile2"));
         EXPECT_EQ(font->GetFontType(), 2);
-        EXPECT_EQ(font->IsEmbedded(), 0);
+        EXPECT_EQ(font->IsEmbedded(), 1);
         if (std::string(c.encoding) == "table") {
             pdf_obj* encoding = pdf_dict_gets(Ctx(), dict, "Encoding");
             EXPECT_TRUE(pdf_is_indirect(Ctx(), encoding));
@@ -261,7 +262,11 @@ TEST(DocumentFonts, CffOutlineFacesAreNamedByTheirFamily) {
     EXPECT_EQ(NameAt(DictOf(font), "Subtype"), "TrueType");
     EXPECT_EQ(NameAt(DictOf(font), "BaseFont"), "Inter");
     EXPECT_EQ(NameAt(DescriptorOf(DictOf(font)), "FontName"), "Inter");
-    EXPECT_FALSE(Has(DescriptorOf(DictOf(font)), "FontFile3"));
+    // CFF outlines travel in their OpenType file.
+    pdf_obj* program = pdf_dict_gets(Ctx(), DescriptorOf(DictOf(font)), "FontFile3");
+    ASSERT_TRUE(pdf_is_stream(Ctx(), program));
+    EXPECT_EQ(NameAt(program, "Subtype"), "OpenType");
+    EXPECT_EQ(font->IsEmbedded(), 1);
     EXPECT_EQ(font->GetFontType(), 2);
     EXPECT_EQ(font->CanShowChar('g'), 1);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "IPDF_Creator.h"
@@ -151,6 +152,23 @@ TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
 
     std::string check;
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path + "'", &check), 0) << check;
+
+    // The fonts loaded from a file carry their program, except the Chinese one (a character
+    // collection font that readers find by name).
+    std::string listing;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + path + "'", &listing), 0);
+    std::istringstream rows(listing);
+    int embeddedDejaVu = 0;
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream words(row);
+        std::string name, type, encoding, embedded;
+        words >> name >> type >> encoding >> embedded;
+        if (name.rfind("DejaVuSans", 0) == 0) {
+            EXPECT_EQ(embedded, "yes") << row;
+            ++embeddedDejaVu;
+        }
+    }
+    EXPECT_EQ(embeddedDejaVu, 2) << listing;
 
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_GT(InkInBand(path, 700.0f - 50.0f * static_cast<float>(i)), 50) << lines[i].expected;

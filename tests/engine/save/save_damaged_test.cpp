@@ -109,3 +109,27 @@ TEST(SaveWithoutPageTree, FailsAndLeavesTheTargetAsItWas) {
         EXPECT_EQ(FolderEntries(folder), entries) << flags;
     }
 }
+
+// A metadata stream whose data cannot be decoded does not stop a save: the stream is kept
+// as it is and the pages are written.
+TEST(SaveDamagedMetadata, TheStreamIsKeptAndThePagesWritten) {
+    const std::string pdf = RawPdf({
+        "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        RawStream(kContent),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        RawStream("not deflated at all", "/Type /Metadata /Subtype /XML /Filter /FlateDecode"),
+    });
+    const auto folder = NewTempFolder("broken-metadata");
+    const auto source = folder / "source.pdf";
+    WriteFile(source, pdf);
+    DocumentPtr document = Open(source);
+    ASSERT_TRUE(document);
+    for (const uint32_t flags : {0u, 12u}) {
+        const auto target = folder / ("saved-" + std::to_string(flags) + ".pdf");
+        ASSERT_EQ(Save(document.get(), target, flags), kSaveDone) << flags;
+        EXPECT_EQ(PageWords(target), std::vector<std::string>{"Kept"}) << flags;
+    }
+}
