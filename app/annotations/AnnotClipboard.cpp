@@ -11,6 +11,7 @@
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotXmlFilter.h"
 #include "annotations/CVktEdt_AnnotItem.h"
+#include "annotations/TextBoxText.h"
 #include "iVkt_XmlElement.h"
 #include "pdsdk.h"
 #include "shell/host/iVktEdt_Document.h"
@@ -62,23 +63,19 @@ IPDF_Annot* AddFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_Ann
 
 }  // namespace
 
-QByteArray AnnotClipboard::SerializeSelection(iVktEdt_Document* document) const {
-    if (!document)
-        return QByteArray();
+QByteArray WriteAnnotationContainer(const std::vector<IPDF_Annot*>& annotations, PageViewItem* item, int pageIndex) {
     XmlElementPtr root(PDSDK_NewXmlElement("", "Annots"));
     if (!root)
         return QByteArray();
     PageOfCopy page;
-    if (auto* current = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&page.index))) {
-        if (IPDF_Page* engine = current->GetPage()) {
-            page.width = engine->GetWidth();
-            page.height = engine->GetHeight();
-            page.known = true;
-        }
+    if (IPDF_Page* engine = item ? item->GetPage() : nullptr) {
+        page.index = pageIndex;
+        page.width = engine->GetWidth();
+        page.height = engine->GetHeight();
+        page.known = true;
     }
     bool any = false;
-    for (const SelectedAnnotationEntry& entry : SelectedAnnotations(document)) {
-        IPDF_Annot* annotation = entry.annotation;
+    for (IPDF_Annot* annotation : annotations) {
         if (!AppendExport(root.get(), annotation, page))
             continue;
         any = true;
@@ -93,6 +90,41 @@ QByteArray AnnotClipboard::SerializeSelection(iVktEdt_Document* document) const 
     QByteArray bytes(size, '\0');
     root->Serialize(bytes.data(), size);
     return bytes;
+}
+
+std::vector<AddedAnnotation> AddAnnotationsFromContainer(PageViewItem* item, const QByteArray& container) {
+    std::vector<AddedAnnotation> added;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+    if (!engine || !list || container.isEmpty())
+        return added;
+    AnnotationContainer read = ReadAnnotationContainer(container.constData(), static_cast<int>(container.size()));
+    for (PastedAnnotation& entry : read.annotations) {
+        const float copiedHeight = entry.annotation->GetAttributeFloat("PageHeight");
+        IPDF_Annot* annotation = AddFromXml(entry.annotation.get(), engine, list);
+        if (!annotation)
+            continue;
+        LayOutTextFromContents(annotation, engine);
+        IPDF_Annot* popup = AddFromXml(entry.popup.get(), engine, list);
+        if (popup)
+            annotation->SetPopup(popup);
+        TellAnnotationAdded(item, annotation);
+        added.push_back({annotation, popup, copiedHeight});
+    }
+    return added;
+}
+
+QByteArray AnnotClipboard::SerializeSelection(iVktEdt_Document* document) const {
+    if (!document)
+        return QByteArray();
+    int index = -1;
+    auto* current = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index));
+    std::vector<IPDF_Annot*> annotations;
+    for (const SelectedAnnotationEntry& entry : SelectedAnnotations(document))
+        annotations.push_back(entry.annotation);
+    return WriteAnnotationContainer(annotations, current, index);
 }
 
 bool AnnotClipboard::Copy(iVktEdt_Document* document) {
@@ -126,40 +158,29 @@ int AnnotClipboard::Paste(iVktEdt_Document* document) {
 int AnnotClipboard::PasteContainer(iVktEdt_Document* document, const QByteArray& container) {
     if (!document || !CanPaste(document))
         return 0;
-    AnnotationContainer read = ReadAnnotationContainer(container.constData(), container.size());
-    std::vector<PastedAnnotation>& pasted = read.annotations;
     int index = -1;
     auto* item = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index));
     IPDF_Page* page = item ? item->GetPage() : nullptr;
-    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
-    IPDF_Document* engine = document->GetPDFDocument();
-    if (pasted.empty() || !list || !engine)
+    if (!page)
         return 0;
     UndoManager* undo = document->GetUndoManager();
     undo->BeginGroup(UndoNamePasteAnnots(), 1);
-    int count = 0;
-    for (PastedAnnotation& entry : pasted) {
-        const float copiedHeight = entry.annotation->GetAttributeFloat("PageHeight");
-        IPDF_Annot* annotation = AddFromXml(entry.annotation.get(), engine, list);
-        if (!annotation)
-            continue;
+    const std::vector<AddedAnnotation> pasted = AddAnnotationsFromContainer(item, container);
+    for (const AddedAnnotation& entry : pasted) {
         // The annotation keeps its distance from the top of the page.
+        const float copiedHeight = entry.copiedPageHeight;
         const float dy = (copiedHeight > 0 ? page->GetHeight() - copiedHeight : 0) + offsetY_;
-        annotation->Move(offsetX_, dy);
-        IPDF_Annot* popup = AddFromXml(entry.popup.get(), engine, list);
-        if (popup) {
-            annotation->SetPopup(popup);
-            popup->Move(offsetX_, dy);
-        }
-        undo->AddAction(new AnnotAddUndo(host_, AnnotRef::Of(item, annotation), popup ? popup->GetDict() : nullptr));
-        TellAnnotationAdded(item, annotation);
-        SelectAnnotation(item, annotation, true);
-        ++count;
+        entry.annotation->Move(offsetX_, dy);
+        if (entry.popup)
+            entry.popup->Move(offsetX_, dy);
+        undo->AddAction(new AnnotAddUndo(host_, AnnotRef::Of(item, entry.annotation),
+                                         entry.popup ? entry.popup->GetDict() : nullptr));
+        SelectAnnotation(item, entry.annotation, true);
     }
     undo->EndGroup();
     offsetX_ += kPasteStep;
     offsetY_ -= kPasteStep;
-    if (count > 0)
+    if (!pasted.empty())
         AfterAnnotationsChanged(item, true);
-    return count;
+    return static_cast<int>(pasted.size());
 }

@@ -7,8 +7,30 @@
 
 #include <QByteArray>
 
+#include <vector>
+
+class IPDF_Annot;
+class PageViewItem;
 class iVktEdt_AppHost;
 class iVktEdt_Document;
+
+// The container ("Annots") of the annotations, each followed by its popup, every element
+// marked with the page's index and size when the page item is given; empty when none could be
+// written out.
+QByteArray WriteAnnotationContainer(const std::vector<IPDF_Annot*>& annotations, PageViewItem* page, int pageIndex);
+
+// An annotation made anew from a container, with its popup (or null) and the height of the
+// page it was written out from (0 when the container does not tell).
+struct AddedAnnotation {
+    IPDF_Annot* annotation;
+    IPDF_Annot* popup;
+    float copiedPageHeight;
+};
+
+// Makes the container's annotations anew on top of the page item's list, each with its popup
+// linked, and tells the document window. They stand where they were written out: the caller
+// moves them.
+std::vector<AddedAnnotation> AddAnnotationsFromContainer(PageViewItem* item, const QByteArray& container);
 
 // The MIME type of copied annotations.
 inline constexpr char kAnnotClipboardMimeType[] = "application/x-norvanta-xml";

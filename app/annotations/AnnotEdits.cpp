@@ -187,9 +187,8 @@ int DeleteSelectedAnnotations(iVktEdt_AppHost& host, iVktEdt_Document* document,
         IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
         if (!list || list->IndexOf(it->annotation) < 0)
             continue;
-        IPDF_Annot* popup = it->annotation->GetPopup();
         undo->AddAction(new AnnotDeleteUndo(host, AnnotRef::Of(it->item, it->annotation),
-                                            popup ? popup->GetDict() : nullptr));
+                                            CopyAnnotation(it->item, it->annotation)));
         RemoveAnnotation(host, it->item, it->annotation);
         ++deleted;
     }

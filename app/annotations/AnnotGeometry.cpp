@@ -43,7 +43,9 @@ bool operator==(const AnnotGeometry& a, const AnnotGeometry& b) {
         return r.left == s.left && r.bottom == s.bottom && r.right == s.right && r.top == s.top;
     };
     return sameRect(a.rect, b.rect) && SamePoints(a.points, b.points) &&
-           std::equal(a.strokes.begin(), a.strokes.end(), b.strokes.begin(), b.strokes.end(), SamePoints);
+           std::equal(a.strokes.begin(), a.strokes.end(), b.strokes.begin(), b.strokes.end(), SamePoints) &&
+           sameRect(a.textRect, b.textRect) && a.hasCallout == b.hasCallout &&
+           (!a.hasCallout || SamePoint(a.callout, b.callout));
 }
 
 std::vector<FloatPoint> ReadPoints(IPDF_Annot* annotation) {
@@ -73,12 +75,26 @@ AnnotGeometry CaptureGeometry(IPDF_Annot* annotation) {
     geometry.points = ReadPoints(annotation);
     if (annotation->GetType() == kAnnotInk)
         geometry.strokes = ReadStrokes(annotation);
+    if (annotation->GetType() == kAnnotFreeText) {
+        if (!annotation->GetTextRect(&geometry.textRect))
+            geometry.textRect = geometry.rect;
+        geometry.hasCallout = annotation->GetFreeTextIntent() == kFreeTextCallout &&
+                              annotation->GetCalloutPoint(&geometry.callout.x, &geometry.callout.y) != 0;
+    }
     return geometry;
 }
 
 void RestoreGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) {
     if (!annotation)
         return;
+    if (annotation->GetType() == kAnnotFreeText) {
+        // The box follows its text and its callout line.
+        if (geometry.hasCallout)
+            annotation->SetCalloutPoint(geometry.callout.x, geometry.callout.y);
+        annotation->SetTextRect(geometry.textRect);
+        annotation->GenerateAppearance();
+        return;
+    }
     if (!geometry.points.empty()) {
         WritePoints(annotation, geometry.points);
     } else if (!geometry.strokes.empty()) {
@@ -97,19 +113,19 @@ void RestoreGeometry(IPDF_Annot* annotation, const AnnotGeometry& geometry) {
     annotation->GenerateAppearance();
 }
 
-PageRect ResizeRect(const PageRect& rect, int grip, float dx, float dy) {
+PageRect ResizeRect(const PageRect& rect, int grip, float dx, float dy, float minWidth, float minHeight) {
     PageRect r = rect;
     const bool left = grip == kGripTopLeft || grip == kGripLeft || grip == kGripBottomLeft;
     const bool right = grip == kGripTopRight || grip == kGripRight || grip == kGripBottomRight;
     const bool bottom = grip == kGripBottomLeft || grip == kGripBottom || grip == kGripBottomRight;
     const bool top = grip == kGripTopLeft || grip == kGripTop || grip == kGripTopRight;
     if (left)
-        r.left = std::min(rect.left + dx, rect.right - kMinimumBoxExtent);
+        r.left = std::min(rect.left + dx, rect.right - minWidth);
     if (right)
-        r.right = std::max(rect.right + dx, rect.left + kMinimumBoxExtent);
+        r.right = std::max(rect.right + dx, rect.left + minWidth);
     if (bottom)
-        r.bottom = std::min(rect.bottom + dy, rect.top - kMinimumBoxExtent);
+        r.bottom = std::min(rect.bottom + dy, rect.top - minHeight);
     if (top)
-        r.top = std::max(rect.top + dy, rect.bottom + kMinimumBoxExtent);
+        r.top = std::max(rect.top + dy, rect.bottom + minHeight);
     return r;
 }

@@ -14,6 +14,10 @@ struct AnnotGeometry {
     std::vector<FloatPoint> points;
     // Ink strokes.
     std::vector<std::vector<FloatPoint>> strokes;
+    // Text boxes: the box the text flows in, and the point a callout's line leads to.
+    PageRect textRect{0, 0, 0, 0};
+    bool hasCallout = false;
+    FloatPoint callout{0, 0};
 };
 
 bool operator==(const AnnotGeometry& a, const AnnotGeometry& b);
@@ -29,7 +33,11 @@ bool WritePoints(IPDF_Annot* annotation, const std::vector<FloatPoint>& points);
 
 // The smallest width and height, in page units, a resize leaves a box.
 constexpr float kMinimumBoxExtent = 4.0f;
+// The smallest width and height of the text of a text box.
+constexpr float kMinimumTextWidth = 12.0f;
+constexpr float kMinimumTextHeight = 8.0f;
 
 // The rectangle after dragging the grip (the box grip codes 2 to 9) by the page offset; the
 // opposite edges stay, and no side shrinks below the minimum extent.
-PageRect ResizeRect(const PageRect& rect, int grip, float dx, float dy);
+PageRect ResizeRect(const PageRect& rect, int grip, float dx, float dy, float minWidth = kMinimumBoxExtent,
+                    float minHeight = kMinimumBoxExtent);

@@ -12,10 +12,12 @@
 #include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotGrips.h"
+#include "annotations/AnnotNames.h"
 #include "annotations/AnnotTexts.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_AnnotItem.h"
+#include "annotations/CVktEdt_FreeTextTool.h"
 #include "shell/host/iVktEdt_AppHost.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "ui/ThemeColor.h"
@@ -422,5 +424,72 @@ QPolygonF PointsAnnotHandler::Outline(PageViewItem* item, const AnnotGeometry& g
         outline << ToClient(item, point);
     if (closed_ && !outline.isEmpty())
         outline << outline.front();
+    return outline;
+}
+
+FreeTextAnnotHandler::FreeTextAnnotHandler(AnnotWorkspace& workspace)
+    : AnnotHandler(workspace, kAnnotFreeText, AnnotItemName(kAnnotFreeText)) {}
+
+// With the text tool current, a press on a text box edits its text.
+int FreeTextAnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetCurrentTool());
+    if (tool && annotation && pageItem && !tool->IsEditing())
+        return tool->StartTextEditing(ItemOf(pageItem), annotation) ? 1 : 0;
+    return AnnotHandler::OnLButtonDown(pageItem, annotation, flags, point);
+}
+
+int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    PageViewItem* item = ItemOf(pageItem);
+    if (!item || !annotation)
+        return 0;
+    workspace_.Popups().HideProperties();
+    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetToolByName(CVktEdt_FreeTextTool::kName));
+    if (!tool)
+        return 0;
+    workspace_.Host().SetCurrentTool(tool, CVktEdt_FreeTextTool::kForOneAnnotation);
+    return tool->StartTextEditing(item, annotation) ? 1 : 0;
+}
+
+void FreeTextAnnotHandler::OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) {
+    AnnotHandler::OnAnnotRemoving(pageItem, annotation);
+    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetToolByName(CVktEdt_FreeTextTool::kName));
+    if (tool && tool->IsEditing(annotation))
+        tool->EndTextEditing();
+}
+
+std::vector<AnnotGrip> FreeTextAnnotHandler::Grips(PageViewItem* item, IPDF_Annot* annotation) {
+    const AnnotGeometry geometry = CaptureGeometry(annotation);
+    const PageRect& t = geometry.textRect;
+    const IntRect r = item->PageToDeviceRect(FloatRect{t.left, t.bottom, t.right, t.top});
+    const int midX = (r.left + r.right) / 2;
+    const int midY = (r.top + r.bottom) / 2;
+    std::vector<AnnotGrip> grips;
+    // The callout's point first: it may lie inside the box.
+    if (geometry.hasCallout)
+        grips.push_back({kGripCallout, item->PageToDevicePoint(geometry.callout)});
+    const std::vector<AnnotGrip> box = {{kGripTopLeft, {r.left, r.top}},         {kGripLeft, {r.left, midY}},
+                                        {kGripBottomLeft, {r.left, r.bottom}},   {kGripBottom, {midX, r.bottom}},
+                                        {kGripBottomRight, {r.right, r.bottom}}, {kGripRight, {r.right, midY}},
+                                        {kGripTopRight, {r.right, r.top}},       {kGripTop, {midX, r.top}}};
+    grips.insert(grips.end(), box.begin(), box.end());
+    return grips;
+}
+
+AnnotGeometry FreeTextAnnotHandler::Reshaped(const AnnotGeometry& geometry, int grip, float dx, float dy) {
+    AnnotGeometry reshaped = geometry;
+    if (grip == kGripCallout) {
+        reshaped.callout.x += dx;
+        reshaped.callout.y += dy;
+    } else {
+        reshaped.textRect = ResizeRect(geometry.textRect, grip, dx, dy, kMinimumTextWidth, kMinimumTextHeight);
+    }
+    return reshaped;
+}
+
+QPolygonF FreeTextAnnotHandler::Outline(PageViewItem* item, const AnnotGeometry& geometry) {
+    const PageRect& r = geometry.textRect;
+    QPolygonF outline({ToClient(item, {r.left, r.top}), ToClient(item, {r.right, r.top}),
+                       ToClient(item, {r.right, r.bottom}), ToClient(item, {r.left, r.bottom}),
+                       ToClient(item, {r.left, r.top})});
     return outline;
 }

@@ -129,6 +129,24 @@ private:
     bool closed_;
 };
 
+// FreeText: text boxes, typewriter text and callouts. The grips resize the box the text
+// flows in, and a callout's point is a grip of its own; a double click edits the text in
+// place.
+class FreeTextAnnotHandler final : public AnnotHandler {
+public:
+    explicit FreeTextAnnotHandler(AnnotWorkspace& workspace);
+
+    int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    // Editing the text of a box that leaves its page ends.
+    void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
+
+protected:
+    std::vector<AnnotGrip> Grips(PageViewItem* item, IPDF_Annot* annotation) override;
+    AnnotGeometry Reshaped(const AnnotGeometry& geometry, int grip, float dx, float dy) override;
+    QPolygonF Outline(PageViewItem* item, const AnnotGeometry& geometry) override;
+};
+
 // Text notes, and the text markup types (which stay on their text): never resized. A click
 // on the annotation selected last opens its property popup.
 class FixedAnnotHandler final : public AnnotHandler {

@@ -23,7 +23,7 @@ AnnotRef AnnotRef::Of(PageViewItem* item, IPDF_Annot* annotation) {
 
 AnnotRef AnnotRef::Of(iVktEdt_Document* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict) {
     AnnotRef ref;
-    if (!document || !pageDict || !annotDict)
+    if (!document || !pageDict)
         return ref;
     ref.document_ = document;
     ref.pageIndex_ = pageIndex;
@@ -57,19 +57,30 @@ IPDF_Annot* AnnotRef::Resolve(PageViewItem** item) const {
     return annotation;
 }
 
+AnnotRef AnnotRef::PageOnly() const {
+    AnnotRef ref = *this;
+    ref.annotDict_ = nullptr;
+    return ref;
+}
+
+AnnotRef AnnotRef::WithAnnotation(PDSDK_Object* annotDict) const {
+    AnnotRef ref = *this;
+    ref.annotDict_ = annotDict;
+    return ref;
+}
+
 bool AnnotRef::Refers(IPDF_Annot* annotation) const {
     return annotation && !IsEmpty() && annotation->GetDict() == annotDict_;
 }
 
 void AnnotRef::Follow(const AnnotRebindMap& map) {
-    if (IsEmpty())
+    if (!document_)
         return;
-    PDSDK_Object* page = map.Find(pageDict_);
-    PDSDK_Object* annotation = map.Find(annotDict_);
-    if (!page || !annotation) {
+    PDSDK_Object* page = map.Follow(pageDict_);
+    if (!page) {
         Reset();
         return;
     }
     pageDict_ = page;
-    annotDict_ = annotation;
+    annotDict_ = annotDict_ ? map.Follow(annotDict_) : nullptr;
 }

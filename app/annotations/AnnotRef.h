@@ -17,6 +17,10 @@ public:
     AnnotRef() = default;
     static AnnotRef Of(PageViewItem* item, IPDF_Annot* annotation);
     static AnnotRef Of(iVktEdt_Document* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict);
+    // A handle on the page alone, for an annotation that is not on it now.
+    AnnotRef PageOnly() const;
+    // The same page with that annotation on it.
+    AnnotRef WithAnnotation(PDSDK_Object* annotDict) const;
 
     bool IsEmpty() const { return annotDict_ == nullptr; }
     void Reset() { *this = AnnotRef(); }
@@ -26,8 +30,9 @@ public:
     PageViewItem* FindPageItem() const;
     // The annotation, or null when it is no longer on its page. item receives its page item.
     IPDF_Annot* Resolve(PageViewItem** item = nullptr) const;
-    // After the document was read again: the dictionaries that took the places of the ones the
-    // handle names. The handle is left empty when its page or annotation has none.
+    // The dictionaries that took the places of the ones the handle names (after the document
+    // was read again, or an annotation was made anew). Without a new page the handle is left
+    // empty; without a new annotation it keeps only its page.
     void Follow(const AnnotRebindMap& map);
     // Whether the handle stands for that annotation.
     bool Refers(IPDF_Annot* annotation) const;

@@ -15,9 +15,21 @@ IPDF_Page* BoundPage(iVktEdt_Document* document, int index) {
 
 }  // namespace
 
-PDSDK_Object* AnnotRebindMap::Find(PDSDK_Object* before) const {
+PDSDK_Object* AnnotRebindMap::Follow(PDSDK_Object* before) const {
     const auto found = map_.find(before);
-    return found == map_.end() ? nullptr : found->second;
+    if (found != map_.end())
+        return found->second;
+    return complete_ ? nullptr : before;
+}
+
+void FollowInUndoSteps(iVktEdt_Document* document, const AnnotRebindMap& map) {
+    if (!document || map.Empty())
+        return;
+    // A step may be dropped while others follow: the list is a copy.
+    for (iVktEdt_UndoAction* step : document->GetLiveUndoSteps()) {
+        if (auto* annotStep = dynamic_cast<AnnotUndoStep*>(step))
+            annotStep->FollowRebind(map);
+    }
 }
 
 void AnnotSaveRebinder::OnDocumentClosing(iVktEdt_Document* document) {
@@ -45,7 +57,7 @@ void AnnotSaveRebinder::OnBeforeSave(iVktEdt_Document* document) {
 void AnnotSaveRebinder::OnAfterSave(iVktEdt_Document* document) {
     if (document != document_)
         return;
-    AnnotRebindMap map;
+    AnnotRebindMap map(true);
     bool reread = false;
     for (const PageNote& note : notes_) {
         IPDF_Page* page = BoundPage(document, note.index);
@@ -62,12 +74,6 @@ void AnnotSaveRebinder::OnAfterSave(iVktEdt_Document* document) {
     }
     notes_.clear();
     document_ = nullptr;
-    if (!reread)
-        return;
-    // A step may be dropped while others follow: the list is copied first.
-    const std::vector<AnnotUndoStep*> steps = AnnotUndoStep::LiveSteps();
-    for (AnnotUndoStep* step : steps) {
-        if (step->Document() == document)
-            step->FollowRebind(map);
-    }
+    if (reread)
+        FollowInUndoSteps(document, map);
 }

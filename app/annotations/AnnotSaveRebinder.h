@@ -12,16 +12,24 @@
 #include "pdsdk_types.h"
 #include "shell/host/iVktEdt_Listeners.h"
 
-// Old dictionaries and the ones that took their places; null for one that has none.
+// Old dictionaries and the ones that took their places; null for one that has none. A
+// complete map (the document read again) accounts for every object: one it does not name is
+// gone. A partial map names only the objects that changed.
 class AnnotRebindMap {
 public:
+    explicit AnnotRebindMap(bool complete) : complete_(complete) {}
     void Add(PDSDK_Object* before, PDSDK_Object* after) { map_[before] = after; }
     bool Empty() const { return map_.empty(); }
-    PDSDK_Object* Find(PDSDK_Object* before) const;
+    // What took the place of before; null when it is gone.
+    PDSDK_Object* Follow(PDSDK_Object* before) const;
 
 private:
+    bool complete_;
     std::map<PDSDK_Object*, PDSDK_Object*> map_;
 };
+
+// Lets every live annotation undo step of the document follow the map.
+void FollowInUndoSteps(iVktEdt_Document* document, const AnnotRebindMap& map);
 
 class AnnotSaveRebinder final : public iVktEdt_DocFrameListener {
 public:

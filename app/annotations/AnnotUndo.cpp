@@ -2,20 +2,18 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
+#include "annotations/AnnotClipboard.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotSaveRebinder.h"
+#include "annotations/CVktEdt_FreeTextTool.h"
+#include "pdsdk.h"
+#include "shell/host/iVktEdt_AppHost.h"
+#include "shell/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
 
 namespace {
 
-// The steps alive now, so that a save that reads the document again can reach the ones
-// inside groups too.
-std::vector<AnnotUndoStep*>& Live() {
-    static std::vector<AnnotUndoStep*> steps;
-    return steps;
-}
-
-PDSDK_Object* FollowPopup(const AnnotRebindMap& map, PDSDK_Object* popup) { return popup ? map.Find(popup) : nullptr; }
+PDSDK_Object* FollowPopup(const AnnotRebindMap& map, PDSDK_Object* popup) { return popup ? map.Follow(popup) : nullptr; }
 
 void TakeOff(iVktEdt_AppHost& host, const AnnotRef& ref) {
     PageViewItem* item = nullptr;
@@ -36,11 +34,25 @@ void PutBack(const AnnotRef& ref, PDSDK_Object* popupDict) {
 
 }  // namespace
 
-AnnotUndoStep::AnnotUndoStep(QString name, AnnotRef ref) : name_(std::move(name)), ref_(ref) { Live().push_back(this); }
+void FreeTextStateRelease::operator()(PdfFreeTextState* state) const {
+    if (state)
+        PDSDK_ReleaseFreeTextState(state);
+}
 
-AnnotUndoStep::~AnnotUndoStep() { std::erase(Live(), this); }
+AnnotUndoStep::AnnotUndoStep(QString name, AnnotRef ref)
+    : name_(std::move(name)), ref_(ref), document_(ref.Document()) {
+    if (document_)
+        document_->AddLiveUndoStep(this);
+}
 
-const std::vector<AnnotUndoStep*>& AnnotUndoStep::LiveSteps() { return Live(); }
+AnnotUndoStep::~AnnotUndoStep() {
+    if (document_)
+        document_->RemoveLiveUndoStep(this);
+}
+
+QByteArray CopyAnnotation(PageViewItem* item, IPDF_Annot* annotation) {
+    return WriteAnnotationContainer({annotation}, item, item ? item->GetIndex() : -1);
+}
 
 IPDF_Annot* PutBackAnnotation(PageViewItem* item, PDSDK_Object* annotDict, PDSDK_Object* popupDict) {
     IPDF_Page* page = item ? item->GetPage() : nullptr;
@@ -69,16 +81,54 @@ void AnnotAddUndo::FollowRebind(const AnnotRebindMap& map) {
     popupDict_ = FollowPopup(map, popupDict_);
 }
 
-AnnotDeleteUndo::AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict)
-    : AnnotUndoStep(QStringLiteral("Delete Annot"), ref), host_(host), popupDict_(popupDict) {}
+AnnotDeleteUndo::AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, QByteArray copy)
+    : AnnotUndoStep(QStringLiteral("Delete Annot"), ref), host_(host), copy_(std::move(copy)),
+      knownAs_(ref.AnnotDict()) {}
 
-void AnnotDeleteUndo::Undo() { PutBack(ref_, popupDict_); }
+// Only called while the annotation is off its page, so its old dictionary is not looked up.
+void AnnotDeleteUndo::Undo() {
+    PageViewItem* item = ref_.FindPageItem();
+    if (!item)
+        return;
+    const std::vector<AddedAnnotation> made = AddAnnotationsFromContainer(item, copy_);
+    if (made.empty()) {
+        AfterAnnotationsChanged(item, false);
+        return;
+    }
+    IPDF_Annot* annotation = made.front().annotation;
+    // Every step that knew the annotation by its old dictionary follows the new one, this one
+    // included.
+    AnnotRebindMap map(false);
+    if (knownAs_)
+        map.Add(knownAs_, annotation->GetDict());
+    knownAs_ = annotation->GetDict();
+    ref_ = ref_.WithAnnotation(knownAs_);
+    FollowInUndoSteps(Document(), map);
+    SelectAnnotation(item, annotation, false);
+    AfterAnnotationsChanged(item, false);
+}
 
 void AnnotDeleteUndo::Redo() { TakeOff(host_, ref_); }
 
 void AnnotDeleteUndo::FollowRebind(const AnnotRebindMap& map) {
     ref_.Follow(map);
-    popupDict_ = FollowPopup(map, popupDict_);
+    knownAs_ = knownAs_ ? map.Follow(knownAs_) : nullptr;
+}
+
+AnnotFreeTextEditUndo::AnnotFreeTextEditUndo(iVktEdt_AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
+                                             FreeTextStatePtr before, FreeTextStatePtr after)
+    : AnnotUndoStep(QStringLiteral("Edit FreeText"), ref), host_(host), anchorBefore_(anchorBefore),
+      anchorAfter_(anchorAfter), before_(std::move(before)), after_(std::move(after)) {}
+
+void AnnotFreeTextEditUndo::Apply(PdfFreeTextState* state, int anchor) {
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = ref_.Resolve(&item);
+    if (!annotation || !state)
+        return;
+    annotation->SetFreeTextState(state);
+    AfterAnnotationsChanged(item, false);
+    if (auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(host_.GetCurrentTool()))
+        tool->SetEditAnchor(anchor);
 }
 
 AnnotMoveUndo::AnnotMoveUndo(AnnotRef ref, float dx, float dy)

@@ -3,8 +3,10 @@
 // again after undoing or redoing.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "annotations/AnnotGeometry.h"
@@ -14,9 +16,18 @@
 class AnnotRebindMap;
 class iVktEdt_AppHost;
 class iVktEdt_Document;
+class PageViewItem;
+struct PdfFreeTextState;
 
-// Base of the records below: names the step and releases itself. While it lives it can be
-// told that its document was read again (FollowRebind).
+// A text box snapshot the engine handed out, released through the engine.
+struct FreeTextStateRelease {
+    void operator()(PdfFreeTextState* state) const;
+};
+using FreeTextStatePtr = std::unique_ptr<PdfFreeTextState, FreeTextStateRelease>;
+
+// Base of the records below: names the step and releases itself. While it lives it is
+// listed with its document, which tells it when the objects it names are replaced
+// (FollowRebind): when the document is read again, or a deleted annotation is made anew.
 class AnnotUndoStep : public iVktEdt_UndoAction {
 public:
     void Release() override { delete this; }
@@ -25,10 +36,7 @@ public:
 
     // The dictionaries the step names moved to the ones the map gives.
     virtual void FollowRebind(const AnnotRebindMap& map) { ref_.Follow(map); }
-    iVktEdt_Document* Document() const { return ref_.Document(); }
-
-    // Every live step, for the document's rebinding after a save.
-    static const std::vector<AnnotUndoStep*>& LiveSteps();
+    iVktEdt_Document* Document() const { return document_; }
 
 protected:
     AnnotUndoStep(QString name, AnnotRef ref);
@@ -36,6 +44,9 @@ protected:
 
     QString name_;
     AnnotRef ref_;
+
+private:
+    iVktEdt_Document* document_;
 };
 
 // An annotation (and its popup) was put on its page: undo takes it off, redo puts it back
@@ -52,18 +63,46 @@ private:
     PDSDK_Object* popupDict_;
 };
 
-// An annotation (and its popup) was taken off its page: the reverse of AnnotAddUndo.
+// An annotation (and its popup) was taken off its page: the reverse of AnnotAddUndo. The step
+// keeps a copy of both ("Annots" with their "Annot" elements, as the clipboard holds them)
+// and undo makes them anew from it, on top of the page's others. It never touches the
+// dictionaries taken off: once off the page they may be gone, and after the document was
+// read again they are not in it. The steps naming the old annotation follow the new one.
 class AnnotDeleteUndo final : public AnnotUndoStep {
 public:
-    AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict);
+    AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, QByteArray copy);
     void Undo() override;
     void Redo() override;
     void FollowRebind(const AnnotRebindMap& map) override;
 
 private:
     iVktEdt_AppHost& host_;
-    PDSDK_Object* popupDict_;
+    QByteArray copy_;
+    // The dictionary the other steps know the annotation by.
+    PDSDK_Object* knownAs_;
 };
+
+// The text of a text box changed: undo and redo put back the box as it was before or after,
+// and give the text tool its caret back.
+class AnnotFreeTextEditUndo final : public AnnotUndoStep {
+public:
+    AnnotFreeTextEditUndo(iVktEdt_AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
+                          FreeTextStatePtr before, FreeTextStatePtr after);
+    void Undo() override { Apply(before_.get(), anchorBefore_); }
+    void Redo() override { Apply(after_.get(), anchorAfter_); }
+
+private:
+    void Apply(PdfFreeTextState* state, int anchor);
+    iVktEdt_AppHost& host_;
+    int anchorBefore_;
+    int anchorAfter_;
+    FreeTextStatePtr before_;
+    FreeTextStatePtr after_;
+};
+
+// The "Annots" container of the annotation and its popup, each marked with its page's index
+// and size; empty when the annotation cannot be written out.
+QByteArray CopyAnnotation(PageViewItem* item, IPDF_Annot* annotation);
 
 // An annotation moved by an offset in page units.
 class AnnotMoveUndo final : public AnnotUndoStep {

@@ -5,6 +5,7 @@
 #include "annotations/AnnotSaveRebinder.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_AnnotRouter.h"
+#include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/DesktopLinkOpener.h"
 #include "annotations/LinkAnnotHandler.h"
 #include "shell/host/iVktEdt_AppHost.h"
@@ -26,6 +27,7 @@ void AnnotationModule::Init() {
     handlers_.push_back(std::make_unique<PointsAnnotHandler>(w, kAnnotPolyLine, "Annot_Polyline", false));
     handlers_.push_back(std::make_unique<InkAnnotHandler>(w));
     handlers_.push_back(std::make_unique<FixedAnnotHandler>(w, kAnnotText, "Annot_StickNote"));
+    handlers_.push_back(std::make_unique<FreeTextAnnotHandler>(w));
     handlers_.push_back(std::make_unique<LinkAnnotHandler>(w));
     for (const int markup : {kAnnotHighlight, kAnnotUnderline, kAnnotSquiggly, kAnnotStrikeOut, kAnnotCaret})
         handlers_.push_back(std::make_unique<FixedAnnotHandler>(w, markup, "Annot_Comment"));
@@ -35,6 +37,8 @@ void AnnotationModule::Init() {
     }
     router_ = std::make_unique<CVktEdt_AnnotRouter>(*host_);
     host_->AddObjectHandler(router_.get());
+    freeTextTool_ = std::make_unique<CVktEdt_FreeTextTool>(*host_);
+    host_->AddTool(freeTextTool_.get());
     rebinder_ = std::make_unique<AnnotSaveRebinder>();
     host_->AddDocFrameListener(rebinder_.get());
 }

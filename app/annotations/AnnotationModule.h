@@ -11,6 +11,7 @@ class AnnotHandler;
 class AnnotSaveRebinder;
 class AnnotWorkspace;
 class CVktEdt_AnnotRouter;
+class CVktEdt_FreeTextTool;
 
 class AnnotationModule final : public iVktEdt_Module {
 public:
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<CVktEdt_AnnotRouter> router_;
     std::vector<std::unique_ptr<AnnotHandler>> handlers_;
     std::unique_ptr<AnnotSaveRebinder> rebinder_;
+    std::unique_ptr<CVktEdt_FreeTextTool> freeTextTool_;
 };
 
 iVktEdt_Module* CreateAnnotationToolModule(void* instance, iVktEdt_AppHost* host);

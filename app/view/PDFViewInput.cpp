@@ -10,6 +10,7 @@
 #include "IPDF_Viewer.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Document.h"
+#include "shell/host/iVktEdt_ObjectHandler.h"
 #include "shell/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
 #include "view/CVktEdt_PDFView.h"
@@ -143,7 +144,13 @@ void CVktEdt_PDFView::OnLButtonDblClk(uint32_t flags, QPoint point) {
         return;
     currentPage_ = IndexOfPageItem(item);
     IntPoint at = ToIntPoint(point);
-    if (iVktEdt_Tool* tool = InputTool())
+    iVktEdt_Tool* tool = InputTool();
+    // An annotation under the pointer takes the double click before the tool.
+    iVktEdt_ObjectHandler* objects = tool && tool->IsBusy() ? nullptr : host_.GetToolObjectHandler();
+    iVktEdt_ViewObject* object = objects ? objects->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
+    if (object && host_.DispatchLButtonDblClk(this, object, flags, at))
+        return;
+    if (tool)
         tool->OnLButtonDblClk(item, flags, &at);
 }
 

@@ -120,6 +120,9 @@ public:
     int IsSelectedIdentity(void* identity) override { return IsSelected(identity); }
     UndoManager* GetUndoManager() override;
     void RefreshUndoItems() override;
+    void AddLiveUndoStep(iVktEdt_UndoAction* step) override { liveUndoSteps_.push_back(step); }
+    void RemoveLiveUndoStep(iVktEdt_UndoAction* step) override { std::erase(liveUndoSteps_, step); }
+    std::vector<iVktEdt_UndoAction*> GetLiveUndoSteps() override { return liveUndoSteps_; }
     void GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,
                         int* accessibility, int* modifyAndAnnotate) override;
     int IsPermissionUnlocked() override { return permissionUnlocked_; }
@@ -179,6 +182,8 @@ private:
     QString chosenSavePath_;
     int openKind_ = 0;
     std::u16string docText_;
+    // Declared before the undo manager: its steps leave this list as they are released.
+    std::vector<iVktEdt_UndoAction*> liveUndoSteps_;
     std::unique_ptr<UndoManager> undoManager_;
     std::vector<void*> attached_;
 };

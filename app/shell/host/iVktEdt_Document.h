@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pdsdk_types.h"
 #include "shell/host/iVktEdt_Listeners.h"
 
 class IPDF_Document;
 class UndoManager;
+class iVktEdt_UndoAction;
 class iVktEdt_PageItem;
 class iVktEdt_ViewHost;
 
@@ -83,6 +85,11 @@ public:
     virtual int IsSelectedIdentity(void* identity) = 0;
     virtual UndoManager* GetUndoManager() = 0;
     virtual void RefreshUndoItems() = 0;
+    // The undo steps alive now that name objects of the engine document list themselves
+    // here, so that they can follow those objects when the document is read again.
+    virtual void AddLiveUndoStep(iVktEdt_UndoAction* step) = 0;
+    virtual void RemoveLiveUndoStep(iVktEdt_UndoAction* step) = 0;
+    virtual std::vector<iVktEdt_UndoAction*> GetLiveUndoSteps() = 0;
     // Seven answers: modify, assemble, annotate and fill, fill forms, copy, accessibility,
     // modify and annotate. Zero means not permitted.
     virtual void GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,

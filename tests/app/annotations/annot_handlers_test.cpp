@@ -16,12 +16,16 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "IPDF_Annot.h"
+#include "IPDF_Document.h"
+#include "IPDF_Paragraph.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotClipboard.h"
 #include "annotations/AnnotPopups.h"
@@ -32,6 +36,7 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
 #include "annotations/CVktEdt_AnnotPropertyPopup.h"
+#include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/CVktEdt_NotePopup.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
 #include "annotations/LinkSettings.h"
@@ -121,6 +126,35 @@ std::filesystem::path BlankPages(int count, const char* name) {
     return builder.WriteTo(pelcaro_test::NewTempFolder("annot") / name);
 }
 
+// A page whose one annotation, a square, is written inside the page's /Annots array rather
+// than as an object of its own.
+std::filesystem::path PageWithInlineSquare(const char* name) {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [<< /Type /Annot /Subtype /Square "
+        "/Rect [100 500 200 600] /C [0 0 1] /BS << /W 2 >> /Contents (inline) >>] >>",
+    };
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    const std::filesystem::path path = pelcaro_test::NewTempFolder("annot") / name;
+    std::ofstream(path, std::ios::binary) << pdf;
+    return path;
+}
+
 bool SameRect(const PageRect& a, const PageRect& b, float tolerance = 0.01f) {
     return std::fabs(a.left - b.left) <= tolerance && std::fabs(a.bottom - b.bottom) <= tolerance &&
            std::fabs(a.right - b.right) <= tolerance && std::fabs(a.top - b.top) <= tolerance;
@@ -187,6 +221,18 @@ protected:
         return annotation;
     }
 
+    // A text box with the text in Helvetica.
+    static IPDF_Annot* AddTextBox(OpenView& open, PageRect rect, const char16_t* text) {
+        IPDF_Annot* box = List(open)->CreateAnnot(kAnnotFreeText);
+        FloatPoint corners[2] = {{rect.left, rect.bottom}, {rect.right, rect.top}};
+        FloatPoint* points[2] = {&corners[0], &corners[1]};
+        box->SetPoints(points, 2, 0);
+        IPDF_Font* font = open.document->GetPDFDocument()->AddStandardFont("Helvetica", 0);
+        box->GetParagraph()->InsertText(0, font, 12, 0x000000, text, 0, 0, 0, nullptr);
+        box->GenerateAppearance();
+        return box;
+    }
+
     static IPDF_Annot* AddLink(OpenView& open, PageRect rect) {
         IPDF_Annot* link = List(open)->CreateAnnot(kAnnotLink);
         link->SetRect(rect);
@@ -223,6 +269,28 @@ protected:
     void Click(OpenView& open, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         Mouse(open, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
         Mouse(open, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+
+    // Two clicks close enough in time to make a double click.
+    void DoubleClick(OpenView& open, QPoint at) {
+        for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            for (const QEvent::Type type : {press, QEvent::MouseButtonRelease}) {
+                const bool down = type != QEvent::MouseButtonRelease;
+                QMouseEvent event(type, QPointF(at), QPointF(open.view->mapToGlobal(at)), Qt::LeftButton,
+                                  down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                clock_ += 20;
+                event.setTimestamp(clock_);
+                QCoreApplication::sendEvent(open.view.get(), &event);
+            }
+        }
+        clock_ += 1000;
+    }
+
+    static void Type(OpenView& open, const QString& text) {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(open.view.get(), &press);
+        }
     }
 
     void Drag(OpenView& open, QPoint from, QPoint to) {
@@ -404,10 +472,10 @@ TEST_F(AnnotHandlersTest, DeleteKeyRemovesAndEveryHandlerIsToldOfEveryRemoval) {
 
     UndoManager* undo = open.document->GetUndoManager();
     undo->Undo();
-    ASSERT_NE(ref.Resolve(), nullptr);
+    ASSERT_EQ(List(open)->GetCount(), 1);
     EXPECT_EQ(SelectedCount(open), 1);
     undo->Redo();
-    EXPECT_EQ(ref.Resolve(), nullptr);
+    EXPECT_EQ(List(open)->GetCount(), 0);
     EXPECT_EQ(spy.removals, 2) << "redo of the deletion told the handlers too";
     EXPECT_EQ(SelectedCount(open), 0);
 }
@@ -555,8 +623,8 @@ TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
 }
 
 // Saving under another name reads the document again from the new file; the steps recorded
-// before still find their annotations: a move is undone and redone. A deleted annotation is
-// not in the new file, so undoing its deletion finds nothing and changes nothing.
+// before still find their annotations: a move is undone and redone, and a deleted annotation,
+// which is not in the new file, comes back from the copy its deletion kept.
 TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
     OpenView& open = Open(BlankPages(1, "undo-save.pdf"));
     AddSquare(open, {100, 500, 200, 600});
@@ -566,6 +634,7 @@ TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
     Drag(open, start, start + QPoint(40, 0));
     const PageRect moved = List(open)->GetAnnot(0)->GetRect();
     ASSERT_GT(moved.left, before.left + 10);
+    const PageRect deletedRect = List(open)->GetAnnot(1)->GetRect();
     Click(open, Client(open, {350, 550}));
     Key(open, Qt::Key_Delete);
     ASSERT_EQ(List(open)->GetCount(), 1);
@@ -577,11 +646,41 @@ TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
     ASSERT_NE(open.view->GetPageItem(0)->GetPage()->GetPageDict(), pageBefore) << "the document was not read again";
     UndoManager* undo = open.document->GetUndoManager();
     undo->Undo();
-    EXPECT_EQ(List(open)->GetCount(), 1);
+    ASSERT_EQ(List(open)->GetCount(), 2);
+    EXPECT_TRUE(SameRect(List(open)->GetAnnot(1)->GetRect(), deletedRect)) << Describe(List(open)->GetAnnot(1)->GetRect());
     undo->Undo();
     EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), before)) << Describe(List(open)->GetAnnot(0)->GetRect());
     undo->Redo();
     EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), moved)) << Describe(List(open)->GetAnnot(0)->GetRect());
+    undo->Redo();
+    EXPECT_EQ(List(open)->GetCount(), 1);
+}
+
+// A file may write an annotation inside its page's /Annots array: once deleted, nothing keeps
+// its dictionary. Undo makes it anew from the copy the deletion kept, as often as asked, and
+// the move recorded before the deletion still finds it.
+TEST_F(AnnotHandlersTest, AnInlineAnnotationComesBackFromItsCopy) {
+    OpenView& open = Open(PageWithInlineSquare("inline.pdf"));
+    ASSERT_EQ(List(open)->GetCount(), 1);
+    const PageRect before = List(open)->GetAnnot(0)->GetRect();
+    Click(open, Client(open, {150, 550}));
+    Key(open, Qt::Key_Right);
+    const PageRect moved = List(open)->GetAnnot(0)->GetRect();
+    Key(open, Qt::Key_Delete);
+    ASSERT_EQ(List(open)->GetCount(), 0);
+    UndoManager* undo = open.document->GetUndoManager();
+    for (int round = 0; round < 2; ++round) {
+        undo->Undo();
+        ASSERT_EQ(List(open)->GetCount(), 1) << round;
+        EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), moved)) << Describe(List(open)->GetAnnot(0)->GetRect());
+        EXPECT_EQ(QString::fromUtf16(List(open)->GetAnnot(0)->GetContents()), QStringLiteral("inline"));
+        undo->Redo();
+        EXPECT_EQ(List(open)->GetCount(), 0) << round;
+    }
+    undo->Undo();
+    undo->Undo();
+    ASSERT_EQ(List(open)->GetCount(), 1);
+    EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), before)) << Describe(List(open)->GetAnnot(0)->GetRect());
 }
 
 // Colour, fill and width changes are one undo step each and mark the document; a type
@@ -699,6 +798,95 @@ TEST_F(AnnotHandlersTest, ThePopupNoteEditsTheTextOfItsAnnotation) {
     popup->close();
     EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("second \u00e9t\u00e9"));
     EXPECT_TRUE(open.document->IsModified());
+}
+
+// A text box is moved by its body and resized by its edge, each one undo step; a double click
+// edits its text in place: typed characters, Backspace and Enter change it, Escape ends the
+// editing, and every change is undone on its own. The saved file holds the text.
+TEST_F(AnnotHandlersTest, ATextBoxMovesResizesAndIsEditedInPlace) {
+    OpenView& open = Open(BlankPages(1, "textbox.pdf"));
+    IPDF_Annot* box = AddTextBox(open, {100, 500, 260, 560}, u"Hello");
+    const AnnotRef ref = AnnotRef::Of(open.view->GetPageItem(0), box);
+    ASSERT_EQ(QString::fromUtf16(box->GetContents()), QStringLiteral("Hello"));
+    UndoManager* undo = open.document->GetUndoManager();
+
+    const PageRect before = box->GetRect();
+    Drag(open, Client(open, {180, 530}), Client(open, {180, 530}) + QPoint(30, 0));
+    EXPECT_GT(ref.Resolve()->GetRect().left, before.left + 10);
+    undo->Undo();
+    EXPECT_TRUE(SameRect(ref.Resolve()->GetRect(), before)) << Describe(ref.Resolve()->GetRect());
+
+    PageRect text{};
+    ASSERT_TRUE(box->GetTextRect(&text));
+    const QPoint rightEdge = Client(open, {text.right, (text.top + text.bottom) / 2});
+    Drag(open, rightEdge, rightEdge + QPoint(60, 0));
+    PageRect wider{};
+    ref.Resolve()->GetTextRect(&wider);
+    EXPECT_GT(wider.right, text.right + 20);
+    EXPECT_NEAR(wider.left, text.left, 0.5);
+    undo->Undo();
+    ref.Resolve()->GetTextRect(&wider);
+    EXPECT_NEAR(wider.right, text.right, 0.5);
+
+    open.document->SetModified(0);
+    DoubleClick(open, Client(open, {180, 530}));
+    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(open.services.host.GetCurrentTool());
+    ASSERT_NE(tool, nullptr) << "a double click did not start editing the text";
+    ASSERT_TRUE(tool->IsEditing());
+    Type(open, QStringLiteral("XY"));
+    Key(open, Qt::Key_Backspace);
+    Key(open, Qt::Key_Return);
+    Type(open, QStringLiteral("Z"));
+    EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("HelloX\nZ"));
+    EXPECT_TRUE(open.document->IsModified());
+    Key(open, Qt::Key_Escape);
+    EXPECT_FALSE(tool->IsEditing());
+    ASSERT_NE(open.services.host.GetCurrentTool(), nullptr);
+    EXPECT_STREQ(open.services.host.GetCurrentTool()->GetName(), "Hand");
+
+    // The new line and the character typed on it are one step.
+    undo->Undo();
+    EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("HelloX"));
+    undo->Undo();
+    EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("HelloXY"));
+    undo->Redo();
+    undo->Redo();
+    EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("HelloX\nZ"));
+
+    ASSERT_EQ(open.document->Save(), 1);
+    std::string text2;
+    const std::string saved = QString::fromUtf16(open.document->GetPathName()).toStdString();
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q '" + saved + "' -", &text2), 0);
+    EXPECT_NE(text2.find("HelloX"), std::string::npos) << text2;
+}
+
+// A text box copied to another document keeps its text; deleting it there and undoing brings
+// it back with its text.
+TEST_F(AnnotHandlersTest, ATextBoxIsCopiedWithItsText) {
+    OpenView& source = Open(BlankPages(1, "box-source.pdf"));
+    OpenView& target = Open(BlankPages(1, "box-target.pdf"));
+    AddTextBox(source, {100, 500, 260, 560}, u"Copied text");
+    Click(source, Client(source, {180, 530}));
+    ASSERT_EQ(SelectedCount(source), 1);
+    Key(source, Qt::Key_C, Qt::ControlModifier);
+    Key(target, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(List(target)->GetCount(), 1);
+    IPDF_Paragraph* paragraph = List(target)->GetAnnot(0)->GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(QString::fromUtf16(paragraph->GetText(-1, -1)), QStringLiteral("Copied text"));
+    Key(target, Qt::Key_Delete);
+    ASSERT_EQ(List(target)->GetCount(), 0);
+    target.document->GetUndoManager()->Undo();
+    ASSERT_EQ(List(target)->GetCount(), 1);
+    EXPECT_EQ(QString::fromUtf16(List(target)->GetAnnot(0)->GetContents()), QStringLiteral("Copied text"));
+}
+
+// A double click on an annotation reaches its handler: a square's opens its pop-up note.
+TEST_F(AnnotHandlersTest, ADoubleClickOpensTheNoteOfAShape) {
+    OpenView& open = Open(BlankPages(1, "double-click.pdf"));
+    AddSquare(open, {100, 500, 200, 600});
+    DoubleClick(open, Client(open, {150, 550}));
+    EXPECT_NE(Workspace().Popups().Note(), nullptr);
 }
 
 }  // namespace
