@@ -9,6 +9,7 @@
 #include "IPDF_PageText.h"
 #include "shell/host/iVktEdt_AppHost.h"
 #include "toolbars/floating/FloatingViewToolbar.h"
+#include "toolbars/floating/SelectionCommands.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -323,7 +324,11 @@ int SelectTextTool::OnCommand(PageViewItem* item, int id) {
             view->OnCommand(kCmdCopy);
         break;
     case kCmdSelectAll: SelectAll(item); break;
-    default: break;
+    default:
+        // Markup, note, link and bookmark from the selection.
+        if (host_)
+            selection_command::Run(*host_, item, id);
+        break;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "shell/lang/LanguageLayer.h"
+#include "toolbars/floating/SelectionCommands.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
@@ -28,6 +29,7 @@ constexpr int kLabelSlot = 207;
 constexpr int kEdge = 10;  // the first button's left and top
 constexpr int kLabelImageSide = 24;
 constexpr int kLabelPadding = 32;
+constexpr qreal kUnavailableOpacity = 0.4;
 
 // Tooltip string ids of the icon buttons.
 constexpr unsigned kTooltips[FloatingViewToolbar::kIconButtons] = {12850, 12851, 12852, 12849, 12787, 34331, 57634};
@@ -35,7 +37,10 @@ constexpr unsigned kTooltips[FloatingViewToolbar::kIconButtons] = {12850, 12851,
 }  // namespace
 
 FloatingViewToolbar::FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand)
-    : QWidget(view), run_(std::move(run)), labelledCommand_(labelledCommand) {
+    : QWidget(view),
+      run_(std::move(run)),
+      labelledCommand_(labelledCommand),
+      labelledReason_(selection_command::UnavailableReason(labelledCommand)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -91,6 +96,10 @@ int FloatingViewToolbar::CommandOf(int index) const {
     if (index >= 0 && index < kIconButtons)
         return kCommands[index];
     return index == kLabelled ? labelledCommand_ : 0;
+}
+
+bool FloatingViewToolbar::IsCommandAvailable(int index) const {
+    return index != kLabelled || labelledReason_.isEmpty();
 }
 
 int FloatingViewToolbar::IndexAt(QPoint point) const {
@@ -150,6 +159,8 @@ bool FloatingViewToolbar::event(QEvent* event) {
         const int index = IndexAt(help->pos());
         if (index >= 0 && index < kIconButtons)
             QToolTip::showText(help->globalPos(), LoadLangString(kTooltips[index]), this, ButtonRect(index));
+        else if (index == kLabelled && !labelledReason_.isEmpty())
+            QToolTip::showText(help->globalPos(), labelledReason_, this, ButtonRect(index));
         else
             QToolTip::hideText();
         return true;
@@ -187,8 +198,11 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
     const int x = divider.x() + divider.width() / 2;
     DrawLineGdip(painter, theme->Color(kDividerSlot), 1.0f, x, divider.y(), x, divider.y() + divider.height());
     const QRect& labelled = rects_[kLabelled];
-    if (hot_ == kLabelled)
+    if (hot_ == kLabelled && IsCommandAvailable(kLabelled))
         DrawRoundRect(painter, labelled, 8, 1, theme->Color(kHotSlot), true, theme->Color(kHotSlot));
+    // A command this version cannot run is shown faded.
+    if (!IsCommandAvailable(kLabelled))
+        painter.setOpacity(kUnavailableOpacity);
     int textLeft = labelled.x() + 4;
     if (!labelImage_.isNull()) {
         const QSize size = labelImage_.deviceIndependentSize().toSize();
@@ -229,7 +243,7 @@ void FloatingViewToolbar::mouseReleaseEvent(QMouseEvent* event) {
     const bool samePress = index >= 0 && rects_[static_cast<size_t>(index)].contains(pressPoint_);
     pressPoint_ = QPoint(-1, -1);
     event->accept();
-    if (samePress && run_)
+    if (samePress && run_ && IsCommandAvailable(index))
         run_(CommandOf(index));
 }
 

@@ -1,7 +1,8 @@
 // FloatingViewToolbar: the small card that floats next to a text selection in a page view:
 // seven icon buttons (Highlight, Underline, Strikeout, note, link, bookmark, Copy), a
 // divider and one labelled button ("Translation" as built). A click hands the button's
-// command to the tool that made the toolbar. Escape, losing the focus and a press anywhere
+// command to the tool that made the toolbar; the labelled button is offered disabled, with
+// its reason, while its command has no service in this version. Escape, losing the focus and a press anywhere
 // else in the program (the tool pane, another panel) hide it.
 //
 // It is a child of the page view. The card fills the window less a 6-pixel margin (its
@@ -42,6 +43,9 @@ public:
     int HotIndex() const { return hot_; }
     // The command of a button index; 0 for the divider or an index out of range.
     int CommandOf(int index) const;
+    // False for a button whose command this version cannot run: it is shown faded, its
+    // tooltip says why, and a click on it does nothing.
+    bool IsCommandAvailable(int index) const;
 
     // The rectangle, of the given size, beside the selection's bounding box and inside the
     // bounds, on the side of the box nearer the pointer (margin: the shadow's).
@@ -70,6 +74,7 @@ private:
 
     CommandSink run_;
     int labelledCommand_;
+    QString labelledReason_;  // why the labelled command cannot run; empty when it can
     IconList images_;
     QImage labelImage_;
     std::vector<QRect> rects_;

@@ -39,8 +39,24 @@ protected:
 TEST_P(ViewToolbarTest, AClickHandsTheButtonsCommandToTheTool) {
     Click(0, 0);
     Click(6, 6);
+    EXPECT_EQ(run, std::vector<int>({32917, 57634}));
+}
+
+// Translation has no service in this version: its labelled button is offered but runs
+// nothing; a labelled command that can run is handed on like the others.
+TEST_P(ViewToolbarTest, TheLabelledButtonRunsOnlyACommandThatCanRun) {
+    EXPECT_FALSE(bar->IsCommandAvailable(FloatingViewToolbar::kLabelled));
+    EXPECT_TRUE(bar->IsCommandAvailable(0));
     Click(FloatingViewToolbar::kLabelled, FloatingViewToolbar::kLabelled);
-    EXPECT_EQ(run, std::vector<int>({32917, 57634, 34694}));
+    EXPECT_TRUE(run.empty());
+
+    delete bar;
+    bar = new FloatingViewToolbar(window.owner, [this](int command) { run.push_back(command); }, 57633);
+    bar->resize(bar->GetIdealSize());
+    bar->show();
+    EXPECT_TRUE(bar->IsCommandAvailable(FloatingViewToolbar::kLabelled));
+    Click(FloatingViewToolbar::kLabelled, FloatingViewToolbar::kLabelled);
+    EXPECT_EQ(run, std::vector<int>({57633}));
 }
 
 TEST_P(ViewToolbarTest, ReleasingOnAnotherButtonOrTheDividerRunsNothing) {

@@ -1,0 +1,50 @@
+// The commands the floating toolbar runs on the text selected in a page view: highlight,
+// underline or strike out the selected text, highlight it with a pop-up note, make it a
+// link, or add a bookmark named after it. Markup covers the selected text's own line boxes
+// on every page the selection spans; each command is one undo step and marks the document
+// modified. Translation has no service in this version: it is offered disabled, with its
+// reason.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "annotations/LinkSettings.h"
+
+class PageViewItem;
+class QWidget;
+class iVktEdt_AppHost;
+
+namespace selection_command {
+
+inline constexpr int kHighlight = 32917;
+inline constexpr int kUnderline = 32918;
+inline constexpr int kStrikeOut = 32919;
+inline constexpr int kHighlightWithNote = 32922;
+inline constexpr int kBookmark = 32923;
+inline constexpr int kLink = 32924;
+inline constexpr int kFirstTranslate = 34694;
+inline constexpr int kLastTranslate = 34696;
+
+// Colours (0x00BBGGRR) of the markup made from a selection.
+inline constexpr int kHighlightColor = 0x0000FFFF;
+inline constexpr int kUnderlineColor = 0x0000A000;
+inline constexpr int kStrikeOutColor = 0x000000FF;
+
+// What a command asks the user; an unset question is put with the program's own dialog.
+struct Prompts {
+    // Where the new link leads; nothing when the user cancelled.
+    std::function<std::optional<LinkSettings>(QWidget* parent)> linkTarget;
+};
+
+// Why the command cannot run in this version; empty when it can.
+QString UnavailableReason(int command);
+
+// Runs the command on the selection of the page item's view; true when it changed the
+// document (or, for a bookmark, the outline). Commands this module does not know, a view
+// without a selection and a document that refuses annotations change nothing.
+bool Run(iVktEdt_AppHost& host, PageViewItem* item, int command, const Prompts& prompts = {});
+
+}  // namespace selection_command
