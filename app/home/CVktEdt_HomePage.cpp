@@ -1,20 +1,27 @@
 #include "home/CVktEdt_HomePage.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 
 #include "cloud/CloudFilePane.h"
+#include "cloud/SessionTokenFile.h"
+#include "cloud/SessionTokenWatcher.h"
 #include "home/HomeFileListWnd.h"
 #include "home/HomeLook.h"
 #include "home/StarredFilePane.h"
+#include "print-mail/BatchPrint.h"
+#include "print-mail/PrintTexts.h"
 #include "resources/StringTable.h"
 #include "shell/lang/LanguageLayer.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_ShadowStyle.h"
 
 namespace {
@@ -58,6 +65,14 @@ constexpr int kCardTitleTop = 20;
 constexpr int kCardHintTop = 51;
 constexpr int kCardShadowCorner = 16;
 constexpr int kPaneCorner = 16;
+constexpr qreal kUnavailableOpacity = 0.45;
+constexpr unsigned kBatchPrintText = 34472;
+constexpr int kPageMenuWidth = 200;
+constexpr int kMenuRowHeightSlot = 493;
+
+constexpr char kNoBatchTasks[] = "Creating, combining, splitting, converting and compressing files is not available "
+                                 "in this version.";
+constexpr char kNoPhotoBook[] = "The photo book is not available in this version.";
 
 // Home-page icons of the quick tools (entries 2 to 8), the tabs and the list buttons.
 constexpr int kToolIcons[] = {1, 2, 3, 4, 5, 18, 6};
@@ -134,6 +149,8 @@ CVktEdt_HomePage::CVktEdt_HomePage(HomeFileActions actions, std::function<void(i
     recent_->SetCornerRadius(kPaneCorner);
     recent_->setGeometry(layout_.listX, layout_.listY, layout_.listWidth,
                          std::max(home_look::Metric(kListHeightSlot), 1));
+    auto* session = new cloud::SessionTokenWatcher(cloud::SessionTokenPath(), this);
+    connect(session, &cloud::SessionTokenWatcher::UserChanged, this, &CVktEdt_HomePage::OnUserDataChanged);
 }
 
 CVktEdt_HomePage::~CVktEdt_HomePage() = default;
@@ -166,6 +183,29 @@ void CVktEdt_HomePage::ApplyLayoutConfig(const QStringList& homeHidden, const QS
 void CVktEdt_HomePage::RefreshRecentList() {
     if (recent_)
         recent_->Reload(true);
+}
+
+void CVktEdt_HomePage::OnUserDataChanged() {
+    RefreshRecentList();
+    if (starred_) {
+        starred_->Reload(true);
+        starred_->Relayout();
+    }
+    // A hidden cloud list loads again when it is next shown.
+    if (cloud_ && static_cast<QWidget*>(cloud_)->isVisible())
+        cloud_->RefreshCloudList();
+}
+
+QString CVktEdt_HomePage::UnavailableReason(int index) {
+    switch (index) {
+    case kCreateCard:
+    case kCombineTool:
+    case kSplitTool:
+    case kConvertTool:
+    case kCompressTool: return QString::fromUtf8(kNoBatchTasks);
+    case kPhotoBookTool: return QString::fromUtf8(kNoPhotoBook);
+    default: return {};
+    }
 }
 
 HomeFileListWnd* CVktEdt_HomePage::VisiblePane() const {
@@ -232,6 +272,18 @@ void CVktEdt_HomePage::resizeEvent(QResizeEvent* event) {
 }
 
 bool CVktEdt_HomePage::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (int i = 0; i < kEntryCount; ++i) {
+            const QRect& r = items_[static_cast<size_t>(i)].rect;
+            if (r.contains(help->pos()) && !UnavailableReason(i).isEmpty()) {
+                QToolTip::showText(help->globalPos(), UnavailableReason(i), this, r);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
     if (event->type() == ThemeChangedEventType()) {
         for (QWidget* pane : std::initializer_list<QWidget*>{recent_, starred_, static_cast<QWidget*>(cloud_)})
             if (pane)
@@ -292,6 +344,9 @@ void CVktEdt_HomePage::paintEvent(QPaintEvent*) {
 
     const HomePageItem& create = items_[kCreateCard];
     if (!create.rect.isEmpty()) {
+        painter.save();
+        if (!UnavailableReason(kCreateCard).isEmpty())
+            painter.setOpacity(kUnavailableOpacity);
         QRect card = create.rect;
         if (create.hot) {
             card.adjust(-kHoverGrowth, -kHoverGrowth, kHoverGrowth, kHoverGrowth);
@@ -308,12 +363,18 @@ void CVktEdt_HomePage::paintEvent(QPaintEvent*) {
             const QSize size = IconSize(&createIcon_);
             painter.drawImage(layout_.createIcon.center() - QPoint(size.width() / 2, size.height() / 2), createIcon_);
         }
+        painter.restore();
     }
 
     for (int i = 0; i < HomePageLayout::kToolCount; ++i) {
         const HomePageItem& tool = items_[static_cast<size_t>(kEditTool + i)];
-        if (!tool.rect.isEmpty())
-            PaintTile(painter, tool, kToolIcons[i]);
+        if (tool.rect.isEmpty())
+            continue;
+        painter.save();
+        if (!UnavailableReason(kEditTool + i).isEmpty())
+            painter.setOpacity(kUnavailableOpacity);
+        PaintTile(painter, tool, kToolIcons[i]);
+        painter.restore();
     }
     for (int i = kRecentTab; i <= kCloudTab; ++i)
         if (!items_[static_cast<size_t>(i)].rect.isEmpty())
@@ -382,7 +443,7 @@ void CVktEdt_HomePage::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     for (int i : {kOpenCard, kCreateCard}) {
         HomePageItem& card = items_[static_cast<size_t>(i)];
-        const bool hot = card.rect.contains(point);
+        const bool hot = card.rect.contains(point) && UnavailableReason(i).isEmpty();
         if (hot != card.hot) {
             card.hot = hot;
             update(card.rect.adjusted(-8, -8, 8, 8));
@@ -393,7 +454,7 @@ void CVktEdt_HomePage::mouseMoveEvent(QMouseEvent* event) {
     for (const auto& [first, last] : groups) {
         for (int i = first; i <= last; ++i) {
             HomePageItem& item = items_[static_cast<size_t>(i)];
-            const bool hot = item.rect.contains(point);
+            const bool hot = item.rect.contains(point) && UnavailableReason(i).isEmpty();
             if (hot == item.hot)
                 continue;
             item.hot = hot;
@@ -418,6 +479,10 @@ void CVktEdt_HomePage::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVktEdt_HomePage::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        ShowPageMenu(event->position().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint release = event->position().toPoint();
@@ -437,7 +502,31 @@ void CVktEdt_HomePage::ClickEntry(int index) {
         RunEntry(index);
 }
 
+void CVktEdt_HomePage::FillPageMenu(CVktEdt_PopupMenu& menu) {
+    menu.minimumWidth = kPageMenuWidth;
+    if (const int height = home_look::Metric(kMenuRowHeightSlot); height > 0)
+        menu.itemHeight = height;
+    menu.AppendItem(print_texts::LoadTextWithDefault(kBatchPrintText, "Batch Print (multi-file)..."), kBatchPrint);
+}
+
+void CVktEdt_HomePage::ShowPageMenu(const QPoint& point) {
+    CVktEdt_PopupMenu menu(this);
+    FillPageMenu(menu);
+    if (TrackMenu(actions_, menu, mapToGlobal(point)) == kBatchPrint)
+        OnBatchPrint();
+}
+
+void CVktEdt_HomePage::OnBatchPrint() {
+    QStringList report;
+    OnBatchPrintFiles(window(), &report);
+    if (!report.isEmpty())
+        Tell(actions_, this, report.join(u'\n'));
+}
+
 void CVktEdt_HomePage::RunEntry(int index) {
+    // A tool this version lacks does nothing; its tooltip says why.
+    if (!UnavailableReason(index).isEmpty())
+        return;
     const HomePageItem& item = items_[static_cast<size_t>(index)];
     if (item.command != 0) {
         OnHomeCommand(item.command);

@@ -3,7 +3,9 @@
 // (recent, starred and cloud files) with a small list toolbar (refresh, list view, grid
 // view, clear). The page paints everything itself; its clickable parts are sixteen entries
 // with a rectangle each. The three lists are child windows, one visible at a time; the
-// starred and cloud lists are made on their first tab click.
+// starred and cloud lists are made on their first tab click. Quick tools whose feature this
+// version lacks are shown faded, say why in their tooltip and do nothing. A right click on
+// the page offers the batch print. When another user signs in (or out) the lists reload.
 #pragma once
 
 #include <QImage>
@@ -18,6 +20,7 @@
 #include "home/HomeLayout.h"
 
 class CloudFilePane;
+class CVktEdt_PopupMenu;
 class HomeFileListWnd;
 class StarredFilePane;
 
@@ -61,6 +64,7 @@ public:
         kSplitPdf = 33950,
         kConvertPdf = 33953,
         kCompressPdf = 34173,
+        kBatchPrint = 34490,
     };
 
     // runCommand sends a command to the main window.
@@ -78,6 +82,12 @@ public:
     void ShowCloudTab();
     // A press and release on the entry, as the mouse makes them.
     void ClickEntry(int index);
+    // Why the entry cannot be used in this version; empty when it can.
+    static QString UnavailableReason(int index);
+    // The signed-in user changed: every list reads its data again.
+    void OnUserDataChanged();
+    // The page's own context menu, at a point of the page.
+    void ShowPageMenu(const QPoint& point);
 
     const HomePageItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
     const HomePageLayout& Layout() const { return layout_; }
@@ -97,6 +107,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Fills the page's context menu.
+    static void FillPageMenu(CVktEdt_PopupMenu& menu);
+    void OnBatchPrint();
     void ComputeLayout();
     void RecalcLayout();
     void PlacePane(QWidget* pane);

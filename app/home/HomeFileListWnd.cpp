@@ -397,7 +397,7 @@ void HomeFileListWnd::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (scrollBar_ && scrollBar_->OnLButtonDown(point.x(), point.y()))
         return;
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     if (pressed_) {
         pressed_->SetChecked(false);
@@ -410,8 +410,17 @@ void HomeFileListWnd::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (scrollBar_ && scrollBar_->OnLButtonUp(point.x(), point.y()))
         return;
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnItemClick(point);
+        return;
+    }
+    // A right click on an item opens its menu, as its more button does.
+    if (event->button() == Qt::RightButton && pressed_ && ItemAtPoint(point) == pressed_) {
+        pressed_->SetChecked(true);
+        selected_ = pressed_;
+        RepaintItem(pressed_);
+        ShowItemMenu(point);
+    }
 }
 
 void HomeFileListWnd::mouseMoveEvent(QMouseEvent* event) {

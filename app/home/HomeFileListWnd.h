@@ -1,8 +1,9 @@
 // HomeFileListWnd: the home page's list of recent files, as rows (list view) or tiles with
 // their first page (grid view). It marks starred files and local copies of cloud files and
-// offers the file commands of its item menu: open, show in folder, rename, remove the
-// record, star and unstar, and upload to cloud storage. The starred and cloud panes derive
-// from it and replace what they list and how a click on an item works.
+// offers the file commands of its item menu (its more button or a right click on it): open,
+// show in folder, rename, remove the record, star and unstar, and upload to cloud storage.
+// The starred and cloud panes derive from it and replace what they list and how a click on
+// an item works.
 //
 // The first 24 entries show at once and the rest follow in batches of 32 between other
 // events. Tile pictures are rendered by one loader job per list; each picture reaches its

@@ -133,6 +133,18 @@ TEST_F(FileListsTest, TheItemMenuOffersTheRecentCommandsAndShowsTheFileInItsFold
               (QList<int>{HomeFileListWnd::kOpen, HomeFileListWnd::kUploadToCloud, HomeFileListWnd::kOpenFileDirectory,
                           HomeFileListWnd::kRename, HomeFileListWnd::kRemoveRecord}));
     EXPECT_EQ(recorder_.shownInFolder, QStringList{a});
+
+    // A right click on an item opens the same menu for that item.
+    const QString b = CorpusCopy(home_test::kImage, "b.pdf");
+    RecentFileList::Add(b, 0);
+    list->Reload(true);
+    FileListRowItem* first = list->Group()->At(0);
+    ASSERT_EQ(first->Path(), b);
+    recorder_.menuCommands.clear();
+    QTest::mouseClick(list.get(), Qt::RightButton, {}, first->Rect().center());
+    EXPECT_EQ(recorder_.menuCommands.size(), 5);
+    EXPECT_EQ(recorder_.shownInFolder, (QStringList{a, b}));
+    EXPECT_EQ(list->PressedItem(), first);
 }
 
 TEST_F(FileListsTest, RemoveRecordTakesTheEntryAndItsStarOutButLeavesTheFile) {

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "cloud/CloudFilePane.h"
+#include "cloud/SessionTokenFile.h"
 #include "home/CVktEdt_HomePage.h"
 #include "home/HomeFileListWnd.h"
 #include "home/HomeLayout.h"
@@ -101,12 +102,66 @@ protected:
 TEST_F(HomePageTest, ToolsSendTheirCommandsAndAPressThatEndsElsewhereRunsNothing) {
     auto page = ShownPage();
     const QRect open = page->Item(CVktEdt_HomePage::kOpenCard).rect;
-    const QRect compress = page->Item(CVktEdt_HomePage::kCompressTool).rect;
+    const QRect edit = page->Item(CVktEdt_HomePage::kEditTool).rect;
     const QRect split = page->Item(CVktEdt_HomePage::kSplitTool).rect;
     PressAndRelease(*page, open.center(), open.center());
-    PressAndRelease(*page, compress.center(), compress.center());
-    PressAndRelease(*page, split.center(), compress.center());
-    EXPECT_EQ(commands_, (QList<int>{CVktEdt_HomePage::kFileOpen, CVktEdt_HomePage::kCompressPdf}));
+    PressAndRelease(*page, edit.center(), edit.center());
+    PressAndRelease(*page, split.center(), edit.center());
+    EXPECT_EQ(commands_, (QList<int>{CVktEdt_HomePage::kFileOpen, CVktEdt_HomePage::kEditPdf}));
+}
+
+// The batch tasks and the photo book have no window in this version: their entries say so
+// and a click on them runs nothing; the others stay as they are.
+TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
+    auto page = ShownPage();
+    const struct {
+        int entry;
+        bool available;
+    } cases[] = {
+        {CVktEdt_HomePage::kOpenCard, true},      {CVktEdt_HomePage::kCreateCard, false},
+        {CVktEdt_HomePage::kEditTool, true},      {CVktEdt_HomePage::kCombineTool, false},
+        {CVktEdt_HomePage::kSplitTool, false},    {CVktEdt_HomePage::kConvertTool, false},
+        {CVktEdt_HomePage::kCompressTool, false}, {CVktEdt_HomePage::kPhotoBookTool, false},
+        {CVktEdt_HomePage::kRecentTab, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(CVktEdt_HomePage::UnavailableReason(c.entry).isEmpty(), c.available);
+        commands_.clear();
+        const QRect r = page->Item(c.entry).rect;
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseMove(page.get(), r.center());
+        EXPECT_EQ(page->Item(c.entry).hot, c.available) << "only what can run lights up";
+        PressAndRelease(*page, r.center(), r.center());
+        if (!c.available)
+            EXPECT_TRUE(commands_.isEmpty());
+    }
+    EXPECT_NE(page->Item(CVktEdt_HomePage::kCompressTool).rect, QRect()) << "shown, not left out";
+}
+
+TEST_F(HomePageTest, ARightClickOnThePageOffersTheBatchPrint) {
+    auto page = ShownPage();
+    recorder_.menuChoice = 0;
+    const QPoint free(page->Layout().quickAccessPanel.left() + 4, page->Layout().quickAccessPanel.top() + 4);
+    QTest::mouseClick(page.get(), Qt::RightButton, {}, free);
+    EXPECT_EQ(recorder_.menuCommands, QList<int>{CVktEdt_HomePage::kBatchPrint});
+    EXPECT_TRUE(commands_.isEmpty());
+}
+
+// Another user signing in (the stored token changes) makes the lists read their data again.
+TEST_F(HomePageTest, TheListsReloadWhenTheSignedInUserChanges) {
+    PELCARO_REQUIRE_CORPUS();
+    auto page = ShownPage();
+    ASSERT_NE(page->RecentPane(), nullptr);
+    EXPECT_TRUE(page->RecentPane()->Group() == nullptr || page->RecentPane()->Group()->Count() == 0);
+    const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
+    RecentFileList::Add(a, 0);
+    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("another-user")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const FileListGroup* group = page->RecentPane()->Group();
+        return group && group->Find(a);
+    }));
+    cloud::WriteSessionToken(QString());
 }
 
 TEST_F(HomePageTest, TabsSwitchTheListsAndClearEmptiesOnlyTheVisibleOne) {
