@@ -7,6 +7,7 @@
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
 #include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "ui/ThemeManager.h"
 
 namespace {
@@ -22,8 +23,11 @@ int BuildCustomTab(QWidget* strip, ToolbarButtonGroup& group, const ToolbarConfi
     if (!custom.loaded || !strip)
         return 0;
     ToolbarButtonRow sets(strip, false);
+    // A picked Protect drop-down button opens the strip's own drop-down.
+    auto* tabStrip = qobject_cast<TabToolStrip*>(strip);
+    const ProtectPopups popups = tabStrip ? tabStrip->EnsureProtectPopups() : ProtectPopups{};
     for (int tab = 0; tab < kFixedTabCount; ++tab)
-        BuildTabButtons(static_cast<StripTab>(tab), sets, strip, ProtectPopups{});
+        BuildTabButtons(static_cast<StripTab>(tab), sets, strip, popups);
     int count = 0;
     for (const QString& name : custom.buttons) {
         const std::optional<int> id = ResolveButtonIdName(name);

@@ -13,6 +13,7 @@
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/layout/CustomTab.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
+#include "toolbars/strip/ProtectMenuPopups.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
@@ -41,7 +42,19 @@ TabToolStrip::TabToolStrip(QWidget* view, const ToolbarConfiguration* configurat
     setAttribute(Qt::WA_Hover, false);
 }
 
-TabToolStrip::~TabToolStrip() = default;
+TabToolStrip::~TabToolStrip() {
+    delete signaturePopup_.data();
+    delete redactionPopup_.data();
+}
+
+ProtectPopups TabToolStrip::EnsureProtectPopups() {
+    if (!signaturePopup_ && !redactionPopup_) {
+        QWidget* owner = window() != this ? window() : ToolbarMainWindow();
+        signaturePopup_ = ProtectMenuPopup::CreateSignature(owner);
+        redactionPopup_ = ProtectMenuPopup::CreateRedaction(owner);
+    }
+    return {signaturePopup_.data(), redactionPopup_.data()};
+}
 
 QStringList TabToolStrip::HiddenIds() const {
     return configuration_ ? configuration_->HiddenIdsToApply() : QStringList();
@@ -51,7 +64,8 @@ std::unique_ptr<ToolbarButtonRow> TabToolStrip::BuildGroup(int index) {
     auto group = std::make_unique<ToolbarButtonRow>(this, false);
     group->SetSpacing(kButtonSpacing);
     if (index < kFixedTabCount) {
-        BuildTabButtons(static_cast<StripTab>(index), *group, this, ProtectPopups{});
+        const bool protect = index == static_cast<int>(StripTab::Protect);
+        BuildTabButtons(static_cast<StripTab>(index), *group, this, protect ? EnsureProtectPopups() : ProtectPopups{});
     } else if (!configuration_ || !configuration_->Custom().loaded ||
                BuildCustomTab(this, *group, *configuration_) == 0) {
         return nullptr;

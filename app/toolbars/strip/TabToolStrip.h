@@ -78,6 +78,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+public:
+    // The Protect tab's two drop-downs, made the first time a builder asks (once per strip,
+    // owned by it, parented to the strip's window).
+    ProtectPopups EnsureProtectPopups();
+
 private:
     std::unique_ptr<ToolbarButtonRow> BuildGroup(int index);
     void ApplyThemeColors();
@@ -88,4 +93,6 @@ private:
     std::vector<std::unique_ptr<ToolbarButtonRow>> groups_;
     int current_ = -1;
     QPointer<QObject> router_;
+    QPointer<QWidget> signaturePopup_;
+    QPointer<QWidget> redactionPopup_;
 };

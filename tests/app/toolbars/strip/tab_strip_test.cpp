@@ -9,6 +9,7 @@
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
+#include "toolbars/strip/ProtectMenuPopups.h"
 #include "toolbars/strip/TabToolStrip.h"
 
 namespace {
@@ -187,6 +188,50 @@ TEST_P(StripTest, PaintsItsCardInThePaletteColours) {
     const QPoint between(a->Rect().right() + 4, a->Rect().center().y());
     EXPECT_TRUE(Near(image.pixel(between), theme->Color(417) | 0xFF000000u)) << std::hex << image.pixel(between);
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
+
+// The Protect tab's drop-down buttons open their menus: the digital-signature button sends
+// no command of its own; an entry sends its command to the main window and closes the menu,
+// an entry nothing takes stays muted and does nothing, and so do the header and separators.
+TEST_P(StripTest, TheProtectDropDownsOpenTheirMenusWhoseEntriesReachTheRouter) {
+    ASSERT_TRUE(strip->SelectTab(5));
+    Show();
+    auto* signature = dynamic_cast<ProtectMenuPopup*>(strip->FindButton(12821)->Popup());
+    auto* redaction = dynamic_cast<ProtectMenuPopup*>(strip->FindButton(12820)->Popup());
+    ASSERT_NE(signature, nullptr);
+    ASSERT_NE(redaction, nullptr);
+    EXPECT_EQ(redaction->size(), QSize(220, 252));
+    EXPECT_EQ(signature->size(), QSize(230, 329));
+    EXPECT_EQ(redaction->RowTop(8), 214);
+    EXPECT_EQ(signature->RowTop(11), 291);
+
+    Click(strip->FindButton(12821)->Rect().center());
+    EXPECT_TRUE(window.sent.empty()) << "the button only opens its menu";
+    EXPECT_TRUE(signature->isVisible());
+
+    const auto release = [](ProtectMenuPopup* popup, QPoint at) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, popup->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(popup, &up);
+    };
+    window.answers[33121].enabled = false;  // "sign the document": nothing would run it
+    const QPoint signRow(40, signature->RowTop(2) + 10);
+    EXPECT_EQ(signature->RowAt(signRow), 2);
+    EXPECT_FALSE(signature->IsRowAvailable(2));
+    release(signature, signRow);
+    release(signature, QPoint(40, signature->RowTop(3) + 4));  // a separator
+    release(signature, QPoint(40, 10));                        // the header
+    EXPECT_TRUE(window.sent.empty());
+    EXPECT_TRUE(signature->isVisible());
+    release(signature, QPoint(40, signature->RowTop(8) + 10));
+    EXPECT_EQ(window.sent, std::vector<int>{33125});
+    EXPECT_FALSE(signature->isVisible());
+
+    EXPECT_EQ(redaction->RowAt(QPoint(215, redaction->RowTop(1) + 5)), 1);
+    EXPECT_EQ(redaction->RowAt(QPoint(216, redaction->RowTop(1) + 5)), -1) << "the row ends at 215";
+    strip->SelectTab(0);
+    ASSERT_TRUE(strip->SelectTab(5));
+    EXPECT_EQ(strip->FindButton(12821)->Popup(), signature) << "made once per strip";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StripTest, testing::Values(false, true));
