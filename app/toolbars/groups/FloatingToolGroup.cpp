@@ -43,7 +43,7 @@ uint32_t BorderColor(uint32_t border, uint32_t fill) {
 
 FloatingToolGroup::FloatingToolGroup(const setting::FloatBarSettings& settings,
                                      std::unique_ptr<FloatingGroupContent> content, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), settings_(settings) {
+    : QWidget(parent), settings_(settings), content_(std::move(content)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
     hide();

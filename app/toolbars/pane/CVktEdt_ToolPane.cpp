@@ -253,6 +253,8 @@ void CVktEdt_ToolPane::RecalcLayout() {
             fileGroup_->Offset(left - fileGroup_->GetRect().x(), 0);
     }
     setFixedHeight(paneHeight_);
+    if (auto* band = qobject_cast<CVktEdt_Rebar*>(parentWidget()))
+        band->SetBandHeight(paneHeight_);
     for (ToolbarButtonRow* group : {fileGroup_.get(), tabGroup_.get()}) {
         const QRect r = group->GetRect();
         group->Offset(0, (paneHeight_ - r.height()) / 2 - r.y());
@@ -531,6 +533,10 @@ CVktEdt_Rebar::CVktEdt_Rebar(QWidget* parent) : QToolBar(parent) {
     setContentsMargins(0, 0, 0, 1);
     layout()->setContentsMargins(0, 0, 0, 1);
     layout()->setSpacing(0);
+}
+
+void CVktEdt_Rebar::SetBandHeight(int height) {
+    setMaximumHeight(height > 0 ? QWIDGETSIZE_MAX : 0);
 }
 
 void CVktEdt_Rebar::paintEvent(QPaintEvent*) {

@@ -139,6 +139,10 @@ class CVktEdt_Rebar : public QToolBar {
 public:
     explicit CVktEdt_Rebar(QWidget* parent = nullptr);
 
+    // The band takes the pane's height; with 0 (every part of the pane floats) it takes no
+    // room at all, not even its margins.
+    void SetBandHeight(int height);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -1,0 +1,66 @@
+// The tool pane's band in a main window over a document: while the file group, the zoom box
+// and the tab group all float over the page view, the band takes no room (not even a thin
+// line); when a part comes back, the band is as high as the pane again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <memory>
+
+#include "app/view/view_test_support.h"
+#include "pdsdk.h"
+#include "support/test_env.h"
+#include "toolbar_fixture.h"
+#include "toolbars/groups/FloatingGroupSet.h"
+#include "toolbars/pane/ToolPaneInstall.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+class ToolPaneBandTest : public ToolbarTest {};
+
+std::string Floating(bool on) {
+    const char* flag = on ? "true" : "false";
+    return std::string(R"({"config":{"layout":{"file_group_float":)") + flag + R"(,"zoom_group_float":)" + flag +
+           R"(,"tab_group_float":)" + flag + "}}}";
+}
+
+TEST_P(ToolPaneBandTest, TheBandTakesNoRoomWhileEveryPartFloats) {
+    PELCARO_REQUIRE_CORPUS();
+    static const bool engine = [] { return PDF_LoadSDK(), true; }();
+    (void)engine;
+    view_test::QuietServices services;
+    std::unique_ptr<CNorvantaDoc> document =
+        view_test::OpenDocument(view_test::CorpusPath("001-trivial/minimal-document.pdf"), services);
+    ASSERT_TRUE(document);
+    QMainWindow window;
+    auto* view = new CVktEdt_PDFView(document.get(), services.host);
+    window.setCentralWidget(view);
+    CVktEdt_ToolPane::Services paneServices;
+    paneServices.activeView = [view] { return view; };
+    paneServices.documentAreaShown = [] { return true; };
+    CVktEdt_ToolPane* pane = InstallToolPane(window, &services.host, paneServices);
+    window.resize(1200, 800);
+    window.show();
+    view->OnInitialUpdate();
+    QApplication::processEvents();
+    CVktEdt_Rebar* band = FindToolPaneBand(window);
+    ASSERT_NE(band, nullptr);
+    const int docked = band->height();
+    EXPECT_GT(docked, 20);
+
+    pane->ApplyUiConfiguration(Floating(true));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->height(), 0);
+    EXPECT_EQ(band->height(), 0) << "no thin band is left";
+    EXPECT_EQ(view->geometry().top(), 0) << "the page view starts at the window's top";
+
+    pane->ApplyUiConfiguration(Floating(false));
+    QApplication::processEvents();
+    EXPECT_EQ(band->height(), docked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ToolPaneBandTest, testing::Values(false));
+
+}  // namespace
