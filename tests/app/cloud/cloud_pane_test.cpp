@@ -18,6 +18,8 @@
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
+#include "home/HomeFileListWnd.h"
+#include "shell/document/RecentFileList.h"
 #include "support/test_env.h"
 
 namespace {
@@ -223,6 +225,39 @@ TEST_F(CloudPane, UploadThenDeleteLeavesTheEmptyState) {
     EXPECT_TRUE(pane->EmptyStateShown());
     EXPECT_TRUE(fake.Files().empty());
     EXPECT_TRUE(CloudFileList::FindLocalPath(key).isEmpty());
+}
+
+// "Upload to Document Cloud" on a recent file: the file goes up through the cloud file
+// client (token, storage form, save), the recent row takes its cloud mark, and the cloud list
+// shows the new file with its local copy.
+TEST_F(CloudPane, ARecentFileUploadedFromTheHomeListShowsInTheCloudList) {
+    const auto folder = pelcaro_test::NewTempFolder("recent-upload");
+    pelcaro_test::WriteFile(folder / "report.pdf", "%PDF report");
+    const QString local = QString::fromStdString((folder / "report.pdf").string());
+    RecentFileList::Add(local, 0);
+    HomeFileActions actions;
+    actions.cloudService = [this] { return static_cast<ICloudFileService*>(&client); };
+    HomeFileListWnd recent(actions);
+    recent.resize(640, 400);
+    recent.show();
+    ASSERT_NE(recent.Group(), nullptr);
+    FileListRowItem* item = recent.Group()->Find(local);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsCloud());
+    recent.SetPressedItem(item);
+    QSignalSpy done(&recent, &HomeFileListWnd::JobFinished);
+    recent.OnCommand(HomeFileListWnd::kUploadToCloud);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.takeFirst().at(0).toBool());
+    EXPECT_TRUE(item->IsCloud()) << "the row shows its cloud copy";
+    ASSERT_EQ(fake.Files().size(), 1u);
+    EXPECT_EQ(fake.Files().begin()->second.bytes, "%PDF report");
+
+    auto pane = ShownPane();
+    ASSERT_EQ(pane->Items().size(), 1u);
+    EXPECT_EQ(pane->Items()[0].name, QStringLiteral("report.pdf"));
+    EXPECT_EQ(pane->Items()[0].localPath, local);
+    RecentFileList::Clear();
 }
 
 TEST_F(CloudPane, UpdatesWithoutALocalCopyDoNothing) {

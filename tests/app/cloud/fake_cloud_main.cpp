@@ -1,0 +1,67 @@
+// pelcaro_fake_cloud: the cloud file service and its object storage on loopback, as a
+// program of its own, for trying the home page's cloud list in a running program.
+//
+//   pelcaro_fake_cloud TOKEN SETTINGS_OUT [FILE...]
+//
+// Serves until it is stopped, with each FILE stored as a cloud file. SETTINGS_OUT receives
+// the [Cloud] lines of Pelcaro.conf that point the program at the service.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "fake_cloud_files.h"
+#include "support/loopback_service.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopped = 0;
+
+void Stop(int) { stopped = 1; }
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TOKEN SETTINGS_OUT [FILE...]\n", argv[0]);
+        return 2;
+    }
+    pelcaro_test::LoopbackService service;
+    pelcaro_test::LoopbackService storage;
+    pelcaro_test::FakeCloudFiles files(service, storage, argv[1]);
+    for (int i = 3; i < argc; ++i)
+        files.AddFile(BaseName(argv[i]), ReadFile(argv[i]));
+    {
+        std::ofstream out(argv[2]);
+        out << "[Cloud]\n"
+            << "ServiceBaseUrl=" << service.BaseUrl() << "\n"
+            << "FileBaseUrl=" << service.BaseUrl() << "\n"
+            << "StorageHosts=127.0.0.1:" << storage.Port() << "\n";
+        if (!out)
+            return 1;
+    }
+    std::signal(SIGTERM, Stop);
+    std::signal(SIGINT, Stop);
+    std::printf("serving on %s (storage %s)\n", service.BaseUrl().c_str(), storage.BaseUrl().c_str());
+    std::fflush(stdout);
+    while (!stopped)
+        sleep(1);
+    for (const auto& [id, file] : files.Files())
+        std::printf("%s %s %zu bytes\n", id.c_str(), file.name.c_str(), file.bytes.size());
+    return 0;
+}
