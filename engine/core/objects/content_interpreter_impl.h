@@ -5,6 +5,7 @@
 
 #include <mupdf/pdf.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -94,7 +95,9 @@ public:
     void ColorSpace(bool stroke, const char* name, fz_colorspace* space);
     void ColorComponents(bool stroke, int n, const float* values);
     void PatternColor(bool stroke, const char* name, int n, const float* values);
-    void DeviceColor(bool stroke, CPDF_Color color) { SetColor(stroke, std::move(color)); }
+    // A colour of DeviceGray, DeviceRGB or DeviceCMYK, made only when it is not the colour
+    // already in force.
+    void DeviceColor(bool stroke, CPDF_ColorFamily family, std::initializer_list<float> components);
 
     // Objects.
     void Image(const char* name, fz_image* image);

@@ -205,13 +205,19 @@ fz_point CPDF_Font::VerticalOrigin(uint32_t code) const {
 }
 
 fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
-    const int gid = GlyphOf(code);
+    const int cid = CidOf(code);
     fz_font* face = Face();
-    if (gid < 0 || !face)
+    if (cid < 0 || !face)
         return fz_empty_rect;
+    // The glyph and its box under one guard: text objects ask this for every character.
     fz_context* ctx = Ctx();
+    pdf_font_desc* desc = desc_.get();
     fz_rect box = fz_empty_rect;
-    TryMu(ctx, [&] { box = fz_bound_glyph(ctx, face, gid, fz_scale(1000, 1000)); });
+    TryMu(ctx, [&] {
+        const int gid = pdf_font_cid_to_gid(ctx, desc, cid);
+        if (gid >= 0)
+            box = fz_bound_glyph(ctx, face, gid, fz_scale(1000, 1000));
+    });
     // MuPDF gives a blank glyph a speck of a box, smaller than a unit each way.
     const bool blank = fz_is_empty_rect(box) || fz_is_infinite_rect(box) || (box.x1 - box.x0 < 1 && box.y1 - box.y0 < 1);
     return blank ? fz_empty_rect : box;

@@ -1,4 +1,5 @@
 // The interpreter's graphic state, path and colour operators.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -186,7 +187,8 @@ void ContentInterpreter::Paint(CPDF_FillRule fill, bool stroke, bool close) {
         object->States().colorState = state_.color;
         object->SetPaint(fill, stroke);
         object->SetMatrix(state_.ctm);
-        object->SetPath(path_);
+        // The path is still needed when it also clips.
+        object->SetPath(pendingClip_ ? path_ : std::move(path_));
         Append(std::move(object));
     }
     if (pendingClip_)
@@ -204,7 +206,32 @@ void ContentInterpreter::ApplyClipPath(bool evenOdd) {
     clip.paths.push_back(std::move(entry));
     state_.clip = CPDF_ClipPath::Make(std::move(clip));
 }
+void ContentInterpreter::DeviceColor(bool stroke, CPDF_ColorFamily family, std::initializer_list<float> components) {
+    fz_context* ctx = Ctx();
+    fz_colorspace* space = family == CPDF_ColorFamily::kDeviceGray  ? fz_device_gray(ctx)
+                           : family == CPDF_ColorFamily::kDeviceRGB ? fz_device_rgb(ctx)
+                                                                    : fz_device_cmyk(ctx);
+    // Most colour operators repeat the colour in force; those leave the state as it is
+    // without a colour being made.
+    if (const CPDF_ColorStateData* current = state_.color.get()) {
+        const CPDF_Color& inForce = stroke ? current->stroke : current->fill;
+        if (inForce.space.family == family && inForce.space.space.get() == space && !inForce.space.definition &&
+            !inForce.pattern && std::equal(components.begin(), components.end(), inForce.components.begin(),
+                                           inForce.components.end()))
+            return;
+    }
+    const float* v = components.begin();
+    switch (family) {
+    case CPDF_ColorFamily::kDeviceGray: SetColor(stroke, CPDF_Color::Gray(v[0])); break;
+    case CPDF_ColorFamily::kDeviceRGB: SetColor(stroke, CPDF_Color::Rgb(v[0], v[1], v[2])); break;
+    default: SetColor(stroke, CPDF_Color::Cmyk(v[0], v[1], v[2], v[3])); break;
+    }
+}
+
 void ContentInterpreter::SetColor(bool stroke, CPDF_Color color) {
+    // Setting the colour in force changes nothing: the record stays shared.
+    if (const CPDF_ColorStateData* current = state_.color.get(); current && (stroke ? current->stroke : current->fill) == color)
+        return;
     CPDF_ColorStateData& colors = state_.color.MakePrivate();
     if (stroke)
         colors.SetStrokeColor(std::move(color));

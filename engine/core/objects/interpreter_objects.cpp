@@ -167,8 +167,9 @@ void ContentInterpreter::Append(std::unique_ptr<CPDF_PageObject> object) {
     CPDF_GraphicStates& states = object->States();
     states.clipPath = state_.clip;
     states.generalState = state_.general;
+    // Each object's box is complete already: what it depends on (its matrix, its graph or
+    // text state, a shading's clip) was set before the geometry.
     object->Marks() = CurrentMarks();
-    object->CalcBoundingBox();
     holder_.Append(std::move(object));
 }
 

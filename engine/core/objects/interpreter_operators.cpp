@@ -114,12 +114,12 @@ void InstallOperators(Processor* p) {
     PDSDK_OP(op_sc_shade, PatternColor(false, name, 0, nullptr), const char* name, fz_shade*);
     PDSDK_OP(op_SC_color, ColorComponents(true, n, v), int n, float* v);
     PDSDK_OP(op_sc_color, ColorComponents(false, n, v), int n, float* v);
-    PDSDK_OP(op_G, DeviceColor(true, CPDF_Color::Gray(g)), float g);
-    PDSDK_OP(op_g, DeviceColor(false, CPDF_Color::Gray(g)), float g);
-    PDSDK_OP(op_RG, DeviceColor(true, CPDF_Color::Rgb(r, g, b)), float r, float g, float b);
-    PDSDK_OP(op_rg, DeviceColor(false, CPDF_Color::Rgb(r, g, b)), float r, float g, float b);
-    PDSDK_OP(op_K, DeviceColor(true, CPDF_Color::Cmyk(c, m, y, k)), float c, float m, float y, float k);
-    PDSDK_OP(op_k, DeviceColor(false, CPDF_Color::Cmyk(c, m, y, k)), float c, float m, float y, float k);
+    PDSDK_OP(op_G, DeviceColor(true, CPDF_ColorFamily::kDeviceGray, {g}), float g);
+    PDSDK_OP(op_g, DeviceColor(false, CPDF_ColorFamily::kDeviceGray, {g}), float g);
+    PDSDK_OP(op_RG, DeviceColor(true, CPDF_ColorFamily::kDeviceRGB, {r, g, b}), float r, float g, float b);
+    PDSDK_OP(op_rg, DeviceColor(false, CPDF_ColorFamily::kDeviceRGB, {r, g, b}), float r, float g, float b);
+    PDSDK_OP(op_K, DeviceColor(true, CPDF_ColorFamily::kDeviceCMYK, {c, m, y, k}), float c, float m, float y, float k);
+    PDSDK_OP(op_k, DeviceColor(false, CPDF_ColorFamily::kDeviceCMYK, {c, m, y, k}), float c, float m, float y, float k);
 
     PDSDK_OP(op_BI, InlineImage(image), fz_image * image, const char*);
     PDSDK_OP(op_sh, Shading(name, shade), const char* name, fz_shade* shade);

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
-void CPDF_Path::MoveTo(float x, float y) { points_.push_back({x, y, CPDF_PathPoint::kMoveTo}); }
+void CPDF_Path::MoveTo(float x, float y) {
+    // Room for a rectangle or a short figure at once, rather than growing point by point.
+    constexpr size_t kFirstCapacity = 8;
+    if (points_.capacity() == 0)
+        points_.reserve(kFirstCapacity);
+    points_.push_back({x, y, CPDF_PathPoint::kMoveTo});
+}
 
 void CPDF_Path::LineTo(float x, float y) { points_.push_back({x, y, CPDF_PathPoint::kLineTo}); }
 
@@ -34,10 +40,22 @@ void CPDF_Path::Transform(const fz_matrix& m) {
     }
 }
 
+// Maps each point as fz_transform_point does, in the same order of operations, so the box
+// is the one MuPDF's point functions give, without a call per point.
 fz_rect CPDF_Path::Bounds(const fz_matrix& m) const {
     fz_rect box = fz_empty_rect;
-    for (const CPDF_PathPoint& p : points_)
-        box = fz_include_point_in_rect(box, fz_transform_point(p.Point(), m));
+    for (const CPDF_PathPoint& p : points_) {
+        const float x = p.x * m.a + p.y * m.c + m.e;
+        const float y = p.x * m.b + p.y * m.d + m.f;
+        if (x < box.x0)
+            box.x0 = x;
+        if (x > box.x1)
+            box.x1 = x;
+        if (y < box.y0)
+            box.y0 = y;
+        if (y > box.y1)
+            box.y1 = y;
+    }
     return box;
 }
 
