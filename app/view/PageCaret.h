@@ -15,6 +15,8 @@ public:
     void Blink() { visible_ = !visible_; }
     bool IsVisible() const { return visible_; }
     PageViewItem* Item() const { return item_; }
+    FloatPoint Top() const { return top_; }
+    FloatPoint Bottom() const { return bottom_; }
     // Forgets the page item (it is going away).
     void Unbind() { item_ = nullptr; }
     void Draw(QPainter& painter) const;

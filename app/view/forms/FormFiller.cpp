@@ -141,6 +141,20 @@ void FormFiller::DropFocus() {
         formFill_->KillFocus();
     focusPage_ = nullptr;
     focusIndex_ = -1;
+    ShowFieldCaret();
+}
+
+void FormFiller::ShowFieldCaret() {
+    PageViewItem* item = HasFieldFocus() ? FocusItem() : nullptr;
+    PDSDK_FormCaret caret{};
+    if (item && formFill_->GetCaretLine(&caret)) {
+        const auto point = [](double x, double y) { return FloatPoint{static_cast<float>(x), static_cast<float>(y)}; };
+        view_.ShowCaret(item, point(caret.topX, caret.topY), point(caret.bottomX, caret.bottomY));
+        showsCaret_ = true;
+    } else if (showsCaret_) {
+        view_.HideCaret();
+        showsCaret_ = false;
+    }
 }
 
 bool FormFiller::MayFill() {
@@ -180,6 +194,7 @@ bool FormFiller::OnFormFieldClick(PageViewItem* item, QPoint point, int modifier
         }
         if (taken || lost)
             view_.update();
+        ShowFieldCaret();
         return taken != 0;
     }
     if (type < 0 || !MayFill())
@@ -202,6 +217,7 @@ bool FormFiller::OnFormFieldClick(PageViewItem* item, QPoint point, int modifier
     focusPage_ = page;
     view_.setFocus(Qt::MouseFocusReason);
     view_.update();
+    ShowFieldCaret();
     return true;
 }
 
@@ -244,6 +260,7 @@ bool FormFiller::OnKeyDown(uint32_t key, int modifiers) {
             focusIndex_ = -1;
         }
         view_.update();
+        ShowFieldCaret();
         return true;
     }
     if (key != kVkEscape)
@@ -264,6 +281,7 @@ bool FormFiller::OnChar(char16_t character, int modifiers) {
     if (!HasFieldFocus() || !formFill_->OnChar(focusPage_, character, modifiers))
         return false;
     view_.update();
+    ShowFieldCaret();
     return true;
 }
 
@@ -337,6 +355,7 @@ void FormFiller::OnDatePicked(const FieldDate& date) {
     formFill_->SetFieldTextAtPoint(datePage_, dateX_, dateY_, text.c_str());
     datePage_ = nullptr;
     view_.update();
+    ShowFieldCaret();
 }
 
 void FormFiller::OnFormInvalidate(void* self, IPDF_Page*, double, double, double, double) {

@@ -80,6 +80,9 @@ private:
     // The item that holds the focused field's page; drops the focus when that page is gone.
     PageViewItem* FocusItem();
     void DropFocus();
+    // Shows the caret of the focused text field where the engine lays it out, or takes the
+    // field's caret away when no text field has the keyboard.
+    void ShowFieldCaret();
     // Whether the document lets fields be filled; asks once for the permission password.
     bool MayFill();
 
@@ -95,6 +98,7 @@ private:
     int focusIndex_ = -1;
     IPDF_Page* focusPage_ = nullptr;
     int formCursor_ = 0;
+    bool showsCaret_ = false;
     int drawPasses_ = 0;
     // The date field whose calendar is open.
     int dateIndex_ = -1;

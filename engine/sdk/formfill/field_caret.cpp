@@ -18,6 +18,8 @@ constexpr float kDefaultFontSize = 12.0f;
 constexpr float kDefaultAscender = 0.8f;
 constexpr float kDefaultDescender = -0.2f;
 constexpr float kSameLine = 0.5f;  // in font sizes
+// How far below the middle of a one-line field MuPDF puts the baseline, in font sizes.
+constexpr float kSingleLineBaseline = 0.3f;
 
 enum Quadding : int { kLeft = 0, kCentre = 1, kRight = 2 };
 
@@ -122,9 +124,20 @@ CaretLine EmptyFieldCaret(const WidgetInfo& widget, float* size) {
         x = (r.x0 + r.x1) / 2;
     else if (quadding == kRight)
         x = r.x1 - kPadding;
+    // Metrics of the font MuPDF writes fields in when their own font is not at hand.
+    float ascender = kDefaultAscender;
+    float descender = kDefaultDescender;
+    fz_font* helvetica = nullptr;
+    TryMu(ctx, [&] {
+        helvetica = fz_new_base14_font(ctx, "Helvetica");
+        ascender = Ascender(ctx, helvetica);
+        descender = Descender(ctx, helvetica);
+    });
+    fz_drop_font(ctx, helvetica);
     const bool multiline = (widget.fieldFlags & kFieldMultiline) != 0;
-    const float top = multiline ? r.y1 - kPadding : (r.y0 + r.y1 + fontSize) / 2;
-    return CaretLine{fz_make_point(x, top), fz_make_point(x, top - fontSize)};
+    const float baseline = multiline ? r.y1 - kPadding - ascender * fontSize
+                                     : (r.y0 + r.y1) / 2 - kSingleLineBaseline * fontSize;
+    return CaretLine{fz_make_point(x, baseline + ascender * fontSize), fz_make_point(x, baseline + descender * fontSize)};
 }
 
 CaretLine Shifted(const CaretLine& line, fz_point by) {

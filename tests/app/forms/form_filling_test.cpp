@@ -28,6 +28,7 @@
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageCaret.h"
 #include "view/forms/FormDatePicker.h"
 #include "view/forms/FormFiller.h"
 
@@ -213,6 +214,42 @@ TEST_F(FormFillingTest, EndAndBackspaceEditTheText) {
     Type("x");
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(FieldValues(path_).at("First Name_2"), "u:Box");
+}
+
+// The caret of the field stands after the typed letters: "Wide" in Helvetica at 11 points
+// (the field's /DA) is 25.058 points wide. Home takes it back, a press inside the text puts
+// it between the letters there, and it is drawn in the view until the field lets go.
+TEST_F(FormFillingTest, TheCaretFollowsTheTypedTextAndTheKeys) {
+    Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "caret.pdf"));
+    Click(kLastName);
+    ASSERT_TRUE(view_->Caret());
+    EXPECT_EQ(view_->Caret()->Item(), view_->GetPageItem(0));
+    const FloatPoint start = view_->Caret()->Bottom();
+    Type("Wide");
+    ASSERT_TRUE(view_->Caret());
+    const FloatPoint end = view_->Caret()->Bottom();
+    EXPECT_NEAR(end.x - start.x, 25.058, 0.05);
+    EXPECT_FLOAT_EQ(end.y, start.y);
+
+    const QImage shown = Render();
+    const IntPoint top = view_->GetPageItem(0)->PageToDevicePoint(view_->Caret()->Top());
+    const IntPoint bottom = view_->GetPageItem(0)->PageToDevicePoint(view_->Caret()->Bottom());
+    ASSERT_GT(bottom.y - top.y, 4);
+    EXPECT_EQ(shown.pixel(top.x, (top.y + bottom.y) / 2) & 0xFFFFFF, 0u) << "the caret line is black";
+
+    Key(Qt::Key_Home);
+    ASSERT_TRUE(view_->Caret());
+    EXPECT_FLOAT_EQ(view_->Caret()->Bottom().x, start.x);
+    Key(Qt::Key_Right);
+    const float afterW = view_->Caret()->Bottom().x;
+    EXPECT_NEAR(afterW - start.x, 944 * 11 / 1000.0, 0.05);
+    Key(Qt::Key_End);
+    Click(FloatPoint{afterW + 0.5f, kLastName.y});
+    ASSERT_TRUE(view_->Caret());
+    EXPECT_FLOAT_EQ(view_->Caret()->Bottom().x, afterW);
+
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(view_->Caret());
 }
 
 TEST_F(FormFillingTest, WritableFieldsAreTintedExceptTheFocusedOne) {
