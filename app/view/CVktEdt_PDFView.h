@@ -121,6 +121,8 @@ public:
     // Caret of text tools, drawn on the page of the item.
     void ShowCaret(PageViewItem* item, FloatPoint top, FloatPoint bottom);
     void HideCaret();
+    // The caret shown now; null when none.
+    const PageCaret* Caret() const { return caret_.get(); }
 
     // Navigation.
     void GoToPage(int index, int flag);
