@@ -24,15 +24,59 @@ int RunPrintJob(PrintJob& job, QWidget* parent) {
     PrintDlg dialog(job, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
+    return PrintAcceptedJob(job, parent, [parent](const QString& prompt) {
+        return QMessageBox::information(parent, QString(), prompt, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    });
+}
+
+namespace {
+
+// One pass over the prepared job: its sheets of the settings' side.
+PrintOutcome PrintPass(PrintJob& job, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     QString error;
     if (!job.Prepare(printer, &error)) {
         PrintMessage(parent, error);
-        return -1;
+        return PrintOutcome::Failed;
     }
     PrintOutcome outcome = PrintProgressDlg(job, printer, parent).Run();
     if (!job.Finish(outcome) && outcome == PrintOutcome::Printed)
         outcome = PrintOutcome::Failed;
+    return outcome;
+}
+
+QString TurnStackPrompt(DuplexMode flip) {
+    const QString edge = flip == DuplexMode::ShortEdge
+                             ? print_texts::LoadTextWithDefault(print_texts::kShortEdge, "short edge")
+                             : print_texts::LoadTextWithDefault(print_texts::kLongEdge, "long edge");
+    QString prompt = print_texts::LoadTextWithDefault(
+        print_texts::kTurnTheStack,
+        "Side 1 is done.\nFlip the paper (%s) and put it back, then click OK to print side 2. Cancel stops after "
+        "side 1.");
+    return prompt.replace(QStringLiteral("%s"), edge);
+}
+
+}  // namespace
+
+int PrintAcceptedJob(PrintJob& job, QWidget* parent, const TurnStackQuestion& turnStack) {
+    PrintSettings& settings = job.Settings();
+    settings.sheetSide = kAllSheets;
+    QPrinter layoutPrinter(QPrinter::HighResolution);
+    const bool byHand = job.LayOut(layoutPrinter) && job.PrintsBothSidesByHand();
+    PrintOutcome outcome = PrintOutcome::Printed;
+    if (byHand) {
+        settings.sheetSide = kFrontSides;
+        outcome = PrintPass(job, parent);
+        const DuplexMode flip = settings.bothSidesByHand == 3 ? DuplexMode::ShortEdge : DuplexMode::LongEdge;
+        if (outcome == PrintOutcome::Printed && turnStack(TurnStackPrompt(flip))) {
+            settings.sheetSide = kBackSides;
+            outcome = PrintPass(job, parent);
+        }
+        settings.sheetSide = kAllSheets;
+    } else {
+        outcome = PrintPass(job, parent);
+    }
     switch (outcome) {
     case PrintOutcome::Printed: return 1;
     case PrintOutcome::Cancelled: return 0;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "print-mail/PrintOutput.h"
 
 class PrinterBackend;
@@ -13,6 +15,14 @@ struct PrintSource;
 // Asks for the choices, then prints under the progress dialog. 1 when everything printed,
 // 0 when the user stopped (in the dialog or while printing), -1 on failure (with a message).
 int RunPrintJob(PrintJob& job, QWidget* parent);
+
+// Asked between the two passes of printing both sides by hand, with the text that tells the
+// user to turn the stack; true goes on with the back sides.
+using TurnStackQuestion = std::function<bool(const QString& prompt)>;
+
+// Prints a job the dialog accepted: in one pass, or, for both sides on a printer that prints
+// one, the front sides, the question, then the back sides. Answers as RunPrintJob.
+int PrintAcceptedJob(PrintJob& job, QWidget* parent, const TurnStackQuestion& turnStack);
 
 // File > Print: a job over what the view shows, on the system's printers.
 void PrintFromView(QWidget* parent, const PrintSource& source);

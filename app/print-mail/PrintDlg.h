@@ -111,6 +111,8 @@ private:
     QPrinter printer_{QPrinter::HighResolution};
     QPointer<CVktEdt_DimOverlayWnd> dim_;
     bool ready_ = false;
+    // The chosen printer prints both sides itself.
+    bool duplexSupported_ = false;
     // The tab to go back to when a range of many pages is chosen after a single page.
     int tabBeforeSinglePage_ = 0;
 

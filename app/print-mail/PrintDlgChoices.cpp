@@ -150,8 +150,10 @@ void PrintDlg::OnPrinterChanged() {
         settings.grayscale = 1;
     grayscale_->SetCheck(settings.grayscale);
     grayscale_->setEnabled(capabilities.colour);
-    bothSided_->setEnabled(capabilities.duplex);
-    if (!capabilities.duplex)
+    // A printer that prints one side prints both in two passes; a file has no sides.
+    duplexSupported_ = capabilities.duplex;
+    bothSided_->setEnabled(!pdfFile);
+    if (pdfFile)
         bothSided_->SetCheck(0);
     OnBothSided();
     FillPaperSizes();
@@ -182,7 +184,8 @@ int PrintDlg::FlipValue() const { return flip_->GetCurSel() == 1 ? 3 : 2; }
 
 void PrintDlg::OnBothSided() {
     const bool both = bothSided_->isEnabled() && bothSided_->GetCheck();
-    job_.Settings().duplex = both ? FlipValue() : 1;
+    job_.Settings().duplex = both && duplexSupported_ ? FlipValue() : 1;
+    job_.Settings().bothSidesByHand = both && !duplexSupported_ ? FlipValue() : 0;
     flip_->setEnabled(both);
 }
 

@@ -216,6 +216,10 @@ DuplexMode PrintJob::Duplex() const {
     }
 }
 
+bool PrintJob::PrintsBothSidesByHand() const {
+    return settings_.bothSidesByHand != 0 && settings_.handling != kHandlingBooklet && layout_.SheetCount() >= 2;
+}
+
 bool PrintJob::Finish(PrintOutcome outcome) {
     if (partialPdf_.isEmpty())
         return false;

@@ -89,6 +89,9 @@ public:
     bool Finish(PrintOutcome outcome);
     // How the printer is asked to put the sheets on paper.
     DuplexMode Duplex() const;
+    // Both sides were chosen on a printer that prints one side, and the prepared job has
+    // sheets for both: it goes out in two passes (never a booklet, which has its own sides).
+    bool PrintsBothSidesByHand() const;
 
     // Prepare, print and finish on the calling thread, without a window.
     PrintOutcome PrintNow(PrintProgressSink* sink, const std::atomic<bool>& cancel, QString* error);

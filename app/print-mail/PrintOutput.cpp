@@ -66,7 +66,9 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
         bool first = true;
         // Copies nobody chose to leave uncollated come out collated.
         const bool collate = settings_.collate != 0 || settings_.collateGiven == 0;
-        for (int sheet : SheetOrder(sheets, settings_.copies, collate)) {
+        const std::vector<int> side = SheetsOfSide(sheets, settings_.sheetSide);
+        for (int turn : SheetOrder(static_cast<int>(side.size()), settings_.copies, collate)) {
+            const int sheet = side[static_cast<size_t>(turn)];
             if (cancel_.load()) {
                 outcome = PrintOutcome::Cancelled;
                 break;
@@ -90,6 +92,17 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
     if (sink_)
         sink_->OnDone();
     return outcome;
+}
+
+std::vector<int> PrintOutput::SheetsOfSide(int sheets, int side) {
+    std::vector<int> chosen;
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        if (side == kAllSheets || sheet % 2 == (side == kFrontSides ? 0 : 1))
+            chosen.push_back(sheet);
+    }
+    if (side == kBackSides)
+        std::reverse(chosen.begin(), chosen.end());
+    return chosen;
 }
 
 std::vector<int> PrintOutput::SheetOrder(int sheets, int copies, bool collate) {

@@ -45,6 +45,8 @@ public:
     // The order sheets go out in: every copy of the sheets in turn when collated, else each
     // sheet as many times as there are copies, then the next.
     static std::vector<int> SheetOrder(int sheets, int copies, bool collate);
+    // The sheets a pass prints, in the order they go out (SheetSide).
+    static std::vector<int> SheetsOfSide(int sheets, int side);
 
 private:
     bool RenderPage(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& clip, int quarterTurns);

@@ -43,6 +43,10 @@ enum PrintRangeKind : int {
     kRangeAllPages = 4,
 };
 
+// The sheets one pass prints: all; the front sides (sheets 1, 3, 5, ... in order); the back
+// sides (..., 6, 4, 2, the last first, so that the turned stack takes them in order).
+enum SheetSide : int { kAllSheets = 0, kFrontSides = 1, kBackSides = 2 };
+
 // PrintSettings::GridCount questions.
 enum GridQuestion : int { kGridColumns = 0, kGridRows = 1, kGridCells = 2 };
 
@@ -67,6 +71,10 @@ struct PrintSettings {
     int tileLabels = 0;
     int printAsImage = 0;
     int duplex = 1;
+    // Both sides on a printer that prints one: the job goes out in two passes and the user
+    // turns the stack between them, over the long (2) or the short edge (3); 0 one side.
+    int bothSidesByHand = 0;
+    int sheetSide = 0;  // the sheets a pass prints: a SheetSide
     int rotationChoice = 0;
     int rotation = 0;
     int gridOn = 0;

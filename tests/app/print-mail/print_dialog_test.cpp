@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <tuple>
 #include <memory>
 
 #include "app/print-mail/print_test_support.h"
@@ -219,11 +220,27 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Settings().duplex, 3);
              EXPECT_EQ(job.Duplex(), DuplexMode::ShortEdge);
          }},
+        {"both sides by hand on a printer that prints one side",
+         [](PrintDlg& d) {
+             ChoosePrinter(d, kGreyPrinter);
+             d.BothSidedBox()->click();
+             d.FlipBox()->SetCurSel(1);
+         },
+         [](const PrintJob& job) {
+             EXPECT_EQ(job.Settings().bothSidesByHand, 3);
+             EXPECT_EQ(job.Duplex(), DuplexMode::OneSided);
+         }},
+        {"no sides in a file",
+         [](PrintDlg& d) {
+             ChoosePrinter(d, kPdfFilePrinter);
+             EXPECT_FALSE(d.BothSidedBox()->isEnabled());
+         },
+         [](const PrintJob& job) { EXPECT_EQ(job.Settings().bothSidesByHand, 0); }},
         {"a printer without colour",
          [](PrintDlg& d) {
              ChoosePrinter(d, kGreyPrinter);
              EXPECT_FALSE(d.GrayscaleBox()->isEnabled());
-             EXPECT_FALSE(d.BothSidedBox()->isEnabled());
+             EXPECT_TRUE(d.BothSidedBox()->isEnabled()) << "both sides are printed by hand";
              EXPECT_EQ(d.PaperSizeBox()->Count(), 2) << "the printer's own papers";
          },
          [](const PrintJob& job) {
@@ -357,6 +374,53 @@ TEST_F(PrintDialogTest, PrintFromTheDialogWritesThePdfFile) {
     for (int page = 1; page <= 6; ++page)
         order.push_back(BestMatch(Thumbnail(RenderPage(Output(), page, kRenderDpi)), sources));
     EXPECT_EQ(order, (std::vector<int>{2, 2, 1, 1, 0, 0}));
+}
+
+// Both sides on a printer that prints one: the front sides go out first in order, then,
+// once the user turned the stack, the back sides last first; one sheet prints in one pass.
+TEST_F(PrintDialogTest, BothSidesByHandPrintFrontsThenBacksLastFirst) {
+    const auto printedOrder = [](const std::filesystem::path& pdf, const std::vector<QImage>& sources) {
+        std::vector<int> order;
+        for (int page = 1; page <= PageCount(pdf); ++page)
+            order.push_back(BestMatch(Thumbnail(RenderPage(pdf, page, kRenderDpi)), sources));
+        return order;
+    };
+    std::vector<QImage> sources;
+    for (int page = 1; page <= 4; ++page)
+        sources.push_back(Thumbnail(RenderPage(Corpus(kFourPages), page, kRenderDpi)));
+    const std::filesystem::path output = backend_->OutputFile(QString::fromLatin1(kGreyPrinter)).toStdString();
+    const std::filesystem::path fronts = folder_ / "fronts.pdf";
+
+    for (const auto& [range, questions, frontOrder, backOrder] :
+         {std::tuple{"1-4,2", 1, std::vector<int>{0, 2, 1}, std::vector<int>{3, 1}},
+          std::tuple{"2", 0, std::vector<int>{1}, std::vector<int>{1}}}) {
+        SCOPED_TRACE(range);
+        std::unique_ptr<PrintJob> job = Job(kFourPages);
+        ASSERT_TRUE(job);
+        PrintDlg dialog(*job);
+        ChoosePrinter(dialog, kGreyPrinter);
+        dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+        dialog.RangeBox()->SetText(QString::fromLatin1(range));
+        dialog.BothSidedBox()->click();
+        dialog.accept();
+        std::filesystem::remove(fronts);
+        int asked = 0;
+        QString prompt;
+        const int result = PrintAcceptedJob(*job, nullptr, [&](const QString& text) {
+            ++asked;
+            prompt = text;
+            std::filesystem::copy_file(output, fronts);
+            return true;
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(asked, questions);
+        if (questions > 0) {
+            EXPECT_TRUE(prompt.contains(QStringLiteral("long edge"))) << prompt.toStdString();
+            EXPECT_EQ(printedOrder(fronts, sources), frontOrder);
+        }
+        EXPECT_EQ(printedOrder(output, sources), backOrder);
+        EXPECT_EQ(backend_->LastDuplex(), DuplexMode::OneSided);
+    }
 }
 
 TEST_F(PrintDialogTest, OkRefusesWhatCannotPrint) {
