@@ -69,9 +69,18 @@ void BM_Threads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * threads * kPages);
 }
 
-BENCHMARK(BM_Threads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_Threads)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(2)
+    ->Repetitions(5);
 
-// Keeps the best time of each thread count over its repetitions (the machine may be busy).
+// Keeps the best time of each thread count over its repetitions (the machine may be busy),
+// and the processor time of the process: four threads that never wait on each other spend
+// four times one thread's, however busy the machine is.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -81,12 +90,15 @@ public:
             const std::string name = run.benchmark_name();
             const double time = run.GetAdjustedRealTime();
             const auto found = times.find(name);
-            if (found == times.end() || time < found->second)
+            if (found == times.end() || time < found->second) {
                 times[name] = time;
+                cpuTimes[name] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
 };
 
 }  // namespace
@@ -95,15 +107,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double one = 0, four = 0;
+    double one = 0, four = 0, oneCpu = 0, fourCpu = 0;
     for (const auto& [name, time] : reporter.times) {
-        if (name.find("BM_Threads/1/") == 0)
+        if (name.find("BM_Threads/1/") == 0) {
             one = time;
-        else if (name.find("BM_Threads/4/") == 0)
+            oneCpu = reporter.cpuTimes[name];
+        } else if (name.find("BM_Threads/4/") == 0) {
             four = time;
+            fourCpu = reporter.cpuTimes[name];
+        }
     }
     if (one > 0 && four > 0)
         std::printf("four threads / one thread, pages per second: %.2f\n", 4 * one / four);
+    if (oneCpu > 0 && fourCpu > 0)
+        std::printf("processor time per page, four threads / one thread: %.2f\n", fourCpu / (4 * oneCpu));
     benchmark::Shutdown();
     return 0;
 }
