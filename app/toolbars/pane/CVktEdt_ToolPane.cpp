@@ -536,8 +536,16 @@ CVktEdt_Rebar::CVktEdt_Rebar(QWidget* parent) : QToolBar(parent) {
 }
 
 void CVktEdt_Rebar::SetBandHeight(int height) {
-    setMaximumHeight(height > 0 ? QWIDGETSIZE_MAX : 0);
+    // A band squeezed to no height would still show its frame and would hide the pane in its
+    // overflow; an empty band is hidden instead. In full screen the window keeps it hidden.
+    bandHeight_ = height;
+    if (const QWidget* frame = window(); frame && frame->isFullScreen())
+        return;
+    if (isVisibleTo(parentWidget()) != (height > 0))
+        setVisible(height > 0);
 }
+
+void CVktEdt_Rebar::setVisible(bool visible) { QToolBar::setVisible(visible && bandHeight_ != 0); }
 
 void CVktEdt_Rebar::paintEvent(QPaintEvent*) {
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();

@@ -139,10 +139,15 @@ class CVktEdt_Rebar : public QToolBar {
 public:
     explicit CVktEdt_Rebar(QWidget* parent = nullptr);
 
-    // The band takes the pane's height; with 0 (every part of the pane floats) it takes no
-    // room at all, not even its margins.
+    // The band takes the pane's height; with 0 (every part of the pane floats) it is hidden
+    // and takes no room at all, not even its frame.
     void SetBandHeight(int height);
+    // Showing an empty band leaves it hidden.
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int bandHeight_ = -1;  // the pane's height; -1 before the pane said
 };

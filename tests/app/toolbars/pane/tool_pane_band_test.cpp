@@ -1,6 +1,7 @@
 // The tool pane's band in a main window over a document: while the file group, the zoom box
 // and the tab group all float over the page view, the band takes no room (not even a thin
-// line); when a part comes back, the band is as high as the pane again.
+// line); when a part comes back (the home page in front), the band is as high and as wide
+// as the pane again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,10 +38,17 @@ TEST_P(ToolPaneBandTest, TheBandTakesNoRoomWhileEveryPartFloats) {
     QMainWindow window;
     auto* view = new CVktEdt_PDFView(document.get(), services.host);
     window.setCentralWidget(view);
+    bool documentShown = true;
+    CVktEdt_ToolPane* pane = nullptr;
     CVktEdt_ToolPane::Services paneServices;
     paneServices.activeView = [view] { return view; };
-    paneServices.documentAreaShown = [] { return true; };
-    CVktEdt_ToolPane* pane = InstallToolPane(window, &services.host, paneServices);
+    paneServices.documentAreaShown = [&documentShown] { return documentShown; };
+    // As the main window lays its pane out: the pane, then the groups again.
+    paneServices.layout = [&pane] {
+        pane->RecalcLayout();
+        pane->FloatingGroups().RepositionFloatingGroups();
+    };
+    pane = InstallToolPane(window, &services.host, paneServices);
     window.resize(1200, 800);
     window.show();
     view->OnInitialUpdate();
@@ -53,8 +61,24 @@ TEST_P(ToolPaneBandTest, TheBandTakesNoRoomWhileEveryPartFloats) {
     pane->ApplyUiConfiguration(Floating(true));
     QApplication::processEvents();
     EXPECT_EQ(pane->height(), 0);
-    EXPECT_EQ(band->height(), 0) << "no thin band is left";
+    EXPECT_FALSE(band->isVisible()) << "no thin band is left";
+    band->show();  // as the window does when it leaves full screen
+    EXPECT_FALSE(band->isVisible()) << "an empty band stays hidden";
     EXPECT_EQ(view->geometry().top(), 0) << "the page view starts at the window's top";
+
+    // With the home page in front nothing floats: the pane takes every part back.
+    documentShown = false;
+    pane->FloatingGroups().RepositionFloatingGroups();
+    QApplication::processEvents();
+    EXPECT_EQ(band->height(), docked);
+    EXPECT_EQ(pane->width(), band->width()) << "the pane keeps the band's whole width";
+    EXPECT_FALSE(pane->FloatingGroups().IsShown(FloatingGroupSet::kTabGroup));
+    EXPECT_FALSE(pane->FloatingGroups().IsShown(FloatingGroupSet::kZoomGroup));
+    EXPECT_TRUE(band->isVisible());
+    documentShown = true;
+    pane->FloatingGroups().RepositionFloatingGroups();
+    QApplication::processEvents();
+    EXPECT_FALSE(band->isVisible());
 
     pane->ApplyUiConfiguration(Floating(false));
     QApplication::processEvents();
