@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "IPDF_Document.h"
+#include "annotations/AnnotEdits.h"
 #include "shell/app/CNorvantaApp.h"
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/host/AppHostCore.h"
@@ -92,6 +93,7 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
     }
     if (document_) {
         context.modified = document_->IsModified();
+        context.annotationsSelected = !SelectedAnnotations(document_).empty();
         if (const UndoManager* undo = document_->GetUndoManager()) {
             context.canUndo = undo->CanUndo();
             context.canRedo = undo->CanRedo();

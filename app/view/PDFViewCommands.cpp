@@ -1,5 +1,7 @@
 // CVktEdt_PDFView: the commands the page view runs: file, undo, zoom and page commands,
-// the clipboard commands of the current tool, and the tool commands of its tool strip.
+// the clipboard commands of the current tool, deleting the selected annotations, and the
+// tool commands of its tool strip.
+#include "annotations/AnnotEdits.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
@@ -28,6 +30,7 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kEditPaste: OnEditPaste(); return true;
     case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
     case view_commands::kEditFind: OnEditFind(); return true;
+    case view_commands::kEditDelete: DeleteSelectedAnnotations(host_, document_, this); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {

@@ -6,6 +6,7 @@ namespace view_commands {
 
 enum : int {
     // Clipboard and selection.
+    kEditDelete = 57632,
     kEditCopy = 57634,
     kEditCut = 57635,
     kEditPaste = 57637,

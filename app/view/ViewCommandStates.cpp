@@ -55,6 +55,7 @@ std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& c
     case kCmdEditUndo: return Enabled(context.canUndo);
     case kCmdEditRedo: return Enabled(context.canRedo);
     case kCmdFileSave: return Enabled(context.modified);
+    case kEditDelete: return Enabled(context.annotationsSelected);
     // A copy can be saved at any time, changed or not: that is how a file is saved elsewhere.
     case kCmdFileSaveAs: return Enabled(true);
     case kCmdZoomIn: return Enabled(!context.zoom || *context.zoom < kLargestPresetZoom);

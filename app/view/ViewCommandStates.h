@@ -22,6 +22,7 @@ struct CommandContext {
     bool canUndo = false;
     bool canRedo = false;
     bool modified = false;
+    bool annotationsSelected = false;
     std::optional<double> zoom;  // unset without a viewer
 };
 

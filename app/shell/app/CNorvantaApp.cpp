@@ -259,6 +259,11 @@ iVktEdt_Document* CNorvantaApp::OpenDocumentFile(const char16_t* path) {
     return path ? OpenDocument(QString::fromUtf16(path)) : nullptr;
 }
 
+void CNorvantaApp::SetToolButtonPopupAllViews(int commandId, QWidget* popup) {
+    if (mainFrame_)
+        mainFrame_->SetToolButtonPopupAllViews(commandId, popup);
+}
+
 bool CNorvantaApp::FillUiThemeFromTheme(VktUiThemeRecord& record) {
     const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
     if (!theme || !theme->IsReady())

@@ -60,6 +60,7 @@ public:
     iVktEdt_Document* GetActiveDocument() override;
     iVktEdt_Document* OpenDocumentWindow(IPDF_Document* document, const char16_t* path, int openKind) override;
     iVktEdt_Document* OpenDocumentFile(const char16_t* path) override;
+    void SetToolButtonPopupAllViews(int commandId, QWidget* popup) override;
 
 protected:
     bool FillUiThemeFromTheme(VktUiThemeRecord& record) override;

@@ -25,7 +25,7 @@ constexpr int kNumberedCommands[] = {
     kCmdRotateLeft, kCmdRotateRight,
 
     view_commands::kEditCopy,        view_commands::kEditCut,        view_commands::kEditPaste,
-    view_commands::kEditSelectAll,   view_commands::kEditFind,
+    view_commands::kEditSelectAll,   view_commands::kEditFind,       view_commands::kEditDelete,
 };
 
 }  // namespace

@@ -65,6 +65,7 @@ constexpr MenuRow kEditMenu[] = {
     {0, kEditCut, "Cu&t\tCtrl+X"},
     {0, kEditCopy, "&Copy\tCtrl+C"},
     {0, kEditPaste, "&Past\tCtrl+V"},
+    {0, kEditDelete, "&Delete"},
     {0, kEditSelectAll, "Select All\tCtrl+A"},
     {0, 0, nullptr},
     {0, kEditFind, "Find"},

@@ -109,6 +109,14 @@ void CMainFrame::ActivateFrame(CChildFrame* frame) {
 
 int CMainFrame::FrameCount() const { return tabs_->count(); }
 
+void CMainFrame::SetToolButtonPopupAllViews(int commandId, QWidget* popup) {
+    for (int i = tabs_->count() - 1; i >= 0; --i) {
+        const CNorvantaView* view = static_cast<CChildFrame*>(tabs_->widget(i))->GetDocumentView();
+        if (CVktEdt_PDFView* pageView = view ? view->GetPDFView() : nullptr)
+            pageView->SetToolButtonPopup(commandId, popup);
+    }
+}
+
 bool CMainFrame::IsHomePageShown() const { return homePage_ && stack_->currentWidget() == homePage_; }
 
 void CMainFrame::UpdateDocumentTab(const CNorvantaDoc* document, const QString& title, bool modified, bool encrypted) {

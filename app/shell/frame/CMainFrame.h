@@ -62,6 +62,9 @@ public:
     CChildFrame* ActiveFrame() const;
     void ActivateFrame(CChildFrame* frame);
     int FrameCount() const;
+    // Attaches the popup (null detaches it) to the tool-strip button with that command id in
+    // the page view of every document window.
+    void SetToolButtonPopupAllViews(int commandId, QWidget* popup);
     // Sets the text of the document's tab (TabTitle of the title, or of the window's title
     // when the title is empty).
     void UpdateDocumentTab(const CNorvantaDoc* document, const QString& title, bool modified, bool encrypted);

@@ -44,6 +44,7 @@ enum : int {
     kEditUndo = 57643,
     kEditRedo = 57644,
     kEditCut = 57635,
+    kEditDelete = 57632,
     kEditCopy = 57634,
     kEditPaste = 57637,
     kEditSelectAll = 57642,

@@ -28,6 +28,13 @@
 #include "shell/document/CNorvantaDoc.h"
 #include "shell/document/DocumentLoader.h"
 #include "shell/document/RecentFileList.h"
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotEdits.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "view/PageViewItem.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/MainFrameCommands.h"
@@ -249,6 +256,71 @@ TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
     EXPECT_FALSE(frame_->Router().StateOf(kZoomIn).enabled) << "the home page is in front";
     frame_->Router().UpdateAll();
     EXPECT_FALSE(ActionOf(kZoomIn)->isEnabled()) << "and its menu item and key say so";
+}
+
+// Edit > Delete takes the selected annotation off its page through the router, recording an
+// undo step; it is greyed while no annotation is selected.
+TEST_F(FrameCommandsTest, EditDeleteRemovesTheSelectedAnnotation) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = folder_ / "annotated.pdf";
+    std::filesystem::copy_file(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf", path);
+    const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
+    auto document = std::make_unique<CNorvantaDoc>(services_);
+    document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
+    CNorvantaDoc* shown = document.get();
+    frame_->AddChildFrame(new CChildFrame(std::move(document)));
+    frame_->resize(900, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    QApplication::processEvents();
+    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    ASSERT_TRUE(view);
+    PageViewItem* item = view->GetPageItem(0);
+    ASSERT_TRUE(item && item->GetPage());
+    IPDF_AnnotList* list = item->GetPage()->GetAnnotList();
+    const int before = list->GetCount();
+    ASSERT_GT(before, 0);
+
+    EXPECT_FALSE(frame_->Router().StateOf(kEditDelete).enabled) << "nothing is selected";
+    SelectAnnotation(item, list->GetAnnot(0), false);
+    EXPECT_TRUE(frame_->Router().StateOf(kEditDelete).enabled);
+    QAction* entry = ActionOf(kEditDelete);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(frame_->menuBar()->findChildren<QAction*>().indexOf(entry), -1) << "it is in the Edit menu";
+    frame_->Router().UpdateAll();
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(list->GetCount(), before - 1);
+    EXPECT_TRUE(shown->IsModified());
+    EXPECT_FALSE(frame_->Router().StateOf(kEditDelete).enabled);
+    EXPECT_TRUE(shown->GetUndoManager()->CanUndo()) << "an undo step was recorded";
+}
+
+// A tool's drop-down goes on its tool-strip button in every document window.
+TEST_F(FrameCommandsTest, AToolPopupGoesOnTheButtonOfEveryWindow) {
+    CChildFrame* first = OpenWindow("first.pdf");
+    OpenWindow("second.pdf");
+    frame_->resize(900, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    QApplication::processEvents();
+    frame_->ActivateFrame(first);  // each window's page view is set up when first shown
+    QApplication::processEvents();
+    const auto buttons = [this] {
+        std::vector<ToolbarButtonItem*> found;
+        for (TabToolStrip* strip : frame_->findChildren<TabToolStrip*>())
+            if (ToolbarButtonItem* button = strip->FindButton(strip_buttons::kDisplayMode))
+                found.push_back(button);
+        return found;
+    };
+    ASSERT_EQ(buttons().size(), 2u);
+    QWidget popup;
+    frame_->SetToolButtonPopupAllViews(strip_buttons::kDisplayMode, &popup);
+    for (ToolbarButtonItem* button : buttons())
+        EXPECT_EQ(button->Popup(), &popup);
+    frame_->SetToolButtonPopupAllViews(strip_buttons::kDisplayMode, nullptr);
+    for (ToolbarButtonItem* button : buttons())
+        EXPECT_EQ(button->Popup(), nullptr);
 }
 
 TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
