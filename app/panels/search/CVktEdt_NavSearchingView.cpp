@@ -23,7 +23,7 @@ CVktEdt_NavSearchingView::CVktEdt_NavSearchingView(iVktEdt_Document* document, C
     results_ = new CVktEdt_FindResultView(document, pageView, this);
     connect(normal_, &NormalSearchDlg::SearchRequested, this,
             [this](const QString& text, bool matchCase, bool wholeWord, bool) {
-                results_->StartSearch(text, matchCase, wholeWord);
+                StartSearch(text, matchCase, wholeWord);
             });
     PlaceResults(normal_);
 }
@@ -33,6 +33,13 @@ CVktEdt_NavSearchingView::~CVktEdt_NavSearchingView() { host_.RemovePageViewList
 void CVktEdt_NavSearchingView::SetPageView(CVktEdt_PDFView* view) {
     pageView_ = view;
     replace_->SetPageView(view);
+}
+
+void CVktEdt_NavSearchingView::StartSearch(const QString& text, bool matchCase, bool wholeWord) {
+    // The hits the find bar showed belong to an earlier search.
+    if (pageView_)
+        pageView_->RebuildPageItems();
+    results_->StartSearch(text, matchCase, wholeWord);
 }
 
 void CVktEdt_NavSearchingView::PlaceResults(const QWidget* page) {
@@ -70,7 +77,7 @@ void CVktEdt_NavSearchingView::SearchText(const QString& text) {
     if (normal_->SearchBox()->text().isEmpty())
         normal_->SearchBox()->setText(text);
     normal_->SetOptions(false, true, false);
-    results_->StartSearch(text, false, true);
+    StartSearch(text, false, true);
 }
 
 void CVktEdt_NavSearchingView::ReplaceText(const QString& find, const QString& replacement, bool matchCase,

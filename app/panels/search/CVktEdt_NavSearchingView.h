@@ -54,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Lists the hits of a new search; highlights left from other searches go.
+    void StartSearch(const QString& text, bool matchCase, bool wholeWord);
     // The results list below the page shown, over the rest of the view.
     void PlaceResults(const QWidget* page);
 

@@ -137,3 +137,9 @@ bool NormalSearchDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+bool NormalSearchDlg::event(QEvent* event) {
+    if (RetintCheckBoxesOnThemeChange(*this, *event, kSlotPage))
+        return true;
+    return QWidget::event(event);
+}

@@ -2,11 +2,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 
+#include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
 
 namespace search_panel {
 
@@ -41,6 +44,16 @@ void DrawCentredImage(QPainter& painter, const QRect& square, const QImage* imag
     const int x = square.left() + (square.width() - size.width()) / 2;
     const int y = std::max(square.top(), square.top() + (square.height() - size.height()) / 2);
     painter.drawImage(QRect(QPoint(x, y), size), *image);
+}
+
+bool RetintCheckBoxesOnThemeChange(QWidget& page, const QEvent& event, int slot) {
+    if (event.type() != ThemeChangedEventType())
+        return false;
+    const uint32_t colour = CVktEdt_ThemeManager::GetInstance()->Color(slot);
+    for (CVktEdt_CheckBox* box : page.findChildren<CVktEdt_CheckBox*>())
+        box->SetBackgroundColor(colour);
+    page.update();
+    return true;
 }
 
 }  // namespace search_panel

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QRect>
 
+class QEvent;
 class QPainter;
 class QImage;
+class QWidget;
 
 namespace search_panel {
 
@@ -17,5 +19,8 @@ void DrawBoxFrame(QPainter& painter, const QRect& rect, int slot);
 void FillRoundSquare(QPainter& painter, const QRect& rect, int slot);
 // The image centred horizontally in the square and vertically, never above its top.
 void DrawCentredImage(QPainter& painter, const QRect& square, const QImage* image);
+// On a theme change the page's check boxes take the page colour (slot) again; false for
+// other events.
+bool RetintCheckBoxesOnThemeChange(QWidget& page, const QEvent& event, int slot);
 
 }  // namespace search_panel

@@ -4,12 +4,16 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "IPDF_Document.h"
 #include "IPDF_PageText.h"
 #include "panels/search/MatchArea.h"
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
+#include "panels/search/TextReplacement.h"
 #include "resources/StringTable.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "shell/lang/LanguageLayer.h"
@@ -20,6 +24,8 @@
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
+#include "view/UndoManager.h"
 
 using namespace search_panel;
 
@@ -36,6 +42,9 @@ constexpr int kButtonGap = 8;
 constexpr int kRowGap = 8;
 constexpr int kFrameGrow = 4;
 constexpr int kTextPixels = 14;
+constexpr int kResultLines = 5;
+constexpr char kReplaceStepName[] = "Replace Text";
+constexpr char kReplaceAllStepName[] = "Replace All";
 
 QFont PageFont(bool bold) {
     QFont font(CVktEdt_ThemeManager::GetInstance()->FaceName());
@@ -78,11 +87,10 @@ SearchReplaceDlg::SearchReplaceDlg(iVktEdt_Document* document, QWidget* parent)
         button->SetLook(CVktEdt_PushButton::Look::kSecondary);
         button->setEnabled(false);
     }
-    const QString reason = LoadLangString(strings::kReplaceUnavailable);
-    replace_->setToolTip(reason);
-    replaceAll_->setToolTip(reason);
-
     connect(findBox_, &QLineEdit::textChanged, this, [this] { OnFindTextChanged(); });
+    connect(replaceBox_, &QLineEdit::textChanged, this, [this] { OnReplaceTextChanged(); });
+    connect(replace_, &QAbstractButton::clicked, this, [this] { ReplaceCurrent(); });
+    connect(replaceAll_, &QAbstractButton::clicked, this, [this] { ReplaceAll(); });
     connect(matchCaseBox_, &QAbstractButton::clicked, this, [this] { matchCase_ = matchCaseBox_->GetCheck() != 0; });
     connect(wholeWordBox_, &QAbstractButton::clicked, this, [this] { wholeWord_ = wholeWordBox_->GetCheck() != 0; });
     connect(next_, &QAbstractButton::clicked, this, [this] { FindNext(); });
@@ -94,7 +102,7 @@ SearchReplaceDlg::SearchReplaceDlg(iVktEdt_Document* document, QWidget* parent)
 
 QSize SearchReplaceDlg::sizeHint() const {
     const int height = kMargin + kLabelHeight + kBoxHeight + kRowGap + 2 * kCheckHeight + kRowGap + kButtonHeight +
-                       2 * kRowGap + kLabelHeight + kBoxHeight + kRowGap + kButtonHeight + kRowGap + 2 * kLabelHeight;
+                       2 * kRowGap + kLabelHeight + kBoxHeight + kRowGap + kButtonHeight + kRowGap + kResultLines * kLabelHeight;
     return {240, height};
 }
 
@@ -223,8 +231,152 @@ void SearchReplaceDlg::FindPrevious() {
     previous_->setEnabled(false);
 }
 
+bool SearchReplaceDlg::MayReplace() {
+    return document_ && document_->GetPDFDocument() && EnsureDocumentRight(document_, DocumentRight::Modify, this);
+}
+
+void SearchReplaceDlg::ReportFailure(ReplaceOutcome outcome) {
+    resultLine_->setText(LoadLangString(outcome == ReplaceOutcome::FontCannotShow ? strings::kReplaceFontCannotShow
+                                                                                   : strings::kReplaceUnavailable));
+}
+
+ReplaceTextUndo* SearchReplaceDlg::NewReplaceStep(const char* name) {
+    QPointer<CVktEdt_PDFView> view = pageView_;
+    iVktEdt_Document* document = document_;
+    auto show = [view, document, listener = pagesChanged_](const PageIndexArray& pages) {
+        // The page view draws a page as it read it: the changed pages are read again.
+        IPDF_Document* engine = document->GetPDFDocument();
+        if (view && engine) {
+            for (const uint32_t page : pages)
+                view->RebindPageItem(static_cast<int>(page), engine->LoadPage(static_cast<int>(page)));
+            view->RefreshViewer();
+            view->InvalidateView();
+        }
+        if (listener)
+            listener(pages);
+    };
+    return new ReplaceTextUndo(QString::fromLatin1(name), show);
+}
+
+void SearchReplaceDlg::Commit(ReplaceTextUndo* undo) {
+    undo->WriteBack();
+    if (UndoManager* manager = document_->GetUndoManager())
+        manager->AddAction(undo);
+    else
+        undo->Release();
+    document_->SetModified(1);
+}
+
+void SearchReplaceDlg::ReplaceCurrent() {
+    if (!document_)
+        return;
+    if (first_.right <= first_.left || last_.right <= last_.left)
+        FindNext();
+    if (first_.right <= first_.left || last_.right <= last_.left)
+        return;
+    const std::u16string replacement = replaceBox_->text().toStdU16String();
+    if (replacement.empty() || !MayReplace())
+        return;
+    resultLine_->clear();
+    std::shared_ptr<PageParagraphs> page = paragraphs_.Get(document_->GetPDFDocument(), currentPage_);
+    const ParagraphRange range = page ? LocateMatch(*page->Analyser(), first_, last_) : ParagraphRange{};
+    ReplaceTextUndo* undo = NewReplaceStep(kReplaceStepName);
+    const ReplaceOutcome outcome = undo->Replace(page, currentPage_, document_->GetPDFDocument(), range, replacement);
+    if (outcome != ReplaceOutcome::Replaced) {
+        undo->Release();
+        ReportFailure(outcome);
+        return;
+    }
+    Commit(undo);
+    // The match replaced is gone unless the new text holds the find text again.
+    const Qt::CaseSensitivity sensitivity = matchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!replaceBox_->text().contains(findText_, sensitivity))
+        --matchIndex_;
+    ClearSelection();
+    FindNext();
+}
+
+std::vector<std::pair<PageRect, PageRect>> SearchReplaceDlg::PageMatches(int page) {
+    std::vector<std::pair<PageRect, PageRect>> matches;
+    IPDF_PageText* text = PageText(page);
+    const std::u16string needle = findText_.toStdU16String();
+    if (!text || needle.empty() || text->FindStart(needle.c_str(), Flags(), 0) <= 0)
+        return matches;
+    while (text->FindNext() > 0) {
+        const int count = text->CountMatchRects();
+        if (count <= 0)
+            continue;
+        PageRect first{0, 0, 0, 0};
+        PageRect last{0, 0, 0, 0};
+        text->GetMatchRect(0, &first);
+        text->GetMatchRect(count - 1, &last);
+        matches.emplace_back(first, last);
+    }
+    return matches;
+}
+
+bool SearchReplaceDlg::ReplaceOnPage(int page, ReplaceTextUndo& undo, int* found, int* replaced,
+                                     ReplaceOutcome* failure) {
+    const std::vector<std::pair<PageRect, PageRect>> matches = PageMatches(page);
+    *found += static_cast<int>(matches.size());
+    if (matches.empty())
+        return true;
+    std::shared_ptr<PageParagraphs> paragraphs = paragraphs_.Get(document_->GetPDFDocument(), page);
+    std::vector<ParagraphRange> ranges;
+    bool complete = true;
+    for (const auto& [first, last] : matches) {
+        const ParagraphRange range = paragraphs ? LocateMatch(*paragraphs->Analyser(), first, last) : ParagraphRange{};
+        if (range.paragraph)
+            ranges.push_back(range);
+        else
+            complete = false;
+    }
+    if (!complete)
+        *failure = ReplaceOutcome::NotEditable;
+    // From the last to the first, so that the indexes of earlier matches stay valid.
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const ParagraphRange& a, const ParagraphRange& b) { return a.start > b.start; });
+    const std::u16string replacement = replaceBox_->text().toStdU16String();
+    for (const ParagraphRange& range : ranges) {
+        const ReplaceOutcome outcome =
+            undo.Replace(paragraphs, page, document_->GetPDFDocument(), range, replacement);
+        if (outcome == ReplaceOutcome::Replaced) {
+            ++*replaced;
+        } else {
+            *failure = outcome;
+            complete = false;
+        }
+    }
+    return complete;
+}
+
 void SearchReplaceDlg::ReplaceAll() {
-    resultLine_->setText(LoadLangString(strings::kReplaceUnavailable));
+    resultLine_->clear();
+    TakeFindText();
+    if (findText_.isEmpty() || replaceBox_->text().isEmpty() || !MayReplace())
+        return;
+    ReplaceTextUndo* undo = NewReplaceStep(kReplaceAllStepName);
+    int found = 0;
+    int replaced = 0;
+    bool complete = true;
+    ReplaceOutcome failure = ReplaceOutcome::Replaced;
+    const int count = document_->GetPageCount();
+    for (int page = 0; page < count; ++page)
+        complete = ReplaceOnPage(page, *undo, &found, &replaced, &failure) && complete;
+    if (undo->IsEmpty())
+        undo->Release();
+    else
+        Commit(undo);
+    currentPage_ = count - 1;
+    matchIndex_ = -1;
+    matchState_ = 0;
+    ClearSelection();
+    QString line = LoadLangString(strings::kReplaceTotals).arg(found).arg(replaced);
+    if (!complete) {
+        ReportFailure(failure);
+        line += QChar('\n') + resultLine_->text();
+    }
+    resultLine_->setText(line);
 }
 
 void SearchReplaceDlg::SetCurrentPage(int index) {
@@ -234,6 +386,12 @@ void SearchReplaceDlg::SetCurrentPage(int index) {
     matchIndex_ = -1;
     matchState_ = 0;
     ClearSelection();
+}
+
+void SearchReplaceDlg::OnReplaceTextChanged() {
+    const bool ready = !findBox_->text().isEmpty() && !replaceBox_->text().isEmpty();
+    replace_->setEnabled(ready);
+    replaceAll_->setEnabled(ready);
 }
 
 void SearchReplaceDlg::OnFindTextChanged() {
@@ -270,7 +428,7 @@ void SearchReplaceDlg::resizeEvent(QResizeEvent*) {
     y += kBoxHeight + kRowGap;
     placePair(replace_, replaceAll_);
     y += kButtonHeight + kRowGap;
-    resultLine_->setGeometry(kMargin, y, boxWidth, 2 * kLabelHeight);
+    resultLine_->setGeometry(kMargin, y, boxWidth, kResultLines * kLabelHeight);
 }
 
 void SearchReplaceDlg::paintEvent(QPaintEvent*) {
@@ -290,11 +448,17 @@ bool SearchReplaceDlg::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == replaceBox_)
-                ReplaceAll();
+                ReplaceCurrent();
             else
                 FindNext();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool SearchReplaceDlg::event(QEvent* event) {
+    if (RetintCheckBoxesOnThemeChange(*this, *event, kSlotPage))
+        return true;
+    return QWidget::event(event);
 }

@@ -2,15 +2,21 @@
 // matches of a text in the view's document page by page, forwards and backwards, and shows
 // each match in the page view. It searches the page texts of the page view's items.
 //
-// Replacing needs the paragraph editing of page text, which the engine does not offer to
-// the program yet: the Replace buttons stay disabled and say so, and a replace request shows
-// that reason in the result line without changing the document.
+// Replace changes the match shown (or the next one) in the page's paragraph and shows the
+// following match; Replace all changes every match of the document as one undo step. A match
+// that cannot be changed is reported in the result line and the document stays as it was.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "panels/search/PageParagraphs.h"
 #include "pdsdk_types.h"
+#include "shell/host/iVktEdt_Listeners.h"
 
 class CVktEdt_CheckBox;
 class CVktEdt_Edit;
@@ -18,7 +24,9 @@ class CVktEdt_PDFView;
 class CVktEdt_PushButton;
 class IPDF_PageText;
 class QLabel;
+class ReplaceTextUndo;
 class iVktEdt_Document;
+enum class ReplaceOutcome;
 
 class SearchReplaceDlg : public QWidget {
     Q_OBJECT
@@ -27,12 +35,19 @@ public:
     SearchReplaceDlg(iVktEdt_Document* document, QWidget* parent = nullptr);
 
     void SetPageView(CVktEdt_PDFView* view) { pageView_ = view; }
+    // Told of the pages a replacement, or its undoing, changed.
+    void SetPagesChangedListener(std::function<void(const PageIndexArray&)> listener) {
+        pagesChanged_ = std::move(listener);
+    }
 
     // "Next" and Enter outside the replacement box.
     void FindNext();
     // "Previouse".
     void FindPrevious();
-    // "Replace all": tells in the result line why nothing can be replaced.
+    // "Replace" and Enter in the replacement box: replaces the match shown, or finds the next
+    // one and replaces it, then shows the following match.
+    void ReplaceCurrent();
+    // "Replace all": every match of every page, one undo step; the result line counts them.
     void ReplaceAll();
     // A page view moved to another page: the search under way ends and starts there. The
     // page the search is on, and the moves made to show its matches, change nothing.
@@ -61,6 +76,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     int Flags() const;
@@ -77,6 +93,19 @@ private:
     // A changed find text starts the search of the current page afresh.
     void TakeFindText();
     void OnFindTextChanged();
+    void OnReplaceTextChanged();
+    // Whether the user may change the document's content (asks for the password if needed).
+    bool MayReplace();
+    // The matches of the page as (first, last) rectangles, in page order.
+    std::vector<std::pair<PageRect, PageRect>> PageMatches(int page);
+    // Replaces the page's matches from the last to the first; false when one could not be
+    // replaced, and then the page is left as it was. Counts the matches found and replaced.
+    bool ReplaceOnPage(int page, ReplaceTextUndo& undo, int* found, int* replaced, ReplaceOutcome* failure);
+    // A step that shows the pages it changes in the page view and tells the listener.
+    ReplaceTextUndo* NewReplaceStep(const char* name);
+    // Writes a step's pages back, records the step and marks the document modified.
+    void Commit(ReplaceTextUndo* undo);
+    void ReportFailure(ReplaceOutcome outcome);
 
     iVktEdt_Document* document_;
     QPointer<CVktEdt_PDFView> pageView_;
@@ -104,4 +133,6 @@ private:
     bool showingMatch_ = false;
     PageRect first_{0, 0, 0, 0};
     PageRect last_{0, 0, 0, 0};
+    PageParagraphsCache paragraphs_;
+    std::function<void(const PageIndexArray&)> pagesChanged_;
 };

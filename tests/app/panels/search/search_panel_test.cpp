@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <map>
@@ -202,19 +203,22 @@ TEST_F(SearchPanelTest, APageChangeOrANewTextRestartsTheSearchThere) {
     EXPECT_NE(page.FirstSelection().left + page.FirstSelection().top, second.left + second.top);
 }
 
-TEST_F(SearchPanelTest, ReplacingSaysWhyItCannotAndLeavesTheDocumentAlone) {
+TEST_F(SearchPanelTest, AForwardedReplaceFillsTheBoxesAndReplacesEveryMatchInOneStep) {
     view_->ReplaceText("information", "facts", false, true);
     SearchReplaceDlg& page = *view_->ReplacePage();
     EXPECT_TRUE(page.isVisibleTo(view_.get()));
     EXPECT_EQ(page.FindBox()->text(), "information");
     EXPECT_EQ(page.ReplaceBox()->text(), "facts");
     EXPECT_EQ(page.WholeWordBox()->GetCheck(), 1);
-    EXPECT_FALSE(page.ReplaceButton()->isEnabled());
-    EXPECT_FALSE(page.ReplaceAllButton()->isEnabled());
-    EXPECT_FALSE(page.ResultLine().isEmpty());
-    EXPECT_EQ(page.ResultLine(), page.ReplaceAllButton()->toolTip());
-    EXPECT_EQ(document_->IsModified(), 0);
-    EXPECT_EQ(document_->GetUndoManager()->GetCount(), 0);
+    EXPECT_TRUE(page.ReplaceButton()->isEnabled());
+    EXPECT_TRUE(page.ReplaceAllButton()->isEnabled());
+    const QRegularExpressionMatch counts =
+        QRegularExpression("^Total searched: (\\d+), Replaced: (\\d+)$").match(page.ResultLine());
+    ASSERT_TRUE(counts.hasMatch()) << page.ResultLine().toStdString();
+    EXPECT_GT(counts.captured(1).toInt(), 0);
+    EXPECT_EQ(counts.captured(1), counts.captured(2));
+    EXPECT_EQ(document_->IsModified(), 1);
+    EXPECT_EQ(document_->GetUndoManager()->GetCount(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// Replacing the text of search matches in a page's paragraphs, and the undo step that takes a
+// set of replacements back.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panels/search/PageParagraphs.h"
+#include "pdsdk_types.h"
+#include "shell/host/iVktEdt_Listeners.h"
+#include "view/iVktEdt_UndoAction.h"
+
+class IPDF_Document;
+
+enum class ReplaceOutcome {
+    Replaced,
+    // No paragraph holds the match, or it cannot be placed in one.
+    NotEditable,
+    // Neither the text's font nor a stand-in for it can show the new text.
+    FontCannotShow,
+};
+
+// The matched characters of a paragraph, as caret indexes (the end excluded).
+struct ParagraphRange {
+    IPDF_Paragraph* paragraph = nullptr;
+    int start = -1;
+    int end = -1;
+};
+
+// The paragraph range a match covers: the match's first and last rectangles (page space) are
+// hit-tested at their middle height. No paragraph when the match cannot be placed.
+ParagraphRange LocateMatch(IPDF_LogicalStructAnalyser& analyser, const PageRect& first, const PageRect& last);
+
+// The replacements made on the pages of one document, undone and redone as one step. Each page
+// is written back into the document after every change, and the changed pages are shown again.
+class ReplaceTextUndo : public iVktEdt_UndoAction {
+public:
+    using ShowPages = std::function<void(const PageIndexArray& pages)>;
+    ReplaceTextUndo(const QString& name, ShowPages show);
+
+    // Replaces the range by the text in the style of its first character, in that character's
+    // font when it can show the text, else in a stand-in font of the document. Nothing changes
+    // unless the outcome is Replaced. The page is not written back yet.
+    ReplaceOutcome Replace(const std::shared_ptr<PageParagraphs>& page, int pageIndex, IPDF_Document* document,
+                           const ParagraphRange& range, const std::u16string& text);
+    // Writes every page changed so far into the document and shows them again.
+    void WriteBack();
+    bool IsEmpty() const { return edits_.empty(); }
+
+    void Release() override { delete this; }
+    QString GetName() const override { return name_; }
+    void Undo() override;
+    void Redo() override;
+    void Refresh() override {}
+
+private:
+    struct Edit {
+        std::shared_ptr<PageParagraphs> page;
+        int pageIndex;
+        IPDF_Paragraph* paragraph;
+        EngineHandle<IPDF_ParaUndoItem> removal;
+        EngineHandle<IPDF_ParaUndoItem> insertion;
+    };
+    ~ReplaceTextUndo() override = default;
+
+    QString name_;
+    ShowPages show_;
+    std::vector<Edit> edits_;
+};

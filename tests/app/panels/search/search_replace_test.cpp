@@ -1,0 +1,132 @@
+// Replacing found text in a document window: the replacement reaches the saved file, Replace
+// All is one undo step that gives the old text back, and a match that cannot be replaced is
+// reported while the document stays as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "IPDF_Creator.h"
+#include "pdsdk.h"
+
+#include "app/panels/panel_test_support.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/SearchReplaceDlg.h"
+#include "resources/StringTable.h"
+#include "shell/lang/LanguageLayer.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/UndoManager.h"
+
+namespace {
+
+constexpr char kLoremFile[] = "002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf";
+
+int Occurrences(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+        ++count;
+    return count;
+}
+
+class SearchReplaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        window_ = panel_test::OpenCorpusCopy(kLoremFile);
+        ASSERT_TRUE(window_->document);
+        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        panel->OnCommand(nav_panel::kSearch);
+        auto* view = static_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+        ASSERT_NE(view, nullptr);
+        view->ShowReplacePage();
+        page_ = view->ReplacePage();
+        original_ = panel_test::PageText(window_->file, 1);
+        ASSERT_EQ(Occurrences(original_, "amet"), 4) << original_;
+    }
+
+    std::string SavedText() {
+        EXPECT_EQ(window_->document->Save(), 1);
+        return panel_test::PageText(window_->file, 1);
+    }
+
+    // The page's text in a copy written by the engine; the document stays bound to its file.
+    std::string CopiedText(const char* name) {
+        const std::filesystem::path copy = window_->file.parent_path() / name;
+        IPDF_Creator* creator = PDSDK_NewCreator();
+        EXPECT_TRUE(creator->Attach(window_->document->GetPDFDocument(), 0));
+        EXPECT_EQ(creator->SaveToFile(copy.c_str(), nullptr, nullptr), kSaveDone);
+        creator->Release();
+        return panel_test::PageText(copy, 1);
+    }
+
+    UndoManager& Undo() { return *window_->document->GetUndoManager(); }
+
+    std::unique_ptr<panel_test::OpenWindow> window_;
+    SearchReplaceDlg* page_ = nullptr;
+    std::string original_;
+};
+
+TEST_F(SearchReplaceTest, ReplaceAllIsOneUndoStepThatUndoAndRedoTakeBackAndMakeAgain) {
+    page_->FindBox()->setText("amet");
+    page_->ReplaceBox()->setText("cake");
+    ASSERT_TRUE(page_->ReplaceAllButton()->isEnabled());
+    page_->ReplaceAllButton()->click();
+    EXPECT_EQ(page_->ResultLine(), "Total searched: 4, Replaced: 4");
+    EXPECT_TRUE(window_->document->IsModified());
+    EXPECT_EQ(Undo().GetCount(), 1);
+
+    const std::string replaced = CopiedText("replaced.pdf");
+    EXPECT_EQ(Occurrences(replaced, "amet"), 0) << replaced;
+    EXPECT_EQ(Occurrences(replaced, "cake"), 4) << replaced;
+    EXPECT_NE(replaced.find("Lorem ipsum dolor sit cake, consetetur"), std::string::npos) << replaced;
+    Undo().Undo();
+    EXPECT_EQ(CopiedText("undone.pdf"), original_);
+    Undo().Redo();
+    EXPECT_EQ(CopiedText("redone.pdf"), replaced);
+
+    EXPECT_EQ(SavedText(), replaced);
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + window_->file.string() + "' > /dev/null"), 0);
+    // Saving read the document again from the file: the step leaves the new pages alone, and a
+    // new replacement works on them.
+    Undo().Undo();
+    page_->FindBox()->setText("cake");
+    page_->ReplaceBox()->setText("pie");
+    page_->ReplaceAllButton()->click();
+    EXPECT_EQ(Occurrences(SavedText(), "pie"), 4);
+}
+
+TEST_F(SearchReplaceTest, ReplaceChangesTheMatchShownAndShowsTheNextOne) {
+    page_->FindBox()->setText("sit");
+    page_->ReplaceBox()->setText("stand");
+    page_->FindNext();
+    page_->FindNext();
+    page_->ReplaceButton()->click();
+    EXPECT_EQ(Undo().GetCount(), 1);
+    // The third match is shown now.
+    EXPECT_GT(page_->FirstSelection().right, page_->FirstSelection().left);
+    const std::string replaced = SavedText();
+    EXPECT_EQ(Occurrences(replaced, "stand"), 1) << replaced;
+    EXPECT_EQ(Occurrences(replaced, "sit"), Occurrences(original_, "sit") - 1);
+    // The first match stays; the second became the new word.
+    EXPECT_LT(replaced.find("sit"), replaced.find("stand"));
+}
+
+TEST_F(SearchReplaceTest, TextNoFontCanShowIsRefusedAndTheDocumentStays) {
+    page_->FindBox()->setText("amet");
+    // A private-use character: no font of the document or stand-in shows it.
+    page_->ReplaceBox()->setText(QString(QChar(0xE000)));
+    page_->ReplaceButton()->click();
+    EXPECT_EQ(page_->ResultLine(), LoadLangString(strings::kReplaceFontCannotShow));
+    page_->ReplaceAllButton()->click();
+    EXPECT_TRUE(page_->ResultLine().contains(LoadLangString(strings::kReplaceFontCannotShow)));
+    EXPECT_TRUE(page_->ResultLine().startsWith("Total searched: 4, Replaced: 0"));
+    EXPECT_FALSE(window_->document->IsModified());
+    EXPECT_EQ(Undo().GetCount(), 0);
+}
+
+}  // namespace
