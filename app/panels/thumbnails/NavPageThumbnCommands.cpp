@@ -8,11 +8,15 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/PageOperationSteps.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "pdsdk.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "view/UndoManager.h"
+
+using page_steps::Record;
+using page_steps::UndoGroup;
 
 using namespace thumbnail_commands;
 
@@ -21,24 +25,6 @@ namespace {
 constexpr int kLoadOk = 0;
 constexpr int kLoadNeedsPassword = 3;
 constexpr int kPasswordAttempts = 3;
-
-// One undo step for the changes made while it lives.
-class UndoGroup {
-public:
-    UndoGroup(iVktEdt_Document* document, const char* name) : manager_(document->GetUndoManager()) {
-        if (manager_)
-            manager_->BeginGroup(QString::fromLatin1(name), 1);
-    }
-    ~UndoGroup() {
-        if (manager_)
-            manager_->EndGroup();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    UndoManager* manager_;
-};
 
 PageIndexArray AllPages(int count) {
     PageIndexArray pages;
@@ -113,8 +99,11 @@ void CVktEdt_NavPageThumbnView::OnInsertBlankPages() {
     EngineDocumentHandle blank(PDSDK_NewDocument());
     if (!blank || !blank->CreateNew(width, height, count))
         return;
-    if (document_->InsertPagesFromDocument(position, blank.get(), AllPages(blank->GetPageCount()), 0, 0, 0))
+    const UndoGroup group(document_, "Insert Pages");
+    if (document_->InsertPagesFromDocument(position, blank.get(), AllPages(blank->GetPageCount()), 0, 0, 0)) {
+        Record(document_, page_steps::PagesInserted(document_, position, blank->GetPageCount()));
         document_->SetModified(1);
+    }
 }
 
 void CVktEdt_NavPageThumbnView::OnInsertPagesFromFile() {
@@ -140,8 +129,11 @@ void CVktEdt_NavPageThumbnView::OnInsertPagesFromFile() {
             if (pages.empty() && sourceCount == 1)
                 pages.push_back(0);
             const int position = std::clamp(choice.position, 0, document_->GetPageCount());
-            if (!pages.empty() && document_->InsertPagesFromDocument(position, source.get(), pages, 0, 0, 0))
+            const UndoGroup group(document_, "Insert Pages");
+            if (!pages.empty() && document_->InsertPagesFromDocument(position, source.get(), pages, 0, 0, 0)) {
+                Record(document_, page_steps::PagesInserted(document_, position, static_cast<int>(pages.size())));
                 document_->SetModified(1);
+            }
         }
     }
     setFocus();
@@ -169,9 +161,11 @@ void CVktEdt_NavPageThumbnView::OnReplacePages() {
     const ReplacePlan plan = PlanReplacement(choice.targetFrom, choice.targetTo, choice.sourceFrom, choice.sourceTo);
     {
         const UndoGroup group(document_, "Replace Pages");
-        if (!plan.inserted.empty())
-            document_->InsertPagesFromDocument(plan.insertAt, source.get(), plan.inserted, 0, 0, 0);
-        document_->ReplacePages(choice.targetFrom, source.get(), plan.replaced);
+        if (!plan.inserted.empty() &&
+            document_->InsertPagesFromDocument(plan.insertAt, source.get(), plan.inserted, 0, 0, 0))
+            Record(document_,
+                   page_steps::PagesInserted(document_, plan.insertAt, static_cast<int>(plan.inserted.size())));
+        Record(document_, page_steps::ReplacePages(document_, choice.targetFrom, source.get(), plan.replaced));
     }
     document_->SetModified(1);
 }
@@ -221,7 +215,7 @@ void CVktEdt_NavPageThumbnView::OnDeletePages() {
     {
         const UndoGroup group(document_, "Delete Pages");
         for (const PageRun& step : DeletionSteps(runs))
-            document_->DeletePages(step.first, step.count);
+            Record(document_, page_steps::DeletePages(document_, step.first, step.count));
         selection_.clear();
         document_->SetModified(1);
     }
@@ -245,7 +239,7 @@ void CVktEdt_NavPageThumbnView::OnRotatePages(bool left, bool ribbon) {
             for (int page = run.first; page < run.first + run.count && page < ItemCount(); ++page) {
                 IPDF_Page* engine = PageAt(page);
                 const int rotation = engine ? engine->GetRotation() : 0;
-                document_->RotatePage(page, (rotation + (left ? 3 : 1)) % 4);
+                Record(document_, page_steps::RotatePage(document_, page, (rotation + (left ? 3 : 1)) % 4));
             }
         }
         document_->SetModified(1);

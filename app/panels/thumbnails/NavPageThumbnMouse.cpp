@@ -8,6 +8,7 @@
 
 #include "IPDF_Viewer.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/PageOperationSteps.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "shell/host/iVktEdt_Document.h"
@@ -185,8 +186,13 @@ void CVktEdt_NavPageThumbnView::DropPages(QPoint point) {
     const std::size_t count = moving.size();
     selection_.clear();
     band_ = QRect();
-    if (!document_->MovePages(target.after + 1, moving))
-        return;
+    {
+        const page_steps::UndoGroup group(document_, "Move Pages");
+        iVktEdt_UndoAction* step = page_steps::MovePages(document_, target.after + 1, moving);
+        if (!step)
+            return;
+        page_steps::Record(document_, step);
+    }
     document_->SetModified(1);
     if (count == 1) {
         // Where the single page now stands: before the page that was at the target.

@@ -5,7 +5,10 @@
 
 #include <QTest>
 
+#include <functional>
+
 #include "IPDF_Document.h"
+#include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
 #include "app/panels/panel_test_support.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
@@ -14,6 +17,7 @@
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "support/test_env.h"
+#include "view/UndoManager.h"
 
 namespace {
 
@@ -69,6 +73,7 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         window_ = panel_test::OpenCorpusCopy(kFourPages);
         ASSERT_TRUE(window_->document);
+        original_ = view_test::CorpusPath(kFourPages).toStdString();
         CVktEdt_NavPanelView* panel = window_->view->NavPanel();
         panel->OnCommand(nav_panel::kThumbnails);
         thumbs_ = panel->ThumbnailsView();
@@ -95,17 +100,49 @@ protected:
         QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, button->rect.center());
     }
 
+    void DragFirstAfterThird() {
+        const QRect third = thumbs_->CellRect(2);
+        // The lower right corner of the third cell is after it in one column and in several.
+        const QPoint target(third.right() - 5, third.bottom() - 5);
+        QTest::mousePress(thumbs_, Qt::LeftButton, Qt::NoModifier, Centre(0));
+        QTest::mouseMove(thumbs_, Centre(0) + QPoint(0, 30));
+        QTest::mouseMove(thumbs_, target);
+        QMouseEvent release(QEvent::MouseButtonRelease, target, thumbs_->mapToGlobal(target), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(thumbs_, &release);
+    }
+
+    // The quarter turns of each page of the open document.
+    std::vector<int> Rotations() const {
+        std::vector<int> turns;
+        IPDF_Document* engine = window_->document->GetPDFDocument();
+        for (int index = 0; index < engine->GetPageCount(); ++index) {
+            IPDF_Page* page = engine->LoadPage(index);
+            turns.push_back(page ? page->GetRotation() : -1);
+            if (page)
+                page->Release();
+        }
+        return turns;
+    }
+
+    // The saved file's pages, each the original page it shows (-1 for a blank page).
     void SaveAndCheckOrder(const std::vector<int>& originalPages) {
         ASSERT_EQ(window_->document->Save(), 1);
         ASSERT_EQ(panel_test::PageCount(window_->file), static_cast<int>(originalPages.size()));
         for (std::size_t i = 0; i < originalPages.size(); ++i) {
-            const std::string text = panel_test::PageText(window_->file, static_cast<int>(i) + 1);
+            std::string text = panel_test::PageText(window_->file, static_cast<int>(i) + 1);
+            if (originalPages[i] < 0) {
+                text.erase(std::remove_if(text.begin(), text.end(), ::isspace), text.end());
+                EXPECT_TRUE(text.empty()) << "page " << i + 1 << " should be blank";
+                continue;
+            }
             EXPECT_NE(text.find(kPageStarts[originalPages[i]]), std::string::npos)
                 << "page " << i + 1 << " should be original page " << originalPages[i] + 1 << ": " << text.substr(0, 60);
         }
     }
 
     std::unique_ptr<OpenWindow> window_;
+    std::filesystem::path original_;
     CVktEdt_NavPageThumbnView* thumbs_ = nullptr;
     ScriptedPrompts* prompts_ = nullptr;
 };
@@ -132,17 +169,67 @@ TEST_F(ThumbnailsViewTest, ThumbnailsShowThePagesAsMutoolDrawsThem) {
 }
 
 TEST_F(ThumbnailsViewTest, DraggingTheFirstThumbnailAfterTheThirdReordersThePages) {
-    const QRect third = thumbs_->CellRect(2);
-    // The lower right corner of the third cell is after it in one column and in several.
-    const QPoint target(third.right() - 5, third.bottom() - 5);
-    QTest::mousePress(thumbs_, Qt::LeftButton, Qt::NoModifier, Centre(0));
-    QTest::mouseMove(thumbs_, Centre(0) + QPoint(0, 30));
-    QTest::mouseMove(thumbs_, target);
-    QMouseEvent release(QEvent::MouseButtonRelease, target, thumbs_->mapToGlobal(target), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(thumbs_, &release);
+    DragFirstAfterThird();
     EXPECT_TRUE(window_->document->IsModified());
     SaveAndCheckOrder({1, 2, 0, 3});
+}
+
+// Each page command is one undo step: undoing it gives the pages back in their order and
+// turn, and redoing it makes the change again.
+TEST_F(ThumbnailsViewTest, EachPageCommandIsUndoneAndRedoneAsOneStep) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<int> pagesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"drag 1 after 3", [&] { DragFirstAfterThird(); }, {1, 2, 0, 3}},
+        {"delete 2 and 4",
+         [&] {
+             Click(1);
+             Click(3, Qt::ControlModifier);
+             ClickHeaderButton(kDeletePages);
+         },
+         {0, 2}},
+        {"insert 2 blank pages before 2",
+         [&] {
+             Click(1);
+             prompts_->blankPages = 2;
+             thumbs_->OnCommand(kInsertBlankPages);
+         },
+         {0, -1, -1, 1, 2, 3}},
+        {"replace 2-3 by 1-3",
+         [&] {
+             Click(1);
+             prompts_->answerReplace = true;
+             prompts_->replace = {QString::fromStdString(original_.string()), 1, 2, 0, 2};
+             thumbs_->OnCommand(kReplacePages);
+         },
+         {0, 0, 1, 2, 3}},
+        {"rotate 1 and 3",
+         [&] {
+             Click(0);
+             Click(2, Qt::ControlModifier);
+             ClickHeaderButton(kRotateRight);
+         },
+         {0, 1, 2, 3}},
+    };
+    UndoManager& undo = *window_->document->GetUndoManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int steps = undo.GetPosition();
+        c.run();
+        ASSERT_EQ(undo.GetPosition(), steps + 1);
+        undo.Undo();
+        SaveAndCheckOrder({0, 1, 2, 3});
+        EXPECT_EQ(Rotations(), (std::vector<int>{0, 0, 0, 0}));
+        undo.Redo();
+        SaveAndCheckOrder(c.pagesAfter);
+        undo.Undo();
+        ASSERT_EQ(window_->document->GetPageCount(), 4);
+    }
+    undo.Redo();
+    EXPECT_EQ(Rotations(), (std::vector<int>{1, 0, 1, 0}));
 }
 
 TEST_F(ThumbnailsViewTest, DeleteButtonDeletesTheSelectedPagesInOneUndoStep) {
