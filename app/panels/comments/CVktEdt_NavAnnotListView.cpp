@@ -7,6 +7,7 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
+#include "panels/comments/CommentFilePrompts.h"
 #include "panels/comments/CommentPanelHeader.h"
 #include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Document.h"
@@ -65,7 +66,8 @@ std::unique_ptr<CommentCard> CVktEdt_NavAnnotListView::MakeCard(IPDF_Annot* anno
 }
 
 std::unique_ptr<CommentPageGroup> CVktEdt_NavAnnotListView::MakeGroup(int page) const {
-    const std::vector<IPDF_Annot*> listed = ListedAnnotations(AnnotListOf(page));
+    std::vector<IPDF_Annot*> listed = ListedAnnotations(AnnotListOf(page));
+    SortCards(listed);
     if (listed.empty())
         return nullptr;
     auto group = std::make_unique<CommentPageGroup>();
@@ -190,6 +192,11 @@ void CVktEdt_NavAnnotListView::AddAnnot(int page, IPDF_Annot* annotation) {
         AddPageGroup(page);
     } else if (!(*found)->FindCard(annotation)) {
         (*found)->cards.push_back(MakeCard(annotation));
+        if (sortByDate_) {
+            std::stable_sort((*found)->cards.begin(), (*found)->cards.end(), [](const auto& a, const auto& b) {
+                return CommentDateKey(a->annotation) > CommentDateKey(b->annotation);
+            });
+        }
     }
     Relayout();
     EnableHeaderButtons();

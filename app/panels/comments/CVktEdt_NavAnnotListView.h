@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -23,6 +24,7 @@
 
 class AppHostCore;
 class CVktEdt_PDFView;
+class CommentFilePrompts;
 class CommentPanelHeader;
 class IPDF_Annot;
 class IPDF_AnnotList;
@@ -65,6 +67,15 @@ public:
     void Search(const QString& text);
     void ClearSearch();
     void ExpandAll(bool expand);
+    // The cards of each page by date, newest first, or again in the page's order.
+    void ToggleSortByDate();
+    bool IsSortedByDate() const { return sortByDate_; }
+    // Writes every comment of the document, with its pop-up note, to a file the user picks.
+    void ExportComments();
+    // Adds the comments of a file the user picks to their pages, as one undo step.
+    void ImportComments();
+    // Where export and import ask; dialogs unless a test sets its own.
+    void SetFilePrompts(std::unique_ptr<CommentFilePrompts> prompts);
 
     int GroupCount() const { return static_cast<int>(groups_.size()); }
     const CommentPageGroup& Group(int index) const { return *groups_.at(static_cast<std::size_t>(index)); }
@@ -145,6 +156,13 @@ private:
     void RemoveCard(int page, IPDF_Annot* annotation);
     void ForgetCardReferences(const CommentCard* card);
     void EnableHeaderButtons();
+    void SortCards(std::vector<IPDF_Annot*>& annotations) const;
+    // The document's comments as an annotation container, each marked with its page; empty
+    // without comments.
+    QByteArray SerializeComments() const;
+    // Adds the container's comments whose page is in the document; the number added.
+    int AddComments(const QByteArray& container);
+    CommentFilePrompts& FilePrompts();
 
     Hit HitTest(QPoint point) const;
     CommentPageGroup* ChevronAt(QPoint point) const;
@@ -183,4 +201,6 @@ private:
     bool loadStarted_ = false;
     int nextPage_ = -1;
     bool rebuilding_ = false;
+    bool sortByDate_ = false;
+    std::unique_ptr<CommentFilePrompts> filePrompts_;
 };

@@ -130,6 +130,10 @@ QString CommentByline(IPDF_Annot* annotation) {
     return name + QStringLiteral(", ") + date;
 }
 
+QString CommentDateKey(IPDF_Annot* annotation) {
+    return annotation ? FormatCreationDate(annotation->GetDate(0)) : QString();
+}
+
 QString CommentPageTitle(int page) {
     return LoadLangString(strings::kAttachmentPage) + QStringLiteral(" %1").arg(page + 1);
 }

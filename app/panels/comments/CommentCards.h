@@ -60,6 +60,9 @@ QString CommentText(IPDF_Annot* annotation);
 // "author, yyyy-mm-dd hh:mm:ss" of the creation date (the date alone without an author, the
 // author alone without a date).
 QString CommentByline(IPDF_Annot* annotation);
+// What the list sorts comments by: the creation date as "yyyy-mm-dd hh:mm:ss", which orders
+// as text; empty without a date.
+QString CommentDateKey(IPDF_Annot* annotation);
 // The header of a page's group: "Page" and the page number.
 QString CommentPageTitle(int page);
 // Whether the annotation's text holds the search text, letter case aside; the empty search

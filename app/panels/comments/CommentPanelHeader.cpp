@@ -71,6 +71,15 @@ void CommentPanelHeader::OnCommand(int id) {
     case kCollapseAll:
         view_->ExpandAll(false);
         break;
+    case kSort:
+        view_->ToggleSortByDate();
+        break;
+    case kImportAnnotations:
+        view_->ImportComments();
+        break;
+    case kExportAnnotations:
+        view_->ExportComments();
+        break;
     default:
         break;
     }

@@ -17,11 +17,13 @@
 #include "app/view/view_test_support.h"
 #include "panels/comments/CVktEdt_NavAnnotListView.h"
 #include "panels/comments/CommentCards.h"
+#include "panels/comments/CommentFilePrompts.h"
 #include "panels/comments/CommentPanelHeader.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "resources/StringTable.h"
 #include "shell/document/CNorvantaDoc.h"
+#include "shell/lang/LanguageLayer.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
 #include "support/test_env.h"
@@ -39,6 +41,19 @@ namespace fs = std::filesystem;
 constexpr char kAnnotated[] = "024-annotations/annotated_pdf.pdf";
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 constexpr int kSort = 34336;
+
+// Answers the export and import questions as a test sets them.
+class ScriptedFilePrompts final : public CommentFilePrompts {
+public:
+    explicit ScriptedFilePrompts(std::vector<QString>* failures) : failures_(failures) {}
+    QString path;
+    QString AskExportPath(QWidget*) override { return path; }
+    QString AskImportPath(QWidget*) override { return path; }
+    void ReportFailure(QWidget*, const QString& message) override { failures_->push_back(message); }
+
+private:
+    std::vector<QString>* failures_;
+};
 
 // Closes every modal box that opens while it lives, and counts them.
 class ModalCloser {
@@ -392,6 +407,111 @@ TEST(CommentCardsTest, ThePanelsTextsComeFromTheStringTable) {
     };
     for (const auto& [id, text] : texts)
         EXPECT_EQ(ResourceString(id), QString::fromLatin1(text)) << id;
+}
+
+TEST_F(CommentListTest, SortPutsTheNewestCommentFirstAndAgainGivesThePageOrder) {
+    Open(pelcaro_test::CorpusDir() / kFourPages);
+    Add(0, kAnnotText, "middle")->SetDate("D:20200601120000", 0);
+    Add(0, kAnnotText, "undated");
+    Add(0, kAnnotText, "oldest")->SetDate("D:20190101120000", 0);
+    Add(0, kAnnotText, "newest")->SetDate("D:20210301120000", 0);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    auto* header = static_cast<CommentPanelHeader*>(window_->view->NavPanel()->Header(nav_panel::kComments));
+    const QPoint sort = header->Row()->Find(kSort)->rect.center();
+    Click(header, sort);
+    EXPECT_TRUE(list->IsSortedByDate());
+    EXPECT_EQ(Texts(list->Group(0)), (std::vector<QString>{"newest", "middle", "oldest", "undated"}));
+    // A comment added while sorted takes its place by date.
+    IPDF_Annot* added = Add(0, kAnnotText, "added");
+    added->SetDate("D:20200101120000", 0);
+    TellAnnotationAdded(Item(0), added);
+    EXPECT_EQ(Texts(list->Group(0)), (std::vector<QString>{"newest", "middle", "added", "oldest", "undated"}));
+    Click(header, sort);
+    EXPECT_EQ(Texts(list->Group(0)), (std::vector<QString>{"middle", "undated", "oldest", "newest", "added"}));
+}
+
+TEST_F(CommentListTest, ExportedCommentsAreImportedIntoAnotherDocumentAsOneUndoStep) {
+    std::vector<QString> failures;
+    const fs::path exported = pelcaro_test::NewTempFolder("comment-file") / "comments.xml";
+    Open(pelcaro_test::CorpusDir() / kAnnotated);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    const std::vector<QString> texts = Texts(list->Group(0));
+    auto prompts = std::make_unique<ScriptedFilePrompts>(&failures);
+    prompts->path = QString::fromStdString(exported.string());
+    list->SetFilePrompts(std::move(prompts));
+    list->ExportComments();
+    ASSERT_TRUE(fs::exists(exported));
+    EXPECT_TRUE(failures.empty());
+
+    Open(pelcaro_test::CorpusDir() / kFourPages);
+    list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GroupCount(), 0);
+    prompts = std::make_unique<ScriptedFilePrompts>(&failures);
+    prompts->path = QString::fromStdString(exported.string());
+    list->SetFilePrompts(std::move(prompts));
+    list->ImportComments();
+    EXPECT_TRUE(failures.empty());
+    ASSERT_EQ(list->GroupCount(), 1);
+    EXPECT_EQ(Texts(list->Group(0)), texts);
+    EXPECT_TRUE(window_->document->IsModified());
+    EXPECT_EQ(window_->document->GetUndoManager()->GetCount(), 1);
+
+    window_->document->GetUndoManager()->Undo();
+    EXPECT_EQ(list->GroupCount(), 0);
+    window_->document->GetUndoManager()->Redo();
+    EXPECT_EQ(list->GroupCount(), 1);
+
+    // The saved file holds the comments on its first page.
+    ASSERT_EQ(window_->document->Save(), 1);
+    std::string shown;
+    pelcaro_test::RunCommand("qpdf --qdf --object-streams=disable '" + window_->file.string() + "' -", &shown);
+    for (const QString& text : texts)
+        EXPECT_NE(shown.find(text.toStdString()), std::string::npos) << text.toStdString();
+}
+
+TEST_F(CommentListTest, AnUnreadableCommentFileIsReportedAndChangesNothing) {
+    const fs::path folder = pelcaro_test::NewTempFolder("bad-comment-file");
+    Open(pelcaro_test::CorpusDir() / kAnnotated);
+    CVktEdt_NavAnnotListView* list = ShowComments();
+    ASSERT_NE(list, nullptr);
+    std::vector<QString> failures;
+    auto prompts = std::make_unique<ScriptedFilePrompts>(&failures);
+    ScriptedFilePrompts* answers = prompts.get();
+    list->SetFilePrompts(std::move(prompts));
+    // A good export whose comments all name a page this document does not have.
+    answers->path = QString::fromStdString((folder / "good.xml").string());
+    list->ExportComments();
+    std::string good = pelcaro_test::ReadFile(folder / "good.xml");
+    ASSERT_NE(good.find("PageIndex=\"0\""), std::string::npos);
+    std::string elsewhere = good;
+    for (std::size_t at = elsewhere.find("PageIndex=\"0\""); at != std::string::npos;
+         at = elsewhere.find("PageIndex=\"0\"", at))
+        elsewhere.replace(at, 13, "PageIndex=\"40\"");
+
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"not xml", "%PDF-1.4 this is no comment file"},
+        {"foreign xml", "<?xml version=\"1.0\"?><html><body>hello</body></html>"},
+        {"pages outside the document", elsewhere},
+        {"missing", ""},
+    };
+    const int cards = static_cast<int>(list->Group(0).cards.size());
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / (std::string(name) + ".xml");
+        if (!content.empty())
+            pelcaro_test::WriteFile(file, content);
+        failures.clear();
+        answers->path = QString::fromStdString(file.string());
+        list->ImportComments();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0], LoadLangString(strings::kCommentImportUnreadable).arg(answers->path));
+        EXPECT_EQ(static_cast<int>(list->Group(0).cards.size()), cards);
+        EXPECT_FALSE(window_->document->IsModified());
+        EXPECT_EQ(window_->document->GetUndoManager()->GetCount(), 0);
+    }
 }
 
 }  // namespace
