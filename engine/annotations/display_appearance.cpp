@@ -61,9 +61,10 @@ private:
     std::unordered_map<pdf_obj*, Shown> shown_;
 };
 
+// Never destroyed: a page released late in the process's exit still finds it.
 ShownCopies& Copies() {
-    static ShownCopies copies;
-    return copies;
+    static ShownCopies* copies = new ShownCopies;
+    return *copies;
 }
 
 // The object a dictionary stands for: references are followed, so that the same annotation

@@ -236,6 +236,16 @@ TEST(AnnotRoundTrip, MissingAppearancesAreShownAsBuiltButStoredOnlyOnChange) {
         EXPECT_TRUE(SameValue(after.getArrayItem(i), before.getArrayItem(i)))
             << after.getArrayItem(i).unparseResolved() << "\nwas " << before.getArrayItem(i).unparseResolved();
 
+    // A change to one annotation writes only that one.
+    list->GetAnnot(2)->Move(5, 0);
+    auto moved = ReadWithQpdf(SaveCopy(document.get(), "moved.pdf"));
+    QPDFObjectHandle movedPage = moved->getAllPages().at(0);
+    QPDFObjectHandle movedAnnots = movedPage.getKey("/Annots");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(SameValue(movedAnnots.getArrayItem(i), before.getArrayItem(i)))
+            << movedAnnots.getArrayItem(i).unparseResolved() << "\nwas " << before.getArrayItem(i).unparseResolved();
+    list->GetAnnot(2)->Move(-5, 0);
+
     // What a change writes is what was shown.
     for (int i = 0; i < list->GetCount(); ++i)
         list->GetAnnot(i)->GenerateAppearance();

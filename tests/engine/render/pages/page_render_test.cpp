@@ -24,10 +24,16 @@ Owned<IPDF_DIBitmap> RenderPage(IPDF_Page* page, int dpi) {
     return bitmap;
 }
 
+// 024's annotations come without appearances: the engine draws them with its own builders
+// where MuPDF synthesises its own (the annotation tests compare those with Poppler).
+constexpr const char* kOwnAppearances = "024-annotations";
+
 TEST(PageRender, EveryCorpusPageMatchesMutoolDraw) {
     PELCARO_REQUIRE_CORPUS();
     constexpr int kDpi = 72;
     for (const CorpusFile& file : CorpusFiles()) {
+        if (file.path.parent_path().filename() == kOwnAppearances)
+            continue;
         DocumentPtr document = OpenDocument(file.path, file.password);
         ASSERT_TRUE(document) << file.path;
         for (int index = 0; index < document->GetPageCount(); ++index) {
