@@ -1,5 +1,6 @@
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,14 +20,18 @@
 #include "panels/navpanel/NavPanelIds.h"
 #include "panels/search/CVktEdt_NavSearchingView.h"
 #include "panels/search/SearchPanelHeader.h"
+#include "panels/search/SearchReplaceDlg.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "resources/StringTable.h"
 #include "shell/host/AppHostCore.h"
+#include "shell/host/iVktEdt_Document.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsTable.h"
+#include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
 
 using namespace nav_panel;
 
@@ -88,6 +93,9 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
         column_.AddItem(button);
     }
     column_.SetOrigin(QPoint(0, kColumnTop), true);
+    // The main window tells the page views of a theme change; the panel beside hears it there.
+    if (pageView_)
+        pageView_->installEventFilter(this);
 
     Settings settings;
     int chosen = 0;
@@ -210,6 +218,8 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
     case kSearch: {
         auto* header = new SearchPanelHeader(title, host_, this);
         auto* view = new CVktEdt_NavSearchingView(document_, pageView_, host_, this);
+        view->ReplacePage()->SetPagesChangedListener(
+            [this](const PageIndexArray& pages) { OnPageContentChanged(pages); });
         header->SetView(view);
         view->SetHeader(header);
         panel->header = header;
@@ -345,16 +355,40 @@ void CVktEdt_NavPanelView::RefreshAll() {
 void CVktEdt_NavPanelView::OnAnnotAdded(int page, IPDF_Annot* annotation) {
     if (CVktEdt_NavAnnotListView* comments = CommentsView())
         comments->AddAnnot(page, annotation);
+    AnnouncePageChanged(page);
 }
 
 void CVktEdt_NavPanelView::OnAnnotRemoved(int page, IPDF_Annot* annotation) {
     if (CVktEdt_NavAnnotListView* comments = CommentsView())
         comments->RemoveAnnot(page, annotation);
+    AnnouncePageChanged(page);
 }
 
 void CVktEdt_NavPanelView::OnAnnotChanged() {
     if (CVktEdt_NavAnnotListView* comments = CommentsView())
         comments->Refresh();
+    // Which page changed is not told: every page is drawn again.
+    AnnouncePageChanged(-1);
+}
+
+void CVktEdt_NavPanelView::OnPageContentChanged(const PageIndexArray& pages) {
+    host_.FirePagesChanged(document_, pages);
+    // The page view read the pages again: the comments it listed belong to the pages before.
+    if (CVktEdt_NavAnnotListView* comments = CommentsView())
+        comments->Reload();
+}
+
+void CVktEdt_NavPanelView::AnnouncePageChanged(int page) {
+    if (!document_)
+        return;
+    PageIndexArray pages;
+    const int count = document_->GetPageCount();
+    for (int index = 0; index < count; ++index) {
+        if (page < 0 || index == page)
+            pages.push_back(static_cast<uint32_t>(index));
+    }
+    if (!pages.empty())
+        host_.FirePagesChanged(document_, pages);
 }
 
 void CVktEdt_NavPanelView::ClickButton(int id) {
@@ -369,7 +403,31 @@ void CVktEdt_NavPanelView::ClickButton(int id) {
     SetExpanded(true);
 }
 
+bool CVktEdt_NavPanelView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pageView_ && event->type() == ThemeChangedEventType())
+        OnThemeChanged();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CVktEdt_NavPanelView::OnThemeChanged() {
+    for (const Panel& panel : panels_) {
+        if (panel.header)
+            panel.header->ApplyTheme();
+    }
+    // Views and controls that keep theme colours take them again; everything repaints.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        QEvent changed(ThemeChangedEventType());
+        QCoreApplication::sendEvent(child, &changed);
+        child->update();
+    }
+    update();
+}
+
 bool CVktEdt_NavPanelView::event(QEvent* event) {
+    if (event->type() == ThemeChangedEventType()) {
+        OnThemeChanged();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const ToolbarButtonItem* button = column_.HitTest(help->pos()); button && !button->Tooltip().isEmpty())

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "panels/navpanel/NavPanelButtonGroup.h"
+#include "shell/host/iVktEdt_Listeners.h"
 
 class AppHostCore;
 class CVktEdt_LayerView;
@@ -85,6 +86,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -93,6 +95,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Tells the page-view listeners (the thumbnails among them) that the page's look changed;
+    // -1 for every page.
+    void AnnouncePageChanged(int page);
+    // The text of the pages changed: the listeners and the comment list read them again.
+    void OnPageContentChanged(const PageIndexArray& pages);
+    // The theme changed: headers take its colours again and the panel repaints whole.
+    void OnThemeChanged();
     struct Panel {
         int command = 0;
         NavPanelContainer* header = nullptr;

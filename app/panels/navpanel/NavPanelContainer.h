@@ -51,6 +51,8 @@ public:
     // Enables or disables the buttons that act on the selected item of the view.
     virtual void EnableItemButtons(int) {}
     PanelButtonRow* Row() const { return row_.get(); }
+    // The theme changed: headers that keep theme colours take them again; all repaint.
+    virtual void ApplyTheme() { update(); }
 
 protected:
     // Headers with tool buttons make their row here, before the first layout.

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "IPDF_Document.h"
 #include "IPDF_PageText.h"
 #include "panels/search/MatchArea.h"
 #include "panels/search/PanelPaint.h"
@@ -244,13 +243,11 @@ ReplaceTextUndo* SearchReplaceDlg::NewReplaceStep(const char* name) {
     QPointer<CVktEdt_PDFView> view = pageView_;
     iVktEdt_Document* document = document_;
     auto show = [view, document, listener = pagesChanged_](const PageIndexArray& pages) {
-        // The page view draws a page as it read it: the changed pages are read again.
-        IPDF_Document* engine = document->GetPDFDocument();
-        if (view && engine) {
-            for (const uint32_t page : pages)
-                view->RebindPageItem(static_cast<int>(page), engine->LoadPage(static_cast<int>(page)));
-            view->RefreshViewer();
-            view->InvalidateView();
+        // The page view draws the pages as it read them: it reads them again, and what was
+        // selected on the pages it read before is let go first.
+        if (view) {
+            document->ClearSelection();
+            view->ReloadViewer();
         }
         if (listener)
             listener(pages);

@@ -183,11 +183,18 @@ void CVktEdt_FindResultView::paintEvent(QPaintEvent*) {
         for (const ResultLine& line : card.lines) {
             painter.setPen(Palette(kTextSlot));
             painter.drawText(QPoint(x, y + metrics.ascent()), Part(card.hit.text, line.first, line.last));
-            painter.setPen(Palette(kMatchSlot));
+            // The hovered card is filled with the colour of the marked words: they are
+            // underlined in the text colour there instead.
+            const bool hovered = index == hovered_;
+            QFont matchFont = font_;
+            matchFont.setUnderline(hovered);
+            painter.setFont(matchFont);
+            painter.setPen(Palette(hovered ? kTextSlot : kMatchSlot));
             for (const auto& [first, last] : line.highlights) {
                 const int before = metrics.horizontalAdvance(Part(card.hit.text, line.first, first - 1));
                 painter.drawText(QPoint(x + before, y + metrics.ascent()), Part(card.hit.text, first, last));
             }
+            painter.setFont(font_);
             y += metrics.height() + kLineGap;
         }
     }
