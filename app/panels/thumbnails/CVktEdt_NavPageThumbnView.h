@@ -94,6 +94,9 @@ public:
     void OnReplacePages();
     void OnExtractPages();
     void OnDeletePages();
+    // The window's commands (Undo, Save) follow a page change at once.
+    void RefreshCommandStates();
+    bool RunCommand(int id);
     // Quarter turn of every selected page; the ribbon's variant walks the runs from the last.
     void OnRotatePages(bool left, bool ribbon);
     void OnZoom(bool larger);

@@ -12,7 +12,9 @@
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "pdsdk.h"
+#include "shell/commands/CommandRouter.h"
 #include "shell/host/iVktEdt_Document.h"
+#include "toolbars/framework/ToolbarCommandTarget.h"
 #include "view/UndoManager.h"
 
 using page_steps::Record;
@@ -35,7 +37,19 @@ PageIndexArray AllPages(int count) {
 
 }  // namespace
 
+void CVktEdt_NavPageThumbnView::RefreshCommandStates() {
+    if (CommandRouter* router = FindCommandRouter(this))
+        router->RequestUpdate();
+}
+
 bool CVktEdt_NavPageThumbnView::OnCommand(int id) {
+    const bool handled = RunCommand(id);
+    if (handled)
+        RefreshCommandStates();
+    return handled;
+}
+
+bool CVktEdt_NavPageThumbnView::RunCommand(int id) {
     switch (id) {
     case kInsertBlankPages:
     case kInsertBlankPagesRibbon: OnInsertBlankPages(); return true;

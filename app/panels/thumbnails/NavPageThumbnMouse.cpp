@@ -194,6 +194,7 @@ void CVktEdt_NavPageThumbnView::DropPages(QPoint point) {
         page_steps::Record(document_, step);
     }
     document_->SetModified(1);
+    RefreshCommandStates();
     if (count == 1) {
         // Where the single page now stands: before the page that was at the target.
         const int from = static_cast<int>(moving.front());
