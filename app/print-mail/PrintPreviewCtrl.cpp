@@ -1,5 +1,6 @@
 #include "print-mail/PrintPreviewCtrl.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ PrintSettings ScaledSettings(const PrintSettings& settings, int dpi) {
 
 }  // namespace
 
-PrintPreviewCtrl::PrintPreviewCtrl(QWidget* parent) : QWidget(parent) {}
+PrintPreviewCtrl::PrintPreviewCtrl(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 int PrintPreviewCtrl::PreviewCount(const PrintSettings& settings, const PrintLayoutEngine& layout) {
     if (settings.scaleMode != kHandlingPoster)
@@ -64,13 +65,17 @@ void PrintPreviewCtrl::Clear() {
     images_.clear();
     rects_.clear();
     columns_ = rows_ = 0;
+    hoverTile_ = selectedTile_ = -1;
+    zoomed_ = false;
     drawScale_ = 0;
     update();
 }
 
 void PrintPreviewCtrl::ShowSheet(PrintJob& job, int preview) {
     const PrintSettings& settings = job.Settings();
-    const std::vector<int> sheets = SheetsOf(settings, job.Layout(), preview);
+    std::vector<int> sheets = SheetsOf(settings, job.Layout(), preview);
+    job_ = &job;
+    preview_ = preview;
     if (sheets.empty() || settings.paperWidth <= 0 || settings.paperHeight <= 0 || settings.dpiX <= 0) {
         Clear();
         return;
@@ -86,10 +91,25 @@ void PrintPreviewCtrl::ShowSheet(PrintJob& job, int preview) {
         }
     }
 
-    // The grid of sheets fitted into the control.
-    const double areaW = width() - 2.0 * kMargin - (columns_ - 1) * kTileGap;
-    const double areaH = height() - 2.0 * kMargin - (rows_ - 1) * kTileGap;
-    drawScale_ = std::max(0.0, std::min(areaW / columns_ / settings.paperWidth, areaH / rows_ / settings.paperHeight));
+    // A chosen tile stays chosen in a new grid: the same number, or the last tile.
+    const int tiles = static_cast<int>(sheets.size());
+    if (!ShowsTiles() || tiles <= 1) {
+        hoverTile_ = selectedTile_ = -1;
+        zoomed_ = false;
+    } else {
+        hoverTile_ = std::min(hoverTile_, tiles - 1);
+        selectedTile_ = std::min(selectedTile_, tiles - 1);
+        zoomed_ = zoomed_ && selectedTile_ >= 0;
+    }
+    // The grid of sheets fitted into the control; a zoomed tile alone.
+    if (zoomed_)
+        sheets = {sheets[static_cast<size_t>(selectedTile_)]};
+    const int shownColumns = zoomed_ ? 1 : columns_;
+    const int shownRows = zoomed_ ? 1 : rows_;
+    const double areaW = width() - 2.0 * kMargin - (shownColumns - 1) * kTileGap;
+    const double areaH = height() - 2.0 * kMargin - (shownRows - 1) * kTileGap;
+    drawScale_ =
+        std::max(0.0, std::min(areaW / shownColumns / settings.paperWidth, areaH / shownRows / settings.paperHeight));
     const double ratio = devicePixelRatioF();
     const int dpi = std::clamp(static_cast<int>(std::ceil(settings.dpiX * drawScale_ * ratio)), kMinDpi, kMaxDpi);
 
@@ -102,8 +122,8 @@ void PrintPreviewCtrl::ShowSheet(PrintJob& job, int preview) {
 
     const int sheetW = static_cast<int>(settings.paperWidth * drawScale_);
     const int sheetH = static_cast<int>(settings.paperHeight * drawScale_);
-    const int left = (width() - columns_ * sheetW - (columns_ - 1) * kTileGap) / 2;
-    const int top = (height() - rows_ * sheetH - (rows_ - 1) * kTileGap) / 2;
+    const int left = (width() - shownColumns * sheetW - (shownColumns - 1) * kTileGap) / 2;
+    const int top = (height() - shownRows * sheetH - (shownRows - 1) * kTileGap) / 2;
     images_.clear();
     rects_.clear();
     for (size_t i = 0; i < sheets.size(); ++i) {
@@ -114,8 +134,8 @@ void PrintPreviewCtrl::ShowSheet(PrintJob& job, int preview) {
             painter.translate(scaled.offsetX, scaled.offsetY);
             output.DrawSheet(painter, sheets[i]);
         }
-        const int column = static_cast<int>(i) % columns_;
-        const int row = static_cast<int>(i) / columns_;
+        const int column = static_cast<int>(i) % shownColumns;
+        const int row = static_cast<int>(i) / shownColumns;
         images_.push_back(std::move(image));
         rects_.emplace_back(left + column * (sheetW + kTileGap), top + row * (sheetH + kTileGap), sheetW, sheetH);
     }
@@ -133,4 +153,60 @@ void PrintPreviewCtrl::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rects_[i].adjusted(0, 0, -1, -1));
     }
+    if (zoomed_)
+        return;
+    const QColor accent = QColor::fromRgba(CVktEdt_ThemeManager::GetAccentColor());
+    for (const auto& [tile, width] : {std::pair{hoverTile_, 1}, std::pair{selectedTile_, 2}}) {
+        if (tile < 0 || tile >= static_cast<int>(rects_.size()))
+            continue;
+        painter.setPen(QPen(accent, width));
+        painter.drawRect(rects_[static_cast<size_t>(tile)].adjusted(-2, -2, 1, 1));
+    }
+}
+
+int PrintPreviewCtrl::TileAt(QPoint point) const {
+    if (!ShowsTiles() || zoomed_)
+        return -1;
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        if (rects_[i].contains(point))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void PrintPreviewCtrl::mouseMoveEvent(QMouseEvent* event) {
+    const int tile = TileAt(event->position().toPoint());
+    if (tile != hoverTile_ && !zoomed_) {
+        hoverTile_ = tile;
+        update();
+    }
+}
+
+void PrintPreviewCtrl::leaveEvent(QEvent*) {
+    hoverTile_ = -1;
+    update();
+}
+
+void PrintPreviewCtrl::mousePressEvent(QMouseEvent* event) {
+    const int tile = TileAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && tile >= 0 && tile != selectedTile_) {
+        selectedTile_ = tile;
+        update();
+    }
+}
+
+void PrintPreviewCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !job_)
+        return;
+    if (zoomed_) {
+        zoomed_ = false;
+    } else {
+        const int tile = TileAt(event->position().toPoint());
+        if (tile < 0)
+            return;
+        selectedTile_ = tile;
+        zoomed_ = true;
+    }
+    hoverTile_ = -1;
+    ShowSheet(*job_, preview_);
 }

@@ -2,7 +2,8 @@
 // out from the job's own layout (the chosen printer's paper at its resolution), scaled down
 // to the preview's resolution and drawn by the same code that prints it, so the preview
 // shows what the paper will show. A poster shows all tiles of its page in their grid, each
-// tile as the sheet it prints on.
+// tile as the sheet it prints on: the tile under the pointer is outlined, a press chooses a
+// tile, and a double click shows that tile alone over the whole control until the next one.
 #pragma once
 
 #include <QImage>
@@ -43,11 +44,29 @@ public:
     int GridRows() const { return rows_; }
     // Preview pixels per printer pixel of the drawn sheets.
     double DrawScale() const { return drawScale_; }
+    // Poster tiles by their place in the grid (row by row): under the pointer, chosen by a
+    // press; -1 for none. Zoomed: the chosen tile is shown alone.
+    int HoverTile() const { return hoverTile_; }
+    int SelectedTile() const { return selectedTile_; }
+    bool IsZoomed() const { return zoomed_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The tile whose sheet lies under a point; -1 outside the tiles or without a tile grid.
+    int TileAt(QPoint point) const;
+    bool ShowsTiles() const { return columns_ * rows_ > 1; }
+
+    PrintJob* job_ = nullptr;
+    int preview_ = 0;
+    int hoverTile_ = -1;
+    int selectedTile_ = -1;
+    bool zoomed_ = false;
     std::vector<QImage> images_;
     std::vector<QRect> rects_;
     int columns_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <atomic>
@@ -341,6 +342,50 @@ TEST_F(PreviewMatchesPrint, PosterTilesInTheirGrid) {
     EXPECT_EQ(dialog.Preview()->SheetImages().size(), static_cast<size_t>(entry.tileColumns * entry.tileRows));
     EXPECT_EQ(dialog.ZoomText(), QStringLiteral("200%"));
     Expect(*job, dialog);
+}
+
+// Poster tiles in the preview: the tile under the pointer is outlined, a press chooses it, a
+// double click shows the chosen tile alone and a second one the whole grid again.
+TEST_F(PrintDialogTest, PosterTilesAnswerThePointer) {
+    std::unique_ptr<PrintJob> job = Job(kFourPages);
+    ASSERT_TRUE(job);
+    PrintDlg dialog(*job);
+    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    dialog.RangeBox()->SetText(QStringLiteral("2"));
+    dialog.TabButton(PrintDlg::kPosterTab)->click();
+    dialog.PosterPage()->TileScaleBox()->SetText(QStringLiteral("200"));
+    dialog.PosterPage()->TakeTypedValues();
+    PrintPreviewCtrl* preview = dialog.Preview();
+    const std::vector<QImage> tiles = preview->SheetImages();
+    ASSERT_GE(tiles.size(), 4u);
+    const QPoint second = preview->SheetRects()[1].center();
+    const int tileWidth = preview->SheetRects()[1].width();
+    const auto mouse = [preview](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, preview->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(preview, &event);
+    };
+
+    mouse(QEvent::MouseMove, second, Qt::NoButton);
+    EXPECT_EQ(preview->HoverTile(), 1);
+    mouse(QEvent::MouseMove, QPoint(1, 1), Qt::NoButton);
+    EXPECT_EQ(preview->HoverTile(), -1) << "between the tiles";
+    mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    EXPECT_EQ(preview->SelectedTile(), 1);
+
+    mouse(QEvent::MouseButtonDblClick, second, Qt::LeftButton);
+    ASSERT_TRUE(preview->IsZoomed());
+    ASSERT_EQ(preview->SheetImages().size(), 1u);
+    EXPECT_GT(preview->SheetRects()[0].width(), 1.5 * tileWidth) << "the tile fills the control";
+    const QImage alone = Thumbnail(preview->SheetImages()[0]);
+    EXPECT_LT(Difference(alone, Thumbnail(tiles[1])), Difference(alone, Thumbnail(tiles[0])));
+    mouse(QEvent::MouseMove, second, Qt::NoButton);
+    EXPECT_EQ(preview->HoverTile(), -1) << "no pointing while zoomed";
+
+    mouse(QEvent::MouseButtonDblClick, second, Qt::LeftButton);
+    EXPECT_FALSE(preview->IsZoomed());
+    EXPECT_EQ(preview->SheetImages().size(), tiles.size());
+    EXPECT_EQ(preview->SelectedTile(), 1);
 }
 
 // Print in the dialog: the job goes to the built-in printer's file, in the order typed,
