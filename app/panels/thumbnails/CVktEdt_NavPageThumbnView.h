@@ -130,6 +130,8 @@ public:
     void OnPagesChanged(iVktEdt_Document* document, const PageIndexArray& pages) override;
 
 protected:
+    // A theme change draws the pages again on the new background.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

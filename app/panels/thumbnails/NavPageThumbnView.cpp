@@ -22,6 +22,7 @@
 #include "shell/host/iVktEdt_Document.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ScrollBarHelper.h"
+#include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/ViewCanvas.h"
@@ -439,6 +440,16 @@ void CVktEdt_NavPageThumbnView::DrawSelectionFrame(QPainter& painter, int index,
     painter.fillRect(QRect(QPoint(page.right() + 1, page.top()), QPoint(cell.right(), page.bottom())), fill);
     painter.fillRect(QRect(QPoint(cell.left(), page.bottom() + 1), QPoint(cell.right(), cell.bottom())), fill);
     painter.fillRect(QRect(QPoint(cell.left(), page.top()), QPoint(page.left() - 1, page.bottom())), fill);
+}
+
+bool CVktEdt_NavPageThumbnView::event(QEvent* event) {
+    if (event->type() == ThemeChangedEventType()) {
+        if (viewer_)
+            viewer_->InvalidateView();
+        update();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CVktEdt_NavPageThumbnView::paintEvent(QPaintEvent* event) {
