@@ -55,6 +55,13 @@ double SegmentDistance(const QPointF& p, const QPointF& a, const QPointF& b) {
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
+// The closed outline of a page rectangle in client pixels.
+QPolygonF RectOutline(PageViewItem* item, const PageRect& r) {
+    return QPolygonF({ToClient(item, {r.left, r.top}), ToClient(item, {r.right, r.top}),
+                      ToClient(item, {r.right, r.bottom}), ToClient(item, {r.left, r.bottom}),
+                      ToClient(item, {r.left, r.top})});
+}
+
 QColor FrameColor() { return theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()); }
 
 FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
@@ -95,10 +102,7 @@ void AnnotHandler::ApplyGeometry(IPDF_Annot* annotation, const AnnotGeometry& ge
 }
 
 QPolygonF AnnotHandler::Outline(PageViewItem* item, const AnnotGeometry& geometry) {
-    const PageRect& r = geometry.rect;
-    return QPolygonF({ToClient(item, {r.left, r.top}), ToClient(item, {r.right, r.top}),
-                      ToClient(item, {r.right, r.bottom}), ToClient(item, {r.left, r.bottom}),
-                      ToClient(item, {r.left, r.top})});
+    return RectOutline(item, geometry.rect);
 }
 
 int AnnotHandler::GripAt(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
@@ -487,9 +491,5 @@ AnnotGeometry FreeTextAnnotHandler::Reshaped(const AnnotGeometry& geometry, int 
 }
 
 QPolygonF FreeTextAnnotHandler::Outline(PageViewItem* item, const AnnotGeometry& geometry) {
-    const PageRect& r = geometry.textRect;
-    QPolygonF outline({ToClient(item, {r.left, r.top}), ToClient(item, {r.right, r.top}),
-                       ToClient(item, {r.right, r.bottom}), ToClient(item, {r.left, r.bottom}),
-                       ToClient(item, {r.left, r.top})});
-    return outline;
+    return RectOutline(item, geometry.textRect);
 }

@@ -15,12 +15,11 @@ struct NamedType {
 // One name per handler: the name a handler selects its annotations with is the name it is
 // registered under, so paste, undo and redo select items that handlers serve.
 constexpr NamedType kItemNames[] = {
-    {kAnnotText, "Annot_StickNote"},  {kAnnotLink, "Annot_Link"},         {kAnnotFreeText, "Annot_FreeText"},
-    {kAnnotLine, "Annot_Line"},
-    {kAnnotSquare, "Annot_Rect"},     {kAnnotCircle, "Annot_Ellipse"},    {kAnnotPolygon, "Annot_Polygon"},
-    {kAnnotPolyLine, "Annot_Polyline"}, {kAnnotInk, "Annot_Ink"},         {kAnnotHighlight, "Annot_Comment"},
-    {kAnnotUnderline, "Annot_Comment"}, {kAnnotSquiggly, "Annot_Comment"}, {kAnnotStrikeOut, "Annot_Comment"},
-    {kAnnotCaret, "Annot_Comment"},   {kAnnotStamp, "Annot_Rect"},
+    {kAnnotText, "Annot_StickNote"},    {kAnnotLink, "Annot_Link"},         {kAnnotFreeText, "Annot_FreeText"},
+    {kAnnotLine, "Annot_Line"},         {kAnnotSquare, "Annot_Rect"},       {kAnnotCircle, "Annot_Ellipse"},
+    {kAnnotPolygon, "Annot_Polygon"},   {kAnnotPolyLine, "Annot_Polyline"}, {kAnnotInk, "Annot_Ink"},
+    {kAnnotHighlight, "Annot_Comment"}, {kAnnotUnderline, "Annot_Comment"}, {kAnnotSquiggly, "Annot_Comment"},
+    {kAnnotStrikeOut, "Annot_Comment"}, {kAnnotCaret, "Annot_Comment"},     {kAnnotStamp, "Annot_Rect"},
 };
 
 constexpr const char* kPastableSubtypes[] = {

@@ -854,10 +854,10 @@ TEST_F(AnnotHandlersTest, ATextBoxMovesResizesAndIsEditedInPlace) {
     EXPECT_EQ(QString::fromUtf16(ref.Resolve()->GetContents()), QStringLiteral("HelloX\nZ"));
 
     ASSERT_EQ(open.document->Save(), 1);
-    std::string text2;
+    std::string extracted;
     const std::string saved = QString::fromUtf16(open.document->GetPathName()).toStdString();
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q '" + saved + "' -", &text2), 0);
-    EXPECT_NE(text2.find("HelloX"), std::string::npos) << text2;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q '" + saved + "' -", &extracted), 0);
+    EXPECT_NE(extracted.find("HelloX"), std::string::npos) << extracted;
 }
 
 // A text box copied to another document keeps its text; deleting it there and undoing brings
