@@ -161,6 +161,8 @@ int CVktEdt_NavAnnotListView::AddComments(const QByteArray& container) {
         IPDF_Annot* popup = AddToList(entry.popup.get(), engine, list);
         if (popup)
             annotation->SetPopup(popup);
+        // The page view draws an annotation by its appearance, which the file need not carry.
+        annotation->GenerateAppearance();
         if (undo)
             undo->AddAction(new AnnotAddUndo(host_, AnnotRef::Of(item, annotation), popup ? popup->GetDict() : nullptr));
         TellAnnotationAdded(item, annotation);
