@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "IPDF_Annot.h"
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
@@ -17,6 +18,8 @@
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "support/test_env.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
 #include "view/UndoManager.h"
 
 namespace {
@@ -325,6 +328,43 @@ TEST_F(ThumbnailsViewTest, ZoomStepsStopAtTheEnds) {
     for (int i = 0; i < 12; ++i)
         ClickHeaderButton(kZoomOut);
     EXPECT_EQ(thumbs_->ZoomStep(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using panel_test::OpenWindow;
+
+// Annotations taken off a page leave its thumbnail too.
+TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
+    PELCARO_REQUIRE_CORPUS();
+    std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy("024-annotations/annotated_pdf.pdf");
+    ASSERT_TRUE(window->document);
+    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    panel->OnCommand(nav_panel::kThumbnails);
+    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    ASSERT_NE(thumbs, nullptr);
+    thumbs->OnInitialUpdate();
+    thumbs->RenderAll();
+    const QRect image = thumbs->PageImageRect(0);
+    const QImage before = thumbs->grab(image).toImage();
+
+    IPDF_AnnotList* list = window->view->PageView()->GetPageItem(0)->GetPage()->GetAnnotList();
+    ASSERT_GT(list->GetCount(), 0);
+    while (list->GetCount() > 0) {
+        IPDF_Annot* annotation = list->GetAnnot(0);
+        window->view->OnAnnotRemoved(0, annotation);
+        list->Remove(annotation);
+    }
+    thumbs->RenderAll();
+    const QImage after = thumbs->grab(image).toImage();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20);
 }
 
 }  // namespace
