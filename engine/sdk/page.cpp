@@ -13,6 +13,12 @@ PageRect ToPageRect(const fz_rect& r) { return PageRect{r.x0, r.y0, r.x1, r.y1};
 // The remainder of a by b with the sign of a, as the page rotation rules ask.
 int SignedRemainder(int a, int b) { return a % b; }
 
+// MuPDF synthesises the missing appearances of a page's annotations when it loads the page,
+// into a side table it keeps out of saves. Once a page it loaded was dropped, loading a page
+// again with that table in place writes the synthesis (a new /Rect, an /AP naming objects
+// that are never saved) into annotation dictionaries of the file itself. Called inside TryMu.
+void ForgetSynthesisedAppearances(fz_context* ctx, pdf_document* doc) { pdf_drop_local_xref_and_resources(ctx, doc); }
+
 }  // namespace
 
 CPDSDK_PageImpl::CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict)
@@ -29,6 +35,7 @@ CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index)
     pdf_page* page = nullptr;
     pdf_obj* dict = nullptr;
     const bool ok = TryMu(ctx, [&] {
+        ForgetSynthesisedAppearances(ctx, document->Pdf());
         page = pdf_load_page(ctx, document->Pdf(), index);
         dict = pdf_keep_obj(ctx, page->obj);
     });
@@ -101,7 +108,10 @@ void CPDSDK_PageImpl::ReloadPage() {
     if (index < 0)
         return;
     index_ = index;
-    if (TryMu(ctx, [&] { page = pdf_load_page(ctx, Pdf(), index_); })) {
+    if (TryMu(ctx, [&] {
+            ForgetSynthesisedAppearances(ctx, Pdf());
+            page = pdf_load_page(ctx, Pdf(), index_);
+        })) {
         InvalidateRender();
         page_.reset(page);
     }

@@ -81,6 +81,14 @@ void CPDSDK_AnnotImpl::BuildDisplayAppearance() {
     showsDisplayCopy_ = true;
 }
 
+pdf_obj* CPDSDK_AnnotImpl::ShownDict() const {
+    if (!showsDisplayCopy_ || NormalAppearance(dict_))
+        return dict_;
+    // The register keeps the copy alive while this wrapper shows it.
+    const std::shared_ptr<const DisplayCopy> copy = DisplayCopyOf(dict_);
+    return copy ? copy->Dict() : dict_;
+}
+
 void CPDSDK_AnnotImpl::DropDisplayAppearance() {
     if (showsDisplayCopy_)
         ForgetDisplayCopy(dict_);

@@ -146,6 +146,10 @@ public:
     // with the one its builder makes, kept out of the document until the annotation is
     // changed (annotations/display_appearance.h). Nothing happens for other annotations.
     void BuildDisplayAppearance();
+    // The dictionary whose geometry is shown: the display copy while it stands in for a
+    // missing appearance (its builder may have placed /Rect anew), else the annotation's own.
+    // Hit tests follow what the user sees.
+    pdf_obj* ShownDict() const;
 
     // The border dash array as integers, and a new one under /BS /D.
     std::vector<int> GetDashArray();

@@ -126,4 +126,4 @@ int CPDSDK_PencilAnnot::SetStrokePoints(int stroke, IPDF_StrokePathList* points)
     return points->GetCount();
 }
 
-int CPDSDK_PencilAnnot::HitTest(float x, float y) { return HitTestInk(Dict(), x, y) ? 1 : 0; }
+int CPDSDK_PencilAnnot::HitTest(float x, float y) { return HitTestInk(ShownDict(), x, y) ? 1 : 0; }

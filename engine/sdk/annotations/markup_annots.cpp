@@ -47,7 +47,7 @@ int CPDSDK_HilightAnnot::GetPoints(FloatPoint** points, int count) {
 
 void CPDSDK_HilightAnnot::GenerateAppearance() { BuildMarkupAppearance(Doc(), Dict(), GetType()); }
 
-int CPDSDK_HilightAnnot::HitTest(float x, float y) { return HitTestQuadPoints(Dict(), GetType(), x, y) ? 1 : 0; }
+int CPDSDK_HilightAnnot::HitTest(float x, float y) { return HitTestQuadPoints(ShownDict(), GetType(), x, y) ? 1 : 0; }
 
 void CPDSDK_HilightAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
     fz_point start{}, end{};
@@ -85,4 +85,4 @@ int CPDSDK_CaretAnnot::GetPoints(FloatPoint** points, int count) {
 
 void CPDSDK_CaretAnnot::GenerateAppearance() { BuildMarkupAppearance(Doc(), Dict(), kAnnotCaret); }
 
-int CPDSDK_CaretAnnot::HitTest(float x, float y) { return HitTestQuadPoints(Dict(), kAnnotCaret, x, y) ? 1 : 0; }
+int CPDSDK_CaretAnnot::HitTest(float x, float y) { return HitTestQuadPoints(ShownDict(), kAnnotCaret, x, y) ? 1 : 0; }

@@ -39,7 +39,7 @@ int CPDSDK_StickNoteAnnot::GetPoints(FloatPoint** points, int count) {
 
 void CPDSDK_StickNoteAnnot::GenerateAppearance() { BuildNoteAppearance(Doc(), Dict()); }
 
-int CPDSDK_StickNoteAnnot::HitTest(float x, float y) { return Dict() && ReadRect(Dict()).Contains(x, y) ? 1 : 0; }
+int CPDSDK_StickNoteAnnot::HitTest(float x, float y) { return Dict() && ReadRect(ShownDict()).Contains(x, y) ? 1 : 0; }
 
 int CPDSDK_LinkAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict())

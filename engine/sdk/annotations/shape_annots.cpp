@@ -40,7 +40,7 @@ int CPDSDK_LineAnnot::GetPoints(FloatPoint** points, int count) {
 }
 
 void CPDSDK_LineAnnot::GenerateAppearance() { BuildLineAppearance(Doc(), Dict()); }
-int CPDSDK_LineAnnot::HitTest(float x, float y) { return HitTestLine(Dict(), x, y) ? 1 : 0; }
+int CPDSDK_LineAnnot::HitTest(float x, float y) { return HitTestLine(ShownDict(), x, y) ? 1 : 0; }
 
 void CPDSDK_LineAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
     if (!Dict())
@@ -78,10 +78,10 @@ void CPDSDK_BoxShapeAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
 }
 
 void CPDSDK_RectAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Square); }
-int CPDSDK_RectAnnot::HitTest(float x, float y) { return HitTestSquare(Dict(), x, y) ? 1 : 0; }
+int CPDSDK_RectAnnot::HitTest(float x, float y) { return HitTestSquare(ShownDict(), x, y) ? 1 : 0; }
 
 void CPDSDK_CircleAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Circle); }
-int CPDSDK_CircleAnnot::HitTest(float x, float y) { return HitTestCircle(Dict(), x, y) ? 1 : 0; }
+int CPDSDK_CircleAnnot::HitTest(float x, float y) { return HitTestCircle(ShownDict(), x, y) ? 1 : 0; }
 
 int CPDSDK_VertexShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict() || !points || count < 0)
@@ -113,7 +113,7 @@ int CPDSDK_VertexShapeAnnot::GetPoints(FloatPoint** points, int count) {
 }
 
 void CPDSDK_PolygonAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Polygon); }
-int CPDSDK_PolygonAnnot::HitTest(float x, float y) { return HitTestPolygon(Dict(), x, y) ? 1 : 0; }
+int CPDSDK_PolygonAnnot::HitTest(float x, float y) { return HitTestPolygon(ShownDict(), x, y) ? 1 : 0; }
 
 void CPDSDK_PolylineAnnot::GenerateAppearance() { BuildPolylineAppearance(Doc(), Dict()); }
-int CPDSDK_PolylineAnnot::HitTest(float x, float y) { return HitTestPolyline(Dict(), x, y) ? 1 : 0; }
+int CPDSDK_PolylineAnnot::HitTest(float x, float y) { return HitTestPolyline(ShownDict(), x, y) ? 1 : 0; }

@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "IPDF_Annot.h"
+#include "IPDF_Creator.h"
 #include "IPDF_FormFill.h"
+#include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
 #include "shell/app/ViewHistory.h"
 #include "shell/host/iVktEdt_Tool.h"
+#include "support/engine_handles.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
@@ -365,12 +369,30 @@ TEST_F(PageViewTest, AClickOnALinkGoesToItsPlaceInTheDocument) {
     }
 }
 
+// A copy of a file whose annotations came without appearances, with the appearances the
+// engine's builders make for them written in.
+QString WithEngineAppearances(const QString& path) {
+    const std::filesystem::path copy = pelcaro_test::NewTempFolder("own-appearances") / "annotated.pdf";
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    EXPECT_EQ(document->LoadFromFile(path.toStdString().c_str(), 0), kLoadSuccess);
+    pelcaro_test::Released<IPDF_Page> page(document->LoadPage(0));
+    IPDF_AnnotList* list = page->GetAnnotList();
+    for (int i = 0; i < list->GetCount(); ++i)
+        list->GetAnnot(i)->GenerateAppearance();
+    pelcaro_test::Released<IPDF_Creator> creator(PDSDK_NewCreator());
+    EXPECT_TRUE(creator->Attach(document.get(), 0));
+    EXPECT_EQ(creator->SaveToFile(copy.c_str(), nullptr, nullptr), kSaveDone);
+    return QString::fromStdString(copy.string());
+}
+
 // Highlights, a note, ink and the borders of form fields appear in the view as `mutool draw`
-// draws them.
+// draws them. 024's annotations have no appearances: the view shows the engine's own, which
+// mutool draws from a copy they were written into.
 TEST_F(PageViewTest, AnnotationsAndFormFieldsAreDrawnWithThePage) {
     PELCARO_REQUIRE_CORPUS();
     for (const char* file : {"024-annotations/annotated_pdf.pdf", "010-pdflatex-forms/pdflatex-forms.pdf"}) {
         const QString path = view_test::CorpusPath(file);
+        const bool ownAppearances = std::string(file).rfind("024", 0) == 0;
         Open(path.toStdString(), QSize(700, 1000));
         // The reference knows no tint over fillable fields. The form layer draws the fields
         // once more over the rendered page, which darkens their anti-aliased edges a little.
@@ -380,7 +402,8 @@ TEST_F(PageViewTest, AnnotationsAndFormFieldsAreDrawnWithThePage) {
         const QImage shown = RenderFully().convertToFormat(QImage::Format_RGB32);
         const QRect page = ToQRect(view_->GetPageItem(0)->GetRect(1));
         const QRect shownPart = page.intersected(view_->rect());
-        const QImage reference = view_test::MutoolFirstPage(path, page.width());
+        const QImage reference =
+            view_test::MutoolFirstPage(ownAppearances ? WithEngineAppearances(path) : path, page.width());
         ASSERT_FALSE(reference.isNull()) << "mutool draw failed";
         QImage shownPage = shown.copy(shownPart);
         QImage referencePage = reference.copy(shownPart.translated(-page.topLeft()));

@@ -192,6 +192,8 @@ TEST(AnnotRoundTrip, MissingAppearancesAreShownAsBuiltButStoredOnlyOnChange) {
     const std::filesystem::path source = pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf";
     DocumentPtr document = OpenPdf(source);
     ASSERT_TRUE(document);
+    // The page is read, let go and read again, as the program's views do.
+    Owned<IPDF_Page>(document->LoadPage(0)).reset();
     Owned<IPDF_Page> page(document->LoadPage(0));
     const render_test::RgbImage shown = RenderWithEngine(page.get(), 72);
     IPDF_AnnotList* list = page->GetAnnotList();
@@ -223,6 +225,10 @@ TEST(AnnotRoundTrip, MissingAppearancesAreShownAsBuiltButStoredOnlyOnChange) {
         for (int x = 172; x < 188; ++x)
             noteInk += pixel(shown, x, y)[2] < 128;
     EXPECT_GT(noteInk, 40);
+    // What is shown is what a press finds: the icon's far corner, the diamond's vertex (024's
+    // /Rect of the ink lies elsewhere).
+    EXPECT_EQ(list->GetAnnot(0)->HitTest(188, 767), 1);
+    EXPECT_EQ(list->GetAnnot(2)->HitTest(28.35f, 501.73f), 1);
 
     // Saved without a change, every annotation is the file's own.
     auto original = ReadWithQpdf(source);
