@@ -19,32 +19,32 @@ namespace {
 using RowSpec = ProtectMenuPopup::RowSpec;
 using Row = ProtectMenuPopup::Row;
 
-// The texts are the program's own in every language.
+// These menus show the same texts in every language.
 constexpr RowSpec kRedactionRows[] = {
     {Row::Header, 0, nullptr, 0},
-    {Row::Entry, 1, "标记文字 / 区域", 12820},
-    {Row::Entry, 2, "标记整页内容", 33128},
+    {Row::Entry, 1, "Mark Text / Area", 12820},
+    {Row::Entry, 2, "Mark Whole Page", 33128},
     {Row::Separator, 0, nullptr, 0},
-    {Row::Entry, 3, "应用密文", 33129},
-    {Row::Entry, 4, "搜索并密文…", 33130},
+    {Row::Entry, 3, "Apply Redaction", 33129},
+    {Row::Entry, 4, "Search and Redact…", 33130},
     {Row::Separator, 0, nullptr, 0},
-    {Row::Entry, 5, "密文外观设置…", 33131},
-    {Row::Entry, 6, "显示 / 隐藏密文面板", 33132},
+    {Row::Entry, 5, "Redaction Appearance…", 33131},
+    {Row::Entry, 6, "Show / Hide Redaction Panel", 33132},
 };
 
 constexpr RowSpec kSignatureRows[] = {
     {Row::Header, 0, nullptr, 0},
-    {Row::Entry, 3, "放置签名…", 33120},
-    {Row::Entry, 1, "签署文档…", 33121},
+    {Row::Entry, 3, "Place Signature…", 33120},
+    {Row::Entry, 1, "Sign Document…", 33121},
     {Row::Separator, 0, nullptr, 0},
-    {Row::Entry, 10, "认证文档（可见签名）…", 33122},
-    {Row::Entry, 2, "认证文档（隐藏签名）…", 33123},
+    {Row::Entry, 10, "Certify with Visible Signature…", 33122},
+    {Row::Entry, 2, "Certify with Invisible Signature…", 33123},
     {Row::Separator, 0, nullptr, 0},
-    {Row::Entry, 4, "验证全部签名", 33124},
-    {Row::Entry, 7, "数字身份证…", 33125},
-    {Row::Entry, 5, "签名设置…", 33127},
+    {Row::Entry, 4, "Validate All Signatures", 33124},
+    {Row::Entry, 7, "Digital IDs…", 33125},
+    {Row::Entry, 5, "Signature Settings…", 33127},
     {Row::Separator, 0, nullptr, 0},
-    {Row::Entry, 6, "显示 / 隐藏签名面板", 33126},
+    {Row::Entry, 6, "Show / Hide Signatures Panel", 33126},
 };
 
 constexpr char kNoRedaction[] = "Redaction is not available in this version.";
@@ -75,12 +75,12 @@ QColor SlotColor(int slot) {
 }  // namespace
 
 ProtectMenuPopup* ProtectMenuPopup::CreateRedaction(QWidget* parent) {
-    return new ProtectMenuPopup(parent, QSize(220, 252), kRedactionRows, QStringLiteral("密文擦除"),
+    return new ProtectMenuPopup(parent, QSize(220, 252), kRedactionRows, QStringLiteral("Redaction"),
                                 QStringLiteral("REDACTION"), QString::fromUtf8(kNoRedaction));
 }
 
 ProtectMenuPopup* ProtectMenuPopup::CreateSignature(QWidget* parent) {
-    return new ProtectMenuPopup(parent, QSize(230, 329), kSignatureRows, QStringLiteral("数字签名"),
+    return new ProtectMenuPopup(parent, QSize(230, 329), kSignatureRows, QStringLiteral("Digital Signature"),
                                 QStringLiteral("SIGNATURE"), QString::fromUtf8(kNoSignatures));
 }
 
