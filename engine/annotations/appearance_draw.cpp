@@ -77,8 +77,9 @@ ShownAppearance FindShownAppearance(pdf_obj* dict, int mode) {
 
 pdf_obj* AppearanceStream(pdf_obj* dict, int mode) { return FindShownAppearance(dict, mode).stream; }
 
-fz_matrix AppearanceToRect(pdf_obj* dict, pdf_obj* stream) {
-    const Box r = ReadRect(dict);
+fz_matrix AppearanceToRect(pdf_obj* dict, pdf_obj* stream) { return AppearanceToRect(ReadRect(dict), stream); }
+
+fz_matrix AppearanceToRect(const Box& r, pdf_obj* stream) {
     fz_matrix result = fz_identity;
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {

@@ -4,6 +4,8 @@
 
 #include <mupdf/pdf.h>
 
+#include "annotations/annot_properties.h"
+
 namespace pdsdk::annot {
 
 // Appearance modes: normal /N, rollover /R, down /D.
@@ -28,8 +30,10 @@ bool IsShown(pdf_document* doc, pdf_obj* dict, DrawUsage usage);
 // null when there is none.
 pdf_obj* AppearanceStream(pdf_obj* dict, int mode);
 
-// The matrix that maps the appearance's /BBox, transformed by its /Matrix, onto /Rect.
+// The matrix that maps the appearance's /BBox, transformed by its /Matrix, onto /Rect (or
+// onto rect, the place the appearance was made for).
 fz_matrix AppearanceToRect(pdf_obj* dict, pdf_obj* stream);
+fz_matrix AppearanceToRect(const Box& rect, pdf_obj* stream);
 
 // Draws the appearance under ctm (page space to device space). False when the annotation
 // has no appearance of that mode or MuPDF failed; nothing is drawn for hidden annotations.

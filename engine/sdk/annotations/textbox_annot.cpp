@@ -172,6 +172,7 @@ void CPDSDK_TextBoxAnnot::SetTextRect(PageRect rect) {
         return;
     const float g = static_cast<float>(GetBorderWidth() + 2);
     const Box grown = Shrunk(Box{rect.left, rect.bottom, rect.right, rect.top}.Normalized(), -g);
+    appearanceRect_ = ReadRect(Dict());
     if (GetFreeTextIntent() == kFreeTextCallout)
         WriteInnerRect(ToLibrary(grown));
     else
@@ -179,6 +180,7 @@ void CPDSDK_TextBoxAnnot::SetTextRect(PageRect rect) {
     textRectFlag_ = 1;
     GenerateAppearance();
     textRectFlag_ = 0;
+    appearanceRect_.reset();
 }
 
 // Text colour: the colour operator of /DA.

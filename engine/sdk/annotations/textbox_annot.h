@@ -11,6 +11,7 @@
 #include <mupdf/fitz.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ private:
     void RebuildParagraph();
 
     int textRectFlag_ = 0;
+    // While the text area is resized: the /Rect the current appearance was made for, so its
+    // text keeps its size instead of stretching onto the new rectangle.
+    std::optional<pdsdk::annot::Box> appearanceRect_;
     int generating_ = 0;
     // The paragraph, the appearance form it edits and the blocks recognised there (or the
     // one empty block of a box without text).

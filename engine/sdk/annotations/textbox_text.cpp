@@ -108,8 +108,8 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds) {
         return {};
     CPDF_DocFonts* fonts = &page->Document()->ModelFonts();
     // The objects of the form are in its space after /Matrix; the appearance maps that onto
-    // /Rect.
-    const fz_matrix toPage = AppearanceToRect(Dict(), stream);
+    // /Rect (the one it was made for while the text area is resized).
+    const fz_matrix toPage = appearanceRect_ ? AppearanceToRect(*appearanceRect_, stream) : AppearanceToRect(Dict(), stream);
     std::vector<std::unique_ptr<CPDF_PageObject>> texts = TextObjects(stream);
     if (texts.empty())
         return {};

@@ -349,4 +349,41 @@ TEST(FreeTextText, ParagraphEditsTheBoxText) {
     EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
 }
 
+// Resizing the text area lays the same text into the new area: the letters keep their size
+// rather than stretching with the rectangle.
+TEST(FreeTextGeometry, ResizingTheTextAreaKeepsTheLetterSize) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({}, "resized.pdf"));
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Font* latin = document->LoadFontFromFile(kDejaVuSans, 0, 0);
+    ASSERT_NE(latin, nullptr);
+    IPDF_Annot* annot = page->GetAnnotList()->CreateAnnot(kAnnotFreeText);
+    ASSERT_NE(annot, nullptr);
+    FloatPoint corners[2] = {{30, 200}, {200, 260}};
+    FloatPoint* points[2] = {&corners[0], &corners[1]};
+    ASSERT_EQ(annot->SetPoints(points, 2, 0), 1);
+    annot->SetText(u"Quarterly review", latin, 14, 0x000000, 36, 254);
+
+    constexpr int kDpi = 96;
+    const auto inkOfTextArea = [&] {
+        PageRect area{};
+        annot->GetTextRect(&area);
+        const double scale = kDpi / 72.0;
+        // Two pixels inside the area, clear of the border.
+        return DarkPixels(Crop(RenderWithEngine(page.get(), kDpi), static_cast<int>(area.left * scale) + 2,
+                               static_cast<int>((300 - area.top) * scale) + 2, static_cast<int>(area.right * scale) - 2,
+                               static_cast<int>((300 - area.bottom) * scale) - 2));
+    };
+    const int before = inkOfTextArea();
+    ASSERT_GT(before, 100);
+    PageRect area{};
+    annot->GetTextRect(&area);
+    annot->SetTextRect(PageRect{area.left, area.bottom - 30, area.right + 120, area.top});
+    PageRect resized{};
+    annot->GetTextRect(&resized);
+    EXPECT_NEAR(resized.right, area.right + 120, 0.5);
+    EXPECT_NEAR(inkOfTextArea(), before, before / 10);
+    EXPECT_EQ(std::u16string(annot->GetContents()), u"Quarterly review");
+}
+
 }  // namespace
