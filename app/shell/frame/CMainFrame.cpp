@@ -14,6 +14,8 @@
 #include <QTabWidget>
 
 #include "IPDF_Document.h"
+#include "cloud/SessionTokenFile.h"
+#include "cloud/SessionTokenWatcher.h"
 #include "resources/StringTable.h"
 #include "shell/caption/CaptionBar.h"
 #include "shell/caption/CaptionTabBar.h"
@@ -61,6 +63,9 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     ShowHomePage(true);
     ApplyCachedUiConfig();
     FetchUiConfig();
+    // When another user signs in or the user signs out, the configuration is theirs.
+    auto* session = new cloud::SessionTokenWatcher(cloud::SessionTokenPath(), this);
+    connect(session, &cloud::SessionTokenWatcher::UserChanged, this, &CMainFrame::FetchUiConfig);
     router_->UpdateAll();
 }
 

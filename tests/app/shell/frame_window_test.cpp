@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "cloud/SessionTokenFile.h"
 #include "cloud/UiConfig.h"
 #include "home/CVktEdt_HomePage.h"
 #include "pdsdk.h"
@@ -130,6 +131,23 @@ TEST_F(FrameWindowTest, TheServicesConfigurationIsKeptAndApplied) {
     frame_.reset();
     MakeFrame();
     EXPECT_TRUE(frame_->ToolPane()->Configuration().Floating().zoom);
+}
+
+// Another user signing in gets their own configuration from the service.
+TEST_F(FrameWindowTest, AnotherUserSigningInFetchesTheConfigurationAgain) {
+    pelcaro_test::LoopbackService service;
+    service.Set("GET", "/api/v1/client/ui-config", {200, "application/json", kZoomFloats});
+    CMainFrame::Commands commands;
+    commands.serviceContext = [&service] {
+        return cloud::RequestContext{QString::fromStdString(service.BaseUrl()), cloud::ReadSessionToken(),
+                                     QStringLiteral("1.0.0.0001"), QStringLiteral("linux")};
+    };
+    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("first-user")));
+    MakeFrame(std::move(commands));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.RequestsTo("/api/v1/client/ui-config").size() == 1; }, 10000));
+    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("another-user")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.RequestsTo("/api/v1/client/ui-config").size() == 2; }, 10000));
+    cloud::WriteSessionToken(QString());
 }
 
 TEST_F(FrameWindowTest, TextThatDoesNotParseChangesNothing) {
