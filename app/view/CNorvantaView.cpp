@@ -87,6 +87,7 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
     if (iVktEdt_Tool* tool = host_.GetCurrentTool())
         context.toolName = tool->GetName();
     context.translationMode = host_.GetHostState() & kTranslationModeBit;
+    context.toolAvailable = [this](const char* name) { return host_.GetToolByName(name) != nullptr; };
     if (IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr) {
         context.permissions = engine->GetPermissions();
         context.pageCount = engine->GetPageCount();

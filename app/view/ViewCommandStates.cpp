@@ -5,6 +5,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PendingFeatures.h"
+#include "view/ToolCommands.h"
 #include "view/ToolGroups.h"
 #include "view/ZoomPresets.h"
 
@@ -38,6 +39,24 @@ constexpr uint32_t kAssemble = 0x400;
 
 bool Has(uint32_t permissions, uint32_t bits) { return (permissions & bits) == bits; }
 
+constexpr char kNoTool[] = "This tool is not available in this version.";
+
+// A tool button or menu item whose tool the program does not have.
+bool NamesAMissingTool(int id, const CommandContext& context) {
+    if (!context.toolAvailable)
+        return false;
+    const ToolCommand* commands[] = {FindDocumentWindowToolCommand(id), FindPageViewToolCommand(id)};
+    bool named = false;
+    for (const ToolCommand* command : commands) {
+        if (!command)
+            continue;
+        if (context.toolAvailable(command->tool))
+            return false;
+        named = true;
+    }
+    return named;
+}
+
 CommandUpdate Enabled(bool enabled) {
     CommandUpdate update;
     update.enabled = enabled;
@@ -49,6 +68,11 @@ std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& c
     if (const char* reason = id == kSignatureTool ? nullptr : PendingFeatureReason(id)) {
         CommandUpdate update = Enabled(false);
         update.reason = QString::fromUtf8(reason);
+        return update;
+    }
+    if (NamesAMissingTool(id, context)) {
+        CommandUpdate update = Enabled(false);
+        update.reason = QString::fromUtf8(kNoTool);
         return update;
     }
     switch (id) {

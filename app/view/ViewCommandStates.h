@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct CommandUpdate {
@@ -24,6 +25,8 @@ struct CommandContext {
     bool modified = false;
     bool annotationsSelected = false;
     std::optional<double> zoom;  // unset without a viewer
+    // Whether the program has the tool of that name; unset, every tool counts as there.
+    std::function<bool(const char* name)> toolAvailable;
 };
 
 // Tool check marks are left unchanged without a current tool; ids outside the document

@@ -31,6 +31,7 @@
 #include "toolbars/groups/FloatingToolGroup.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/SelectTextModule.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ protected:
 
     std::filesystem::path folder_;
     ScriptedServices services_;
+    SelectTextModule selectText_;  // registers its tool with the host when a test starts it
     std::unique_ptr<CMainFrame> frame_;
 };
 
@@ -169,11 +171,15 @@ TEST_F(FrameWindowTest, AMenuCommandNothingRunsIsDisabled) {
     };
     const Case cases[] = {
         {kFileOpen, true},        {command_ids::kZoomFitWidth, true},  {kRotateLeft, true}, {kNavigationPanel, true},
-        {kEditCopy, true},        {kSelectTextTool, true}, {kHomeButton, true},
+        {kEditCopy, true},        {kHomeButton, true},
         {kEditReplace, false},  // nothing runs it yet
+        {kSelectTextTool, false},  // the program has no such tool until its module is loaded
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame_->Router().StateOf(c.id).enabled, c.enabled) << c.id;
+    selectText_.SetHost(&services_.host);
+    selectText_.Init();
+    EXPECT_TRUE(frame_->Router().StateOf(kSelectTextTool).enabled);
     // Every item of the menus: what nothing would run is greyed.
     for (const MenuDefinition& menu : MainWindowMenus()) {
         for (const MenuRow& row : menu.rows) {
