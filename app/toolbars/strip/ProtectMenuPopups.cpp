@@ -19,7 +19,7 @@ namespace {
 using RowSpec = ProtectMenuPopup::RowSpec;
 using Row = ProtectMenuPopup::Row;
 
-// These menus show the same texts in every language.
+// These menus show the same texts in every language; each is wide enough for its longest text.
 constexpr RowSpec kRedactionRows[] = {
     {Row::Header, 0, nullptr, 0},
     {Row::Entry, 1, "Mark Text / Area", 12820},
@@ -75,13 +75,13 @@ QColor SlotColor(int slot) {
 }  // namespace
 
 ProtectMenuPopup* ProtectMenuPopup::CreateRedaction(QWidget* parent) {
-    return new ProtectMenuPopup(parent, QSize(220, 252), kRedactionRows, QStringLiteral("Redaction"),
-                                QStringLiteral("REDACTION"), QString::fromUtf8(kNoRedaction));
+    return new ProtectMenuPopup(parent, QSize(250, 252), kRedactionRows, QStringLiteral("Redaction"), QString(),
+                                QString::fromUtf8(kNoRedaction));
 }
 
 ProtectMenuPopup* ProtectMenuPopup::CreateSignature(QWidget* parent) {
-    return new ProtectMenuPopup(parent, QSize(230, 329), kSignatureRows, QStringLiteral("Digital Signature"),
-                                QStringLiteral("SIGNATURE"), QString::fromUtf8(kNoSignatures));
+    return new ProtectMenuPopup(parent, QSize(280, 329), kSignatureRows, QStringLiteral("Digital Signature"),
+                                QString(), QString::fromUtf8(kNoSignatures));
 }
 
 ProtectMenuPopup::ProtectMenuPopup(QWidget* parent, QSize size, std::span<const RowSpec> rows, QString title,

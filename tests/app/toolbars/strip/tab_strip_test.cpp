@@ -200,8 +200,8 @@ TEST_P(StripTest, TheProtectDropDownsOpenTheirMenusWhoseEntriesReachTheRouter) {
     auto* redaction = dynamic_cast<ProtectMenuPopup*>(strip->FindButton(12820)->Popup());
     ASSERT_NE(signature, nullptr);
     ASSERT_NE(redaction, nullptr);
-    EXPECT_EQ(redaction->size(), QSize(220, 252));
-    EXPECT_EQ(signature->size(), QSize(230, 329));
+    EXPECT_EQ(redaction->size(), QSize(250, 252));
+    EXPECT_EQ(signature->size(), QSize(280, 329));
     EXPECT_EQ(redaction->RowTop(8), 214);
     EXPECT_EQ(signature->RowTop(11), 291);
 
@@ -227,8 +227,8 @@ TEST_P(StripTest, TheProtectDropDownsOpenTheirMenusWhoseEntriesReachTheRouter) {
     EXPECT_EQ(window.sent, std::vector<int>{33125});
     EXPECT_FALSE(signature->isVisible());
 
-    EXPECT_EQ(redaction->RowAt(QPoint(215, redaction->RowTop(1) + 5)), 1);
-    EXPECT_EQ(redaction->RowAt(QPoint(216, redaction->RowTop(1) + 5)), -1) << "the row ends at 215";
+    EXPECT_EQ(redaction->RowAt(QPoint(245, redaction->RowTop(1) + 5)), 1);
+    EXPECT_EQ(redaction->RowAt(QPoint(246, redaction->RowTop(1) + 5)), -1) << "the row ends at 245";
     strip->SelectTab(0);
     ASSERT_TRUE(strip->SelectTab(5));
     EXPECT_EQ(strip->FindButton(12821)->Popup(), signature) << "made once per strip";
