@@ -48,8 +48,9 @@ bool AppendExport(iVkt_XmlElement* root, IPDF_Annot* annotation, const PageOfCop
     return true;
 }
 
-// The annotation of the element as a new annotation on the list, or null.
-IPDF_Annot* AddFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list) {
+}  // namespace
+
+IPDF_Annot* AddAnnotFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list) {
     IPDF_Annot* annotation = element ? PDSDK_NewAnnotFromXML(element, engine) : nullptr;
     if (!annotation)
         return nullptr;
@@ -60,8 +61,6 @@ IPDF_Annot* AddFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_Ann
     }
     return annotation;
 }
-
-}  // namespace
 
 QByteArray WriteAnnotationContainer(const std::vector<IPDF_Annot*>& annotations, PageViewItem* item, int pageIndex) {
     XmlElementPtr root(PDSDK_NewXmlElement("", "Annots"));
@@ -103,11 +102,11 @@ std::vector<AddedAnnotation> AddAnnotationsFromContainer(PageViewItem* item, con
     AnnotationContainer read = ReadAnnotationContainer(container.constData(), static_cast<int>(container.size()));
     for (PastedAnnotation& entry : read.annotations) {
         const float copiedHeight = entry.annotation->GetAttributeFloat("PageHeight");
-        IPDF_Annot* annotation = AddFromXml(entry.annotation.get(), engine, list);
+        IPDF_Annot* annotation = AddAnnotFromXml(entry.annotation.get(), engine, list);
         if (!annotation)
             continue;
         LayOutTextFromContents(annotation, engine);
-        IPDF_Annot* popup = AddFromXml(entry.popup.get(), engine, list);
+        IPDF_Annot* popup = AddAnnotFromXml(entry.popup.get(), engine, list);
         if (popup)
             annotation->SetPopup(popup);
         TellAnnotationAdded(item, annotation);

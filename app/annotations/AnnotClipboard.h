@@ -10,9 +10,16 @@
 #include <vector>
 
 class IPDF_Annot;
+class IPDF_AnnotList;
+class IPDF_Document;
+class iVkt_XmlElement;
 class PageViewItem;
 class iVktEdt_AppHost;
 class iVktEdt_Document;
+
+// The annotation the element describes, made anew on top of the list; null when there is no
+// element or the engine refuses it.
+IPDF_Annot* AddAnnotFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list);
 
 // The container ("Annots") of the annotations, each followed by its popup, every element
 // marked with the page's index and size when the page item is given; empty when none could be

@@ -8,6 +8,7 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
+#include "annotations/AnnotClipboard.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotXmlFilter.h"
@@ -37,18 +38,6 @@ bool AppendMarked(iVkt_XmlElement* root, IPDF_Annot* annotation, int page) {
     element->SetAttributeInteger(kPageIndexKey, page);
     root->AppendChild(element.get());
     return true;
-}
-
-IPDF_Annot* AddToList(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list) {
-    IPDF_Annot* annotation = element ? PDSDK_NewAnnotFromXML(element, engine) : nullptr;
-    if (!annotation)
-        return nullptr;
-    list->Append(annotation);
-    if (list->IndexOf(annotation) < 0) {
-        annotation->Release();
-        return nullptr;
-    }
-    return annotation;
 }
 
 }  // namespace
@@ -155,10 +144,10 @@ int CVktEdt_NavAnnotListView::AddComments(const QByteArray& container) {
         const int page = pageOf(entry);
         PageViewItem* item = page >= 0 ? PageItemOf(page) : nullptr;
         IPDF_AnnotList* list = item && item->GetPage() ? item->GetPage()->GetAnnotList() : nullptr;
-        IPDF_Annot* annotation = list ? AddToList(entry.annotation.get(), engine, list) : nullptr;
+        IPDF_Annot* annotation = list ? AddAnnotFromXml(entry.annotation.get(), engine, list) : nullptr;
         if (!annotation)
             continue;
-        IPDF_Annot* popup = AddToList(entry.popup.get(), engine, list);
+        IPDF_Annot* popup = AddAnnotFromXml(entry.popup.get(), engine, list);
         if (popup)
             annotation->SetPopup(popup);
         // The page view draws an annotation by its appearance, which the file need not carry.
