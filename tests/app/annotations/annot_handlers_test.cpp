@@ -44,6 +44,7 @@
 #include "app/view/view_test_support.h"
 #include "shell/host/iVktEdt_AnnotHandler.h"
 #include "support/pdf_builder.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
 #include "shell/commands/CommandRouter.h"
@@ -135,23 +136,8 @@ std::filesystem::path PageWithInlineSquare(const char* name) {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [<< /Type /Annot /Subtype /Square "
         "/Rect [100 500 200 600] /C [0 0 1] /BS << /W 2 >> /Contents (inline) >>] >>",
     };
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
     const std::filesystem::path path = pelcaro_test::NewTempFolder("annot") / name;
-    std::ofstream(path, std::ios::binary) << pdf;
+    std::ofstream(path, std::ios::binary) << pelcaro_test::RawPdf(objects);
     return path;
 }
 
