@@ -36,6 +36,13 @@ PDSDK_EXPORT IPDF_SysCallbacks* PDSDK_SetSysCallbacks(IPDF_SysCallbacks* callbac
 PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder);
 PDSDK_EXPORT void PDSDK_Log(const char* format, ...);
 PDSDK_EXPORT void PDSDK_SetLogPath(const char* path, ...);
+// Gives the calling thread, until it ends, an engine context of its own that shares no lock,
+// resource store or glyph cache with other threads, so it draws text without waiting on them.
+// For a worker that opens its own documents and hands back only plain data: call it before
+// the thread's first engine call, and release everything the thread made with the engine
+// before the thread ends. Answers 1 when the thread has its own context; 0 leaves it on the
+// shared one, which works as before (the engine is stopped, or the context cannot be made).
+PDSDK_EXPORT int PDSDK_UseOwnThreadContext();
 
 // Documents and page dictionaries.
 PDSDK_EXPORT IPDF_Document* PDSDK_NewDocument();

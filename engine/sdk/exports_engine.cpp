@@ -37,6 +37,8 @@ PDSDK_EXPORT void PDSDK_Log(const char* format, ...) {
 // The log's file, appended to from now on; null or empty turns the log off (the default).
 PDSDK_EXPORT void PDSDK_SetLogPath(const char* path, ...) { pdsdk::SetLogPath(path); }
 
+PDSDK_EXPORT int PDSDK_UseOwnThreadContext() { return pdsdk::UseOwnThreadContext() ? 1 : 0; }
+
 PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {
     if (!pdsdk::StartEngine())
         return nullptr;

@@ -39,6 +39,7 @@ const std::set<std::string> kExports = {
     "PDSDK_SetExtFontMapper",
     "PDSDK_Log",
     "PDSDK_SetLogPath",
+    "PDSDK_UseOwnThreadContext",
     "PDSDK_NewDocument",
     "PDSDK_ReleaseDocument",
     "PDSDK_ClonePageHandler",

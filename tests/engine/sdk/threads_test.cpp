@@ -1,5 +1,6 @@
 // The engine on several threads: documents opened and rendered on threads of their own,
-// on clones of the shared engine context and on contexts of their own, the page lock shared
+// on clones of the shared engine context and on contexts of their own, a worker that
+// searches on a context of its own, the page lock shared
 // by every wrapper of a page, and the thread contexts around an engine stop.
 #include <gtest/gtest.h>
 
@@ -8,11 +9,13 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
+#include "IPDF_PageText.h"
 #include "IPDF_RenderContext.h"
 #include "core/mupdf_guard.h"
 #include "pdsdk.h"
@@ -91,6 +94,73 @@ TEST(ConcurrentRender, ThreadsRenderTheirOwnDocumentsAsOneThreadDoes) {
         for (size_t page = 0; page < actual[t].size(); ++page)
             EXPECT_TRUE(actual[t][page] == expected[file][page]) << kRenderFiles[file] << " page " << page;
     }
+}
+
+// Where a word is found in a file: page and character index of every match, in order.
+std::vector<std::pair<int, int>> FindWord(const std::string& relative, const std::u16string& word) {
+    std::vector<std::pair<int, int>> found;
+    DocumentPtr document(PDSDK_NewDocument());
+    if (document->LoadFromFile((CorpusDir() / relative).c_str(), 0) != kLoadSuccess)
+        return found;
+    for (int index = 0; index < document->GetPageCount(); ++index) {
+        Released<IPDF_Page> page(document->LoadPage(index));
+        if (!page->IsParsed())
+            page->ParseContent();
+        Released<IPDF_PageText> text(page->CreatePageText());
+        if (!text->IsLoaded() && !text->Load())
+            continue;
+        if (text->FindStart(word.c_str(), 0, 0) <= 0)
+            continue;
+        while (text->FindNext() >= 1)
+            found.emplace_back(index, text->GetMatchIndex());
+    }
+    return found;
+}
+
+// A worker as the program runs one: it takes a context of its own through the exported
+// call, opens, renders, searches and releases its own document while the main thread
+// renders another, and hands back only plain data. Afterwards the main thread still opens
+// the worker's file: nothing the worker's context made outlives it.
+TEST(WorkerContext, OpensRendersSearchesAndReleasesWhileTheMainThreadRenders) {
+    PELCARO_REQUIRE_CORPUS();
+    const std::string workerFile = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+    const std::string mainFile = "026-latex-multicolumn/multicolumn.pdf";
+    const std::u16string word = u"information";
+    const auto expectedPixels = RenderFile(workerFile);
+    const auto expectedHits = FindWord(workerFile, word);
+    const auto mainPixels = RenderFile(mainFile);
+    ASSERT_FALSE(expectedPixels.empty());
+    ASSERT_FALSE(expectedHits.empty());
+    ASSERT_FALSE(mainPixels.empty());
+
+    int ownContext = 0;
+    std::vector<std::vector<uint8_t>> workerPixels;
+    std::vector<std::pair<int, int>> workerHits;
+    std::promise<void> started;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        ownContext = PDSDK_UseOwnThreadContext();
+        started.set_value();
+        workerPixels = RenderFile(workerFile);
+        workerHits = FindWord(workerFile, word);
+        finished = true;
+    });
+    started.get_future().wait();
+    int mainRounds = 0;
+    bool mainMatches = true;
+    while (!finished.load() || mainRounds == 0) {
+        mainMatches = mainMatches && RenderFile(mainFile) == mainPixels;
+        ++mainRounds;
+    }
+    worker.join();
+
+    EXPECT_EQ(ownContext, 1);
+    EXPECT_FALSE(pdsdk::HasOwnThreadContext());
+    EXPECT_TRUE(mainMatches) << "after " << mainRounds << " renders on the main thread";
+    EXPECT_TRUE(workerPixels == expectedPixels);
+    EXPECT_EQ(workerHits, expectedHits);
+    EXPECT_TRUE(RenderFile(workerFile) == expectedPixels);
+    EXPECT_EQ(FindWord(workerFile, word), expectedHits);
 }
 
 // Locks the page on a thread of its own; the future becomes ready once Lock returned.
