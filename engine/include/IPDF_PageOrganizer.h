@@ -5,6 +5,18 @@
 
 class IPDF_Document;
 
+// Page dictionaries held as they are while they are out of the page tree, so that the very
+// same pages can go back: outline entries, links and form fields that refer to a page lead
+// to it again. Made by IPDF_PageOrganizer::HoldPages, released by its caller.
+class IPDF_HeldPages {
+public:
+    virtual void Release() = 0;
+    virtual int GetCount() = 0;
+
+protected:
+    virtual ~IPDF_HeldPages() = default;
+};
+
 class IPDF_PageOrganizer {
 public:
     virtual void Release() = 0;
@@ -24,5 +36,14 @@ public:
     virtual void SetPageRotation(int index, int quarterTurns) = 0;
     virtual void SetPageMediaBox(int index, PageRect box) = 0;
     virtual void SetPageCropBox(int index, PageRect box) = 0;
+    // Holds the pages start .. start + count - 1; null when one of them is outside.
+    virtual IPDF_HeldPages* HoldPages(int start, int count) = 0;
+    // 1 when the held pages can go back into the document as it is now. Once the document
+    // was read again from the file it was saved to, each held page is looked up where that
+    // file refers to it; a page nothing referred to was left out of the file, and then 0.
+    virtual int FollowHeldPages(IPDF_HeldPages* pages) = 0;
+    // Puts the held pages back, in their order, from index; 1 when done, 0 (nothing changed)
+    // when FollowHeldPages answers 0 or index is outside 0 .. the page count.
+    virtual int RestorePages(int index, IPDF_HeldPages* pages) = 0;
     virtual ~IPDF_PageOrganizer() = default;
 };

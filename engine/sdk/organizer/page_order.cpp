@@ -6,26 +6,8 @@
 #include "sdk/organizer/page_worker.h"
 
 using namespace pdsdk;
-using organizer::ObjectNumber;
-
-namespace {
-
-int IndexInKids(fz_context* ctx, pdf_obj* kids, pdf_obj* page) {
-    const int num = ObjectNumber(ctx, page);
-    const int n = pdf_array_len(ctx, kids);
-    for (int i = 0; i < n; ++i)
-        if (pdf_to_num(ctx, pdf_array_get(ctx, kids, i)) == num)
-            return i;
-    return -1;
-}
-
-// Gives the page its inherited attributes as its own, before it changes parent.
-void MakeInheritedExplicit(fz_context* ctx, pdf_obj* page) {
-    organizer::FillInheritedAttributes(
-        ctx, page, page, [](fz_context* c, pdf_obj* value, void*) { return pdf_deep_copy_obj(c, value); }, nullptr);
-}
-
-}  // namespace
+using organizer::IndexInKids;
+using organizer::MakeInheritedExplicit;
 
 void CPDSDK_PageOrgnaizer::DeletePageAt(int index) {
     fz_context* ctx = Ctx();

@@ -1,8 +1,10 @@
 #include "sdk/organizer/page_organizer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "sdk/document.h"
+#include "sdk/organizer/held_pages.h"
 #include "sdk/organizer/page_tree.h"
 #include "sdk/organizer/page_worker.h"
 
@@ -91,6 +93,45 @@ void CPDSDK_PageOrganizerImpl::MovePages(int position, const int* indexes, int c
     if (!document_->Pdf() || !indexes || count <= 0)
         return;
     CPDSDK_PageOrgnaizer(document_->Pdf()).MovePagesTo(position, std::vector<int>(indexes, indexes + count));
+}
+
+IPDF_HeldPages* CPDSDK_PageOrganizerImpl::HoldPages(int start, int count) {
+    pdf_document* doc = document_->Pdf();
+    if (!doc || count <= 0)
+        return nullptr;
+    fz_context* ctx = Ctx();
+    std::vector<int> numbers(static_cast<size_t>(count), 0);
+    const bool read = TryMu(ctx, [&] {
+        if (start < 0 || start + count > pdf_count_pages(ctx, doc))
+            return;
+        for (int k = 0; k < count; ++k)
+            numbers[static_cast<size_t>(k)] = organizer::ObjectNumber(ctx, pdf_lookup_page_obj(ctx, doc, start + k));
+    });
+    if (!read || std::find(numbers.begin(), numbers.end(), 0) != numbers.end())
+        return nullptr;
+    return new CPDSDK_HeldPages(doc, std::move(numbers));
+}
+
+int CPDSDK_PageOrganizerImpl::FollowHeldPages(IPDF_HeldPages* pages) {
+    auto* held = dynamic_cast<CPDSDK_HeldPages*>(pages);
+    return held && held->FollowInto(document_->Pdf()) ? 1 : 0;
+}
+
+int CPDSDK_PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
+    auto* held = dynamic_cast<CPDSDK_HeldPages*>(pages);
+    pdf_document* doc = document_->Pdf();
+    if (!held || !held->FollowInto(doc))
+        return 0;
+    fz_context* ctx = Ctx();
+    bool restored = false;
+    TryMu(ctx, [&] {
+        if (index < 0 || index > pdf_count_pages(ctx, doc))
+            return;
+        held->InsertInto(ctx, doc, index);
+        organizer::SyncOpenPages(ctx, doc);
+        restored = true;
+    });
+    return restored ? 1 : 0;
 }
 
 void CPDSDK_PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {

@@ -20,6 +20,9 @@ public:
     void SetPageRotation(int index, int quarterTurns) override;
     void SetPageMediaBox(int index, PageRect box) override;
     void SetPageCropBox(int index, PageRect box) override;
+    IPDF_HeldPages* HoldPages(int start, int count) override;
+    int FollowHeldPages(IPDF_HeldPages* pages) override;
+    int RestorePages(int index, IPDF_HeldPages* pages) override;
 
 private:
     void SetPageBox(int index, pdf_obj* key, const PageRect& box);

@@ -50,6 +50,20 @@ void FillInheritedAttributes(fz_context* ctx, pdf_obj* source, pdf_obj* target, 
         pdf_dict_put_int(ctx, target, PDF_NAME(Rotate), rotate ? pdf_to_int(ctx, rotate) : 0);
 }
 
+void MakeInheritedExplicit(fz_context* ctx, pdf_obj* page) {
+    FillInheritedAttributes(
+        ctx, page, page, [](fz_context* c, pdf_obj* value, void*) { return pdf_deep_copy_obj(c, value); }, nullptr);
+}
+
+int IndexInKids(fz_context* ctx, pdf_obj* kids, pdf_obj* page) {
+    const int num = ObjectNumber(ctx, page);
+    const int n = pdf_array_len(ctx, kids);
+    for (int i = 0; i < n; ++i)
+        if (pdf_to_num(ctx, pdf_array_get(ctx, kids, i)) == num)
+            return i;
+    return -1;
+}
+
 namespace {
 
 void* Renumber(fz_context* ctx, fz_page* page, void* state) {

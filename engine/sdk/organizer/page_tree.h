@@ -17,6 +17,13 @@ int ObjectNumber(fz_context* ctx, pdf_obj* obj);
 using ValueCopier = pdf_obj* (*)(fz_context* ctx, pdf_obj* value, void* state);
 void FillInheritedAttributes(fz_context* ctx, pdf_obj* source, pdf_obj* target, ValueCopier copy, void* state);
 
+// Makes the attributes the page inherits from its page tree its own, before it changes
+// parent. May throw.
+void MakeInheritedExplicit(fz_context* ctx, pdf_obj* page);
+
+// Where kids holds a reference to page; -1 when it holds none.
+int IndexInKids(fz_context* ctx, pdf_obj* kids, pdf_obj* page);
+
 // Gives MuPDF's open pages their new numbers after the page tree changed. May throw.
 void SyncOpenPages(fz_context* ctx, pdf_document* doc);
 
