@@ -1,7 +1,6 @@
 #include "core/objects/graphic_states.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/mupdf_guard.h"
 #include "core/objects/rect_util.h"
@@ -12,22 +11,50 @@ bool CPDF_ColorSpace::operator==(const CPDF_ColorSpace& other) const {
            components == other.components;
 }
 
+void CPDF_ColorComponents::assign(const float* first, const float* last) {
+    size_ = static_cast<size_t>(last - first);
+    if (size_ > kInline)
+        more_.assign(first, last);
+    else
+        std::copy(first, last, held_.begin());
+}
+
+void CPDF_ColorComponents::assign(size_t count, float value) {
+    size_ = count;
+    if (size_ > kInline)
+        more_.assign(count, value);
+    else
+        std::fill_n(held_.begin(), count, value);
+}
+
+bool CPDF_ColorComponents::operator==(const CPDF_ColorComponents& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
 bool CPDF_Color::operator==(const CPDF_Color& other) const {
     return space == other.space && components == other.components && pattern == other.pattern;
 }
 
 namespace {
 
-CPDF_Color DeviceColor(CPDF_ColorFamily family, fz_colorspace* space, std::vector<float> components) {
+CPDF_Color DeviceColor(CPDF_ColorFamily family, fz_colorspace* space, std::initializer_list<float> components) {
     CPDF_Color color;
     color.space.family = family;
     color.space.space = pdsdk::ColorSpaceRef::Keep(space);
     color.space.components = static_cast<int>(components.size());
-    color.components = std::move(components);
+    color.components = components;
     return color;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// v (0..1) as a byte, rounded half away from zero; a value that is not a number gives 0.
+uint8_t ToByte(float v) {
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(scaled > 0))
+        return 0;
+    // The fraction left after taking the whole part is exact, so this rounds as lround does.
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 }  // namespace
 
@@ -46,7 +73,7 @@ CPDF_Color CPDF_Color::Cmyk(float c, float m, float y, float k) {
 int PackColorRef(float r, float g, float b) { return ToByte(r) | ToByte(g) << 8 | ToByte(b) << 16; }
 
 int ColorToColorRef(const CPDF_Color& color) {
-    const std::vector<float>& v = color.components;
+    const CPDF_ColorComponents& v = color.components;
     switch (color.space.family) {
     case CPDF_ColorFamily::kNone:
     case CPDF_ColorFamily::kPattern:
@@ -81,6 +108,12 @@ void CPDF_ColorStateData::SetFillColor(CPDF_Color color) {
 void CPDF_ColorStateData::SetStrokeColor(CPDF_Color color) {
     stroke = std::move(color);
     strokeRGB = ColorToColorRef(stroke);
+}
+
+void CPDF_ColorStateData::SetComponents(bool toStroke, const float* values, size_t count) {
+    CPDF_Color& color = toStroke ? stroke : fill;
+    std::copy_n(values, std::min(count, color.components.size()), color.components.begin());
+    (toStroke ? strokeRGB : fillRGB) = ColorToColorRef(color);
 }
 
 fz_rect CPDF_ClipPathData::Bounds() const {

@@ -10,7 +10,9 @@
 
 #include <mupdf/fitz.h>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,9 +50,42 @@ struct CPDF_ColorSpace {
     bool operator==(const CPDF_ColorSpace& other) const;
 };
 
+// The components of a colour. Up to kInline of them (gray, RGB, CMYK, most spot colours)
+// are held in place, so copying a colour, as every change of a shared colour state does,
+// allocates nothing; more are held on the heap.
+class CPDF_ColorComponents {
+public:
+    static constexpr size_t kInline = 4;
+    using value_type = float;
+    using iterator = float*;
+    using const_iterator = const float*;
+
+    CPDF_ColorComponents() = default;
+    CPDF_ColorComponents(std::initializer_list<float> values) { assign(values.begin(), values.end()); }
+
+    void assign(const float* first, const float* last);
+    void assign(size_t count, float value);
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    float* begin() { return size_ > kInline ? more_.data() : held_.data(); }
+    float* end() { return begin() + size_; }
+    const float* begin() const { return size_ > kInline ? more_.data() : held_.data(); }
+    const float* end() const { return begin() + size_; }
+    float& operator[](size_t i) { return begin()[i]; }
+    float operator[](size_t i) const { return begin()[i]; }
+
+    bool operator==(const CPDF_ColorComponents& other) const;
+
+private:
+    std::array<float, kInline> held_{};
+    std::vector<float> more_;  // only when there are more than kInline
+    size_t size_ = 0;
+};
+
 struct CPDF_Color {
     CPDF_ColorSpace space;
-    std::vector<float> components;
+    CPDF_ColorComponents components;
     // The pattern dictionary or stream when the space is a pattern space.
     pdsdk::PdfRef pattern;
 
@@ -77,6 +112,9 @@ struct CPDF_ColorStateData {
 
     void SetFillColor(CPDF_Color color);
     void SetStrokeColor(CPDF_Color color);
+    // Gives the fill (or stroke) colour new components in its own space, which must take
+    // exactly count of them, keeping the packed RGB in step.
+    void SetComponents(bool stroke, const float* values, size_t count);
 };
 
 // ---------------------------------------------------------------------------------------

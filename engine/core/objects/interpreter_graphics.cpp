@@ -34,23 +34,25 @@ CPDF_RenderingIntent IntentOf(std::string_view name) {
 }
 
 // The colour a newly selected colour space starts with.
-std::vector<float> InitialComponents(const CPDF_ColorSpace& space) {
-    fz_context* ctx = Ctx();
+CPDF_ColorComponents InitialComponents(const CPDF_ColorSpace& space) {
+    CPDF_ColorComponents components;
+    const size_t count = static_cast<size_t>(std::max(0, space.components));
     switch (space.family) {
     case CPDF_ColorFamily::kDeviceCMYK:
         return {0, 0, 0, 1};
     case CPDF_ColorFamily::kPattern:
         return {};
     case CPDF_ColorFamily::kOther:
-        if (space.space) {
-            const enum fz_colorspace_type type = fz_colorspace_type(ctx, space.space.get());
-            if (type == FZ_COLORSPACE_SEPARATION)
-                return std::vector<float>(space.components, 1.0f);
+        if (space.space && fz_colorspace_type(Ctx(), space.space.get()) == FZ_COLORSPACE_SEPARATION) {
+            components.assign(count, 1.0f);
+            return components;
         }
-        return std::vector<float>(space.components, 0.0f);
+        break;
     default:
-        return std::vector<float>(space.components, 0.0f);
+        break;
     }
+    components.assign(count, 0.0f);
+    return components;
 }
 
 }  // namespace
@@ -211,14 +213,17 @@ void ContentInterpreter::DeviceColor(bool stroke, CPDF_ColorFamily family, std::
     fz_colorspace* space = family == CPDF_ColorFamily::kDeviceGray  ? fz_device_gray(ctx)
                            : family == CPDF_ColorFamily::kDeviceRGB ? fz_device_rgb(ctx)
                                                                     : fz_device_cmyk(ctx);
-    // Most colour operators repeat the colour in force; those leave the state as it is
-    // without a colour being made.
+    // Most colour operators repeat the colour in force, or give another colour of the
+    // device space in force: the first leave the state as it is (still shared), the others
+    // only change its components; no colour is made for either.
     if (const CPDF_ColorStateData* current = state_.color.get()) {
         const CPDF_Color& inForce = stroke ? current->stroke : current->fill;
         if (inForce.space.family == family && inForce.space.space.get() == space && !inForce.space.definition &&
-            !inForce.pattern && std::equal(components.begin(), components.end(), inForce.components.begin(),
-                                           inForce.components.end()))
+            !inForce.pattern && inForce.components.size() == components.size()) {
+            if (!std::equal(components.begin(), components.end(), inForce.components.begin()))
+                state_.color.MakePrivate().SetComponents(stroke, components.begin(), components.size());
             return;
+        }
     }
     const float* v = components.begin();
     switch (family) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "hand_made_pdf.h"
 #include "core/objects/font.h"
@@ -201,6 +204,54 @@ TEST(ContentParse, NeighboursShareUnchangedStateRecords) {
     EXPECT_TRUE(a.colorState == b.colorState);
     EXPECT_FALSE(b.colorState == c.colorState);
     EXPECT_TRUE(a.graphState == c.graphState);
+}
+
+// A colour operator colours the objects drawn after it and none drawn before, whether it
+// gives another colour of the space in force, a colour of another space, or a colour of
+// more components than a colour holds in place; the packed RGB follows each colour.
+TEST(ContentParse, ColourOperatorsReachOnlyTheObjectsDrawnAfterThem) {
+    const std::string fiveInks = "[/DeviceN [/A /B /C /D /E] /DeviceGray 7 0 R]";
+    const std::string firstInk = Stream("/FunctionType 4 /Domain [0 1 0 1 0 1 0 1 0 1] /Range [0 1]", "{ pop pop pop pop }");
+    OpenedPage opened(HandMadePage{"1 0 0 rg 0 0 1 RG 0 0 5 5 re B "
+                                   "0 1 0 rg 0 0 5 5 re B "
+                                   "0 1 0 rg 1 0 0 RG 0 0 5 5 re B "
+                                   "0.5 g 0 0 5 5 re f "
+                                   "0.25 g 0 0 5 5 re f "
+                                   "0 0 0 1 k 0 0 5 5 re f "
+                                   "0 1 1 0 k 0 0 5 5 re f "
+                                   "/CS0 cs 0.1 0.2 0.3 0.4 0.5 scn 0 0 5 5 re f "
+                                   "0.5 0.4 0.3 0.2 0.1 scn 0 0 5 5 re f",
+                                   "/ColorSpace << /CS0 6 0 R >>", {fiveInks, firstInk}});
+    CPDF_Page& page = opened.Model();
+    const CPDF_Color red = CPDF_Color::Rgb(1, 0, 0);
+    const CPDF_Color green = CPDF_Color::Rgb(0, 1, 0);
+    const CPDF_Color blue = CPDF_Color::Rgb(0, 0, 1);
+    const std::vector<std::pair<CPDF_Color, CPDF_Color>> deviceColours = {
+        {red, blue},
+        {green, blue},
+        {green, red},
+        {CPDF_Color::Gray(0.5f), red},
+        {CPDF_Color::Gray(0.25f), red},
+        {CPDF_Color::Cmyk(0, 0, 0, 1), red},
+        {CPDF_Color::Cmyk(0, 1, 1, 0), red},
+    };
+    const std::vector<CPDF_ColorComponents> inks = {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}};
+    ASSERT_EQ(page.CountObjects(), static_cast<int>(deviceColours.size() + inks.size()));
+    for (int i = 0; i < page.CountObjects(); ++i) {
+        SCOPED_TRACE(i);
+        const CPDF_ColorStateData* colours = page.GetObjectByIndex(i)->ColorState();
+        ASSERT_NE(colours, nullptr);
+        if (static_cast<size_t>(i) < deviceColours.size()) {
+            const auto& [fill, stroke] = deviceColours[i];
+            EXPECT_TRUE(colours->fill == fill);
+            EXPECT_TRUE(colours->stroke == stroke);
+        } else {
+            EXPECT_EQ(colours->fill.space.family, CPDF_ColorFamily::kOther);
+            EXPECT_EQ(colours->fill.components, inks[i - deviceColours.size()]);
+        }
+        EXPECT_EQ(colours->fillRGB, ColorToColorRef(colours->fill));
+        EXPECT_EQ(colours->strokeRGB, ColorToColorRef(colours->stroke));
+    }
 }
 
 TEST(ContentParse, BrokenContentKeepsWhatWasReadBeforeTheFault) {

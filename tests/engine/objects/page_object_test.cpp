@@ -134,7 +134,7 @@ TEST(PageObject, ColourSettersChangeTheColourItself) {
     EXPECT_EQ(object->GetFillColor(), 0x00FF00);
     const CPDF_Color& fill = static_cast<CPDSDK_PageObject*>(object)->Object()->ColorState()->fill;
     EXPECT_EQ(fill.space.family, CPDF_ColorFamily::kDeviceRGB);
-    EXPECT_EQ(fill.components, (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(fill.components, (CPDF_ColorComponents{0, 1, 0}));
     EXPECT_EQ(object->GetStrokeColor(), 0xFF0000);
 }
 
