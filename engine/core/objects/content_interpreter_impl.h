@@ -121,7 +121,14 @@ private:
         ParseWork work;
     };
 
-    bool Charge(const ParseWork& work);
+    // Counted for every operator: kept here so that it is inlined.
+    bool Charge(const ParseWork& work) {
+        if (run_.budget.Charge(work))
+            return true;
+        if (cookie_)
+            cookie_->abort = 1;
+        return false;
+    }
     // The list of the form, read now or kept from an earlier drawing; null when the budget
     // is spent.
     std::shared_ptr<CPDF_Form> FormList(pdf_obj* form, pdf_obj* resources, int number);

@@ -153,14 +153,6 @@ void ContentInterpreter::BeginMarked(const char* tag, pdf_obj* raw, pdf_obj* pro
     marks_.push_back(CPDF_ContentMark::Make(std::move(data)));
 }
 
-bool ContentInterpreter::Charge(const ParseWork& work) {
-    if (run_.budget.Charge(work))
-        return true;
-    if (cookie_)
-        cookie_->abort = 1;
-    return false;
-}
-
 void ContentInterpreter::Append(std::unique_ptr<CPDF_PageObject> object) {
     if (!Charge(ParseWork{0, 1}))
         return;
