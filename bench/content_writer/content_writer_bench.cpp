@@ -1,6 +1,8 @@
 // A page of n objects (lines of text in two fonts, coloured rectangles, now and then a new
 // clip) written back by the content writer; past 4096 objects resource names come from the
-// holder's cache instead of a search.
+// holder's cache instead of a search. Every write starts from a page without resources, so
+// each one does the same work: a write registers its resources anew, and on a large page
+// new names pile up beside the old ones.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,10 +21,10 @@ struct SyntheticPage {
     fz_context* ctx = pdsdk::Ctx();
     pdf_document* doc = nullptr;
     CPDF_DocFonts fonts;
+    pdf_obj* pageDict = nullptr;
     std::unique_ptr<CPDF_Page> page;
 
     explicit SyntheticPage(int objects) {
-        pdf_obj* pageDict = nullptr;
         pdf_obj* fontDicts[2] = {};
         pdsdk::TryMu(ctx, [&] {
             doc = pdf_create_document(ctx);
@@ -75,11 +77,13 @@ struct SyntheticPage {
         }
         pdf_drop_obj(ctx, fontDicts[0]);
         pdf_drop_obj(ctx, fontDicts[1]);
-        pdf_drop_obj(ctx, pageDict);
     }
+
+    void DropResources() { pdsdk::TryMu(ctx, [&] { pdf_dict_del(ctx, pageDict, PDF_NAME(Resources)); }); }
 
     ~SyntheticPage() {
         page.reset();
+        pdf_drop_obj(ctx, pageDict);
         fonts.Bind(nullptr);
         pdf_drop_document(ctx, doc);
     }
@@ -89,6 +93,9 @@ void WriteObjectList(benchmark::State& state) {
     SyntheticPage synthetic(static_cast<int>(state.range(0)));
     size_t bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        synthetic.DropResources();
+        state.ResumeTiming();
         CPDF_ContentWriter writer(synthetic.page.get());
         std::string out;
         writer.WriteObjectList(out);

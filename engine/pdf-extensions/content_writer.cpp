@@ -1,6 +1,7 @@
 // The writer's frame: entry points, the object loop, text blocks and text bodies.
 #include "pdf-extensions/content_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pdf-extensions/content_syntax.h"
@@ -16,6 +17,10 @@ using namespace pdsdk;
 namespace {
 
 constexpr size_t kInitialOutput = 10240;
+// Room made in the output for each object before the list is written: more than a line of
+// text with its state changes takes. Growing a large output step by step would copy it again
+// and again into fresh memory; room that stays unused is never touched, so costs nothing.
+constexpr size_t kRoomPerObject = 160;
 
 const CPDF_TextMatrix kIdentity2x2;
 
@@ -54,7 +59,6 @@ bool CPDF_ContentWriter::WritePage() {
     if (!holder_)
         return false;
     std::string out;
-    out.reserve(kInitialOutput);
     const auto* form = form_ ? static_cast<const CPDF_Form*>(holder_) : nullptr;
     if (form) {
         // The objects are in the space after the form's Matrix; the stream is read before it.
@@ -79,6 +83,7 @@ bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
     if (!holder_)
         return false;
     CreateDefaultStates();
+    out.reserve(out.size() + std::max(kInitialOutput, kRoomPerObject * static_cast<size_t>(holder_->CountObjects())));
     for (const auto& entry : *holder_) {
         if (!entry)
             continue;
@@ -226,8 +231,10 @@ void CPDF_ContentWriter::WriteTextObject(std::string& out, const CPDF_TextObject
     textY_ += dy;
 
     CPDF_Font* font = text.Font();
-    std::string segment;
-    std::string shown;
+    std::string& segment = textSegment_;
+    std::string& shown = textShown_;
+    segment.clear();
+    shown.clear();
     bool adjusted = false;
     for (const CPDF_TextChar& c : text.Chars()) {
         if (font)

@@ -117,4 +117,8 @@ private:
     CPDF_TextMatrix lineMatrix_;
     double textX_ = 0;
     double textY_ = 0;
+    // The codes of a text object between two adjustments, and its "TJ" array so far: kept
+    // from one text object to the next so that their memory is reused.
+    std::string textSegment_;
+    std::string textShown_;
 };
