@@ -115,7 +115,7 @@ void CVktEdt_NavPageThumbnView::OnInsertBlankPages() {
         return;
     const UndoGroup group(document_, "Insert Pages");
     if (document_->InsertPagesFromDocument(position, blank.get(), AllPages(blank->GetPageCount()), 0, 0, 0)) {
-        Record(document_, page_steps::PagesInserted(document_, position, blank->GetPageCount()));
+        Record(document_, page_steps::PagesInserted(document_, host_, position, blank->GetPageCount()));
         document_->SetModified(1);
     }
 }
@@ -145,7 +145,7 @@ void CVktEdt_NavPageThumbnView::OnInsertPagesFromFile() {
             const int position = std::clamp(choice.position, 0, document_->GetPageCount());
             const UndoGroup group(document_, "Insert Pages");
             if (!pages.empty() && document_->InsertPagesFromDocument(position, source.get(), pages, 0, 0, 0)) {
-                Record(document_, page_steps::PagesInserted(document_, position, static_cast<int>(pages.size())));
+                Record(document_, page_steps::PagesInserted(document_, host_, position, static_cast<int>(pages.size())));
                 document_->SetModified(1);
             }
         }
@@ -178,7 +178,7 @@ void CVktEdt_NavPageThumbnView::OnReplacePages() {
         if (!plan.inserted.empty() &&
             document_->InsertPagesFromDocument(plan.insertAt, source.get(), plan.inserted, 0, 0, 0))
             Record(document_,
-                   page_steps::PagesInserted(document_, plan.insertAt, static_cast<int>(plan.inserted.size())));
+                   page_steps::PagesInserted(document_, host_, plan.insertAt, static_cast<int>(plan.inserted.size())));
         Record(document_, page_steps::ReplacePages(document_, choice.targetFrom, source.get(), plan.replaced));
     }
     document_->SetModified(1);
@@ -229,7 +229,7 @@ void CVktEdt_NavPageThumbnView::OnDeletePages() {
     {
         const UndoGroup group(document_, "Delete Pages");
         for (const PageRun& step : DeletionSteps(runs))
-            Record(document_, page_steps::DeletePages(document_, step.first, step.count));
+            Record(document_, page_steps::DeletePages(document_, host_, step.first, step.count));
         selection_.clear();
         document_->SetModified(1);
     }

@@ -11,6 +11,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
 #include "panels/thumbnails/EngineDocumentHandle.h"
+#include "shell/host/AppHostCore.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "view/EngineHandle.h"
 #include "view/UndoManager.h"
@@ -26,10 +27,14 @@ PageIndexArray Run(int first, int count) {
     return pages;
 }
 
+EngineHandle<IPDF_PageOrganizer> OrganizerOf(iVktEdt_Document* document) {
+    IPDF_Document* engine = document->GetPDFDocument();
+    return EngineHandle<IPDF_PageOrganizer>(engine ? engine->CreatePageOrganizer() : nullptr);
+}
+
 // Copies of count pages from first, in a document of their own; null when they cannot be made.
 EngineDocumentHandle CopyPages(iVktEdt_Document* document, int first, int count) {
-    IPDF_Document* engine = document->GetPDFDocument();
-    EngineHandle<IPDF_PageOrganizer> organizer(engine ? engine->CreatePageOrganizer() : nullptr);
+    EngineHandle<IPDF_PageOrganizer> organizer = OrganizerOf(document);
     EngineDocumentHandle copy(PDSDK_NewDocument());
     if (!organizer || !copy || count <= 0 || !copy->CreateNew(1.0f, 1.0f, 0))
         return nullptr;
@@ -54,31 +59,54 @@ protected:
     iVktEdt_Document* document_;
 };
 
-// Pages out of the document: Undo puts the kept copies back, Redo takes them out again.
+// Pages out of the document: Undo puts them back, Redo takes them out again. The page objects
+// themselves are held, so that bookmarks, links and form fields that refer to them lead to
+// them again once they are back; copies stand in for pages a save left out of the file
+// because nothing referred to them.
 class RemovedPages : public StepBase {
 public:
-    RemovedPages(iVktEdt_Document* document, int first, int count) : StepBase(document), first_(first), count_(count) {}
+    RemovedPages(iVktEdt_Document* document, AppHostCore& host, int first, int count)
+        : StepBase(document), host_(host), first_(first), count_(count) {}
 
     bool TakeOut() {
+        EngineHandle<IPDF_PageOrganizer> organizer = OrganizerOf(document_);
+        held_.reset(organizer ? organizer->HoldPages(first_, count_) : nullptr);
         kept_ = CopyPages(document_, first_, count_);
-        return kept_ && document_->DeletePages(first_, count_);
+        return (held_ || kept_) && document_->DeletePages(first_, count_);
     }
     bool PutBack() {
+        if (PutBackHeld())
+            return true;
         return kept_ && document_->InsertPagesFromDocument(first_, kept_.get(), Run(0, count_), 0, 0, 0);
     }
     void Undo() override { PutBack(); }
     void Redo() override { TakeOut(); }
 
 private:
+    // The held pages go back between the page-operation events of an insertion.
+    bool PutBackHeld() {
+        EngineHandle<IPDF_PageOrganizer> organizer = OrganizerOf(document_);
+        if (!held_ || !organizer || first_ > document_->GetPageCount() || !organizer->FollowHeldPages(held_.get()))
+            return false;
+        host_.FireBeforeInsertPages(document_, first_, count_);
+        const bool restored = organizer->RestorePages(first_, held_.get()) != 0;
+        organizer.reset();
+        host_.FireAfterInsertPages(document_, first_, count_);
+        return restored;
+    }
+
+    AppHostCore& host_;
     int first_;
     int count_;
+    EngineHandle<IPDF_HeldPages> held_;
     EngineDocumentHandle kept_;
 };
 
 // Pages put in: the same two moves the other way round.
 class InsertedPages : public StepBase {
 public:
-    InsertedPages(iVktEdt_Document* document, int first, int count) : StepBase(document), pages_(document, first, count) {}
+    InsertedPages(iVktEdt_Document* document, AppHostCore& host, int first, int count)
+        : StepBase(document), pages_(document, host, first, count) {}
     void Undo() override { pages_.TakeOut(); }
     void Redo() override { pages_.PutBack(); }
 
@@ -191,8 +219,8 @@ std::vector<int> OrderAfterMove(int pageCount, int position, const PageIndexArra
     return order;
 }
 
-iVktEdt_UndoAction* DeletePages(iVktEdt_Document* document, int first, int count) {
-    auto* step = new RemovedPages(document, first, count);
+iVktEdt_UndoAction* DeletePages(iVktEdt_Document* document, AppHostCore& host, int first, int count) {
+    auto* step = new RemovedPages(document, host, first, count);
     if (!step->TakeOut()) {
         step->Release();
         return nullptr;
@@ -200,8 +228,8 @@ iVktEdt_UndoAction* DeletePages(iVktEdt_Document* document, int first, int count
     return step;
 }
 
-iVktEdt_UndoAction* PagesInserted(iVktEdt_Document* document, int position, int count) {
-    return count > 0 ? new InsertedPages(document, position, count) : nullptr;
+iVktEdt_UndoAction* PagesInserted(iVktEdt_Document* document, AppHostCore& host, int position, int count) {
+    return count > 0 ? new InsertedPages(document, host, position, count) : nullptr;
 }
 
 iVktEdt_UndoAction* ReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,

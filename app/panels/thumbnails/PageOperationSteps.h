@@ -1,6 +1,6 @@
 // The undo steps of the page commands. Each step makes its change through the document's page
 // services (so every listener hears of it) and can take it back and make it again; pages taken
-// out of the document are kept as copies in a document of their own meanwhile.
+// out of the document are held as they are meanwhile, and go back as the same pages.
 #pragma once
 
 #include <vector>
@@ -8,6 +8,7 @@
 #include "pdsdk_types.h"
 #include "shell/host/iVktEdt_Listeners.h"
 
+class AppHostCore;
 class IPDF_Document;
 class UndoManager;
 class iVktEdt_Document;
@@ -32,10 +33,11 @@ void Record(iVktEdt_Document* document, iVktEdt_UndoAction* step);
 
 // Each returns the step once the change is made, or null when the document refused it.
 
-// Deletes count pages from first.
-iVktEdt_UndoAction* DeletePages(iVktEdt_Document* document, int first, int count);
+// Deletes count pages from first. The host tells the page-operation listeners when the steps
+// put pages back.
+iVktEdt_UndoAction* DeletePages(iVktEdt_Document* document, AppHostCore& host, int first, int count);
 // Records pages that were just inserted: count pages from position.
-iVktEdt_UndoAction* PagesInserted(iVktEdt_Document* document, int position, int count);
+iVktEdt_UndoAction* PagesInserted(iVktEdt_Document* document, AppHostCore& host, int position, int count);
 // Replaces the pages from first by the source pages, one for one.
 iVktEdt_UndoAction* ReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
                                  const PageIndexArray& pages);

@@ -12,6 +12,8 @@
 #include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
 #include "app/panels/panel_test_support.h"
+#include "engine/organizer/page_references.h"
+#include "engine/save/saved_pdf.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
@@ -72,11 +74,13 @@ public:
 
 class ThumbnailsViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { OpenPanel(kFourPages); }
+
+    void OpenPanel(const char* corpusFile) {
         PELCARO_REQUIRE_CORPUS();
-        window_ = panel_test::OpenCorpusCopy(kFourPages);
+        window_ = panel_test::OpenCorpusCopy(corpusFile);
         ASSERT_TRUE(window_->document);
-        original_ = view_test::CorpusPath(kFourPages).toStdString();
+        original_ = view_test::CorpusPath(corpusFile).toStdString();
         CVktEdt_NavPanelView* panel = window_->view->NavPanel();
         panel->OnCommand(nav_panel::kThumbnails);
         thumbs_ = panel->ThumbnailsView();
@@ -318,6 +322,39 @@ TEST_F(ThumbnailsViewTest, ReplacingTwoPagesWithThreeInsertsTheSurplusAfterThem)
     thumbs_->OnCommand(kReplacePages);
     EXPECT_EQ(window_->document->GetPageCount(), 5);
     SaveAndCheckOrder({0, 0, 1, 2, 3});
+}
+
+// Four pages; bookmarks and links on page 1 lead to pages 2, 3 and 4.
+class UndoneDeletionTest : public ThumbnailsViewTest {
+protected:
+    void SetUp() override { OpenPanel("006-pdflatex-outline/pdflatex-outline.pdf"); }
+};
+
+// Undoing the deletion of page 3 brings back the page itself, so its bookmarks and the links
+// to it lead there again, also when the file was saved while the page was out.
+TEST_F(UndoneDeletionTest, BookmarksAndLinksLeadToTheDeletedPageAgain) {
+    const std::string outline = panel_test::Outline(original_);
+    const std::string links = organizer_test::Links(original_);
+    ASSERT_NE(outline.find("#page=3"), std::string::npos);
+    ASSERT_NE(links.find("#page=3"), std::string::npos);
+    UndoManager& undo = *window_->document->GetUndoManager();
+    for (const bool savedBetween : {false, true}) {
+        SCOPED_TRACE(savedBetween ? "saved while deleted" : "not saved");
+        Click(2);
+        ClickHeaderButton(kDeletePages);
+        ASSERT_EQ(window_->document->GetPageCount(), 3);
+        if (savedBetween) {
+            ASSERT_EQ(window_->document->Save(), 1);
+            EXPECT_EQ(panel_test::Outline(window_->file).find("#page=3"), std::string::npos);
+        }
+        undo.Undo();
+        EXPECT_EQ(thumbs_->ItemCount(), 4);
+        ASSERT_EQ(window_->document->Save(), 1);
+        EXPECT_EQ(save_test::QpdfCheck(window_->file), 0);
+        EXPECT_EQ(panel_test::Outline(window_->file), outline);
+        EXPECT_EQ(organizer_test::Links(window_->file), links);
+        EXPECT_EQ(save_test::PageTexts(window_->file), save_test::PageTexts(original_));
+    }
 }
 
 TEST_F(ThumbnailsViewTest, ZoomStepsStopAtTheEnds) {
