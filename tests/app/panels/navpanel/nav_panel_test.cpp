@@ -133,6 +133,30 @@ TEST_F(NavPanelTest, TheNavigationPanelCommandTogglesThePanel) {
     EXPECT_TRUE(update.reason.isEmpty());
 }
 
+// The View menu's entry shows a check exactly while the panel is open, whether the command or
+// the panel's own column button opened or closed it.
+TEST_F(NavPanelTest, TheMenuEntryIsCheckedWhileThePanelIsOpen) {
+    CNorvantaView documentView(window_->document.get(), window_->services.host);
+    documentView.resize(1000, 700);
+    documentView.show();
+    documentView.OnInitialUpdate();
+    CVktEdt_NavPanelView* panel = documentView.ReadingView()->NavPanel();
+    const auto checked = [&] { return documentView.UpdateCommand(view_commands::kNavigationPanel).checked; };
+    ASSERT_TRUE(panel->IsExpanded());
+    EXPECT_EQ(checked(), std::optional<bool>(true));
+    documentView.OnCommand(view_commands::kNavigationPanel);
+    EXPECT_EQ(checked(), std::optional<bool>(false));
+    documentView.OnCommand(view_commands::kNavigationPanel);
+    EXPECT_EQ(checked(), std::optional<bool>(true));
+
+    // A click on the open panel's button closes it; the entry follows.
+    const ToolbarButtonItem* button = panel->Column().FindItem(panel->CurrentButton());
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
+    ASSERT_FALSE(panel->IsExpanded());
+    EXPECT_EQ(checked(), std::optional<bool>(false));
+}
+
 TEST_F(NavPanelTest, TheLayersPanelShowsItsEmptyState) {
     ClickColumnButton(kLayers);
     auto* layers = static_cast<CVktEdt_LayerView*>(panel_->View(kLayers));
