@@ -133,6 +133,8 @@ enum : unsigned {
     kCommentExportFailed = 36484,
     kCommentExportNone = 36485,
     kCommentImportUnreadable = 36486,
+    kReplaceUndoLost = 36487,
+    kReplaceUndoPartial = 36488,
     kClearRecentQuestion = 36501,
     kClearStarredQuestion = 36502,
     kClearCloudQuestion = 36503,

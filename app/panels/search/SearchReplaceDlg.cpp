@@ -14,6 +14,7 @@
 #include "panels/search/SearchPanelIds.h"
 #include "panels/search/TextReplacement.h"
 #include "resources/StringTable.h"
+#include "shell/dialogs/CVktEdt_PromptDlg.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "shell/lang/LanguageLayer.h"
 #include "shell/lang/Localize.h"
@@ -252,7 +253,15 @@ ReplaceTextUndo* SearchReplaceDlg::NewReplaceStep(const char* name) {
         if (listener)
             listener(pages);
     };
-    return new ReplaceTextUndo(QString::fromLatin1(name), show);
+    auto tell = [dialog = QPointer<SearchReplaceDlg>(this)](const QString& message) {
+        if (dialog && dialog->undoProblem_) {
+            dialog->undoProblem_(message);
+            return;
+        }
+        CVktEdt_PromptDlg prompt(QString(), message, dialog ? dialog->window() : nullptr);
+        prompt.DoModal();
+    };
+    return new ReplaceTextUndo(QString::fromLatin1(name), document_, paragraphs_, show, tell);
 }
 
 void SearchReplaceDlg::Commit(ReplaceTextUndo* undo) {
@@ -275,10 +284,10 @@ void SearchReplaceDlg::ReplaceCurrent() {
     if (replacement.empty() || !MayReplace())
         return;
     resultLine_->clear();
-    std::shared_ptr<PageParagraphs> page = paragraphs_.Get(document_->GetPDFDocument(), currentPage_);
+    std::shared_ptr<PageParagraphs> page = paragraphs_->Get(document_->GetPDFDocument(), currentPage_);
     const ParagraphRange range = page ? LocateMatch(*page->Analyser(), first_, last_) : ParagraphRange{};
     ReplaceTextUndo* undo = NewReplaceStep(kReplaceStepName);
-    const ReplaceOutcome outcome = undo->Replace(page, currentPage_, document_->GetPDFDocument(), range, replacement);
+    const ReplaceOutcome outcome = undo->Replace(page, currentPage_, range, replacement);
     if (outcome != ReplaceOutcome::Replaced) {
         undo->Release();
         ReportFailure(outcome);
@@ -318,7 +327,7 @@ bool SearchReplaceDlg::ReplaceOnPage(int page, ReplaceTextUndo& undo, int* found
     *found += static_cast<int>(matches.size());
     if (matches.empty())
         return true;
-    std::shared_ptr<PageParagraphs> paragraphs = paragraphs_.Get(document_->GetPDFDocument(), page);
+    std::shared_ptr<PageParagraphs> paragraphs = paragraphs_->Get(document_->GetPDFDocument(), page);
     std::vector<ParagraphRange> ranges;
     bool complete = true;
     for (const auto& [first, last] : matches) {
@@ -336,7 +345,7 @@ bool SearchReplaceDlg::ReplaceOnPage(int page, ReplaceTextUndo& undo, int* found
     const std::u16string replacement = replaceBox_->text().toStdU16String();
     for (const ParagraphRange& range : ranges) {
         const ReplaceOutcome outcome =
-            undo.Replace(paragraphs, page, document_->GetPDFDocument(), range, replacement);
+            undo.Replace(paragraphs, page, range, replacement);
         if (outcome == ReplaceOutcome::Replaced) {
             ++*replaced;
         } else {

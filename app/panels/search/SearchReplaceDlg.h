@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     void SetPagesChangedListener(std::function<void(const PageIndexArray&)> listener) {
         pagesChanged_ = std::move(listener);
     }
+    // Tells the user why a replacement could not be undone or redone; a message box unless set.
+    void SetUndoProblemReporter(std::function<void(const QString&)> reporter) { undoProblem_ = std::move(reporter); }
 
     // "Next" and Enter outside the replacement box.
     void FindNext();
@@ -133,6 +136,8 @@ private:
     bool showingMatch_ = false;
     PageRect first_{0, 0, 0, 0};
     PageRect last_{0, 0, 0, 0};
-    PageParagraphsCache paragraphs_;
+    // Shared with the undo steps, so that they and new replacements edit one analysis per page.
+    std::shared_ptr<PageParagraphsCache> paragraphs_ = std::make_shared<PageParagraphsCache>();
     std::function<void(const PageIndexArray&)> pagesChanged_;
+    std::function<void(const QString&)> undoProblem_;
 };

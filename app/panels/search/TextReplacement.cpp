@@ -7,6 +7,9 @@
 #include "IPDF_Document.h"
 #include "IPDF_Font.h"
 #include "pdsdk.h"
+#include "resources/StringTable.h"
+#include "shell/host/iVktEdt_Document.h"
+#include "shell/lang/LanguageLayer.h"
 
 namespace {
 
@@ -68,48 +71,73 @@ ParagraphRange LocateMatch(IPDF_LogicalStructAnalyser& analyser, const PageRect&
     return {paragraph, std::min(start, end), std::max(start, end)};
 }
 
-ReplaceTextUndo::ReplaceTextUndo(const QString& name, ShowPages show) : name_(name), show_(std::move(show)) {}
+ReplaceTextUndo::ReplaceTextUndo(const QString& name, iVktEdt_Document* document,
+                                 std::shared_ptr<PageParagraphsCache> pages, ShowPages show, Tell tell)
+    : name_(name),
+      document_(document),
+      engine_(document ? document->GetPDFDocument() : nullptr),
+      pages_(std::move(pages)),
+      show_(std::move(show)),
+      tell_(std::move(tell)) {}
+
+ReplaceTextUndo::Paragraph& ReplaceTextUndo::ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex,
+                                                         IPDF_Paragraph* paragraph, int start,
+                                                         const ParagraphText& before) {
+    for (Paragraph& known : paragraphs_)
+        if (known.page == page && known.paragraph == paragraph)
+            return known;
+    float top[2] = {0, 0};
+    float bottom[2] = {0, 0};
+    paragraph->GetCaretPoints(start, top, bottom);
+    const FloatPoint anchor{(top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2};
+    paragraphs_.push_back({page, pageIndex, paragraph, false, ReplacedParagraph(before, anchor)});
+    return paragraphs_.back();
+}
 
 ReplaceOutcome ReplaceTextUndo::Replace(const std::shared_ptr<PageParagraphs>& page, int pageIndex,
-                                        IPDF_Document* document,
                                         const ParagraphRange& range, const std::u16string& text) {
     IPDF_Paragraph* paragraph = range.paragraph;
     if (!page || !paragraph || range.start < 0 || range.end <= range.start || text.empty())
         return ReplaceOutcome::NotEditable;
     // Style queries at a caret answer for the character before it: the first replaced one.
     const int styled = range.start + 1;
-    IPDF_Font* font = ChooseFont(paragraph->GetFont(styled), document, text);
-    if (!font)
+    StyledText inserted;
+    inserted.text = text;
+    inserted.font = ChooseFont(paragraph->GetFont(styled), engine_, text);
+    if (!inserted.font)
         return ReplaceOutcome::FontCannotShow;
-    const float size = paragraph->GetFontSize(styled);
-    const uint32_t color = paragraph->GetColor(styled) & 0x00FFFFFFu;
-    const int style = (paragraph->IsBold(styled) ? 1 : 0) | (paragraph->IsItalic(styled) ? 2 : 0);
-    const int decorations = (paragraph->IsUnderline(styled) ? 1 : 0) | (paragraph->IsStrikeout(styled) ? 2 : 0);
+    inserted.size = paragraph->GetFontSize(styled);
+    inserted.color = paragraph->GetColor(styled) & 0x00FFFFFFu;
+    inserted.style = (paragraph->IsBold(styled) ? 1 : 0) | (paragraph->IsItalic(styled) ? 2 : 0);
+    inserted.decorations = (paragraph->IsUnderline(styled) ? 1 : 0) | (paragraph->IsStrikeout(styled) ? 2 : 0);
 
-    Edit edit{page, pageIndex, paragraph, EngineHandle<IPDF_ParaUndoItem>(PDSDK_CreateParaUndoItem(kUndoDeleteText, 0)),
-              EngineHandle<IPDF_ParaUndoItem>(PDSDK_CreateParaUndoItem(kUndoInsertText, 0))};
-    if (!edit.removal || !edit.insertion)
+    EngineHandle<IPDF_ParaUndoItem> removal(PDSDK_CreateParaUndoItem(kUndoDeleteText, 0));
+    EngineHandle<IPDF_ParaUndoItem> insertion(PDSDK_CreateParaUndoItem(kUndoInsertText, 0));
+    if (!removal || !insertion)
         return ReplaceOutcome::NotEditable;
-    paragraph->DeleteRange(range.start, range.end, edit.removal.get());
-    if (!paragraph->InsertText(range.start, font, size, color, text.c_str(), style, decorations, 0,
-                               edit.insertion.get())) {
+    const ParagraphText before = ParagraphText::Read(*paragraph);
+    paragraph->DeleteRange(range.start, range.end, removal.get());
+    if (!paragraph->InsertText(range.start, inserted.font, inserted.size, inserted.color, text.c_str(), inserted.style,
+                               inserted.decorations, 0, insertion.get())) {
         // The text goes back as it was: a replacement happens whole or not at all.
-        edit.removal->Undo(page->Analyser());
+        removal->Undo(page->Analyser());
         return ReplaceOutcome::FontCannotShow;
     }
-    edits_.push_back(std::move(edit));
+    Paragraph& changed = ParagraphOf(page, pageIndex, paragraph, range.start, before);
+    changed.record.Note(*paragraph, before, range.start, range.end, ParagraphText::Read(*paragraph), inserted);
+    edits_.push_back({static_cast<size_t>(&changed - paragraphs_.data()), std::move(removal), std::move(insertion)});
     return ReplaceOutcome::Replaced;
 }
 
 void ReplaceTextUndo::WriteBack() {
     std::set<PageParagraphs*> written;
     std::set<uint32_t> pages;
-    for (const Edit& edit : edits_) {
-        if (!edit.page->IsCurrent())
+    for (const Paragraph& changed : paragraphs_) {
+        if (!changed.page->IsCurrent())
             continue;
-        edit.paragraph->ApplyToPage();
-        if (written.insert(edit.page.get()).second)
-            pages.insert(static_cast<uint32_t>(edit.pageIndex));
+        changed.paragraph->ApplyToPage();
+        if (written.insert(changed.page.get()).second)
+            pages.insert(static_cast<uint32_t>(changed.pageIndex));
     }
     for (PageParagraphs* page : written)
         page->WriteContent();
@@ -117,24 +145,64 @@ void ReplaceTextUndo::WriteBack() {
         show_(PageIndexArray(pages.begin(), pages.end()));
 }
 
-// A page read again from the saved file is left alone: its paragraphs are gone with the
-// objects they were made of.
-void ReplaceTextUndo::Undo() {
-    for (auto it = edits_.rbegin(); it != edits_.rend(); ++it) {
-        if (!it->page->IsCurrent())
-            continue;
-        it->insertion->Undo(it->page->Analyser());
-        it->removal->Undo(it->page->Analyser());
-    }
-    WriteBack();
+bool ReplaceTextUndo::FollowsEngineRecords(const Paragraph& paragraph) const {
+    return !paragraph.byText && paragraph.page->IsCurrent();
 }
 
-void ReplaceTextUndo::Redo() {
-    for (Edit& edit : edits_) {
-        if (!edit.page->IsCurrent())
+void ReplaceTextUndo::Switch(bool toDone) {
+    // Paragraphs on pages read again are found by their text first, all of them before anything
+    // changes, so that the step happens whole or not at all.
+    struct Found {
+        Paragraph* changed;
+        std::shared_ptr<PageParagraphs> page;
+        ReplacedParagraph::Found at;
+    };
+    std::vector<Found> found;
+    IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
+    for (Paragraph& changed : paragraphs_) {
+        if (FollowsEngineRecords(changed))
             continue;
-        edit.removal->Redo(edit.page->Analyser());
-        edit.insertion->Redo(edit.page->Analyser());
+        // Fonts handed out by another engine document are gone with it.
+        std::shared_ptr<PageParagraphs> page =
+            engine == engine_ && pages_ ? pages_->Get(engine, changed.pageIndex) : nullptr;
+        const ReplacedParagraph::Found at =
+            page ? changed.record.Find(*page->Analyser(), !toDone) : ReplacedParagraph::Found{};
+        if (!changed.record.Check(at, !toDone)) {
+            if (tell_)
+                tell_(LoadLangString(strings::kReplaceUndoLost));
+            return;
+        }
+        found.push_back({&changed, std::move(page), at});
+    }
+
+    if (toDone) {
+        for (Edit& edit : edits_) {
+            const Paragraph& changed = paragraphs_[edit.paragraph];
+            if (!FollowsEngineRecords(changed))
+                continue;
+            edit.removal->Redo(changed.page->Analyser());
+            edit.insertion->Redo(changed.page->Analyser());
+        }
+    } else {
+        for (auto edit = edits_.rbegin(); edit != edits_.rend(); ++edit) {
+            const Paragraph& changed = paragraphs_[edit->paragraph];
+            if (!FollowsEngineRecords(changed))
+                continue;
+            edit->insertion->Undo(changed.page->Analyser());
+            edit->removal->Undo(changed.page->Analyser());
+        }
+    }
+
+    // Later text first: two changed paragraphs may have become one when the page was read again.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.at.base > b.at.base; });
+    bool whole = true;
+    for (const Found& one : found) {
+        whole = one.changed->record.Switch(one.at, toDone) && whole;
+        one.changed->page = one.page;
+        one.changed->paragraph = one.at.paragraph;
+        one.changed->byText = true;
     }
     WriteBack();
+    if (!whole && tell_)
+        tell_(LoadLangString(strings::kReplaceUndoPartial));
 }

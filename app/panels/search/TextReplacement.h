@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "panels/search/PageParagraphs.h"
+#include "panels/search/ParagraphText.h"
+#include "panels/search/ReplacedParagraph.h"
 #include "pdsdk_types.h"
 #include "shell/host/iVktEdt_Listeners.h"
 #include "view/iVktEdt_UndoAction.h"
 
 class IPDF_Document;
+class iVktEdt_Document;
 
 enum class ReplaceOutcome {
     Replaced,
@@ -37,37 +40,60 @@ ParagraphRange LocateMatch(IPDF_LogicalStructAnalyser& analyser, const PageRect&
 
 // The replacements made on the pages of one document, undone and redone as one step. Each page
 // is written back into the document after every change, and the changed pages are shown again.
+// While a page is as it was analysed, the engine's records of the edits take them back; once
+// it was read again (saving does that), each changed paragraph is found again by its text. When
+// that text is no longer there the step changes nothing and says so.
 class ReplaceTextUndo : public iVktEdt_UndoAction {
 public:
     using ShowPages = std::function<void(const PageIndexArray& pages)>;
-    ReplaceTextUndo(const QString& name, ShowPages show);
+    using Tell = std::function<void(const QString& message)>;
+    ReplaceTextUndo(const QString& name, iVktEdt_Document* document, std::shared_ptr<PageParagraphsCache> pages,
+                    ShowPages show, Tell tell);
 
     // Replaces the range by the text in the style of its first character, in that character's
     // font when it can show the text, else in a stand-in font of the document. Nothing changes
     // unless the outcome is Replaced. The page is not written back yet.
-    ReplaceOutcome Replace(const std::shared_ptr<PageParagraphs>& page, int pageIndex, IPDF_Document* document,
-                           const ParagraphRange& range, const std::u16string& text);
+    ReplaceOutcome Replace(const std::shared_ptr<PageParagraphs>& page, int pageIndex, const ParagraphRange& range,
+                           const std::u16string& text);
     // Writes every page changed so far into the document and shows them again.
     void WriteBack();
     bool IsEmpty() const { return edits_.empty(); }
 
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
-    void Undo() override;
-    void Redo() override;
+    void Undo() override { Switch(false); }
+    void Redo() override { Switch(true); }
     void Refresh() override {}
 
 private:
-    struct Edit {
+    // One paragraph the step changed, with the page analysis that holds it now.
+    struct Paragraph {
         std::shared_ptr<PageParagraphs> page;
         int pageIndex;
         IPDF_Paragraph* paragraph;
+        // Set once the paragraph was found again by its text: the engine's records no longer apply.
+        bool byText;
+        ReplacedParagraph record;
+    };
+    struct Edit {
+        size_t paragraph;
         EngineHandle<IPDF_ParaUndoItem> removal;
         EngineHandle<IPDF_ParaUndoItem> insertion;
     };
     ~ReplaceTextUndo() override = default;
 
+    Paragraph& ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex, IPDF_Paragraph* paragraph,
+                           int start, const ParagraphText& before);
+    bool FollowsEngineRecords(const Paragraph& paragraph) const;
+    void Switch(bool toDone);
+
     QString name_;
+    iVktEdt_Document* document_;
+    // The document the fonts of the edits belong to.
+    IPDF_Document* engine_;
+    std::shared_ptr<PageParagraphsCache> pages_;
     ShowPages show_;
+    Tell tell_;
+    std::vector<Paragraph> paragraphs_;
     std::vector<Edit> edits_;
 };

@@ -13,9 +13,15 @@
 
 namespace panel_test {
 
+// Quiet services whose "Save As" answers with a set path (none: cancelled).
+struct SavingServices : view_test::QuietServices {
+    QString savePath;
+    QString AskSavePath(const QString&) override { return savePath; }
+};
+
 // One open document in its reading view, shown at a fixed size.
 struct OpenWindow {
-    view_test::QuietServices services;
+    SavingServices services;
     std::filesystem::path file;
     std::unique_ptr<CNorvantaDoc> document;
     std::unique_ptr<CVktEdt_ShowView> view;

@@ -1,10 +1,13 @@
 // Replacing found text in a document window: the replacement reaches the saved file, Replace
-// All is one undo step that gives the old text back, and a match that cannot be replaced is
+// All is one undo step that gives the old text back (also after the document was saved and
+// read again), and a match that cannot be replaced, or a replacement whose text is gone, is
 // reported while the document stays as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "IPDF_Creator.h"
 #include "pdsdk.h"
@@ -49,9 +52,46 @@ protected:
         ASSERT_EQ(Occurrences(original_, "amet"), 4) << original_;
     }
 
+    // The file the document belongs to now.
+    std::filesystem::path DocumentFile() const {
+        return std::filesystem::path(std::u16string(window_->document->GetPathName()));
+    }
+
     std::string SavedText() {
         EXPECT_EQ(window_->document->Save(), 1);
-        return panel_test::PageText(window_->file, 1);
+        return panel_test::PageText(DocumentFile(), 1);
+    }
+
+    // "Save As" a new file beside the first; the document belongs to that file afterwards.
+    std::string SavedAsText(const char* name) {
+        const std::filesystem::path target = window_->file.parent_path() / name;
+        window_->services.savePath = QString::fromStdString(target.string());
+        EXPECT_EQ(window_->document->SaveCopy(), 1);
+        EXPECT_EQ(DocumentFile(), target);
+        return panel_test::PageText(target, 1);
+    }
+
+    // Makes a replacement, then takes it back and makes it again around saves and a "Save As";
+    // every saved file holds exactly the text it should, and nothing is reported.
+    void CheckUndoAndRedoAcrossSaves(const std::function<void()>& replace) {
+        std::vector<QString> told;
+        page_->SetUndoProblemReporter([&told](const QString& message) { told.push_back(message); });
+        replace();
+        ASSERT_EQ(Undo().GetCount(), 1);
+        const std::string replaced = SavedText();
+        ASSERT_NE(replaced, original_);
+        Undo().Undo();
+        EXPECT_EQ(SavedText(), original_);
+        Undo().Redo();
+        EXPECT_EQ(SavedText(), replaced);
+        Undo().Undo();
+        EXPECT_EQ(SavedAsText("saved-as.pdf"), original_);
+        Undo().Redo();
+        EXPECT_EQ(SavedText(), replaced);
+        Undo().Undo();
+        EXPECT_EQ(SavedText(), original_);
+        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + DocumentFile().string() + "' > /dev/null"), 0);
+        EXPECT_TRUE(told.empty()) << told.front().toStdString();
     }
 
     // The page's text in a copy written by the engine; the document stays bound to its file.
@@ -91,13 +131,52 @@ TEST_F(SearchReplaceTest, ReplaceAllIsOneUndoStepThatUndoAndRedoTakeBackAndMakeA
 
     EXPECT_EQ(SavedText(), replaced);
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + window_->file.string() + "' > /dev/null"), 0);
-    // Saving read the document again from the file: the step leaves the new pages alone, and a
-    // new replacement works on them.
-    Undo().Undo();
+    // A new replacement works on the pages saving read again.
     page_->FindBox()->setText("cake");
     page_->ReplaceBox()->setText("pie");
     page_->ReplaceAllButton()->click();
     EXPECT_EQ(Occurrences(SavedText(), "pie"), 4);
+}
+
+TEST_F(SearchReplaceTest, ReplaceAllIsUndoneAndRedoneAcrossSaves) {
+    CheckUndoAndRedoAcrossSaves([this] {
+        page_->FindBox()->setText("amet");
+        page_->ReplaceBox()->setText("cake");
+        page_->ReplaceAllButton()->click();
+        EXPECT_EQ(page_->ResultLine(), "Total searched: 4, Replaced: 4");
+    });
+}
+
+TEST_F(SearchReplaceTest, OneReplacementIsUndoneAndRedoneAcrossSaves) {
+    CheckUndoAndRedoAcrossSaves([this] {
+        page_->FindBox()->setText("sit");
+        page_->ReplaceBox()->setText("stand");
+        page_->FindNext();
+        page_->FindNext();
+        page_->ReplaceButton()->click();
+    });
+}
+
+// A step whose text is no longer on the page after a save (a later change it knows nothing of
+// replaced it) says so and leaves the page as it is.
+TEST_F(SearchReplaceTest, UndoingAReplacementWhoseTextIsGoneSaysSoAndChangesNothing) {
+    std::vector<QString> told;
+    page_->SetUndoProblemReporter([&told](const QString& message) { told.push_back(message); });
+    page_->FindBox()->setText("amet");
+    page_->ReplaceBox()->setText("cake");
+    page_->ReplaceAllButton()->click();
+    ASSERT_EQ(Occurrences(SavedText(), "cake"), 4);
+    page_->FindBox()->setText("cake");
+    page_->ReplaceBox()->setText("pie");
+    page_->ReplaceAllButton()->click();
+    // The second step leaves the stack but not the page.
+    Undo().DiscardLast();
+    Undo().Undo();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front(), LoadLangString(strings::kReplaceUndoLost));
+    const std::string saved = SavedText();
+    EXPECT_EQ(Occurrences(saved, "pie"), 4) << saved;
+    EXPECT_EQ(Occurrences(saved, "amet"), 0) << saved;
 }
 
 TEST_F(SearchReplaceTest, ReplaceChangesTheMatchShownAndShowsTheNextOne) {
