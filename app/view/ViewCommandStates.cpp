@@ -13,9 +13,6 @@ namespace {
 
 using namespace view_commands;
 
-// In the document window's tool pane this id is the signature tool's button.
-constexpr int kSignatureTool = kConvertToWord;
-
 struct ToolCheck {
     int id;
     const char* tool;
@@ -65,7 +62,7 @@ CommandUpdate Enabled(bool enabled) {
 
 // The states that do not depend on the current tool.
 std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& context) {
-    if (const char* reason = id == kSignatureTool ? nullptr : PendingFeatureReason(id)) {
+    if (const char* reason = PendingFeatureReason(id)) {
         CommandUpdate update = Enabled(false);
         update.reason = QString::fromUtf8(reason);
         return update;
@@ -123,10 +120,6 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
     case kRedaction:
         update.enabled = fillAndAnnotate;
         update.checked = isTool("Redact");
-        break;
-    case kSignatureTool:
-        update.enabled = fillAndAnnotate;
-        update.checked = isTool("Signature");
         break;
     default: break;
     }

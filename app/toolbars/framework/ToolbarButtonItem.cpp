@@ -19,6 +19,7 @@ constexpr uint32_t kCheckedChevronColor = 0xFFFFFFFF;
 constexpr int kTextColorSlot = 199;
 constexpr int kChevronSlot = 208;
 constexpr int kDisabledChevronSlot = 423;
+constexpr qreal kFadedImageOpacity = 0.35;
 constexpr int kPressShift = 2;
 constexpr int kPopupAboveLift = 40;
 
@@ -172,8 +173,14 @@ void ToolbarButtonItem::Paint(QPainter& painter) {
     painter.restore();
 
     const int top = rect_.y();
-    if (image)
+    if (image) {
+        // Without an image of its own for the disabled state, the normal one is drawn faded.
+        painter.save();
+        if (disabled_ && !checked_ && !disabledImage_)
+            painter.setOpacity(kFadedImageOpacity);
         painter.drawImage(QPoint(imageX, top + (rect_.height() - imageSize.height()) / 2 + s), *image);
+        painter.restore();
+    }
 
     int contentEnd = image ? imageX + imageSize.width() + imageTextGap_ : imageX;
     if (withText) {
@@ -319,7 +326,10 @@ void ToolbarButtonItem::UpdateCmdUI() {
     if (!router)
         return;
     const CommandAnswer answer = router->AnswerOf(id_);
-    if (answer.enabled)
+    // A button that only opens its drop-down sends no command, so the command's state does
+    // not describe it (the Protect tab's signature button shares its id with "To Word"); the
+    // entries of its drop-down carry their own states.
+    if (answer.enabled && !noCommand_)
         SetEnabled(*answer.enabled);
     if (answer.checked)
         SetChecked(*answer.checked);

@@ -65,7 +65,7 @@ void ToolbarMenuButtonItem::Paint(QPainter& painter) {
         painter.setClipRect(GetHotPartRect());
     else if (split_ && checked_)
         painter.setClipRect(GetMainPartRect());
-    const bool filled = checked_ || (hot_ && fillWhenHot_);
+    const bool filled = checked_ || (hot_ && fillWhenHot_ && !disabled_);
     if (!pressed_ && filled) {
         DrawRoundRectPath(painter, rect.x(), rect.y(), rect.width(), rect.height(), kCornerDivisor, color,
                           kBackgroundPen, true, color);

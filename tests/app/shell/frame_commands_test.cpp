@@ -323,6 +323,29 @@ TEST_F(FrameCommandsTest, AToolPopupGoesOnTheButtonOfEveryWindow) {
         EXPECT_EQ(button->Popup(), nullptr);
 }
 
+// A button of a feature this build lacks is greyed on the tab strip and sends nothing, while
+// its neighbours stay live.
+TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
+    ShowWithDocument();
+    TabToolStrip* strip = frame_->findChild<TabToolStrip*>();
+    ASSERT_NE(strip, nullptr);
+    struct Case {
+        int tab;
+        int button;
+        bool enabled;
+    };
+    // 12821 is "To Word" in Convert and, sending no command, the signature drop-down in Protect.
+    const Case cases[] = {{3, 12821, false}, {3, 12825, true},  {5, 12821, true},
+                          {6, 34176, false}, {6, 12826, false}, {6, 12828, false}, {0, 34723, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(strip->SelectTab(c.tab));
+        QApplication::processEvents();
+        ToolbarButtonItem* button = strip->FindButton(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->IsDisabled(), !c.enabled) << "button " << c.button << " in tab " << c.tab;
+    }
+}
+
 TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
     ShowWithDocument();
     QString shown;
