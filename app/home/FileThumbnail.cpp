@@ -95,6 +95,8 @@ void ThumbnailLoader::Start(QObject* receiver, const QStringList& paths, int wid
     QPointer<QObject> target(receiver);
     thread_ = std::thread([target, paths, width, height, deliver = std::move(deliver), cancelled = cancelled_,
                            finished = finished_] {
+        // Only images leave this thread: its engine context need not be shared with the windows.
+        PDSDK_UseOwnThreadContext();
         for (const QString& path : paths) {
             if (cancelled->load())
                 break;

@@ -7,6 +7,7 @@
 
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintTexts.h"
+#include "pdsdk.h"
 
 PrintProgressDlg::PrintProgressDlg(PrintJob& job, QPrinter& printer, QWidget* parent)
     : QDialog(parent), job_(job), printer_(printer) {
@@ -31,6 +32,8 @@ PrintProgressDlg::~PrintProgressDlg() {
 
 PrintOutcome PrintProgressDlg::Run() {
     worker_ = std::thread([this] {
+        // The job prints from a document of this thread's own: its engine context is its own too.
+        PDSDK_UseOwnThreadContext();
         // The sink's last call, OnDone, closes the dialog.
         outcome_ = job_.PrintPrepared(printer_, this, cancel_);
     });

@@ -60,6 +60,8 @@ AdvancedSearchWorker::~AdvancedSearchWorker() {
 }
 
 void AdvancedSearchWorker::Run() {
+    // Only hits leave this thread: its engine context need not be shared with the windows.
+    PDSDK_UseOwnThreadContext();
     for (const AdvancedSearchSource& source : sources_) {
         if (stop_.load())
             return;

@@ -56,6 +56,8 @@ FindSearch::~FindSearch() {
 }
 
 void FindSearch::Run() {
+    // Only hits leave this thread: its engine context need not be shared with the page view.
+    PDSDK_UseOwnThreadContext();
     std::unique_ptr<IPDF_Document, DocumentRelease> document(PDSDK_NewDocument());
     if (document && !query_.text.empty()) {
         const std::u16string file = source_.file.u16string();
