@@ -23,7 +23,7 @@ constexpr int kFillSlot = 417;
 constexpr int kMenuItemHeightSlot = 493;
 constexpr float kBorderWidth = 2.0f;
 // The same text in every language.
-constexpr char16_t kCloseText[] = u"关闭浮动工具栏";
+constexpr char kCloseText[] = "Close floating toolbar";
 
 // Margins around the content: toolbar metrics B (at least 10) and C, as the tab strip's.
 constexpr int kMarginX = std::max(TabToolStrip::kMarginX, 10);
@@ -215,7 +215,7 @@ void FloatingToolGroup::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         CVktEdt_PopupMenu menu(this);
         menu.itemHeight = CVktEdt_ThemeManager::GetInstance()->Metric(kMenuItemHeightSlot);
-        menu.AppendItem(QString::fromUtf16(kCloseText), kCloseCommand);
+        menu.AppendItem(QString::fromLatin1(kCloseText), kCloseCommand);
         const QPoint at = mapToGlobal(QPoint(0, height()));
         if (menu.TrackPopup(0, at.x(), at.y()) == kCloseCommand)
             CloseFromMenu();
