@@ -76,7 +76,7 @@ std::vector<std::string> ListInstalledPluginIds(const fs::path& programPlugins, 
     std::string names;
     for (const std::string& id : ids)
         names += (names.empty() ? "" : ", ") + id;
-    PluginLog("[plugin] 插件管理：本机已装 " + std::to_string(ids.size()) + " 个（" + names + "）");
+    PluginLog("[plugin] plugin manager: " + std::to_string(ids.size()) + " installed (" + names + ")");
     return ids;
 }
 
@@ -110,8 +110,9 @@ void CleanLegacyStaging(const fs::path& stateFolder) {
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(staging, error)))
         return;
-    PluginLog(DeleteFolderTree(staging) ? "[plugin] 已清理旧版遗留的插件暂存目录（plugin-staging）"
-                                        : "[plugin] 旧版插件暂存目录清理失败（不影响使用）");
+    PluginLog(DeleteFolderTree(staging)
+                  ? "[plugin] removed the staging folder left by an older version (plugin-staging)"
+                  : "[plugin] the staging folder of an older version could not be removed (plugins work as usual)");
 }
 
 }  // namespace plugins

@@ -36,18 +36,18 @@ bool OpenVerifiedPackageFile(const std::filesystem::path& folder, const PluginPa
                              std::string& message) {
     const std::optional<std::filesystem::path> path = ManifestPathInFolder(folder, file.path);
     if (!path)
-        return Fail(message, "files 路径不合法：" + file.path);
+        return Fail(message, "Path in files is not allowed: " + file.path);
     VerifiedFile opened(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {};
     if (!opened.IsOpen() || ::fstat(opened.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode))
-        return Fail(message, "包内文件缺失/不是普通文件：" + file.path);
+        return Fail(message, "Package file is missing or not a regular file: " + file.path);
     const std::string digest = DescriptorSha256Hex(opened.Descriptor());
     if (digest.empty())
-        return Fail(message, "读不了文件：" + file.path);
+        return Fail(message, "Cannot read the file: " + file.path);
     if (digest != AsciiLower(file.sha256))
-        return Fail(message, "sha256 不符：" + file.path);
+        return Fail(message, "sha256 does not match: " + file.path);
     if (::lseek(opened.Descriptor(), 0, SEEK_SET) != 0)
-        return Fail(message, "读不了文件：" + file.path);
+        return Fail(message, "Cannot read the file: " + file.path);
     out = std::move(opened);
     return true;
 }
@@ -73,14 +73,14 @@ bool CheckPackageTree(const std::filesystem::path& folder, const PluginManifest&
         const std::string relative = it->path().lexically_relative(folder).generic_string();
         const std::filesystem::file_status status = it->symlink_status(error);
         if (std::filesystem::is_symlink(status))
-            return Fail(message, "包内不允许符号链接/联接：" + relative);
+            return Fail(message, "Links are not allowed in a package: " + relative);
         if (std::filesystem::is_directory(status))
             continue;
         if (relative != "plugin.json" && listed.count(relative) == 0)
-            return Fail(message, "包内有清单未列出的文件：" + relative);
+            return Fail(message, "Package holds a file that the manifest does not list: " + relative);
     }
     if (error)
-        return Fail(message, "读不了插件目录");
+        return Fail(message, "Cannot read the plugin folder");
     return true;
 }
 
@@ -89,7 +89,7 @@ bool VerifyPluginFolder(const std::filesystem::path& folder, PluginManifest& man
     message.clear();
     std::string selfTest;
     if (!SignatureSelfTest(selfTest))
-        return Fail(message, "验签自检失败：" + selfTest);
+        return Fail(message, "Signature self-test failed: " + selfTest);
     const TrustLookupFn lookup = [](const std::string& keyId, PublicKey& key) {
         return LookupTrustedPublisher(keyId, key);
     };

@@ -89,7 +89,9 @@ PluginInstallState::LoadResult PluginInstallState::Load(const std::filesystem::p
     Json::Value parsed;
     std::string error;
     if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &parsed, &error) || !parsed.isObject()) {
-        PluginLog("[plugin] 安装状态文件解析失败，按空状态处理（可能会重新提示一次）");
+        PluginLog(
+            "[plugin] the install state file could not be parsed; starting from an empty state (an install offer may "
+            "appear once more)");
         return LoadResult::Unparsable;
     }
     const Json::Value& root = parsed;
@@ -115,7 +117,9 @@ bool PluginInstallState::Save(const std::filesystem::path& path) const {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (!WriteFileReplacing(path, Json::writeString(writer, root) + "\n")) {
-        PluginLog("[plugin] 安装状态写不进去（写临时文件或替换失败）");
+        PluginLog(
+            "[plugin] the install state could not be written (writing the temporary file or replacing the old file "
+            "failed)");
         return false;
     }
     return true;
@@ -130,7 +134,9 @@ void PluginInstallState::DeclineInstalledVersion(const std::string& id, const st
     record.installedVersion.clear();
     record.installedTitle.clear();
     Save(statePath);
-    PluginLog("[plugin] " + id + (sha.empty() ? " 已记下（没算到 sha，下次可能还会提示一次）" : " 已记下：这个版本不再提示安装"));
+    PluginLog("[plugin] " + id +
+              (sha.empty() ? " recorded (no sha256 computed, the offer may appear once more)"
+                           : " recorded: this version will not be offered again"));
 }
 
 }  // namespace plugins

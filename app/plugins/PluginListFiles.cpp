@@ -30,7 +30,7 @@ bool SameId(const std::string& a, const std::string& b) {
 
 void WriteListLogged(const std::filesystem::path& file, const std::vector<std::string>& ids) {
     if (!WritePluginListFile(file, ids))
-        PluginLog("[plugin] 状态清单写不进去：" + file.filename().string());
+        PluginLog("[plugin] the state list could not be written: " + file.filename().string());
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void SetPluginDisabled(const std::filesystem::path& stateFolder, const std::stri
     if (disable)
         ids.push_back(id);
     WriteListLogged(file, ids);
-    PluginLog("[plugin] " + id + (disable ? " 已停用" : " 已启用") + "（**下次启动生效**）");
+    PluginLog("[plugin] " + id + (disable ? " disabled" : " enabled") + " (**takes effect at the next start**)");
 }
 
 void MarkPluginForUninstall(const std::filesystem::path& stateFolder, const std::string& id) {
@@ -95,7 +95,7 @@ void MarkPluginForUninstall(const std::filesystem::path& stateFolder, const std:
     std::vector<std::string> disabled = ReadPluginListFile(disabledFile);
     if (std::erase_if(disabled, [&id](const std::string& listed) { return SameId(listed, id); }) > 0)
         WriteListLogged(disabledFile, disabled);
-    PluginLog("[plugin] " + id + " 已记下待卸载（**下次启动时删除**）");
+    PluginLog("[plugin] " + id + " marked for removal (**deleted at the next start**)");
 }
 
 void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const std::filesystem::path& programPlugins) {
@@ -117,11 +117,11 @@ void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const st
         const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
         if (std::filesystem::is_directory(status) || std::filesystem::is_symlink(status)) {
             if (DeleteFolderTree(folder))
-                PluginLog("[plugin] 已卸载：" + id);
+                PluginLog("[plugin] uninstalled: " + id);
             else
-                PluginLog("[plugin] 卸载 " + id + " 失败 —— 下次启动会再试一遍");
+                PluginLog("[plugin] uninstalling " + id + " failed; it is tried again at the next start");
         } else {
-            PluginLog("[plugin] 待卸载的 " + id + " 目录已经不在了（跳过）");
+            PluginLog("[plugin] the folder of " + id + ", marked for removal, is already gone (skipped)");
         }
         if (std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
             remaining.push_back(id);

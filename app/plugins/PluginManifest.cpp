@@ -46,7 +46,7 @@ bool ReadSettingsSchema(const Json::Value& root, PluginManifest& manifest, std::
     if (!root.isMember("settings_schema") || root["settings_schema"].isNull())
         return true;
     if (!root["settings_schema"].isObject())
-        return Fail(message, "settings_schema 不是对象");
+        return Fail(message, "settings_schema is not an object");
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
@@ -64,19 +64,19 @@ bool FindTrustedKey(const Json::Value& publisher, const std::string& keyId, cons
     if (certificate.isObject()) {
         if (certificateVerifier && certificateVerifier(certificate, key, certificateMessage)) {
             if (StringOrEmpty(certificate, "key_id") != keyId || !certificate["key_id"].isString())
-                return Fail(message, "publisher.key_id 与发布证书不一致");
+                return Fail(message, "publisher.key_id does not match the publisher certificate");
             source = TrustSource::Platform;
             return true;
         }
         if (certificateMessage.empty())
-            certificateMessage = "平台证书验不过";
+            certificateMessage = "the platform certificate does not verify";
     }
     source = trustLookup ? trustLookup(keyId, key) : TrustSource::None;
     if (source != TrustSource::None)
         return true;
-    std::string text = "未信任的发布者（" + keyId + "）";
+    std::string text = "Untrusted publisher (" + keyId + ")";
     if (!certificateMessage.empty())
-        text += "；平台证书：" + certificateMessage;
+        text += "; platform certificate: " + certificateMessage;
     return Fail(message, text);
 }
 
@@ -86,7 +86,7 @@ bool ReadManifestBytes(const std::filesystem::path& folder, std::string& text, s
     case ReadResult::Unreadable:
         return Fail(message, unreadable);
     case ReadResult::TooLarge:
-        return Fail(message, "plugin.json 太大");
+        return Fail(message, "plugin.json is too large");
     case ReadResult::Ok:
         break;
     }
@@ -96,9 +96,9 @@ bool ReadManifestBytes(const std::filesystem::path& folder, std::string& text, s
 bool ParseManifest(const std::string& text, Json::Value& root, std::string& message) {
     std::string error;
     if (!ParseSignedJson(text, root, error))
-        return Fail(message, "plugin.json 不是合法 JSON：" + error);
+        return Fail(message, "plugin.json is not valid JSON: " + error);
     if (!root.isObject())
-        return Fail(message, "plugin.json 顶层不是对象");
+        return Fail(message, "plugin.json is not a JSON object");
     return true;
 }
 
@@ -124,24 +124,25 @@ bool VerifyManifestText(const std::string& text, const std::string& folderName, 
     if (source != nullptr)
         *source = TrustSource::None;
     if (text.empty())
-        return Fail(message, "plugin.json 是空的");
+        return Fail(message, "plugin.json is empty");
     if (text.size() > kManifestSizeLimit)
-        return Fail(message, "plugin.json 太大");
+        return Fail(message, "plugin.json is too large");
     Json::Value parsed;
     if (!ParseManifest(text, parsed, message))
         return false;
     // Read through a const reference only: a lookup must never add a member to what is signed.
     const Json::Value& root = parsed;
     if (!root["signature_alg"].isString() || root["signature_alg"].asString() != "ed25519")
-        return Fail(message, "signature_alg 不是 ed25519（不认识就拒绝，不是当没签）");
+        return Fail(message,
+                    "signature_alg is not ed25519 (an unknown algorithm is refused, never treated as unsigned)");
     if (StringOrEmpty(root, "signature").empty())
-        return Fail(message, "signature 为空");
+        return Fail(message, "signature is empty");
     const Json::Value& publisher = root["publisher"];
     if (!publisher.isObject())
-        return Fail(message, "publisher 缺失");
+        return Fail(message, "publisher is missing");
     const std::string keyId = StringOrEmpty(publisher, "key_id");
     if (keyId.empty())
-        return Fail(message, "publisher.key_id 为空");
+        return Fail(message, "publisher.key_id is empty");
 
     PublicKey trusted{};
     TrustSource found = TrustSource::None;
@@ -151,61 +152,62 @@ bool VerifyManifestText(const std::string& text, const std::string& folderName, 
         PublicKey written;
         if (!publisher["public_key"].isString() || !DecodeKeyText(publisher["public_key"].asString(), written) ||
             written != trusted)
-            return Fail(message, "publisher.public_key 与信任库不一致");
+            return Fail(message, "publisher.public_key does not match the trust store");
     }
     std::string canonical;
     if (!CanonicalSigningBytes(root, canonical))
-        return Fail(message, "清单里有不支持的字段类型（v1 只支持整数数值）");
+        return Fail(message,
+                    "The manifest holds a value of an unsupported type (version 1 supports integer numbers only)");
     Signature signature;
     if (!DecodeSignatureText(root["signature"].asString(), signature))
-        return Fail(message, "signature 不是 64 字节的 base64url");
+        return Fail(message, "signature is not 64 bytes in base64url");
     if (!Ed25519VerifyDetached(trusted, reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(),
                                signature))
-        return Fail(message, "签名不匹配");
+        return Fail(message, "The signature does not match");
 
     manifest.id = StringOrEmpty(root, "id");
     if (manifest.id.empty())
-        return Fail(message, "id 为空");
+        return Fail(message, "id is empty");
     if (!IsValidPluginId(manifest.id))
-        return Fail(message, "清单 id 不合法（只能是 1 到 64 个字母、数字、_ 或 -）");
+        return Fail(message, "The manifest id is not valid (1 to 64 letters, digits, _ or -)");
     if (manifest.id != folderName)
-        return Fail(message, "清单 id 与目录名不一致");
+        return Fail(message, "The manifest id does not match the folder name");
 
     ReadDescriptiveMembers(root, manifest);
     manifest.publisherKeyId = keyId;
     if (!ReadSettingsSchema(root, manifest, message))
         return false;
     if (manifest.pluginClass != "A" && manifest.pluginClass != "B")
-        return Fail(message, "未知插件形态（class=" + manifest.pluginClass + "）");
+        return Fail(message, "Unknown plugin class (class=" + manifest.pluginClass + ")");
     const Json::Value& entry = root["entry"];
     if (!entry.isObject())
-        return Fail(message, "entry 缺失");
+        return Fail(message, "entry is missing");
     const bool task = manifest.pluginClass == "B";
     const char* entryMember = task ? "exe" : "dll";
     const std::string entryName = std::string("entry.") + entryMember;
     if (!entry[entryMember].isString())
-        return Fail(message, entryName + " 缺失");
+        return Fail(message, entryName + " is missing");
     (task ? manifest.entryExe : manifest.entryDll) = entry[entryMember].asString();
     if (!IsSafeRelativePath(manifest.EntryPath()))
-        return Fail(message, entryName + " 路径不合法");
+        return Fail(message, entryName + " is not an allowed path");
 
     const Json::Value& files = root["files"];
     if (!files.isArray() || files.empty())
-        return Fail(message, "files 为空");
+        return Fail(message, "files is empty");
     bool entryListed = false;
     for (const Json::Value& file : files) {
         if (!file.isObject() || !file["path"].isString() || !file["sha256"].isString())
-            return Fail(message, "files 条目不合法");
+            return Fail(message, "An entry of files is not valid");
         PluginPackageFile listed{file["path"].asString(), file["sha256"].asString(), SizeOf(file)};
         if (!IsSafeRelativePath(listed.path))
-            return Fail(message, "files 路径不合法：" + listed.path);
+            return Fail(message, "Path in files is not allowed: " + listed.path);
         if (!IsLowerHexDigest(listed.sha256))
-            return Fail(message, "sha256 不合法：" + listed.path);
+            return Fail(message, "sha256 is not valid: " + listed.path);
         entryListed = entryListed || listed.path == manifest.EntryPath();
         manifest.files.push_back(std::move(listed));
     }
     if (!entryListed)
-        return Fail(message, entryName + " 不在 files 里");
+        return Fail(message, entryName + " is not listed in files");
     if (source != nullptr)
         *source = found;
     return true;
@@ -218,7 +220,7 @@ bool ManifestVerifier(const std::filesystem::path& folder, const TrustLookupFn& 
     if (source != nullptr)
         *source = TrustSource::None;
     std::string text;
-    if (!ReadManifestBytes(folder, text, message, "plugin.json 不存在或读不出来", "plugin.json 是空的"))
+    if (!ReadManifestBytes(folder, text, message, "plugin.json is missing or cannot be read", "plugin.json is empty"))
         return false;
     return VerifyManifestText(text, folder.filename().string(), trustLookup, certificateVerifier, manifest, message,
                               source);
@@ -229,7 +231,7 @@ bool ReadManifest(const std::filesystem::path& folder, PluginManifest& manifest,
     message.clear();
     std::string text;
     Json::Value parsed;
-    if (!ReadManifestBytes(folder, text, message, "读不了 plugin.json", "读不了 plugin.json") ||
+    if (!ReadManifestBytes(folder, text, message, "plugin.json cannot be read", "plugin.json cannot be read") ||
         !ParseManifest(text, parsed, message))
         return false;
     const Json::Value& root = parsed;
@@ -238,28 +240,29 @@ bool ReadManifest(const std::filesystem::path& folder, PluginManifest& manifest,
     if (!ReadSettingsSchema(root, manifest, message))
         return false;
     if (manifest.pluginClass != "A" && manifest.pluginClass != "B")
-        return Fail(message, "未知插件形态（class=" + manifest.pluginClass + "）");
+        return Fail(message, "Unknown plugin class (class=" + manifest.pluginClass + ")");
     const Json::Value& entry = root["entry"];
     if (!entry.isObject())
-        return Fail(message, "entry 缺失");
+        return Fail(message, "entry is missing");
     const bool task = manifest.pluginClass == "B";
     (task ? manifest.entryExe : manifest.entryDll) = StringOrEmpty(entry, task ? "exe" : "dll");
     if (!IsSafeRelativePath(manifest.EntryPath()))
-        return Fail(message, task ? "entry.exe 缺失或路径不合法" : "entry.dll 缺失或路径不合法");
+        return Fail(message, task ? "entry.exe is missing or not an allowed path"
+                                  : "entry.dll is missing or not an allowed path");
     const Json::Value& files = root["files"];
     if (!files.isArray() || files.empty())
-        return Fail(message, "files 为空");
+        return Fail(message, "files is empty");
     bool entryListed = false;
     for (const Json::Value& file : files) {
         if (!file.isObject() || !file["path"].isString())
             continue;
         PluginPackageFile listed{file["path"].asString(), StringOrEmpty(file, "sha256"), SizeOf(file)};
         if (!IsSafeRelativePath(listed.path))
-            return Fail(message, "files 路径不合法：" + listed.path);
+            return Fail(message, "Path in files is not allowed: " + listed.path);
         entryListed = entryListed || listed.path == manifest.EntryPath();
         manifest.files.push_back(std::move(listed));
     }
-    return entryListed ? true : Fail(message, "entry 不在 files 里");
+    return entryListed ? true : Fail(message, "entry is not listed in files");
 }
 
 }  // namespace plugins

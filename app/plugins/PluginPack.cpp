@@ -25,43 +25,43 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
     message.clear();
     const std::string alg = AsciiLower(request.signatureAlg);
     if (alg.empty() || alg == "none")
-        return Fail(message, "安装包没有发布者签名（正式构建拒绝执行）");
+        return Fail(message, "The installer pack has no publisher signature (release builds refuse to run it)");
     if (alg != "ed25519" || request.signature.empty() || request.descriptor.empty())
-        return Fail(message, "安装包签名字段不完整");
+        return Fail(message, "The installer pack's signature fields are incomplete");
     const std::string digest = FileSha256Hex(pack);
     if (digest.empty())
-        return Fail(message, "读不了安装包");
+        return Fail(message, "Cannot read the installer pack");
     Json::Value parsed;
     std::string error;
     if (!ParseSignedJson(request.descriptor, parsed, error) || !parsed.isObject())
-        return Fail(message, "安装包描述符不是合法 JSON");
+        return Fail(message, "The installer pack descriptor is not valid JSON");
     const Json::Value& descriptor = parsed;
     const std::string described = AsciiLower(StringOrEmpty(descriptor, "pack_sha256"));
     if (AsciiLower(StringOrEmpty(descriptor, "name")) != AsciiLower(request.name) ||
         StringOrEmpty(descriptor, "version") != request.version || described != digest ||
         described != AsciiLower(request.packSha256))
-        return Fail(message, "安装包描述符与目录/实际字节不一致");
+        return Fail(message, "The installer pack descriptor does not match the catalog entry or the pack's bytes");
     const Json::Value& publisher = descriptor["publisher"];
     const Json::Value& certificate = publisher.isObject() ? publisher["certificate"] : Json::Value::nullSingleton();
     if (!certificate.isObject())
-        return Fail(message, "安装包描述符没有发布证书");
+        return Fail(message, "The installer pack descriptor has no publisher certificate");
     const std::string keyId = StringOrEmpty(certificate, "key_id");
     if (keyId.empty() || !publisher["key_id"].isString() || publisher["key_id"].asString() != keyId)
-        return Fail(message, "安装包描述符的 key_id 与证书不一致");
+        return Fail(message, "The key_id of the installer pack descriptor does not match the certificate");
     PublicKey publisherKey;
     std::string certificateMessage;
     if (!VerifyCertificateWithRoots(certificate, roots, now, publisherKey, certificateMessage))
-        return Fail(message, "安装包发布证书验不过：" + certificateMessage);
+        return Fail(message, "The installer pack's publisher certificate does not verify: " + certificateMessage);
     std::string canonical;
     if (!CanonicalSigningBytes(descriptor, canonical))
-        return Fail(message, "安装包描述符里有不支持的字段类型");
+        return Fail(message, "The installer pack descriptor holds a value of an unsupported type");
     Signature signature;
     if (!DecodeSignatureText(request.signature, signature))
-        return Fail(message, "安装包签名不是 64 字节 base64url");
+        return Fail(message, "The installer pack signature is not 64 bytes in base64url");
     if (!Ed25519VerifyDetached(publisherKey, reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(),
                                signature))
-        return Fail(message, "安装包签名不匹配");
-    PluginLog("[plugin] 安装包签名校验通过：" + request.name);
+        return Fail(message, "The installer pack signature does not match");
+    PluginLog("[plugin] installer pack signature verified: " + request.name);
     return true;
 }
 
@@ -71,25 +71,25 @@ bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::ve
     std::string text;
     switch (ReadWholeFile(requestFile, kRequestLimit, text)) {
     case ReadResult::Unreadable:
-        return Fail(message, "读不了请求文件");
+        return Fail(message, "Cannot read the request file");
     case ReadResult::TooLarge:
-        return Fail(message, "请求文件为空或过大");
+        return Fail(message, "The request file is empty or too large");
     case ReadResult::Ok:
         if (text.empty())
-            return Fail(message, "请求文件为空或过大");
+            return Fail(message, "The request file is empty or too large");
         break;
     }
     Json::Value parsed;
     std::string error;
     if (!ParseSignedJson(text, parsed, error) || !parsed.isObject())
-        return Fail(message, "请求不是合法 JSON");
+        return Fail(message, "The request is not valid JSON");
     const Json::Value& root = parsed;
     PackRequest request{StringOrEmpty(root, "name"),      StringOrEmpty(root, "version"),
                         StringOrEmpty(root, "pack_sha256"), StringOrEmpty(root, "alg"),
                         StringOrEmpty(root, "signature"),   {}};
     const Json::Value& descriptor = root["descriptor"];
     if (!descriptor.isObject())
-        return Fail(message, "请求缺少 descriptor");
+        return Fail(message, "The request has no descriptor");
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
@@ -98,7 +98,7 @@ bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::ve
         request.packSha256 = StringOrEmpty(descriptor, "pack_sha256");
     const std::string pack = StringOrEmpty(root, "pack");
     if (pack.empty())
-        return Fail(message, "请求缺少 pack");
+        return Fail(message, "The request has no pack");
     return VerifyPluginPack(request, pack, roots, now, message);
 }
 

@@ -20,40 +20,40 @@ bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey&
                                 std::string& message, PublicKey& publisherKey) {
     message.clear();
     if (!certificate.isObject())
-        return Fail(message, "证书不是对象");
+        return Fail(message, "The certificate is not an object");
     if (!IsString(certificate, "signature_alg") || certificate["signature_alg"].asString() != "ed25519")
-        return Fail(message, "证书 signature_alg 不是 ed25519");
+        return Fail(message, "The certificate's signature_alg is not ed25519");
     if (!IsString(certificate, "scope") || certificate["scope"].asString() != "plugin-manifest")
-        return Fail(message, "证书 scope 不是 plugin-manifest");
+        return Fail(message, "The certificate's scope is not plugin-manifest");
     const Json::Value& serial = certificate["serial"];
     if (!serial.isNumeric() || serial.asDouble() <= 0)
-        return Fail(message, "证书 serial 不合法");
+        return Fail(message, "The certificate's serial is not valid");
     if (!IsString(certificate, "not_before") || !IsString(certificate, "not_after"))
-        return Fail(message, "证书时间字段缺失");
+        return Fail(message, "The certificate's validity times are missing");
     const std::optional<int64_t> notBefore = ParseCertificateTime(certificate["not_before"].asString());
     const std::optional<int64_t> notAfter = ParseCertificateTime(certificate["not_after"].asString());
     if (!notBefore || !notAfter)
-        return Fail(message, "证书时间格式不对（应为 YYYY-MM-DDTHH:MM:SS.mmmZ）");
+        return Fail(message, "The certificate's time format is wrong (expected YYYY-MM-DDTHH:MM:SS.mmmZ)");
     if (now < *notBefore)
-        return Fail(message, "证书尚未生效");
+        return Fail(message, "The certificate is not valid yet");
     if (*notAfter < now)
-        return Fail(message, "证书已过期");
+        return Fail(message, "The certificate has expired");
     if (!IsString(certificate, "key_id") || !IsString(certificate, "public_key"))
-        return Fail(message, "证书 key_id/public_key 缺失");
+        return Fail(message, "The certificate's key_id or public_key is missing");
     PublicKey certified;
     if (!DecodeKeyText(certificate["public_key"].asString(), certified))
-        return Fail(message, "证书公钥不是 32 字节 base64url");
+        return Fail(message, "The certificate's public key is not 32 bytes in base64url");
     if (PublisherKeyId(certified) != certificate["key_id"].asString())
-        return Fail(message, "证书 key_id 与 public_key 不符");
+        return Fail(message, "The certificate's key_id does not match its public_key");
     std::string canonical;
     if (!CanonicalSigningBytes(certificate, canonical))
-        return Fail(message, "证书里有不支持的字段类型");
+        return Fail(message, "The certificate holds a value of an unsupported type");
     Signature signature;
     if (!IsString(certificate, "signature") || !DecodeSignatureText(certificate["signature"].asString(), signature))
-        return Fail(message, "证书 signature 不是 64 字节 base64url");
+        return Fail(message, "The certificate's signature is not 64 bytes in base64url");
     if (!Ed25519VerifyDetached(rootKey, reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(),
                                signature))
-        return Fail(message, "证书签名与根公钥不匹配");
+        return Fail(message, "The certificate's signature does not match the root key");
     publisherKey = certified;
     return true;
 }
@@ -69,20 +69,20 @@ bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vecto
         if (VerifyPublisherCertificate(certificate, rootKey, now, ignored, publisherKey))
             return true;
     }
-    return Fail(message, "没有可用的平台根公钥，或证书与所有根公钥都不匹配");
+    return Fail(message, "No platform root key is available, or the certificate matches none of the root keys");
 }
 
 bool VerifySignatureWithRoots(const uint8_t* message, size_t length, const Signature& signature,
                               const std::vector<RootKey>& roots, std::string& error) {
     error.clear();
     if (message == nullptr && length > 0)
-        return Fail(error, "没有可用的平台根公钥，或签名与所有根公钥都不匹配");
+        return Fail(error, "No platform root key is available, or the signature matches none of the root keys");
     for (const RootKey& root : roots) {
         PublicKey rootKey;
         if (DecodeKeyText(root.publicKey, rootKey) && Ed25519VerifyDetached(rootKey, message, length, signature))
             return true;
     }
-    return Fail(error, "没有可用的平台根公钥，或签名与所有根公钥都不匹配");
+    return Fail(error, "No platform root key is available, or the signature matches none of the root keys");
 }
 
 }  // namespace plugins

@@ -121,14 +121,14 @@ bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, cons
                       const std::string& displayName, std::string& message) {
     message.clear();
     if (keyId.empty() || keyText.empty())
-        return Fail(message, "key_id/public_key 为空");
+        return Fail(message, "key_id or public_key is empty");
     PublicKey key;
     if (!DecodeKeyText(keyText, key))
-        return Fail(message, "公钥不是 32 字节 base64url");
+        return Fail(message, "The public key is not 32 bytes in base64url");
     if (PublisherKeyId(key) != keyId)
-        return Fail(message, "key_id 与公钥不一致");
+        return Fail(message, "key_id does not match the public key");
     if (user.path.empty())
-        return Fail(message, "拿不到信任库路径");
+        return Fail(message, "Cannot find the trust store's path");
     std::error_code error;
     std::filesystem::create_directories(user.path.parent_path(), error);
 
@@ -159,7 +159,7 @@ bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, cons
     writer["indentation"] = "  ";
     writer["emitUTF8"] = true;
     if (!WriteFileReplacing(user.path, Json::writeString(writer, root)))
-        return Fail(message, "写不了信任库");
+        return Fail(message, "Cannot write the trust store");
     return true;
 }
 

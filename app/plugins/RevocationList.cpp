@@ -45,43 +45,43 @@ bool VerifyRevocationList(const std::string& bytes, const std::vector<RootKey>& 
     list = RevocationList();
     error.clear();
     if (bytes.empty() || bytes.size() > kListLimit)
-        return Fail(error, "plugin-revocations.json 为空或过大");
+        return Fail(error, "plugin-revocations.json is empty or too large");
     Json::Value parsed;
     std::string parseError;
     if (!ParseSignedJson(bytes, parsed, parseError))
-        return Fail(error, "不是合法 JSON：" + parseError);
+        return Fail(error, "Not valid JSON: " + parseError);
     const Json::Value& root = parsed;
     if (!root.isObject())
-        return Fail(error, "顶层不是对象");
+        return Fail(error, "Not a JSON object");
     if (!root["signature_alg"].isString() || root["signature_alg"].asString() != "ed25519")
-        return Fail(error, "signature_alg 不是 ed25519");
+        return Fail(error, "signature_alg is not ed25519");
     if (!root["signature"].isString())
-        return Fail(error, "signature 缺失");
+        return Fail(error, "signature is missing");
     std::string canonical;
     if (!CanonicalSigningBytes(root, canonical))
-        return Fail(error, "吊销列表里有不支持的字段类型");
+        return Fail(error, "The revocation list holds a value of an unsupported type");
     Signature signature;
     if (!DecodeSignatureText(root["signature"].asString(), signature))
-        return Fail(error, "signature 不是 64 字节 base64url");
+        return Fail(error, "signature is not 64 bytes in base64url");
     std::string rootsError;
     if (!VerifySignatureWithRoots(reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(), signature, roots,
                                   rootsError))
-        return Fail(error, "签名验不过：" + rootsError);
+        return Fail(error, "The signature does not verify: " + rootsError);
     const Json::Value& sequence = root["sequence"];
     if (!sequence.isInt64() || sequence.asInt64() <= 0)
-        return Fail(error, "sequence 不是正整数");
+        return Fail(error, "sequence is not a positive integer");
     const Json::Value& revoked = root["revoked"];
     if (!revoked.isArray())
-        return Fail(error, "revoked 不是数组");
+        return Fail(error, "revoked is not an array");
     RevocationList read;
     read.sequence = sequence.asInt64();
     for (const Json::Value& element : revoked) {
         if (!element.isObject() || StringOrEmpty(element, "id").empty())
-            return Fail(error, "revoked 条目缺少 id");
+            return Fail(error, "An entry of revoked has no id");
         RevocationEntry entry{StringOrEmpty(element, "id"), StringOrEmpty(element, "version"),
                               StringOrEmpty(element, "sha256"), StringOrEmpty(element, "reason")};
         if (element["sha256"].isString() && !IsLowerHexDigest(entry.sha256))
-            return Fail(error, "revoked.sha256 不合法");
+            return Fail(error, "revoked.sha256 is not valid");
         read.entries.push_back(std::move(entry));
     }
     list = std::move(read);
@@ -98,7 +98,7 @@ RevocationStatus LoadRevocationList(const std::filesystem::path& path, const std
     std::string bytes;
     switch (ReadWholeFile(path, kListLimit, bytes)) {
     case ReadResult::Unreadable:
-        error = "读不了 plugin-revocations.json";
+        error = "Cannot read plugin-revocations.json";
         return RevocationStatus::Invalid;
     case ReadResult::TooLarge:
     case ReadResult::Ok:
@@ -111,21 +111,21 @@ bool StoreRevocationList(const std::filesystem::path& path, const std::string& b
                          const std::vector<RootKey>& roots, std::string& error) {
     error.clear();
     if (path.empty())
-        return Fail(error, "拿不到吊销列表路径");
+        return Fail(error, "Cannot find the revocation list's path");
     RevocationList incoming;
     std::string incomingError;
     if (!VerifyRevocationList(bytes, roots, incoming, incomingError))
-        return Fail(error, "下载的吊销列表无效：" + incomingError);
+        return Fail(error, "The downloaded revocation list is not valid: " + incomingError);
     RevocationList current;
     std::string currentError;
     if (LoadRevocationList(path, roots, current, currentError) == RevocationStatus::Loaded &&
         incoming.sequence < current.sequence)
-        return Fail(error, "下载的吊销列表比现有的旧（sequence " + std::to_string(incoming.sequence) + " < " +
-                               std::to_string(current.sequence) + "）");
+        return Fail(error, "The downloaded revocation list is older than the current one (sequence " +
+                               std::to_string(incoming.sequence) + " < " + std::to_string(current.sequence) + ")");
     std::error_code code;
     std::filesystem::create_directories(path.parent_path(), code);
     if (!WriteFileReplacing(path, bytes))
-        return Fail(error, "写不了 plugin-revocations.json");
+        return Fail(error, "Cannot write plugin-revocations.json");
     return true;
 }
 
@@ -139,7 +139,7 @@ bool IsRevoked(const RevocationList& list, const PluginManifest& manifest, std::
             continue;
         if (!entry.sha256.empty() && entry.sha256 != entryHash)
             continue;
-        reason = entry.reason.empty() ? "平台吊销" : entry.reason;
+        reason = entry.reason.empty() ? "revoked by the platform" : entry.reason;
         return true;
     }
     return false;

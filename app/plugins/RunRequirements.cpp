@@ -35,13 +35,14 @@ bool CheckRunRequirements(const PluginManifest& manifest, const std::string& hos
         std::array<int, 4> required;
         std::array<int, 4> host;
         if (!ParseVersion4(manifest.minHostVersion, required) || !ParseVersion4(hostVersion, host) || host < required) {
-            message = "需要宿主版本 >= " + manifest.minHostVersion;
+            message = "Needs program version >= " + manifest.minHostVersion;
             return false;
         }
     }
     if (manifest.pluginClass == "A" && manifest.buildSignature != kHostBuildSignature) {
-        message = "插件的构建签名与本程序不符（需要 " + std::string(kHostBuildSignature) + "，插件为 " +
-                  (manifest.buildSignature.empty() ? std::string("空") : manifest.buildSignature) + "）";
+        message = "The plugin's build signature does not match this program (needed " +
+                  std::string(kHostBuildSignature) + ", the plugin has " +
+                  (manifest.buildSignature.empty() ? std::string("none") : manifest.buildSignature) + ")";
         return false;
     }
     return true;

@@ -49,38 +49,39 @@ bool SignatureSelfTest(std::string& message) {
     std::vector<uint8_t> rfcKey(32);
     std::vector<uint8_t> rfcSignature(64);
     if (!HexDecode(kRfcPublicKey, rfcKey) || !HexDecode(kRfcSignature, rfcSignature))
-        return Fail(message, "RFC 8032 向量解码失败");
+        return Fail(message, "The RFC 8032 test vector could not be decoded");
     PublicKey key;
     Signature signature;
     std::copy(rfcKey.begin(), rfcKey.end(), key.begin());
     std::copy(rfcSignature.begin(), rfcSignature.end(), signature.begin());
     if (!Ed25519VerifyDetached(key, nullptr, 0, signature))
-        return Fail(message, "RFC 8032 向量验签失败");
+        return Fail(message, "The RFC 8032 test vector does not verify");
     signature[0] ^= 1;
     if (Ed25519VerifyDetached(key, nullptr, 0, signature))
-        return Fail(message, "篡改后的 RFC 8032 签名仍然验过");
+        return Fail(message, "A tampered RFC 8032 signature still verifies");
 
     Json::Value manifest;
     std::string error;
     if (!ParseSignedJson(kManifest, manifest, error))
-        return Fail(message, "自检清单不是合法 JSON：" + error);
+        return Fail(message, "The self-test manifest is not valid JSON: " + error);
     std::string canonical;
     if (!CanonicalSigningBytes(manifest, canonical))
-        return Fail(message, "自检清单 canonical 化失败");
+        return Fail(message, "The self-test manifest could not be made canonical");
     if (canonical != kCanonical)
-        return Fail(message, "canonical 化与 Node 端不一致");
+        return Fail(message, "The canonical form differs from the expected one");
 
     if (!DecodeKeyText(kSelfTestPublicKey, key))
-        return Fail(message, "自检公钥解码失败");
+        return Fail(message, "The self-test public key could not be decoded");
     if (!DecodeSignatureText(kSelfTestSignature, signature))
-        return Fail(message, "自检签名解码失败");
+        return Fail(message, "The self-test signature could not be decoded");
     if (!Ed25519VerifyDetached(key, Bytes(canonical), canonical.size(), signature))
-        return Fail(message, "自检清单签名验不过（pub=32,sig=64,canon=" + std::to_string(canonical.size()) + "）");
+        return Fail(message, "The self-test manifest signature does not verify (pub=32,sig=64,canon=" +
+                                 std::to_string(canonical.size()) + ")");
 
     std::string tampered = canonical;
     tampered[5] = static_cast<char>(tampered[5] ^ 1);
     if (Ed25519VerifyDetached(key, Bytes(tampered), tampered.size(), signature))
-        return Fail(message, "自检清单被篡改后仍验过");
+        return Fail(message, "The tampered self-test manifest still verifies");
     return true;
 }
 

@@ -65,27 +65,34 @@ TEST(PublisherCertificate, AnswersEachCase) {
         {"valid", [](Json::Value&) {}, false, inside, ""},
         {"valid at the first millisecond", [](Json::Value&) {}, false, Time(kNotBefore), ""},
         {"valid at the last millisecond", [](Json::Value&) {}, false, Time(kNotAfter), ""},
-        {"expired a millisecond later", [](Json::Value&) {}, false, Time(kNotAfter) + 1, "证书已过期"},
-        {"not yet valid", [](Json::Value&) {}, false, Time(kNotBefore) - 1, "证书尚未生效"},
-        {"not an object", [](Json::Value& c) { c = Json::Value(Json::arrayValue); }, false, inside, "证书不是对象"},
+        {"expired a millisecond later", [](Json::Value&) {}, false, Time(kNotAfter) + 1, "The certificate has expired"},
+        {"not yet valid", [](Json::Value&) {}, false, Time(kNotBefore) - 1, "The certificate is not valid yet"},
+        {"not an object", [](Json::Value& c) { c = Json::Value(Json::arrayValue); }, false, inside,
+         "The certificate is not an object"},
         {"other algorithm", [](Json::Value& c) { c["signature_alg"] = "rsa"; }, false, inside,
-         "证书 signature_alg 不是 ed25519"},
+         "The certificate's signature_alg is not ed25519"},
         {"catalog scope", [](Json::Value& c) { c["scope"] = "plugin-catalog"; }, true, inside,
-         "证书 scope 不是 plugin-manifest"},
-        {"serial 0", [](Json::Value& c) { c["serial"] = 0; }, true, inside, "证书 serial 不合法"},
-        {"serial -1", [](Json::Value& c) { c["serial"] = -1; }, true, inside, "证书 serial 不合法"},
-        {"serial text", [](Json::Value& c) { c["serial"] = "7"; }, true, inside, "证书 serial 不合法"},
-        {"serial 1.5", [](Json::Value& c) { c["serial"] = 1.5; }, false, inside, "证书里有不支持的字段类型"},
-        {"no end", [](Json::Value& c) { c.removeMember("not_after"); }, true, inside, "证书时间字段缺失"},
+         "The certificate's scope is not plugin-manifest"},
+        {"serial 0", [](Json::Value& c) { c["serial"] = 0; }, true, inside, "The certificate's serial is not valid"},
+        {"serial -1", [](Json::Value& c) { c["serial"] = -1; }, true, inside, "The certificate's serial is not valid"},
+        {"serial text", [](Json::Value& c) { c["serial"] = "7"; }, true, inside,
+         "The certificate's serial is not valid"},
+        {"serial 1.5", [](Json::Value& c) { c["serial"] = 1.5; }, false, inside,
+         "The certificate holds a value of an unsupported type"},
+        {"no end", [](Json::Value& c) { c.removeMember("not_after"); }, true, inside,
+         "The certificate's validity times are missing"},
         // read as text, "...00Z" sorts after "...00.500Z" and would still be valid here
         {"end without milliseconds", [](Json::Value& c) { c["not_after"] = "2026-06-01T12:00:00Z"; }, true,
-         Time("2026-06-01T12:00:00.500Z"), "证书时间格式不对（应为 YYYY-MM-DDTHH:MM:SS.mmmZ）"},
+         Time("2026-06-01T12:00:00.500Z"),
+         "The certificate's time format is wrong (expected YYYY-MM-DDTHH:MM:SS.mmmZ)"},
         {"start with an offset", [](Json::Value& c) { c["not_before"] = "2026-01-01T00:00:00.000+08:00"; }, true,
-         inside, "证书时间格式不对（应为 YYYY-MM-DDTHH:MM:SS.mmmZ）"},
+         inside, "The certificate's time format is wrong (expected YYYY-MM-DDTHH:MM:SS.mmmZ)"},
         {"five-digit year", [](Json::Value& c) { c["not_after"] = "10000-01-01T00:00:00.000Z"; }, true, inside,
-         "证书时间格式不对（应为 YYYY-MM-DDTHH:MM:SS.mmmZ）"},
-        {"no key", [](Json::Value& c) { c.removeMember("public_key"); }, true, inside, "证书 key_id/public_key 缺失"},
-        {"short key", [](Json::Value& c) { c["public_key"] = "AQID"; }, true, inside, "证书公钥不是 32 字节 base64url"},
+         "The certificate's time format is wrong (expected YYYY-MM-DDTHH:MM:SS.mmmZ)"},
+        {"no key", [](Json::Value& c) { c.removeMember("public_key"); }, true, inside,
+         "The certificate's key_id or public_key is missing"},
+        {"short key", [](Json::Value& c) { c["public_key"] = "AQID"; }, true, inside,
+         "The certificate's public key is not 32 bytes in base64url"},
         {"upper-case key id",
          [](Json::Value& c) {
              std::string id = c["key_id"].asString();
@@ -93,18 +100,19 @@ TEST(PublisherCertificate, AnswersEachCase) {
                  id[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(id[i])));
              c["key_id"] = id;
          },
-         true, inside, "证书 key_id 与 public_key 不符"},
+         true, inside, "The certificate's key_id does not match its public_key"},
         {"other key's id", [](Json::Value& c) { c["key_id"] = TestKey(3).KeyId(); }, true, inside,
-         "证书 key_id 与 public_key 不符"},
+         "The certificate's key_id does not match its public_key"},
         {"short signature", [](Json::Value& c) { c["signature"] = "AQID"; }, false, inside,
-         "证书 signature 不是 64 字节 base64url"},
-        {"member added after signing", [](Json::Value& c) { c["extra"] = 1; }, false, inside, "证书签名与根公钥不匹配"},
+         "The certificate's signature is not 64 bytes in base64url"},
+        {"member added after signing", [](Json::Value& c) { c["extra"] = 1; }, false, inside,
+         "The certificate's signature does not match the root key"},
         {"key swapped after signing",
          [](Json::Value& c) {
              c["public_key"] = TestKey(3).PublicKeyText();
              c["key_id"] = TestKey(3).KeyId();
          },
-         false, inside, "证书签名与根公钥不匹配"},
+         false, inside, "The certificate's signature does not match the root key"},
     };
     for (const Case& c : cases) {
         Json::Value certificate = MakeCertificate(root, publisher, kNotBefore, kNotAfter);
@@ -138,7 +146,7 @@ TEST(PublisherCertificate, RootsAnswerWithOneGenericMessage) {
     EXPECT_TRUE(plugins::VerifyCertificateWithRoots(certificate, roots, inside, certified, message)) << message;
     EXPECT_EQ(certified, publisher.PublicKey());
 
-    const char* generic = "没有可用的平台根公钥，或证书与所有根公钥都不匹配";
+    const char* generic = "No platform root key is available, or the certificate matches none of the root keys";
     EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, other.AsRoots(), inside, certified, message));
     EXPECT_EQ(message, generic);
     EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, root.AsRoots(), Time(kNotAfter) + 1, certified, message));
@@ -169,7 +177,7 @@ TEST(RootSignature, VerifiesUnderAnyRoot) {
     roots.push_back(root.AsRoots().front());
     EXPECT_TRUE(plugins::VerifySignatureWithRoots(bytes, document.size(), signature, roots, message));
     EXPECT_FALSE(plugins::VerifySignatureWithRoots(bytes, document.size() - 1, signature, roots, message));
-    EXPECT_EQ(message, "没有可用的平台根公钥，或签名与所有根公钥都不匹配");
+    EXPECT_EQ(message, "No platform root key is available, or the signature matches none of the root keys");
     EXPECT_FALSE(plugins::VerifySignatureWithRoots(bytes, document.size(), signature, TestKey(5).AsRoots(), message));
     EXPECT_FALSE(plugins::VerifySignatureWithRoots(bytes, document.size(), signature, plugins::PlatformRootKeys(), message));
 }

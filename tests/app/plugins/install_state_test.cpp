@@ -55,7 +55,8 @@ TEST(InstallState, OddValuesReadAsDefaults) {
     pelcaro_test::WriteFile(path, "[]");
     EXPECT_EQ(state.Load(path), PluginInstallState::LoadResult::Unparsable);
     EXPECT_TRUE(state.Records().empty());
-    EXPECT_NE(pelcaro_test::ReadFile(plugins::GetPluginLogPath()).find("安装状态文件解析失败"), std::string::npos);
+    EXPECT_NE(pelcaro_test::ReadFile(plugins::GetPluginLogPath()).find("the install state file could not be parsed"),
+              std::string::npos);
     EXPECT_EQ(state.Load(path.parent_path() / "absent.json"), PluginInstallState::LoadResult::Absent);
 }
 

@@ -104,88 +104,99 @@ TEST(ManifestVerifier, AnswersEachCase) {
         TrustSource source;
     } const cases[] = {
         {"trusted by the store", valid, true, "", TrustSource::User},
-        {"vouched for by a certificate", SignedText([](Json::Value& m) { AddCertificate(m, "2027-01-01T00:00:00.000Z"); }),
-         false, "", TrustSource::Platform},
+        {"vouched for by a certificate",
+         SignedText([](Json::Value& m) { AddCertificate(m, "2027-01-01T00:00:00.000Z"); }), false, "",
+         TrustSource::Platform},
         {"expired certificate, key in the store",
          SignedText([](Json::Value& m) { AddCertificate(m, "2026-02-01T00:00:00.000Z"); }), true, "",
          TrustSource::User},
         {"expired certificate alone", SignedText([](Json::Value& m) { AddCertificate(m, "2026-02-01T00:00:00.000Z"); }),
-         false, "未信任的发布者（" + Publisher().KeyId() + "）；平台证书：没有可用的平台根公钥，或证书与所有根公钥都不匹配",
+         false,
+         "Untrusted publisher (" + Publisher().KeyId() +
+             "); platform certificate: No platform root key is available, or the certificate matches none of the root "
+             "keys",
          TrustSource::None},
-        {"certificate for another key id",
-         SignedText([](Json::Value& m) {
+        {"certificate for another key id", SignedText([](Json::Value& m) {
              AddCertificate(m, "2027-01-01T00:00:00.000Z");
              m["publisher"]["certificate"] = MakeCertificate(Root(), Stranger(), "2026-01-01T00:00:00.000Z",
                                                              "2027-01-01T00:00:00.000Z");
          }),
-         true, "publisher.key_id 与发布证书不一致", TrustSource::None},
+         true, "publisher.key_id does not match the publisher certificate", TrustSource::None},
         {"wrong publisher", SignedText([](Json::Value& m) {
              m["publisher"]["key_id"] = Stranger().KeyId();
              m["publisher"].removeMember("public_key");
          }),
-         true, "未信任的发布者（" + Stranger().KeyId() + "）", TrustSource::None},
+         true, "Untrusted publisher (" + Stranger().KeyId() + ")", TrustSource::None},
         {"public key of another publisher",
          SignedText([](Json::Value& m) { m["publisher"]["public_key"] = Stranger().PublicKeyText(); }), true,
-         "publisher.public_key 与信任库不一致", TrustSource::None},
-        {"algorithm in other letter case", [&] {
+         "publisher.public_key does not match the trust store", TrustSource::None},
+        {"algorithm in other letter case",
+         [&] {
              Json::Value m;
              std::string e;
              plugins::ParseSignedJson(valid, m, e);
              m["signature_alg"] = "Ed25519";
              return Text(m);
          }(),
-         true, "signature_alg 不是 ed25519（不认识就拒绝，不是当没签）", TrustSource::None},
-        {"unsigned", Text(BaseManifest()), true, "signature_alg 不是 ed25519（不认识就拒绝，不是当没签）",
+         true, "signature_alg is not ed25519 (an unknown algorithm is refused, never treated as unsigned)",
          TrustSource::None},
-        {"member added after signing", [&] {
+        {"unsigned", Text(BaseManifest()), true,
+         "signature_alg is not ed25519 (an unknown algorithm is refused, never treated as unsigned)",
+         TrustSource::None},
+        {"member added after signing",
+         [&] {
              Json::Value m;
              std::string e;
              plugins::ParseSignedJson(valid, m, e);
              m["comment"] = "added";
              return Text(m);
          }(),
-         true, "签名不匹配", TrustSource::None},
-        {"one byte changed", [&] {
+         true, "The signature does not match", TrustSource::None},
+        {"one byte changed",
+         [&] {
              std::string t = valid;
              t.replace(t.find("1.2.0"), 5, "1.2.1");
              return t;
          }(),
-         true, "签名不匹配", TrustSource::None},
+         true, "The signature does not match", TrustSource::None},
         {"JSON comment and white space added", "/* signed elsewhere */\n" + valid + "\n// end\n", true, "",
          TrustSource::User},
-        {"member given twice", [&] {
+        {"member given twice",
+         [&] {
              std::string t = valid;
              t.insert(t.find('{') + 1, "\"id\":\"other\",");
              return t;
          }(),
-         true, "plugin.json 不是合法 JSON：", TrustSource::None},
-        {"a fraction", [&] {
+         true, "plugin.json is not valid JSON: ", TrustSource::None},
+        {"a fraction",
+         [&] {
              std::string t = valid;
              t.replace(t.find("1234"), 4, "1234.5");
              return t;
          }(),
-         true, "清单里有不支持的字段类型（v1 只支持整数数值）", TrustSource::None},
+         true, "The manifest holds a value of an unsupported type (version 1 supports integer numbers only)",
+         TrustSource::None},
         {"id differs from the folder", SignedText([](Json::Value& m) { m["id"] = "Sample-Plugin"; }), true,
-         "清单 id 与目录名不一致", TrustSource::None},
+         "The manifest id does not match the folder name", TrustSource::None},
         {"id breaks the name rule", SignedText([](Json::Value& m) { m["id"] = "sample plugin"; }), true,
-         "清单 id 不合法（只能是 1 到 64 个字母、数字、_ 或 -）", TrustSource::None},
+         "The manifest id is not valid (1 to 64 letters, digits, _ or -)", TrustSource::None},
         {"entry outside the folder", SignedText([](Json::Value& m) { m["entry"]["dll"] = "../sample.so"; }), true,
-         "entry.dll 路径不合法", TrustSource::None},
+         "entry.dll is not an allowed path", TrustSource::None},
         {"upper-case digest", SignedText([](Json::Value& m) { m["files"][1]["sha256"] = std::string(64, 'A'); }), true,
-         "sha256 不合法：docs/readme.txt", TrustSource::None},
+         "sha256 is not valid: docs/readme.txt", TrustSource::None},
         {"task program not listed", SignedText([](Json::Value& m) {
              m["class"] = "B";
              m["entry"]["exe"] = "bin/task";
          }),
-         true, "entry.exe 不在 files 里", TrustSource::None},
-        {"unknown class", SignedText([](Json::Value& m) { m["class"] = "C"; }), true, "未知插件形态（class=C）",
+         true, "entry.exe is not listed in files", TrustSource::None},
+        {"unknown class", SignedText([](Json::Value& m) { m["class"] = "C"; }), true, "Unknown plugin class (class=C)",
          TrustSource::None},
         {"no files", SignedText([](Json::Value& m) { m["files"] = Json::Value(Json::arrayValue); }), true,
-         "files 为空", TrustSource::None},
+         "files is empty", TrustSource::None},
         {"settings schema not an object", SignedText([](Json::Value& m) { m["settings_schema"] = 3; }), true,
-         "settings_schema 不是对象", TrustSource::None},
-        {"empty", "", true, "plugin.json 是空的", TrustSource::None},
-        {"not an object", "[]", true, "plugin.json 顶层不是对象", TrustSource::None},
+         "settings_schema is not an object", TrustSource::None},
+        {"empty", "", true, "plugin.json is empty", TrustSource::None},
+        {"not an object", "[]", true, "plugin.json is not a JSON object", TrustSource::None},
     };
     for (const Case& c : cases) {
         plugins::PluginManifest manifest;
@@ -205,7 +216,7 @@ TEST(ManifestVerifier, PackagePathsMustStayInTheFolder) {
         plugins::PluginManifest manifest;
         std::string message;
         EXPECT_FALSE(plugins::VerifyManifestText(text, kFolder, TrustPublisher, nullptr, manifest, message)) << path;
-        EXPECT_EQ(message, std::string("files 路径不合法：") + path);
+        EXPECT_EQ(message, std::string("Path in files is not allowed: ") + path);
     }
 }
 
@@ -233,7 +244,7 @@ TEST(ManifestVerifier, ReadsFromTheFolderUnderTheSizeLimit) {
     plugins::PluginManifest manifest;
     std::string message;
     EXPECT_FALSE(plugins::ManifestVerifier(folder, TrustPublisher, nullptr, manifest, message));
-    EXPECT_EQ(message, "plugin.json 不存在或读不出来");
+    EXPECT_EQ(message, "plugin.json is missing or cannot be read");
 
     std::string text = SignedText([](Json::Value&) {});
     text.append(plugins::kManifestSizeLimit - text.size(), ' ');
@@ -241,7 +252,7 @@ TEST(ManifestVerifier, ReadsFromTheFolderUnderTheSizeLimit) {
     EXPECT_TRUE(plugins::ManifestVerifier(folder, TrustPublisher, nullptr, manifest, message)) << message;
     pelcaro_test::WriteFile(folder / "plugin.json", text + " ");
     EXPECT_FALSE(plugins::ManifestVerifier(folder, TrustPublisher, nullptr, manifest, message));
-    EXPECT_EQ(message, "plugin.json 太大");
+    EXPECT_EQ(message, "plugin.json is too large");
 }
 
 TEST(ReadManifest, ReadsUncheckedManifests) {
@@ -259,12 +270,12 @@ TEST(ReadManifest, ReadsUncheckedManifests) {
     m["files"][0]["path"] = "a/../b";
     pelcaro_test::WriteFile(folder / "plugin.json", Text(m));
     EXPECT_FALSE(plugins::ReadManifest(folder, manifest, message));
-    EXPECT_EQ(message, "files 路径不合法：a/../b");
+    EXPECT_EQ(message, "Path in files is not allowed: a/../b");
     m = BaseManifest();
     m["entry"]["dll"] = "bin/other.so";
     pelcaro_test::WriteFile(folder / "plugin.json", Text(m));
     EXPECT_FALSE(plugins::ReadManifest(folder, manifest, message));
-    EXPECT_EQ(message, "entry 不在 files 里");
+    EXPECT_EQ(message, "entry is not listed in files");
 }
 
 }  // namespace

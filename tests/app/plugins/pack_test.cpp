@@ -54,48 +54,127 @@ TEST(PluginPack, AnswersEachCase) {
         return plugins::FileSha256Hex(folder / "reference.run");
     }();
     ASSERT_EQ(digest.size(), 64u);
-    const std::string mismatch = "安装包描述符与目录/实际字节不一致";
+    const std::string mismatch = "The installer pack descriptor does not match the catalog entry or the pack's bytes";
 
     PackCase cases[] = {
         {"valid pack"},
         {"one byte changed", {}, {}, {}, "#!/bin/sh\necho installinG\n", nullptr, "2027-01-01T00:00:00.000Z", mismatch},
         {"one byte longer", {}, {}, {}, kPackBytes + "\n", nullptr, "2027-01-01T00:00:00.000Z", mismatch},
-        {"member added to the descriptor", {}, [](Json::Value& r) { r["descriptor"]["channel"] = "beta"; }, {}, kPackBytes,
-         nullptr, "2027-01-01T00:00:00.000Z", "安装包签名不匹配"},
-        {"JSON comment in the request", {}, {},
+        {"member added to the descriptor",
+         {},
+         [](Json::Value& r) { r["descriptor"]["channel"] = "beta"; },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack signature does not match"},
+        {"JSON comment in the request",
+         {},
+         {},
          [](const std::string& t) { return "// offered by the service\n" + t + "/* end */"; }},
-        {"wrong publisher signs", {}, {}, {}, kPackBytes, &stranger, "2027-01-01T00:00:00.000Z", "安装包签名不匹配"},
+        {"wrong publisher signs",
+         {},
+         {},
+         {},
+         kPackBytes,
+         &stranger,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack signature does not match"},
         {"certificate of another key id",
          [&](Json::Value& d) {
              d["publisher"]["certificate"] =
                  MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
          },
-         {}, {}, kPackBytes, nullptr, "2027-01-01T00:00:00.000Z", "安装包描述符的 key_id 与证书不一致"},
-        {"expired certificate", {}, {}, {}, kPackBytes, nullptr, "2026-05-01T00:00:00.000Z",
-         "安装包发布证书验不过：没有可用的平台根公钥，或证书与所有根公钥都不匹配"},
-        {"unsigned", {}, [](Json::Value& r) { r["alg"] = "none"; }, {}, kPackBytes, nullptr,
-         "2027-01-01T00:00:00.000Z", "安装包没有发布者签名（正式构建拒绝执行）"},
+         {},
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The key_id of the installer pack descriptor does not match the certificate"},
+        {"expired certificate",
+         {},
+         {},
+         {},
+         kPackBytes,
+         nullptr,
+         "2026-05-01T00:00:00.000Z",
+         "The installer pack's publisher certificate does not verify: No platform root key is available, or the "
+         "certificate matches none of the root keys"},
+        {"unsigned",
+         {},
+         [](Json::Value& r) { r["alg"] = "none"; },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack has no publisher signature (release builds refuse to run it)"},
         {"algorithm in capitals", {}, [](Json::Value& r) { r["alg"] = "ED25519"; }},
-        {"other algorithm", {}, [](Json::Value& r) { r["alg"] = "rsa"; }, {}, kPackBytes, nullptr,
-         "2027-01-01T00:00:00.000Z", "安装包签名字段不完整"},
+        {"other algorithm",
+         {},
+         [](Json::Value& r) { r["alg"] = "rsa"; },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack's signature fields are incomplete"},
         {"name in other letter case", {}, [](Json::Value& r) { r["name"] = "Sample-Plugin"; }},
-        {"version in other letter case", [](Json::Value& d) { d["version"] = "1.0.0-RC"; },
-         [](Json::Value& r) { r["version"] = "1.0.0-rc"; }, {}, kPackBytes, nullptr, "2027-01-01T00:00:00.000Z",
+        {"version in other letter case",
+         [](Json::Value& d) { d["version"] = "1.0.0-RC"; },
+         [](Json::Value& r) { r["version"] = "1.0.0-rc"; },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
          mismatch},
         {"digest taken from the descriptor", {}, [](Json::Value& r) { r.removeMember("pack_sha256"); }},
-        {"request digest differs", {}, [](Json::Value& r) { r["pack_sha256"] = std::string(64, '0'); }, {}, kPackBytes,
-         nullptr, "2027-01-01T00:00:00.000Z", mismatch},
-        {"no descriptor", {}, [](Json::Value& r) { r.removeMember("descriptor"); }, {}, kPackBytes, nullptr,
-         "2027-01-01T00:00:00.000Z", "请求缺少 descriptor"},
-        {"no pack", {}, [](Json::Value& r) { r.removeMember("pack"); }, {}, kPackBytes, nullptr,
-         "2027-01-01T00:00:00.000Z", "请求缺少 pack"},
-        {"a fraction in the descriptor", [](Json::Value& d) { d["size"] = 1; },
-         [](Json::Value& r) { r["descriptor"]["size"] = 1.5; }, {}, kPackBytes, nullptr, "2027-01-01T00:00:00.000Z",
-         "安装包描述符里有不支持的字段类型"},
-        {"empty request", {}, {}, [](const std::string&) { return std::string(); }, kPackBytes, nullptr,
-         "2027-01-01T00:00:00.000Z", "请求文件为空或过大"},
-        {"request not JSON", {}, {}, [](const std::string& t) { return t.substr(1); }, kPackBytes, nullptr,
-         "2027-01-01T00:00:00.000Z", "请求不是合法 JSON"},
+        {"request digest differs",
+         {},
+         [](Json::Value& r) { r["pack_sha256"] = std::string(64, '0'); },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         mismatch},
+        {"no descriptor",
+         {},
+         [](Json::Value& r) { r.removeMember("descriptor"); },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The request has no descriptor"},
+        {"no pack",
+         {},
+         [](Json::Value& r) { r.removeMember("pack"); },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The request has no pack"},
+        {"a fraction in the descriptor",
+         [](Json::Value& d) { d["size"] = 1; },
+         [](Json::Value& r) { r["descriptor"]["size"] = 1.5; },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack descriptor holds a value of an unsupported type"},
+        {"empty request",
+         {},
+         {},
+         [](const std::string&) { return std::string(); },
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The request file is empty or too large"},
+        {"request not JSON",
+         {},
+         {},
+         [](const std::string& t) { return t.substr(1); },
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The request is not valid JSON"},
     };
     int number = 0;
     for (const PackCase& c : cases) {
@@ -136,10 +215,10 @@ TEST(PluginPack, RequestFilesAreReadUnderALimit) {
     const fs::path folder = pelcaro_test::NewTempFolder("pack");
     std::string message;
     EXPECT_FALSE(plugins::RunPluginPackVerify(folder / "absent.json", {}, Now(), message));
-    EXPECT_EQ(message, "读不了请求文件");
+    EXPECT_EQ(message, "Cannot read the request file");
     pelcaro_test::WriteFile(folder / "large.json", "{}" + std::string(1048576, ' '));
     EXPECT_FALSE(plugins::RunPluginPackVerify(folder / "large.json", {}, Now(), message));
-    EXPECT_EQ(message, "请求文件为空或过大");
+    EXPECT_EQ(message, "The request file is empty or too large");
 }
 
 TEST(PluginPack, JobLogsItsAnswerAndExitCode) {
@@ -147,7 +226,9 @@ TEST(PluginPack, JobLogsItsAnswerAndExitCode) {
     pelcaro_test::WriteFile(folder / "request.json", R"({"alg":"none","descriptor":{},"pack":"x"})");
     EXPECT_EQ(plugins::RunPluginPackVerifyJob(folder / "request.json"), 1);
     const std::string log = pelcaro_test::ReadFile(plugins::GetPluginLogPath());
-    const std::string line = "[plugin] packverify FAIL / 安装包没有发布者签名（正式构建拒绝执行） [" + (folder / "request.json").string() + "]\n";
+    const std::string line =
+        "[plugin] packverify FAIL / The installer pack has no publisher signature (release builds refuse to run it) [" +
+        (folder / "request.json").string() + "]\n";
     EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 

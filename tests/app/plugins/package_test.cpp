@@ -71,22 +71,24 @@ TEST(PackageCheck, AnswersEachCase) {
     } const cases[] = {
         {"valid package", [](const fs::path&) {}, ""},
         {"one byte changed", [](const fs::path& f) { Put(f / "bin/sample.so", "library bytez"); },
-         "sha256 不符：bin/sample.so"},
-        {"a file added", [](const fs::path& f) { Put(f / "extra.txt", "x"); }, "包内有清单未列出的文件：extra.txt"},
+         "sha256 does not match: bin/sample.so"},
+        {"a file added", [](const fs::path& f) { Put(f / "extra.txt", "x"); },
+         "Package holds a file that the manifest does not list: extra.txt"},
         {"a plugin.json below the top", [](const fs::path& f) { Put(f / "docs/plugin.json", "{}"); },
-         "包内有清单未列出的文件：docs/plugin.json"},
+         "Package holds a file that the manifest does not list: docs/plugin.json"},
         {"a link inside", [](const fs::path& f) { fs::create_symlink(f / "docs/readme.txt", f / "docs/link.txt"); },
-         "包内不允许符号链接/联接：docs/link.txt"},
+         "Links are not allowed in a package: docs/link.txt"},
         {"listed file is a link",
          [](const fs::path& f) {
              Put(f / "../outside.txt", kReadme);
              fs::remove(f / "docs/readme.txt");
              fs::create_symlink(f / "../outside.txt", f / "docs/readme.txt");
          },
-         "包内文件缺失/不是普通文件：docs/readme.txt"},
+         "Package file is missing or not a regular file: docs/readme.txt"},
         {"listed file missing", [](const fs::path& f) { fs::remove(f / "docs/readme.txt"); },
-         "包内文件缺失/不是普通文件：docs/readme.txt"},
-        {"id differs from the folder", [](const fs::path&) {}, "清单 id 与目录名不一致", "Sample-Plugin"},
+         "Package file is missing or not a regular file: docs/readme.txt"},
+        {"id differs from the folder", [](const fs::path&) {}, "The manifest id does not match the folder name",
+         "Sample-Plugin"},
         {"empty subfolder", [](const fs::path& f) { fs::create_directories(f / "cache"); }, ""},
     };
     for (const Case& c : cases) {
@@ -116,7 +118,7 @@ TEST(PackageCheck, VerifiedFileIsTheHashedFile) {
     Put(folder / "empty.bin", "");
     plugins::VerifiedFile empty;
     EXPECT_FALSE(plugins::OpenVerifiedPackageFile(folder, {"empty.bin", std::string(64, 'a'), 0}, empty, message));
-    EXPECT_EQ(message, "读不了文件：empty.bin");
+    EXPECT_EQ(message, "Cannot read the file: empty.bin");
     EXPECT_FALSE(plugins::OpenVerifiedPackageFile(folder, {"../x", std::string(64, 'a'), 0}, empty, message));
     EXPECT_FALSE(empty.IsOpen());
 }
@@ -134,28 +136,30 @@ TEST(LocalImport, AcceptsOnlySelfSignedCompletePackages) {
         std::string message;
     } const cases[] = {
         {"self-signed package", declareKey, [](const fs::path&) {}, ""},
-        {"no declared key", [](Json::Value&) {}, [](const fs::path&) {}, "publisher.key_id / public_key 缺失"},
+        {"no declared key", [](Json::Value&) {}, [](const fs::path&) {},
+         "publisher.key_id or publisher.public_key is missing"},
         {"platform package",
          [&](Json::Value& m) {
              declareKey(m);
              m["publisher"]["certificate"] = Json::objectValue;
          },
-         [](const fs::path&) {}, "这是平台签名的包 —— 请通过平台安装，不走本地导入"},
+         [](const fs::path&) {},
+         "This package is signed by the platform; install it from the platform instead of importing it"},
         {"key id of another key",
          [&](Json::Value& m) {
              declareKey(m);
              m["publisher"]["key_id"] = TestKey(22).KeyId();
          },
-         [](const fs::path&) {}, "key_id 与公钥不一致"},
+         [](const fs::path&) {}, "key_id does not match the public key"},
         {"a file added", declareKey, [](const fs::path& f) { Put(f / "extra.txt", "x"); },
-         "包内有清单未列出的文件：extra.txt"},
+         "Package holds a file that the manifest does not list: extra.txt"},
         {"manifest changed after signing", declareKey,
          [](const fs::path& f) {
              std::string text = pelcaro_test::ReadFile(f / "plugin.json");
              text.replace(text.find("\"class\" : \"A\""), 13, "\"class\" : \"B\"");
              pelcaro_test::WriteFile(f / "plugin.json", text);
          },
-         "签名不匹配"},
+         "The signature does not match"},
     };
     for (const Case& c : cases) {
         const fs::path folder = MakePackage(pelcaro_test::NewTempFolder("import"), kId, own, false, c.edit);

@@ -36,14 +36,18 @@ TEST(RunRequirements, ComparesHostVersionAndBuildSignature) {
     } const cases[] = {
         {"2.1", "A", plugins::kHostBuildSignature, ""},
         {"", "A", plugins::kHostBuildSignature, ""},
-        {"2.1.1", "A", plugins::kHostBuildSignature, "需要宿主版本 >= 2.1.1"},
-        {"ten", "B", "", "需要宿主版本 >= ten"},
+        {"2.1.1", "A", plugins::kHostBuildSignature, "Needs program version >= 2.1.1"},
+        {"ten", "B", "", "Needs program version >= ten"},
         {"2.0.9", "B", "", ""},
         {"2.1", "A", "gcc12|cxx11abi-x86_64|qt6.5|intl",
-         "插件的构建签名与本程序不符（需要 gcc12|cxx11abi-x86_64|qt6.4|intl，插件为 gcc12|cxx11abi-x86_64|qt6.5|intl）"},
+         "The plugin's build signature does not match this program (needed gcc12|cxx11abi-x86_64|qt6.4|intl, the "
+         "plugin has gcc12|cxx11abi-x86_64|qt6.5|intl)"},
         {"2.1", "A", "GCC12|cxx11abi-x86_64|qt6.4|intl",
-         "插件的构建签名与本程序不符（需要 gcc12|cxx11abi-x86_64|qt6.4|intl，插件为 GCC12|cxx11abi-x86_64|qt6.4|intl）"},
-        {"2.1", "A", "", "插件的构建签名与本程序不符（需要 gcc12|cxx11abi-x86_64|qt6.4|intl，插件为 空）"},
+         "The plugin's build signature does not match this program (needed gcc12|cxx11abi-x86_64|qt6.4|intl, the "
+         "plugin has GCC12|cxx11abi-x86_64|qt6.4|intl)"},
+        {"2.1", "A", "",
+         "The plugin's build signature does not match this program (needed gcc12|cxx11abi-x86_64|qt6.4|intl, the "
+         "plugin has none)"},
     };
     for (const Case& c : cases) {
         plugins::PluginManifest manifest;

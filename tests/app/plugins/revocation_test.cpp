@@ -73,11 +73,11 @@ TEST(RevocationList, MatchesEntriesByIdVersionAndEntryHash) {
         bool revoked;
         const char* reason;
     } const cases[] = {
-        {Manifest("every-version", "9.9", "A"), true, "平台吊销"},
-        {Manifest("EVERY-Version", "1", "B"), true, "平台吊销"},
+        {Manifest("every-version", "9.9", "A"), true, "revoked by the platform"},
+        {Manifest("EVERY-Version", "1", "B"), true, "revoked by the platform"},
         {Manifest("one-version", "1.0", "A"), true, "密钥泄露"},
         {Manifest("one-version", "1.0.0", "A"), false, ""},
-        {Manifest("by-hash", "1", "A"), true, "平台吊销"},
+        {Manifest("by-hash", "1", "A"), true, "revoked by the platform"},
         {Manifest("by-hash", "1", "B"), false, ""},  // a task program is matched by its exe's hash
         {Manifest("other", "1.0", "A"), false, ""},
     };
@@ -105,30 +105,35 @@ TEST(RevocationList, RefusesListsThatDoNotVerify) {
         std::string text;
         const char* error;
     } const cases[] = {
-        {"unsigned", [] {
+        {"unsigned",
+         [] {
              Json::Value list(Json::objectValue);
              list["sequence"] = 1;
              list["revoked"] = Json::arrayValue;
              return Json::writeString(Json::StreamWriterBuilder(), list);
          }(),
-         "signature_alg 不是 ed25519"},
-        {"algorithm in capitals", edit("\"ed25519\"", "\"ED25519\""), "signature_alg 不是 ed25519"},
+         "signature_alg is not ed25519"},
+        {"algorithm in capitals", edit("\"ed25519\"", "\"ED25519\""), "signature_alg is not ed25519"},
         {"signed by another key", List(1, {Entry("a")}, TestKey(7)),
-         "签名验不过：没有可用的平台根公钥，或签名与所有根公钥都不匹配"},
+         "The signature does not verify: No platform root key is available, or the signature matches none of the root "
+         "keys"},
         {"changed after signing", edit("\"a\"", "\"b\""),
-         "签名验不过：没有可用的平台根公钥，或签名与所有根公钥都不匹配"},
-        {"upper-case hash", List(1, {Entry("a"), Entry("b", nullptr, std::string(64, 'B'))}), "revoked.sha256 不合法"},
+         "The signature does not verify: No platform root key is available, or the signature matches none of the root "
+         "keys"},
+        {"upper-case hash", List(1, {Entry("a"), Entry("b", nullptr, std::string(64, 'B'))}),
+         "revoked.sha256 is not valid"},
         {"third entry without id", List(1, {Entry("a"), Entry("b"), Json::Value(Json::objectValue)}),
-         "revoked 条目缺少 id"},
-        {"no sequence", [] {
+         "An entry of revoked has no id"},
+        {"no sequence",
+         [] {
              Json::Value list(Json::objectValue);
              list["revoked"] = Json::arrayValue;
              Root().Sign(list);
              return Json::writeString(Json::StreamWriterBuilder(), list);
          }(),
-         "sequence 不是正整数"},
-        {"not JSON", valid.substr(1), "不是合法 JSON："},
-        {"empty", "", "plugin-revocations.json 为空或过大"},
+         "sequence is not a positive integer"},
+        {"not JSON", valid.substr(1), "Not valid JSON: "},
+        {"empty", "", "plugin-revocations.json is empty or too large"},
     };
     for (const Case& c : cases) {
         plugins::RevocationList list;

@@ -93,13 +93,13 @@ TEST(TrustStore, AddUserPublisherWritesAndUpdates) {
     const TrustStoreFile user{path, false, 0};
     std::string message;
     EXPECT_FALSE(plugins::AddUserPublisher(user, "", a.PublicKeyText(), "A", message));
-    EXPECT_EQ(message, "key_id/public_key 为空");
+    EXPECT_EQ(message, "key_id or public_key is empty");
     EXPECT_FALSE(plugins::AddUserPublisher(user, a.KeyId(), "AQID", "A", message));
-    EXPECT_EQ(message, "公钥不是 32 字节 base64url");
+    EXPECT_EQ(message, "The public key is not 32 bytes in base64url");
     EXPECT_FALSE(plugins::AddUserPublisher(user, b.KeyId(), a.PublicKeyText(), "A", message));
-    EXPECT_EQ(message, "key_id 与公钥不一致");
+    EXPECT_EQ(message, "key_id does not match the public key");
     EXPECT_FALSE(plugins::AddUserPublisher({}, a.KeyId(), a.PublicKeyText(), "A", message));
-    EXPECT_EQ(message, "拿不到信任库路径");
+    EXPECT_EQ(message, "Cannot find the trust store's path");
     EXPECT_FALSE(fs::exists(path));
 
     ASSERT_TRUE(plugins::AddUserPublisher(user, a.KeyId(), a.PublicKeyText(), "发布者 A", message)) << message;
