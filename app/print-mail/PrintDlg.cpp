@@ -264,11 +264,9 @@ void PrintDlg::Connect() {
 void PrintDlg::showEvent(QShowEvent* event) {
     CVktEdt_SkinnedDialog::showEvent(event);
     // The window behind is dimmed while the dialog is up.
-    if (!dim_ && parentWidget() && parentWidget()->window()) {
-        QWidget* window = parentWidget()->window();
-        dim_ = new CVktEdt_DimOverlayWnd(window);
-        dim_->setGeometry(window->rect());
-        dim_->show();
+    if (!dim_ && parentWidget()) {
+        dim_ = new CVktEdt_DimOverlayWnd(parentWidget()->window());
+        dim_->CoverParent();
     }
 }
 

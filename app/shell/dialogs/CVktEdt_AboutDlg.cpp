@@ -10,6 +10,7 @@
 #include "shell/dialogs/DialogLook.h"
 #include "shell/lang/Localize.h"
 #include "ui/ThemeSlots.h"
+#include "ui/kit/CVktEdt_DimOverlayWnd.h"
 
 namespace {
 
@@ -18,26 +19,14 @@ constexpr int kVersionId = 1206;
 constexpr int kWidth = 400;
 constexpr int kHeight = 224;
 
-// Dims the window beneath a modal dialog.
-class DimOverlay : public QWidget {
-public:
-    explicit DimOverlay(QWidget* over) : QWidget(over) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(over->rect());
-        show();
-        raise();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100)); }
-};
-
 }  // namespace
 
 CVktEdt_AboutDlg::CVktEdt_AboutDlg(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint) {
-    if (mainWindow)
-        overlay_ = new DimOverlay(mainWindow);
+    if (mainWindow) {
+        overlay_ = new CVktEdt_DimOverlayWnd(mainWindow->window());
+        overlay_->CoverParent();
+    }
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
     product_ = new QLabel(QStringLiteral("Pelcaro"), this);

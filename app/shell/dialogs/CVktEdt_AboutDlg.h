@@ -7,6 +7,7 @@
 
 #include "shell/dialogs/DialogLook.h"
 
+class CVktEdt_DimOverlayWnd;
 class QLabel;
 
 class CVktEdt_AboutDlg : public QDialog {
@@ -33,6 +34,6 @@ protected:
 private:
     QLabel* product_ = nullptr;
     QLabel* version_ = nullptr;
-    QPointer<QWidget> overlay_;
+    QPointer<CVktEdt_DimOverlayWnd> overlay_;
     CloseBoxTracker closeBox_;
 };

@@ -12,6 +12,10 @@ public:
 
     explicit CVktEdt_DimOverlayWnd(QWidget* parent = nullptr);
 
+    // Lays the veil over the whole parent, shows it on top, and keeps it the parent's size.
+    void CoverParent();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

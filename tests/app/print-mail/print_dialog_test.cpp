@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -22,6 +27,7 @@
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_DimOverlayWnd.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PageStepper.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -504,6 +510,66 @@ TEST_F(PrintDialogTest, OkRefusesWhatCannotPrint) {
     closeMessages();
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// An opaque widget that repaints itself, with an opaque badge kept in its lower right corner
+// (as the page view keeps its page number), beside a plain panel in a main window.
+class PageLikeView : public QWidget {
+public:
+    PageLikeView() : badge_(new QWidget(this)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        badge_->setAttribute(Qt::WA_OpaquePaintEvent);
+        badge_->resize(40, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), Qt::white); }
+    void resizeEvent(QResizeEvent*) override { badge_->move(width() - 50, height() - 30); }
+
+private:
+    QWidget* badge_;
+};
+
+// The main window is dimmed while the dialog is up, the page view included when it repaints
+// itself after the window grew, and is bright again once the dialog is gone.
+TEST_F(PrintDialogTest, DimsTheMainWindowWhileUp) {
+    std::unique_ptr<PrintJob> job = Job(kFourPages);
+    ASSERT_TRUE(job);
+    QMainWindow mainWindow;
+    auto* central = new QWidget;
+    auto* layout = new QHBoxLayout(central);
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette(Qt::white));
+    auto* view = new PageLikeView;
+    layout->addWidget(panel, 1);
+    layout->addWidget(view, 2);
+    mainWindow.setCentralWidget(central);
+    mainWindow.resize(400, 300);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    mainWindow.resize(800, 600);
+    // Red of the screen's pixel in the middle of a widget.
+    const auto shownRed = [&mainWindow](QWidget* widget) {
+        QTest::qWait(20);
+        const QImage shown = mainWindow.screen()->grabWindow(mainWindow.winId()).toImage();
+        return qRed(shown.pixel(widget->mapTo(&mainWindow, widget->rect().center())));
+    };
+    ASSERT_EQ(shownRed(view), 255);
+    ASSERT_EQ(shownRed(panel), 255);
+
+    const int veiledWhite = 255 - (255 * CVktEdt_DimOverlayWnd::kVeilAlpha + 127) / 255;
+    {
+        PrintDlg dialog(*job, &mainWindow);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(shownRed(panel), veiledWhite);
+        view->repaint();
+        EXPECT_EQ(shownRed(view), veiledWhite) << "the view painted over the veil";
+        dialog.reject();
+    }
+    EXPECT_EQ(shownRed(view), 255);
+    EXPECT_EQ(shownRed(panel), 255);
 }
 
 TEST(PaperChoice, TheSmallestPaperThatHoldsThePage) {
