@@ -80,10 +80,10 @@ ReplaceTextUndo::ReplaceTextUndo(const QString& name, iVktEdt_Document* document
       show_(std::move(show)),
       tell_(std::move(tell)) {}
 
-ReplaceTextUndo::Paragraph& ReplaceTextUndo::ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex,
+ReplaceTextUndo::ChangedParagraph& ReplaceTextUndo::ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex,
                                                          IPDF_Paragraph* paragraph, int start,
                                                          const ParagraphText& before) {
-    for (Paragraph& known : paragraphs_)
+    for (ChangedParagraph& known : paragraphs_)
         if (known.page == page && known.paragraph == paragraph)
             return known;
     float top[2] = {0, 0};
@@ -123,7 +123,7 @@ ReplaceOutcome ReplaceTextUndo::Replace(const std::shared_ptr<PageParagraphs>& p
         removal->Undo(page->Analyser());
         return ReplaceOutcome::FontCannotShow;
     }
-    Paragraph& changed = ParagraphOf(page, pageIndex, paragraph, range.start, before);
+    ChangedParagraph& changed = ParagraphOf(page, pageIndex, paragraph, range.start, before);
     changed.record.Note(*paragraph, before, range.start, range.end, ParagraphText::Read(*paragraph), inserted);
     edits_.push_back({static_cast<size_t>(&changed - paragraphs_.data()), std::move(removal), std::move(insertion)});
     return ReplaceOutcome::Replaced;
@@ -132,7 +132,7 @@ ReplaceOutcome ReplaceTextUndo::Replace(const std::shared_ptr<PageParagraphs>& p
 void ReplaceTextUndo::WriteBack() {
     std::set<PageParagraphs*> written;
     std::set<uint32_t> pages;
-    for (const Paragraph& changed : paragraphs_) {
+    for (const ChangedParagraph& changed : paragraphs_) {
         if (!changed.page->IsCurrent())
             continue;
         changed.paragraph->ApplyToPage();
@@ -145,21 +145,21 @@ void ReplaceTextUndo::WriteBack() {
         show_(PageIndexArray(pages.begin(), pages.end()));
 }
 
-bool ReplaceTextUndo::FollowsEngineRecords(const Paragraph& paragraph) const {
-    return !paragraph.byText && paragraph.page->IsCurrent();
+bool ReplaceTextUndo::FollowsEngineRecords(const ChangedParagraph& changed) const {
+    return !changed.byText && changed.page->IsCurrent();
 }
 
 void ReplaceTextUndo::Switch(bool toDone) {
     // Paragraphs on pages read again are found by their text first, all of them before anything
     // changes, so that the step happens whole or not at all.
-    struct Found {
-        Paragraph* changed;
+    struct Located {
+        ChangedParagraph* changed;
         std::shared_ptr<PageParagraphs> page;
         ReplacedParagraph::Found at;
     };
-    std::vector<Found> found;
+    std::vector<Located> found;
     IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
-    for (Paragraph& changed : paragraphs_) {
+    for (ChangedParagraph& changed : paragraphs_) {
         if (FollowsEngineRecords(changed))
             continue;
         // Fonts handed out by another engine document are gone with it.
@@ -177,7 +177,7 @@ void ReplaceTextUndo::Switch(bool toDone) {
 
     if (toDone) {
         for (Edit& edit : edits_) {
-            const Paragraph& changed = paragraphs_[edit.paragraph];
+            const ChangedParagraph& changed = paragraphs_[edit.paragraph];
             if (!FollowsEngineRecords(changed))
                 continue;
             edit.removal->Redo(changed.page->Analyser());
@@ -185,7 +185,7 @@ void ReplaceTextUndo::Switch(bool toDone) {
         }
     } else {
         for (auto edit = edits_.rbegin(); edit != edits_.rend(); ++edit) {
-            const Paragraph& changed = paragraphs_[edit->paragraph];
+            const ChangedParagraph& changed = paragraphs_[edit->paragraph];
             if (!FollowsEngineRecords(changed))
                 continue;
             edit->insertion->Undo(changed.page->Analyser());
@@ -194,9 +194,9 @@ void ReplaceTextUndo::Switch(bool toDone) {
     }
 
     // Later text first: two changed paragraphs may have become one when the page was read again.
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.at.base > b.at.base; });
+    std::sort(found.begin(), found.end(), [](const Located& a, const Located& b) { return a.at.base > b.at.base; });
     bool whole = true;
-    for (const Found& one : found) {
+    for (const Located& one : found) {
         whole = one.changed->record.Switch(one.at, toDone) && whole;
         one.changed->page = one.page;
         one.changed->paragraph = one.at.paragraph;

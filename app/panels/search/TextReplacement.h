@@ -67,7 +67,7 @@ public:
 
 private:
     // One paragraph the step changed, with the page analysis that holds it now.
-    struct Paragraph {
+    struct ChangedParagraph {
         std::shared_ptr<PageParagraphs> page;
         int pageIndex;
         IPDF_Paragraph* paragraph;
@@ -82,9 +82,9 @@ private:
     };
     ~ReplaceTextUndo() override = default;
 
-    Paragraph& ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex, IPDF_Paragraph* paragraph,
+    ChangedParagraph& ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex, IPDF_Paragraph* paragraph,
                            int start, const ParagraphText& before);
-    bool FollowsEngineRecords(const Paragraph& paragraph) const;
+    bool FollowsEngineRecords(const ChangedParagraph& changed) const;
     void Switch(bool toDone);
 
     QString name_;
@@ -94,6 +94,6 @@ private:
     std::shared_ptr<PageParagraphsCache> pages_;
     ShowPages show_;
     Tell tell_;
-    std::vector<Paragraph> paragraphs_;
+    std::vector<ChangedParagraph> paragraphs_;
     std::vector<Edit> edits_;
 };
