@@ -38,7 +38,10 @@ class ThumbnailViewerHost;
 class ViewCanvas;
 class iVktEdt_Document;
 
-class CVktEdt_NavPageThumbnView : public QWidget, public iVktEdt_PageOpListener, public iVktEdt_PageViewListener {
+class CVktEdt_NavPageThumbnView : public QWidget,
+                                  public iVktEdt_PageOpListener,
+                                  public iVktEdt_PageViewListener,
+                                  public iVktEdt_DocFrameListener {
     Q_OBJECT
 public:
     // The zoom steps of the grid; the panel starts at step 2.
@@ -128,6 +131,14 @@ public:
     // iVktEdt_PageViewListener
     void OnCurrentPageChanged(int pageIndex) override;
     void OnPagesChanged(iVktEdt_Document* document, const PageIndexArray& pages) override;
+
+    // iVktEdt_DocFrameListener: after a save the undo steps find the pages they hold in the
+    // document as read again from the file.
+    void OnViewActivated(iVktEdt_Document*) override {}
+    void OnDocDeactivated(iVktEdt_Document*) override {}
+    void OnDocumentClosing(iVktEdt_Document*) override {}
+    void OnBeforeSave(iVktEdt_Document*) override {}
+    void OnAfterSave(iVktEdt_Document* document) override;
 
 protected:
     // A theme change draws the pages again on the new background.

@@ -14,6 +14,7 @@
 #include "IPDF_RenderContext.h"
 #include "IPDF_Viewer.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/PageOperationSteps.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "panels/thumbnails/ThumbnailViewerHost.h"
@@ -55,9 +56,11 @@ CVktEdt_NavPageThumbnView::CVktEdt_NavPageThumbnView(iVktEdt_Document* document,
     setMouseTracking(true);
     host_.AddPageOpListener(this);
     host_.AddPageViewListener(this);
+    host_.AddDocFrameListener(this);
 }
 
 CVktEdt_NavPageThumbnView::~CVktEdt_NavPageThumbnView() {
+    host_.RemoveDocFrameListener(this);
     host_.RemovePageOpListener(this);
     viewer_.reset();
     viewerHost_.reset();
@@ -650,4 +653,9 @@ void CVktEdt_NavPageThumbnView::OnPagesChanged(iVktEdt_Document* document, const
     ReloadViewer();
     UpdateScrollBars();
     update();
+}
+
+void CVktEdt_NavPageThumbnView::OnAfterSave(iVktEdt_Document* document) {
+    if (IsOwnDocument(document))
+        page_steps::FollowSavedDocument(document_);
 }

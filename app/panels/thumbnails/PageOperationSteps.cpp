@@ -66,7 +66,10 @@ protected:
 class RemovedPages : public StepBase {
 public:
     RemovedPages(iVktEdt_Document* document, AppHostCore& host, int first, int count)
-        : StepBase(document), host_(host), first_(first), count_(count) {}
+        : StepBase(document), host_(host), first_(first), count_(count) {
+        document_->AddLiveUndoStep(this);
+    }
+    ~RemovedPages() override { document_->RemoveLiveUndoStep(this); }
 
     bool TakeOut() {
         EngineHandle<IPDF_PageOrganizer> organizer = OrganizerOf(document_);
@@ -81,6 +84,11 @@ public:
     }
     void Undo() override { PutBack(); }
     void Redo() override { TakeOut(); }
+    void FollowSavedDocument() {
+        EngineHandle<IPDF_PageOrganizer> organizer = OrganizerOf(document_);
+        if (held_ && organizer)
+            organizer->FollowHeldPages(held_.get());
+    }
 
 private:
     // The held pages go back between the page-operation events of an insertion.
@@ -91,6 +99,8 @@ private:
         host_.FireBeforeInsertPages(document_, first_, count_);
         const bool restored = organizer->RestorePages(first_, held_.get()) != 0;
         organizer.reset();
+        if (restored)
+            held_.reset();
         host_.FireAfterInsertPages(document_, first_, count_);
         return restored;
     }
@@ -196,6 +206,12 @@ void Record(iVktEdt_Document* document, iVktEdt_UndoAction* step) {
         manager->AddAction(step);
     else
         step->Release();
+}
+
+void FollowSavedDocument(iVktEdt_Document* document) {
+    for (iVktEdt_UndoAction* step : document->GetLiveUndoSteps())
+        if (auto* removed = dynamic_cast<RemovedPages*>(step))
+            removed->FollowSavedDocument();
 }
 
 std::vector<int> OrderAfterMove(int pageCount, int position, const PageIndexArray& pages) {

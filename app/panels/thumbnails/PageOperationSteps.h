@@ -46,6 +46,10 @@ iVktEdt_UndoAction* RotatePage(iVktEdt_Document* document, int page, int rotatio
 // Moves the pages, in their order, before the page at position (the page count: to the end).
 iVktEdt_UndoAction* MovePages(iVktEdt_Document* document, int position, const PageIndexArray& pages);
 
+// After the document was saved and read again from the file: the steps that hold pages out of
+// it find them in the document as read, which the file still matches.
+void FollowSavedDocument(iVktEdt_Document* document);
+
 // Where each page stands after MovePages: the old index of the page at each new index.
 std::vector<int> OrderAfterMove(int pageCount, int position, const PageIndexArray& pages);
 

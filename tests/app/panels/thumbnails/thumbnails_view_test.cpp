@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "IPDF_Annot.h"
+#include "IPDF_Bookmark.h"
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
@@ -19,8 +20,10 @@
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/EngineHandle.h"
 #include "view/PageViewItem.h"
 #include "view/UndoManager.h"
 
@@ -355,6 +358,55 @@ TEST_F(UndoneDeletionTest, BookmarksAndLinksLeadToTheDeletedPageAgain) {
         EXPECT_EQ(organizer_test::Links(window_->file), links);
         EXPECT_EQ(save_test::PageTexts(window_->file), save_test::PageTexts(original_));
     }
+}
+
+// Three pages; the one bookmark leads to page 3 through a destination of its own.
+std::filesystem::path BookmarkToThirdPage() {
+    const auto content = [](const char* word) {
+        return pelcaro_test::RawStream(std::string("BT /F1 24 Tf 72 200 Td (") + word + ") Tj ET");
+    };
+    const auto path = pelcaro_test::NewTempFolder("bookmark") / "bookmark.pdf";
+    pelcaro_test::WriteFile(
+        path, pelcaro_test::RawPdf({
+                  "<</Type/Catalog/Pages 2 0 R/Outlines 3 0 R>>",
+                  "<</Type/Pages/Kids[5 0 R 6 0 R 7 0 R]/Count 3/MediaBox[0 0 300 300]>>",
+                  "<</Type/Outlines/First 8 0 R/Last 8 0 R/Count 1>>",
+                  "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+                  "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 9 0 R>>",
+                  "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 10 0 R>>",
+                  "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 11 0 R>>",
+                  "<</Title(Three)/Parent 3 0 R/Dest[7 0 R/Fit]>>",
+                  content("One"),
+                  content("Two"),
+                  content("Three"),
+              }));
+    return path;
+}
+
+class BookmarkedPageTest : public ThumbnailsViewTest {
+protected:
+    void SetUp() override { OpenPanel(BookmarkToThirdPage().c_str()); }
+};
+
+// The pages held by an undo step are found in the document as read again right after a save:
+// a bookmark added afterwards (bookmarks record no undo step) does not hide them.
+TEST_F(BookmarkedPageTest, ABookmarkAddedAfterTheSaveDoesNotHideTheDeletedPage) {
+    Click(2);
+    ClickHeaderButton(kDeletePages);
+    ASSERT_EQ(window_->document->Save(), 1);
+    {
+        EngineHandle<IPDF_BookmarkTree> tree(window_->document->GetPDFDocument()->CreateBookmarkTree());
+        ASSERT_TRUE(tree);
+        EngineHandle<IPDF_Bookmark> added(tree->InsertBookmark("Added", nullptr, nullptr));
+        ASSERT_TRUE(added);
+    }
+    window_->document->GetUndoManager()->Undo();
+    ASSERT_EQ(window_->document->GetPageCount(), 3);
+    ASSERT_EQ(window_->document->Save(), 1);
+    EXPECT_EQ(save_test::QpdfCheck(window_->file), 0);
+    EXPECT_NE(panel_test::Outline(window_->file).find("\"Three\"\t#page=3"), std::string::npos)
+        << panel_test::Outline(window_->file);
+    EXPECT_EQ(save_test::PageWords(window_->file), (std::vector<std::string>{"One", "Two", "Three"}));
 }
 
 TEST_F(ThumbnailsViewTest, ZoomStepsStopAtTheEnds) {
