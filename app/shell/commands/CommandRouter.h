@@ -33,6 +33,7 @@ enum class CommandOrigin {
     TabMenu,   // the context menu of a document tab
     PageMenu,  // the context menu of the page view, and items that share its meanings
     FrameKey,  // keys the main window takes before any menu or view sees them
+    ToolTab,   // the tool pane's tab buttons, whose ids other menus reuse (Tool is "User Guide")
 };
 
 // What one stop says about a command; an unset point is left to the stops after it.

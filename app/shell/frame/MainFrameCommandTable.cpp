@@ -31,6 +31,7 @@
 #include "shell/frame/MainFrameCommands.h"
 #include "shell/host/iVktEdt_Document.h"
 #include "shell/lang/LanguageLayer.h"
+#include "toolbars/strip/TabButtonSets.h"
 #include "shell/lang/Localize.h"
 #include "shell/lang/SiteUrl.h"
 #include "shell/update/CheckForUpdates.h"
@@ -252,6 +253,16 @@ void CMainFrame::AddFrameCommands() {
                             },
                             [this](int) { return CommandAnswer{!ActiveDocumentPath().isEmpty(), {}, {}}; }});
     router_->SetOriginStop(CommandOrigin::Main, kAppearance, FrameStop());
+    // A tab button brings the document back in front; it never reaches the menu command that
+    // shares its id (the Tool tab's is "User Guide").
+    for (const int tab : kFixedTabCommands) {
+        router_->SetOriginStop(CommandOrigin::ToolTab, tab, {[this](int) {
+                                                                 if (CNorvantaView* view = GetCurrentView())
+                                                                     view->ShowDocumentMode();
+                                                                 return true;
+                                                             },
+                                                             [](int) { return CommandAnswer{true, {}, {}}; }});
+    }
     const auto pageViewKey = [this](std::function<void(CVktEdt_PDFView*)> act) {
         return CommandStop{[this, act](int) {
                                if (CVktEdt_PDFView* view = GetActivePDFView())

@@ -245,7 +245,7 @@ void ToolbarButtonItem::OnLButtonDown(QPoint point) {
 
 void ToolbarButtonItem::SendCommand() const {
     if (!noCommand_)
-        SendToolbarCommand(target_, id_);
+        SendToolbarCommand(target_, id_, origin_);
 }
 
 void ToolbarButtonItem::OnLButtonUp(QPoint) {
@@ -325,12 +325,17 @@ void ToolbarButtonItem::UpdateCmdUI() {
     CommandRouter* router = FindCommandRouter(target_);
     if (!router)
         return;
-    const CommandAnswer answer = router->AnswerOf(id_);
+    const CommandAnswer answer = router->AnswerOf(id_, origin_);
     // A button that only opens its drop-down sends no command, so the command's state does
     // not describe it (the Protect tab's signature button shares its id with "To Word"); the
     // entries of its drop-down carry their own states.
-    if (answer.enabled && !noCommand_)
-        SetEnabled(*answer.enabled);
+    if (!noCommand_) {
+        // A plain command button is live only while something would run its command (on
+        // the home page no document takes Save or Undo); one that opens its own window or
+        // menu is live unless told otherwise.
+        const bool plain = !callback_ && !menu_ && !popup_;
+        SetEnabled(answer.enabled.value_or(!plain || router->IsTaken(id_, origin_)));
+    }
     if (answer.checked)
         SetChecked(*answer.checked);
 }

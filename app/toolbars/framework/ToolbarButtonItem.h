@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/commands/CommandRouter.h"
+
 class CVktEdt_PopupMenu;
 class QImage;
 class QPainter;
@@ -106,6 +108,8 @@ public:
     bool IsSplit() const { return split_; }
     bool HasDropDown() const { return dropDown_; }
     void SetNoCommand(bool noCommand) { noCommand_ = noCommand; }
+    // Where the command counts as coming from; the main window's menus and keys by default.
+    void SetCommandOrigin(CommandOrigin origin) { origin_ = origin; }
     bool IsNoCommand() const { return noCommand_; }
     void SetClickCallback(ClickCallback callback) { callback_ = std::move(callback); }
     bool HasClickCallback() const { return static_cast<bool>(callback_); }
@@ -166,6 +170,7 @@ private:
     const QImage* disabledImage_ = nullptr;
     int id_ = -1;
     bool noCommand_ = false;
+    CommandOrigin origin_ = CommandOrigin::Main;
     QPointer<QWidget> target_;
     QPointer<QWidget> owner_;
     QString text_;

@@ -27,7 +27,7 @@ CommandRouter* FindCommandRouter(const QWidget* target) {
     return RouterOfWindow(ToolbarMainWindow());
 }
 
-bool SendToolbarCommand(const QWidget* target, int id) {
+bool SendToolbarCommand(const QWidget* target, int id, CommandOrigin origin) {
     CommandRouter* router = FindCommandRouter(target);
-    return router && router->Dispatch(id);
+    return router && router->Dispatch(id, origin);
 }

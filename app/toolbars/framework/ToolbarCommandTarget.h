@@ -14,4 +14,4 @@ CommandRouter* FindCommandRouter(const QWidget* target);
 QWidget* ToolbarMainWindow();
 // Dispatches the command through that router; false when there is no router or no stop
 // took the command.
-bool SendToolbarCommand(const QWidget* target, int id);
+bool SendToolbarCommand(const QWidget* target, int id, CommandOrigin origin = CommandOrigin::Main);

@@ -156,6 +156,7 @@ void CVktEdt_ToolPane::BuildTabGroup() {
         auto* tab = new ToolbarTabButtonItem;
         tab->Init(LoadLangString(index == 0 ? kReadTabString : static_cast<unsigned>(command)), {}, {}, this, nullptr,
                   command);
+        tab->SetCommandOrigin(CommandOrigin::ToolTab);
         tab->SetFont(theme->FontSize(kTabFontSizeSlot), theme->Metric(kTabFontStyleSlot));
         tab->SetPadding(kTabPadding, 4);
         tabGroup_->AddItem(tab);
@@ -320,7 +321,7 @@ void CVktEdt_ToolPane::MakeTabCurrent(ToolbarButtonItem* tab, int index) {
     tab->SetChecked(true);
     currentTab_ = index;
     if (index >= kFixedTabCount)
-        SendToolbarCommand(this, kReadTab);
+        SendToolbarCommand(this, kReadTab, CommandOrigin::ToolTab);
     if (host_)
         host_->FireTabChanged(index);
     update();

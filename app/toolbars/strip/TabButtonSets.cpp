@@ -138,9 +138,6 @@ constexpr ButtonRow kToolRows[] = {
     kAiRow,
 };
 
-constexpr int kCallbackButtons[] = {kDisplayMode, 12790, 12811, 12789, 12813, 12825, 33948,
-                                    kAiAssistant, 33109, 33200, 33201, 33202, 12802};
-
 // Which theme sets a tab's own rows take their images from; a missing getter leaves the
 // image null whatever the row says.
 using IconGetter = const QImage* (CVktEdt_ThemeManager::*)(int) const;
@@ -232,5 +229,3 @@ void BuildTabButtons(StripTab tab, ToolbarButtonGroup& group, QWidget* strip, co
     for (const ButtonRow& row : sets.rows)
         group.AddItem(MakeButton(row, sets, tab == StripTab::Comment, strip, popups, *theme));
 }
-
-std::span<const int> CallbackButtons() { return kCallbackButtons; }

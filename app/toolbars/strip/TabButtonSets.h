@@ -3,8 +3,6 @@
 // into tool buttons of a group. The custom tab picks its buttons out of the same sets.
 #pragma once
 
-#include <span>
-
 class QWidget;
 class ToolbarButtonGroup;
 
@@ -37,5 +35,3 @@ struct ProtectPopups {
 
 // Appends the tab's buttons to the group: owner the strip, command target its parent.
 void BuildTabButtons(StripTab tab, ToolbarButtonGroup& group, QWidget* strip, const ProtectPopups& popups);
-// The buttons the page view gives a click callback of its own.
-std::span<const int> CallbackButtons();

@@ -216,8 +216,10 @@ void TabToolStrip::UpdateButton(int id, bool hot, bool checked) {
 void TabToolStrip::SetButtonCallback(int id, ToolbarButtonItem::ClickCallback callback) {
     for (int index = 0; index <= current_ && index < kTabCount; ++index) {
         ToolbarButtonRow* group = groups_[static_cast<size_t>(index)].get();
-        if (ToolbarButtonItem* item = group ? group->FindItem(id) : nullptr)
+        if (ToolbarButtonItem* item = group ? group->FindItem(id) : nullptr) {
             item->SetClickCallback(callback);
+            item->UpdateCmdUI();  // a button that opens its own window is live
+        }
     }
 }
 

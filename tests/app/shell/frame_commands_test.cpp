@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "view/PageViewItem.h"
@@ -46,6 +48,15 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/UndoManager.h"
 #include "view/iVktEdt_UndoAction.h"
+
+// Records the web pages the program asks the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
 
 namespace {
 
@@ -324,26 +335,37 @@ TEST_F(FrameCommandsTest, AToolPopupGoesOnTheButtonOfEveryWindow) {
 }
 
 // A button of a feature this build lacks is greyed on the tab strip and sends nothing, while
-// its neighbours stay live.
+// its neighbours stay live. Choosing a tab opens no web page, though the Tool tab's id is also
+// "User Guide" in the menu, which still opens the guide.
 TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "Open");
     ShowWithDocument();
     TabToolStrip* strip = frame_->findChild<TabToolStrip*>();
-    ASSERT_NE(strip, nullptr);
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_TRUE(strip && pane);
     struct Case {
         int tab;
         int button;
         bool enabled;
     };
     // 12821 is "To Word" in Convert and, sending no command, the signature drop-down in Protect.
-    const Case cases[] = {{3, 12821, false}, {3, 12825, true},  {5, 12821, true},
-                          {6, 34176, false}, {6, 12826, false}, {6, 12828, false}, {0, 34723, true}};
+    // The display mode and the drawing tools open menus of their own; To Image's formats and
+    // the assistant are not in this build.
+    const Case cases[] = {{3, 12821, false}, {3, 12825, false}, {5, 12821, true},  {6, 34176, false},
+                          {6, 12826, false}, {6, 12828, false}, {6, 34729, false}, {0, 34723, true},
+                          {0, 34720, true},  {2, 33109, true},  {1, 12808, false}, {1, 12790, false}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(strip->SelectTab(c.tab));
+        pane->ClickTab(c.tab);
         QApplication::processEvents();
         ToolbarButtonItem* button = strip->FindButton(c.button);
         ASSERT_NE(button, nullptr) << c.button;
         EXPECT_EQ(button->IsDisabled(), !c.enabled) << "button " << c.button << " in tab " << c.tab;
     }
+    EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.value(0).toString().toStdString();
+    ActionOf(kUserGuide)->trigger();
+    EXPECT_EQ(opened.urls.size(), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
@@ -572,3 +594,5 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
 }
 
 }  // namespace
+
+#include "frame_commands_test.moc"
