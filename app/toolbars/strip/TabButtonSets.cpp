@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <span>
 
 #include "shell/lang/LanguageLayer.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
