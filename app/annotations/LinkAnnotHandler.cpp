@@ -45,9 +45,8 @@ bool LinkAnnotHandler::Follow(PageViewItem* item, IPDF_Annot* link) {
         iVktEdt_ViewHost* view = item->GetViewHost();
         if (!view)
             return false;
-        ViewDestination place;
-        place.pageIndex = destination.pageIndex;
-        view->GoToDestination(place);
+        view->GoToDestination({destination.pageIndex, destination.fitType, destination.coordinate1,
+                               destination.coordinate2, destination.coordinate3});
         return true;
     }
     const QString folder = DocumentFolder(item);

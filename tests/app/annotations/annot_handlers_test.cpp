@@ -524,6 +524,29 @@ TEST_F(AnnotHandlersTest, AClickOnALinkFollowsItThroughThePromptAndTheOpener) {
     EXPECT_TRUE(log.empty());
 }
 
+// A link into the document lands on the place its destination names, not on the top of the
+// page after it: the contents entry "1 Foo" of 006 leads to the heading near the top of page 2.
+TEST_F(AnnotHandlersTest, ALinkIntoTheDocumentShowsThePlaceItNames) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = pelcaro_test::NewTempFolder("annot") / "outline.pdf";
+    std::filesystem::copy_file(pelcaro_test::CorpusDir() / "006-pdflatex-outline/pdflatex-outline.pdf", path);
+    OpenView& open = Open(path);
+    IPDF_AnnotList* links = List(open);
+    ASSERT_GT(links->GetCount(), 0);
+    IPDF_Annot* first = links->GetAnnot(0);
+    PDSDK_Destination destination{};
+    ASSERT_TRUE(first->GetDestination(&destination));
+    ASSERT_EQ(destination.pageIndex, 1);
+    const PageRect rect = first->GetRect();
+    Click(open, Client(open, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+
+    EXPECT_EQ(open.view->CurrentPage(), 1);
+    PageViewItem* target = open.view->GetPageItem(1);
+    const IntPoint named = target->PageToDevicePoint({destination.coordinate1, destination.coordinate2});
+    EXPECT_GE(named.y, 0) << "the named place is in sight";
+    EXPECT_LT(named.y, 60) << "and at the top of the view";
+}
+
 TEST_F(AnnotHandlersTest, TheLinkDialogStartsFromTheLinkAndRefusesAnEmptyAddress) {
     OpenView& open = Open(BlankPages(1, "link-dialog.pdf"));
     IPDF_Annot* web = AddLink(open, {100, 300, 300, 330});
