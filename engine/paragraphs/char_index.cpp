@@ -1,5 +1,6 @@
 #include "paragraphs/char_index.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -7,6 +8,31 @@ namespace {
 float Height(const CaretPosition& p) { return p.top.y - p.bottom.y; }
 
 float SpaceWidthOf(const CaretPosition& p) { return p.piece ? p.piece->ScaledSpaceWidth() : 0; }
+
+// The gap between the end of a piece (a) and the next text (b) on the line holds as many
+// spaces as space widths fit in it, rounded, and at least one when it is half a space wide. A
+// single space is the left end kept as a place; the places of several divide the gap evenly.
+GapPositions FillWordGap(const CaretPosition& a, const CaretPosition& b) {
+    GapPositions out;
+    const float w = SpaceWidthOf(Height(b) > Height(a) ? b : a);
+    const float g = b.bottom.x - a.bottom.x;
+    if (w <= 0 || g < w / 2)
+        return out;
+    const int spaces = std::max(1, static_cast<int>(std::lround(g / w)));
+    if (spaces == 1) {
+        out.gap = true;
+        return out;
+    }
+    const float step = g / static_cast<float>(spaces);
+    for (int i = 0; i < spaces; ++i) {
+        CaretPosition space;
+        space.line = a.line;
+        space.top = fz_make_point(a.top.x + static_cast<float>(i) * step, a.top.y);
+        space.bottom = fz_make_point(a.bottom.x + static_cast<float>(i) * step, a.bottom.y);
+        out.positions.push_back(space);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -37,6 +63,8 @@ GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b) {
     GapPositions out;
     if (b.flag)
         return out;
+    if (a.piece)
+        return FillWordGap(a, b);
     const CaretPosition* p = Height(b) > Height(a) ? &b : &a;
     bool leftFirst = false;
     if (p == &a && !a.piece) {

@@ -27,8 +27,10 @@ CaretPositions BuildCharIndex(CParaBlock& block);
 // The n + 1 places of a piece of n characters; upright unless skewed or turned a quarter.
 CaretPositions MakePiecePositions(CParaTextPiece& piece, bool skewed);
 
-// The places inside the gap between a (left) and b (right): one per whole space width after the
-// first. gap is set when the gap is at least half a space wide but makes no place of its own.
+// The places inside the gap between a (left) and b (right). After the end of a piece, the gap
+// holds one space per space width (rounded, at least one from half a space): one space sets gap
+// (the left end is kept as its place), several give a place each, dividing the gap evenly.
+// Before a line's first piece (a without piece), one place per whole space width after the first.
 struct GapPositions {
     CaretPositions positions;
     bool gap = false;

@@ -83,13 +83,14 @@ public:
     // is the list's end).
     CParaTextPiece* InsertTextAtStart(CPDF_PageObjects* holder, CPDF_PageObjects::Node node, const std::u16string& text,
                                       const ParaFont& font, float size, uint32_t color, int style);
-    // New text at (x, y) of a line that has pieces; later pieces move by its extent.
+    // New text at (x, y) of a line that has pieces, before the first piece that starts beyond
+    // the point; that piece and the later ones move by its extent.
     CParaTextPiece* InsertTextAtPoint(float x, float y, const std::u16string& text, const ParaFont& font, float size,
                                       uint32_t color, int style);
     // Deletes characters 0 through b of piece p; later pieces move by the change.
     void DeletePieceHead(CParaTextPiece* p, int b);
     // Deletes from the start of piece a through character b of piece last; the text after
-    // closes up.
+    // moves back by the deleted run's extent, so the gaps before and after the run stay.
     void DeleteRange(CParaTextPiece* a, CParaTextPiece* last, int b);
     // Splits piece p at character k; the tail goes into the list after p and into the line
     // after it. Null when k is not inside the piece.

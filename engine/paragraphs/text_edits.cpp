@@ -125,12 +125,16 @@ void CParaLine::DeleteRange(CParaTextPiece* a, CParaTextPiece* last, int b) {
     }
     if (b + 1 < last->CountChars())
         SplitPieceAt(last, b + 1, false);
+    // The text after the run moves back by the run's own extent, from the start of its first
+    // character to the end of its last: the gaps before and after it (word spaces) stay.
+    const float runStart = a->Box().Left();
+    const float runEnd = last->Box().Right();
     for (int i = end; i >= first; --i) {
         CParaTextPiece::Destroy(std::move(pieces[static_cast<size_t>(i)]));
         pieces.erase(pieces.begin() + i);
     }
     if (first > 0 && first < CountPieces() && !skewed && !vertical) {
-        const float dx = Piece(first - 1)->Box().Right() - Piece(first)->Box().Left();
+        const float dx = runStart - runEnd;
         for (int i = first; i < CountPieces(); ++i)
             Piece(i)->Move(dx, 0);
     }
@@ -154,18 +158,20 @@ CParaTextPiece* CParaLine::InsertTextAtPoint(float x, float y, const std::u16str
                                              float size, uint32_t color, int style) {
     if (pieces.empty())
         return nullptr;
+    // The new text goes before the first piece that starts beyond the point, in the line and in
+    // content order; the pieces before the point stay where they are.
     int found = -1;
-    for (int i = 0; i < CountPieces(); ++i) {
+    for (int i = 0; i < CountPieces() && found < 0; ++i) {
         const ParaQuad& q = Piece(i)->Box();
-        if (vertical ? q.y2 >= y : q.x0 <= x)
+        if (vertical ? q.y2 < y : q.x0 > x)
             found = i;
     }
     CParaTextPiece* anchor = found >= 0 ? Piece(found) : LastPiece();
     CPDF_PageObjects* holder = anchor->Holder();
     std::unique_ptr<CPDF_TextObject> object = CreateTextObject(*holder, text, font.font, size, color, style);
     object->SetOrigin(x, y);
-    const CPDF_PageObjects::Node node =
-        found >= 0 ? holder->InsertBefore(anchor->Position(), std::move(object)) : holder->Append(std::move(object));
+    const CPDF_PageObjects::Node node = found >= 0 ? holder->InsertBefore(anchor->Position(), std::move(object))
+                                                   : holder->InsertAfter(anchor->Position(), std::move(object));
     auto piece = std::make_unique<CParaTextPiece>(holder, node);
     const float extent = Extent(piece->GetBox(true), vertical != 0);
     CParaTextPiece* raw = piece.get();

@@ -310,11 +310,14 @@ bool CPDSDK_ParaImpl::DeleteAcrossPieces(int start, int end) {
         const int alignment = block_->alignment;
         if (alignment == kAlignLeft || alignment == kAlignRight || alignment == kAlignJustify ||
             alignment == kAlignUnset) {
+            // A line that ends its paragraph (hard break) takes no text from the next one.
             if (!firstEmptied && LineIndexOf(range.firstLine) >= 0) {
-                PullUpLines(*range.firstLine, false, false);
+                if (!range.firstLine->hardBreak)
+                    PullUpLines(*range.firstLine, false, false);
             } else if (!lastEmptied && LineIndexOf(range.lastLine) >= 0) {
                 PlaceLineByAlignment(*range.lastLine);
-                PullUpLines(*range.lastLine, true, false);
+                if (!range.lastLine->hardBreak)
+                    PullUpLines(*range.lastLine, true, false);
             }
         } else if (alignment == kAlignCenter && !lastEmptied && LineIndexOf(range.lastLine) >= 0) {
             PlaceLineByAlignment(*range.lastLine);

@@ -48,8 +48,8 @@ TEST_P(GapsBetweenPieces, GiveTheSpacesOfTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpaceWidths, GapsBetweenPieces,
-                         testing::Values(GapCase{0.4, "abcd"}, GapCase{0.6, "ab cd"}, GapCase{1.2, "abcd"},
-                                         GapCase{5, "ab    cd"}));
+                         testing::Values(GapCase{0.4, "abcd"}, GapCase{0.6, "ab cd"}, GapCase{1.2, "ab cd"},
+                                         GapCase{5, "ab     cd"}));
 
 TEST(CharIndex, HasOnePlacePerCharacterEdgeAndStretchesCaretsToTheLine) {
     Recognized page("BT /F3 10 Tf 20 150 Td (word) Tj ET");

@@ -114,14 +114,17 @@ TEST(TextEdits, DeletingFromTheLineStartIntoTheThirdPieceLeavesItsTailInPlace) {
     EXPECT_EQ(line.Piece(1)->Box().Left(), dd);
 }
 
-TEST(TextEdits, DeletingWholePiecesClosesTheGap) {
+TEST(TextEdits, DeletingWholePiecesTakesOutTheirExtentAndKeepsTheGapsAround) {
+    // Words spaced by gaps, not by space characters: the gaps stay when the words between go.
     Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
                     "BT /F3 10 Tf 68 150 Td (ccc) Tj ET BT /F3 10 Tf 92 150 Td (ddd) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 4);
+    const float gapBefore = line.Piece(1)->Box().Left() - line.Piece(0)->Box().Right();
+    const float gapAfter = line.Piece(3)->Box().Left() - line.Piece(2)->Box().Right();
     line.DeleteRange(line.Piece(1), line.Piece(2), 2);
     EXPECT_EQ(LineTexts(line), (std::vector<std::string>{"aaa", "ddd"}));
-    EXPECT_FLOAT_EQ(line.Piece(1)->Box().Left(), line.Piece(0)->Box().Right());
+    EXPECT_NEAR(line.Piece(1)->Box().Left() - line.Piece(0)->Box().Right(), gapBefore + gapAfter, 1e-3);
 }
 
 TEST(TextEdits, SplittingAPieceCarriesItsRangesRenumbered) {
@@ -143,7 +146,7 @@ TEST(TextEdits, SplittingAPieceCarriesItsRangesRenumbered) {
     EXPECT_EQ(line.SplitPieceAt(piece, 5, false), nullptr);
 }
 
-TEST(TextEdits, TextAtAPointTakesThePlaceOfThePieceStartingBeforeItAndPushesTheRest) {
+TEST(TextEdits, TextAtAPointGoesBeforeThePieceStartingAfterItAndPushesTheRest) {
     Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 80 150 Td (ccc) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 2);
@@ -152,12 +155,16 @@ TEST(TextEdits, TextAtAPointTakesThePlaceOfThePieceStartingBeforeItAndPushesTheR
     CParaTextPiece* piece = line.FirstPiece();
     CParaTextPiece* added = line.InsertTextAtPoint(50, 150, u"bb", FontOf(*piece), 10, piece->GetColor(), 0);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(line.IndexOf(added), 0);
-    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"bb", "aaa", "ccc"}));
+    EXPECT_EQ(line.IndexOf(added), 1);
+    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"aaa", "bb", "ccc"}));
     EXPECT_EQ(added->TextObject()->Origin().x, 50);
     const float width = added->Box().Width();
-    EXPECT_NEAR(line.Piece(1)->Box().Left(), first + width, 1e-3);
+    EXPECT_NEAR(line.Piece(0)->Box().Left(), first, 1e-3);
     EXPECT_NEAR(line.Piece(2)->Box().Left(), second + width, 1e-3);
+    // Before the line's first piece, the new text opens the line.
+    CParaTextPiece* opening = line.InsertTextAtPoint(5, 150, u"z", FontOf(*piece), 10, piece->GetColor(), 0);
+    EXPECT_EQ(line.IndexOf(opening), 0);
+    EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"z", "aaa", "bb", "ccc"}));
 }
 
 TEST(TextEdits, NewTextInARaisedRunIsRaisedOnItsBaseline) {
