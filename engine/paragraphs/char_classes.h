@@ -9,6 +9,10 @@
 bool IsCJKChar(char32_t c);
 // Punctuation that allows a line break after it (the slash never does).
 bool IsPunctuationChar(char32_t c);
+// An opening quote or bracket: it belongs to the word after it, so no line ends after it.
+inline bool IsOpeningMark(char32_t c) {
+    return c == U'(' || c == U'[' || c == U'{' || c == U'\u2018' || c == U'\u201C' || c == U'\u00AB';
+}
 // The seven characters that open a list item.
 inline constexpr std::array<char32_t, 7> kBulletChars = {0x2022, 0x25C6, 0x25FC, 0x26AB, 0x2713, 0x27A2, 0xF0B2};
 bool IsBulletChar(char32_t c);

@@ -41,7 +41,10 @@ bool PlaceAfter(const CParaLine& line, int p, int i, BreakPosition& out) {
     return false;
 }
 
-bool MayStartLine(const BreakPosition& at) { return !IsPunctuation(at.piece->GetUnicodeAt(at.charIndex)); }
+bool MayStartLine(const BreakPosition& at) {
+    const int c = at.piece->GetUnicodeAt(at.charIndex);
+    return !IsPunctuation(c) || IsOpeningMark(static_cast<char32_t>(c));
+}
 
 bool IsLineStart(const BreakPosition& at) { return at.pieceIndex == 0 && at.charIndex == 0; }
 
@@ -99,7 +102,8 @@ bool CParaLine::FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const
                     out = at;
                     return true;
                 }
-            } else if (IsBlankCode(c) || (IsPunctuation(c) && !InsideNumber(piece, i))) {
+            } else if (IsBlankCode(c) || (IsPunctuation(c) && !InsideNumber(piece, i) && !IsOpeningMark(static_cast<char32_t>(c))) ||
+                       (i + 1 < piece.CountChars() && piece.HasWordGapAfter(i))) {
                 BreakPosition at;
                 if (PlaceAfter(*this, p, i, at) && MayStartLine(at)) {
                     out = at;
@@ -114,24 +118,28 @@ bool CParaLine::FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const
 bool CParaLine::FindWrapPoint(float x, BreakPosition& out) const {
     if (skewed || vertical)
         return false;
+    // The first character that ends beyond x. A piece whose box reaches past x only by its
+    // glyphs' overhang has none; the search goes on in the pieces after it.
     int k = 0;
-    while (k < CountPieces() && Piece(k)->Box().Right() - x <= 0)
-        ++k;
+    int c = 0;
+    for (; k < CountPieces(); ++k) {
+        if (Piece(k)->Box().Right() - x <= 0)
+            continue;
+        const int count = Piece(k)->CountChars();
+        for (c = 0; c < count; ++c)
+            if (fz_point start, end; Piece(k)->GetCharTopEdge(c, start, end) && end.x > x)
+                break;
+        if (c < count)
+            break;
+    }
     if (k == CountPieces())
         return false;
     const CParaTextPiece& piece = *Piece(k);
-    const int count = piece.CountChars();
-    int c = 0;
-    for (fz_point start, end; c < count; ++c)
-        if (piece.GetCharTopEdge(c, start, end) && end.x > x)
-            break;
-    if (c == count)
-        return false;
     const int u = piece.GetUnicodeAt(c);
     BreakPosition at{Piece(k), k, c};
     if (IsBlankCode(u)) {
         // The break stays at the space; the wrapping drops it from the next line.
-    } else if (IsPunctuation(u) && !IsCJKChar(static_cast<char32_t>(u))) {
+    } else if (IsPunctuation(u) && !IsCJKChar(static_cast<char32_t>(u)) && !IsOpeningMark(static_cast<char32_t>(u))) {
         // The mark stays with its word: the break goes after it.
         if (!PlaceAfter(*this, k, c, at))
             return false;

@@ -55,10 +55,13 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
         CParaTextPiece& tail = *m.LastPiece();
         const int count = tail.CountChars();
         const int lastChar = count > 0 ? tail.GetUnicodeAt(count - 1) : -1;
-        if (addSpace && !EndsBlank(tail) && !tail.IsCJK() && !(lastChar >= 0 && IsCJKChar(static_cast<char32_t>(lastChar))))
-            tail.AppendSpace();
+        // A font without a space character keeps the words apart by a space's width instead.
+        float spaceGap = 0;
+        if (addSpace && !EndsBlank(tail) && !tail.IsCJK() && !(lastChar >= 0 && IsCJKChar(static_cast<char32_t>(lastChar))) &&
+            !tail.AppendSpace())
+            spaceGap = tail.ScaledSpaceWidth();
         const ParaQuad& joined = m.Layout(true);
-        Move(joined.Width(), 0);
+        Move(joined.Width() + spaceGap, 0);
         const fz_point head = m.FirstPiece()->TextObject()->Origin();
         m.Move(origin.x - head.x, origin.y - head.y);
         pieces.insert(pieces.begin(), std::make_move_iterator(m.pieces.begin()), std::make_move_iterator(m.pieces.end()));
@@ -86,7 +89,10 @@ fz_point CParaLine::GetEndAfterSpace() {
     if (!last || EndsBlank(*last))
         return GetEndPoint();
     const bool added = last->AppendSpace();
-    const fz_point end = GetEndPoint();
+    fz_point end = GetEndPoint();
+    // A font without a space character: one space's width past the end, as pulled text is put.
+    if (!added && !vertical)
+        end.x += last->ScaledSpaceWidth();
     if (added) {
         const int count = last->CountChars();
         last->DeleteChars(count - 1, count - 1);

@@ -279,7 +279,7 @@ int GetBreakIndexes(const CParaTextPiece& piece, std::vector<int>& out) {
             continue;
         if (c == ' ') {
             out.push_back(i);
-        } else if (IsPunctuationChar(static_cast<char32_t>(c))) {
+        } else if (IsPunctuationChar(static_cast<char32_t>(c)) && !IsOpeningMark(static_cast<char32_t>(c))) {
             const int prev = i > 0 ? piece.GetUnicodeAt(i - 1) : -1;
             const int next = i + 1 < count ? piece.GetUnicodeAt(i + 1) : -1;
             if (!(prev >= 0 && IsDigit(static_cast<char32_t>(prev)) && next >= 0 && IsDigit(static_cast<char32_t>(next))))
@@ -294,6 +294,17 @@ int CParaLine::GetBreakPositions(std::vector<BreakPosition>& out) const {
     for (size_t p = 0; p < pieces.size(); ++p) {
         std::vector<int> indexes;
         GetBreakIndexes(*pieces[p], indexes);
+        // A word space made by moving the text on breaks before the word after it, unless the
+        // character before it breaks already.
+        if (!skewed && !vertical) {
+            const size_t marks = indexes.size();
+            for (int i = 0; i + 1 < pieces[p]->CountChars(); ++i)
+                if (pieces[p]->HasWordGapAfter(i) &&
+                    std::find(indexes.begin(), indexes.begin() + static_cast<std::ptrdiff_t>(marks), i) ==
+                        indexes.begin() + static_cast<std::ptrdiff_t>(marks))
+                    indexes.push_back(i + 1);
+            std::sort(indexes.begin(), indexes.end());
+        }
         for (int i : indexes)
             out.push_back({pieces[p].get(), static_cast<int>(p), i});
         if (p + 1 < pieces.size() && !skewed && !vertical) {

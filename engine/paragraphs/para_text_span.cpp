@@ -120,6 +120,16 @@ float CParaTextPiece::ScaledSpaceWidth() const {
     return text->SpaceWidth() * text->TextState()->matrix.a;
 }
 
+bool CParaTextPiece::HasWordGapAfter(int i) const {
+    const CPDF_TextObject* text = TextObject();
+    if (!text || i < 0 || i + 1 >= CountChars())
+        return false;
+    const auto& positions = text->CharPositions();
+    const size_t k = static_cast<size_t>(i);
+    const float space = text->SpaceWidth();
+    return space > 0 && positions[k + 1].start - positions[k].end >= space / 2;
+}
+
 const ParaQuad& CParaTextPiece::GetBox(bool recompute) {
     if (!recompute)
         return box_;

@@ -59,6 +59,9 @@ public:
     uint32_t GetColor() const;
     // The space-character width along the baseline in the holder's space (space width times a).
     float ScaledSpaceWidth() const;
+    // True when the text moves on by at least half a space between character i and the next one
+    // of the piece: a word space made by a text-positioning adjustment instead of a character.
+    bool HasWordGapAfter(int i) const;
     void Move(float dx, float dy);
     void SetOrigin(float x, float y);
     // Style.

@@ -233,6 +233,10 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
             const float along = k < static_cast<int>(object->CountChars()) ? object->CharPositions()[k].start
                                                                             : object->Advance();
             created->SetOrigin(object->Origin().x, object->Origin().y + along * m.b);
+        } else if (k >= static_cast<int>(object->CountChars()) && k > 0) {
+            // After the piece's last character: where a following character would start, past a
+            // word space the text moves on by.
+            created->SetOrigin(TextSpacePoint(*object, object->Advance(), 0).x, object->Origin().y);
         } else {
             created->SetOrigin(top.x, object->Origin().y);
         }

@@ -255,7 +255,14 @@ int CPDSDK_ParaImpl::HitTestIndex(const float* point) {
             return static_cast<int>(i);
         if (block_->kind != 0)
             continue;
-        const float d = p.top.x == p.bottom.x ? std::fabs(p.top.x - at.x) : std::fabs(p.top.y - at.y);
+        float d = p.top.x == p.bottom.x ? std::fabs(p.top.x - at.x) : std::fabs(p.top.y - at.y);
+        if (p.top.x == p.bottom.x && p.piece && p.charIndex > 0 && p.piece->HasWordGapAfter(p.charIndex - 1)) {
+            // The caret before a word that the text moved on to stands for the whole word space.
+            fz_point start, end;
+            p.piece->GetCharTopEdge(p.charIndex - 1, start, end);
+            const float from = std::min(end.x, p.top.x);
+            d = at.x < from ? from - at.x : std::max(at.x - p.top.x, 0.0f);
+        }
         if (d <= best) {
             best = d;
             result = static_cast<int>(i);

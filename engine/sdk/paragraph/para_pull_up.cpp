@@ -35,8 +35,12 @@ struct BreakReach {
 BreakReach ReachOf(const CParaLine& line, const BreakPosition& at) {
     const CParaTextPiece& piece = *at.piece;
     int measured = at.charIndex;
+    int last = at.charIndex;
     if (at.charIndex > 0 && IsBlankAt(piece, at.charIndex)) {
         measured = at.charIndex - 1;
+    } else if (at.charIndex > 0 && piece.HasWordGapAfter(at.charIndex - 1)) {
+        // A word space the text moves on by: the word before it goes up, the next one stays.
+        measured = last = at.charIndex - 1;
     } else if (at.charIndex == 0 && at.pieceIndex > 0 && !IsBlankAt(piece, 0)) {
         // A break between pieces: the text up to the end of the piece before.
         const CParaTextPiece& before = *line.Piece(at.pieceIndex - 1);
@@ -46,7 +50,7 @@ BreakReach ReachOf(const CParaLine& line, const BreakPosition& at) {
     }
     fz_point start, end;
     piece.GetCharTopEdge(measured, start, end);
-    return {at.pieceIndex, at.charIndex, end.x - line.box.Left()};
+    return {at.pieceIndex, last, end.x - line.box.Left()};
 }
 
 }  // namespace

@@ -158,8 +158,10 @@ bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>
     CParaLine* joined = last;
     if (runOn) {
         if (place == block_->lines.end()) {
+            // A line below the last one, as wide as the block and as tall as that line.
             auto tail = std::make_unique<CParaLine>();
-            tail->box = block_->box;
+            const ParaQuad& lastBox = block_->LastLine()->box;
+            tail->box = ParaQuad::FromEdges(block_->box.Left(), lastBox.Bottom(), block_->box.Right(), lastBox.Top());
             tail->skewed = block_->skewed;
             tail->vertical = block_->kind != 0;
             tail->alignment = line.alignment;

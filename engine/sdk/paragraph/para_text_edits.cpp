@@ -205,8 +205,14 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
                     WrapLine(line, &points);
                     SettleAnchors();
                     block_->CalcBBox(true);
-                    if (minWidth > 0)
+                    if (minWidth > 0) {
                         block_->box.x1 = block_->box.x2 = std::max(block_->box.Right(), right);
+                    } else {
+                        // The paragraph keeps its measure: a line that could not be broken
+                        // narrow enough does not widen the room of the edits after it.
+                        block_->box.x0 = block_->box.x3 = left;
+                        block_->box.x1 = block_->box.x2 = right;
+                    }
                 } else {
                     AlignNewLine(line);
                 }

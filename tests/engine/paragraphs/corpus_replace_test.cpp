@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ std::string PageText(const fs::path& file, int page) {
     EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -f " + number + " -l " + number + " " + Quoted(file) + " -", &text),
               0);
     return text;
+}
+
+// The words of the text, one space between each.
+std::string Words(const std::string& text) {
+    std::istringstream in(text);
+    std::string out, word;
+    while (in >> word)
+        out += (out.empty() ? "" : " ") + word;
+    return out;
 }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
@@ -91,6 +101,8 @@ struct Replacement {
     std::u16string word;
     std::u16string by;
     int limit;  // how many matches to replace, from the first; -1 for all
+    // Whether the lines stay as they were; otherwise a wider word may move words to the next line.
+    bool sameLines;
 };
 
 void PrintTo(const Replacement& r, std::ostream* out) { *out << r.name; }
@@ -153,14 +165,20 @@ TEST_P(CorpusReplace, SavedPageReadsAsBeforeWithOnlyTheWordsReplaced) {
     Save(document.get(), saved);
     const std::string word(r.word.begin(), r.word.end());
     const std::string by(r.by.begin(), r.by.end());
-    EXPECT_EQ(PageText(saved, r.page), ReplacedWords(PageText(unedited, r.page), word, by, r.limit));
+    const std::string expected = ReplacedWords(PageText(unedited, r.page), word, by, r.limit);
+    if (r.sameLines)
+        EXPECT_EQ(PageText(saved, r.page), expected);
+    else
+        EXPECT_EQ(Words(PageText(saved, r.page)), Words(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Corpus, CorpusReplace,
     ::testing::Values(
-        Replacement{"GapSpacedWordsOne", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", 1},
-        Replacement{"GapSpacedWordsAll", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", -1}),
+        Replacement{"GapSpacedWordsOne", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", 1, true},
+        Replacement{"GapSpacedWordsAll", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", -1, true},
+        Replacement{"TypesetPageOne", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 1, false},
+        Replacement{"TypesetPageMany", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 12, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

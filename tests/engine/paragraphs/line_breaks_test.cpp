@@ -56,8 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
         // After a comma, even when the comma is what crosses the width.
         WrapCase{"CommaStaysOnTheLine", "BT /F1 12 Tf 20 150 Td (one,two) Tj ET", {3, 5}, 0, 4},
         // A word without a break before it breaks at the first character past the width.
-        WrapCase{"LongWordBreaksAtTheEdge", "BT /F1 12 Tf 20 150 Td (certifications) Tj ET", {9}, 0, 9}),
+        WrapCase{"LongWordBreaksAtTheEdge", "BT /F1 12 Tf 20 150 Td (certifications) Tj ET", {9}, 0, 9},
+        // Words spaced by text-positioning adjustments instead of space characters.
+        WrapCase{"WordAfterAnAdjustmentGoesToTheNextLine", "BT /F1 12 Tf 20 150 Td [(one) -400 (two) -400 (six)] TJ ET",
+                 {6, 7}, 0, 6},
+        // An opening quote goes with the word after it.
+        WrapCase{"OpeningQuoteGoesWithItsWord", "BT /F1 12 Tf 20 150 Td (say \223hi\224) Tj ET", {4, 5}, 0, 4}),
     [](const auto& info) { return info.param.name; });
+
+TEST(BreakPositions, AWordSpaceMadeByAnAdjustmentBreaksBeforeTheNextWord) {
+    Recognized page("BT /F1 12 Tf 20 150 Td [(one) -400 (two) -30 (six)] TJ ET");
+    std::vector<BreakPosition> breaks;
+    ASSERT_EQ(OnlyLine(page).GetBreakPositions(breaks), 1);  // a kern is no word space
+    EXPECT_EQ(breaks[0].charIndex, 3);
+}
 
 TEST(WrapPoint, ALineEndingBeforeTheWidthOrInItsFirstCharacterHasNone) {
     Recognized page("BT /F1 12 Tf 20 150 Td (short) Tj ET");
