@@ -131,6 +131,8 @@ void CMainFrame::UpdateDocumentTab(const CNorvantaDoc* document, const QString& 
     const QString text = TabTitle(title.isEmpty() ? frame->GetTabTitle() : title, modified, encrypted);
     tabs_->setTabText(tabs_->indexOf(frame), text);
     caption_->Tabs()->SetTabTitle(frame, text);
+    // Save and the other commands that follow the document's state are asked again.
+    router_->RequestUpdate();
 }
 
 QString CMainFrame::TabTitle(const QString& title, bool modified, bool encrypted) {

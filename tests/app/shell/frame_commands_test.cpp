@@ -32,6 +32,7 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "toolbars/strip/TabButtonSets.h"
@@ -336,7 +337,7 @@ TEST_F(FrameCommandsTest, AToolPopupGoesOnTheButtonOfEveryWindow) {
 
 // A button of a feature this build lacks is greyed on the tab strip and sends nothing, while
 // its neighbours stay live. Choosing a tab opens no web page, though the Tool tab's id is also
-// "User Guide" in the menu, which still opens the guide.
+// "User Guide" in the menu, which still opens the guide. The Save button follows the document.
 TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "Open");
@@ -363,6 +364,16 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
         EXPECT_EQ(button->IsDisabled(), !c.enabled) << "button " << c.button << " in tab " << c.tab;
     }
     EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.value(0).toString().toStdString();
+
+    // The Save button follows the document: greyed while unchanged, live once it changes.
+    ToolbarButtonItem* save = pane->FileGroup()->FindItem(kFileSave);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->IsDisabled());
+    CNorvantaDoc* document = window_->GetActiveDocument();
+    document->SetModified(1);
+    frame_->UpdateDocumentTab(document, QString(), true, false);  // as the program's services do
+    QApplication::processEvents();
+    EXPECT_FALSE(save->IsDisabled());
     ActionOf(kUserGuide)->trigger();
     EXPECT_EQ(opened.urls.size(), 1);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
