@@ -2,11 +2,10 @@
 
 #include "IPDF_FormFill.h"
 #include "core/mupdf_guard.h"
+#include "sdk/formfill/button_appearance.h"
 
 namespace pdsdk::forms {
 namespace {
-
-constexpr int kFieldDepthLimit = 32;
 
 // Sets the appearance state of every widget below node: the state itself where the widget
 // has an appearance for it, Off elsewhere. Plain MuPDF calls only: it runs inside TryMu.
@@ -23,21 +22,10 @@ void SetButtonStates(fz_context* ctx, pdf_obj* node, pdf_obj* state, int depth) 
         SetButtonStates(ctx, pdf_array_get(ctx, kids, i), state, depth + 1);
 }
 
-// The field a widget belongs to: the nearest node with a name, itself included.
-pdf_obj* HeadOfField(fz_context* ctx, pdf_obj* widget) {
-    pdf_obj* node = widget;
-    for (int depth = 0; node && depth < kFieldDepthLimit; ++depth) {
-        if (pdf_dict_get(ctx, node, PDF_NAME(T)))
-            return node;
-        node = pdf_dict_get(ctx, node, PDF_NAME(Parent));
-    }
-    return widget;
-}
-
 // A check box or radio button field takes a state name: the field's value becomes that
 // name and each of its widgets shows it, or Off when it has no such state.
 void SetButtonValue(fz_context* ctx, pdf_obj* widget, const char* value) {
-    pdf_obj* field = HeadOfField(ctx, widget);
+    pdf_obj* field = FieldHead(ctx, widget);
     pdf_dict_put_drop(ctx, field, PDF_NAME(V), pdf_new_name(ctx, *value ? value : "Off"));
     SetButtonStates(ctx, field, pdf_dict_get(ctx, field, PDF_NAME(V)), 0);
 }
@@ -53,6 +41,8 @@ bool SetWidgetValue(pdf_page* page, const WidgetInfo& widget, const std::string&
     if (!page || !widget.annot)
         return false;
     fz_context* ctx = Ctx();
+    if (widget.kind == kFormFieldCheckBox || widget.kind == kFormFieldRadioButton)
+        MendStateAppearances(page->doc, widget.obj);
     int accepted = 0;
     const char* text = value.c_str();
     const bool ok = TryMu(ctx, [&] {
@@ -81,6 +71,8 @@ bool SetWidgetValue(pdf_page* page, const WidgetInfo& widget, const std::string&
 bool ToggleWidget(pdf_page* page, const WidgetInfo& widget) {
     if (!page || !widget.annot)
         return false;
+    // The states must have appearances before the toggle, which shows only a state that has one.
+    MendStateAppearances(page->doc, widget.obj);
     fz_context* ctx = Ctx();
     int changed = 0;
     const bool ok = TryMu(ctx, [&] { changed = pdf_toggle_widget(ctx, widget.annot); });

@@ -161,6 +161,51 @@ int CountTerminalFields(pdf_document* doc) {
     return count;
 }
 
+pdf_obj* FieldHead(fz_context* ctx, pdf_obj* widget) {
+    pdf_obj* node = widget;
+    for (int depth = 0; node && depth < kFieldDepthLimit; ++depth) {
+        if (pdf_dict_get(ctx, node, PDF_NAME(T)))
+            return node;
+        node = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+    }
+    return widget;
+}
+
+std::vector<pdf_obj*> FieldWidgets(pdf_obj* widget) {
+    std::vector<pdf_obj*> widgets;
+    fz_context* ctx = Ctx();
+    pdf_obj* head = nullptr;
+    if (!widget || !TryMu(ctx, [&] { head = FieldHead(ctx, widget); }))
+        return widgets;
+    // Depth-first with a stack of its own; nodes seen before (a looping tree) are skipped.
+    std::vector<std::pair<pdf_obj*, int>> pending{{head, 0}};
+    std::unordered_set<pdf_obj*> seen;
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node || !seen.insert(node).second)
+            continue;
+        pdf_obj* kids = nullptr;
+        int kidCount = 0;
+        TryMu(ctx, [&] {
+            kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+            kidCount = pdf_array_len(ctx, kids);
+        });
+        if (kidCount == 0) {
+            widgets.push_back(node);
+            continue;
+        }
+        if (depth >= kFieldDepthLimit)
+            continue;
+        for (int i = kidCount - 1; i >= 0; --i) {
+            pdf_obj* kid = nullptr;
+            TryMu(ctx, [&] { kid = pdf_resolve_indirect(ctx, pdf_array_get(ctx, kids, i)); });
+            pending.emplace_back(kid, depth + 1);
+        }
+    }
+    return widgets;
+}
+
 std::string FieldValue(pdf_obj* widgetObj) {
     fz_context* ctx = Ctx();
     const char* value = nullptr;

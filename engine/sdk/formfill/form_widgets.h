@@ -9,10 +9,15 @@
 
 namespace pdsdk::forms {
 
+// How deep the engine follows a field tree (/Parent and /Kids chains).
+constexpr int kFieldDepthLimit = 32;
+
 // Field flags (the Ff entry, inherited).
 enum FieldFlag : int {
     kFieldReadOnly = 1 << 0,
     kFieldMultiline = 1 << 12,
+    kFieldRadio = 1 << 15,
+    kFieldPushButton = 1 << 16,
     kFieldEditableChoice = 1 << 18,
     kFieldFileSelect = 1 << 20,
     kFieldRichText = 1 << 25,
@@ -48,6 +53,14 @@ std::vector<WidgetInfo> TabOrder(pdf_page* page);
 
 // Number of terminal fields of the document's interactive form.
 int CountTerminalFields(pdf_document* doc);
+
+// The field a widget belongs to: the nearest node with a name (/T), the widget itself
+// included. Plain MuPDF calls: it runs inside TryMu.
+pdf_obj* FieldHead(fz_context* ctx, pdf_obj* widget);
+
+// The widget dictionaries of the field the widget belongs to: the nodes without kids below
+// its head, on any page.
+std::vector<pdf_obj*> FieldWidgets(pdf_obj* widget);
 
 // The field's value as UTF-8 (inherited through its parents); empty when it has none.
 std::string FieldValue(pdf_obj* widgetObj);

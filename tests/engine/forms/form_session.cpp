@@ -72,19 +72,41 @@ std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& 
 
 std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path) {
     std::string output;
-    pelcaro_test::RunCommand("qpdf --json --json-key=acroform --json-key=qpdf '" + path.string() + "'", &output);
+    pelcaro_test::RunCommand("qpdf --json --json-key=acroform --json-key=qpdf --json-stream-data=inline '" +
+                                 path.string() + "'",
+                             &output);
     Json::Value root;
     std::istringstream(output) >> root;
     const Json::Value& objects = root["qpdf"][1];
+    // A value that is a reference ("12 0 R") stands for the object it names.
+    const auto resolve = [&](const Json::Value& value) -> const Json::Value& {
+        if (!value.isString())
+            return value;
+        const Json::Value& object = objects["obj:" + value.asString()];
+        return object.isMember("value") ? object["value"] : object;
+    };
     std::vector<QpdfWidget> widgets;
     for (const Json::Value& field : root["acroform"]["fields"]) {
         QpdfWidget widget;
         widget.name = field["fullname"].asString();
         widget.type = field["fieldtype"].asString();
         widget.flags = field["fieldflags"].asInt();
-        const Json::Value& rect = objects["obj:" + field["annotation"]["object"].asString()]["value"]["/Rect"];
-        widget.x = (rect[0].asDouble() + rect[2].asDouble()) / 2;
-        widget.y = (rect[1].asDouble() + rect[3].asDouble()) / 2;
+        widget.state = field["annotation"]["appearancestate"].asString();
+        const Json::Value& dict = objects["obj:" + field["annotation"]["object"].asString()]["value"];
+        const Json::Value& rect = dict["/Rect"];
+        for (int i = 0; i < 4; ++i)
+            widget.rect[i] = rect[i].asDouble();
+        widget.x = (widget.rect[0] + widget.rect[2]) / 2;
+        widget.y = (widget.rect[1] + widget.rect[3]) / 2;
+        const Json::Value& normal = resolve(resolve(dict["/AP"])["/N"]);
+        if (normal.isObject() && !normal.isMember("stream")) {
+            for (const std::string& state : normal.getMemberNames()) {
+                const Json::Value& appearance = resolve(normal[state]);
+                widget.stateAppearances[state] =
+                    appearance.isObject() && appearance.isMember("stream") ? appearance["stream"]["data"].asString()
+                                                                           : std::string();
+            }
+        }
         widgets.push_back(widget);
     }
     return widgets;

@@ -45,14 +45,19 @@ private:
 // Field values of a file by full field name, as qpdf --json shows them ("u:text", "/Name").
 std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& path);
 
-// One widget of a file as qpdf reads it: its field's full name, type, flags, and the centre
-// of its rectangle.
+// One widget of a file as qpdf reads it: its field's full name, type, flags, its rectangle
+// and the centre of it, its appearance state and its normal appearances.
 struct QpdfWidget {
     std::string name;
     std::string type;  // "/Tx", "/Btn", "/Ch", "/Sig"
     int flags = 0;
     double x = 0;
     double y = 0;
+    double rect[4] = {0, 0, 0, 0};  // left, bottom, right, top
+    std::string state;              // "/AS", e.g. "/Off"; empty when it has none
+    // The data (base64) of each state of /AP /N by state name ("/Yes"); empty for an entry
+    // that is not a stream.
+    std::map<std::string, std::string> stateAppearances;
 };
 
 std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path);

@@ -1,0 +1,256 @@
+// Check boxes and radio buttons whose state appearances are missing or are not streams: a
+// click shows the state on screen and in the saved file as other readers draw it, and the
+// valid appearances of other forms stay as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "IPDF_DIBitmap.h"
+#include "form_session.h"
+#include "pdsdk.h"
+#include "support/raw_pdf.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr int kDpi = 144;
+constexpr double kPixelsPerPoint = kDpi / 72.0;
+constexpr double kPageHeight = 792;
+
+// Pixels in R G B order, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Image ReadPpm(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::string magic;
+    Image image;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    if (magic != "P6" || image.width <= 0 || image.height <= 0)
+        return {};
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    return image;
+}
+
+enum class Reader { Poppler, Mutool };
+
+Image RenderSaved(const std::filesystem::path& pdf, Reader reader) {
+    const std::filesystem::path out = pelcaro_test::NewTempFolder("reader") / "page.ppm";
+    const std::string source = "'" + pdf.string() + "'";
+    const std::string command =
+        reader == Reader::Poppler
+            ? "pdftoppm -r " + std::to_string(kDpi) + " -f 1 -l 1 " + source + " > '" + out.string() + "'"
+            : "mutool draw -q -c rgb -r " + std::to_string(kDpi) + " -o '" + out.string() + "' " + source + " 1";
+    if (pelcaro_test::RunCommand(command + " 2>/dev/null") != 0)
+        return {};
+    return ReadPpm(pelcaro_test::ReadFile(out));
+}
+
+// The page as the form-fill environment draws its controls over white, at kDpi.
+Image RenderOnScreen(FormSession& session) {
+    const int width = static_cast<int>(612 * kPixelsPerPoint);
+    const int height = static_cast<int>(kPageHeight * kPixelsPerPoint);
+    IPDF_DIBitmap* bitmap = PDSDK_NewDIBitmap(2, width, height);
+    bitmap->Clear(0xFFFFFFFF);
+    session.Form()->DrawPage(session.Page(), bitmap, 0, 0, width, height, 0);
+    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bitmap->GetBuffer() + static_cast<size_t>(y) * bitmap->GetPitch();
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = row[x * 4 + 2 - c];
+    }
+    bitmap->Release();
+    return image;
+}
+
+// Near-black pixels inside the widget's rectangle, `inset` points in from its edges (so
+// that a coloured border is not counted).
+int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
+    const int x0 = static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint);
+    const int x1 = static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint);
+    const int y0 = static_cast<int>((kPageHeight - widget.rect[3] + inset) * kPixelsPerPoint);
+    const int y1 = static_cast<int>((kPageHeight - widget.rect[1] - inset) * kPixelsPerPoint);
+    int dark = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+            const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+            if (std::max({p[0], p[1], p[2]}) < 96)
+                ++dark;
+        }
+    }
+    return dark;
+}
+
+const QpdfWidget& Widget(const std::vector<QpdfWidget>& widgets, const std::string& name, int nth = 0) {
+    for (const QpdfWidget& widget : widgets) {
+        if (widget.name == name && nth-- == 0)
+            return widget;
+    }
+    throw std::runtime_error("no widget " + name);
+}
+
+// What a saved file shows of one widget: its field's value, its appearance state, and
+// whether the readers draw anything dark inside it.
+struct Shown {
+    std::string value;
+    std::string state;
+    bool popplerMarks = false;
+    bool mutoolMarks = false;
+};
+
+Shown ShownBySaved(const std::filesystem::path& saved, const std::string& name, int nth, double inset) {
+    const QpdfWidget widget = Widget(QpdfWidgets(saved), name, nth);
+    return Shown{QpdfFieldValues(saved).at(name), widget.state,
+                 DarkPixelsIn(RenderSaved(saved, Reader::Poppler), widget, inset) > 0,
+                 DarkPixelsIn(RenderSaved(saved, Reader::Mutool), widget, inset) > 0};
+}
+
+void ExpectShown(const Shown& shown, const std::string& state, const std::string& what) {
+    EXPECT_EQ(shown.value, state) << what;
+    EXPECT_EQ(shown.state, state) << what;
+    const bool marked = state != "/Off";
+    EXPECT_EQ(shown.popplerMarks, marked) << what << ": pdftoppm";
+    EXPECT_EQ(shown.mutoolMarks, marked) << what << ": mutool draw";
+}
+
+bool QpdfAccepts(const std::filesystem::path& saved) {
+    return pelcaro_test::RunCommand("qpdf --check '" + saved.string() + "' > /dev/null") == 0;
+}
+
+// The check box of the LaTeX form has an empty dictionary for its on appearance, a red
+// border and a white background, and check character 4 at 10 points.
+TEST(ButtonAppearances, LatexCheckBoxShowsItsStateOnScreenAndInTheSavedFile) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = pelcaro_test::CorpusDir() / "010-pdflatex-forms/pdflatex-forms.pdf";
+    const QpdfWidget box = Widget(QpdfWidgets(path), "Check");
+    constexpr double kInsideBorder = 1.5;
+    const auto folder = pelcaro_test::NewTempFolder("latex-check");
+
+    FormSession first(pelcaro_test::ReadFile(path));
+    ASSERT_TRUE(first.Form());
+    EXPECT_EQ(DarkPixelsIn(RenderOnScreen(first), box, kInsideBorder), 0);
+    first.Click(box.x, box.y);
+    EXPECT_GT(DarkPixelsIn(RenderOnScreen(first), box, kInsideBorder), 0) << "checked box on screen";
+    ASSERT_TRUE(first.SaveTo(folder / "checked.pdf"));
+    EXPECT_TRUE(QpdfAccepts(folder / "checked.pdf"));
+    ExpectShown(ShownBySaved(folder / "checked.pdf", "Check", 0, kInsideBorder), "/Yes", "checked");
+
+    // Reopened, the saved check box unchecks with another click.
+    FormSession second(pelcaro_test::ReadFile(folder / "checked.pdf"));
+    ASSERT_TRUE(second.Form());
+    EXPECT_GT(DarkPixelsIn(RenderOnScreen(second), box, kInsideBorder), 0) << "reopened checked box";
+    second.Click(box.x, box.y);
+    EXPECT_EQ(DarkPixelsIn(RenderOnScreen(second), box, kInsideBorder), 0) << "unchecked box on screen";
+    ASSERT_TRUE(second.SaveTo(folder / "unchecked.pdf"));
+    ExpectShown(ShownBySaved(folder / "unchecked.pdf", "Check", 0, kInsideBorder), "/Off", "unchecked");
+}
+
+// A form whose buttons lack appearances in several ways. 1 catalog, 2 pages, 3 page,
+// 4 contents; the fields from 5.
+std::string BrokenButtonsPdf() {
+    const std::string widget = "/Type /Annot /Subtype /Widget /P 3 0 R /F 4 ";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /DA (/ZaDb 0 Tf 0 g) >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R 6 0 R 8 0 R 9 0 R] >>",
+        pelcaro_test::RawStream(""),
+        // 5: a check box without any appearance, its size left to the box (0 Tf).
+        "<< " + widget + "/FT /Btn /T (bare) /V /Off /MK << /CA (8) >> /Rect [100 700 120 720] >>",
+        // 6: a check box whose off appearance is missing and whose on state is a number.
+        "<< " + widget +
+            "/FT /Btn /T (odd) /V /Off /AS /Off /DA (/ZaDb 12 Tf 0 0 0.3 rg) /MK << /BG [1 1 0.8] /BC [0 0 1] >> "
+            "/AP << /N << /On 3 >> >> /Rect [100 650 120 670] >>",
+        // 7: a radio group; 8 has an empty dictionary for its on state, 9 is sound.
+        "<< /FT /Btn /Ff 49152 /T (pick) /V /Off /Kids [8 0 R 9 0 R] /DA (/ZaDb 10 Tf 0 g) >>",
+        "<< " + widget + "/Parent 7 0 R /AS /Off /MK << /BC [1 0 0] >> /AP << /N << /A << >> >> >> "
+                         "/Rect [100 600 116 616] >>",
+        "<< " + widget + "/Parent 7 0 R /AS /Off /AP << /N << /B 10 0 R /Off 11 0 R >> >> /Rect [140 600 156 616] >>",
+        pelcaro_test::RawStream("0 g 4 4 8 8 re f", "/Type /XObject /Subtype /Form /BBox [0 0 16 16]"),
+        pelcaro_test::RawStream("", "/Type /XObject /Subtype /Form /BBox [0 0 16 16]"),
+    };
+    return pelcaro_test::RawPdf(objects);
+}
+
+TEST(ButtonAppearances, MissingStateAppearancesAreBuiltAndSoundOnesKept) {
+    const std::string bytes = BrokenButtonsPdf();
+    const auto folder = pelcaro_test::NewTempFolder("broken-buttons");
+    pelcaro_test::WriteFile(folder / "original.pdf", bytes);
+    const std::vector<QpdfWidget> original = QpdfWidgets(folder / "original.pdf");
+    constexpr double kInsideBorder = 1.5;
+
+    FormSession session(bytes);
+    ASSERT_TRUE(session.Form());
+    for (const char* name : {"bare", "odd"}) {
+        const QpdfWidget& box = Widget(original, name);
+        session.Click(box.x, box.y);
+        EXPECT_GT(DarkPixelsIn(RenderOnScreen(session), box, kInsideBorder), 0) << name << " on screen";
+    }
+    const QpdfWidget& broken = Widget(original, "pick", 0);
+    session.Click(broken.x, broken.y);
+    ASSERT_TRUE(session.SaveTo(folder / "on.pdf"));
+    EXPECT_TRUE(QpdfAccepts(folder / "on.pdf"));
+
+    ExpectShown(ShownBySaved(folder / "on.pdf", "bare", 0, kInsideBorder), "/Yes", "bare");
+    ExpectShown(ShownBySaved(folder / "on.pdf", "odd", 0, kInsideBorder), "/On", "odd");
+    const Shown pickedA = ShownBySaved(folder / "on.pdf", "pick", 0, kInsideBorder);
+    EXPECT_EQ(pickedA.value, "/A");
+    EXPECT_EQ(pickedA.state, "/A");
+    EXPECT_TRUE(pickedA.popplerMarks && pickedA.mutoolMarks);
+    const std::vector<QpdfWidget> saved = QpdfWidgets(folder / "on.pdf");
+    for (const auto& [name, nth] : {std::pair{"bare", 0}, {"odd", 0}, {"pick", 0}}) {
+        const QpdfWidget& widget = Widget(saved, name, nth);
+        EXPECT_EQ(widget.stateAppearances.count("/Off"), 1u) << name;
+        for (const auto& [state, data] : widget.stateAppearances)
+            EXPECT_FALSE(data.empty()) << name << " " << state;
+    }
+    // The sound radio button keeps its own appearances.
+    EXPECT_EQ(Widget(saved, "pick", 1).stateAppearances, Widget(original, "pick", 1).stateAppearances);
+
+    // Picking the sound button turns the mended one off.
+    const QpdfWidget& sound = Widget(original, "pick", 1);
+    session.Click(sound.x, sound.y);
+    ASSERT_TRUE(session.SaveTo(folder / "other.pdf"));
+    const Shown pickedB = ShownBySaved(folder / "other.pdf", "pick", 0, kInsideBorder);
+    EXPECT_EQ(pickedB.value, "/B");
+    EXPECT_EQ(pickedB.state, "/Off");
+    EXPECT_FALSE(pickedB.popplerMarks || pickedB.mutoolMarks);
+}
+
+// The LibreOffice form's buttons have sound appearances: clicks change their states and
+// leave every appearance stream as it was.
+TEST(ButtonAppearances, SoundAppearancesOfTheLibreOfficeFormAreKept) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = pelcaro_test::CorpusDir() / "012-libreoffice-form/libreoffice-form.pdf";
+    const std::vector<QpdfWidget> original = QpdfWidgets(path);
+    FormSession session(pelcaro_test::ReadFile(path));
+    ASSERT_TRUE(session.Form());
+    for (const auto& [name, nth] : {std::pair{"gdpr", 0}, {"female", 1}}) {
+        const QpdfWidget& widget = Widget(original, name, nth);
+        session.Click(widget.x, widget.y);
+    }
+    const auto saved = pelcaro_test::NewTempFolder("libreoffice-buttons") / "filled.pdf";
+    ASSERT_TRUE(session.SaveTo(saved));
+    const std::vector<QpdfWidget> after = QpdfWidgets(saved);
+    EXPECT_EQ(Widget(after, "gdpr").state, "/Yes");
+    EXPECT_EQ(Widget(after, "female", 1).state, "/2");
+    EXPECT_EQ(Widget(after, "female", 0).state, "/Off");
+    ASSERT_EQ(after.size(), original.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i].type == "/Btn") {
+            EXPECT_EQ(after[i].stateAppearances, original[i].stateAppearances) << after[i].name;
+        }
+    }
+}
+
+}  // namespace
