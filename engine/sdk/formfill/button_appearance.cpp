@@ -135,8 +135,10 @@ void FindMissingStates(fz_context* ctx, pdf_obj* widget, MissingStates* missing)
     if (pdf_is_stream(ctx, normal))
         return;
     missing->onState = pdf_button_field_on_state(ctx, widget);
-    missing->off = !pdf_is_stream(ctx, pdf_dict_get(ctx, normal, PDF_NAME(Off)));
     missing->on = !pdf_is_stream(ctx, pdf_dict_get(ctx, normal, missing->onState));
+    // A sound on appearance beside no off appearance is a look of its own: nothing shows
+    // while the button is off.
+    missing->off = missing->on && !pdf_is_stream(ctx, pdf_dict_get(ctx, normal, PDF_NAME(Off)));
 }
 
 // A ZapfDingbats font of the form's default resources that uses the font's own encoding.

@@ -161,9 +161,10 @@ TEST(ButtonAppearances, LatexCheckBoxShowsItsStateOnScreenAndInTheSavedFile) {
 std::string BrokenButtonsPdf() {
     const std::string widget = "/Type /Annot /Subtype /Widget /P 3 0 R /F 4 ";
     const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /DA (/ZaDb 0 Tf 0 g) >> >>",
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R 12 0 R] /DA (/ZaDb 0 Tf 0 g) >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R 6 0 R 8 0 R 9 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Annots [5 0 R 6 0 R 8 0 R 9 0 R 12 0 R] >>",
         pelcaro_test::RawStream(""),
         // 5: a check box without any appearance, its size left to the box (0 Tf).
         "<< " + widget + "/FT /Btn /T (bare) /V /Off /MK << /CA (8) >> /Rect [100 700 120 720] >>",
@@ -178,6 +179,9 @@ std::string BrokenButtonsPdf() {
         "<< " + widget + "/Parent 7 0 R /AS /Off /AP << /N << /B 10 0 R /Off 11 0 R >> >> /Rect [140 600 156 616] >>",
         pelcaro_test::RawStream("0 g 4 4 8 8 re f", "/Type /XObject /Subtype /Form /BBox [0 0 16 16]"),
         pelcaro_test::RawStream("", "/Type /XObject /Subtype /Form /BBox [0 0 16 16]"),
+        // 12: a check box that shows nothing while off: a sound on appearance only.
+        "<< " + widget + "/FT /Btn /T (marked) /V /Off /AS /Off /MK << /BG [1 1 1] /BC [0 0 0] >> "
+                         "/AP << /N << /Yes 10 0 R >> >> /Rect [200 600 216 616] >>",
     };
     return pelcaro_test::RawPdf(objects);
 }
@@ -214,8 +218,14 @@ TEST(ButtonAppearances, MissingStateAppearancesAreBuiltAndSoundOnesKept) {
         for (const auto& [state, data] : widget.stateAppearances)
             EXPECT_FALSE(data.empty()) << name << " " << state;
     }
-    // The sound radio button keeps its own appearances.
+    // The sound radio button keeps its own appearances, and so does a check box that shows
+    // nothing while it is off.
     EXPECT_EQ(Widget(saved, "pick", 1).stateAppearances, Widget(original, "pick", 1).stateAppearances);
+    const QpdfWidget& marked = Widget(original, "marked");
+    session.Click(marked.x, marked.y);
+    ASSERT_TRUE(session.SaveTo(folder / "marked.pdf"));
+    EXPECT_EQ(Widget(QpdfWidgets(folder / "marked.pdf"), "marked").stateAppearances, marked.stateAppearances);
+    ExpectShown(ShownBySaved(folder / "marked.pdf", "marked", 0, kInsideBorder), "/Yes", "marked");
 
     // Picking the sound button turns the mended one off.
     const QpdfWidget& sound = Widget(original, "pick", 1);
