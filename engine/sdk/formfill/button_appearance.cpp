@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,7 @@ struct MissingStates {
     pdf_obj* onState = nullptr;  // the on state's name, held by the document
 };
 
-// The remaining functions up to the content builders are plain MuPDF calls: they run
-// inside TryMu.
+// ReadColour to FormMarkFont are plain MuPDF calls: they run inside TryMu.
 
 void ReadColour(fz_context* ctx, pdf_obj* array, Colour* colour) {
     const int count = pdf_array_len(ctx, array);
