@@ -102,11 +102,8 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
     }
     if (CVktEdt_PDFView* view = GetPDFView(); view && view->Viewer())
         context.zoom = view->GetZoom();
-    CommandUpdate update = DocumentWindowCommandUpdate(id, context);
-    // The menu entry is checked while the panel is open, however it was opened or closed.
-    if (id == view_commands::kNavigationPanel)
-        update.checked = readingView_->IsNavPanelExpanded();
-    return update;
+    context.navPanelShown = readingView_->IsNavPanelExpanded();
+    return DocumentWindowCommandUpdate(id, context);
 }
 
 void CNorvantaView::resizeEvent(QResizeEvent* event) {

@@ -77,6 +77,12 @@ std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& c
     case kCmdEditRedo: return Enabled(context.canRedo);
     case kCmdFileSave: return Enabled(context.modified);
     case kEditDelete: return Enabled(context.annotationsSelected);
+    case kNavigationPanel: {
+        // Checked while the panel is open, however it was opened or closed.
+        CommandUpdate update;
+        update.checked = context.navPanelShown;
+        return update;
+    }
     // A copy can be saved at any time, changed or not: that is how a file is saved elsewhere.
     case kCmdFileSaveAs: return Enabled(true);
     case kCmdZoomIn: return Enabled(!context.zoom || *context.zoom < kLargestPresetZoom);
