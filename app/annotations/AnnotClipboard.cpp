@@ -14,9 +14,9 @@
 #include "annotations/TextBoxText.h"
 #include "iVkt_XmlElement.h"
 #include "pdsdk.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace {
 
@@ -138,9 +138,18 @@ bool AnnotClipboard::Copy(iVktEdt_Document* document) {
     return true;
 }
 
-bool AnnotClipboard::CanPaste(iVktEdt_Document* document) {
+namespace {
+
+bool MayAnnotate(iVktEdt_Document* document) {
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     return engine && (engine->GetPermissions() & kPermissionAnnotate) != 0;
+}
+
+}  // namespace
+
+bool AnnotClipboard::CanPaste(iVktEdt_Document* document) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return MayAnnotate(document) && data && data->hasFormat(QString::fromLatin1(kAnnotClipboardMimeType));
 }
 
 int AnnotClipboard::Paste(iVktEdt_Document* document) {
@@ -155,7 +164,7 @@ int AnnotClipboard::Paste(iVktEdt_Document* document) {
 }
 
 int AnnotClipboard::PasteContainer(iVktEdt_Document* document, const QByteArray& container) {
-    if (!document || !CanPaste(document))
+    if (!MayAnnotate(document))
         return 0;
     int index = -1;
     auto* item = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index));

@@ -52,7 +52,7 @@ public:
     QByteArray SerializeSelection(iVktEdt_Document* document) const;
     // Puts the selection on the clipboard; false when nothing was selected.
     bool Copy(iVktEdt_Document* document);
-    // Whether the document lets annotations be added.
+    // Whether the clipboard holds copied annotations and the document lets them be added.
     static bool CanPaste(iVktEdt_Document* document);
     // Pastes the clipboard's annotations onto the document's current page; the number pasted.
     int Paste(iVktEdt_Document* document);

@@ -1,6 +1,6 @@
 #include "annotations/AnnotCommandStates.h"
 
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/iVktEdt_ViewHost.h"

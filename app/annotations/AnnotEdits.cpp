@@ -7,15 +7,13 @@
 #include "annotations/AnnotNames.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/CVktEdt_AnnotItem.h"
-#include "shell/host/iVktEdt_AnnotHandler.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
-#include "view/CVktEdt_PDFView.h"
-#include "view/CVktEdt_ShowView.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {
@@ -41,18 +39,11 @@ void TellHandlers(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotat
     }
 }
 
-// The document window around the page's view; null for a view that sits elsewhere.
-CVktEdt_ShowView* ReadingViewOf(PageViewItem* item) {
-    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
-    CVktEdt_PDFView* view = host ? host->GetView() : nullptr;
-    return view ? qobject_cast<CVktEdt_ShowView*>(view->parentWidget()) : nullptr;
-}
-
 }  // namespace
 
 void TellAnnotationAdded(PageViewItem* item, IPDF_Annot* annotation) {
-    if (CVktEdt_ShowView* window = ReadingViewOf(item))
-        window->OnAnnotAdded(item->GetIndex(), annotation);
+    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+        view->NotifyAnnotAdded(item, annotation);
 }
 
 std::vector<SelectedAnnotationEntry> SelectedAnnotations(iVktEdt_Document* document) {
@@ -85,8 +76,8 @@ void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* ann
     TellHandlers(host, item, annotation);
     if (popup)
         TellHandlers(host, item, popup);
-    if (CVktEdt_ShowView* window = ReadingViewOf(item))
-        window->OnAnnotRemoved(item->GetIndex(), annotation);
+    if (iVktEdt_ViewHost* view = item->GetViewHost())
+        view->NotifyAnnotRemoved(item, annotation);
     Unselect(item->GetDocument(), annotation);
     Unselect(item->GetDocument(), popup);
     list->Remove(annotation);
@@ -126,9 +117,8 @@ void AfterAnnotationsChanged(PageViewItem* item, bool modified) {
     if (iVktEdt_ViewHost* view = item->GetViewHost()) {
         view->RefreshViewer();
         view->InvalidateView();
+        view->NotifyAnnotChanged(item, nullptr);
     }
-    if (CVktEdt_ShowView* window = ReadingViewOf(item))
-        window->OnAnnotChanged();
 }
 
 void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx, float dy) {

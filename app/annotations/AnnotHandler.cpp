@@ -18,14 +18,14 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_AnnotItem.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "annotations/AnnotGeometry.h"
 #include "annotations/AnnotRef.h"
-#include "shell/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
 
 class AnnotWorkspace;
 class PageViewItem;

@@ -22,6 +22,15 @@ constexpr NamedType kItemNames[] = {
     {kAnnotStrikeOut, "Annot_Comment"}, {kAnnotCaret, "Annot_Comment"},     {kAnnotStamp, "Annot_Rect"},
 };
 
+// By engine type code, from 1.
+constexpr const char* kTypeNames[] = {
+    "Annot_StickNote", "Annot_Link",   "Annot_FreeText",       "Annot_Line",  "Annot_Rect",      "Annot_Ellipse",
+    "Annot_Polygon",   "Annot_Polyline", "Annot_Ink",          "Annot_Comment", "Annot_Comment", "Annot_Comment",
+    "Annot_Comment",   "Annot_Comment", "Annot_Stamp",         "Annot_Popup", "Annot_FileAttachment", "Annot_Sound",
+    "Annot_Movie",     "Annot_Widget", "Annot_Screen",         "Annot_PrintMark", "Annot_TrapNet", "Annot_WaterMark",
+    "Annot_3D",        "Annot_Replace", "Annot_HilightArea",   "Annot_TextBox", "Annot_APK",
+};
+
 constexpr const char* kPastableSubtypes[] = {
     "Text",     "Link",      "FreeText", "Line",  "Square", "Circle", "Polygon", "PolyLine",
     "Ink",      "Highlight", "Underline", "Squiggly", "StrikeOut", "Caret", "Stamp", "Popup",
@@ -35,6 +44,11 @@ std::string AnnotItemName(int type) {
             return named.itemName;
     }
     return std::string();
+}
+
+std::string GetAnnotTypeName(int type) {
+    constexpr int kCount = static_cast<int>(std::size(kTypeNames));
+    return type >= 1 && type <= kCount ? kTypeNames[type - 1] : std::string();
 }
 
 bool IsMovableType(int type) { return type < kAnnotHighlight || type > kAnnotCaret; }

@@ -11,6 +11,10 @@ inline constexpr char kAnnotFamily[] = "Annot";
 // type no handler serves.
 std::string AnnotItemName(int type);
 
+// The selection family name of an engine type code 1 to 29 ("Annot_Ellipse" for 6, one
+// "Annot_Comment" for the text markup types 10 to 14); empty for any other code.
+std::string GetAnnotTypeName(int type);
+
 // Whether annotations of that type move with the selection: text markup stays on its text.
 bool IsMovableType(int type);
 

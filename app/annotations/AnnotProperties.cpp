@@ -5,10 +5,10 @@
 #include "IPDF_Annot.h"
 #include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 bool ChangeAnnotProperty(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property,
                          int value) {

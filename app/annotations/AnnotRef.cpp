@@ -3,7 +3,7 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotSaveRebinder.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
 
 namespace {

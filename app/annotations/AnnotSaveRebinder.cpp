@@ -2,7 +2,7 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
 #include "annotations/AnnotUndo.h"
 

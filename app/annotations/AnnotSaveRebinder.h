@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pdsdk_types.h"
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Listeners.h"
 
 // Old dictionaries and the ones that took their places; null for one that has none. A
 // complete map (the document read again) accounts for every object: one it does not name is

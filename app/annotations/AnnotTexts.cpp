@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "shell/lang/LanguageLayer.h"
-#include "shell/lang/LanguagePackXml.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/LanguagePackXml.h"
+#include "base/lang/Localize.h"
 
 namespace annot_texts {
 
@@ -51,8 +51,8 @@ QString FillIn(QString text, const QStringList& values) {
 
 void FillAnnotContextMenu(QMenu& menu) {
     Fill(menu, kAnnotMenuKey,
-         {Command("Open Pop-up Note", kCmdOpenPopupNote), Separator(), Command("Copy\tCtrl + C", kCmdCopy),
-          Command("Cut\tCtrl + X", kCmdCut), Command("Paste\tCtrl + V", kCmdPaste), Command("Delete\tDelete", kCmdDelete),
+         {Command("Open Pop-up Note", kCmdOpenPopupNote), Separator(), Command("Copy\tCtrl+C", kCmdCopy),
+          Command("Cut\tCtrl+X", kCmdCut), Command("Paste\tCtrl+V", kCmdPaste), Command("Delete\tDel", kCmdDelete),
           Separator(), Command("Properties...", kCmdProperties)});
 }
 

@@ -7,8 +7,8 @@
 #include "annotations/AnnotSaveRebinder.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "pdsdk.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -83,7 +83,14 @@ void AnnotAddUndo::FollowRebind(const AnnotRebindMap& map) {
 
 AnnotDeleteUndo::AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, QByteArray copy)
     : AnnotUndoStep(QStringLiteral("Delete Annot"), ref), host_(host), copy_(std::move(copy)),
-      knownAs_(ref.AnnotDict()) {}
+      knownAs_(ref.AnnotDict()) {
+    if (IPDF_Annot* annotation = ref.Resolve()) {
+        auto text = [](const char* value) { return std::string(value ? value : ""); };
+        name_ = text(annotation->GetName());
+        created_ = text(annotation->GetDate(0));
+        modified_ = text(annotation->GetDate(1));
+    }
+}
 
 // Only called while the annotation is off its page, so its old dictionary is not looked up.
 void AnnotDeleteUndo::Undo() {
@@ -96,6 +103,12 @@ void AnnotDeleteUndo::Undo() {
         return;
     }
     IPDF_Annot* annotation = made.front().annotation;
+    if (!name_.empty())
+        annotation->SetName(name_.c_str());
+    if (!created_.empty())
+        annotation->SetDate(created_.c_str(), 0);
+    if (!modified_.empty())
+        annotation->SetDate(modified_.c_str(), 1);
     // Every step that knew the annotation by its old dictionary follows the new one, this one
     // included.
     AnnotRebindMap map(false);

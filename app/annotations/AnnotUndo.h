@@ -7,11 +7,12 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "annotations/AnnotGeometry.h"
 #include "annotations/AnnotRef.h"
-#include "view/iVktEdt_UndoAction.h"
+#include "document/iVktEdt_UndoAction.h"
 
 class AnnotRebindMap;
 class iVktEdt_AppHost;
@@ -65,9 +66,11 @@ private:
 
 // An annotation (and its popup) was taken off its page: the reverse of AnnotAddUndo. The step
 // keeps a copy of both ("Annots" with their "Annot" elements, as the clipboard holds them)
-// and undo makes them anew from it, on top of the page's others. It never touches the
-// dictionaries taken off: once off the page they may be gone, and after the document was
-// read again they are not in it. The steps naming the old annotation follow the new one.
+// and undo makes them anew from it, on top of the page's others, with the name and dates the
+// annotation had (a copy leaves those out, as a pasted annotation is another one). It never
+// touches the dictionaries taken off: once off the page they may be gone, and after the
+// document was read again they are not in it. The steps naming the old annotation follow the
+// new one.
 class AnnotDeleteUndo final : public AnnotUndoStep {
 public:
     AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, QByteArray copy);
@@ -78,6 +81,10 @@ public:
 private:
     iVktEdt_AppHost& host_;
     QByteArray copy_;
+    // /NM, /CreationDate and /M of the annotation taken off.
+    std::string name_;
+    std::string created_;
+    std::string modified_;
     // The dictionary the other steps know the annotation by.
     PDSDK_Object* knownAs_;
 };

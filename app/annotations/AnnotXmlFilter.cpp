@@ -10,19 +10,12 @@
 
 namespace {
 
-// The element kinds of the annotation XML ("Type" attribute).
-constexpr int kXmlDict = 6;
-constexpr int kXmlReference = 9;
 // Deeper nesting is no annotation the program copies.
 constexpr int kMaxDepth = 32;
 
 std::string Utf8(const char16_t* text) { return text ? QString::fromUtf16(text).toStdString() : std::string(); }
 
 std::string ValueOf(iVkt_XmlElement* element) { return Utf8(element->GetAttribute("Value")); }
-
-int KindOf(iVkt_XmlElement* element) {
-    return element->HasAttribute("Type") ? element->GetAttributeInteger("Type") : 0;
-}
 
 XmlElementPtr ChildAt(iVkt_XmlElement* element, int index) { return XmlElementPtr(element->GetChildElement(index)); }
 
@@ -35,45 +28,8 @@ XmlElementPtr ChildNamed(iVkt_XmlElement* element, const std::string& tag) {
     return nullptr;
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    return QString::fromStdString(text).startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
-}
-
-// An action the program lets a pasted link keep: a web or mail address, or a page turn.
-bool IsAllowedAction(iVkt_XmlElement* action) {
-    if (KindOf(action) != kXmlDict)
-        return false;
-    XmlElementPtr kind = ChildNamed(action, "S");
-    const std::string s = kind ? ValueOf(kind.get()) : std::string();
-    if (s == "URI") {
-        XmlElementPtr uri = ChildNamed(action, "URI");
-        const std::string address = uri ? ValueOf(uri.get()) : std::string();
-        return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://") ||
-               StartsWithNoCase(address, "mailto:");
-    }
-    if (s == "Named") {
-        XmlElementPtr name = ChildNamed(action, "N");
-        const std::string n = name ? ValueOf(name.get()) : std::string();
-        return n == "NextPage" || n == "PrevPage" || n == "FirstPage" || n == "LastPage";
-    }
-    return false;
-}
-
-bool Keeps(iVkt_XmlElement* child, int depth) {
-    if (KindOf(child) == kXmlReference)
-        return false;
-    if (depth == 0) {
-        const std::string tag = child->GetTagName();
-        if (tag == "AA")
-            return false;
-        if (tag == "A")
-            return IsAllowedAction(child);
-    }
-    return true;
-}
-
-// A copy of the element with what Keeps refuses left out, at every level.
-XmlElementPtr CleanCopy(iVkt_XmlElement* source, int depth) {
+// A copy of the element, at most kMaxDepth levels deep; null for a deeper one.
+XmlElementPtr BoundedCopy(iVkt_XmlElement* source, int depth) {
     if (depth > kMaxDepth)
         return nullptr;
     XmlElementPtr copy(PDSDK_NewXmlElement("", source->GetTagName()));
@@ -92,12 +48,12 @@ XmlElementPtr CleanCopy(iVkt_XmlElement* source, int depth) {
             continue;
         }
         XmlElementPtr child = ChildAt(source, i);
-        if (!child || !Keeps(child.get(), depth))
+        if (!child)
             continue;
-        XmlElementPtr cleaned = CleanCopy(child.get(), depth + 1);
-        if (!cleaned)
+        XmlElementPtr copied = BoundedCopy(child.get(), depth + 1);
+        if (!copied)
             return nullptr;
-        copy->AppendChild(cleaned.get());
+        copy->AppendChild(copied.get());
     }
     return copy;
 }
@@ -132,19 +88,19 @@ AnnotationContainer ReadAnnotationContainer(const char* bytes, int length) {
         const std::string subtype = SubtypeOf(element.get());
         if (!IsPastableSubtype(subtype))
             continue;
-        XmlElementPtr cleaned = CleanCopy(element.get(), 0);
-        if (!cleaned)
+        XmlElementPtr copied = BoundedCopy(element.get(), 0);
+        if (!copied)
             continue;
         const bool orphan = subtype == "Popup" && (pasted.empty() || pasted.back().popup);
         if (orphan)
             continue;
         // The handle stays valid inside the new tree, which owns the element from now on.
-        container.root->AppendChild(cleaned.get());
+        container.root->AppendChild(copied.get());
         if (subtype == "Popup") {
-            pasted.back().popup = std::move(cleaned);
+            pasted.back().popup = std::move(copied);
             continue;
         }
-        pasted.push_back(PastedAnnotation{std::move(cleaned), nullptr});
+        pasted.push_back(PastedAnnotation{std::move(copied), nullptr});
     }
     return container;
 }

@@ -1,7 +1,9 @@
 // The gate every annotation container from the clipboard passes before it becomes an
 // annotation: the root must be "Annots", each element an "Annot" with a /Subtype the program
-// knows. Additional actions (/AA) and references to other objects are dropped, and an action
-// (/A) stays only when it goes to a web or mail address or turns a page.
+// knows, nested no deeper than an annotation needs. What an element may hold is the engine's
+// reader's to judge (PDSDK_NewAnnotFromXML): it builds every object anew, reaches nothing
+// else of the document, and keeps no action that runs anything or leaves the document except
+// for a web or mail address or a PDF document, which the program asks about before it opens.
 #pragma once
 
 #include <memory>
@@ -21,13 +23,13 @@ struct PastedAnnotation {
     XmlElementPtr popup;
 };
 
-// A cleaned container: a new "Annots" tree (annotations are read only from inside one) and
+// A checked container: a new "Annots" tree (annotations are read only from inside one) and
 // its annotations.
 struct AnnotationContainer {
     XmlElementPtr root;
     std::vector<PastedAnnotation> annotations;
 };
 
-// The annotations of the container's bytes, cleaned; none when the bytes are not such a
-// container. A popup element without an annotation before it is dropped.
+// The annotations of the container's bytes; none when the bytes are not such a container. A
+// popup element without an annotation before it is dropped.
 AnnotationContainer ReadAnnotationContainer(const char* bytes, int length);

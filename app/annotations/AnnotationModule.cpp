@@ -8,39 +8,65 @@
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/DesktopLinkOpener.h"
 #include "annotations/LinkAnnotHandler.h"
-#include "shell/host/iVktEdt_AppHost.h"
+#include "annotations/tools/AnnotSettings.h"
+#include "annotations/tools/BoxShapeTool.h"
+#include "annotations/tools/CVktEdt_EraserTool.h"
+#include "annotations/tools/CVktEdt_InkTool.h"
+#include "annotations/tools/CVktEdt_NoteTool.h"
+#include "base/host/iVktEdt_AppHost.h"
 
 AnnotationModule::AnnotationModule() = default;
 
-AnnotationModule::~AnnotationModule() = default;
+AnnotationModule::~AnnotationModule() {
+    for (const std::unique_ptr<iVktEdt_Tool>& tool : tools_)
+        tool->Release();
+    CVktEdt_AnnotSettings::FreeInstance();
+}
 
 void AnnotationModule::Init() {
     if (!host_ || workspace_)
         return;
     workspace_ = std::make_unique<AnnotWorkspace>(*host_, std::make_unique<DesktopLinkOpener>(*host_));
     AnnotWorkspace& w = *workspace_;
-    handlers_.push_back(std::make_unique<BoxAnnotHandler>(w, kAnnotCircle, "Annot_Ellipse"));
-    handlers_.push_back(std::make_unique<BoxAnnotHandler>(w, kAnnotSquare, "Annot_Rect"));
-    handlers_.push_back(std::make_unique<BoxAnnotHandler>(w, kAnnotStamp, "Annot_Rect"));
-    handlers_.push_back(std::make_unique<PointsAnnotHandler>(w, kAnnotLine, "Annot_Line", false));
-    handlers_.push_back(std::make_unique<PointsAnnotHandler>(w, kAnnotPolygon, "Annot_Polygon", true));
-    handlers_.push_back(std::make_unique<PointsAnnotHandler>(w, kAnnotPolyLine, "Annot_Polyline", false));
-    handlers_.push_back(std::make_unique<InkAnnotHandler>(w));
-    handlers_.push_back(std::make_unique<FixedAnnotHandler>(w, kAnnotText, "Annot_StickNote"));
-    handlers_.push_back(std::make_unique<FreeTextAnnotHandler>(w));
-    handlers_.push_back(std::make_unique<LinkAnnotHandler>(w));
-    for (const int markup : {kAnnotHighlight, kAnnotUnderline, kAnnotSquiggly, kAnnotStrikeOut, kAnnotCaret})
-        handlers_.push_back(std::make_unique<FixedAnnotHandler>(w, markup, "Annot_Comment"));
-    for (const std::unique_ptr<AnnotHandler>& handler : handlers_) {
-        host_->AddAnnotHandler(handler.get());
-        host_->AddSelectionHandler(handler.get());
-    }
+    // The host's lists keep this order: a tool is found by name, a handler by its type, the
+    // first match wins.
+    // The ink tool and its handler are both made before either is registered.
+    auto inkTool = std::make_unique<CVktEdt_InkTool>(w);
+    auto inkHandler = std::make_unique<InkAnnotHandler>(w);
+    AddTool(std::move(inkTool));
+    AddHandler(std::move(inkHandler));
     router_ = std::make_unique<CVktEdt_AnnotRouter>(*host_);
     host_->AddObjectHandler(router_.get());
-    freeTextTool_ = std::make_unique<CVktEdt_FreeTextTool>(*host_);
-    host_->AddTool(freeTextTool_.get());
+    AddTool(std::make_unique<CVktEdt_EraserTool>());
+    AddTool(std::make_unique<CVktEdt_NoteTool>(w));
+    AddHandler(std::make_unique<FixedAnnotHandler>(w, kAnnotText, "Annot_StickNote"));
+    AddHandler(std::make_unique<LinkAnnotHandler>(w));
+    AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotLine, "Annot_Line", false));
+    AddTool(std::make_unique<CVktEdt_RectangleTool>(w));
+    AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotSquare, "Annot_Rect"));
+    AddTool(std::make_unique<CVktEdt_EllipseTool>(w));
+    AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotCircle, "Annot_Ellipse"));
+    AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolygon, "Annot_Polygon", true));
+    AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolyLine, "Annot_Polyline", false));
+    AddHandler(std::make_unique<FreeTextAnnotHandler>(w));
+    AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotStamp, "Annot_Rect"));
+    for (const int markup : {kAnnotHighlight, kAnnotUnderline, kAnnotSquiggly, kAnnotStrikeOut, kAnnotCaret})
+        AddHandler(std::make_unique<FixedAnnotHandler>(w, markup, "Annot_Comment"));
+    AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_));
     rebinder_ = std::make_unique<AnnotSaveRebinder>();
     host_->AddDocFrameListener(rebinder_.get());
+}
+
+void AnnotationModule::AddTool(std::unique_ptr<iVktEdt_Tool> tool) {
+    tool->SetHost(host_);
+    host_->AddTool(tool.get());
+    tools_.push_back(std::move(tool));
+}
+
+void AnnotationModule::AddHandler(std::unique_ptr<AnnotHandler> handler) {
+    host_->AddAnnotHandler(handler.get());
+    host_->AddSelectionHandler(handler.get());
+    handlers_.push_back(std::move(handler));
 }
 
 iVktEdt_Module* CreateAnnotationToolModule(void*, iVktEdt_AppHost* host) {

@@ -1,17 +1,18 @@
-// The module "module_annotation": it makes the annotation handlers, the "Annot" router and
-// what they share, registers them with the host and keeps them as long as it lives.
+// The module "module_annotation": it makes the annotation creation tools, the annotation
+// handlers, the "Annot" router and what they share, registers them with the host and keeps
+// them as long as it lives.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "shell/host/iVktEdt_Module.h"
+#include "base/host/iVktEdt_Module.h"
 
 class AnnotHandler;
 class AnnotSaveRebinder;
 class AnnotWorkspace;
 class CVktEdt_AnnotRouter;
-class CVktEdt_FreeTextTool;
+class iVktEdt_Tool;
 
 class AnnotationModule final : public iVktEdt_Module {
 public:
@@ -28,12 +29,17 @@ public:
     AnnotWorkspace* Workspace() const { return workspace_.get(); }
 
 private:
+    // Registers the tool (or the handler with its selection handler) and keeps it.
+    void AddTool(std::unique_ptr<iVktEdt_Tool> tool);
+    void AddHandler(std::unique_ptr<AnnotHandler> handler);
+
     iVktEdt_AppHost* host_ = nullptr;
     std::unique_ptr<AnnotWorkspace> workspace_;
     std::unique_ptr<CVktEdt_AnnotRouter> router_;
     std::vector<std::unique_ptr<AnnotHandler>> handlers_;
     std::unique_ptr<AnnotSaveRebinder> rebinder_;
-    std::unique_ptr<CVktEdt_FreeTextTool> freeTextTool_;
+    // The tools, in the order they were registered.
+    std::vector<std::unique_ptr<iVktEdt_Tool>> tools_;
 };
 
 iVktEdt_Module* CreateAnnotationToolModule(void* instance, iVktEdt_AppHost* host);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 
 class IPDF_Annot;
 class PageViewItem;

@@ -12,11 +12,12 @@
 
 #include "IPDF_Annot.h"
 #include "annotations/AnnotTexts.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_ColorButton.h"
 #include "ui/kit/CVktEdt_ColorPopup.h"
+#include "ui/kit/CVktEdt_Slider.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -117,7 +118,8 @@ CVktEdt_AnnotPropertyPopup::CVktEdt_AnnotPropertyPopup(iVktEdt_AppHost& host, Pa
         form->addRow(Label(this, kWidthLabelId, "Thickness:"), width_);
         connect(width_, &QSpinBox::valueChanged, this, [this](int value) { ChooseWidth(value); });
     }
-    opacity_ = new QSlider(Qt::Horizontal, this);
+    opacity_ = new CVktEdt_Slider(this);
+    opacity_->SetBackgroundColor(palette().window().color().rgba());
     opacity_->setRange(0, 100);
     opacity_->setValue(static_cast<int>(std::lround(annotation->GetOpacity() * 100)));
     form->addRow(Label(this, kOpacityLabelId, "Opacity:"), opacity_);

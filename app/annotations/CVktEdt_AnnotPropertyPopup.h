@@ -12,7 +12,7 @@
 #include "pdsdk_types.h"
 
 class CVktEdt_ColorButton;
-class QSlider;
+class CVktEdt_Slider;
 class QSpinBox;
 class iVktEdt_AppHost;
 
@@ -32,7 +32,7 @@ public:
     CVktEdt_ColorButton* LineColorButton() const { return lineColor_; }
     CVktEdt_ColorButton* FillColorButton() const { return fillColor_; }
     QSpinBox* WidthBox() const { return width_; }
-    QSlider* OpacitySlider() const { return opacity_; }
+    CVktEdt_Slider* OpacitySlider() const { return opacity_; }
 
     // Applies a change as the controls do (colours 0x00BBGGRR).
     void ChooseColor(AnnotProperty property, int color);
@@ -51,7 +51,7 @@ private:
     CVktEdt_ColorButton* lineColor_ = nullptr;
     CVktEdt_ColorButton* fillColor_ = nullptr;
     QSpinBox* width_ = nullptr;
-    QSlider* opacity_ = nullptr;
+    CVktEdt_Slider* opacity_ = nullptr;
 };
 
 // Where a popup of the size goes beside the anchor (client rectangles): below or above the

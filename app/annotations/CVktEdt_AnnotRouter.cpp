@@ -2,9 +2,9 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
-#include "shell/host/iVktEdt_AnnotHandler.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
 
 iVktEdt_PageItem* AnnotViewObject::GetPageItem() { return item_; }

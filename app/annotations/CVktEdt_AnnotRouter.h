@@ -3,7 +3,7 @@
 // to the first registered annotation handler that accepts it.
 #pragma once
 
-#include "shell/host/iVktEdt_ObjectHandler.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
 
 class IPDF_Annot;
 class PageViewItem;

@@ -12,12 +12,12 @@
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/TextBoxText.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {
@@ -122,20 +122,21 @@ int CVktEdt_FreeTextTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
     return 1;
 }
 
-void CVktEdt_FreeTextTool::DrawOverlay(PageViewItem*, QPainter* painter) {
+int CVktEdt_FreeTextTool::DrawOverlay(PageViewItem*, QPainter* painter) {
     PageViewItem* item = nullptr;
     IPDF_Annot* annotation = Editing(&item);
     IPDF_Paragraph* paragraph = annotation ? annotation->GetParagraph() : nullptr;
     float top[2] = {0, 0};
     float bottom[2] = {0, 0};
     if (!painter || !caretShown_ || !paragraph || !paragraph->GetCaretPoints(caret_, top, bottom))
-        return;
+        return 0;
     const IntPoint a = item->PageToDevicePoint(FloatPoint{top[0], top[1]});
     const IntPoint b = item->PageToDevicePoint(FloatPoint{bottom[0], bottom[1]});
     painter->save();
     painter->setPen(QPen(Qt::black, 1));
     painter->drawLine(a.x, a.y, b.x, b.y);
     painter->restore();
+    return 1;
 }
 
 void CVktEdt_FreeTextTool::MoveCaret(int caret) {
@@ -258,7 +259,7 @@ void CVktEdt_FreeTextTool::Edit(Change change) {
     RefreshCommandStates(item);
 }
 
-void CVktEdt_FreeTextTool::OnUndoRedo() {
+void CVktEdt_FreeTextTool::CommitEdit() {
     if (!IsEditing())
         return;
     IPDF_Annot* annotation = Editing();

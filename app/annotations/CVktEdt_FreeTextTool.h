@@ -9,7 +9,7 @@
 
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotUndo.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_Tool.h"
 
 class IPDF_Annot;
 class IPDF_Paragraph;
@@ -25,22 +25,20 @@ public:
     explicit CVktEdt_FreeTextTool(iVktEdt_AppHost& host);
 
     void SetHost(iVktEdt_AppHost*) override {}
-    void Reset() override { EndTextEditing(); }
+    void Release() override { EndTextEditing(); }
     const char* GetName() override { return kName; }
     void Activate(int argument) override { activation_ = argument; }
     void Deactivate(iVktEdt_Tool* replacement) override;
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
-    void OnSize(int) override {}
 
     int IsBusy() override { return IsEditing() ? 1 : 0; }
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem*, uint32_t, IntPoint*) override { return IsBusy(); }
     int OnLButtonDblClk(PageViewItem*, uint32_t, IntPoint*) override { return IsBusy(); }
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
-    void DrawOverlay(PageViewItem* item, QPainter* painter) override;
+    int DrawOverlay(PageViewItem* item, QPainter* painter) override;
     int OnKeyDown(uint32_t key, uint32_t flags) override;
     int OnChar(uint32_t character, uint32_t flags) override;
-    void OnUndoRedo() override;
+    void CommitEdit() override;
 
     // Starts editing the text of the text box; false when it has no editable text.
     bool StartTextEditing(PageViewItem* item, IPDF_Annot* annotation);

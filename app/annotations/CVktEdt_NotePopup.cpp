@@ -13,7 +13,7 @@
 #include "IPDF_Annot.h"
 #include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "view/PageViewItem.h"

@@ -5,8 +5,8 @@
 #include <QDir>
 
 #include "annotations/AnnotTexts.h"
-#include "shell/dialogs/CVktEdt_PromptDlg.h"
-#include "shell/host/iVktEdt_AppHost.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "base/host/iVktEdt_AppHost.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool DesktopLinkOpener::ConfirmWebAddress(const QString& address) {
 }
 
 bool DesktopLinkOpener::ConfirmDocument(const QString& path) {
-    return Ask(annot_texts::kTrustLaunchFileDialogId, "Lunch File", [&](const QString& open, const QString&) {
+    return Ask(annot_texts::kTrustLaunchFileDialogId, "Launch File", [&](const QString& open, const QString&) {
         return annot_texts::TrustLaunchFileMessage(path, open) + QStringLiteral("\r\n") +
                annot_texts::DialogText(annot_texts::kTrustLaunchFileDialogId, kFilePathLabelId, "File Path:") +
                u' ' + QDir::toNativeSeparators(path);

@@ -9,7 +9,7 @@
 #include "annotations/AnnotTexts.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/iVktEdt_ViewHost.h"

@@ -1,8 +1,8 @@
 #include "cloud/CloudErrors.h"
 
 #include "cloud/JsonReply.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 
 namespace cloud {
 

@@ -28,6 +28,14 @@ bool Failed(int* kind, int value) {
     return false;
 }
 
+// What a failed exchange tells the user: no answer is a network failure; an answer keeps
+// what its status says (401: sign in again, 503: try later).
+int RefusalKind(long status) {
+    if (status == 0 || status == 200)
+        return cloud::kCloudNetwork;
+    return cloud::MapCloudErrorKind(static_cast<int>(status), Json::Value());
+}
+
 // The endpoint when its base URL and token can be used, else false.
 bool Usable(const CloudFileEndpoint& endpoint) {
     if (endpoint.token.isEmpty() || endpoint.token.contains(u'\r') || endpoint.token.contains(u'\n'))
@@ -93,8 +101,10 @@ bool CloudFileClient::ListFiles(CloudFileInfoArray& files, QString& message, int
     if (!Usable(endpoint))
         return Failed(kind, cloud::kCloudFailed);
     std::string body;
-    if (cloud::HttpGetJson(Url(endpoint, kListPath), AuthorizationHeader(endpoint), body, nullptr) != cloud::kHttpOk)
-        return Failed(kind, cloud::kCloudNetwork);
+    long status = 0;
+    if (cloud::HttpGetJson(Url(endpoint, kListPath), AuthorizationHeader(endpoint), body, nullptr, &status) !=
+        cloud::kHttpOk)
+        return Failed(kind, RefusalKind(status));
     Json::Value reply;
     if (body.empty() || !cloud::ParseJsonText(body, reply) || !cloud::IsSuccessfulReply(reply))
         return Failed(kind, cloud::kCloudServerError);
@@ -120,9 +130,11 @@ bool CloudFileClient::UploadObject(const CloudFileEndpoint& endpoint, const QStr
     policyRequest["fileName"] = cloud::WideToUtf8(cloudName);
     std::string policyText;
     Json::Value policy;
+    long status = 0;
     if (cloud::HttpPostJson(Url(endpoint, kPolicyPath), cloud::WideToUtf8(endpoint.token),
-                            cloud::CompactJson(policyRequest), policyText) != cloud::kHttpOk ||
-        !cloud::ParseJsonText(policyText, policy))
+                            cloud::CompactJson(policyRequest), policyText, &status) != cloud::kHttpOk)
+        return Failed(kind, status == 0 || status == 200 ? cloud::kCloudServerError : RefusalKind(status));
+    if (!cloud::ParseJsonText(policyText, policy))
         return Failed(kind, cloud::kCloudServerError);
     if (!cloud::IsSuccessfulReply(policy)) {
         message = cloud::JsonWide(policy, "message");

@@ -2,8 +2,8 @@
 
 #include "cloud/CloudFileClient.h"
 #include "cloud/ICloudFileService.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 
 #include <QFileInfo>
 

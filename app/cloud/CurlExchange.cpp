@@ -357,8 +357,9 @@ CurlExchange::ReadOutcome CurlExchange::Read(char* buffer, size_t count, size_t&
         if (idleMs >= 0 && waited >= idleMs)
             return ReadOutcome::Idle;
         const int step = idleMs < 0 ? 100 : std::min(100, idleMs - waited);
-        if (!Pump(std::max(step, 1)))
-            return ReadOutcome::Failed;
+        // A failing pump may still have taken in bytes that came with the broken connection:
+        // the next turn hands them over before it reports the failure.
+        Pump(std::max(step, 1));
         waited += std::max(step, 1);
     }
 }

@@ -79,12 +79,12 @@ namespace {
 // Starts a GET that must answer 200 and not be cancelled; isJson says whether the reply is
 // JSON, the only kind whose body the callers read.
 int BeginGet(CurlExchange& exchange, const std::string& url, const std::vector<std::string>& headers,
-             IPDF_Progress* progress, bool& isJson) {
+             IPDF_Progress* progress, bool& isJson, long& status) {
     ExchangeRequest request = MakeRequest(url, "GET");
     request.headers = headers;
+    status = 0;
     if (Cancelled(progress))
         return kHttpFailed;
-    long status = 0;
     const int begun = Begin(exchange, std::move(request), status);
     if (begun != kHttpOk)
         return begun;
@@ -97,10 +97,13 @@ int BeginGet(CurlExchange& exchange, const std::string& url, const std::vector<s
 }  // namespace
 
 int HttpGetJson(const std::string& url, const std::vector<std::string>& headers, std::string& body,
-                IPDF_Progress* progress) {
+                IPDF_Progress* progress, long* status) {
     CurlExchange exchange;
     bool isJson = false;
-    const int begun = BeginGet(exchange, url, headers, progress, isJson);
+    long received = 0;
+    const int begun = BeginGet(exchange, url, headers, progress, isJson, received);
+    if (status)
+        *status = received;
     if (begun != kHttpOk || !isJson)
         return begun;
     std::string bytes;
@@ -114,7 +117,8 @@ int HttpGetWithAuth(const std::string& url, const std::vector<std::string>& head
                     IPDF_Progress* progress) {
     CurlExchange exchange;
     bool isJson = false;
-    const int begun = BeginGet(exchange, url, headers, progress, isJson);
+    long status = 0;
+    const int begun = BeginGet(exchange, url, headers, progress, isJson, status);
     if (begun != kHttpOk || !isJson)
         return begun;
     const int64_t length = exchange.ContentLength();
@@ -146,7 +150,8 @@ int HttpPostJsonWithAuth(const std::string& url, const std::string& token, const
     return kHttpOk;
 }
 
-int HttpPostJson(const std::string& url, const std::string& token, const std::string& json, std::string& text) {
+int HttpPostJson(const std::string& url, const std::string& token, const std::string& json, std::string& text,
+                 long* status) {
     ExchangeRequest request = MakeRequest(url, "POST", kLongPostTimeoutMs);
     request.headers = {"Content-Type: application/json; charset=utf-8"};
     if (!token.empty())
@@ -154,8 +159,11 @@ int HttpPostJson(const std::string& url, const std::string& token, const std::st
     request.body = json;
     request.hasBody = true;
     CurlExchange exchange;
-    long status = 0;
-    if (Begin(exchange, std::move(request), status) != kHttpOk || status != 200)
+    long received = 0;
+    const int begun = Begin(exchange, std::move(request), received);
+    if (status)
+        *status = received;
+    if (begun != kHttpOk || received != 200)
         return kHttpFailed;
     std::string bytes;
     if (!exchange.ReadAll(bytes, kSaveReplyCap))

@@ -25,9 +25,10 @@ enum HttpGetResult : int {
     kHttpBadUrl = -1,
 };
 
-// GET; the reply body (at most 2 MiB) when it is "application/json".
+// GET; the reply body (at most 2 MiB) when it is "application/json". status, when given,
+// receives the HTTP status (0 when none came).
 int HttpGetJson(const std::string& url, const std::vector<std::string>& headers, std::string& body,
-                IPDF_Progress* progress);
+                IPDF_Progress* progress, long* status = nullptr);
 // GET; appends a JSON reply's bytes up to the first zero byte, at most Content-Length bytes
 // (4096 without one).
 int HttpGetWithAuth(const std::string& url, const std::vector<std::string>& headers, std::string& text,
@@ -36,8 +37,9 @@ int HttpGetWithAuth(const std::string& url, const std::vector<std::string>& head
 // reply (at most 4 MiB).
 int HttpPostJsonWithAuth(const std::string& url, const std::string& token, const std::string& json,
                          std::string& body);
-// The same, replacing text with the whole reply whatever its type.
-int HttpPostJson(const std::string& url, const std::string& token, const std::string& json, std::string& text);
+// The same, replacing text with the whole reply whatever its type; status as for HttpGetJson.
+int HttpPostJson(const std::string& url, const std::string& token, const std::string& json, std::string& text,
+                 long* status = nullptr);
 // POST of "{}".
 int HttpPostJsonUtf8(const std::string& url, const std::string& token, std::string& text);
 

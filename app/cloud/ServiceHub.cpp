@@ -3,8 +3,8 @@
 #include "cloud/ApiClient.h"
 #include "cloud/CloudFileClient.h"
 #include "cloud/SessionTokenFile.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 
 void ApiEndpoint::Refresh(const cloud::ApiClient& client) {
     const cloud::RequestContext context = client.Context();

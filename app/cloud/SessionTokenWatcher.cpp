@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "cloud/ApiClient.h"
 #include "cloud/SessionTokenFile.h"
 
 namespace cloud {
@@ -36,10 +37,12 @@ void SessionTokenWatcher::Watch() {
 
 void SessionTokenWatcher::Check() {
     Watch();
-    const QByteArray now = Digest(ReadSessionToken(path_));
+    const QString token = ReadSessionToken(path_);
+    const QByteArray now = Digest(token);
     if (now == seen_)
         return;
     seen_ = now;
+    ApiClient::Instance().SetSessionToken(token);
     emit UserChanged();
 }
 

@@ -1,7 +1,8 @@
 // SessionTokenWatcher: tells when the stored bearer session token changes, that is when
-// another user signs in or the user signs out. The lists that show the user's own data
-// (cloud files, and what was starred and recorded for them) reload then. The token itself is
-// never kept or handed out here.
+// another user signs in or the user signs out. Before it tells anyone, the API client takes
+// the new token, so whatever is fetched again is asked for as the new user. The lists that
+// show the user's own data (cloud files, and what was starred and recorded for them) and the
+// service's configuration reload then. The token is kept nowhere else here.
 #pragma once
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "cloud/CloudFilePane.h"
+#include "home/CloudFilePane.h"
 #include "cloud/SessionTokenFile.h"
 #include "cloud/SessionTokenWatcher.h"
 #include "home/HomeFileListWnd.h"
@@ -16,8 +16,8 @@
 #include "home/StarredFilePane.h"
 #include "print-mail/BatchPrint.h"
 #include "print-mail/PrintTexts.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"

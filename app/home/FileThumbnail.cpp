@@ -11,27 +11,10 @@
 #include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
 #include "pdsdk.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 
-template <typename T>
-struct Releaser {
-    void operator()(T* object) const {
-        if (object)
-            object->Release();
-    }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Releaser<T>>;
-
-struct DocumentReleaser {
-    void operator()(IPDF_Document* document) const {
-        if (document) {
-            document->Close(0);
-            PDSDK_ReleaseDocument(document);
-        }
-    }
-};
 
 constexpr int kLoadNeedsPassword = 3;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -53,7 +36,7 @@ FileThumbnail RenderFileThumbnail(const QString& path, int width, int height) {
     FileThumbnail result;
     if (path.isEmpty() || width <= 0 || height <= 0)
         return result;
-    std::unique_ptr<IPDF_Document, DocumentReleaser> document(PDSDK_NewDocument());
+    EngineDocument document(PDSDK_NewDocument());
     if (!document)
         return result;
     const int loaded = document->LoadFromFileW(reinterpret_cast<const char16_t*>(path.utf16()), 0);
@@ -63,14 +46,14 @@ FileThumbnail RenderFileThumbnail(const QString& path, int width, int height) {
     }
     if (loaded != 0 || document->GetPageCount() < 1)
         return result;
-    Owned<IPDF_Page> page(document->LoadPage(0));
+    EngineHandle<IPDF_Page> page(document->LoadPage(0));
     if (!page)
         return result;
     if (!page->IsParsed())
         page->ParseContent();
-    Owned<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
-    Owned<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, width, height));
-    Owned<IPDF_RenderContext> context(PDSDK_NewRenderContext());
+    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, width, height));
+    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
     if (!matrix || !bitmap || !context)
         return result;
     page->GetDisplayMatrix(matrix.get(), 0, 0, width, height, 0);

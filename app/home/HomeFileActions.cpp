@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 
-#include "shell/dialogs/CRenameDlg.h"
-#include "shell/dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/CRenameDlg.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 
 namespace {

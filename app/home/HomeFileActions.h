@@ -20,6 +20,8 @@ struct HomeFileActions {
     std::function<void()> hideHomePage;
     // Null when there is none; the list then uploads and downloads nothing.
     std::function<ICloudFileService*()> cloudService;
+    // Opens the sign-in to the cloud service; unset, the lists offer no sign-in.
+    std::function<void()> signIn;
 
     // True when the user agrees.
     std::function<bool(const QString& question)> confirm;

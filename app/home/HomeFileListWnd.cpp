@@ -12,10 +12,10 @@
 #include "home/HomeLook.h"
 #include "home/HomeMenus.h"
 #include "home/StarredFileList.h"
-#include "resources/StringTable.h"
-#include "shell/dialogs/FileRename.h"
-#include "shell/document/RecentFileList.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/FileRename.h"
+#include "document/RecentFileList.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/icons/IconResources.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
@@ -370,27 +370,39 @@ void HomeFileListWnd::paintEvent(QPaintEvent* event) {
         scrollBar_->Draw(painter);
 }
 
-void HomeFileListWnd::PaintEmptyState(QPainter& painter) {
-    if (!emptyState_)
-        return;
+HomeFileListWnd::EmptyStateLayout HomeFileListWnd::LayoutEmptyState() {
     if (emptyImage_.isNull())
         emptyImage_ = home_look::ResourcePicture(icon_resource::kEmptyFileList, 0, kEmptyPictureSide, kEmptyPictureSide);
+    EmptyStateLayout layout;
     int top = height() / 4;
     if (!emptyImage_.isNull()) {
         const QSize size = emptyImage_.deviceIndependentSize().toSize();
-        painter.drawImage(QPoint((width() - size.width()) / 2, height() / 4 - size.height() / 2), emptyImage_);
+        layout.image = QPoint((width() - size.width()) / 2, height() / 4 - size.height() / 2);
         top = height() / 4 + size.height() / 2;
     }
+    layout.heading = QRect(0, top + kEmptyGap, width(), QFontMetrics(home_look::Font(10.5f, true)).height());
+    const QRect room(kEmptyGap, layout.heading.bottom() + 1 + kEmptyGap, width() - 2 * kEmptyGap, height());
+    layout.explanationText = QFontMetrics(home_look::Font(9.0f))
+                                 .boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                               EmptyExplanation());
+    layout.explanation = QRect(room.left(), room.top(), room.width(), layout.explanationText.height());
+    return layout;
+}
+
+QRect HomeFileListWnd::EmptyExplanationRect() { return LayoutEmptyState().explanationText; }
+
+void HomeFileListWnd::PaintEmptyState(QPainter& painter) {
+    if (!emptyState_)
+        return;
+    const EmptyStateLayout layout = LayoutEmptyState();
+    if (!emptyImage_.isNull())
+        painter.drawImage(layout.image, emptyImage_);
     painter.setPen(home_look::Color(kEmptyTextSlot));
-    const QFont heading = home_look::Font(10.5f, true);
-    painter.setFont(heading);
-    const int headingHeight = QFontMetrics(heading).height();
-    const QRect headingRect(0, top + kEmptyGap, width(), headingHeight);
-    painter.drawText(headingRect, Qt::AlignCenter | Qt::TextSingleLine, EmptyHeading());
-    const QFont explanation = home_look::Font(9.0f);
-    painter.setFont(explanation);
-    painter.drawText(QRect(kEmptyGap, headingRect.bottom() + 1 + kEmptyGap, width() - 2 * kEmptyGap, height()),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, EmptyExplanation());
+    painter.setFont(home_look::Font(10.5f, true));
+    painter.drawText(layout.heading, Qt::AlignCenter | Qt::TextSingleLine, EmptyHeading());
+    painter.setFont(home_look::Font(9.0f));
+    painter.drawText(layout.explanation.adjusted(0, 0, 0, height()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     EmptyExplanation());
 }
 
 void HomeFileListWnd::mousePressEvent(QMouseEvent* event) {

@@ -142,6 +142,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Paints the empty state: picture, heading and explanation.
     void PaintEmptyState(QPainter& painter);
+    // Where the empty state's explanation is drawn (the text itself, not its band).
+    QRect EmptyExplanationRect();
 
     std::unique_ptr<FileListGroup> group_;
     FileListRowItem* hovered_ = nullptr;
@@ -149,6 +151,13 @@ protected:
     FileListRowItem* selected_ = nullptr;
 
 private:
+    struct EmptyStateLayout {
+        QPoint image;
+        QRect heading;
+        QRect explanation;
+        QRect explanationText;
+    };
+    EmptyStateLayout LayoutEmptyState();
     void CreateItems(int first, int end);
     void OnLoadMore();
     void ScrollTo(int position);

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "home/HomeLook.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/IconList.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 
 namespace {
 

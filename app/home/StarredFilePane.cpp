@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 #include "cloud/CloudFileList.h"
-#include "cloud/CloudFilePane.h"
+#include "home/CloudFilePane.h"
 #include "home/StarredFileList.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 
 namespace {
 

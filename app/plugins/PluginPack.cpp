@@ -11,6 +11,7 @@
 #include "plugins/FileDigest.h"
 #include "plugins/PluginFiles.h"
 #include "plugins/PluginLog.h"
+#include "plugins/PluginManifest.h"
 
 namespace plugins {
 
@@ -28,6 +29,9 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
         return Fail(message, "The installer pack has no publisher signature (release builds refuse to run it)");
     if (alg != "ed25519" || request.signature.empty() || request.descriptor.empty())
         return Fail(message, "The installer pack's signature fields are incomplete");
+    // The name becomes a folder name when the pack is installed.
+    if (!IsValidPluginId(request.name))
+        return Fail(message, "The installer pack's name is not a valid plugin id");
     const std::string digest = FileSha256Hex(pack);
     if (digest.empty())
         return Fail(message, "Cannot read the installer pack");
@@ -52,6 +56,8 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
     std::string certificateMessage;
     if (!VerifyCertificateWithRoots(certificate, roots, now, publisherKey, certificateMessage))
         return Fail(message, "The installer pack's publisher certificate does not verify: " + certificateMessage);
+    if (!CertificateCoversPlugin(certificate, request.name))
+        return Fail(message, "The installer pack's publisher is not certified for the plugin " + request.name);
     std::string canonical;
     if (!CanonicalSigningBytes(descriptor, canonical))
         return Fail(message, "The installer pack descriptor holds a value of an unsupported type");

@@ -72,6 +72,17 @@ bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vecto
     return Fail(message, "No platform root key is available, or the certificate matches none of the root keys");
 }
 
+bool CertificateCoversPlugin(const Json::Value& certificate, const std::string& pluginId) {
+    const Json::Value& ids = certificate.isObject() ? certificate["plugin_ids"] : Json::Value::nullSingleton();
+    if (!ids.isArray() || pluginId.empty())
+        return false;
+    const std::string wanted = AsciiLower(pluginId);
+    for (const Json::Value& id : ids)
+        if (id.isString() && AsciiLower(id.asString()) == wanted)
+            return true;
+    return false;
+}
+
 bool VerifySignatureWithRoots(const uint8_t* message, size_t length, const Signature& signature,
                               const std::vector<RootKey>& roots, std::string& error) {
     error.clear();

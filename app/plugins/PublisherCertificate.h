@@ -32,6 +32,11 @@ bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey&
 bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vector<RootKey>& roots, int64_t now,
                                 PublicKey& publisherKey, std::string& message);
 
+// True when the certificate names the plugin id (without regard to ASCII letter case) in its
+// "plugin_ids" list: a publisher's key is trusted only for the plugins the platform
+// certified it for.
+bool CertificateCoversPlugin(const Json::Value& certificate, const std::string& pluginId);
+
 // True when signature is a valid signature of the message by any of roots.
 bool VerifySignatureWithRoots(const uint8_t* message, size_t length, const Signature& signature,
                               const std::vector<RootKey>& roots, std::string& error);

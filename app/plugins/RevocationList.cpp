@@ -6,6 +6,7 @@
 #include "plugins/CanonicalJson.h"
 #include "plugins/PluginFiles.h"
 #include "plugins/PluginFolders.h"
+#include "plugins/PluginLog.h"
 
 namespace plugins {
 
@@ -127,6 +128,14 @@ bool StoreRevocationList(const std::filesystem::path& path, const std::string& b
     if (!WriteFileReplacing(path, bytes))
         return Fail(error, "Cannot write plugin-revocations.json");
     return true;
+}
+
+void StoreFetchedRevocationList(const std::string& bytes) {
+    std::string error;
+    if (StoreRevocationList(RevocationListPath(), bytes, PlatformRootKeys(), error))
+        PluginLog("[plugin] revocation list updated (takes effect at the next start)");
+    else
+        PluginLog("[plugin] the fetched revocation list was not kept: " + error);
 }
 
 bool IsRevoked(const RevocationList& list, const PluginManifest& manifest, std::string& reason) {

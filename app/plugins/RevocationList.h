@@ -47,6 +47,10 @@ RevocationStatus LoadRevocationList(const std::filesystem::path& path, const std
 bool StoreRevocationList(const std::filesystem::path& path, const std::string& bytes,
                          const std::vector<RootKey>& roots, std::string& error);
 
+// Stores a list fetched from the service in place of the user's one (StoreRevocationList
+// with the program's roots) and logs what became of it; it takes effect at the next start.
+void StoreFetchedRevocationList(const std::string& bytes);
+
 // True when an entry withdraws the plugin of the verified manifest; reason is then set.
 bool IsRevoked(const RevocationList& list, const PluginManifest& manifest, std::string& reason);
 

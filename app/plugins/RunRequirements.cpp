@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/app/AppVersion.h"
+#include "base/values/AppVersion.h"
 
 namespace plugins {
 

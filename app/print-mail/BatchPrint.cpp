@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -14,13 +13,13 @@
 #include "print-mail/PrintCommands.h"
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintTexts.h"
+#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPromptLoop.h"
 #include "view/PrintSource.h"
 
 namespace {
 
 using print_texts::LoadTextWithDefault;
-
-constexpr int kPasswordAttempts = 3;
 
 QString SplitFileName(const QString& path) {
     const int slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -43,11 +42,20 @@ std::unique_ptr<PrintJob> OpenJobForPrint(const BatchFile& file, const PrinterBa
     const std::filesystem::path path(file.path.toStdU16String());
     int result = kLoadCannotOpen;
     std::unique_ptr<PrintJob> job = PrintJob::ForFile(path, {}, backend, &result);
-    for (int attempt = 0; !job && result == kLoadPassword && attempt < kPasswordAttempts && prompts.askPassword; ++attempt) {
-        const std::optional<std::string> password = prompts.askPassword(file.path);
-        if (!password)
-            break;
-        job = PrintJob::ForFile(path, *password, backend, &result);
+    if (!job && result == kLoadPassword && prompts.askPassword) {
+        const PasswordAsker ask = [&](int) -> std::optional<QByteArray> {
+            std::optional<std::string> password = prompts.askPassword(file.path);
+            if (!password)
+                return std::nullopt;
+            QByteArray utf8 = QByteArray::fromStdString(*password);
+            std::fill(password->begin(), password->end(), '\0');
+            return utf8;
+        };
+        result = RunUnlockPromptLoop(ask, [&](const QByteArray& utf8) {
+            int loaded = kLoadCannotOpen;
+            job = PrintJob::ForFile(path, utf8.toStdString(), backend, &loaded);
+            return job ? kLoadSuccess : loaded;
+        });
     }
     if (!job) {
         *error = result == kLoadPassword ? LoadTextWithDefault(print_texts::kNeedPassword, "need password")
@@ -99,13 +107,14 @@ BatchPrompts WithDefaults(QWidget* parent, BatchPrompts prompts, std::unique_ptr
         prompts.runFirst = [parent](PrintJob& job) { return RunPrintJob(job, parent); };
     if (!prompts.askPassword) {
         prompts.askPassword = [parent](const QString& path) -> std::optional<std::string> {
-            bool ok = false;
-            const QString password = QInputDialog::getText(
-                parent, QStringLiteral("Password"), QStringLiteral("%1 is protected. Enter its password:").arg(SplitFileName(path)),
-                QLineEdit::Password, QString(), &ok);
-            if (!ok)
+            CUnlockPasswordDlg prompt(parent);
+            prompt.SetPromptInfo(path, SplitFileName(path));
+            std::optional<QByteArray> typed = prompt.Ask();
+            if (!typed)
                 return std::nullopt;
-            return password.toStdString();
+            std::string password = typed->toStdString();
+            typed->fill('\0');
+            return password;
         };
     }
     if (!prompts.progress) {

@@ -1,16 +1,15 @@
 // DocumentMailer: hands a document to the user's mail program as the attachment of a new
-// message. The attachment goes as a copy, under a safe name, in a private temporary folder
-// that lives as long as the mailer (the mail program reads it after the hand-off). Whether
-// the message is then sent is the mail program's affair: success means "handed to the mail
-// program".
+// message. The attachment goes as a copy, under a safe name, in a private folder of its own in
+// the user's cache. The mail program may read it long after the hand-off (when the message is
+// finally sent, after the program has quit), so copies are kept for a week and removed by a
+// later mail. Whether the message is then sent is the mail program's affair: success means
+// "handed to the mail program".
 #pragma once
 
 #include <QObject>
-#include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "platform/mail/MailProgram.h"
 #include "print-mail/MailMessage.h"
@@ -33,6 +32,9 @@ class DocumentMailer : public QObject {
 public:
     using HandOff = std::function<MailHandOff(const MailHandOffRequest&)>;
 
+    // How long a copy handed to the mail program is kept.
+    static constexpr std::chrono::hours kCopyLifetime{24 * 7};
+
     explicit DocumentMailer(QObject* parent = nullptr, HandOff handOff = HandToMailProgram);
     ~DocumentMailer() override;
 
@@ -42,10 +44,11 @@ public:
                     const QString& body, const QString& attachmentPath, const QString& attachmentName);
     MailOutcome Send(const MailMessage& message);
 
-    // The window's mailer, made on first use; its copies go with the window.
+    // The window's mailer, made on first use.
     static DocumentMailer* Of(QObject* window);
+    // Where the copies are kept, one folder per mail; empty when there is no such folder.
+    static QString CopiesFolder();
 
 private:
     HandOff handOff_;
-    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
 };

@@ -6,12 +6,13 @@
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 
 constexpr int kPasswordWords = 6;
 constexpr int32_t kAllPermissions = -1;
+constexpr int32_t kAes256KeyBytes = 32;
 
 std::string RandomPassword() {
     QByteArray bytes(kPasswordWords * 4, '\0');
@@ -30,8 +31,12 @@ std::optional<PrintCopyFile> PrintCopy::Write(IPDF_Document& document) {
     if (!creator || !creator->Attach(&document, 0))
         return std::nullopt;
     if (document.IsEncrypted()) {
+        // New security of the copy's own, whatever the file had: the document may be open
+        // with its user password only, which the copy must not need.
         copy.password = RandomPassword();
-        if (!creator->SetAES256Security(kAllPermissions, copy.password.c_str(), copy.password.c_str(), 0, 0, 1))
+        const PDSDK_StandardSecurityInfo security{kAllPermissions, copy.password.c_str(), copy.password.c_str(),
+                                                  kCipherAesRevision6, kAes256KeyBytes, 1};
+        if (!creator->SetStandardSecurity(security))
             return std::nullopt;
     }
     if (creator->SaveToFileW(copy.file.u16string().c_str(), nullptr, nullptr) != kSaveDone)

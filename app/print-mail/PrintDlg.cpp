@@ -15,9 +15,9 @@
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintPreviewCtrl.h"
 #include "print-mail/PrintTexts.h"
-#include "shell/dialogs/CVktEdt_PromptDlg.h"
-#include "shell/lang/Localize.h"
-#include "shell/settings/CProfileStore.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "base/lang/Localize.h"
+#include "base/settings/CProfileStore.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
@@ -311,12 +311,12 @@ void PrintDlg::PaintClient(QPainter& painter) {
     DrawRoundRect(painter, kPreviewFrame, 6, 1, line, true, theme->Color(theme_slot::kPanelBackground));
     TextBoxFormat left;
     for (const auto& [text, box] : {std::pair{"Copies:", kCopiesLabel}, std::pair{"Page size:", kPaperLabel},
-                                    std::pair{"Direct:", kDirectionLabel}})
+                                    std::pair{"Direction:", kDirectionLabel}})
         DrawTextInRect(painter, QString::fromLatin1(text), box, left, theme->Color(theme_slot::kSecondaryText), face,
                        kLabelPoints, kFontRegular);
     DrawTextInRect(painter, QStringLiteral("Pages to Print"), kPagesHeader, left, theme->Color(theme_slot::kText), face,
                    kHeaderPoints, kFontBold);
-    DrawTextInRect(painter, QStringLiteral("Adjustment & Handing"), kHandlingHeader, left,
+    DrawTextInRect(painter, QStringLiteral("Adjustment & Handling"), kHandlingHeader, left,
                    theme->Color(theme_slot::kText), face, kHeaderPoints, kFontBold);
     DrawLineGdip(painter, line, 2, kTitleSeparator.left(), kTitleSeparator.center().y(), kTitleSeparator.right(),
                  kTitleSeparator.center().y());

@@ -2,20 +2,9 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
+#include "document/DocumentPermissions.h"
+#include "base/values/PermissionBits.h"
 #include "pdsdk.h"
-
-namespace {
-
-constexpr uint32_t kPrintBit = 0x4;
-
-}  // namespace
-
-void PrintDocument::DocumentRelease::operator()(IPDF_Document* document) const {
-    if (!document)
-        return;
-    document->Close(0);
-    PDSDK_ReleaseDocument(document);
-}
 
 PrintDocument::PrintDocument() = default;
 
@@ -23,7 +12,7 @@ PrintDocument::~PrintDocument() { Close(); }
 
 int PrintDocument::Load(const std::filesystem::path& file, const std::string& password) {
     Close();
-    std::unique_ptr<IPDF_Document, DocumentRelease> document(PDSDK_NewDocument());
+    EngineDocument document(PDSDK_NewDocument());
     if (!document)
         return kLoadCannotOpen;
     const std::u16string path = file.u16string();
@@ -57,8 +46,12 @@ void PrintDocument::Close() {
 }
 
 bool PrintDocument::CanPrint() const {
-    return document_ && (document_->IsOwner() || (document_->GetPermissions() & kPrintBit) != 0);
+    return document_ && (document_->IsOwner() || (document_->GetPermissions() & permission_bits::kPrint) != 0);
 }
+
+// Copying is judged as everywhere in the program: text and graphics may be copied and
+// extracted.
+bool PrintDocument::CanCopy() const { return ReadDocumentPermissions(document_.get(), false).copy != 0; }
 
 IPDF_Page* PrintDocument::GetPage(int index) {
     if (!document_ || index < 0 || index >= PageCount())

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/engine/EngineHandle.h"
 #include "print-mail/PrintLayoutEngine.h"
-#include "view/EngineHandle.h"
 
 class IPDF_Document;
 class IPDF_Page;
@@ -33,19 +33,17 @@ public:
     const std::vector<PrintPageSize>& PageSizes() const { return sizes_; }
     // The print bit of the permissions; an owner's document may always be printed.
     bool CanPrint() const;
+    // The same for copying its text.
+    bool CanCopy() const;
 
     // The parsed page, or null.
     IPDF_Page* GetPage(int index);
     void ReleasePage(int index);
 
 private:
-    struct DocumentRelease {
-        void operator()(IPDF_Document* document) const;
-    };
-
     std::filesystem::path file_;
     std::string password_;
-    std::unique_ptr<IPDF_Document, DocumentRelease> document_;
+    EngineDocument document_;
     std::vector<PrintPageSize> sizes_;
     // Declared after the document, so the pages go first.
     std::map<int, EngineHandle<IPDF_Page>> pages_;

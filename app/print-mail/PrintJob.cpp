@@ -29,6 +29,7 @@ std::unique_ptr<PrintJob> PrintJob::ForSource(const PrintSource& source, const P
         return nullptr;
     job->title_ = QFileInfo(source.pathName).fileName();
     job->canPrint_ = source.canPrint;
+    job->textMayBeCopied_ = source.canCopy;
     job->currentPage_ = source.currentPage;
     job->AttachDocument();
     return job;
@@ -44,6 +45,7 @@ std::unique_ptr<PrintJob> PrintJob::ForFile(const std::filesystem::path& file, c
         return nullptr;
     job->title_ = QFileInfo(QString::fromStdU16String(file.u16string())).fileName();
     job->canPrint_ = job->document_.CanPrint();
+    job->textMayBeCopied_ = job->document_.CanCopy();
     job->settings_.isClosedFile = 1;
     job->AttachDocument();
     return job;
@@ -202,6 +204,12 @@ PrintOutcome PrintJob::PrintPrepared(QPrinter& printer, PrintProgressSink* sink,
         return PrintOutcome::Failed;
     PrintOutput output(layout_, settings_, own, sink, cancel);
     output.SetDocumentTitle(title_);
+    // Text prints as text unless the user asks for pictures, or for grey, which only the
+    // engine's rendering makes for certain. A PDF file gets text only from a document whose
+    // text may be copied: pictures keep it for a document that forbids copying.
+    if (!settings_.printAsImage && !settings_.grayscale &&
+        (textMayBeCopied_ || !PrinterList::IsPdfFilePrinter(preparedPrinter_)))
+        output.PrintPagesAsContent({own.File(), own.Password(), settings_.printWhat});
     return output.Print(printer);
 }
 

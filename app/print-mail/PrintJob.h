@@ -120,4 +120,5 @@ private:
     QTemporaryDir spoolFolder_;
     int currentPage_ = 0;
     bool canPrint_ = false;
+    bool textMayBeCopied_ = false;
 };

@@ -6,7 +6,7 @@
 
 #include "print-mail/PrintSettings.h"
 #include "print-mail/PrintTexts.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/Localize.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_RadioButton.h"

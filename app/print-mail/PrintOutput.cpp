@@ -18,7 +18,7 @@
 #include "print-mail/PrintAnnotations.h"
 #include "print-mail/PrintDocument.h"
 #include "print-mail/PrintProgressSink.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 
@@ -43,6 +43,19 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// Where Qt's PDF output puts the printer's pixels: from the printable area's corner, unless
+// the printer draws on the whole paper.
+SheetPixels PixelsOf(const QPrinter& printer) {
+    const int resolution = printer.resolution();
+    SheetPixels pixels{72.0 / resolution, 0, 0};
+    if (printer.pageLayout().mode() != QPageLayout::FullPageMode) {
+        const QRect paint = printer.pageLayout().paintRectPixels(resolution);
+        pixels.left = paint.left();
+        pixels.top = paint.top();
+    }
+    return pixels;
+}
+
 PrintRect Intersect(const PrintRect& a, const PrintRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -60,6 +73,10 @@ PrintRect PrintOutput::Printable() const {
 PrintOutcome PrintOutput::Print(QPrinter& printer) {
     const int sheets = layout_.SheetCount();
     PrintOutcome outcome = PrintOutcome::Failed;
+    std::vector<PlacedPage> placements;
+    placements_ = contentSource_ ? &placements : nullptr;
+    picturePages_ = contentSource_ ? PagesNeedingPictures(*contentSource_) : std::set<int>();
+    outputSheet_ = 0;
     QPainter painter;
     if (sheets > 0 && painter.begin(&printer)) {
         outcome = PrintOutcome::Printed;
@@ -82,6 +99,7 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
                 outcome = cancel_.load() ? PrintOutcome::Cancelled : PrintOutcome::Failed;
                 break;
             }
+            ++outputSheet_;
             if (sink_)
                 sink_->OnSheet(sheet, sheets);
         }
@@ -89,6 +107,10 @@ PrintOutcome PrintOutput::Print(QPrinter& printer) {
             printer.abort();
         painter.end();
     }
+    if (outcome == PrintOutcome::Printed && contentSource_ &&
+        !PlacePageContent(printer.outputFileName(), *contentSource_, placements, PixelsOf(printer)))
+        outcome = PrintOutcome::Failed;
+    placements_ = nullptr;
     if (sink_)
         sink_->OnDone();
     return outcome;
@@ -127,7 +149,7 @@ bool PrintOutput::DrawSheet(QPainter& painter, int sheet) {
         if (settings_.scaleMode == kHandlingPoster) {
             const PrintRect clip = layout_.PageRect(position, sheet);
             const PrintRect whole = layout_.TileRect(position, sheet);
-            if (!RenderPage(painter, page, whole, clip, entry.quarterTurns))
+            if (!RenderPage(painter, entry.pageIndex, page, whole, clip, entry.quarterTurns))
                 return false;
             painter.save();
             painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
@@ -140,7 +162,7 @@ bool PrintOutput::DrawSheet(QPainter& painter, int sheet) {
                 ReleaseIfUnused(entry.pageIndex, position);
         } else {
             const PrintRect rect = layout_.PageRect(position, 0);
-            if (!RenderPage(painter, page, rect, Printable(), entry.quarterTurns))
+            if (!RenderPage(painter, entry.pageIndex, page, rect, Printable(), entry.quarterTurns))
                 return false;
             DrawPageBorder(painter, rect);
             ReleaseIfUnused(entry.pageIndex, position);
@@ -151,11 +173,15 @@ bool PrintOutput::DrawSheet(QPainter& painter, int sheet) {
     return true;
 }
 
-bool PrintOutput::RenderPage(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& clip,
-                             int quarterTurns) {
+bool PrintOutput::RenderPage(QPainter& painter, int pageIndex, IPDF_Page* page, const PrintRect& pageRect,
+                             const PrintRect& clip, int quarterTurns) {
     const PrintRect visible = Intersect(Intersect(pageRect, clip), Printable());
     if (visible.IsEmpty())
         return true;
+    if (placements_ && !picturePages_.contains(pageIndex)) {
+        PlacePage(pageIndex, page, pageRect, visible, quarterTurns);
+        return true;
+    }
     page->Lock();
     const int bands = BandCount(visible.Height());
     bool done = true;
@@ -168,6 +194,20 @@ bool PrintOutput::RenderPage(QPainter& painter, IPDF_Page* page, const PrintRect
     }
     page->Unlock();
     return done;
+}
+
+void PrintOutput::PlacePage(int pageIndex, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& visible,
+                            int quarterTurns) {
+    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    if (!matrix)
+        return;
+    page->GetDisplayMatrix(matrix.get(), pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(),
+                           quarterTurns);
+    placements_->push_back({outputSheet_,
+                            pageIndex,
+                            {matrix->GetA(), matrix->GetB(), matrix->GetC(), matrix->GetD(), matrix->GetE(),
+                             matrix->GetF()},
+                            visible});
 }
 
 bool PrintOutput::RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band,

@@ -1,16 +1,19 @@
 // PrintOutput: sends a laid-out job to a printer: the copies, the sheets of each copy, and
-// on each sheet its pages (or one poster tile) rendered by the engine as raster bands of at
-// most kBandRows rows, with the annotations that print, page borders, cut marks and tile
-// labels. Runs on the thread that prints; the layout must be prepared for the printer's
-// metrics first.
+// on each sheet its pages (or one poster tile) with the annotations that print, page borders,
+// cut marks and tile labels. The pages go as their own PDF content when asked to (see
+// PrintedPageContent), else rendered by the engine as raster bands of at most kBandRows rows.
+// Runs on the thread that prints; the layout must be prepared for the printer's metrics first.
 #pragma once
 
 #include <QString>
 
 #include <atomic>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "print-mail/PrintLayoutEngine.h"
+#include "print-mail/PrintedPageContent.h"
 
 class IPDF_Page;
 class PrintDocument;
@@ -34,6 +37,9 @@ public:
 
     // The file name poster tile labels carry.
     void SetDocumentTitle(const QString& title) { title_ = title; }
+    // Print prints the pages as the content of this file (the document's own file) in place
+    // of pictures of them; for a printer that writes a PDF file.
+    void PrintPagesAsContent(PrintedContentSource source) { contentSource_ = std::move(source); }
 
     static int BandCount(int rows) { return rows <= 0 ? 0 : (rows + kBandRows - 1) / kBandRows; }
 
@@ -49,7 +55,11 @@ public:
     static std::vector<int> SheetsOfSide(int sheets, int side);
 
 private:
-    bool RenderPage(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& clip, int quarterTurns);
+    bool RenderPage(QPainter& painter, int pageIndex, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& clip,
+                    int quarterTurns);
+    // Notes where the page goes on the sheet being printed, for PrintedPageContent.
+    void PlacePage(int pageIndex, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& visible,
+                   int quarterTurns);
     bool RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band, int quarterTurns);
     void DrawPageBorder(QPainter& painter, const PrintRect& rect) const;
     void DrawCutMarks(QPainter& painter) const;
@@ -63,4 +73,10 @@ private:
     PrintProgressSink* sink_;
     const std::atomic<bool>& cancel_;
     QString title_;
+    std::optional<PrintedContentSource> contentSource_;
+    // While Print puts the pages in as content: where they go, and the sheet of the file
+    // being drawn.
+    std::vector<PlacedPage>* placements_ = nullptr;
+    std::set<int> picturePages_;  // printed as pictures all the same
+    int outputSheet_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "print-mail/PrintTexts.h"
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 
 namespace print_texts {
 

@@ -1,7 +1,7 @@
 #include "ui/AppearanceSettings.h"
 
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "ui/ThemeManager.h"
 
 static_assert(setting::kAppearanceTheme.maximum == CVktEdt_ThemeManager::kPresetCount - 1);

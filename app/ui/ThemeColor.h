@@ -15,5 +15,10 @@ uint32_t HoverOf(uint32_t accent);
 // The colour's red, green and blue with the given alpha.
 constexpr uint32_t WithAlpha(uint32_t argb, uint32_t alpha) { return (alpha << 24) | (argb & 0xFFFFFFu); }
 inline QColor ToQColor(uint32_t argb) { return QColor::fromRgba(argb); }
+// A colour kept as 0x00BBGGRR, as the annotation settings and the engine's colour words keep it.
+inline QColor FromColorRef(uint32_t colorRef) {
+    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                  static_cast<int>((colorRef >> 16) & 0xFF));
+}
 
 }  // namespace theme_color

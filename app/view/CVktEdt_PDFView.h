@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Listeners.h"
 #include "view/ClickTracker.h"
 #include "view/PageViewItem.h"
 #include "view/PrintSource.h"
@@ -33,7 +33,7 @@
 #include "view/iVktEdt_ViewHost.h"
 
 class AppHostCore;
-class CVktEdt_ShowView;
+class DocumentWindowPanels;
 class FormFiller;
 class CVktEdt_ScrollBarHelper;
 class FindBarDlg;
@@ -45,13 +45,14 @@ class PageCaret;
 class PageNavBar;
 class PageNumberBadge;
 class PageViewFrame;
+class PageViewToolStrip;
 class ViewCanvas;
 class ViewHistory;
 struct ViewHistoryEntry;
 class ViewerEventSink;
 class iVktEdt_Document;
+class iVktEdt_SelectionHandler;
 class iVktEdt_Tool;
-class ViewToolStrip;
 
 struct FormFillerDeleter {
     void operator()(FormFiller* filler) const;
@@ -107,6 +108,7 @@ public:
     bool OnCommand(int id);
 
     iVktEdt_Document* Document() const { return document_; }
+    AppHostCore& Host() const { return host_; }
     IPDF_Viewer* Viewer() const { return viewer_; }
     int CurrentPage() const { return currentPage_; }
     int Rotation() const { return rotation_; }
@@ -182,15 +184,35 @@ public:
     void RunDisplayModeChoice(int id);
     // The display-mode entry to check; 0 for none.
     int CheckedDisplayMode();
+    // The tool strip's AI menu at a screen point; answers the choice, 0 for none.
+    int ShowAiMenu(QPoint global);
+    // An AI feature of that kind: the AI assistant's page of the right panel (kind 8, the
+    // smart-command window, is not part of this version).
+    void OpenAiFeature(int kind);
+    // Asks for two files and opens a new tab whose pages alternate between them, two per row.
+    void OnCrossReading();
+    // Hides the right panel's signatures page when it shows, else shows it for a document.
+    void OnToggleSignaturePanel();
+    // The Password button's menu (Document Open, Permission, Security Properties).
+    void OnPasswordCommand();
+    // Asks to remove the document's security; the next save applies it.
+    void OnRemovePassword();
+    // The password protection dialog on one of its pages, after the owner check and, for a
+    // document with a password, a confirmation; what it sets waits for the next save.
+    void ChangeSecurity(bool startOnPermission);
+    // The document properties on their Security page.
+    void ShowSecurityProperties();
     // The menu of a tool group's button at a screen point; answers the chosen tool command.
     int ShowToolGroupMenu(int button, QPoint global);
     // Keeps the current tool as its group's tool for the group's button.
     void RememberGroupTool();
-    // The current tool copies its selection of the current page (the text tool: every
-    // selected page), once the document grants copying.
+    // The current tool copies its selection (the text tool: every selected page), once the
+    // document grants copying.
     void OnEditCopy();
     // The current tool selects all of the current page (the Hand through the text tool).
     void OnEditSelectAll();
+    // Whether Paste would paste: the clipboard holds annotations and the current tool takes them.
+    bool CanPaste();
 
     // The floating bars. The find bar is made on the first find command and shows at the
     // top right; the page-navigation bar (hidden at first) and the page-number badge stand in
@@ -252,6 +274,9 @@ public:
     void ShowRightPanel(bool show, int kind) override;
     bool IsRightPanelShowing(int kind) override;
     void SetToolButtonPopup(int buttonId, QWidget* popup) override;
+    void NotifyAnnotAdded(PageViewItem* item, IPDF_Annot* annotation) override;
+    void NotifyAnnotChanged(PageViewItem* item, IPDF_Annot* annotation) override;
+    void NotifyAnnotRemoved(PageViewItem* item, IPDF_Annot* annotation) override;
 
     // iVktEdt_PageOpListener
     void OnBeforeInsertPages(iVktEdt_Document*, int, int) override {}
@@ -323,6 +348,8 @@ private:
     bool CanRestore(const ViewHistoryEntry& entry);
     void RecordInHistory();
     void FireCurrentPage();
+    // After the zoom changed by any way, the window shows the new zoom.
+    void AnnounceZoomChange();
     void CreatePageNavBars();
     void DestroyFloatingBars();
     // Below this the tool strip hides nothing (0 without a strip).
@@ -342,7 +369,7 @@ private:
     bool IsCurrentTool(const char* name) const;
     PageViewFrame* Frame() const;
     // The document window's reading view around this view; null when it sits elsewhere.
-    CVktEdt_ShowView* Container() const;
+    DocumentWindowPanels* Container() const;
     // The folder of the document's file; empty for documents without a file.
     QString DocumentFolder() const;
     // Writes the page's content anew after an object changed; the document is modified and
@@ -389,6 +416,8 @@ private:
     // The edit commands on the selected objects, through their selection handlers.
     void OnEditCut();
     void OnEditPaste();
+    // The annotation selection handler that pastes the clipboard; null when none would.
+    iVktEdt_SelectionHandler* PasteHandler();
     bool CopyThroughSelectionHandlers();
     // Page Down (forward) or Page Up: one client height less a small overlap; at the end of
     // a single-page layout's page, the next or previous page.
@@ -398,6 +427,9 @@ private:
     void ShowPageEdge(int index, bool end);
     // A click on a link to a place in the document goes there; true when it went.
     bool FollowLinkAt(QPoint point);
+    // The viewer puts a destination at the top of the view, where the tool strip floats over
+    // it: the pages move down by the strip's height.
+    void KeepTargetOffToolStrip();
     // After the viewer moved by itself: scroll bars, repaint, current page.
     void AfterViewerMoved();
     void ZoomStepAt(QPoint point, int notches);
@@ -418,7 +450,7 @@ private:
     std::unique_ptr<PageCaret> caret_;
     std::unique_ptr<HandPanning> hand_;
     // The tab tool strip at the top of the page area; made with the viewer.
-    std::unique_ptr<ViewToolStrip> toolStrip_;
+    std::unique_ptr<PageViewToolStrip> toolStrip_;
     // The tool last chosen from each tool group, by the group's button.
     std::map<int, int> rememberedGroupTools_;
     std::vector<std::unique_ptr<PageViewItem>> pageItems_;
@@ -429,6 +461,7 @@ private:
     bool historyPending_ = false;
     bool viewerReady_ = false;
     int currentPage_ = -1;
+    double announcedZoom_ = 0;
     int rotation_ = 0;
     int vLineStep_ = kDefaultLineStep;
     int hLineStep_ = kDefaultLineStep;

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "pdsdk_types.h"
-#include "view/iVktEdt_UndoAction.h"
+#include "document/iVktEdt_UndoAction.h"
 
 class CVktEdt_PDFView;
 

@@ -1,7 +1,7 @@
 #include "view/HandPanning.h"
 
 #include "IPDF_PageText.h"
-#include "shell/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_AppHost.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 
@@ -17,7 +17,7 @@ bool Contains(const IntRect& rect, const IntPoint& point) {
 
 }  // namespace
 
-void HandPanning::Reset() {
+void HandPanning::Release() {
     delegate_ = nullptr;
     panning_ = false;
 }
@@ -49,7 +49,7 @@ int HandPanning::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* poi
     // Away from text: the delegate drops its selection, and the pan starts.
     if (delegate_) {
         delegate_->OnLButtonDown(item, flags, point);
-        delegate_->Reset();
+        delegate_->Release();
         delegate_ = nullptr;
     }
     panning_ = true;
@@ -117,7 +117,7 @@ int HandPanning::OnMouseWheel(PageViewItem* item, uint32_t flags, int delta, Int
     return 0;
 }
 
-int HandPanning::CopySelection(PageViewItem* item) { return delegate_ ? delegate_->CopySelection(item) : 0; }
+int HandPanning::Copy(PageViewItem* item) { return delegate_ ? delegate_->Copy(item) : 0; }
 
 // Select-all needs no text under the pointer first: it selects for the Hand through the
 // text tool right away.

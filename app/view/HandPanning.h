@@ -5,7 +5,7 @@
 // is the current tool.
 #pragma once
 
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_Tool.h"
 
 class CVktEdt_PDFView;
 
@@ -17,12 +17,10 @@ public:
 
     void SetHost(iVktEdt_AppHost*) override {}
     // Forgets the delegate and any pan.
-    void Reset() override;
+    void Release() override;
     const char* GetName() override { return kName; }
     void Activate(int) override {}
     void Deactivate(iVktEdt_Tool*) override {}
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
-    void OnSize(int) override {}
 
     int IsBusy() override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -32,7 +30,7 @@ public:
     int OnRButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnRButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnMouseWheel(PageViewItem* item, uint32_t flags, int delta, IntPoint* point) override;
-    int CopySelection(PageViewItem* item) override;
+    int Copy(PageViewItem* item) override;
     int SelectAll(PageViewItem* item) override;
     int OnCommand(PageViewItem* item, int id) override;
 

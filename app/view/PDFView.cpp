@@ -1,6 +1,7 @@
 // CVktEdt_PDFView: construction, the first update, the viewer's set-up and replacement,
 // timers, the theme change and destruction.
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimerEvent>
@@ -13,20 +14,21 @@
 #include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
-#include "shell/app/ViewHistory.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/host/iVktEdt_Tool.h"
-#include "toolbars/strip/ViewToolStrip.h"
+#include "base/settings/ViewHistory.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/PageViewToolbars.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeChangedEvent.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/HandPanning.h"
 #include "view/PageCaret.h"
 #include "view/PageViewFrame.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewerEventSink.h"
+#include "view/forms/FormFiller.h"
 
 namespace {
 
@@ -79,8 +81,8 @@ void CVktEdt_PDFView::OnInitialUpdate() {
     MakePageItems();
     if (!MakeViewer(kZoomKeep, 1.0f))
         return;
-    if (!toolStrip_)
-        toolStrip_ = std::make_unique<ViewToolStrip>(*this, host_);
+    if (const auto& makeToolStrip = host_.GetPageViewToolbars().makeToolStrip; !toolStrip_ && makeToolStrip)
+        toolStrip_ = makeToolStrip(*this, host_);
     currentPage_ = 0;
     if (!RestoreFromHistory()) {
         GoToPage(0, 0);
@@ -204,7 +206,7 @@ void CVktEdt_PDFView::OnEditUndo() {
         return;
     document_->GetUndoManager()->Undo();
     if (iVktEdt_Tool* tool = CurrentTool())
-        tool->OnUndoRedo();
+        tool->CommitEdit();
 }
 
 void CVktEdt_PDFView::OnEditRedo() {
@@ -212,7 +214,7 @@ void CVktEdt_PDFView::OnEditRedo() {
         return;
     document_->GetUndoManager()->Redo();
     if (iVktEdt_Tool* tool = CurrentTool())
-        tool->OnUndoRedo();
+        tool->CommitEdit();
 }
 
 void CVktEdt_PDFView::Repaint() { update(); }
@@ -276,6 +278,12 @@ bool CVktEdt_PDFView::event(QEvent* event) {
         RepaintNow();
         return true;
     }
+    // While a form field has the keyboard, Ctrl+A selects its text, not the page's.
+    if (event->type() == QEvent::ShortcutOverride && forms_ && forms_->HasFieldFocus() &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        return true;
+    }
     // On a screen of another device pixel ratio the pages are laid out and rendered afresh.
     if (event->type() == QEvent::ScreenChangeInternal && viewer_ && devicePixelRatioF() != scale_.ratio)
         ReloadViewer();
@@ -292,6 +300,7 @@ void CVktEdt_PDFView::resizeEvent(QResizeEvent* event) {
         return;
     viewer_->SetClientSize(scale_.ToDevice(size.width()), scale_.ToDevice(size.height()));
     UpdateScrollBars();
+    AnnounceZoomChange();
 }
 
 // A document tab that comes to the front takes the keys, so the page keys work at once.
@@ -304,6 +313,7 @@ void CVktEdt_PDFView::showEvent(QShowEvent* event) {
 void CVktEdt_PDFView::FireCurrentPage() {
     host_.FireCurrentPageChanged(currentPage_);
     UpdatePageDisplays();
+    AnnounceZoomChange();
 }
 
 iVktEdt_Tool* CVktEdt_PDFView::CurrentTool() const { return host_.GetCurrentTool(); }

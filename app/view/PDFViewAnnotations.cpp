@@ -8,11 +8,11 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_AnnotHandler.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/host/iVktEdt_ObjectHandler.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -113,17 +113,23 @@ void CVktEdt_PDFView::OnEditCut() {
     }
 }
 
-void CVktEdt_PDFView::OnEditPaste() {
+iVktEdt_SelectionHandler* CVktEdt_PDFView::PasteHandler() {
     iVktEdt_Tool* tool = InputTool();
     if (!document_ || !tool || IsCurrentTool("SelectText"))
-        return;
+        return nullptr;
     const int count = host_.GetSelectionHandlerCount();
     for (int i = 0; i < count; ++i) {
         iVktEdt_SelectionHandler* handler = host_.GetSelectionHandlerAt(i);
         const char* type = handler ? handler->GetTypeName() : nullptr;
-        if (type && std::strstr(type, kAnnotationTypePrefix) && handler->CanPaste(document_)) {
-            handler->Paste(document_);
-            return;
-        }
+        if (type && std::strstr(type, kAnnotationTypePrefix) && handler->CanPaste(document_))
+            return handler;
     }
+    return nullptr;
+}
+
+bool CVktEdt_PDFView::CanPaste() { return PasteHandler() != nullptr; }
+
+void CVktEdt_PDFView::OnEditPaste() {
+    if (iVktEdt_SelectionHandler* handler = PasteHandler())
+        handler->Paste(document_);
 }

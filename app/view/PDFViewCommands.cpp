@@ -1,9 +1,7 @@
 // CVktEdt_PDFView: the commands the page view runs: file, undo, zoom and page commands,
-// the clipboard commands of the current tool, deleting the selected annotations, and the
-// tool commands of its tool strip.
-#include "annotations/AnnotEdits.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Tool.h"
+// the clipboard commands of the current tool, and the tool commands of its tool strip.
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PendingFeatures.h"
@@ -30,7 +28,10 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kEditPaste: OnEditPaste(); return true;
     case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
     case view_commands::kEditFind: OnEditFind(); return true;
-    case view_commands::kEditDelete: DeleteSelectedAnnotations(host_, document_, this); return true;
+    case view_commands::kToggleSignaturePanel: OnToggleSignaturePanel(); return true;
+    case view_commands::kPassword: OnPasswordCommand(); return true;
+    case view_commands::kRemovePassword: OnRemovePassword(); return true;
+    case view_commands::kSideBySide: OnCrossReading(); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {
@@ -42,14 +43,14 @@ bool CVktEdt_PDFView::OnCommand(int id) {
         return true;
     // Features that are not part of this build are offered disabled; should one arrive
     // anyway, it ends here.
-    return PendingFeatureReason(id) != nullptr;
+    return PendingFeatureReason(id) != 0;
 }
 
 void CVktEdt_PDFView::OnEditCopy() {
     iVktEdt_Tool* tool = InputTool();
     if (currentPage_ < 0 || !tool)
         return;
-    if (!tool->CopySelection(ItemAt(currentPage_, true)))
+    if (!tool->Copy(ItemAt(currentPage_, true)))
         CopyThroughSelectionHandlers();
 }
 

@@ -5,8 +5,8 @@
 #include <QUrl>
 
 #include "IPDF_Viewer.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "base/host/iVktEdt_Document.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
@@ -99,6 +99,7 @@ void CVktEdt_PDFView::RunContextCommand(int id) {
     case kFitWidth: SetZoom(kZoomFitWidth, 1.0); break;
     case kFitHeight: SetZoom(kZoomFitHeight, 1.0); break;
     case kSaveAs: OnFileSaveAs(); break;
+    case kCrossReading: OnCrossReading(); break;
     // Printing is the main window's File > Print.
     case kPrint: SendToolbarCommand(this, view_commands::kPrint); break;
     case kOpenContainingFolder:

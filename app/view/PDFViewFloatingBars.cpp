@@ -2,8 +2,8 @@
 // bar with its stand-in, the page-number badge.
 #include <algorithm>
 
+#include "base/host/PageViewToolbars.h"
 #include "view/CVktEdt_PDFView.h"
-#include "toolbars/strip/ViewToolStrip.h"
 #include "view/findbar/FindBarDlg.h"
 #include "view/navbar/PageNavBar.h"
 #include "view/navbar/PageNumberBadge.h"
@@ -82,16 +82,14 @@ void CVktEdt_PDFView::OnEditFind() {
     if (!findBar_) {
         findBar_ = new FindBarDlg(*this);
         // Under the tab tool strip when the view has one.
-        const TabToolStrip* strip = toolStrip_ ? toolStrip_->Strip() : nullptr;
-        const int top = strip && strip->isVisible() ? strip->geometry().bottom() + 2 : 0;
+        const int top = toolStrip_ && toolStrip_->IsShown() ? toolStrip_->Geometry().bottom() + 2 : 0;
         findBar_->move(std::max(width() - kFindBarRightInset - findBar_->width(), 0), top);
     }
     findBar_->ShowAt(currentPage_);
 }
 
 int CVktEdt_PDFView::ToolStripBottom() const {
-    const TabToolStrip* strip = toolStrip_ ? toolStrip_->Strip() : nullptr;
-    return strip && strip->isVisible() ? strip->geometry().bottom() + 1 : 0;
+    return toolStrip_ && toolStrip_->IsShown() ? toolStrip_->Geometry().bottom() + 1 : 0;
 }
 
 bool CVktEdt_PDFView::IsUnderFindBar(const QRect& area) const {

@@ -8,11 +8,10 @@
 #include <algorithm>
 
 #include "IPDF_Viewer.h"
-#include "toolbars/strip/TabToolStrip.h"
-#include "toolbars/strip/ViewToolStrip.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/PageViewToolbars.h"
 #include "ui/ScrollBarHelper.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/CVktEdt_ShowView.h"
 #include "view/ViewGeometry.h"
 
 void CVktEdt_PDFView::InvalidateView() { update(); }
@@ -127,24 +126,39 @@ void CVktEdt_PDFView::SetTrackRect(const IntRect* oldRect, const IntRect* newRec
 
 void CVktEdt_PDFView::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
-CVktEdt_ShowView* CVktEdt_PDFView::Container() const { return qobject_cast<CVktEdt_ShowView*>(parentWidget()); }
+DocumentWindowPanels* CVktEdt_PDFView::Container() const { return dynamic_cast<DocumentWindowPanels*>(parentWidget()); }
 
 void CVktEdt_PDFView::SetNavPanelExpanded(bool expand) {
-    if (CVktEdt_ShowView* container = Container())
+    if (DocumentWindowPanels* container = Container())
         container->SetNavPanelExpanded(expand);
 }
 
 void CVktEdt_PDFView::ShowRightPanel(bool show, int kind) {
-    if (CVktEdt_ShowView* container = Container())
+    if (DocumentWindowPanels* container = Container())
         container->ShowRightPanel(show, kind);
 }
 
 bool CVktEdt_PDFView::IsRightPanelShowing(int kind) {
-    const CVktEdt_ShowView* container = Container();
+    const DocumentWindowPanels* container = Container();
     return container && container->IsRightPanelShowing(kind);
 }
 
 void CVktEdt_PDFView::SetToolButtonPopup(int buttonId, QWidget* popup) {
-    if (TabToolStrip* strip = toolStrip_ ? toolStrip_->Strip() : nullptr)
-        strip->SetButtonPopup(buttonId, popup);
+    if (toolStrip_)
+        toolStrip_->SetButtonPopup(buttonId, popup);
+}
+
+void CVktEdt_PDFView::NotifyAnnotAdded(PageViewItem* item, IPDF_Annot* annotation) {
+    if (DocumentWindowPanels* container = Container())
+        container->OnAnnotAdded(IndexOfPageItem(item), annotation);
+}
+
+void CVktEdt_PDFView::NotifyAnnotChanged(PageViewItem*, IPDF_Annot*) {
+    if (DocumentWindowPanels* container = Container())
+        container->OnAnnotChanged();
+}
+
+void CVktEdt_PDFView::NotifyAnnotRemoved(PageViewItem* item, IPDF_Annot* annotation) {
+    if (DocumentWindowPanels* container = Container())
+        container->OnAnnotRemoved(IndexOfPageItem(item), annotation);
 }

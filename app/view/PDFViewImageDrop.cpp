@@ -5,13 +5,13 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "pdsdk.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/DroppedImages.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 #include "view/PermissionGate.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace {
 

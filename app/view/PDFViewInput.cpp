@@ -8,10 +8,10 @@
 #include <string>
 
 #include "IPDF_Viewer.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/host/iVktEdt_ObjectHandler.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
@@ -209,6 +209,7 @@ bool CVktEdt_PDFView::FollowLinkAt(QPoint point) {
     const FloatPoint at = item->DeviceToPagePoint(ToIntPoint(point));
     if (!viewer_->GoToLinkAt(IndexOfPageItem(item), at.x, at.y))
         return false;
+    KeepTargetOffToolStrip();
     historyPending_ = true;
     UpdateScrollBars();
     AfterViewerMoved();

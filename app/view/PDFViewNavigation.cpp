@@ -1,6 +1,7 @@
 // CVktEdt_PDFView: scrolling, zoom, page layout, rotation and going to pages, points and
 // destinations, with the overlay scroll bars that follow the viewer.
 #include "IPDF_Viewer.h"
+#include "commands/CommandRouter.h"
 #include "ui/ScrollBarHelper.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewFrame.h"
@@ -111,11 +112,16 @@ void CVktEdt_PDFView::GoToDestination(int index, int flag, float left, float top
     UpdateScrollBars();
     update();
     UpdatePageDisplays();
+    AnnounceZoomChange();
 }
 
 void CVktEdt_PDFView::GoToDestination(const ViewDestination& destination) {
     GoToDestination(destination.pageIndex, destination.flag, destination.left, destination.top, destination.zoom);
+    KeepTargetOffToolStrip();
+    UpdateScrollBars();
 }
+
+void CVktEdt_PDFView::KeepTargetOffToolStrip() { MoveViewer(0, -ToolStripBottom(), 0); }
 
 int CVktEdt_PDFView::SetZoom(int mode, double scale, int) {
     if (mode == kZoomKeep)
@@ -129,6 +135,16 @@ int CVktEdt_PDFView::SetZoom(int mode, double scale, int) {
         update();
     }
     return 1;
+}
+
+void CVktEdt_PDFView::AnnounceZoomChange() {
+    const double zoom = GetZoom();
+    if (zoom == announcedZoom_)
+        return;
+    announcedZoom_ = zoom;
+    // The window's command states include the zoom box, which reads the zoom then.
+    if (auto* router = window()->findChild<CommandRouter*>(QString(), Qt::FindDirectChildrenOnly))
+        router->RequestUpdate();
 }
 
 double CVktEdt_PDFView::GetZoom() { return viewer_ ? static_cast<double>(viewer_->GetZoom()) : 0.0; }

@@ -5,7 +5,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageCaret.h"
 #include "view/PageIndexLists.h"

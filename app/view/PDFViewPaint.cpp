@@ -10,14 +10,14 @@
 #include "IPDF_RenderContext.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/OverlayShadows.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 #include "view/PageCaret.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
@@ -30,11 +30,6 @@ constexpr uint32_t kPageFrameColor = 0x64CED6E1;
 constexpr uint32_t kTrackFillColor = 0x5A0000FF;
 // Text selections and search hits are the accent colour at this opacity.
 constexpr uint32_t kSelectionAlpha = 0x50;
-
-QColor FromColorRef(uint32_t colorRef) {
-    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
-                  static_cast<int>((colorRef >> 16) & 0xFF));
-}
 
 QColor SelectionColor() {
     return theme_color::ToQColor(theme_color::WithAlpha(CVktEdt_ThemeManager::GetAccentColor(), kSelectionAlpha));
@@ -96,7 +91,7 @@ void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(FromColorRef(trackColorRef_), trackPenWidth_));
+    painter.setPen(QPen(theme_color::FromColorRef(trackColorRef_), trackPenWidth_));
     const QPoint topLeft(trackRect_.left, trackRect_.top);
     const QPoint bottomLeft(trackRect_.left, trackRect_.bottom);
     const QPoint bottomRight(trackRect_.right, trackRect_.bottom);

@@ -1,7 +1,8 @@
 // CVktEdt_PDFView: the view as the source of a print job.
 #include "IPDF_Document.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PermissionGate.h"
 
 namespace {
 
@@ -26,5 +27,6 @@ PrintSource CVktEdt_PDFView::GetPrintSource() {
     source.rotation = rotation_;
     // Opening with the owner password lifts the restriction, as for every other right.
     source.canPrint = engine->IsOwner() || document_->IsPermissionUnlocked() || (engine->GetPermissions() & kPrintBit);
+    source.canCopy = HasDocumentRight(document_, DocumentRight::Copy);
     return source;
 }

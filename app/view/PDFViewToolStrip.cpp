@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "IPDF_Viewer.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/ToolGroups.h"
@@ -73,13 +73,8 @@ int CVktEdt_PDFView::ShowToolGroupMenu(int button, QPoint global) {
     if (!group)
         return 0;
     iVktEdt_Tool* tool = CurrentTool();
-    const ToolGroupRow* current = CurrentToolRow(*group, tool ? tool->GetName() : nullptr);
     CVktEdt_PopupMenu menu(this);
-    for (const ToolGroupRow& row : group->rows) {
-        menu.AppendItem(QString::fromUtf8(row.text), row.command);
-        if (&row == current)
-            menu.SetItemCheck(row.command, true);
-    }
+    FillToolGroupMenu(menu, *group, host_, tool ? tool->GetName() : nullptr);
     const int chosen = menu.TrackPopup(kDropDownFlags, global.x(), global.y());
     for (const ToolGroupRow& row : group->rows) {
         if (row.command == chosen) {

@@ -54,6 +54,15 @@ enum : int {
     kToolStripFirst = 12775,
     kToolStripLast = 12831,
 
+    // Digital signatures.
+    kToggleSignaturePanel = 33126,
+
+    // The AI assistant's drop-down.
+    kAiSummarize = 33090,
+    kAiTalkPdf = 33091,
+    kAiMindMap = 33092,
+    kAiPdfAssistant = 33093,
+
     // Redaction panel.
     kRedactMarkPage = 33128,
     kRedactApply = 33129,
@@ -96,6 +105,12 @@ enum : int {
     kCreateFromFiles = 34172,
     kCreatePdf = 33948,
     kCropSplit = 12808,
+    kSplitPages = 12810,
+    kExportImagesMenu = 12825,
+    kHeaderFooterMenu = 12789,
+    kWatermarkMenu = 12790,
+    kBackgroundMenu = 12811,
+    kBatesMenu = 12813,
     kWatermarkAdd = 1501,
     kBatesRemove = 1512,
     kPrint = 57607,

@@ -10,9 +10,9 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
 #include "pdsdk.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 

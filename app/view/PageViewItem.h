@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "pdsdk_types.h"
-#include "shell/host/iVktEdt_ObjectHandler.h"
-#include "view/EngineHandle.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/engine/EngineHandle.h"
 
 class CVktEdt_PDFView;
 class IPDF_Matrix;

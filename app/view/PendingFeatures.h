@@ -2,5 +2,6 @@
 // not have yet: they stay disabled, and say why.
 #pragma once
 
-// Why the command is unavailable; null for commands that are not waiting for a feature.
-const char* PendingFeatureReason(int id);
+// The string number of why the command is unavailable; 0 for commands that are not waiting
+// for a feature.
+unsigned PendingFeatureReason(int id);

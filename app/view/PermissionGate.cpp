@@ -1,30 +1,39 @@
 #include "view/PermissionGate.h"
 
-#include "resources/StringTable.h"
-#include "shell/dialogs/CVktEdt_PromptDlg.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "document/DocumentPermissions.h"
+
+namespace {
+
+bool Grants(const DocumentPermissions& p, DocumentRight right) {
+    switch (right) {
+    case DocumentRight::Modify: return p.modify != 0;
+    case DocumentRight::Assemble: return p.assemble != 0;
+    case DocumentRight::AnnotateAndFill: return p.annotateAndFill != 0;
+    case DocumentRight::FillForms: return p.fillForms != 0;
+    case DocumentRight::Copy: return p.copy != 0;
+    case DocumentRight::ModifyAndAnnotate: return p.modifyAndAnnotate != 0;
+    case DocumentRight::CopyPages: return p.copy != 0 || p.assemble != 0;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right) {
     if (!document)
         return false;
-    int modify = 0;
-    int assemble = 0;
-    int annotateAndFill = 0;
-    int fillForms = 0;
-    int copy = 0;
-    int extract = 0;
-    int modifyAndAnnotate = 0;
-    document->GetPermissions(&modify, &assemble, &annotateAndFill, &fillForms, &copy, &extract, &modifyAndAnnotate);
-    switch (right) {
-    case DocumentRight::Modify: return modify != 0;
-    case DocumentRight::Assemble: return assemble != 0;
-    case DocumentRight::AnnotateAndFill: return annotateAndFill != 0;
-    case DocumentRight::FillForms: return fillForms != 0;
-    case DocumentRight::Copy: return copy != 0 && extract != 0;
-    case DocumentRight::ModifyAndAnnotate: return modifyAndAnnotate != 0;
-    }
-    return false;
+    DocumentPermissions p;
+    document->GetPermissions(&p.modify, &p.assemble, &p.annotateAndFill, &p.fillForms, &p.copy, &p.accessibility,
+                             &p.modifyAndAnnotate);
+    return Grants(p, right);
+}
+
+bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right) {
+    return engine && Grants(ReadDocumentPermissions(engine, false), right);
 }
 
 bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent) {

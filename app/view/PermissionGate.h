@@ -3,6 +3,7 @@
 // missing, and the "protected document" message when it stays missing.
 #pragma once
 
+class IPDF_Document;
 class QWidget;
 class iVktEdt_Document;
 
@@ -13,10 +14,13 @@ enum class DocumentRight {
     FillForms,
     Copy,  // copying and extracting text
     ModifyAndAnnotate,
+    CopyPages,  // copying whole pages into another document: copying and extracting, or assembling
 };
 
 // Whether the document grants the right now; false without a document.
 bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right);
+// The same for an engine document the program opened for itself (no window shows it).
+bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right);
 
 // True when the document grants the right, or grants it after the user typed the permission
 // password; otherwise the refusal is shown over the parent and the answer is false.

@@ -24,6 +24,7 @@ struct PrintSource {
     int displayMode = 0;
     int rotation = 0;  // quarter turns, 0 to 3
     bool canPrint = false;
+    bool canCopy = false;  // its text may be copied
 };
 
 struct PrintPageChoice {

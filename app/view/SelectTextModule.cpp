@@ -1,6 +1,6 @@
 #include "view/SelectTextModule.h"
 
-#include "shell/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_AppHost.h"
 
 void SelectTextModule::Init() {
     if (!host_ || tool_)
@@ -12,7 +12,7 @@ void SelectTextModule::Init() {
 
 void SelectTextModule::Stop() {
     if (tool_)
-        tool_->Reset();
+        tool_->Release();
 }
 
 iVktEdt_Module* CreateSelectTextToolModule(void*, iVktEdt_AppHost* host) {

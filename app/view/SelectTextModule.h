@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/host/iVktEdt_Module.h"
+#include "base/host/iVktEdt_Module.h"
 #include "view/SelectTextTool.h"
 
 class SelectTextModule final : public iVktEdt_Module {

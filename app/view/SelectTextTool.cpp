@@ -7,9 +7,8 @@
 #include <string>
 
 #include "IPDF_PageText.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "toolbars/floating/FloatingViewToolbar.h"
-#include "toolbars/floating/SelectionCommands.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/PageViewToolbars.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -68,7 +67,7 @@ QAction* AddCommand(QMenu& menu, const char* text, int id, bool enabled) {
 
 }  // namespace
 
-void SelectTextTool::Reset() {
+void SelectTextTool::Release() {
     dragging_ = 0;
     startItem_ = nullptr;
     lastItem_ = nullptr;
@@ -89,7 +88,7 @@ void SelectTextTool::ClearAll() {
         }
     }
     anchor_ = end_ = current_ = -1;
-    Reset();
+    Release();
 }
 
 void SelectTextTool::ClearPage(PageViewItem* item) {
@@ -144,6 +143,15 @@ void SelectTextTool::UpdatePassedPage(PageViewItem* item) {
         lastItem_->SetTextSelection(-1, -1);
 }
 
+void SelectTextTool::SelectStartPageToItsEnd(PageViewItem* item) {
+    // Once the pointer is on a later page, the start page is selected from the anchor to its
+    // end, however fast the pointer left it.
+    if (!view_ || anchor_ < 0 || view_->IndexOfPageItem(item) <= view_->IndexOfPageItem(startItem_))
+        return;
+    if (IPDF_PageText* text = startItem_->GetPageText())
+        startItem_->SetTextSelection(anchor_, text->CountChars() - 1);
+}
+
 int SelectTextTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
     if (!item || !item->GetPageText())
         return 0;
@@ -155,6 +163,7 @@ int SelectTextTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
         return 1;
     if (!(item == startItem_ && item == lastItem_))
         UpdatePassedPage(item);
+    SelectStartPageToItsEnd(item);
     const int character = CharAt(item, *point, kDragTolerance);
     if (character >= 0) {
         if (anchor_ == -1) {
@@ -174,11 +183,13 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
     if (dragging_ && !item) {
         // Released away from the pages: the selection stays as the drag left it.
         end_ = current_;
-        Reset();
+        Release();
         return 1;
     }
     if (!dragging_ || !item->GetPageText())
         return 0;
+    if (startItem_)
+        SelectStartPageToItsEnd(item);
     if (item != startItem_ && item != lastItem_) {
         const int reached = CharAt(item, *point, kUnreachedPageTolerance);
         if (reached >= 0)
@@ -198,7 +209,7 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
     if (start == end && start >= 0)
         item->SetTextSelection(-1, -1);
     end_ = current_;
-    Reset();
+    Release();
     ShowFloatingToolbar(item, QPoint(point->x, point->y));
     return 1;
 }
@@ -209,21 +220,22 @@ void SelectTextTool::ShowFloatingToolbar(PageViewItem* item, QPoint pointer) {
     iVktEdt_Tool* tool = host_ ? host_->GetCurrentTool() : nullptr;
     if (!view || !tool || std::strcmp(tool->GetName(), "Hand") != 0 || !item->GetPageText())
         return;
+    const PageViewToolbars& toolbars = view->Host().GetPageViewToolbars();
+    if (!toolbars.makeSelectionToolbar || !toolbars.placeSelectionToolbar)
+        return;
     const QPointer<CVktEdt_PDFView> target = view;
     const int page = view->IndexOfPageItem(item);
-    floatingToolbar_ = new FloatingViewToolbar(view, [this, target, page](int command) {
+    floatingToolbar_ = toolbars.makeSelectionToolbar(view, [this, target, page](int command) {
         if (target)
             OnCommand(target->GetPageItem(page), command);
     });
-    const QSize size = floatingToolbar_->GetIdealSize();
-    floatingToolbar_->resize(size);
+    const QSize size = floatingToolbar_->size();
     if (!HasNonEmptySelection(item))
         return;
     QRegion previous;
     QRegion current;
     item->GetSelectionRegions(&previous, &current);
-    const QRect place = FloatingViewToolbar::PlaceNear(current.boundingRect(), pointer, size, view->rect(),
-                                                       FloatingViewToolbar::kMargin);
+    const QRect place = toolbars.placeSelectionToolbar(current.boundingRect(), pointer, size, view->rect());
     floatingToolbar_->setGeometry(place);
     floatingToolbar_->show();
     floatingToolbar_->raise();
@@ -274,13 +286,14 @@ int SelectTextTool::OnRButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
     return 1;
 }
 
-int SelectTextTool::CopySelection(PageViewItem* item) {
-    CVktEdt_PDFView* view = item ? ViewOf(item) : view_.data();
+int SelectTextTool::Copy(PageViewItem* item) {
+    CVktEdt_PDFView* view = ViewOf(item);
     if (!view)
         return 0;
     if (!EnsureDocumentRight(view->Document(), DocumentRight::Copy, view))
         return 1;
-    // A selection dragged over several pages is copied whole, page after page.
+    // A selection dragged over several pages is copied whole, page after page: the user
+    // copies what is highlighted, not the part on the page the drag ended on.
     std::u16string copied;
     for (int i = 0; i < view->PageItemCount(); ++i) {
         PageViewItem* page = view->PeekPageItem(i);
@@ -326,8 +339,10 @@ int SelectTextTool::OnCommand(PageViewItem* item, int id) {
     case kCmdSelectAll: SelectAll(item); break;
     default:
         // Markup, note, link and bookmark from the selection.
-        if (host_)
-            selection_command::Run(*host_, item, id);
+        if (CVktEdt_PDFView* view = ViewOf(item); host_ && view) {
+            if (const auto& run = view->Host().GetPageViewToolbars().runSelectionCommand)
+                run(*host_, item, id);
+        }
         break;
     }
     return 0;

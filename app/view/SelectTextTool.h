@@ -1,15 +1,15 @@
 // SelectTextTool: the tool "SelectText". It selects page text with the mouse, across pages
-// and back, a word on double click, the whole page on select-all, and copies the selection
-// to the clipboard. It also works for the "Hand" tool, which hands it the presses that land
+// and back, a word on double click, the whole page on select-all, and copies a page's
+// selection to the clipboard. It also works for the "Hand" tool, which hands it the presses that land
 // on text. The selection itself is kept by the page items.
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_Tool.h"
 
 class CVktEdt_PDFView;
-class FloatingViewToolbar;
 
 class SelectTextTool final : public iVktEdt_Tool {
 public:
@@ -20,12 +20,10 @@ public:
     static constexpr int kCmdSelectAll = 57642;
 
     void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
-    void Reset() override;
+    void Release() override;
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
     void Deactivate(iVktEdt_Tool* replacement) override;
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
-    void OnSize(int) override {}
 
     int IsBusy() override { return dragging_; }
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -34,7 +32,7 @@ public:
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnRButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnRButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
-    int CopySelection(PageViewItem* item) override;
+    int Copy(PageViewItem* item) override;
     int SelectAll(PageViewItem* item) override;
     int OnCommand(PageViewItem* item, int id) override;
 
@@ -48,6 +46,8 @@ private:
     void SetCursorOver(PageViewItem* item, bool overText);
     // The selection step of a drag over a page other than the start page.
     void UpdatePassedPage(PageViewItem* item);
+    // With the pointer on a page after the start page, the start page's part reaches its end.
+    void SelectStartPageToItsEnd(PageViewItem* item);
     // While the Hand is the current tool, the floating toolbar beside a new selection (a new
     // one replaces the last); it hands its buttons' commands to this tool.
     void ShowFloatingToolbar(PageViewItem* item, QPoint pointer);
@@ -61,5 +61,5 @@ private:
     PageViewItem* startItem_ = nullptr;
     PageViewItem* lastItem_ = nullptr;
     bool cursorFeedback_ = true;
-    QPointer<FloatingViewToolbar> floatingToolbar_;
+    QPointer<QWidget> floatingToolbar_;
 };

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PermissionGate.h"
 

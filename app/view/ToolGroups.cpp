@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/host/iVktEdt_AppHost.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/PageViewCommandIds.h"
 
 namespace {
@@ -66,4 +68,16 @@ int ToolGroupButtonCommand(const ToolGroup& group, const char* currentTool, int 
             return remembered;
     }
     return group.firstDefault;
+}
+
+void FillToolGroupMenu(CVktEdt_PopupMenu& menu, const ToolGroup& group, iVktEdt_AppHost& host,
+                       const char* currentTool) {
+    const ToolGroupRow* current = CurrentToolRow(group, currentTool);
+    for (const ToolGroupRow& row : group.rows) {
+        menu.AppendItem(QString::fromUtf8(row.text), row.command);
+        if (!host.GetToolByName(row.tool))
+            menu.SetItemState(row.command, CVktEdt_PopupMenu::kGrayed);
+        else if (&row == current)
+            menu.SetItemCheck(row.command, true);
+    }
 }

@@ -6,6 +6,9 @@
 
 #include <span>
 
+class CVktEdt_PopupMenu;
+class iVktEdt_AppHost;
+
 namespace tool_group_buttons {
 
 enum : int {
@@ -37,3 +40,7 @@ const ToolGroupRow* CurrentToolRow(const ToolGroup& group, const char* currentTo
 // What the button sends: the current tool's row, else the remembered command when it is one
 // of the group's, else the group's first tool.
 int ToolGroupButtonCommand(const ToolGroup& group, const char* currentTool, int remembered);
+// Fills the group's drop-down: its tools in order, the current one checked, and those the
+// program does not have greyed, so that no entry is offered that would do nothing.
+void FillToolGroupMenu(CVktEdt_PopupMenu& menu, const ToolGroup& group, iVktEdt_AppHost& host,
+                       const char* currentTool);

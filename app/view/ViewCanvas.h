@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QSize>
 
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 class IPDF_WindowsDevice;
 

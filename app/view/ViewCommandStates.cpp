@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PendingFeatures.h"
@@ -36,9 +38,8 @@ constexpr uint32_t kAssemble = 0x400;
 
 bool Has(uint32_t permissions, uint32_t bits) { return (permissions & bits) == bits; }
 
-constexpr char kNoTool[] = "This tool is not available in this version.";
-
-// A tool button or menu item whose tool the program does not have.
+// A tool button or menu item whose tool the program does not have, or a group button none of
+// whose tools it has.
 bool NamesAMissingTool(int id, const CommandContext& context) {
     if (!context.toolAvailable)
         return false;
@@ -49,6 +50,13 @@ bool NamesAMissingTool(int id, const CommandContext& context) {
             continue;
         if (context.toolAvailable(command->tool))
             return false;
+        named = true;
+    }
+    if (const ToolGroup* group = FindToolGroup(id)) {
+        for (const ToolGroupRow& row : group->rows) {
+            if (context.toolAvailable(row.tool))
+                return false;
+        }
         named = true;
     }
     return named;
@@ -62,14 +70,14 @@ CommandUpdate Enabled(bool enabled) {
 
 // The states that do not depend on the current tool.
 std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& context) {
-    if (const char* reason = PendingFeatureReason(id)) {
+    if (const unsigned reason = PendingFeatureReason(id)) {
         CommandUpdate update = Enabled(false);
-        update.reason = QString::fromUtf8(reason);
+        update.reason = LoadLangString(reason);
         return update;
     }
     if (NamesAMissingTool(id, context)) {
         CommandUpdate update = Enabled(false);
-        update.reason = QString::fromUtf8(kNoTool);
+        update.reason = LoadLangString(strings::kNoToolYet);
         return update;
     }
     switch (id) {
@@ -77,6 +85,7 @@ std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& c
     case kCmdEditRedo: return Enabled(context.canRedo);
     case kCmdFileSave: return Enabled(context.modified);
     case kEditDelete: return Enabled(context.annotationsSelected);
+    case kEditPaste: return Enabled(context.canPaste);
     case kNavigationPanel: {
         // Checked while the panel is open, however it was opened or closed.
         CommandUpdate update;
@@ -120,8 +129,7 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
     case 12807:
     case 33047:
     case 33057: update.enabled = assemble; break;
-    case 12805:
-    case 12810: update.enabled = Has(context.permissions, kModifyContents | kAnnotate); break;
+    case 12805: update.enabled = Has(context.permissions, kModifyContents | kAnnotate); break;
     case 12809: update.enabled = assemble && context.pageCount > 1; break;
     case kRedaction:
         update.enabled = fillAndAnnotate;

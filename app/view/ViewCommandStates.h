@@ -24,6 +24,7 @@ struct CommandContext {
     bool canRedo = false;
     bool modified = false;
     bool annotationsSelected = false;
+    bool canPaste = false;  // the clipboard holds something the page view pastes
     bool navPanelShown = false;
     std::optional<double> zoom;  // unset without a viewer
     // Whether the program has the tool of that name; unset, every tool counts as there.

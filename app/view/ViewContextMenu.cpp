@@ -22,10 +22,10 @@ constexpr ModeEntry kLayouts[] = {
 };
 
 constexpr ModeEntry kZoomModes[] = {
-    {kActualSize, "Actual Size\t\t(Ctrl+0)", kZoomActualSize},
-    {kFitPage, "Fit Page\t\t(Ctrl+1)", kZoomFitPage},
-    {kFitWidth, "Fit Width\t\t(Ctrl+2)", kZoomFitWidth},
-    {kFitHeight, "Fit Height\t\t(Ctrl+3)", kZoomFitHeight},
+    {kActualSize, "Actual Size\tCtrl+0", kZoomActualSize},
+    {kFitPage, "Fit Page\tCtrl+1", kZoomFitPage},
+    {kFitWidth, "Fit Width\tCtrl+2", kZoomFitWidth},
+    {kFitHeight, "Fit Height\tCtrl+3", kZoomFitHeight},
 };
 
 ContextMenuEntry Entry(int id, const char* text, bool enabled = true, bool checked = false) {
@@ -52,21 +52,20 @@ std::vector<ContextMenuEntry> ViewContextMenuEntries(const ContextMenuState& sta
     layouts.subEntries.push_back(Entry(kSeparateCoverPage, "Separate Cover Page"));
     const bool original = !state.translationResult;
     return {
-        Entry(kZoomIn, "Zoom In\t\t(Ctrl++)"),
-        Entry(kZoomOut, "Zoom Out\t\t(Ctrl+-)"),
+        Entry(kZoomIn, "Zoom In\tCtrl++"),
+        Entry(kZoomOut, "Zoom Out\tCtrl+-"),
         Entry(kRotateClockwise, "Rotate Clockwise"),
         Entry(kRotateCounterClockwise, "Rotate Counter Clockwise"),
         layouts,
         ModeMenu("Zoom Mode", kZoomModes, state.hasViewer, state.zoomMode),
         Entry(kPreviousView, "Previous View", !state.hasViewer || state.canGoBack),
         Entry(kNextView, "Next View", !state.hasViewer || state.canGoForward),
-        Entry(kSaveAs, "Save As...\t\t(Ctrl+Shift+S)", original),
-        // Document properties, cross-reading and translation come with their own parts of
-        // the program.
+        Entry(kSaveAs, "Save As...\tCtrl+Shift+S", original),
         Entry(kPrint, "Print", state.hasViewer),
         Entry(kOpenContainingFolder, "Open Containing Folder", state.hasFolder),
+        // Document properties and translation come with their own parts of the program.
         Entry(kDocumentProperties, "Document Properties...", false),
-        Entry(kCrossReading, "Cross-Reading", false),
+        Entry(kCrossReading, "Cross-Reading", original),
         Entry(kTranslateDocument, "Translate Document", false),
     };
 }

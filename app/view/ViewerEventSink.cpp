@@ -4,7 +4,7 @@
 
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Page.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
 

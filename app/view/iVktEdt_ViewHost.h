@@ -10,6 +10,7 @@
 #include "pdsdk_types.h"
 
 class CVktEdt_PDFView;
+class IPDF_Annot;
 class PageViewItem;
 class QMenu;
 class QRegion;
@@ -74,6 +75,12 @@ public:
     // Makes the window the drop-down of the view's tool-strip button with that command (null
     // takes it off); nothing when the strip has no such button.
     virtual void SetToolButtonPopup(int buttonId, QWidget* popup) = 0;
+    // An annotation came onto the item's page, changed, or is about to leave it: the panels of
+    // the document window that list annotations follow. The page is -1 for an item that is
+    // not one of the view's.
+    virtual void NotifyAnnotAdded(PageViewItem* item, IPDF_Annot* annotation) = 0;
+    virtual void NotifyAnnotChanged(PageViewItem* item, IPDF_Annot* annotation) = 0;
+    virtual void NotifyAnnotRemoved(PageViewItem* item, IPDF_Annot* annotation) = 0;
 
 protected:
     ~iVktEdt_ViewHost() = default;

@@ -184,7 +184,16 @@ void PutReference(pdf_obj* dict, const char* key, pdf_obj* target) {
         return;
     TryMu(ctx, [&] {
         pdf_document* doc = pdf_get_bound_document(ctx, target);
-        const int number = pdf_to_num(ctx, target);
+        int number = pdf_to_num(ctx, target);
+        // A dictionary that is itself an object of the file (as a new annotation is once it
+        // is on its page) is named by its number, so two objects may name each other.
+        if (number <= 0 && doc) {
+            const int owner = pdf_obj_parent_num(ctx, target);
+            pdf_obj* stored = owner > 0 ? pdf_load_object(ctx, doc, owner) : nullptr;
+            if (stored == target)
+                number = owner;
+            pdf_drop_obj(ctx, stored);
+        }
         if (doc && number > 0)
             pdf_dict_puts_drop(ctx, dict, key, pdf_new_indirect(ctx, doc, number, 0));
         else

@@ -275,20 +275,23 @@ pdf_obj* CAttachmentAnnot_FileAttachment::GetEmbeddedFilesRoot(bool create) cons
     return root;
 }
 
-bool CAttachmentAnnot_FileAttachment::InsertUnique(pdf_obj* fileSpec, const std::u16string& fileName) const {
+std::optional<std::u16string> CAttachmentAnnot_FileAttachment::InsertUnique(pdf_obj* fileSpec,
+                                                                          const std::u16string& fileName) const {
     pdf_obj* root = GetEmbeddedFilesRoot(true);
     if (!root)
-        return false;
+        return std::nullopt;
     CAttachmentAnnot_NameTree tree(doc_, root);
     // The key is the file name as text, as every reader of the tree expects it; a PDF name's
     // escapes (#20 for a space) have no place in a text string.
     std::u16string candidate = fileName.empty() ? kUntitled : fileName;
     for (int n = 1; tree.Lookup(candidate); ++n) {
         if (n > kMaxNumberedNames)
-            return false;
+            return std::nullopt;
         candidate = fileName + u" " + Utf8ToUtf16(std::to_string(n));
     }
-    return tree.Insert(candidate, fileSpec);
+    if (!tree.Insert(candidate, fileSpec))
+        return std::nullopt;
+    return candidate;
 }
 
 bool CAttachmentAnnot_FileAttachment::RemoveByValue(pdf_obj* fileSpec) const {

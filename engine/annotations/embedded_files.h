@@ -8,6 +8,7 @@
 
 #include <mupdf/pdf.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ public:
     // /Root /Names /EmbeddedFiles, made (indirect, with an empty /Names) when create is set.
     pdf_obj* GetEmbeddedFilesRoot(bool create) const;
     // Inserts the filespec dictionary under the file name, or "name n" for the first
-    // n from 1 whose name is free; false when none is free or the insert fails.
-    bool InsertUnique(pdf_obj* fileSpec, const std::u16string& fileName) const;
+    // n from 1 whose name is free, and answers the name used; nullopt when none is free or
+    // the insert fails.
+    std::optional<std::u16string> InsertUnique(pdf_obj* fileSpec, const std::u16string& fileName) const;
     // Takes out the pair whose value is the filespec dictionary.
     bool RemoveByValue(pdf_obj* fileSpec) const;
 

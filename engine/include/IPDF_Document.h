@@ -92,7 +92,12 @@ public:
     virtual const char* GetSubject() = 0;
     virtual const char* GetProducer() = 0;
     virtual int CountSignatureFields() = 0;
+    // Unlike the other operations, the two signature reads answer 0 when they filled their
+    // outputs and 1 when they did not. GetSignatureInfo zeroes the record first.
     virtual int GetSignatureInfo(int index, PDSDK_SignatureInfo* info) = 0;
+    // The bytes the signature's /ByteRange covers and the decoded /Contents (followed by a
+    // zero byte that contentsLength leaves out); every output is null or 0 on failure. Both
+    // buffers go back through FreeSignatureContents.
     virtual int GetSignatureContents(int index, uint8_t** signedBytes, uint32_t* signedLength, uint8_t** contents,
                                      uint32_t* contentsLength) = 0;
     virtual void FreeSignatureContents(uint8_t* signedBytes, uint8_t* contents) = 0;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class IPDF_DIBitmap;
 class IPDF_Document;
 class IPDF_Font;
 class IPDF_Page;
@@ -84,6 +85,18 @@ public:
     virtual int AddToPage(IPDF_Page* page, int pageIndex, int type) = 0;
     virtual int UpdateOnPage(IPDF_Page* page, int pageIndex, int type) = 0;
     virtual int RemoveFromPage(IPDF_Page* page, int type) = 0;
+    // The page as it will look with the mark of the type, drawn into a width by height ARGB
+    // bitmap on white, the page placed as IPDF_Page::GetDisplayMatrix places it (rotation in
+    // quarter turns). The page's own marks of the type are left out, as when a mark is
+    // updated. The mark is built on a scratch copy of the page: neither the page nor its
+    // document changes. The bitmap belongs to the designer and stays valid until the next
+    // preview of the type; null for other types, an empty size, or a page that cannot be read.
+    virtual IPDF_DIBitmap* RenderPreview(int type, IPDF_Page* page, int x, int y, int width, int height,
+                                         int rotation) = 0;
+    // The page index and page count that page-number and Bates macros show in previews of
+    // the header and footer (type 2) or the Bates numbers (type 3); until a count is set,
+    // those of the previewed page.
+    virtual void SetPreviewContext(int type, int pageIndex, int pageCount) = 0;
 
 protected:
     virtual ~IPDF_PageDesigner() = default;

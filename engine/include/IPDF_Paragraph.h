@@ -163,19 +163,3 @@ public:
     virtual int ReservedZeroArg(int value) = 0;
     virtual ~IPDF_LogicalStructAnalyser() = default;
 };
-
-// A table found on a page: rows, their cells, rectangles and text, and tables nested in cells.
-class IPDF_Table {
-public:
-    virtual PageRect* GetRect(PageRect* out) = 0;
-    virtual int CountRows() = 0;
-    virtual int GetRowRect(int row, PageRect* out) = 0;
-    virtual int CountCells(int row) = 0;
-    virtual int GetCellRect(int row, int cell, PageRect* out) = 0;
-    // Valid until the next GetCellText on this table.
-    virtual const char16_t* GetCellText(int row, int cell) = 0;
-    virtual IPDF_Table* GetCellSpan(int row, int cell) = 0;
-
-protected:
-    virtual ~IPDF_Table() = default;
-};

@@ -22,11 +22,15 @@ class iVkt_XmlElement;
 class IPDF_PageObject;
 class IPDF_AndroidFontEnum;
 class IPDF_Creator;
+class IPDF_Signer;
+class IPDF_Optimizer;
+class IPDF_Combinner;
 class IPDF_Annot;
 class IPDF_AnnotList;
 class IPDF_AttachmentMgr;
 class IPDF_LogicalStructAnalyser;
 class IPDF_ParaUndoItem;
+class IPDF_FapiaoRecgnizer;
 struct PdfFreeTextState;
 
 // Engine start and stop.
@@ -96,6 +100,9 @@ PDSDK_EXPORT void PDSDK_ReleaseParagraphBlock(void* blockCopy);
 // 20); the caller releases it.
 PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int kind, unsigned reserved);
 
+// Tools. An e-invoice recogniser with every field empty; the caller releases it.
+PDSDK_EXPORT IPDF_FapiaoRecgnizer* PDSDK_CreateFapiaoRecg();
+
 // Hashes and ciphers.
 PDSDK_EXPORT void PDSDK_MD5(const uint8_t* data, uint32_t size, uint8_t digest[16]);
 PDSDK_EXPORT void PDSDK_SHA256(const uint8_t* data, uint32_t size, uint8_t digest[32]);
@@ -107,3 +114,9 @@ PDSDK_EXPORT void PDSDK_AESDecrypt(void* state, uint32_t blockSize, const uint8_
 
 // Saving.
 PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator();
+
+// Document tools. A signer with no sign information; an optimizer, and a combiner without
+// document or inputs at 96 x 96 dpi; the caller releases each.
+PDSDK_EXPORT IPDF_Signer* PDSDK_CreateSigner();
+PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer();
+PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner();

@@ -33,14 +33,14 @@ void MakeKnockoutGroup(pdf_document* doc, pdf_obj* stream) {
 
 // Fills a new mark form from a file source; an empty box when the file cannot be used.
 MarkForm SourceForm(pdf_document* doc, CPDF_DocFonts* fonts, const std::shared_ptr<CPDF_Form>& form,
-                    const CMarkSource& source) {
+                    const CMarkSource& source, bool preview) {
     if (!form)
         return {};
-    const fz_rect box = BuildSourceForm(doc, form->Stream(), source);
+    const fz_rect box = BuildSourceForm(doc, form->Stream(), source, preview);
     if (fz_is_empty_rect(box))
         return {};
     MakeKnockoutGroup(doc, form->Stream());
-    return {ReloadForm(fonts, form->Stream()), box};
+    return {ReloadForm(fonts, form->Stream()), box, preview};
 }
 
 void Insert(CPDF_Page& page, std::unique_ptr<CPDF_FormObject> object, bool onTop) {
@@ -66,13 +66,13 @@ void CBackgroundElement::DropCache() {
 MarkForm CBackgroundElement::ColourForm(CPDF_Page& page, const fz_rect& displayed, bool preview) {
     const std::pair<float, float> key{displayed.x1, displayed.y1};
     auto found = colourForms_.find(key);
-    if (found != colourForms_.end())
+    if (found != colourForms_.end() && found->second.preview == preview)
         return found->second;
     std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), kBackgroundKind, !preview);
     if (!form)
         return {};
     auto rect = std::make_unique<CPDF_PathObject>();
-    GiveMarkStates(*rect, 1.0f);
+    rect->SetDefaultStates(1.0f);
     CPDF_ColorStateData colours;
     const uint32_t c = settings_.colour;
     colours.SetFillColor(CPDF_Color::Rgb((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f));
@@ -88,7 +88,7 @@ MarkForm CBackgroundElement::ColourForm(CPDF_Page& page, const fz_rect& displaye
     CPDF_ContentWriter writer(form.get());
     if (!writer.WritePage() || !TryMu(ctx, [&] { pdf_dict_put_rect(ctx, stream, PDF_NAME(BBox), displayed); }))
         return {};
-    MarkForm built{ReloadForm(page.Fonts(), stream), displayed};
+    MarkForm built{ReloadForm(page.Fonts(), stream), displayed, preview};
     colourForms_[key] = built;
     return built;
 }
@@ -98,9 +98,9 @@ int CBackgroundElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCoun
     const fz_rect displayed = DisplayedPageBox(page.PageDict());
     MarkForm mark;
     if (settings_.source.kind == CMarkSource::kImage || settings_.source.kind == CMarkSource::kPdf) {
-        if (!fileForm_.form)
+        if (!fileForm_.form || fileForm_.preview != preview)
             fileForm_ = SourceForm(doc_, page.Fonts(), CreateMarkForm(page.Fonts(), kBackgroundKind, !preview),
-                                   settings_.source);
+                                   settings_.source, preview);
         mark = fileForm_;
     } else {
         mark = ColourForm(page, displayed, preview);
@@ -110,7 +110,7 @@ int CBackgroundElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCoun
     if (!preview)
         StoreSettings(mark.form->Stream());
     auto object = std::make_unique<CPDF_FormObject>(mark.form);
-    GiveMarkStates(*object, settings_.opacity);
+    object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(fz_concat(settings_.ComputePlacementMatrix(mark.box, displayed), DisplayToPage(page.PageDict())));
     if (!preview)
         TagAsArtifact(*object, kBackgroundKind, nullptr);
@@ -129,13 +129,14 @@ void CWatermarkElement::DropCache() {
 }
 
 bool CWatermarkElement::EnsureForm(CPDF_Page& page, bool preview) {
-    if (form_.form)
+    if (form_.form && form_.preview == preview)
         return true;
+    form_ = {};
     std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), kWatermarkKind, !preview && !settings_.fixedPrint);
     if (!form)
         return false;
     if (settings_.source.kind == CMarkSource::kImage || settings_.source.kind == CMarkSource::kPdf) {
-        form_ = SourceForm(doc_, page.Fonts(), form, settings_.source);
+        form_ = SourceForm(doc_, page.Fonts(), form, settings_.source, preview);
     } else if (settings_.source.kind == CMarkSource::kColourOrText) {
         const size_t first = settings_.text.find_first_not_of(u" \t\r\n\v\f");
         const size_t last = settings_.text.find_last_not_of(u" \t\r\n\v\f");
@@ -149,7 +150,7 @@ bool CWatermarkElement::EnsureForm(CPDF_Page& page, bool preview) {
         }
         const fz_rect box = LayoutTextForm(*form, settings_.text.substr(first, last - first + 1), style);
         if (!fz_is_empty_rect(box))
-            form_ = {ReloadForm(page.Fonts(), form->Stream()), box};
+            form_ = {ReloadForm(page.Fonts(), form->Stream()), box, preview};
     }
     return form_.form != nullptr;
 }
@@ -167,7 +168,7 @@ int CWatermarkElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount
                                                 CWatermarkSettings::kRotate | CWatermarkSettings::kScale |
                                                     CWatermarkSettings::kAlign);
     auto object = std::make_unique<CPDF_FormObject>(form_.form);
-    GiveMarkStates(*object, settings_.opacity);
+    object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(fz_concat(m, DisplayToPage(page.PageDict())));
     if (!preview)
         TagAsArtifact(*object, kWatermarkKind, nullptr);

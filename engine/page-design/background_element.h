@@ -11,10 +11,12 @@
 #include "page-design/mark_tags.h"
 #include "page-design/watermark_settings.h"
 
-// A built mark form and the box its content occupies in form space.
+// A built mark form and the box its content occupies in form space. A form built for a
+// preview lacks what a mark in the document carries, so it serves previews only.
 struct MarkForm {
     std::shared_ptr<CPDF_Form> form;
     fz_rect box = fz_empty_rect;
+    bool preview = false;
 };
 
 class CBackgroundElement : public CPageFormatElement {

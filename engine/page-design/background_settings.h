@@ -11,6 +11,7 @@ public:
     void Reset() override;
     int IsEqual(const CBaseSettings& other) const override;
     std::unique_ptr<CBaseSettings> Clone() const override;
+    fz_pixmap* RenderPreview(const PreviewPage& page, int x, int y, int width, int height, int rotation) override;
     void CopyFrom(const CBackGroundSettings& other);
 
     // Where content occupying box goes on a page whose displayed size is pageSize.

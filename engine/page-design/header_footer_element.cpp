@@ -58,10 +58,12 @@ bool CHeaderFooterElement::MakeBlock(CPDF_Page& page, int position, int pageInde
     const bool pageDependent = IsPageDependent(text);
     block.expanded = settings_.ExpandMacros(text, pageIndex, pageCount);
     block.kind = BlockKind(text);
+    block.preview = preview;
     if (block.expanded.empty())
         return false;
     const Block& cached = cache_[position];
-    if (!pageDependent && cached.form && cached.expanded == block.expanded && cached.kind == block.kind) {
+    if (!pageDependent && cached.form && cached.expanded == block.expanded && cached.kind == block.kind &&
+        cached.preview == preview) {
         block = cached;
     } else {
         std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), block.kind.c_str(), !preview);
@@ -105,7 +107,7 @@ fz_matrix CHeaderFooterElement::Placement(const fz_rect& box, pdf_obj* pageDict,
 
 void CHeaderFooterElement::PlaceInContent(CPDF_Page& page, const Block& block, int position, bool preview) {
     auto object = std::make_unique<CPDF_FormObject>(block.form);
-    GiveMarkStates(*object, settings_.opacity);
+    object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(Placement(block.box, page.PageDict(), position));
     if (!preview)
         TagAsArtifact(*object, ArtifactSubtype(settings_.texts[position]), &block.expanded);

@@ -36,6 +36,7 @@ private:
         fz_rect box = fz_empty_rect;
         std::u16string expanded;
         std::string kind;
+        bool preview = false;  // built for a preview: serves previews only
     };
 
     // The block of a position for the page: the cached one when its text shows the same,

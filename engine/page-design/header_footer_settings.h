@@ -26,6 +26,10 @@ public:
     int IsEqual(const CBaseSettings& other) const override;
     int IsEmpty() const override;
     std::unique_ptr<CBaseSettings> Clone() const override;
+    fz_pixmap* RenderPreview(const PreviewPage& page, int x, int y, int width, int height, int rotation) override;
+    // Page-number and Bates macros of previews show this page index and page count; until a
+    // count is set, the previewed page's own.
+    void SetPreviewContext(int pageIndex, int pageCount) override;
     void CopyFrom(const CHeaderFooterSettings& other);
 
     // The text of a position for one page, macros expanded. Bates tokens take this
@@ -64,4 +68,6 @@ public:
     int64_t batesStart = 1;
     std::u16string batesPrefix;
     std::u16string batesSuffix;
+    int previewPageIndex = 0;
+    int previewPageCount = 0;
 };

@@ -1,6 +1,5 @@
 #include "page-design/mark_element.h"
 
-#include <cmath>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -143,13 +142,6 @@ fz_matrix DisplayToPage(pdf_obj* pageDict) {
     return fz_concat(m, fz_translate(box.x0, box.y0));
 }
 
-void GiveMarkStates(CPDF_PageObject& object, float alpha) {
-    object.States().graphState = CPDF_GraphState::Make(CPDF_GraphStateData{});
-    object.States().colorState = CPDF_ColorState::Make(CPDF_ColorStateData{});
-    CPDF_GeneralStateData general;
-    general.fillAlpha = general.strokeAlpha = std::isnan(alpha) ? 1.0f : std::fmin(std::fmax(alpha, 0.0f), 1.0f);
-    object.States().generalState = CPDF_GeneralState::Make(std::move(general));
-}
 
 }  // namespace pdsdk
 

@@ -84,7 +84,5 @@ namespace pdsdk {
 
 // Maps the displayed page (origin at 0, 0, size as shown after /Rotate) into page space.
 fz_matrix DisplayToPage(pdf_obj* pageDict);
-// Default object states with the fill and stroke alpha given.
-void GiveMarkStates(CPDF_PageObject& object, float alpha);
 
 }  // namespace pdsdk

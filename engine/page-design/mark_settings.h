@@ -3,11 +3,26 @@
 #pragma once
 
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 
 #include <memory>
 #include <string>
 
+#include "core/mupdf_guard.h"
+#include "core/objects/mu_ref.h"
+
 class CPDF_Font;
+
+namespace pdsdk {
+using PixmapRef = MuRef<fz_pixmap, fz_keep_pixmap, fz_drop_pixmap>;
+}  // namespace pdsdk
+
+// The page a preview shows: its dictionary, its index and the page count of its document.
+struct PreviewPage {
+    pdf_obj* dict = nullptr;
+    int index = 0;
+    int count = 0;
+};
 
 class CBaseSettings {
 public:
@@ -22,6 +37,14 @@ public:
     virtual int IsEqual(const CBaseSettings& other) const = 0;
     virtual int IsEmpty() const { return 0; }
     virtual std::unique_ptr<CBaseSettings> Clone() const = 0;
+    // The page as it will look with this mark, drawn into a width by height picture (B G R A,
+    // on white), the page placed as DisplayMatrix places it (rotation in quarter turns). The
+    // mark is built on a scratch copy of the page: neither the page nor its document changes.
+    // The picture is kept as previewBitmap until the next preview; null when the page cannot
+    // be read or the size is empty.
+    virtual fz_pixmap* RenderPreview(const PreviewPage& page, int x, int y, int width, int height, int rotation) = 0;
+    // Which page number and page count previews show; only texts with page macros use them.
+    virtual void SetPreviewContext(int /*pageIndex*/, int /*pageCount*/) {}
 
     void CopyPageRange(const CBaseSettings& other);
     // Reads a "PageRange" element; other elements are left alone.
@@ -33,6 +56,7 @@ public:
     int rangeEnd = -1;    // 0-based last page; -1 to the last
     int even = 1;
     int odd = 1;
+    pdsdk::PixmapRef previewBitmap;
 };
 
 // Where a background or watermark sits on the page.
@@ -71,6 +95,10 @@ struct CMarkSource {
 
     // The "SourceFile" element, empty for an empty path.
     std::string WriteXml() const;
+    // The content of the PDF page as a picture with alpha, one pixel per point (less for a
+    // very large page), unrotated, the page's box (crop box within media box) filling it;
+    // pageBox receives that box. Null when the file, its password or the page is wrong.
+    pdsdk::FzPixmapPtr RenderPage(fz_rect* pageBox) const;
     bool SameAs(const CMarkSource& other) const {
         return path == other.path && password == other.password && pageIndex == other.pageIndex &&
                kind == other.kind;

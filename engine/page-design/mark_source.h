@@ -15,7 +15,8 @@ namespace pdsdk {
 int SniffSourceKind(const std::u16string& path);
 
 // Fills the empty form from the source; answers the content box in form space, empty when
-// the source cannot be used (nothing is then left in the form).
-fz_rect BuildSourceForm(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source);
+// the source cannot be used (nothing is then left in the form). For a preview, a PDF page
+// is drawn as the picture CMarkSource::RenderPage makes of it.
+fz_rect BuildSourceForm(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source, bool preview);
 
 }  // namespace pdsdk

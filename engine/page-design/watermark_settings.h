@@ -15,6 +15,7 @@ public:
     int IsEqual(const CBaseSettings& other) const override;
     int IsEmpty() const override;
     std::unique_ptr<CBaseSettings> Clone() const override;
+    fz_pixmap* RenderPreview(const PreviewPage& page, int x, int y, int width, int height, int rotation) override;
     // Copies every stored value but the font handle and the charset.
     void CopyFrom(const CWatermarkSettings& other);
 

@@ -12,13 +12,14 @@ float SpaceWidthOf(const CaretPosition& p) { return p.piece ? p.piece->ScaledSpa
 // The gap between the end of a piece (a) and the next text (b) on the line holds as many
 // spaces as space widths fit in it, rounded, and at least one when it is half a space wide. A
 // single space is the left end kept as a place; the places of several divide the gap evenly.
-GapPositions FillWordGap(const CaretPosition& a, const CaretPosition& b) {
+GapPositions FillWordGap(const CaretPosition& a, const CaretPosition& b, int maxSpaces) {
     GapPositions out;
     const float w = SpaceWidthOf(Height(b) > Height(a) ? b : a);
     const float g = b.bottom.x - a.bottom.x;
     if (w <= 0 || g < w / 2)
         return out;
-    const int spaces = std::max(1, static_cast<int>(std::lround(g / w)));
+    const float widths = g / w;
+    const int spaces = widths > static_cast<float>(maxSpaces) ? 1 : std::max(1, static_cast<int>(std::lround(widths)));
     if (spaces == 1) {
         out.gap = true;
         return out;
@@ -59,12 +60,12 @@ CaretPositions MakePiecePositions(CParaTextPiece& piece, bool skewed) {
     return out;
 }
 
-GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b) {
+GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b, int maxSpaces) {
     GapPositions out;
     if (b.flag)
         return out;
     if (a.piece)
-        return FillWordGap(a, b);
+        return FillWordGap(a, b, maxSpaces);
     const CaretPosition* p = Height(b) > Height(a) ? &b : &a;
     bool leftFirst = false;
     if (p == &a && !a.piece) {
@@ -83,7 +84,14 @@ GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b) {
     const int gap = static_cast<int>(std::trunc(g));
     if (whole == 0 || gap == 0)
         return out;
+    // n - 1 places, and the left end when it goes first.
     const int n = gap / whole;
+    if (n - (leftFirst ? 0 : 1) > maxSpaces) {
+        out.gap = true;
+        if (leftFirst)
+            out.positions.push_back(a);
+        return out;
+    }
     if (leftFirst)
         out.positions.push_back(a);
     for (int i = 0; i + 1 < n; ++i) {
@@ -128,6 +136,22 @@ CaretPosition MakeEmptyLinePosition(CParaLine& line, int alignment) {
     return p;
 }
 
+namespace {
+
+// The spaces the gaps and the indent of one line may hold together: as many as the line has
+// characters, and no fewer than this. Text moved far along its line by a hostile offset then
+// costs places in proportion to its characters, not to the distance.
+constexpr int kMinSpacesPerLine = 64;
+
+int SpacesAllowed(const CParaLine& line) {
+    int characters = 0;
+    for (const auto& piece : line.pieces)
+        characters += piece->CountChars();
+    return std::max(characters, kMinSpacesPerLine);
+}
+
+}  // namespace
+
 CaretPositions BuildCharIndex(CParaBlock& block) {
     CaretPositions index;
     const ParaQuad& blockBox = block.box;
@@ -153,6 +177,7 @@ CaretPositions BuildCharIndex(CParaBlock& block) {
         }
         bool pending = false;
         CaretPosition end;
+        int spacesLeft = SpacesAllowed(line);
         for (size_t k = 0; k < line.pieces.size(); ++k) {
             CParaTextPiece& piece = *line.pieces[k];
             const ParaQuad& pb = piece.Box();
@@ -169,7 +194,9 @@ CaretPositions BuildCharIndex(CParaBlock& block) {
                     pieceStart.line = &line;
                     pieceStart.top = fz_make_point(pb.x3, pb.y3);
                     pieceStart.bottom = fz_make_point(pb.x0, pb.y0);
-                    for (const CaretPosition& p : FillGapPositions(lineStart, pieceStart).positions)
+                    const GapPositions indentPlaces = FillGapPositions(lineStart, pieceStart, spacesLeft);
+                    spacesLeft -= static_cast<int>(indentPlaces.positions.size());
+                    for (const CaretPosition& p : indentPlaces.positions)
                         add(p);
                 }
             }
@@ -179,7 +206,8 @@ CaretPositions BuildCharIndex(CParaBlock& block) {
             if (own.empty())
                 continue;
             if (pending) {
-                GapPositions gap = FillGapPositions(end, own.front());
+                GapPositions gap = FillGapPositions(end, own.front(), spacesLeft);
+                spacesLeft -= std::max(static_cast<int>(gap.positions.size()), gap.gap ? 1 : 0);
                 if (!gap.positions.empty()) {
                     for (const CaretPosition& p : gap.positions)
                         add(p);

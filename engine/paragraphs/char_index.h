@@ -31,11 +31,12 @@ CaretPositions MakePiecePositions(CParaTextPiece& piece, bool skewed);
 // holds one space per space width (rounded, at least one from half a space): one space sets gap
 // (the left end is kept as its place), several give a place each, dividing the gap evenly.
 // Before a line's first piece (a without piece), one place per whole space width after the first.
+// A gap that would hold more than maxSpaces spaces is one space, however wide it is.
 struct GapPositions {
     CaretPositions positions;
     bool gap = false;
 };
-GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b);
+GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b, int maxSpaces);
 // Stretches an upright caret to the line's height (to its right edge for a vertical line).
 void FitPositionToLine(CaretPosition& position, const CParaLine& line);
 // The one place of a line without pieces, placed by the block's alignment.

@@ -16,12 +16,19 @@ std::unique_ptr<CParaBlock> CParaBlock::Clone() const {
 }
 
 void CParaBlock::AddLine(std::unique_ptr<CParaLine> line) {
-    const float top = line->Layout(false).y3;
-    auto at = std::find_if(lines.begin(), lines.end(), [top](const std::unique_ptr<CParaLine>& l) {
-        return l->Layout(false).y3 <= top;
-    });
+    // Before the first line that is not higher. Lines added this way stay in order from the
+    // top, and most come below all the others: the last line is looked at first.
+    const ParaQuad& added = line->Layout(true);
+    const float top = added.y3;
+    auto at = lines.end();
+    if (!lines.empty() && lines.back()->box.y3 <= top)
+        at = std::find_if(lines.begin(), lines.end(),
+                          [top](const std::unique_ptr<CParaLine>& l) { return l->box.y3 <= top; });
+    if (lines.empty())
+        box = added;
+    else
+        Enclose(added);
     lines.insert(at, std::move(line));
-    CalcBBox(true);
 }
 
 void CParaBlock::AppendLine(std::unique_ptr<CParaLine> line) {
@@ -42,12 +49,16 @@ const ParaQuad& CParaBlock::CalcBBox(bool recompute) {
             first = false;
             continue;
         }
-        box.x0 = std::min(box.x0, q.x0), box.y0 = std::min(box.y0, q.y0);
-        box.x1 = std::max(box.x1, q.x1), box.y1 = std::min(box.y1, q.y1);
-        box.x2 = std::max(box.x2, q.x2), box.y2 = std::max(box.y2, q.y2);
-        box.x3 = std::min(box.x3, q.x3), box.y3 = std::max(box.y3, q.y3);
+        Enclose(q);
     }
     return box;
+}
+
+void CParaBlock::Enclose(const ParaQuad& q) {
+    box.x0 = std::min(box.x0, q.x0), box.y0 = std::min(box.y0, q.y0);
+    box.x1 = std::max(box.x1, q.x1), box.y1 = std::min(box.y1, q.y1);
+    box.x2 = std::max(box.x2, q.x2), box.y2 = std::max(box.y2, q.y2);
+    box.x3 = std::min(box.x3, q.x3), box.y3 = std::max(box.y3, q.y3);
 }
 
 void CParaBlock::UpdateBottomFromLastLine() {

@@ -22,7 +22,8 @@ public:
 
     // A copy over copies of the lines, put in reading order.
     std::unique_ptr<CParaBlock> Clone() const;
-    // Inserts the line by reading order, then recomputes the box.
+    // Inserts the line by reading order (the lines being in that order) and takes its box into
+    // the block's.
     void AddLine(std::unique_ptr<CParaLine> line);
     // Appends the line where the order is known already, then recomputes the box.
     void AppendLine(std::unique_ptr<CParaLine> line);
@@ -65,4 +66,8 @@ public:
     int alignment = kAlignUnset;
     int key;
     int skewed = 0;
+
+private:
+    // Grows the box to take in q.
+    void Enclose(const ParaQuad& q);
 };

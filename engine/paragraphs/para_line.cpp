@@ -229,6 +229,23 @@ bool CParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, CParaT
     return false;
 }
 
+std::vector<const CPDF_PageObject*> CParaLine::ObjectsThatMayPrecede(const CParaTextPiece& n) {
+    std::vector<const CPDF_PageObject*> objects;
+    CPDF_PageObjects* holder = n.Holder();
+    if (!holder)
+        return objects;
+    for (auto it = n.Position(); it != holder->begin();) {
+        --it;
+        const CPDF_TextObject* text = *it ? (*it)->AsText() : nullptr;
+        if (!text)
+            continue;
+        objects.push_back(it->get());
+        if (!IsSingleSpaceObject(*text))
+            break;
+    }
+    return objects;
+}
+
 bool CParaLine::IsListItem() const {
     CParaTextPiece* first = FirstPiece();
     if (!first || first->CountChars() == 0)

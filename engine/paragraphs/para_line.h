@@ -60,6 +60,10 @@ public:
     // Takes piece n when it continues the line (CanAddPiece), in x order; false otherwise.
     bool AddPiece(const std::vector<SeparatorItem>& separators, std::unique_ptr<CParaTextPiece>& n, bool vertical);
     bool CanAddPiece(const std::vector<SeparatorItem>& separators, CParaTextPiece& n, bool vertical) const;
+    // The objects of n's list that a line's last piece must be for the line to take n: the
+    // text objects before n back to the first one that is not a lone space, with nothing but
+    // other objects between them and n.
+    static std::vector<const CPDF_PageObject*> ObjectsThatMayPrecede(const CParaTextPiece& n);
     // A bulleted or numbered line.
     bool IsListItem() const;
     // The box with its left edge where the text after the list marker begins.

@@ -80,6 +80,23 @@ bool HasTabStopAt(CParaTextPiece& piece, float x) {
     return false;
 }
 
+// Drops the line's leading lone spaces of no width, up to the last such piece; true when it
+// dropped any.
+bool DropLeadingEmptySpaces(CParaLine& line) {
+    auto& pieces = line.pieces;
+    size_t cut = 0;
+    for (size_t i = 0; i < pieces.size() && pieces[i]->Text() == u" "; ++i) {
+        const fz_rect r = pieces[i]->TextObject()->GetRect();
+        if (r.x1 - r.x0 == 0)
+            cut = i + 1;
+    }
+    if (cut == 0)
+        return false;
+    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(cut));
+    line.Layout(true);
+    return true;
+}
+
 }  // namespace
 
 CParaRecognizer::CParaRecognizer(CPDF_PageObjects* holder, bool formContent)
@@ -164,30 +181,45 @@ void CParaRecognizer::AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, Lin
         if (!chars.empty() && chars.find_first_not_of(u' ') == std::u16string::npos)
             return;
     }
-    for (auto& line : lines)
-        if (line->AddPiece(rules_, piece, kBaselineAlongX))
-            return;
+    // The first line in collection order that takes the piece; only a line whose last piece
+    // comes right before it in content order can.
+    std::vector<size_t> candidates;
+    for (const CPDF_PageObject* object : CParaLine::ObjectsThatMayPrecede(*piece)) {
+        const auto found = linesByLastObject_.find(object);
+        if (found != linesByLastObject_.end())
+            candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const size_t i : candidates) {
+        CParaLine& line = *lines[i];
+        const CPDF_PageObject* lastBefore = line.LastPiece()->Position()->get();
+        if (!line.AddPiece(rules_, piece, kBaselineAlongX))
+            continue;
+        if (line.LastPiece()->Position()->get() != lastBefore) {
+            std::erase(linesByLastObject_[lastBefore], i);
+            IndexLastPiece(line, i);
+        }
+        return;
+    }
     auto line = std::make_unique<CParaLine>();
     line->AddPiece(rules_, piece, kBaselineAlongX);
+    IndexLastPiece(*line, lines.size());
     lines.push_back(std::move(line));
 }
 
+void CParaRecognizer::IndexLastPiece(const CParaLine& line, size_t index) {
+    linesByLastObject_[line.LastPiece()->Position()->get()].push_back(index);
+}
+
 void CParaRecognizer::PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next) {
+    CParaLine* placed = line.get();
+    // A block's lines lose their leading lone spaces of no width once it has two lines; each
+    // line that joins later loses them as it joins.
+    CParaLine* alone = !blocks_.empty() && blocks_.back()->lines.size() == 1 ? blocks_.back()->lines.front().get() : nullptr;
     if (!blocks_.empty() && TryAppendLine(line, *blocks_.back(), next)) {
-        // Leading lone spaces of no width are dropped up to the last such piece.
-        for (auto& placed : blocks_.back()->lines) {
-            auto& pieces = placed->pieces;
-            size_t cut = 0;
-            for (size_t i = 0; i < pieces.size() && pieces[i]->Text() == u" "; ++i) {
-                const fz_rect r = pieces[i]->TextObject()->GetRect();
-                if (r.x1 - r.x0 == 0)
-                    cut = i + 1;
-            }
-            if (cut > 0) {
-                pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(cut));
-                placed->Layout(true);
-            }
-        }
+        const bool cut = DropLeadingEmptySpaces(*placed);
+        if ((alone && DropLeadingEmptySpaces(*alone)) || cut)
+            blocks_.back()->CalcBBox(true);
         return;
     }
     auto block = std::make_unique<CParaBlock>(NextKey());

@@ -7,6 +7,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/objects/object_list.h"
@@ -42,6 +43,7 @@ private:
     void CollectPieces(CPDF_PageObjects* holder, int inForm, LineList& lines);
     void CollectRules(CPDF_PageObjects* holder);
     void AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, LineList& lines);
+    void IndexLastPiece(const CParaLine& line, size_t index);
     void PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next);
     bool TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& block, CParaLine* next);
     void MarkParagraphBreak(CParaLine& line, CParaBlock& block) const;
@@ -58,5 +60,8 @@ private:
     // The boxes of the holder's objects that are not text (for the test of objects lying
     // between two lines).
     std::vector<fz_rect> nonText_;
+    // The lines being collected, by the object of their last piece: a piece is offered only
+    // to the lines it may continue, so collecting takes time in proportion to the pieces.
+    std::unordered_map<const CPDF_PageObject*, std::vector<size_t>> linesByLastObject_;
     int lastKey_ = -1;
 };

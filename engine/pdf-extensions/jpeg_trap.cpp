@@ -29,12 +29,4 @@ void Fail(j_common_ptr cinfo, int code) {
     std::abort();  // error_exit never returns
 }
 
-uint32_t StartOfImage(const uint8_t* data, uint32_t size) {
-    for (uint32_t i = 0; i + 1 < size; ++i) {
-        if (data[i] == 0xFF && data[i + 1] == 0xD8)
-            return i;
-    }
-    return 0;
-}
-
 }  // namespace pdsdk::jpeg

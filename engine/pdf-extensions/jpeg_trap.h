@@ -1,9 +1,7 @@
-// What the JPEG provider's operations share: libjpeg errors turned into a long jump back
-// to the operation's entry, and the search for the start-of-image marker.
+// libjpeg errors turned into a long jump back to the entry of the provider's operation.
 #pragma once
 
 #include <csetjmp>
-#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -23,8 +21,5 @@ jpeg_error_mgr* InstallTrap(ErrorTrap* trap);
 
 // Raises a libjpeg error through the context's error manager (it does not return).
 [[noreturn]] void Fail(j_common_ptr cinfo, int code);
-
-// The offset of the first FF D8 among the first size - 1 bytes; 0 when there is none.
-uint32_t StartOfImage(const uint8_t* data, uint32_t size);
 
 }  // namespace pdsdk::jpeg

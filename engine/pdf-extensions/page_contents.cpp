@@ -1,20 +1,13 @@
 #include "pdf-extensions/page_contents.h"
 
-#include <cstddef>
 #include <unordered_set>
-#include <vector>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/page_tree_walk.h"
 
 namespace pdsdk {
 
 namespace {
-
-// Bounds of the page-tree walk. A document's "Count" is not trusted to size anything: the
-// walk follows the "Kids" that are really there, and gives up (answering "shared") on a tree
-// deeper or larger than any real document's.
-constexpr int kMaxTreeDepth = 256;
-constexpr size_t kMaxTreeEntries = size_t{1} << 21;  // tree nodes and contents elements together
 
 // The content streams of the pages other than one, as the page tree lists them.
 struct OtherPagesContent {
@@ -24,76 +17,27 @@ struct OtherPagesContent {
     bool Uses(int number) const { return number > 0 && (!complete || streams.count(number) > 0); }
 };
 
-struct PendingNode {
-    pdf_obj* node;
-    int depth;
-};
-
-struct TreeWalk {
-    pdf_obj* ignoredPage = nullptr;  // resolved
-    std::vector<PendingNode> pending;
-    std::unordered_set<int> visited;  // object numbers of the nodes seen
-    size_t budget = kMaxTreeEntries;
-    OtherPagesContent content;
-
-    // Takes count entries from the budget; false (and the walk incomplete) when it runs out.
-    bool Spend(size_t count) {
-        if (count > budget) {
-            content.complete = false;
-            return false;
-        }
-        budget -= count;
-        return true;
-    }
-};
-
-// One node of the page tree: an inner node queues its kids, a page adds its content streams.
-// MuPDF error discipline: may throw.
-void VisitNode(fz_context* ctx, const PendingNode& next, TreeWalk& walk) {
-    pdf_obj* kids = pdf_dict_get(ctx, next.node, PDF_NAME(Kids));
-    const bool page = pdf_name_eq(ctx, pdf_dict_get(ctx, next.node, PDF_NAME(Type)), PDF_NAME(Page));
-    if (pdf_is_array(ctx, kids) && !page) {
-        const int n = pdf_array_len(ctx, kids);
-        if (!walk.Spend(static_cast<size_t>(n)))
-            return;
-        for (int i = n - 1; i >= 0; --i)
-            walk.pending.push_back({pdf_array_get(ctx, kids, i), next.depth + 1});
-        return;
-    }
-    if (!pdf_is_dict(ctx, next.node) || pdf_resolve_indirect(ctx, next.node) == walk.ignoredPage)
-        return;
-    pdf_obj* contents = pdf_dict_get(ctx, next.node, PDF_NAME(Contents));
-    if (!pdf_is_array(ctx, contents)) {
-        walk.content.streams.insert(pdf_to_num(ctx, contents));
-        return;
-    }
-    const int n = pdf_array_len(ctx, contents);
-    if (!walk.Spend(static_cast<size_t>(n)))
-        return;
-    for (int i = 0; i < n; ++i)
-        walk.content.streams.insert(pdf_to_num(ctx, pdf_array_get(ctx, contents, i)));
-}
-
 OtherPagesContent ContentOfOtherPages(fz_context* ctx, pdf_document* doc, pdf_obj* ignoredPage) {
-    TreeWalk walk;
-    walk.content.complete = TryMu(ctx, [&] {
-        walk.ignoredPage = pdf_resolve_indirect(ctx, ignoredPage);
-        walk.pending.push_back({pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0});
-    });
-    while (walk.content.complete && !walk.pending.empty()) {
-        const PendingNode next = walk.pending.back();
-        walk.pending.pop_back();
-        const int number = pdf_to_num(ctx, next.node);
-        if (number > 0 && !walk.visited.insert(number).second)
-            continue;  // listed twice, or a cycle back to a node already seen
-        if (next.depth > kMaxTreeDepth) {
-            walk.content.complete = false;
-            break;
-        }
-        if (!TryMu(ctx, [&] { VisitNode(ctx, next, walk); }))
-            walk.content.complete = false;
+    OtherPagesContent content;
+    pdf_obj* ignored = nullptr;
+    if (!TryMu(ctx, [&] { ignored = pdf_resolve_indirect(ctx, ignoredPage); })) {
+        content.complete = false;
+        return content;
     }
-    return std::move(walk.content);
+    // MuPDF error discipline: the visitor runs inside the walk's guard and may throw.
+    content.complete = ForEachPage(ctx, doc, [&](pdf_obj* page) {
+        if (!pdf_is_dict(ctx, page) || pdf_resolve_indirect(ctx, page) == ignored)
+            return;
+        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        if (!pdf_is_array(ctx, contents)) {
+            content.streams.insert(pdf_to_num(ctx, contents));
+            return;
+        }
+        const int n = pdf_array_len(ctx, contents);
+        for (int i = 0; i < n; ++i)
+            content.streams.insert(pdf_to_num(ctx, pdf_array_get(ctx, contents, i)));
+    });
+    return content;
 }
 
 // Sets "Contents" to a new, empty stream and answers the page's reference to it.
@@ -155,10 +99,6 @@ pdf_obj* Normalize(fz_context* ctx, pdf_document* doc, pdf_obj* page, const Othe
 }
 
 }  // namespace
-
-bool IsContentStreamShared(fz_context* ctx, pdf_document* doc, int streamNumber, pdf_obj* ignoredPage) {
-    return streamNumber > 0 && ContentOfOtherPages(ctx, doc, ignoredPage).Uses(streamNumber);
-}
 
 pdf_obj* NormalizePageContents(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
     // The other pages' streams are found once, before anything here may throw.

@@ -10,17 +10,13 @@
 
 namespace pdsdk {
 
-// True when a page of the document other than ignoredPage uses object streamNumber as its
-// content (alone or as an element of its contents array). The pages are found by walking the
-// page tree's "Kids" (never by its "Count"); a tree too large or too damaged to walk whole
-// answers true, so a stream is never taken for the page's own by mistake.
-bool IsContentStreamShared(fz_context* ctx, pdf_document* doc, int streamNumber, pdf_obj* ignoredPage);
-
 // The stream the page's regenerated content goes into (a borrowed indirect reference held by
 // the page dictionary), or null when "Contents" is neither a stream nor an array and the page
 // must not be written, or when MuPDF fails. Afterwards "Contents" refers to that one stream
 // alone; the other unshared streams of a former contents array are emptied, shared ones are
-// left as they are.
+// left as they are. Another page's streams are found by walking the page tree (never by its
+// "Count"); a tree too large or too damaged to walk whole counts every stream as shared, so
+// a stream is never taken for the page's own by mistake.
 pdf_obj* NormalizePageContents(fz_context* ctx, pdf_document* doc, pdf_obj* page);
 
 }  // namespace pdsdk

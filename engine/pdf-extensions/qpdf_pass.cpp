@@ -46,6 +46,7 @@ PassResult RunQpdfPass(FILE* input, FILE* output, const QpdfPassOptions& options
         QPDFWriter writer(pdf);
         writer.setOutputFile("saved document", output, false);
         writer.setObjectStreamMode(options.objectStreams ? qpdf_o_generate : qpdf_o_disable);
+        writer.setPreserveUnreferencedObjects(options.keepUnreferenced);
         switch (options.security) {
             case OutputSecurity::kKeep:
                 break;

@@ -18,6 +18,7 @@ struct QpdfPassOptions {
     StandardSecuritySettings standard;
     Aes256Update aes256;
     std::string password;  // opens an encrypted input
+    bool keepUnreferenced = false;  // also writes the objects nothing refers to
 };
 
 enum class PassResult { kDone, kFailed, kCancelled };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pdf-extensions/crypt_filters.h"
+#include "pdf-extensions/page_tree_walk.h"
 #include "sdk/load_error.h"
 #include "sdk/page.h"
 #include "core/page_geometry.h"
@@ -69,31 +70,38 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
     for (auto& text : infoCache_)
         text.clear();
     PdfDocumentPtr doc;
-    const int result = OpenParsed(stream, doc);
+    bool treeLost = false;
+    const int result = OpenParsed(stream, doc, treeLost);
     if (result != kLoadSuccess)
         return result;
     pdf_ = std::move(doc);
     parsed_ = true;
+    pageTreeLost_ = treeLost;
     RebindPages(bindings);
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out) {
+int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out, bool& pageTreeLost) {
     fz_context* ctx = Ctx();
     pdf_document* doc = nullptr;
     MuError error;
     if (!TryMu(ctx, error, [&] { doc = pdf_open_document_with_stream(ctx, stream); }))
         return LoadResultOf(error);
     PdfDocumentPtr held(doc);
+    const int result = Authenticate(doc);
+    if (result != kLoadSuccess)
+        return result;
+    // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
+    // by billions: they are made to agree with the pages the tree holds before anything
+    // asks for a page. Objects are read only now that they can be decrypted.
+    pageTreeLost = GiveLostPageTree(ctx, doc);
+    RepairPageTree(ctx, doc);
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
     if (!TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc); }))
         return LoadResultOf(error);
     if (pages < 0)
         return kLoadNotPdf;
-    const int result = Authenticate(doc);
-    if (result != kLoadSuccess)
-        return result;
     out = std::move(held);
     return kLoadSuccess;
 }
@@ -134,7 +142,8 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     password_ = password;
     const std::vector<int> bindings = LivePageIndexes();
     PdfDocumentPtr doc;
-    const int result = OpenParsed(stream, doc);
+    bool treeLost = false;
+    const int result = OpenParsed(stream, doc, treeLost);
     if (result != kLoadSuccess) {
         WipeString(password_);
         password_ = previous;
@@ -145,6 +154,9 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     for (auto& text : infoCache_)
         text.clear();
     pdf_ = std::move(doc);
+    // The file written for a document that had lost its tree holds an empty one: what the
+    // lost tree cut off is still kept.
+    pageTreeLost_ = pageTreeLost_ || treeLost;
     RebindPages(bindings);
     return kLoadSuccess;
 }
@@ -226,6 +238,8 @@ void CPDSDK_DocumentImpl::SetPassword(const char* password) {
         password_ = password;
 }
 
+// MuPDF's count reads the tree's "Count", which the load made agree with the pages the tree
+// holds, and which MuPDF's page insertion and deletion keep up to date.
 int CPDSDK_DocumentImpl::GetPageCount() {
     if (!pdf_)
         return 0;

@@ -78,6 +78,9 @@ public:
     const std::string& Path() const { return path_; }
     // The password kept for loads (empty when none was set).
     const std::string& Password() const { return password_; }
+    // True when the file had lost its page tree and the load gave it an empty one: a save
+    // then keeps the objects nothing refers to, pages cut off from the lost tree among them.
+    bool KeepsUnreachableObjects() const { return pageTreeLost_; }
 
     // Opens the document's file again with the given password, which becomes the kept one,
     // after a save replaced that file. Pages handed out stay usable and show the new file.
@@ -87,6 +90,8 @@ public:
     // Pages handed out register themselves, so that a reload can rebind them.
     void AttachPage(CPDSDK_PageImpl* page);
     void DetachPage(CPDSDK_PageImpl* page);
+    // The pages handed out and still alive; one page of the PDF may have several.
+    const std::vector<CPDSDK_PageImpl*>& LivePages() const { return livePages_; }
     // The lock of the page with that dictionary object number, shared by its wrappers.
     std::shared_ptr<pdsdk::PageLock> PageLockFor(int pageObjectNumber) { return pageLocks_.For(pageObjectNumber); }
 
@@ -103,7 +108,7 @@ private:
     enum InfoKey { kTitle, kAuthor, kCreator, kCreationDate, kModDate, kSubject, kProducer, kInfoKeyCount };
 
     int LoadStream(fz_stream* stream);
-    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& out);
+    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& out, bool& pageTreeLost);
     int Authenticate(pdf_document* doc);
     // Where each live page stands in the current PDF, before that PDF is replaced.
     std::vector<int> LivePageIndexes() const;
@@ -112,7 +117,7 @@ private:
     void WriteInfoText(InfoKey key, const char* value);
     pdf_obj* SignatureField(int index);
     // Writes the dictionaries of a font file (with its program when embed is set and the
-    // font is a simple one) and answers the document's font of them.
+    // dictionaries can hold it) and answers the document's font of them.
     IPDF_Font* AddFontFile(const char* path, int faceIndex, int charset, int vertical, int weight, int italicAngle,
                            bool substitute, bool embed = false);
 
@@ -120,6 +125,7 @@ private:
     bool parsed_ = false;
     bool hasLoader_ = false;  // a load was tried; a password can be set for the next one
     int authResult_ = 0;      // bits of the last successful authentication
+    bool pageTreeLost_ = false;
     std::string path_;
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;

@@ -6,6 +6,7 @@
 #include "IPDF_Font.h"
 #include "pdf-extensions/font_collect.h"
 #include "pdf-extensions/font_create.h"
+#include "pdf-extensions/font_embedding.h"
 #include "pdf-extensions/font_standard.h"
 #include "sdk/document.h"
 #include "sdk/font.h"
@@ -43,46 +44,6 @@ int TypeCodeOf(fz_context* ctx, pdf_obj* dict) {
             code = 2;
     });
     return code;
-}
-
-// How a font program is stored in a font descriptor: TrueType outlines as /FontFile2,
-// CFF outlines in an OpenType file as /FontFile3 /Subtype /OpenType. Collections and other
-// formats are not embedded.
-enum class ProgramKind { kNone, kTrueType, kOpenTypeCff };
-
-ProgramKind ProgramKindOf(fz_context* ctx, fz_buffer* program) {
-    unsigned char* data = nullptr;
-    const size_t length = program ? fz_buffer_storage(ctx, program, &data) : 0;
-    if (length < 4)
-        return ProgramKind::kNone;
-    if (!std::memcmp(data, "\0\1\0\0", 4) || !std::memcmp(data, "true", 4))
-        return ProgramKind::kTrueType;
-    if (!std::memcmp(data, "OTTO", 4))
-        return ProgramKind::kOpenTypeCff;
-    return ProgramKind::kNone;
-}
-
-// Puts the program of a font loaded from a file into the descriptor of its simple font
-// dictionary, so that readers without that face show the same letters. A program of
-// another format leaves the font as it is.
-void EmbedFontProgram(fz_context* ctx, pdf_document* doc, pdf_obj* fontDict, fz_font* font) {
-    fz_buffer* program = font->buffer;
-    const ProgramKind kind = ProgramKindOf(ctx, program);
-    if (kind == ProgramKind::kNone)
-        return;
-    TryMu(ctx, [&] {
-        pdf_obj* descriptor = pdf_dict_get(ctx, fontDict, PDF_NAME(FontDescriptor));
-        if (!pdf_is_dict(ctx, descriptor))
-            fz_throw(ctx, FZ_ERROR_GENERIC, "font without a descriptor");
-        pdf_obj* stream = pdf_add_stream(ctx, doc, program, nullptr, 0);
-        if (kind == ProgramKind::kTrueType) {
-            pdf_dict_put_int(ctx, stream, PDF_NAME(Length1), static_cast<int64_t>(fz_buffer_storage(ctx, program, nullptr)));
-            pdf_dict_put_drop(ctx, descriptor, PDF_NAME(FontFile2), stream);
-        } else {
-            pdf_dict_put(ctx, stream, PDF_NAME(Subtype), PDF_NAME(OpenType));
-            pdf_dict_put_drop(ctx, descriptor, PDF_NAME(FontFile3), stream);
-        }
-    });
 }
 
 }  // namespace
@@ -155,9 +116,13 @@ IPDF_Font* CPDSDK_DocumentImpl::AddFontFile(const char* path, int faceIndex, int
         key.weight = weight;
         key.italicAngle = italicAngle;
     }
-    // Chinese, Japanese and Korean fonts address glyphs through their character collection,
-    // which the program's glyph order does not follow: they stay outside the file.
-    key.embedded = embed && !IsCjkCharset(charset);
+    FontProgram program;
+    if (embed && loaded->buffer) {
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, loaded->buffer, &data);
+        program = ReadFontProgram(std::string_view(reinterpret_cast<const char*>(data), size), faceIndex);
+    }
+    key.embedded = CanEmbedFontProgram(program, IsCjkCharset(charset));
     if (pdf_obj* written = fonts_.FindWritten(pdf_.get(), key))
         return fonts_.Wrap(this, written);
 
@@ -165,8 +130,8 @@ IPDF_Font* CPDSDK_DocumentImpl::AddFontFile(const char* path, int faceIndex, int
     PdfObjPtr dict(AddFontFromFxFont(ctx, pdf_.get(), loaded, charset, vertical != 0, substitute ? &style : nullptr));
     if (!dict)
         return nullptr;
-    if (key.embedded)
-        EmbedFontProgram(ctx, pdf_.get(), dict.get(), loaded);
+    if (key.embedded && !EmbedFontProgram(ctx, pdf_.get(), dict.get(), loaded, program))
+        key.embedded = false;
     fonts_.RememberWritten(pdf_.get(), key, dict.get());
     return fonts_.Wrap(this, dict.get());
 }

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "pdf-extensions/content_writer.h"
+#include "pdf-extensions/image_import.h"
 #include "pdf-extensions/resource_pruning.h"
 #include "sdk/document.h"
 #include "sdk/font.h"
-#include "sdk/image_import.h"
 #include "core/objects/image_object.h"
 #include "core/objects/path_object.h"
 #include "core/objects/text_object.h"
@@ -39,22 +39,6 @@ std::vector<CPDF_TextChar> EncodeText(const CPDF_Font& font, const char16_t* tex
             chars.push_back(CPDF_TextChar{static_cast<uint32_t>(code), 0});
     }
     return chars;
-}
-
-// Opacity as the constant alpha of "ca" and "CA": 0 transparent to 1 opaque; values above
-// 1 (some callers pass 255) are opaque.
-float ClampOpacity(float opacity) { return std::isnan(opacity) ? 1.0f : std::clamp(opacity, 0.0f, 1.0f); }
-
-CPDF_GeneralState Opacity(float alpha) {
-    CPDF_GeneralStateData state;
-    state.fillAlpha = state.strokeAlpha = alpha;
-    return CPDF_GeneralState::Make(std::move(state));
-}
-
-void GiveDefaultStates(CPDF_PageObject& object) {
-    object.States().graphState = CPDF_GraphState::Make(CPDF_GraphStateData{});
-    object.States().generalState = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
-    object.States().colorState = CPDF_ColorState::Make(CPDF_ColorStateData{});
 }
 
 // A path from the public point encoding. A path must start with a move: a first point of
@@ -92,7 +76,7 @@ IPDF_PageObject* AddText(CPDSDK_PageImpl& page, const char16_t* text, float x, f
         engineFont ? page.Model().Fonts()->GetFont(engineFont->FontDict(), engineFont->Desc()) : nullptr;
 
     auto object = std::make_unique<CPDF_TextObject>();
-    GiveDefaultStates(*object);
+    object->SetDefaultStates(1.0f);
     CPDF_TextStateData state;
     state.font = libraryFont;
     state.fontSize = size;
@@ -137,8 +121,9 @@ IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFileW(const char16_t* path, float 
         return nullptr;
     ParseContent();
     auto object = std::make_unique<CPDF_ImageObject>();
-    GiveDefaultStates(*object);
-    object->States().generalState = Opacity(ClampOpacity(opacity));
+    // Opacity is the constant alpha of "ca" and "CA": values above 1 (some callers pass 255)
+    // are opaque.
+    object->SetDefaultStates(opacity);
     object->SetImage(std::move(image));
     object->SetMatrix(fz_make_matrix(width, 0, 0, height, x, y));
     if (clip && clip->points && clip->count > 0) {
@@ -168,7 +153,7 @@ IPDF_PageObject* CPDSDK_PageImpl::ReplaceImageFromFileW(IPDF_PageObject* oldImag
         return nullptr;
 
     auto object = std::make_unique<CPDF_ImageObject>();
-    GiveDefaultStates(*object);
+    object->SetDefaultStates(1.0f);
     const CPDF_GeneralStateData* oldAlpha = old->GeneralState();
     CPDF_GeneralStateData& alpha = object->States().generalState.MakePrivate();
     alpha.fillAlpha = oldAlpha ? oldAlpha->fillAlpha : 1.0f;
@@ -192,7 +177,7 @@ IPDF_PageObject* CPDSDK_PageImpl::AddPathObject(float lineWidth, int strokeColor
         return nullptr;
     ParseContent();
     auto object = std::make_unique<CPDF_PathObject>();
-    GiveDefaultStates(*object);
+    object->SetDefaultStates(1.0f);
     CPDF_Path path;
     if (count == 4 && IsRectangleOutline(points, kinds)) {
         const auto [minX, maxX] = std::minmax({points[0].x, points[1].x, points[2].x, points[3].x});

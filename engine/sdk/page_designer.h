@@ -2,12 +2,14 @@
 // page-mark elements and the page operations that drive them.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "IPDF_PageDesigner.h"
 #include "page-design/background_element.h"
 #include "page-design/header_footer_element.h"
+#include "sdk/dibitmap.h"
 
 class CPDSDK_DocumentImpl;
 
@@ -72,6 +74,9 @@ public:
     int AddToPage(IPDF_Page* page, int pageIndex, int type) override;
     int UpdateOnPage(IPDF_Page* page, int pageIndex, int type) override;
     int RemoveFromPage(IPDF_Page* page, int type) override;
+    IPDF_DIBitmap* RenderPreview(int type, IPDF_Page* page, int x, int y, int width, int height,
+                                 int rotation) override;
+    void SetPreviewContext(int type, int pageIndex, int pageCount) override;
 
 private:
     // The element of a mark type; null for other types.
@@ -90,6 +95,8 @@ private:
     std::unique_ptr<CHeaderFooterElement> headerFooter_;
     std::unique_ptr<CBatesNumberElement> bates_;
     bool preview_ = false;
+    // The last preview of each mark type, over pixels its settings own.
+    std::array<std::unique_ptr<CPDSDK_DIBitmap>, 4> previews_;
     // The fonts handed in, reported back by GetFont (not owned).
     IPDF_Font* watermarkFont_ = nullptr;
     IPDF_Font* headerFooterFont_ = nullptr;

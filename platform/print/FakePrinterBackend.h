@@ -16,7 +16,7 @@ public:
         int dpi = 300;
         double marginMillimetres = 0;  // unprintable margin on every side
         QList<QPageSize> pageSizes;
-        PrinterCapabilities capabilities;
+        PrinterCapabilities capabilities{};
     };
 
     FakePrinterBackend(QString outputFolder, std::vector<Printer> printers, QString defaultName = {});

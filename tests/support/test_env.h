@@ -27,6 +27,9 @@ std::filesystem::path BinaryDir();
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// Copies a file the way a user's own copy is: writable by its owner, whatever the mode of the
+// source (the shared corpus is read-only, and a read-only file is not saved over).
+void CopyWritable(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Runs a shell command; answers its exit status and fills output with its standard output.
 int RunCommand(const std::string& command, std::string* output = nullptr);

@@ -6,8 +6,8 @@
 #include "panels/attachments/AttachmentDescriptionDlg.h"
 #include "panels/attachments/AttachmentFiles.h"
 #include "panels/attachments/AttachmentPrompts.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 
 namespace {
 

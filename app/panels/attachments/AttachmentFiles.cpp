@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/values/PdfDateTime.h"
+#include "base/values/PdfDateTime.h"
 
 namespace {
 

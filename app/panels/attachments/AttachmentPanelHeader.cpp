@@ -2,7 +2,7 @@
 
 #include "panels/attachments/AttachmentCommandIds.h"
 #include "panels/attachments/CVktEdt_NavAttachmentView.h"
-#include "resources/StringTable.h"
+#include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 

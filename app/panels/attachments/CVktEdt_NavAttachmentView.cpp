@@ -12,11 +12,11 @@
 #include "panels/attachments/AttachmentFiles.h"
 #include "panels/attachments/AttachmentPanelHeader.h"
 #include "pdsdk.h"
-#include "resources/StringTable.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/values/PdfDateTime.h"
+#include "base/resources/StringTable.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/values/PdfDateTime.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 
@@ -54,14 +54,35 @@ void CVktEdt_NavAttachmentView::ManagerRelease::operator()(IPDF_AttachmentMgr* m
     manager->Release();
 }
 
-CVktEdt_NavAttachmentView::CVktEdt_NavAttachmentView(iVktEdt_Document* document, iVktEdt_AppHost& host,
-                                                     QWidget* parent)
+CVktEdt_NavAttachmentView::CVktEdt_NavAttachmentView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), prompts_(MakeAttachmentDialogPrompts()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    host_.AddDocFrameListener(this);
 }
 
-CVktEdt_NavAttachmentView::~CVktEdt_NavAttachmentView() = default;
+CVktEdt_NavAttachmentView::~CVktEdt_NavAttachmentView() { host_.RemoveDocFrameListener(this); }
+
+void CVktEdt_NavAttachmentView::OnAfterSave(iVktEdt_Document* document) {
+    // The manager made before the save lists the document as it was before: edits through it
+    // would not reach the next save.
+    if (document != document_ || !manager_)
+        return;
+    // The list reads in the document's order, which may differ from the order the rows were
+    // added in: the selection follows the attachment, not the row.
+    const QString selectedName = selected_ >= 0 ? FileName(selected_) : QString();
+    const int selectedPage = selected_ >= 0 ? manager_->GetPageIndex(selected_) : -1;
+    manager_.reset();
+    OnInitialUpdate();
+    for (int row = 0; !selectedName.isEmpty() && row < RowCount(); ++row) {
+        if (FileName(row) == selectedName && manager_->GetPageIndex(row) == selectedPage) {
+            selected_ = row;
+            if (header_)
+                header_->EnableItemButtons(1);
+            break;
+        }
+    }
+}
 
 void CVktEdt_NavAttachmentView::OnInitialUpdate() {
     if (manager_ || !document_)

@@ -3,7 +3,9 @@
 // rounded row each with name, date, size, description and page, and adds, opens, saves,
 // describes and deletes them through the engine's attachment manager. The list is read once,
 // when the view first meets a loaded document; afterwards only its own commands change it.
-// Adding, deleting and describing mark the document modified. UI thread only.
+// Adding, deleting and describing mark the document modified. Every save makes the engine
+// read the document again, so the view then reads the list anew through a new manager.
+// UI thread only.
 #pragma once
 
 #include <QRect>
@@ -12,21 +14,22 @@
 #include <memory>
 #include <vector>
 
+#include "base/host/iVktEdt_Listeners.h"
 #include "panels/attachments/AttachmentPrompts.h"
 
+class AppHostCore;
 class AttachmentPanelHeader;
 class IPDF_AttachmentMgr;
-class iVktEdt_AppHost;
 class iVktEdt_Document;
 
-class CVktEdt_NavAttachmentView : public QWidget {
+class CVktEdt_NavAttachmentView : public QWidget, public iVktEdt_DocFrameListener {
     Q_OBJECT
 public:
     static constexpr int kTopMargin = 12;
     static constexpr int kRowSpacing = 4;
 
     // The document and the host must outlive the view.
-    CVktEdt_NavAttachmentView(iVktEdt_Document* document, iVktEdt_AppHost& host, QWidget* parent);
+    CVktEdt_NavAttachmentView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent);
     ~CVktEdt_NavAttachmentView() override;
 
     void SetHeader(AttachmentPanelHeader* header) { header_ = header; }
@@ -57,6 +60,13 @@ public:
     // "Page N" for a page's attachment, else empty.
     QString PageLabel(int row) const;
 
+    // iVktEdt_DocFrameListener
+    void OnViewActivated(iVktEdt_Document*) override {}
+    void OnDocDeactivated(iVktEdt_Document*) override {}
+    void OnDocumentClosing(iVktEdt_Document*) override {}
+    void OnBeforeSave(iVktEdt_Document*) override {}
+    void OnAfterSave(iVktEdt_Document* document) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -84,7 +94,7 @@ private:
     void MarkModified();
 
     iVktEdt_Document* document_;
-    iVktEdt_AppHost& host_;
+    AppHostCore& host_;
     AttachmentPanelHeader* header_ = nullptr;
     std::unique_ptr<AttachmentPrompts> prompts_;
     std::unique_ptr<IPDF_AttachmentMgr, ManagerRelease> manager_;

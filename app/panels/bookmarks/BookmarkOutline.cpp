@@ -32,6 +32,41 @@ bool BookmarkOutline::Load(IPDF_Document* document) {
     return true;
 }
 
+bool BookmarkOutline::Rebind(IPDF_Document* document) {
+    if (!tree_ || !document)
+        return false;
+    EngineHandle<IPDF_BookmarkTree> tree(document->CreateBookmarkTree());
+    std::vector<std::pair<BookmarkTreeNode*, EngineHandle<IPDF_Bookmark>>> pairs;
+    if (!tree || !PairChildren(*tree, topLevel_, nullptr, pairs))
+        return false;
+    // The old items go before the tree that made them.
+    for (auto& [node, item] : pairs)
+        node->bookmark = std::move(item);
+    tree_ = std::move(tree);
+    document_ = document;
+    return true;
+}
+
+bool BookmarkOutline::PairChildren(IPDF_BookmarkTree& tree, const std::vector<std::unique_ptr<BookmarkTreeNode>>& list,
+                                   IPDF_Bookmark* engineParent,
+                                   std::vector<std::pair<BookmarkTreeNode*, EngineHandle<IPDF_Bookmark>>>& pairs) {
+    IPDF_Bookmark* previous = nullptr;
+    for (const auto& node : list) {
+        EngineHandle<IPDF_Bookmark> item(previous ? tree.GetNextSibling(previous) : tree.GetFirstChild(engineParent));
+        if (!item || !node->bookmark)
+            return false;
+        const char16_t* title = item->GetTitle();
+        if ((title ? QString::fromStdU16String(title) : QString()) != node->title)
+            return false;
+        previous = item.get();
+        pairs.emplace_back(node.get(), std::move(item));
+        if (!PairChildren(tree, node->children, previous, pairs))
+            return false;
+    }
+    const EngineHandle<IPDF_Bookmark> more(previous ? tree.GetNextSibling(previous) : tree.GetFirstChild(engineParent));
+    return more == nullptr;
+}
+
 void BookmarkOutline::LoadChildren(BookmarkTreeNode* parent, IPDF_Bookmark* engineParent) {
     for (IPDF_Bookmark* item = tree_->GetFirstChild(engineParent); item;) {
         const char16_t* title = item->GetTitle();

@@ -9,10 +9,11 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "IPDF_Bookmark.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 class IPDF_Document;
 
@@ -43,6 +44,11 @@ public:
     bool Load(IPDF_Document* document);
     void Clear();
     bool IsLoaded() const { return tree_ != nullptr; }
+    // After the document read its file again (every save does): the engine items made before
+    // belong to the document as it was, and edits through them would be lost. The nodes take
+    // the items of the outline as the document reads it now, keeping what is expanded.
+    // False, with nothing changed, when that outline is not the tree's (then load it anew).
+    bool Rebind(IPDF_Document* document);
 
     std::vector<std::unique_ptr<BookmarkTreeNode>>& TopLevel() { return topLevel_; }
     const std::vector<std::unique_ptr<BookmarkTreeNode>>& TopLevel() const { return topLevel_; }
@@ -84,6 +90,11 @@ private:
         }
     }
     void LoadChildren(BookmarkTreeNode* parent, IPDF_Bookmark* engineParent);
+    // Pairs the nodes of the list, in order, with the children of engineParent in the tree;
+    // false when the two differ in number or titles.
+    static bool PairChildren(IPDF_BookmarkTree& tree, const std::vector<std::unique_ptr<BookmarkTreeNode>>& list,
+                             IPDF_Bookmark* engineParent,
+                             std::vector<std::pair<BookmarkTreeNode*, EngineHandle<IPDF_Bookmark>>>& pairs);
     std::vector<std::unique_ptr<BookmarkTreeNode>>& SiblingsOf(BookmarkTreeNode* node);
     std::unique_ptr<BookmarkTreeNode> Detach(BookmarkTreeNode* node);
     static void SetLevels(BookmarkTreeNode* node, int level);

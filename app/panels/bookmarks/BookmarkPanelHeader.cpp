@@ -3,7 +3,7 @@
 #include "panels/bookmarks/BookmarkCommandIds.h"
 #include "panels/bookmarks/CVktEdt_NavCatalogView.h"
 #include "panels/bookmarks/CVktEdt_TreeCtrl2.h"
-#include "resources/StringTable.h"
+#include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
 
 using namespace bookmark_commands;

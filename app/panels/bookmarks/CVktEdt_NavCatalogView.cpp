@@ -2,11 +2,14 @@
 
 #include "IPDF_Document.h"
 #include "panels/bookmarks/BookmarkPanelHeader.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 
-CVktEdt_NavCatalogView::CVktEdt_NavCatalogView(iVktEdt_Document* document, CVktEdt_PDFView* pageView, QWidget* parent)
-    : QWidget(parent), document_(document), pageView_(pageView), tree_(new CVktEdt_TreeCtrl2(this)) {
+CVktEdt_NavCatalogView::CVktEdt_NavCatalogView(iVktEdt_Document* document, AppHostCore& host,
+                                               CVktEdt_PDFView* pageView, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), pageView_(pageView), tree_(new CVktEdt_TreeCtrl2(this)) {
+    host_.AddDocFrameListener(this);
     tree_->SetPageView(pageView);
     tree_->onNavigate = [this](IPDF_Bookmark* bookmark) {
         IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
@@ -25,6 +28,21 @@ CVktEdt_NavCatalogView::CVktEdt_NavCatalogView(iVktEdt_Document* document, CVktE
         if (document_)
             document_->SetModified(1);
     };
+}
+
+CVktEdt_NavCatalogView::~CVktEdt_NavCatalogView() { host_.RemoveDocFrameListener(this); }
+
+void CVktEdt_NavCatalogView::OnBeforeSave(iVktEdt_Document* document) {
+    // A title still in its edit box is part of what the user saves.
+    if (document == document_)
+        tree_->FinishRenaming();
+}
+
+void CVktEdt_NavCatalogView::OnAfterSave(iVktEdt_Document* document) {
+    if (document != document_ || !IsLoaded())
+        return;
+    if (!tree_->Outline().Rebind(document_->GetPDFDocument()))
+        Reload();
 }
 
 void CVktEdt_NavCatalogView::LoadBookmarks() {

@@ -11,8 +11,8 @@
 
 #include "panels/bookmarks/BookmarkCommandIds.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeManager.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "panels/comments/CommentCards.h"
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Listeners.h"
 
 class AppHostCore;
 class CVktEdt_PDFView;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "IPDF_Annot.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/values/PdfDateTime.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/values/PdfDateTime.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <QMessageBox>
 
 #include "panels/comments/CommentFilePrompts.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 
 namespace {
 

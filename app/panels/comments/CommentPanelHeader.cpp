@@ -5,8 +5,8 @@
 
 #include "panels/comments/CVktEdt_NavAnnotListView.h"
 #include "panels/comments/CommentCommandIds.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_Edit.h"

@@ -16,13 +16,13 @@
 #include "panels/comments/CVktEdt_NavAnnotListView.h"
 #include "panels/comments/CommentFilePrompts.h"
 #include "pdsdk.h"
-#include "resources/StringTable.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace {
 

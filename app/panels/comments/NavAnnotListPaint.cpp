@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "panels/comments/CVktEdt_NavAnnotListView.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "IPDF_Document.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "panels/layers/LayerList.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
 
 namespace {
 
@@ -18,8 +23,48 @@ constexpr float kTextPoints = 10.5f;
 
 }  // namespace
 
-CVktEdt_LayerView::CVktEdt_LayerView(QWidget* parent) : QWidget(parent) {
+CVktEdt_LayerView::CVktEdt_LayerView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Reload();
+}
+
+void CVktEdt_LayerView::Reload() {
+    for (CVktEdt_CheckBox* box : boxes_)
+        delete box;
+    boxes_.clear();
+    const std::vector<LayerEntry> layers = ReadLayers(document_ ? document_->GetPDFDocument() : nullptr);
+    for (size_t index = 0; index < layers.size(); ++index) {
+        auto* box = new CVktEdt_CheckBox(layers[index].name, this);
+        box->SetBackgroundColor(CVktEdt_ThemeManager::GetInstance()->Color(kBackgroundSlot));
+        box->SetCheck(layers[index].visible ? 1 : 0);
+        box->show();
+        connect(box, &QAbstractButton::clicked, this, [this, index] { OnLayerClicked(static_cast<int>(index)); });
+        boxes_.push_back(box);
+    }
+    PlaceBoxes();
+    update();
+}
+
+void CVktEdt_LayerView::OnLayerClicked(int index) {
+    IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
+    CVktEdt_CheckBox* box = boxes_.at(static_cast<size_t>(index));
+    if (!SetLayerVisible(engine, index, box->GetCheck() == 1))
+        return;
+    // The views record their pages again with the group shown or hidden.
+    host_.FireRebuildAndRelayout(document_, 0, 0);
+    host_.FirePagesChanged(document_, PageIndexRun(0, engine->GetPageCount()));
+}
+
+void CVktEdt_LayerView::PlaceBoxes() {
+    const int width = std::max(this->width() - 2 * kRowMargin, 0);
+    for (size_t index = 0; index < boxes_.size(); ++index)
+        boxes_[index]->setGeometry(kRowMargin, kRowTop + static_cast<int>(index) * kRowHeight, width, kRowHeight);
+}
+
+void CVktEdt_LayerView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceBoxes();
 }
 
 QRect CVktEdt_LayerView::PictureRect() const {
@@ -35,6 +80,8 @@ void CVktEdt_LayerView::paintEvent(QPaintEvent*) {
     const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(theme.Color(kBackgroundSlot)));
+    if (!boxes_.empty())
+        return;
     const QRect box = PictureRect();
     if (picture_.isNull())
         picture_ = theme.RenderPdfResourcePage(icon_resource::kLayersEmpty, 0, box.width(), box.height());

@@ -1,10 +1,18 @@
-// CVktEdt_LayerView: the Layer panel's view. The engine offers no reading of a document's
-// optional-content groups, so the view shows its empty state for every document: a picture
-// with the text "No Layer" under it.
+// CVktEdt_LayerView: the Layer panel's view. It lists the document's optional-content groups,
+// each with a box that shows or hides the group's content in the page view and the
+// thumbnails; a document without any shows the empty state, a picture with the text
+// "No Layer" under it. After a save the document is read again (Reload), and the groups show
+// as the file sets them.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+
+#include <vector>
+
+class AppHostCore;
+class CVktEdt_CheckBox;
+class iVktEdt_Document;
 
 class CVktEdt_LayerView : public QWidget {
     Q_OBJECT
@@ -12,8 +20,17 @@ public:
     static constexpr int kPictureTop = 24;
     static constexpr int kTextGap = 6;
     static constexpr int kTextHeight = 24;
+    static constexpr int kRowTop = 12;
+    static constexpr int kRowHeight = 28;
+    static constexpr int kRowMargin = 12;
 
-    explicit CVktEdt_LayerView(QWidget* parent);
+    // The document and the host must outlive the view.
+    CVktEdt_LayerView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent);
+
+    // Lists the groups of the document as it is now.
+    void Reload();
+    // One box per group, in the document's order; empty for a document without groups.
+    const std::vector<CVktEdt_CheckBox*>& LayerBoxes() const { return boxes_; }
 
     // Where the empty state's picture and text lie, in client coordinates.
     QRect PictureRect() const;
@@ -21,7 +38,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage picture_;  // made on the first paint
+    // Shows or hides the group, then lets the views draw the pages again.
+    void OnLayerClicked(int index);
+    void PlaceBoxes();
+
+    iVktEdt_Document* document_;
+    AppHostCore& host_;
+    std::vector<CVktEdt_CheckBox*> boxes_;
+    QImage picture_;  // made on the first paint of the empty state
 };

@@ -1,6 +1,6 @@
 #include "panels/layers/LayerPanelHeader.h"
 
-#include "resources/StringTable.h"
+#include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
 
 namespace {

@@ -23,12 +23,13 @@
 #include "panels/search/SearchReplaceDlg.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
-#include "resources/StringTable.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "toolbars/framework/ButtonIdNames.h"
+#include "base/resources/StringTable.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
@@ -64,6 +65,9 @@ constexpr PanelRow kRows[] = {
 
 bool IsAvailable(const ToolbarButtonItem* button) { return button && button->IsVisible() && !button->IsDisabled(); }
 
+// The name the UI configuration gives the button of a panel.
+QString ButtonIdName(int command) { return QString::fromLatin1(LookupButtonIdName(command)); }
+
 const PanelRow* FindRow(int id) {
     for (const PanelRow& row : kRows) {
         if (row.command == id)
@@ -75,7 +79,7 @@ const PanelRow* FindRow(int id) {
 }  // namespace
 
 CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView,
-                                           QWidget* parent)
+                                           QWidget* parent, const UiConfigState& configuration)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView),
       column_(this, CVktEdt_ThemeManager::GetInstance()->GetNavPanelButtonSize()) {
     setMouseTracking(true);
@@ -92,14 +96,14 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
         button->SetBackgroundColors(kNoBackground, kNoBackground, kNoBackground);
         column_.AddItem(button);
     }
-    column_.SetOrigin(QPoint(0, kColumnTop), true);
+    ShowConfiguredButtons(configuration);
     // The main window tells the page views of a theme change; the panel beside hears it there.
     if (pageView_)
         pageView_->installEventFilter(this);
 
     Settings settings;
-    int chosen = 0;
-    if (settings.Read(setting::kNavPanelExpanded)) {
+    int chosen = DefaultOpenButton(configuration);
+    if (chosen == 0 && settings.Read(setting::kNavPanelExpanded)) {
         const int stored = settings.Read(setting::kNavPanelCurrentButton);
         if (const ToolbarButtonItem* button = column_.FindItem(stored); IsAvailable(button))
             chosen = stored;
@@ -172,6 +176,45 @@ int CVktEdt_NavPanelView::FirstVisibleButton() const {
     return 0;
 }
 
+int CVktEdt_NavPanelView::DefaultOpenButton(const UiConfigState& configuration) const {
+    for (const QString& name : configuration.GetSidebarDefaultOpen()) {
+        for (const PanelRow& row : kRows) {
+            if (name.compare(ButtonIdName(row.command), Qt::CaseInsensitive) == 0 &&
+                IsAvailable(column_.FindItem(row.command)))
+                return row.command;
+        }
+    }
+    return 0;
+}
+
+void CVktEdt_NavPanelView::ShowConfiguredButtons(const UiConfigState& configuration) {
+    for (const PanelRow& row : kRows) {
+        if (ToolbarButtonItem* button = column_.FindItem(row.command))
+            button->SetVisible(!configuration.IsIdHidden(ButtonIdName(row.command)));
+    }
+    column_.SetOrigin(QPoint(0, kColumnTop), true);
+    column_.CentreHorizontally(0, ColumnWidth());
+}
+
+void CVktEdt_NavPanelView::ApplyUiConfig(const UiConfigState& configuration) {
+    ShowConfiguredButtons(configuration);
+    if (const int expanded = configuration.GetSidebarExpanded(); expanded != 0)
+        SetExpanded(expanded > 0);
+    if (current_ != 0 && !IsAvailable(column_.FindItem(current_))) {
+        int pick = DefaultOpenButton(configuration);
+        if (pick == 0)
+            pick = FirstVisibleButton();
+        SetCurrent(pick);
+        if (pick != 0) {
+            CreatePanelView(pick);
+            SelectPanel(pick);
+        } else {
+            ShowOnly(0);
+        }
+    }
+    update();
+}
+
 void CVktEdt_NavPanelView::CreatePanelView(int id) {
     Panel* panel = FindPanel(id);
     const PanelRow* row = FindRow(id);
@@ -190,7 +233,7 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
     }
     case kBookmarks: {
         auto* header = new BookmarkPanelHeader(title, this);
-        auto* view = new CVktEdt_NavCatalogView(document_, pageView_, this);
+        auto* view = new CVktEdt_NavCatalogView(document_, host_, pageView_, this);
         header->SetView(view);
         view->SetHeader(header);
         panel->header = header;
@@ -228,7 +271,7 @@ void CVktEdt_NavPanelView::CreatePanelView(int id) {
     }
     case kLayers: {
         panel->header = new LayerPanelHeader(title, this);
-        panel->view = new CVktEdt_LayerView(this);
+        panel->view = new CVktEdt_LayerView(document_, host_, this);
         break;
     }
     default:
@@ -350,6 +393,8 @@ void CVktEdt_NavPanelView::RefreshAll() {
         bookmarks->Reload();
     if (CVktEdt_NavAnnotListView* comments = CommentsView())
         comments->Reload();
+    if (CVktEdt_LayerView* layers = LayersView())
+        layers->Reload();
 }
 
 void CVktEdt_NavPanelView::OnAnnotAdded(int page, IPDF_Annot* annotation) {
@@ -376,6 +421,8 @@ void CVktEdt_NavPanelView::OnPageContentChanged(const PageIndexArray& pages) {
     // The page view read the pages again: the comments it listed belong to the pages before.
     if (CVktEdt_NavAnnotListView* comments = CommentsView())
         comments->Reload();
+    if (CVktEdt_LayerView* layers = LayersView())
+        layers->Reload();
 }
 
 void CVktEdt_NavPanelView::AnnouncePageChanged(int page) {

@@ -15,8 +15,9 @@
 #include <array>
 #include <memory>
 
+#include "base/host/iVktEdt_Listeners.h"
+#include "cloud/UiConfig.h"
 #include "panels/navpanel/NavPanelButtonGroup.h"
-#include "shell/host/iVktEdt_Listeners.h"
 
 class AppHostCore;
 class CVktEdt_LayerView;
@@ -40,9 +41,12 @@ public:
     static constexpr int kCollapsedExtra = 20;
     static constexpr int kColumnTop = 12;
 
-    // The document, the host and the page view must outlive the panel. The panel opens the
-    // panel the settings name (or the first one) right away.
-    CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView, QWidget* parent);
+    // The document, the host and the page view must outlive the panel. The panel leaves out
+    // the buttons the web service's UI configuration hides and opens a panel right away: the
+    // first of the configuration's default ones, else the one the settings name when the panel
+    // was left expanded, else the first button's.
+    CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCore& host, CVktEdt_PDFView* pageView, QWidget* parent,
+                         const UiConfigState& configuration = {});
     ~CVktEdt_NavPanelView() override;
 
     bool IsExpanded() const { return expanded_; }
@@ -51,6 +55,10 @@ public:
     // Expanded: the stored width (at most the container's); collapsed: the column alone, with
     // no button checked. Stored in the settings.
     void SetExpanded(bool expand);
+    // A new UI configuration: the buttons it hides go and the others come back, its sidebar
+    // value (when it has one) expands or collapses the panel, and an open panel whose button
+    // went gives way to the default one or the first; with no button left none is open.
+    void ApplyUiConfig(const UiConfigState& configuration);
     // Shows the panel of a built-in id whose view exists; creates nothing.
     void SelectPanel(int id);
     // Changes the panel's width by delta pixels; below the column plus a margin it collapses.
@@ -114,6 +122,10 @@ private:
     void ShowOnly(int id);
     void PlacePanels();
     int FirstVisibleButton() const;
+    // The first of the configuration's default panels whose button shows; 0 for none.
+    int DefaultOpenButton(const UiConfigState& configuration) const;
+    // Shows the buttons the configuration does not hide and lays the column out again.
+    void ShowConfiguredButtons(const UiConfigState& configuration);
     void ClickButton(int id);
     void SetCurrent(int id);
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"

@@ -5,11 +5,17 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "base/host/DocumentWindowPanels.h"
+#include "base/resources/StringTable.h"
+#include "panels/rightpanel/RightPanelPage.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
 
 constexpr int kPanelWidth = 420;
+// The titles of the AI and redaction pages read as their tool buttons.
+constexpr unsigned kAiAssistantText = 34729;
+constexpr unsigned kRedactionText = 12820;
 
 }  // namespace
 
@@ -27,19 +33,23 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     : QWidget(parent), pageView_(pageView) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    const RightPanelPage::Content pages[] = {
+        {right_panel::kTranslation, strings::kTranslationPageTitle, strings::kTranslationPageMissing,
+         {strings::kTranslateCommand}},
+        {right_panel::kAiAssistant, kAiAssistantText, strings::kAiPageMissing, {strings::kAiSendCommand}},
+        {right_panel::kRedaction, kRedactionText, strings::kRedactionPageMissing, {strings::kApplyRedactionCommand}},
+        {right_panel::kSignatures, strings::kSignaturesPageTitle, strings::kSignaturesPageMissing,
+         {strings::kValidateAllCommand, strings::kDigitalIdsCommand}},
+    };
+    for (const RightPanelPage::Content& content : pages) {
+        auto* page = new RightPanelPage(content, pageView_, this);
+        page->hide();
+        slots_[static_cast<std::size_t>(RightPanelKindToIndex(content.kind))] = page;
+    }
+    SelectPage(kTranslationSlot);
 }
 
-void CVktEdt_RightPanelView::SetPage(int slot, QWidget* page) {
-    if (slot < 0 || slot >= kSlotCount || !page)
-        return;
-    delete slots_[static_cast<std::size_t>(slot)];
-    page->setParent(this);
-    page->setGeometry(rect());
-    page->setVisible(slot == current_);
-    slots_[static_cast<std::size_t>(slot)] = page;
-}
-
-QWidget* CVktEdt_RightPanelView::Page(int slot) const {
+RightPanelPage* CVktEdt_RightPanelView::Page(int slot) const {
     return slot >= 0 && slot < kSlotCount ? slots_[static_cast<std::size_t>(slot)] : nullptr;
 }
 
@@ -48,7 +58,7 @@ void CVktEdt_RightPanelView::SelectPage(int slot) {
         return;
     current_ = slot;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (QWidget* page = slots_[static_cast<std::size_t>(i)])
+        if (RightPanelPage* page = slots_[static_cast<std::size_t>(i)])
             page->setVisible(i == current_);
     }
     update();
@@ -72,7 +82,7 @@ void CVktEdt_RightPanelView::paintEvent(QPaintEvent* event) {
 }
 
 void CVktEdt_RightPanelView::resizeEvent(QResizeEvent*) {
-    for (QWidget* page : slots_) {
+    for (RightPanelPage* page : slots_) {
         if (page)
             page->setGeometry(rect());
     }

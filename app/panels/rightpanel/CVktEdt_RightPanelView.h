@@ -1,7 +1,10 @@
 // CVktEdt_RightPanelView: the panel on the right edge of a document window, 420 pixels wide.
 // It holds full-size pages of other features in nine slots, one shown at a time; a page kind
-// picks its slot. The container shows and hides it; hiding clears its shown flag, so the next
-// layout keeps it hidden until it is asked for again.
+// picks its slot. It makes its four pages when it is made (translation, made current, the AI
+// assistant, redaction and the signatures list); the features behind them are not part of this
+// version, so each page says so and shows its commands greyed. The container shows and hides
+// the panel; hiding clears its shown flag, so the next layout keeps it hidden until it is asked
+// for again.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +12,7 @@
 #include <array>
 
 class CVktEdt_PDFView;
+class RightPanelPage;
 
 // Its width in pixels.
 int GetRightPanelWidth();
@@ -21,12 +25,11 @@ public:
     static constexpr int kSlotCount = 9;
     static constexpr int kTranslationSlot = 5;
 
-    // The page view gets the keys F11 and Escape; it must outlive the panel.
+    // The page view gets the keys F11 and Escape and hides the panel from its pages' close
+    // boxes; it must outlive the panel.
     CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidget* parent);
 
-    // Puts a feature's page into a slot; the panel owns it from then on.
-    void SetPage(int slot, QWidget* page);
-    QWidget* Page(int slot) const;
+    RightPanelPage* Page(int slot) const;
     // Shows the slot's page (an empty slot shows the panel's own white area).
     void SelectPage(int slot);
     int CurrentSlot() const { return current_; }
@@ -48,7 +51,7 @@ protected:
 
 private:
     CVktEdt_PDFView* pageView_;
-    std::array<QWidget*, kSlotCount> slots_{};
-    int current_ = kTranslationSlot;
+    std::array<RightPanelPage*, kSlotCount> slots_{};
+    int current_ = -1;
     bool shown_ = false;
 };

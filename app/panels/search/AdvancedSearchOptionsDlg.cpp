@@ -8,7 +8,7 @@
 
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -54,7 +54,7 @@ AdvancedSearchOptionsDlg::AdvancedSearchOptionsDlg(QWidget* parent) : QWidget(pa
     setMouseTracking(true);
     locationTitle_ = Control(new QLabel(QStringLiteral("File Location"), this), kCtlLocationTitle, true);
     current_ = Control(new CVktEdt_RadioButton(QStringLiteral("Current document"), this), kCtlScopeCurrent);
-    allOpen_ = Control(new CVktEdt_RadioButton(QStringLiteral("All open document"), this), kCtlScopeAllOpen);
+    allOpen_ = Control(new CVktEdt_RadioButton(QStringLiteral("All open documents"), this), kCtlScopeAllOpen);
     folder_ = Control(new CVktEdt_RadioButton(QStringLiteral("Browse folder"), this), kCtlScopeFolder);
     folderBox_ = Control(new CVktEdt_Edit(this), kCtlFolder);
     browse_ = Control(new CVktEdt_ImageButton(this), kCtlBrowse);
@@ -65,7 +65,7 @@ AdvancedSearchOptionsDlg::AdvancedSearchOptionsDlg(QWidget* parent) : QWidget(pa
     commentsBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Include comments"), this), kCtlIncludeComments);
     bookmarksBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Include bookmarks"), this), kCtlIncludeBookmarks);
     attachmentsBox_ =
-        Control(new CVktEdt_CheckBox(QStringLiteral("Inclue attachment"), this), kCtlIncludeAttachments);
+        Control(new CVktEdt_CheckBox(QStringLiteral("Include attachments"), this), kCtlIncludeAttachments);
     search_ = Control(new CVktEdt_PushButton(QStringLiteral("Search"), this), kCtlStartSearch);
     cancel_ = Control(new CVktEdt_PushButton(QStringLiteral("Cancel"), this), kCtlCancel);
     LocalizeDialog(this, kAdvancedOptionsDialog);

@@ -28,7 +28,7 @@ public:
     void SetFolderText(const QString& folder);
     bool MatchCase() const { return matchCase_; }
     bool WholeWord() const { return wholeWord_; }
-    // The text of the "All open document" choice as it is shown.
+    // The text of the "All open documents" choice as it is shown.
     QString AllOpenDocumentsText() const;
 
     void ShowFolderRow(bool show);

@@ -7,11 +7,11 @@
 
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
-#include "resources/StringTable.h"
+#include "base/resources/StringTable.h"
 #include "panels/search/SearchResultTree.h"
-#include "shell/dialogs/UnlockPromptDialog.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/lang/Localize.h"
+#include "security/CUnlockPasswordDlg.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -58,9 +58,10 @@ AdvancedSearchResultsDlg::AdvancedSearchResultsDlg(QWidget* parent) : QWidget(pa
     location_->setTextFormat(Qt::PlainText);
     tree_ = new SearchResultTree(this);
     connect(button_, &QAbstractButton::clicked, this, [this] { OnNewSearch(); });
-    prompt_ = [this](const QString& path, bool wrongBefore) {
-        UnlockPromptDialog dialog(path, QFileInfo(path).fileName(), wrongBefore, window());
-        return dialog.Ask();
+    prompt_ = [this](const QString& path, bool) {
+        CUnlockPasswordDlg dialog(window());
+        dialog.SetPromptInfo(path, QFileInfo(path).fileName());
+        return PasswordAnswerOf(dialog.Ask());
     };
 }
 
@@ -81,7 +82,7 @@ void AdvancedSearchResultsDlg::StartSearch(const QString& text, const QString& l
     searchText_ = text;
     location_->setText(location);
     tree_->SetSearchText(text);
-    documents_ = instances_ = documentOfLastEntry_ = 0;
+    documents_ = matchedDocuments_ = instances_ = documentOfLastEntry_ = 0;
     running_ = true;
     button_->setText(LoadLangString(strings::kStopSearch));
     update();
@@ -159,25 +160,23 @@ void AdvancedSearchResultsDlg::ShowCounts() {
     QString text = countTemplate_;
     const qsizetype first = text.indexOf(QStringLiteral("%d"));
     if (first >= 0)
-        text.replace(first, 2, QString::number(documents_));
+        text.replace(first, 2, QString::number(matchedDocuments_));
     const qsizetype second = text.indexOf(QStringLiteral("%d"));
     if (second >= 0)
         text.replace(second, 2, QString::number(instances_));
     counts_->setText(text);
 }
 
-void AdvancedSearchResultsDlg::OnDocumentOpened(int documents) {
-    documents_ = documents;
-    ShowCounts();
-}
+void AdvancedSearchResultsDlg::OnDocumentOpened(int documents) { documents_ = documents; }
 
 void AdvancedSearchResultsDlg::OnHit(const QString& path, FindHit hit) {
     ++instances_;
-    ShowCounts();
     if (documentOfLastEntry_ != documents_) {
         documentOfLastEntry_ = documents_;
+        ++matchedDocuments_;
         tree_->AddDocument(path);
     }
+    ShowCounts();
     if (hit.rects.empty())
         return;
     SearchResultEntry entry;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "panels/search/AdvancedSearchWorker.h"
-#include "shell/document/DocumentServices.h"
+#include "document/DocumentServices.h"
 
 class AdvancedSearchWorker;
 class CVktEdt_PushButton;
@@ -41,7 +41,8 @@ public:
     void SetPasswordPrompt(PasswordPrompt prompt) { prompt_ = std::move(prompt); }
 
     bool IsRunning() const { return running_; }
-    int DocumentCount() const { return documents_; }
+    // The documents with at least one match, as the count line shows them.
+    int DocumentCount() const { return matchedDocuments_; }
     int InstanceCount() const { return instances_; }
     SearchResultTree* Tree() const { return tree_; }
     CVktEdt_PushButton* NewSearchButton() const { return button_; }
@@ -82,7 +83,8 @@ private:
     std::unique_ptr<AdvancedSearchWorker> worker_;
     uint64_t generation_ = 0;
     bool running_ = false;
-    int documents_ = 0;
+    int documents_ = 0;  // opened so far
+    int matchedDocuments_ = 0;
     int instances_ = 0;
     int documentOfLastEntry_ = 0;
 };

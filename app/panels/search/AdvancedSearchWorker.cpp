@@ -7,25 +7,15 @@
 #include "IPDF_Document.h"
 #include "panels/search/PdfFolderScan.h"
 #include "pdsdk.h"
+#include "security/UnlockPromptLoop.h"
 #include "view/find/FindSearch.h"
+#include "base/values/SecretWipe.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 
-struct DocumentRelease {
-    void operator()(IPDF_Document* document) const {
-        if (!document)
-            return;
-        document->Close(0);
-        PDSDK_ReleaseDocument(document);
-    }
-};
-
-void Wipe(std::string& secret) {
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
 
 }  // namespace
 
@@ -79,7 +69,7 @@ void AdvancedSearchWorker::Run() {
 }
 
 void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source) {
-    std::unique_ptr<IPDF_Document, DocumentRelease> document(PDSDK_NewDocument());
+    EngineDocument document(PDSDK_NewDocument());
     if (!document || query_.text.empty())
         return;
     const std::u16string file = source.file.u16string();
@@ -88,14 +78,21 @@ void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source) {
         document->SetPassword(source.password.c_str());
         loaded = document->LoadFromFileW(file.c_str(), 0);
     }
-    for (int tries = 0; loaded == kLoadPassword && tries < kPasswordTries && !stop_.load(); ++tries) {
-        std::optional<std::string> typed =
-            sinks_.askPassword ? sinks_.askPassword(source.shownPath, tries > 0, stop_) : std::nullopt;
-        if (!typed)
-            return;
-        document->SetPassword(typed->c_str());
-        Wipe(*typed);
-        loaded = document->LoadFromFileW(file.c_str(), 0);
+    if (loaded == kLoadPassword && !stop_.load()) {
+        const PasswordAsker ask = [&](int attempt) -> std::optional<QByteArray> {
+            std::optional<std::string> typed =
+                sinks_.askPassword && !stop_.load() ? sinks_.askPassword(source.shownPath, attempt > 0, stop_)
+                                                    : std::nullopt;
+            if (!typed)
+                return std::nullopt;
+            QByteArray utf8 = QByteArray::fromStdString(*typed);
+            WipeSecret(*typed);
+            return utf8;
+        };
+        loaded = RunUnlockPromptLoop(ask, [&](const QByteArray& utf8) {
+            document->SetPassword(utf8.constData());
+            return document->LoadFromFileW(file.c_str(), 0);
+        });
     }
     if (loaded != kLoadSuccess)
         return;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "security/UnlockPromptLoop.h"
 #include "view/find/FindHit.h"
 
 // A document to search: the file to open, the password it needs (empty: none known) and the
@@ -68,8 +69,8 @@ public:
 
     void Stop() { stop_.store(true); }
 
-    // How many times the user is asked for the password of one file.
-    static constexpr int kPasswordTries = 3;
+    // How many times the user is asked for the password of one file (the unlock prompt loop's).
+    static constexpr int kPasswordTries = kUnlockPasswordLoads;
 
 private:
     void Run();

@@ -1,13 +1,18 @@
 #include "panels/search/CVktEdt_NavSearchingView.h"
 
+#include <set>
+
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+
 #include "panels/search/NormalSearchDlg.h"
 #include "panels/search/SearchPanelIds.h"
 #include "panels/search/SearchReplaceDlg.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/find/CVktEdt_FindResultView.h"
 
 using namespace search_panel;
@@ -25,7 +30,29 @@ CVktEdt_NavSearchingView::CVktEdt_NavSearchingView(iVktEdt_Document* document, C
             [this](const QString& text, bool matchCase, bool wholeWord, bool) {
                 StartSearch(text, matchCase, wholeWord);
             });
+    connect(results_, &CVktEdt_FindResultView::ResultsChanged, this, &CVktEdt_NavSearchingView::ShowResultCount);
+    connect(results_, &CVktEdt_FindResultView::SearchFinished, this, &CVktEdt_NavSearchingView::ShowResultCount);
     PlaceResults(normal_);
+}
+
+void CVktEdt_NavSearchingView::ShowResultCount() {
+    if (!searched_) {
+        normal_->ShowCount(QString());
+        return;
+    }
+    std::set<int> pages;
+    for (int i = 0; i < results_->ResultCount(); ++i)
+        pages.insert(results_->ResultAt(i).page);
+    normal_->ShowCount(ResultCountLine(results_->ResultCount(), static_cast<int>(pages.size()),
+                                       results_->IsSearching()));
+}
+
+QString ResultCountLine(int hits, int pages, bool searching) {
+    if (searching)
+        return LoadLangString(strings::kSearchCounting).arg(hits);
+    if (hits == 0)
+        return LoadLangString(strings::kSearchNoMatch);
+    return LoadLangString(strings::kSearchCount).arg(hits).arg(pages);
 }
 
 CVktEdt_NavSearchingView::~CVktEdt_NavSearchingView() { host_.RemovePageViewListener(this); }
@@ -40,6 +67,8 @@ void CVktEdt_NavSearchingView::StartSearch(const QString& text, bool matchCase, 
     if (pageView_)
         pageView_->RebuildPageItems();
     results_->StartSearch(text, matchCase, wholeWord);
+    searched_ = !text.trimmed().isEmpty();
+    ShowResultCount();
 }
 
 void CVktEdt_NavSearchingView::PlaceResults(const QWidget* page) {

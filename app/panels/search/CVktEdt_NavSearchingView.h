@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Listeners.h"
 
 class AppHostCore;
 class CVktEdt_FindResultView;
@@ -58,6 +58,8 @@ private:
     void StartSearch(const QString& text, bool matchCase, bool wholeWord);
     // The results list below the page shown, over the rest of the view.
     void PlaceResults(const QWidget* page);
+    // The normal page's count line follows the list.
+    void ShowResultCount();
 
     iVktEdt_Document* document_;
     QPointer<CVktEdt_PDFView> pageView_;
@@ -66,4 +68,9 @@ private:
     NormalSearchDlg* normal_;
     SearchReplaceDlg* replace_;
     CVktEdt_FindResultView* results_;
+    bool searched_ = false;  // a search for some text was started
 };
+
+// The count line of a search: while it runs, the hits so far; then the hits and their pages,
+// or that there are none.
+QString ResultCountLine(int hits, int pages, bool searching);

@@ -1,12 +1,13 @@
 #include "panels/search/NormalSearchDlg.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -22,7 +23,9 @@ constexpr int kBoxToIcon = 4;
 constexpr int kCheckTop = kMargin + kBoxHeight + 12;
 constexpr int kCheckHeight = 24;
 constexpr int kCheckGap = 4;
-constexpr int kPageHeight = kCheckTop + 3 * (kCheckHeight + kCheckGap) + 8;
+constexpr int kCountTop = kCheckTop + 3 * (kCheckHeight + kCheckGap);
+constexpr int kCountHeight = 20;
+constexpr int kPageHeight = kCountTop + kCountHeight + 8;
 constexpr int kCheckFontPixels = 14;
 
 CVktEdt_CheckBox* MakeCheckBox(const QString& text, int id, QWidget* parent) {
@@ -46,6 +49,10 @@ NormalSearchDlg::NormalSearchDlg(QWidget* parent) : QWidget(parent) {
     matchCaseBox_ = MakeCheckBox(QStringLiteral("Match case"), kCtlMatchCase, this);
     wholeWordBox_ = MakeCheckBox(QStringLiteral("Whole word only"), kCtlWholeWord, this);
     commentsBox_ = MakeCheckBox(QStringLiteral("Include comments"), kCtlIncludeComments, this);
+    count_ = new QLabel(this);
+    QFont countFont(CVktEdt_ThemeManager::GetInstance()->FaceName());
+    countFont.setPixelSize(kCheckFontPixels);
+    count_->setFont(countFont);
     LocalizeDialog(this, kNormalSearchDialog);
     SetOptions(false, false, true);
     connect(matchCaseBox_, &QAbstractButton::clicked, this, [this] { matchCase_ = matchCaseBox_->GetCheck() != 0; });
@@ -68,6 +75,10 @@ void NormalSearchDlg::SetOptions(bool matchCase, bool wholeWord, bool includeCom
 
 void NormalSearchDlg::StartSearch() { emit SearchRequested(box_->text(), matchCase_, wholeWord_, includeComments_); }
 
+void NormalSearchDlg::ShowCount(const QString& text) { count_->setText(text); }
+
+QString NormalSearchDlg::CountText() const { return count_->text(); }
+
 QRect NormalSearchDlg::FrameRect() const {
     return QRect(QPoint(box_->x(), box_->y()), QPoint(iconSquare_.right() + 2, box_->geometry().bottom()))
         .adjusted(-2, -2, 2, 2);
@@ -84,6 +95,7 @@ void NormalSearchDlg::resizeEvent(QResizeEvent*) {
         check->setGeometry(kMargin, y, checkWidth, kCheckHeight);
         y += kCheckHeight + kCheckGap;
     }
+    count_->setGeometry(kMargin, kCountTop, checkWidth, kCountHeight);
 }
 
 void NormalSearchDlg::paintEvent(QPaintEvent*) {

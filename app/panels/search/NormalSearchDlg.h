@@ -1,12 +1,14 @@
 // NormalSearchDlg: the search box of the search panel's normal page, with a search icon at
-// its right end and the options "Match case", "Whole word only" and "Include comments". Enter
-// or a click that starts and ends on the icon asks for a search of the box's text.
+// its right end, the options "Match case", "Whole word only" and "Include comments", and a
+// line that counts the results below. Enter or a click that starts and ends on the icon asks
+// for a search of the box's text.
 #pragma once
 
 #include <QWidget>
 
 class CVktEdt_CheckBox;
 class CVktEdt_Edit;
+class QLabel;
 
 class NormalSearchDlg : public QWidget {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
 
     // Asks for a search of the box's text as it stands, also when it is empty.
     void StartSearch();
+    // The count line under the options.
+    void ShowCount(const QString& text);
+    QString CountText() const;
 
     QSize sizeHint() const override;
 
@@ -50,6 +55,7 @@ private:
     CVktEdt_CheckBox* matchCaseBox_;
     CVktEdt_CheckBox* wholeWordBox_;
     CVktEdt_CheckBox* commentsBox_;
+    QLabel* count_;
     bool matchCase_ = false;
     bool wholeWord_ = false;
     bool includeComments_ = true;

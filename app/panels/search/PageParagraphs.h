@@ -8,7 +8,7 @@
 
 #include "IPDF_Paragraph.h"
 #include "pdsdk_types.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 class IPDF_Document;
 class IPDF_Page;

@@ -1,7 +1,7 @@
 #include "panels/search/SearchPanelHeader.h"
 
 #include "panels/search/CVktEdt_NavSearchingView.h"
-#include "panels/search/ProgramDocuments.h"
+#include "base/host/AppHostCore.h"
 #include "panels/search/SearchPanelIds.h"
 #include "ui/ThemeManager.h"
 
@@ -18,8 +18,8 @@ constexpr NavPanelContainer::RowButton kTabs[] = {
 
 }  // namespace
 
-SearchPanelHeader::SearchPanelHeader(const QString& title, iVktEdt_AppHost& host, QWidget* parent)
-    : NavPanelContainer(title, parent), host_(host), openDocuments_(ProgramDocuments) {
+SearchPanelHeader::SearchPanelHeader(const QString& title, AppHostCore& host, QWidget* parent)
+    : NavPanelContainer(title, parent), host_(host), openDocuments_([&host] { return host.GetOpenDocuments(); }) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     theme.LoadSearchPanelIcons();
     MakeRow(kTabs, [&theme](int n) { return theme.GetSearchPanelIcon(n); });

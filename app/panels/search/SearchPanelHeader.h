@@ -12,6 +12,7 @@
 #include "panels/navpanel/NavPanelContainer.h"
 #include "panels/search/AdvancedSearchDlg.h"
 
+class AppHostCore;
 class CVktEdt_NavSearchingView;
 class iVktEdt_AppHost;
 class iVktEdt_Document;
@@ -22,12 +23,12 @@ public:
     using DocumentList = std::function<std::vector<iVktEdt_Document*>()>;
 
     // The host must outlive the header.
-    SearchPanelHeader(const QString& title, iVktEdt_AppHost& host, QWidget* parent = nullptr);
+    SearchPanelHeader(const QString& title, AppHostCore& host, QWidget* parent = nullptr);
     ~SearchPanelHeader() override;
 
     void SetView(CVktEdt_NavSearchingView* view);
-    // Where an advanced search of all open documents finds them (the program's windows unless
-    // set); asked when such a search starts.
+    // Where an advanced search of all open documents finds them (the host's open documents
+    // unless set); asked when such a search starts.
     void SetOpenDocuments(DocumentList openDocuments) { openDocuments_ = std::move(openDocuments); }
     void SetAdvancedSearchRequest(const AdvancedSearchRequest& request) { request_ = request; }
     // The three tabs.

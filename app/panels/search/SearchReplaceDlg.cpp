@@ -13,11 +13,11 @@
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
 #include "panels/search/TextReplacement.h"
-#include "resources/StringTable.h"
-#include "shell/dialogs/CVktEdt_PromptDlg.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/lang/Localize.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -25,7 +25,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 using namespace search_panel;
 
@@ -69,7 +69,7 @@ SearchReplaceDlg::SearchReplaceDlg(iVktEdt_Document* document, QWidget* parent)
     findBox_->SetEdgeFrame(false);
     matchCaseBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Match case"), this), kCtlMatchCase);
     wholeWordBox_ = Control(new CVktEdt_CheckBox(QStringLiteral("Whole word only"), this), kCtlWholeWord);
-    previous_ = Control(new CVktEdt_PushButton(QStringLiteral("Previouse"), this), kCtlPrevious);
+    previous_ = Control(new CVktEdt_PushButton(QStringLiteral("Previous"), this), kCtlPrevious);
     next_ = Control(new CVktEdt_PushButton(QStringLiteral("Next"), this), kCtlNext);
     replaceLabel_ = Control(new QLabel(QStringLiteral("Replace with"), this), kCtlReplaceLabel);
     replaceBox_ = Control(new CVktEdt_Edit(this), kCtlReplaceText);
@@ -152,6 +152,9 @@ void SearchReplaceDlg::ShowMatch(IPDF_PageText& text) {
         pageView_->ShowSearchHit(currentPage_, FirstLineArea(rects));
         showingMatch_ = false;
     }
+    // Where the match stands among its page's; the next step selects its match afresh.
+    resultLine_->setText(
+        LoadLangString(strings::kFindPosition).arg(matchIndex_ + 1).arg(CountMatches(text)).arg(currentPage_ + 1));
 }
 
 int SearchReplaceDlg::CountMatches(IPDF_PageText& text) const {

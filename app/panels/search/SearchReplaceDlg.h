@@ -17,7 +17,7 @@
 
 #include "panels/search/PageParagraphs.h"
 #include "pdsdk_types.h"
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Listeners.h"
 
 class CVktEdt_CheckBox;
 class CVktEdt_Edit;
@@ -45,7 +45,7 @@ public:
 
     // "Next" and Enter outside the replacement box.
     void FindNext();
-    // "Previouse".
+    // "Previous".
     void FindPrevious();
     // "Replace" and Enter in the replacement box: replaces the match shown, or finds the next
     // one and replaces it, then shows the following match.

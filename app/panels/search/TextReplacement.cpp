@@ -7,9 +7,9 @@
 #include "IPDF_Document.h"
 #include "IPDF_Font.h"
 #include "pdsdk.h"
-#include "resources/StringTable.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "panels/search/ParagraphText.h"
 #include "panels/search/ReplacedParagraph.h"
 #include "pdsdk_types.h"
-#include "shell/host/iVktEdt_Listeners.h"
-#include "view/iVktEdt_UndoAction.h"
+#include "base/host/iVktEdt_Listeners.h"
+#include "document/iVktEdt_UndoAction.h"
 
 class IPDF_Document;
 class iVktEdt_Document;

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "panels/thumbnails/DropTarget.h"
-#include "panels/thumbnails/EngineDocumentHandle.h"
+#include "panels/thumbnails/PageCommands.h"
 #include "panels/thumbnails/ThumbnailPrompts.h"
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Listeners.h"
 #include "view/PermissionGate.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 class AppHostCore;
 class CVktEdt_PDFView;
@@ -91,17 +91,11 @@ public:
     // Finishes the rendering now (tests and screenshots).
     void RenderAll();
 
-    // Page commands.
-    void OnInsertBlankPages();
-    void OnInsertPagesFromFile();
-    void OnReplacePages();
-    void OnExtractPages();
-    void OnDeletePages();
+    // The pages the page commands act on: the focused page and the selection.
+    PageChoice ChosenPages();
     // The window's commands (Undo, Save) follow a page change at once.
     void RefreshCommandStates();
     bool RunCommand(int id);
-    // Quarter turn of every selected page; the ribbon's variant walks the runs from the last.
-    void OnRotatePages(bool left, bool ribbon);
     void OnZoom(bool larger);
 
     // iVktEdt_PageOpListener
@@ -186,8 +180,6 @@ private:
     // Whether the document grants what a command needs; refuses with the protected-document
     // message otherwise.
     bool Permits(DocumentRight right);
-    // Loads a source document for insert and replace; null when it cannot be read.
-    EngineDocumentHandle LoadSource(const QString& path);
 
     iVktEdt_Document* document_;
     AppHostCore& host_;

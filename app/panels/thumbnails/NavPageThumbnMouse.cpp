@@ -11,7 +11,7 @@
 #include "panels/thumbnails/PageOperationSteps.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
@@ -188,10 +188,8 @@ void CVktEdt_NavPageThumbnView::DropPages(QPoint point) {
     band_ = QRect();
     {
         const page_steps::UndoGroup group(document_, "Move Pages");
-        iVktEdt_UndoAction* step = page_steps::MovePages(document_, target.after + 1, moving);
-        if (!step)
+        if (!document_->MovePages(target.after + 1, moving))
             return;
-        page_steps::Record(document_, step);
     }
     document_->SetModified(1);
     RefreshCommandStates();

@@ -14,13 +14,13 @@
 #include "IPDF_RenderContext.h"
 #include "IPDF_Viewer.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
-#include "panels/thumbnails/PageOperationSteps.h"
+#include "document/PageOperationUndo.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "panels/thumbnails/ThumbnailViewerHost.h"
 #include "pdsdk.h"
-#include "shell/host/AppHostCore.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeChangedEvent.h"
@@ -657,5 +657,5 @@ void CVktEdt_NavPageThumbnView::OnPagesChanged(iVktEdt_Document* document, const
 
 void CVktEdt_NavPageThumbnView::OnAfterSave(iVktEdt_Document* document) {
     if (IsOwnDocument(document))
-        page_steps::FollowSavedDocument(document_);
+        FollowSavedDocument(document_);
 }

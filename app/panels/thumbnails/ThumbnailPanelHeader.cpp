@@ -2,7 +2,7 @@
 
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
-#include "resources/StringTable.h"
+#include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_MenuItem.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"

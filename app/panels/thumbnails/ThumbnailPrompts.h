@@ -26,6 +26,7 @@ struct ReplaceChoice {
     int targetTo = 0;
     int sourceFrom = 0;
     int sourceTo = 0;
+    QString documentPath;  // the open document's file, shown beside the pages to replace
 };
 
 struct ExtractChoice {

@@ -8,9 +8,9 @@
 #include "IPDF_RenderContext.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "pdsdk.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "ui/ThemeManager.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 

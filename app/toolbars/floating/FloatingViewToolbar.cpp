@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "toolbars/floating/SelectionCommands.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/DrawingPrimitives.h"

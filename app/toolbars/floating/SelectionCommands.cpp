@@ -15,13 +15,13 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/CVktEdt_ShowView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/iVktEdt_ViewHost.h"
 
 namespace selection_command {
@@ -201,9 +201,9 @@ bool AddLink(iVktEdt_AppHost& host, SelectedPage page, const Prompts& prompts) {
 
 bool AddBookmark(const SelectedPage& page) {
     CVktEdt_PDFView* view = ViewOf(page.item);
-    CVktEdt_ShowView* container = nullptr;
+    DocumentWindowPanels* container = nullptr;
     for (QWidget* around = view; around && !container; around = around->parentWidget())
-        container = dynamic_cast<CVktEdt_ShowView*>(around);
+        container = dynamic_cast<DocumentWindowPanels*>(around);
     const QString title = SelectedText(page).simplified().left(kBookmarkTitleLength);
     const int index = view ? view->IndexOfPageItem(page.item) : -1;
     if (!container || title.isEmpty() || index < 0)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "toolbars/framework/ToolbarPaint.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
@@ -335,7 +335,14 @@ void ToolbarButtonItem::UpdateCmdUI() {
         // menu is live unless told otherwise.
         const bool plain = !callback_ && !menu_ && !popup_;
         SetEnabled(answer.enabled.value_or(!plain || router->IsTaken(id_, origin_)));
+        disabledReason_ = answer.reason.value_or(QString());
     }
     if (answer.checked)
         SetChecked(*answer.checked);
+}
+
+QString ToolbarButtonItem::ShownTooltip() const {
+    if (!disabled_ || disabledReason_.isEmpty())
+        return tooltip_;
+    return tooltip_.isEmpty() ? disabledReason_ : tooltip_ + QLatin1Char('\n') + disabledReason_;
 }

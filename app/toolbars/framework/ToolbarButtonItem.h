@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "shell/commands/CommandRouter.h"
+#include "commands/CommandRouter.h"
 
 class CVktEdt_PopupMenu;
 class QImage;
@@ -85,6 +85,9 @@ public:
     void SetText(const QString& text) { text_ = text; }
     const QString& Tooltip() const { return tooltip_; }
     void SetTooltip(const QString& tooltip) { tooltip_ = tooltip; }
+    // The tooltip as shown: a disabled button adds, on a line of its own, why its command is
+    // unavailable when the update pass was told.
+    QString ShownTooltip() const;
     QWidget* Owner() const { return owner_; }
     QWidget* CommandTarget() const { return target_; }
     void SetImages(const QImage* normal, const QImage* checked, const QImage* disabled);
@@ -175,6 +178,7 @@ private:
     QPointer<QWidget> owner_;
     QString text_;
     QString tooltip_;
+    QString disabledReason_;
     MenuFiller menu_;
     bool separator_ = false;
     ClickCallback callback_;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"

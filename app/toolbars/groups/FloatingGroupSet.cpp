@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "toolbars/groups/FloatingGroupContent.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 #include "toolbars/groups/FloatingGroupContent.h"
 #include "toolbars/groups/FloatingGroupPlacement.h"
 #include "toolbars/strip/TabToolStrip.h"

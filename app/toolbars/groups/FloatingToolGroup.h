@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/SettingsTable.h"
 
 class FloatingGroupContent;
 

@@ -11,10 +11,10 @@
 
 #include <algorithm>
 
-#include "shell/host/iVktEdt_AppHost.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/lang/LanguageLayer.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/groups/FloatingGroupContent.h"
 #include "toolbars/layout/CustomTab.h"
@@ -183,7 +183,11 @@ void CVktEdt_ToolPane::OnThemeChanged() {
     }
     if (tabGroup_)
         ApplyTabColors();
+    // The layout puts the tabs back beside the file group: they stay centred where they were.
+    const QRect tabs = tabGroup_ ? tabGroup_->GetRect() : QRect();
     RecalcLayout();
+    if (!tabs.isEmpty())
+        CenterTabsAt(mapToGlobal(QPoint(tabs.x() + tabs.width() / 2, 0)).x());
     update();
 }
 
@@ -224,13 +228,25 @@ void CVktEdt_ToolPane::RecalcLayout() {
     fileGroup_->ApplyHiddenIds(configuration_.Lists().GetHiddenIds(), nullptr);
     tabGroup_->ApplyHiddenIds(configuration_.Lists().GetHiddenIds(), nullptr);
     UpdateCustomTabButton(*tabGroup_, this, nullptr, configuration_.Custom());
-    int x = 8;
+    int x = kLeft;
     int bottom = 0;
+    tabsOnSecondRow_ = false;
+    tabGroup_->SetWrap(false, 0);
     for (ToolbarButtonRow* group : {fileGroup_.get(), tabGroup_.get()}) {
         if (!group->IsVisible())
             continue;
         group->SetItemsStyle(true, false);
         group->SetOrigin({x, kTop}, true);
+        // Tabs that would run past the pane's end (or into its zoom box) go under the file
+        // group, so that no tab is cut off.
+        if (group == tabGroup_.get() && fileDocked && x > kLeft &&
+            group->GetRect().x() + group->GetRect().width() + GetZoomBoxWidth() > width()) {
+            tabsOnSecondRow_ = true;
+            firstRowHeight_ = bottom + kTop;
+            // Narrower still, the tabs wrap onto further lines of their own.
+            group->SetWrap(true, width() - kLeft);
+            group->SetOrigin({kLeft, firstRowHeight_}, true);
+        }
         x = group->GetRect().x() + group->GetRect().width() + kGroupGap;
         bottom = std::max(bottom, group->GetRect().y() + group->GetRect().height());
     }
@@ -258,9 +274,23 @@ void CVktEdt_ToolPane::RecalcLayout() {
         band->SetBandHeight(paneHeight_);
     for (ToolbarButtonRow* group : {fileGroup_.get(), tabGroup_.get()}) {
         const QRect r = group->GetRect();
-        group->Offset(0, (paneHeight_ - r.height()) / 2 - r.y());
+        const QRect band = RowOf(group);
+        group->Offset(0, band.y() + (band.height() - r.height()) / 2 - r.y());
+    }
+    // Tabs on lines of their own are underlined at the foot of their line.
+    for (int i = 0; tabsOnSecondRow_ && i < tabGroup_->GetCount(); ++i) {
+        ToolbarButtonItem* tab = tabGroup_->GetItem(i);
+        tab->SetBaseline(tab->Rect().y() + tab->Rect().height() + kTop);
     }
     update();
+}
+
+QRect CVktEdt_ToolPane::RowOf(const ToolbarButtonRow* group) const {
+    if (!tabsOnSecondRow_)
+        return QRect(0, 0, width(), paneHeight_);
+    if (group == tabGroup_.get())
+        return QRect(0, firstRowHeight_, width(), paneHeight_ - firstRowHeight_);
+    return QRect(0, 0, width(), firstRowHeight_);
 }
 
 void CVktEdt_ToolPane::CenterTabsAt(int screenX) {
@@ -269,7 +299,10 @@ void CVktEdt_ToolPane::CenterTabsAt(int screenX) {
     const QRect tabs = tabGroup_->GetRect();
     int dx = mapFromGlobal(QPoint(screenX, 0)).x() - (tabs.x() + tabs.width() / 2);
     const QRect file = fileGroup_->GetRect();
-    if (!FileGroupDocked()) {
+    if (tabsOnSecondRow_) {
+        // A row of their own: anywhere the whole row stays in the pane.
+        dx = std::clamp(dx, kLeft - tabs.x(), std::max(kLeft - tabs.x(), width() - kLeft - (tabs.x() + tabs.width())));
+    } else if (!FileGroupDocked()) {
         // Free to move.
     } else if (configuration_.Lists().GetFileGroupRight() > 0) {
         dx = std::min(dx, file.x() - (tabs.x() + tabs.width()) - kGroupGap);
@@ -424,8 +457,8 @@ bool CVktEdt_ToolPane::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         ToolbarButtonItem* item = HitTest(help->pos());
-        if (item && !item->Tooltip().isEmpty())
-            QToolTip::showText(help->globalPos(), item->Tooltip(), this, item->Rect());
+        if (item && !item->ShownTooltip().isEmpty())
+            QToolTip::showText(help->globalPos(), item->ShownTooltip(), this, item->Rect());
         else
             QToolTip::hideText();
         return true;
@@ -449,11 +482,18 @@ void CVktEdt_ToolPane::paintEvent(QPaintEvent*) {
     if (!aligned_)
         return;
     const QRect tabs = tabGroup_->GetRect();
-    if (!ZoomDocked() || (TabGroupDocked() && width() - GetZoomBoxWidth() < tabs.x() + tabs.width())) {
+    // The zoom is a page's: with no document in front (the home page) there is none to show.
+    const bool pageInFront = services_.documentAreaShown && services_.documentAreaShown() && services_.activeView &&
+                             services_.activeView();
+    // The zoom box shares the first row with the file group and, on one row, the tabs.
+    const QRect row = RowOf(fileGroup_.get());
+    const QRect beside = tabsOnSecondRow_ ? fileGroup_->GetRect() : tabs;
+    if (!pageInFront || !ZoomDocked() ||
+        ((tabsOnSecondRow_ || TabGroupDocked()) && width() - GetZoomBoxWidth() < beside.x() + beside.width())) {
         zoomBox_ = QRect();
         zoomHot_ = false;
     } else {
-        zoomBox_ = DrawZoomBox(painter, rect(), kZoomRightOffset, ZoomText(GetCurrentZoomPercent(0)), zoomHot_);
+        zoomBox_ = DrawZoomBox(painter, row, kZoomRightOffset, ZoomText(GetCurrentZoomPercent(0)), zoomHot_);
     }
     fileGroup_->Paint(painter);
     tabGroup_->Paint(painter);

@@ -33,6 +33,7 @@ public:
     static constexpr int kZoomRightOffset = 24;
     static constexpr int kGroupGap = 24;
     static constexpr int kTop = 6;
+    static constexpr int kLeft = 8;
     static constexpr int kReadTab = 33037;
 
     struct Services {
@@ -114,6 +115,9 @@ private:
     // the host.
     void MakeTabCurrent(ToolbarButtonItem* tab, int index);
     int GetZoomBoxWidth() const;
+    // The band of the pane a group's row takes: the whole pane, or its row when the tabs have
+    // a row of their own.
+    QRect RowOf(const ToolbarButtonRow* group) const;
 
     iVktEdt_AppHost* host_;
     Services services_;
@@ -123,6 +127,10 @@ private:
     ToolbarButtonItem* hot_ = nullptr;
     ToolbarButtonItem* current_ = nullptr;
     int paneHeight_ = 0;
+    // Too narrow for both groups and the zoom box in one row, the tabs take a row of their own
+    // under the file group; firstRowHeight_ is then the height of the file group's row.
+    bool tabsOnSecondRow_ = false;
+    int firstRowHeight_ = 0;
     int currentTab_ = -1;
     QRect zoomBox_;
     bool zoomHot_ = false;

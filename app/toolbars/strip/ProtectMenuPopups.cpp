@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-#include "shell/commands/CommandRouter.h"
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "commands/CommandRouter.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "ui/ThemeManager.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "toolbars/framework/ToolbarButtonGroup.h"
-#include "toolbars/framework/ToolbarCommandTarget.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/layout/CustomTab.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
@@ -264,8 +264,8 @@ bool TabToolStrip::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         ToolbarButtonItem* item = HitTest(help->pos());
-        if (item && !item->Tooltip().isEmpty())
-            QToolTip::showText(help->globalPos(), item->Tooltip(), this, item->Rect());
+        if (item && !item->ShownTooltip().isEmpty())
+            QToolTip::showText(help->globalPos(), item->ShownTooltip(), this, item->Rect());
         else
             QToolTip::hideText();
         return true;

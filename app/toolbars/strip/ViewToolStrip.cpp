@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_AppHost.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "toolbars/strip/TabToolStrip.h"
@@ -37,6 +37,11 @@ ViewToolStrip::~ViewToolStrip() {
     delete strip_.data();
 }
 
+void ViewToolStrip::SetButtonPopup(int buttonId, QWidget* popup) {
+    if (strip_)
+        strip_->SetButtonPopup(buttonId, popup);
+}
+
 CVktEdt_ToolPane* ViewToolStrip::Pane() const {
     QWidget* window = view_.window();
     return window ? window->findChild<CVktEdt_ToolPane*>() : nullptr;
@@ -51,6 +56,11 @@ void ViewToolStrip::InstallCallbacks() {
         view->ShowDisplayModeMenu(at);
         if (strip)
             strip->UpdateButton(strip_buttons::kDisplayMode, false, false);
+    });
+    strip_->SetButtonCallback(strip_buttons::kAiAssistant, [view, strip](QWidget*, QPoint at) {
+        view->ShowAiMenu(at);
+        if (strip)
+            strip->UpdateButton(strip_buttons::kAiAssistant, false, false);
     });
     for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
                              tool_group_buttons::kMeasuring, tool_group_buttons::kMedia}) {

@@ -7,14 +7,15 @@
 #include <QObject>
 #include <QPointer>
 
-#include "shell/host/iVktEdt_Listeners.h"
+#include "base/host/PageViewToolbars.h"
+#include "base/host/iVktEdt_Listeners.h"
 #include "toolbars/strip/TabToolStrip.h"
 
 class CVktEdt_PDFView;
 class CVktEdt_ToolPane;
 class iVktEdt_AppHost;
 
-class ViewToolStrip : public QObject, public iVktEdt_TabListener {
+class ViewToolStrip : public QObject, public PageViewToolStrip, public iVktEdt_TabListener {
 public:
     static constexpr int kInset = 12;  // the least room left on either side
     static constexpr int kTop = 6;
@@ -27,7 +28,11 @@ public:
     ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host);
     ~ViewToolStrip() override;
 
-    TabToolStrip* Strip() const { return strip_; }
+    // PageViewToolStrip
+    bool IsShown() const override { return strip_ && strip_->isVisible(); }
+    QRect Geometry() const override { return strip_ ? strip_->geometry() : QRect(); }
+    void SetButtonPopup(int buttonId, QWidget* popup) override;
+
     // Fits the strip to the view's width beside the docked floating groups and places it;
     // the pane's tabs and the floating groups follow it.
     void Place();

@@ -168,6 +168,12 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"destination",
      "box 40 40\nf FFFFFF R8 4 24 32 2\ns B4B4B4 1.5 R8 4 24 32 2\nf 7479FF M22 2 L34 2 L34 20 L28 15 L22 20 Z\n"
      "s D7D7D7 1.5 M12 24 L28 24 M12 29 L24 29"},
+    // A side of the side-by-side picker without a file: a page with a plus, to choose one.
+    {"browse-file",
+     "box 68 68\ns 3D3D3D 2 M18 8 L40 8 L52 20 L52 60 L18 60 Z M40 8 L40 20 L52 20\n"
+     "s 3D3D3D 2.4 M35 29 L35 49 M25 39 L45 39"},
+    // Exchanging the two sides: two arrows running opposite ways.
+    {"swap", "s 3D3D3D 1.8 M4 8 L19 8 M15 4 L19 8 L15 12 M20 16 L5 16 M9 12 L5 16 L9 20"},
     // An empty file list: a blank page on a soft disc.
     {"empty-list",
      "box 200 200\nf 1A7479FF O100 108 78\nf FFFFFF R64 42 72 96 8\ns B4B4B4 3 R64 42 72 96 8\ns D7D7D7 4 "
@@ -295,6 +301,7 @@ const std::map<int, std::string>& Resources() {
         {kBatchFileList, Document({"file", "trash", "move-up", "move-down"})},
         {kSetDestination, Document({"destination"})},
         {kBookmarkTree, Document({"chevron-right", "chevron-down", "bookmark", "bookmark-filled"})},
+        {kCrossReading, Document({"browse-file", "browse-file@accent", "swap", "swap@accent"})},
         {kSignaturePanel, Document({"signature", "image", "text", "trash"})},
         {kRecentFiles, Document({"file", "move-up", "cloud", "folder", "pencil", "trash"})},
     };

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/lang/Localize.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/Localize.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"
 #include "ui/kit/CVktEdt_Edit.h"

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/kit/ColorPopupGrid.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "shell/lang/LanguageLayer.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/ButtonThemeSlots.h"
 

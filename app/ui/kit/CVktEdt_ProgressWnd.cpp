@@ -51,11 +51,13 @@ CVktEdt_ProgressWnd::CVktEdt_ProgressWnd(QWidget* owner, const QString& title, b
 }
 
 CVktEdt_ProgressWnd::~CVktEdt_ProgressWnd() {
+    // Hidden while still modal, so that the application stops blocking the other windows: a
+    // window made non-modal first is hidden as an ordinary one and left among the modal ones.
+    hide();
     if (modal_) {
         modal_ = false;
         setWindowModality(Qt::NonModal);
     }
-    hide();
     if (previousFocus_) {
         previousFocus_->window()->activateWindow();
         previousFocus_->setFocus(Qt::OtherFocusReason);

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QWindow>
 
+#include "ui/DrawingPrimitives.h"
+#include "ui/ScreenFitScroller.h"
 #include "ui/ThemeManager.h"
 
 namespace {
@@ -19,21 +21,40 @@ constexpr int kDividerSlot = 50;
 constexpr int kCloseHotFillSlot = 128;
 constexpr int kCrossSlot = 131;
 constexpr int kCrossHotSlot = 132;
+constexpr int kEditFrameSlot = 33;
 constexpr int kCloseBoxSize = 24;
+// The close box's right edge lies this far from the window's, its top this far above the
+// window before it is centred on the band and the top border.
+constexpr int kCloseBoxRightInset = 20;
+constexpr int kCloseBoxRaise = 5;
 constexpr int kCrossInset = 6;
 constexpr int kTitleLeft = 32;
+constexpr float kTitlePoints = 10.5f;
+constexpr int kEditFrameGrowth = 2;
+constexpr float kEditFrameCorner = 6.0f;
 
 QColor Slot(int slot) { return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(slot)); }
 
 }  // namespace
 
 CVktEdt_SkinnedDialog::CVktEdt_SkinnedDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), fit_(new ScreenFitScroller(*this, kCaptionHeight)) {
     setMouseTracking(true);
 }
 
+void CVktEdt_SkinnedDialog::showEvent(QShowEvent* event) {
+    // The dialog centres itself over its parent first (only while it was never moved), and is
+    // then fitted onto the screen, which moves it.
+    QDialog::showEvent(event);
+    fit_->Fit();
+}
+
 QRect CVktEdt_SkinnedDialog::CloseBox() const {
-    return QRect(width() - 44, (kCaptionHeight - kCloseBoxSize) / 2, kCloseBoxSize, kCloseBoxSize);
+    QRect box(width() - kCloseBoxRightInset - kCloseBoxSize, -kCloseBoxRaise, kCloseBoxSize, kCloseBoxSize);
+    const int down = (kCaptionHeight + 2 * kFrameWidth - kCloseBoxSize) / 2;
+    if (down > 0)
+        box.translate(0, down);
+    return box;
 }
 
 QRect CVktEdt_SkinnedDialog::ClientArea() const {
@@ -41,6 +62,49 @@ QRect CVktEdt_SkinnedDialog::ClientArea() const {
 }
 
 void CVktEdt_SkinnedDialog::PaintClient(QPainter&) {}
+
+CVktEdt_DialogLabel* CVktEdt_SkinnedDialog::AddPaintedText(const QString& text, CVktEdt_DialogLabel::Look look,
+                                                           const QRect& place) {
+    auto* label = new CVktEdt_DialogLabel(text, look, this);
+    label->setGeometry(place);
+    return label;
+}
+
+void CVktEdt_SkinnedDialog::FrameEdit(QWidget* edit, QWidget* through, bool filled) {
+    editFrames_.push_back({edit, through, filled});
+    update();
+}
+
+QRect CVktEdt_SkinnedDialog::FrameAround(const EditFrameEntry& entry) {
+    QRect frame = entry.edit->geometry();
+    if (entry.through)
+        frame.setRight(entry.through->geometry().right());
+    return frame.adjusted(-kEditFrameGrowth, -kEditFrameGrowth, kEditFrameGrowth, kEditFrameGrowth);
+}
+
+std::vector<QRect> CVktEdt_SkinnedDialog::EditFrames() const {
+    std::vector<QRect> frames;
+    for (const EditFrameEntry& entry : editFrames_)
+        if (entry.edit && entry.edit->isVisible())
+            frames.push_back(FrameAround(entry));
+    return frames;
+}
+
+void CVktEdt_SkinnedDialog::PaintEditFrames(QPainter& painter) const {
+    // Child geometry already moves with the scrolled part, so the frames need no offset.
+    painter.save();
+    painter.setClipRect(fit_->Viewport());
+    // Lines on pixel centres, so that a one-pixel outline stays one pixel wide.
+    painter.translate(0.5, 0.5);
+    const uint32_t outline = CVktEdt_ThemeManager::GetInstance()->Color(kEditFrameSlot);
+    const uint32_t fill = CVktEdt_ThemeManager::GetInstance()->Color(kClientSlot);
+    for (const EditFrameEntry& entry : editFrames_) {
+        if (!entry.edit || entry.edit->isHidden())
+            continue;
+        DrawRoundRect(painter, FrameAround(entry), kEditFrameCorner, 1.0f, outline, entry.filled, fill);
+    }
+    painter.restore();
+}
 
 bool CVktEdt_SkinnedDialog::event(QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
@@ -63,14 +127,13 @@ void CVktEdt_SkinnedDialog::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Slot(kBandSlot));
     painter.fillRect(ClientArea(), Slot(kClientSlot));
 
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(10.5);
-    painter.setFont(titleFont);
-    painter.setPen(Slot(kTitleSlot));
-    const QRect title(kTitleLeft, 0, CloseBox().left() - kTitleLeft - 8, kCaptionHeight);
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, title.width()));
+    // The title is centred on the band below the top border, and stops short of the close box.
+    const QRect title(kTitleLeft, kFrameWidth, CloseBox().left() - kTitleLeft - 8, kCaptionHeight);
+    TextBoxFormat titleFormat;
+    titleFormat.ellipsis = true;
+    titleFormat.singleLine = true;
+    DrawTextInRect(painter, windowTitle(), title, titleFormat, Slot(kTitleSlot).rgba(),
+                   CVktEdt_ThemeManager::GetInstance()->FaceName(), kTitlePoints, kFontBold);
 
     painter.setPen(QPen(Slot(kDividerSlot), 2));
     painter.drawLine(kFrameWidth, kCaptionHeight, width() - kFrameWidth, kCaptionHeight);
@@ -78,15 +141,18 @@ void CVktEdt_SkinnedDialog::paintEvent(QPaintEvent*) {
     const QRect box = CloseBox();
     QPainterPath boxPath;
     boxPath.addRoundedRect(QRectF(box), 3, 3);
-    painter.fillPath(boxPath, closeHot_ ? Slot(kCloseHotFillSlot) : Slot(kBandSlot));
+    painter.fillPath(boxPath, closeHot_ ? Slot(kCloseHotFillSlot) : Slot(kClientSlot));
     painter.setPen(QPen(closeHot_ ? Slot(kCrossHotSlot) : Slot(kCrossSlot), 2));
     const QRectF cross = QRectF(box).adjusted(kCrossInset, kCrossInset, -kCrossInset, -kCrossInset);
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
 
     painter.save();
+    painter.setClipRect(fit_->Viewport());
+    painter.translate(-fit_->Offset());
     PaintClient(painter);
     painter.restore();
+    PaintEditFrames(painter);
 
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);

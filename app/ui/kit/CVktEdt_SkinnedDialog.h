@@ -1,12 +1,23 @@
 // CVktEdt_SkinnedDialog: a frameless dialog that paints its own caption band (the window
 // title and a close box), its outline and rounded corners, in the theme's colours. The band
 // drags the dialog (the window system moves it), the close box and Esc reject it, and a lone
-// Alt press is swallowed. Subclasses paint their client part in PaintClient.
+// Alt press is swallowed. Subclasses paint their client part in PaintClient. On a screen
+// smaller than the dialog, the dialog shrinks to it and its client part scrolls.
+//
+// The client part follows one look: the window background, a rule along its top edge, texts
+// in the dialog label looks (AddPaintedText) and rounded frames around edit boxes
+// (FrameEdit), all coloured from the theme at every paint.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+
+#include <vector>
+
+#include "ui/kit/CVktEdt_DialogLabel.h"
 
 class QPainter;
+class ScreenFitScroller;
 
 class CVktEdt_SkinnedDialog : public QDialog {
     Q_OBJECT
@@ -22,6 +33,16 @@ public:
     bool IsCloseBoxHot() const { return closeHot_; }
     // The part below the caption band, inside the frame.
     QRect ClientArea() const;
+    const ScreenFitScroller& ScreenFit() const { return *fit_; }
+
+    // A static text of the client part in one of the dialog label looks.
+    CVktEdt_DialogLabel* AddPaintedText(const QString& text, CVktEdt_DialogLabel::Look look, const QRect& place);
+    // A rounded frame around the edit, 2 pixels outside it (reaching right to the right edge
+    // of `through` when given, such as the edit's step buttons); filled with the window
+    // background when filled.
+    void FrameEdit(QWidget* edit, QWidget* through = nullptr, bool filled = false);
+    // The frames FrameEdit asked for, in window coordinates, as the next paint draws them.
+    std::vector<QRect> EditFrames() const;
 
 protected:
     virtual void PaintClient(QPainter& painter);
@@ -29,6 +50,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -36,6 +58,16 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    struct EditFrameEntry {
+        QPointer<QWidget> edit;
+        QPointer<QWidget> through;
+        bool filled = false;
+    };
+    static QRect FrameAround(const EditFrameEntry& entry);
+    void PaintEditFrames(QPainter& painter) const;
+
+    ScreenFitScroller* fit_;
+    std::vector<EditFrameEntry> editFrames_;
     bool closePressed_ = false;
     bool closeHot_ = false;
 };

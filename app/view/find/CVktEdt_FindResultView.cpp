@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
@@ -23,6 +25,9 @@ constexpr int kCardSlot = 392;
 constexpr int kHoveredCardSlot = 393;
 constexpr int kTextSlot = 200;
 constexpr int kMatchSlot = 390;
+constexpr int kPageLineSlot = 206;
+constexpr int kPageLinePixels = 12;
+constexpr int kPageLineGap = 6;
 constexpr qreal kCardCorner = 6.0;
 constexpr int kLineStep = 80;
 
@@ -42,6 +47,8 @@ CVktEdt_FindResultView::CVktEdt_FindResultView(iVktEdt_Document* document, CVktE
     : QAbstractScrollArea(parent), document_(document), pageView_(pageView) {
     font_.setFamily(CVktEdt_ThemeManager::GetInstance()->FaceName());
     font_.setPixelSize(kFontPixels);
+    pageFont_.setFamily(font_.family());
+    pageFont_.setPixelSize(kPageLinePixels);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -92,9 +99,16 @@ void CVktEdt_FindResultView::ClearResults() {
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
     viewport()->update();
+    emit ResultsChanged();
 }
 
 int CVktEdt_FindResultView::LineHeight() const { return QFontMetrics(font_).height(); }
+
+int CVktEdt_FindResultView::PageLineHeight() const { return QFontMetrics(pageFont_).height() + kPageLineGap; }
+
+QString CVktEdt_FindResultView::PageLabel(int card) const {
+    return LoadLangString(strings::kSearchPage).arg(cards_.at(static_cast<size_t>(card)).hit.page + 1);
+}
 
 void CVktEdt_FindResultView::LayoutCard(Card& card, int top) {
     const int right = viewport()->width() - kCardRightMargin;
@@ -106,7 +120,7 @@ void CVktEdt_FindResultView::LayoutCard(Card& card, int top) {
                                                               static_cast<qsizetype>(piece.size())));
     });
     const int lines = static_cast<int>(card.lines.size());
-    card.textHeight = lines * LineHeight() + std::max(lines - 1, 0) * kLineGap;
+    card.textHeight = PageLineHeight() + lines * LineHeight() + std::max(lines - 1, 0) * kLineGap;
     card.rect = QRect(QPoint(kCardLeft, top + kCardTopOffset),
                       QPoint(right, top + std::max(kCardMinHeight, card.textHeight + kTextInset)));
 }
@@ -130,6 +144,7 @@ void CVktEdt_FindResultView::AddResult(FindHit hit) {
     cards_.push_back(std::move(card));
     UpdateScrollBars();
     viewport()->update();
+    emit ResultsChanged();
 }
 
 void CVktEdt_FindResultView::UpdateScrollBars() {
@@ -180,6 +195,11 @@ void CVktEdt_FindResultView::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), kCardCorner, kCardCorner);
         int y = rect.top() + (card.textHeight < rect.height() ? (rect.height() - card.textHeight) / 2 : 0);
         const int x = rect.left() + kTextInset;
+        painter.setFont(pageFont_);
+        painter.setPen(Palette(kPageLineSlot));
+        painter.drawText(QPoint(x, y + QFontMetrics(pageFont_).ascent()), PageLabel(index));
+        painter.setFont(font_);
+        y += PageLineHeight();
         for (const ResultLine& line : card.lines) {
             painter.setPen(Palette(kTextSlot));
             painter.drawText(QPoint(x, y + metrics.ascent()), Part(card.hit.text, line.first, line.last));

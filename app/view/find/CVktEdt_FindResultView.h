@@ -1,5 +1,5 @@
 // CVktEdt_FindResultView: the hits of a search as a scrolling list of rounded cards, each
-// with the text around the hit and the search word marked. The search runs page by page on a
+// with the page it is on over the text around the hit, the search word marked. The search runs page by page on a
 // worker with its own copy of the document; each hit arrives the moment it is found, tagged
 // with the search it belongs to, so a new search never shows an older one's hits. A click on
 // a card shows the hit in the page view.
@@ -50,8 +50,12 @@ public:
     // The text of one line of a card.
     QString LineText(int card, int line) const;
     int LineCount(int card) const;
+    // The page line over a card's text.
+    QString PageLabel(int card) const;
 
 signals:
+    // A hit was added, or the list emptied for a new search.
+    void ResultsChanged();
     // The search of this generation went through every page.
     void SearchFinished();
 
@@ -84,6 +88,8 @@ private:
     int HitTestResult(QPoint point) const;
     void ShowHit(const FindHit& hit);
     int LineHeight() const;
+    // The height of the page line and the gap under it.
+    int PageLineHeight() const;
 
     iVktEdt_Document* document_;
     QPointer<CVktEdt_PDFView> pageView_;
@@ -96,4 +102,5 @@ private:
     int hovered_ = -1;
     int pressed_ = -1;
     QFont font_;
+    QFont pageFont_;
 };

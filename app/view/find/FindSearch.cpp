@@ -8,21 +8,12 @@
 #include "IPDF_PageText.h"
 #include "pdsdk.h"
 #include "pdsdk_types.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 
 // Characters of context on each side of a hit.
 constexpr int kTextReach = 30;
-
-struct DocumentRelease {
-    void operator()(IPDF_Document* document) const {
-        if (!document)
-            return;
-        document->Close(0);
-        PDSDK_ReleaseDocument(document);
-    }
-};
 
 // Each CR LF of the page text becomes one space.
 std::u16string OneLine(const char16_t* text) {
@@ -58,7 +49,7 @@ FindSearch::~FindSearch() {
 void FindSearch::Run() {
     // Only hits leave this thread: its engine context need not be shared with the page view.
     PDSDK_UseOwnThreadContext();
-    std::unique_ptr<IPDF_Document, DocumentRelease> document(PDSDK_NewDocument());
+    EngineDocument document(PDSDK_NewDocument());
     if (document && !query_.text.empty()) {
         const std::u16string file = source_.file.u16string();
         int loaded = document->LoadFromFileW(file.c_str(), 0);

@@ -6,8 +6,8 @@
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "shell/host/iVktEdt_Document.h"
-#include "view/EngineHandle.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/engine/EngineHandle.h"
 
 namespace {
 

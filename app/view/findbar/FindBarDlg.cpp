@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
-#include "shell/dialogs/DialogLook.h"
-#include "shell/lang/Localize.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/DialogLook.h"
+#include "base/lang/Localize.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
@@ -26,6 +28,7 @@ constexpr QRect kTitleRect(21, 9, 284, 19);
 constexpr QRect kTextRect(21, 53, 284, 24);
 constexpr QRect kMatchCaseRect(10, 88, 300, 22);
 constexpr QRect kWholeWordRect(10, 114, 300, 22);
+constexpr QRect kPositionRect(21, 139, 284, 20);
 constexpr QRect kPreviousRect(91, 165, 95, 28);
 constexpr QRect kNextRect(201, 165, 95, 28);
 // The separator line runs across the bar at this height.
@@ -65,6 +68,7 @@ FindBarDlg::FindBarDlg(CVktEdt_PDFView& view)
       wholeWord_(new CVktEdt_CheckBox(QStringLiteral("Whole word only"), this)),
       previous_(new CVktEdt_PushButton(QStringLiteral("Previous"), this)),
       next_(new CVktEdt_PushButton(QStringLiteral("Next"), this)),
+      position_(new QLabel(this)),
       title_(QStringLiteral("Find")) {
     // A child of the view, not a window of its own.
     setWindowFlags(Qt::Widget);
@@ -81,6 +85,7 @@ FindBarDlg::FindBarDlg(CVktEdt_PDFView& view)
     wholeWord_->setGeometry(kWholeWordRect);
     previous_->setGeometry(kPreviousRect);
     next_->setGeometry(kNextRect);
+    position_->setGeometry(kPositionRect);
 
     QFont font(CVktEdt_ThemeManager::GetInstance()->FaceName());
     font.setPixelSize(kTextPixelSize);
@@ -117,22 +122,38 @@ void FindBarDlg::ShowAt(int currentPage) {
 }
 
 void FindBarDlg::OnNext() {
-    switch (search_.Next()) {
+    const FindBarSearch::Result result = search_.Next();
+    switch (result) {
     case FindBarSearch::Result::kHit: previous_->setEnabled(true); break;
     case FindBarSearch::Result::kEnd: next_->setEnabled(false); break;
     case FindBarSearch::Result::kNothing: break;
     }
+    ShowStep(result);
 }
 
 void FindBarDlg::OnPrevious() {
-    switch (search_.Previous()) {
+    const FindBarSearch::Result result = search_.Previous();
+    switch (result) {
     case FindBarSearch::Result::kHit: next_->setEnabled(true); break;
     case FindBarSearch::Result::kEnd: previous_->setEnabled(false); break;
     case FindBarSearch::Result::kNothing: break;
     }
+    ShowStep(result);
 }
 
+void FindBarDlg::ShowStep(FindBarSearch::Result result) {
+    if (result == FindBarSearch::Result::kHit) {
+        const FindBarSearch::HitPosition hit = search_.LastHit();
+        position_->setText(LoadLangString(strings::kFindPosition).arg(hit.number).arg(hit.count).arg(hit.page + 1));
+    } else {
+        position_->setText(result == FindBarSearch::Result::kEnd ? LoadLangString(strings::kFindNoMore) : QString());
+    }
+}
+
+QString FindBarDlg::PositionText() const { return position_->text(); }
+
 void FindBarDlg::OnTextChanged(const QString& text) {
+    position_->clear();
     search_.SetText(text.toStdU16String());
     next_->setEnabled(!text.isEmpty());
     previous_->setEnabled(!text.isEmpty());

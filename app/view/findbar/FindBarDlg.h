@@ -2,7 +2,8 @@
 // a text box, "Match case", "Whole word only", "Previous" and "Next". Enter in the text box
 // steps to the next hit, Shift+Enter to the previous one; each hit is shown in the view.
 // Reaching the last (first) page without a further hit disables "Next" ("Previous") until a
-// hit the other way or a change of the text enables it again. Its close box only hides it:
+// hit the other way or a change of the text enables it again. A line under the options tells
+// which hit of its page is shown, and on which page. Its close box only hides it:
 // the next time it shows, the search starts afresh on the page the view shows then.
 //
 // The bar is a child of the view and can be dragged by its surface within it.
@@ -18,6 +19,7 @@ class CVktEdt_CheckBox;
 class CVktEdt_Edit;
 class CVktEdt_PDFView;
 class CVktEdt_PushButton;
+class QLabel;
 
 class FindBarDlg : public QDialog {
     Q_OBJECT
@@ -45,6 +47,8 @@ public:
     CVktEdt_CheckBox* WholeWordBox() const { return wholeWord_; }
     CVktEdt_PushButton* NextButton() const { return next_; }
     CVktEdt_PushButton* PreviousButton() const { return previous_; }
+    // The line that tells where the shown hit stands.
+    QString PositionText() const;
     const FindBarSearch& Search() const { return search_; }
     QRect CloseBox() const;
 
@@ -64,6 +68,8 @@ private:
     void OnTextChanged(const QString& text);
     void OnOptionClicked();
     void Close();
+    // The position line after a step.
+    void ShowStep(FindBarSearch::Result result);
 
     FindBarSearch search_;
     CVktEdt_Edit* edit_;
@@ -71,6 +77,7 @@ private:
     CVktEdt_CheckBox* wholeWord_;
     CVktEdt_PushButton* previous_;
     CVktEdt_PushButton* next_;
+    QLabel* position_;
     QString title_;
     bool closeHot_ = false;
     // Where the pointer took hold of the bar, in the bar; null while not dragging.

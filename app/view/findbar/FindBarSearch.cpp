@@ -5,22 +5,29 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
 #include "view/CVktEdt_PDFView.h"
+#include "base/engine/EngineHandle.h"
 
 void FindBarSearch::SetText(std::u16string text) {
     text_ = std::move(text);
-    restart_ = true;
+    StartAfresh();
+    lastHit_ = {};
 }
 
 void FindBarSearch::SetMatchCase(bool on) {
     if (on != matchCase_)
-        restart_ = true;
+        StartAfresh();
     matchCase_ = on;
 }
 
 void FindBarSearch::SetWholeWord(bool on) {
     if (on != wholeWord_)
-        restart_ = true;
+        StartAfresh();
     wholeWord_ = on;
+}
+
+void FindBarSearch::StartAfresh() {
+    restart_ = true;
+    countedPage_ = -1;
 }
 
 IPDF_PageText* FindBarSearch::PageText(int index) {
@@ -81,6 +88,29 @@ void FindBarSearch::ShowHit(IPDF_PageText& text) {
         text.GetMatchRect(static_cast<int>(i), &rects[i]);
     if (!rects.empty())
         view_.ShowSearchHit(page_, FirstLineOfMatch(rects));
+    const std::vector<int>& hits = HitsOnPage(page_);
+    const auto at = std::find(hits.begin(), hits.end(), text.GetMatchIndex());
+    lastHit_.page = page_;
+    lastHit_.count = static_cast<int>(hits.size());
+    lastHit_.number = at == hits.end() ? 0 : static_cast<int>(at - hits.begin()) + 1;
+}
+
+const std::vector<int>& FindBarSearch::HitsOnPage(int index) {
+    if (index == countedPage_)
+        return hitsOnPage_;
+    countedPage_ = index;
+    hitsOnPage_.clear();
+    PageViewItem* item = view_.GetPageItem(index);
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    EngineHandle<IPDF_PageText> counter(page ? page->CreatePageText() : nullptr);
+    if (!counter || !counter->Load())
+        return hitsOnPage_;
+    const int flags = (matchCase_ ? kFindMatchCase : 0) | (wholeWord_ ? kFindWholeWord : 0);
+    if (counter->FindStart(text_.c_str(), flags, 0) > 0) {
+        while (counter->FindNext() > 0)
+            hitsOnPage_.push_back(counter->GetMatchIndex());
+    }
+    return hitsOnPage_;
 }
 
 FloatRect FirstLineOfMatch(const std::vector<PageRect>& rects) {

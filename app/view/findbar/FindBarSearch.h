@@ -1,8 +1,8 @@
 // FindBarSearch: the quick search of the find bar, stepping through the hits of a page view
 // one at a time, page by page, with the engine's page text of the view's own pages. Each hit
-// is shown in the view (its first line highlighted and scrolled into view). A step that runs
-// past the last page (or before the first) stops there and reports the end; the next step in
-// that direction starts that page afresh.
+// is shown in the view (its first line highlighted and scrolled into view) and placed among
+// the hits of its page. A step that runs past the last page (or before the first) stops there
+// and reports the end; the next step in that direction starts that page afresh.
 //
 // UI thread only: it reads the document the view shows.
 #pragma once
@@ -39,13 +39,27 @@ public:
     Result Next() { return Step(true); }
     Result Previous() { return Step(false); }
 
+    // Where the hit shown last stands: its page, its 1-based number among the page's hits and
+    // how many the page has; all 0 before the first hit.
+    struct HitPosition {
+        int page = 0;
+        int number = 0;
+        int count = 0;
+    };
+    HitPosition LastHit() const { return lastHit_; }
+
 private:
+    // The next step starts its page from the first hit, and the page's hits are counted again.
+    void StartAfresh();
     Result Step(bool forward);
     // The page's text, parsed and loaded; null outside the view's pages.
     IPDF_PageText* PageText(int index);
     // The neighbouring page in the direction; false at the document's end.
     bool MoveOn(bool forward);
     void ShowHit(IPDF_PageText& text);
+    // The first characters of the hits on the page, counted with a page text of their own so
+    // that the stepping text keeps its place; kept until the page, the text or an option changes.
+    const std::vector<int>& HitsOnPage(int index);
 
     CVktEdt_PDFView& view_;
     std::u16string text_;
@@ -53,6 +67,9 @@ private:
     bool wholeWord_ = false;
     bool restart_ = true;
     int page_ = -1;
+    HitPosition lastHit_;
+    int countedPage_ = -1;
+    std::vector<int> hitsOnPage_;
 };
 
 // The part of a hit shown in the view: the union of its rectangles (page space, y up) up to

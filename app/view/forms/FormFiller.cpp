@@ -9,7 +9,7 @@
 #include "IPDF_FormFill.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
-#include "shell/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 #include "view/forms/FieldDates.h"
 
 class CVktEdt_PDFView;

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/forms/FormFiller.h"

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeColor.h"

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"

@@ -35,8 +35,13 @@ void CPDF_Form::ParseContent() {
         InterpretContent(*this, Stream(), InterpreterState::Initial().ForForm(formMatrix_), nullptr);
 }
 
+CPDF_Form::CPDF_Form(const CPDF_Form& source, SameHolder)
+    : CPDF_PageObjects(source, SameHolder{}), formMatrix_(source.formMatrix_), bbox_(source.bbox_) {}
+
 std::unique_ptr<CPDF_Form> CPDF_Form::CloneForm() const {
-    auto copy = std::make_unique<CPDF_Form>(Fonts(), Stream(), Resources());
+    // A copy for each drawing of a form that is drawn tens of thousands of times shares the
+    // references of the list it copies.
+    std::unique_ptr<CPDF_Form> copy(new CPDF_Form(*this, SameHolder{}));
     copy->CopyObjectsFrom(*this);
     return copy;
 }

@@ -44,6 +44,8 @@ public:
     std::unique_ptr<CPDF_Form> CloneForm() const;
 
 private:
+    CPDF_Form(const CPDF_Form& source, SameHolder);
+
     fz_matrix formMatrix_ = fz_identity;
     fz_rect bbox_ = fz_empty_rect;
 };

@@ -1,13 +1,16 @@
 // Copyable counted references to MuPDF objects, for the page-object model's values.
 //
-// Copying a reference keeps the object once more, destroying it drops it; keeping and
-// dropping never throw, so these references may live anywhere outside TryMu bodies.
+// A reference holds one MuPDF reference to its object, shared by all its copies: copying
+// counts in C++, not in MuPDF. MuPDF counts references to a pdf_obj in 16 bits, and a count
+// that overflows never reaches 0 again, so copies of a list drawn tens of thousands of times
+// (forms that draw forms) must not each keep the object. Keeping and dropping never throw,
+// so these references may live anywhere outside TryMu bodies.
 #pragma once
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
-#include <utility>
+#include <memory>
 
 #include "core/engine_context.h"
 
@@ -18,32 +21,31 @@ class MuRef {
 public:
     MuRef() = default;
     // Takes a reference of its own to p (which the caller keeps).
-    static MuRef Keep(T* p) { return MuRef(p ? KeepFn(Ctx(), p) : nullptr); }
+    static MuRef Keep(T* p) { return Adopt(p ? KeepFn(Ctx(), p) : nullptr); }
     // Takes over the caller's reference to p.
-    static MuRef Adopt(T* p) { return MuRef(p); }
-
-    MuRef(const MuRef& other) : p_(other.p_ ? KeepFn(Ctx(), other.p_) : nullptr) {}
-    MuRef(MuRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    MuRef& operator=(MuRef other) noexcept {
-        std::swap(p_, other.p_);
-        return *this;
-    }
-    // Without a context (released after the engine stopped) the object is left undropped.
-    ~MuRef() {
-        if (fz_context* ctx = p_ ? Ctx() : nullptr)
-            DropFn(ctx, p_);
+    static MuRef Adopt(T* p) {
+        MuRef ref;
+        if (p)
+            ref.p_ = std::shared_ptr<T>(p, Drop{});
+        return ref;
     }
 
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
+    T* get() const { return p_.get(); }
+    T* operator->() const { return p_.get(); }
     explicit operator bool() const { return p_ != nullptr; }
     bool operator==(const MuRef& other) const { return p_ == other.p_; }
-    void reset() { *this = MuRef(); }
+    void reset() { p_.reset(); }
 
 private:
-    explicit MuRef(T* p) : p_(p) {}
+    // Without a context (released after the engine stopped) the object is left undropped.
+    struct Drop {
+        void operator()(T* p) const {
+            if (fz_context* ctx = Ctx())
+                DropFn(ctx, p);
+        }
+    };
 
-    T* p_ = nullptr;
+    std::shared_ptr<T> p_;
 };
 
 using PdfRef = MuRef<pdf_obj, pdf_keep_obj, pdf_drop_obj>;

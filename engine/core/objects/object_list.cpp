@@ -13,6 +13,9 @@ CPDF_PageObjects::CPDF_PageObjects(CPDF_DocFonts* fonts, pdf_obj* holderDict, pd
       holderDict_(PdfRef::Keep(holderDict)),
       resources_(PdfRef::Keep(resources)) {}
 
+CPDF_PageObjects::CPDF_PageObjects(const CPDF_PageObjects& other, SameHolder)
+    : fonts_(other.fonts_), doc_(other.doc_), holderDict_(other.holderDict_), resources_(other.resources_) {}
+
 CPDF_PageObjects::~CPDF_PageObjects() = default;
 
 void CPDF_PageObjects::BuildIndex() const {

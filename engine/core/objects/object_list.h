@@ -71,6 +71,9 @@ public:
 
 protected:
     CPDF_PageObjects(CPDF_DocFonts* fonts, pdf_obj* holderDict, pdf_obj* resources);
+    // An empty list of the same holder and resources as other, sharing its references.
+    struct SameHolder {};
+    CPDF_PageObjects(const CPDF_PageObjects& other, SameHolder);
     // Deep copies of other's objects appended to this list.
     void CopyObjectsFrom(const CPDF_PageObjects& other);
 

@@ -1,5 +1,7 @@
 #include "core/objects/page_object.h"
 
+#include <cmath>
+
 #include "core/objects/form_object.h"
 #include "core/objects/image_object.h"
 #include "core/objects/path_object.h"
@@ -15,6 +17,14 @@ void CPDF_PageObject::Transform(const fz_matrix& m) {
         general.softMaskMatrix = fz_concat(general.softMaskMatrix, m);
     }
     CalcBoundingBox();
+}
+
+void CPDF_PageObject::SetDefaultStates(float alpha) {
+    states_.graphState = CPDF_GraphState::Make(CPDF_GraphStateData{});
+    states_.colorState = CPDF_ColorState::Make(CPDF_ColorStateData{});
+    CPDF_GeneralStateData general;
+    general.fillAlpha = general.strokeAlpha = std::isnan(alpha) ? 1.0f : std::fmin(std::fmax(alpha, 0.0f), 1.0f);
+    states_.generalState = CPDF_GeneralState::Make(std::move(general));
 }
 
 fz_rect CPDF_PageObject::GetVisibleBounds() const {

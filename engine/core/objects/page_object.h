@@ -42,6 +42,9 @@ public:
     // shading, whose extent the clip defines) and the coordinates of its soft mask; then
     // recomputes the bounds.
     void Transform(const fz_matrix& m);
+    // Gives the object the default graphic states, with alpha (clamped to 0..1, NaN as 1)
+    // as its fill and stroke opacity.
+    void SetDefaultStates(float alpha);
 
     // The cached bounds, normalised (x0 <= x1, y0 <= y1).
     const fz_rect& GetRect() const { return bounds_; }

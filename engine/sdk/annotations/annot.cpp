@@ -272,12 +272,6 @@ void CPDSDK_AnnotImpl::SetBorderStyle(int style) {
     WriteBorderStyle(dict_, style);
 }
 
-std::vector<int> CPDSDK_AnnotImpl::GetDashArray() { return ReadDashArray(dict_); }
-
-void CPDSDK_AnnotImpl::SetDashArray(const std::vector<int>& dashes) {
-    WriteDashArray(dict_, dashes);
-}
-
 void CPDSDK_AnnotImpl::SetMeasureIntent(int intent) {
     WriteMeasureIntent(dict_, intent);
 }

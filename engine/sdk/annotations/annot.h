@@ -7,7 +7,6 @@
 #include <mupdf/pdf.h>
 
 #include <string>
-#include <vector>
 
 #include "IPDF_Annot.h"
 
@@ -43,8 +42,9 @@ public:
     int SetPoints(FloatPoint**, int, int) override { return 0; }
     int GetPointCount() override { return 0; }
     int GetPoints(FloatPoint**, int) override { return 0; }
-    // Annotations without a builder of their own keep the appearance they have.
-    void GenerateAppearance() override {}
+    // Annotations without a builder of their own write their normal appearance back as the
+    // engine reads it; one it cannot read in full stays as it is.
+    void GenerateAppearance() override;
     const char* GetName() override;
     void SetName(const char* name) override;
     const char* GetDate(int which) override;
@@ -150,10 +150,6 @@ public:
     // missing appearance (its builder may have placed /Rect anew), else the annotation's own.
     // Hit tests follow what the user sees.
     pdf_obj* ShownDict() const;
-
-    // The border dash array as integers, and a new one under /BS /D.
-    std::vector<int> GetDashArray();
-    void SetDashArray(const std::vector<int>& dashes);
 
     // Prefer CreateTyped, which picks the class of the /Subtype.
     CPDSDK_AnnotImpl(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);

@@ -1,4 +1,4 @@
-// Drawing one annotation on a device or a bitmap.
+// Drawing one annotation on a device or a bitmap, or adding it to a render context.
 #include "IPDF_DIBitmap.h"
 #include "sdk/annotations/annot.h"
 #include "sdk/dibitmap.h"
@@ -6,6 +6,7 @@
 #include "sdk/page.h"
 #include "sdk/render/annotation_pass.h"
 #include "sdk/render/device_common.h"
+#include "sdk/render/render_context.h"
 
 using namespace pdsdk;
 
@@ -28,5 +29,13 @@ void CPDSDK_AnnotImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF
     DrawAnnotation(device, enginePage, this, mode, CPDSDK_Matrix::ValueOf(*matrix), nullptr);
 }
 
-// A render context draws the annotations of its page itself, after the page's layers.
-int CPDSDK_AnnotImpl::DrawToContext(IPDF_Page*, IPDF_RenderContext*, IPDF_Matrix*, int) { return 0; }
+int CPDSDK_AnnotImpl::DrawToContext(IPDF_Page* page, IPDF_RenderContext* context, IPDF_Matrix* matrix, int mode) {
+    auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
+    if (!dict_ || !enginePage || !context || !matrix)
+        return 0;
+    std::optional<RenderLayer> layer = AnnotationLayer(enginePage, this, mode, CPDSDK_Matrix::ValueOf(*matrix));
+    if (!layer)
+        return 0;
+    CPDSDK_RenderContext::From(context)->AddLayer(std::move(*layer));
+    return 1;
+}

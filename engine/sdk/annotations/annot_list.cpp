@@ -152,11 +152,6 @@ IPDF_Annot* CPDSDK_AnnotListImpl::InsertDict(int index, PDSDK_Object* dict) {
     return InsertAt(index, dict, nullptr);
 }
 
-void CPDSDK_AnnotListImpl::AddLibraryAnnot(pdf_obj* dict) {
-    if (IsDict(dict))
-        InsertAt(GetCount(), dict, nullptr);
-}
-
 IPDF_Annot* CPDSDK_AnnotListImpl::CreateAnnot(int type) {
     const char* subtype = SubtypeNameOf(type);
     if (!subtype || !PageDict())

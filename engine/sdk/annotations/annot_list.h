@@ -38,8 +38,6 @@ public:
     int GetRenderMode() override { return renderMode_; }
     void Destroy(int flags) override;
 
-    // Adds an annotation dictionary the engine made itself at the end of the page.
-    void AddLibraryAnnot(pdf_obj* dict);
     // After the document was opened again: each wrapper moves to the dictionary at its
     // place in the page's /Annots of the new document.
     void Rebind();

@@ -12,6 +12,7 @@
 #include "core/text_encoding.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
+#include "sdk/page.h"
 
 using namespace pdsdk;
 using namespace pdsdk::annot;
@@ -64,7 +65,39 @@ std::string Md5(const std::string& data) {
 
 }  // namespace
 
+pdf_document* CPDSDK_AttachmentMgr::Pdf() {
+    pdf_document* current = document_ ? document_->Pdf() : nullptr;
+    if (current == readFrom_.get())
+        return current;
+    fz_context* ctx = Ctx();
+    readFrom_.reset(current ? pdf_keep_document(ctx, current) : nullptr);
+    std::vector<std::unique_ptr<AttachmentEntry>> earlier = std::move(entries_);
+    entries_.clear();
+    if (loaded_ && current) {
+        ReadEntries(current);
+        KeepOrderOf(std::move(earlier));
+    }
+    return current;
+}
+
+void CPDSDK_AttachmentMgr::KeepOrderOf(std::vector<std::unique_ptr<AttachmentEntry>> earlier) {
+    std::vector<std::unique_ptr<AttachmentEntry>> read = std::move(entries_);
+    entries_.clear();
+    for (const auto& old : earlier) {
+        const auto same = std::find_if(read.begin(), read.end(), [&](const auto& entry) {
+            return entry && entry->pageIndex == old->pageIndex &&
+                   (old->pageIndex < 0 ? entry->treeName == old->treeName : entry->ordinal == old->ordinal);
+        });
+        if (same != read.end())
+            entries_.push_back(std::move(*same));
+    }
+    for (auto& entry : read)
+        if (entry)
+            entries_.push_back(std::move(entry));
+}
+
 CPDSDK_AttachmentMgr::AttachmentEntry* CPDSDK_AttachmentMgr::At(int index) {
+    Pdf();
     return index >= 0 && index < static_cast<int>(entries_.size()) ? entries_[index].get() : nullptr;
 }
 
@@ -94,18 +127,27 @@ void CPDSDK_AttachmentMgr::ReadEntry(AttachmentEntry& entry, pdf_obj* dict, bool
 }
 
 int CPDSDK_AttachmentMgr::Load(int includeAnnotations) {
-    Clear();
-    if (!doc_)
-        return 0;
-    CAttachmentAnnot_FileAttachment files(doc_);
+    pdf_document* doc = Pdf();
+    loaded_ = true;
+    includeAnnotations_ = includeAnnotations;
+    entries_.clear();
+    if (doc)
+        ReadEntries(doc);
+    return static_cast<int>(entries_.size());
+}
+
+void CPDSDK_AttachmentMgr::ReadEntries(pdf_document* doc) {
+    CAttachmentAnnot_FileAttachment files(doc);
     if (pdf_obj* root = files.GetEmbeddedFilesRoot(false)) {
         std::vector<std::u16string> names;
         std::vector<pdf_obj*> values;
-        CAttachmentAnnot_NameTree(doc_, root).Enumerate(names, &values);
-        for (pdf_obj* value : values) {
+        CAttachmentAnnot_NameTree(doc, root).Enumerate(names, &values);
+        for (size_t i = 0; i < values.size(); ++i) {
+            pdf_obj* value = values[i];
             if (!value)
                 continue;
             auto entry = std::make_unique<AttachmentEntry>();
+            entry->treeName = names[i];
             pdf_obj* spec = AsDict(value);
             if (spec)
                 ReadEntry(*entry, spec, false);
@@ -113,15 +155,16 @@ int CPDSDK_AttachmentMgr::Load(int includeAnnotations) {
             entries_.push_back(std::move(entry));
         }
     }
-    if (!includeAnnotations)
-        return static_cast<int>(entries_.size());
+    if (!includeAnnotations_)
+        return;
     fz_context* ctx = Ctx();
     int pages = 0;
-    TryMu(ctx, [&] { pages = pdf_count_pages(ctx, doc_); });
+    TryMu(ctx, [&] { pages = pdf_count_pages(ctx, doc); });
     for (int p = 0; p < pages; ++p) {
         pdf_obj* page = nullptr;
-        TryMu(ctx, [&] { page = pdf_lookup_page_obj(ctx, doc_, p); });
+        TryMu(ctx, [&] { page = pdf_lookup_page_obj(ctx, doc, p); });
         pdf_obj* annots = Get(page, "Annots");
+        int ordinal = 0;
         for (int i = 0; i < Length(annots); ++i) {
             pdf_obj* annot = AsDict(Item(annots, i));
             if (!annot || Bytes(Get(annot, "Type")) != "Annot" || Bytes(Get(annot, "Subtype")) != "FileAttachment" ||
@@ -129,12 +172,12 @@ int CPDSDK_AttachmentMgr::Load(int includeAnnotations) {
                 continue;
             auto entry = std::make_unique<AttachmentEntry>();
             entry->pageIndex = p;
+            entry->ordinal = ordinal++;
             ReadEntry(*entry, annot, true);
             entry->source = annot;
             entries_.push_back(std::move(entry));
         }
     }
-    return static_cast<int>(entries_.size());
 }
 
 const char16_t* CPDSDK_AttachmentMgr::GetFileName(int index) {
@@ -207,11 +250,11 @@ int CPDSDK_AttachmentMgr::GetPageIndex(int index) {
     return e ? e->pageIndex : -1;
 }
 
-bool CPDSDK_AttachmentMgr::RemoveAnnotation(const AttachmentEntry& entry) {
+bool CPDSDK_AttachmentMgr::RemoveAnnotation(pdf_document* doc, const AttachmentEntry& entry) {
     fz_context* ctx = Ctx();
     pdf_obj* page = nullptr;
     const int pageIndex = entry.pageIndex;
-    TryMu(ctx, [&] { page = pdf_lookup_page_obj(ctx, doc_, pageIndex); });
+    TryMu(ctx, [&] { page = pdf_lookup_page_obj(ctx, doc, pageIndex); });
     pdf_obj* annots = Get(page, "Annots");
     pdf_obj* popup = AsDict(Get(entry.source, "Popup"));
     bool removed = false;
@@ -223,7 +266,14 @@ bool CPDSDK_AttachmentMgr::RemoveAnnotation(const AttachmentEntry& entry) {
         if (TryMu(ctx, [&] { pdf_array_delete(ctx, annots, i); }) && target)
             removed = true;
     }
+    TellPages(page);
     return removed;
+}
+
+void CPDSDK_AttachmentMgr::TellPages(pdf_obj* pageDict) {
+    for (CPDSDK_PageImpl* page : document_->LivePages())
+        if (SameObject(page->PageObj(), pageDict))
+            page->AnnotsChanged();
 }
 
 int CPDSDK_AttachmentMgr::Remove(int index) {
@@ -232,9 +282,14 @@ int CPDSDK_AttachmentMgr::Remove(int index) {
         return 0;
     bool done;
     if (e->pageIndex < 0)
-        done = CAttachmentAnnot_FileAttachment(doc_).RemoveByValue(e->source);
+        done = CAttachmentAnnot_FileAttachment(readFrom_.get()).RemoveByValue(e->source);
     else
-        done = RemoveAnnotation(*e);
+        done = RemoveAnnotation(readFrom_.get(), *e);
+    if (done && e->pageIndex >= 0) {
+        for (const auto& other : entries_)
+            if (other->pageIndex == e->pageIndex && other->ordinal > e->ordinal)
+                --other->ordinal;
+    }
     entries_.erase(entries_.begin() + index);
     return done ? 1 : 0;
 }
@@ -259,7 +314,8 @@ const char* CPDSDK_AttachmentMgr::GetMimeType(const std::string& extension) {
 
 int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description, const char* creationDate,
                               const char* modDate) {
-    if (!doc_ || !path || !*path)
+    pdf_document* doc = Pdf();
+    if (!doc || !path || !*path)
         return 0;
     const std::string utf8Path = Utf16ToUtf8(path);
     bool readable = false;
@@ -271,16 +327,16 @@ int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description,
     const size_t dot = nameBytes.find_last_of('.');
     const std::string extension = dot != std::string::npos && dot > 0 ? nameBytes.substr(dot + 1) : "";
 
-    CAttachmentAnnot_FileSpec files(doc_, nullptr);
+    CAttachmentAnnot_FileSpec files(doc, nullptr);
     const int number = files.CreateEmbeddedFile(data);
     pdf_obj* stream = files.GetEmbeddedFileStream();
     if (!number || !stream)
         return 0;
     fz_context* ctx = Ctx();
-    pdf_obj* spec = nullptr;
-    TryMu(ctx, [&] { spec = pdf_load_object(ctx, doc_, number); });
-    PdfObjPtr specHolder(spec);
-    if (!spec)
+    pdf_obj* fileEntry = nullptr;
+    TryMu(ctx, [&] { fileEntry = pdf_load_object(ctx, doc, number); });
+    PdfObjPtr fileEntryHolder(fileEntry);
+    if (!fileEntry)
         return 0;
     PutName(stream, "Subtype", GetMimeType(extension));
     pdf_obj* params = EnsureDict(stream, "Params");
@@ -288,15 +344,17 @@ int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description,
     PutLiteral(params, "CheckSum", Md5(data));
     PutLiteral(params, "CreationDate", creationDate ? creationDate : "");
     PutLiteral(params, "ModDate", modDate ? modDate : "");
-    PutLiteral(spec, "F", nameBytes);
-    PutTextUtf8(spec, "UF", nameBytes);
+    PutLiteral(fileEntry, "F", nameBytes);
+    PutTextUtf8(fileEntry, "UF", nameBytes);
     if (description && *description)
-        PutTextUtf8(spec, "Desc", Utf16ToUtf8(description));
-    if (!CAttachmentAnnot_FileAttachment(doc_).InsertUnique(spec, fileName))
+        PutTextUtf8(fileEntry, "Desc", Utf16ToUtf8(description));
+    std::optional<std::u16string> treeName = CAttachmentAnnot_FileAttachment(doc).InsertUnique(fileEntry, fileName);
+    if (!treeName)
         return 0;
     auto entry = std::make_unique<AttachmentEntry>();
-    ReadEntry(*entry, spec, false);
-    entry->source = AsDict(spec);
+    entry->treeName = std::move(*treeName);
+    ReadEntry(*entry, fileEntry, false);
+    entry->source = AsDict(fileEntry);
     entries_.push_back(std::move(entry));
     return static_cast<int>(entries_.size()) - 1;
 }
@@ -315,5 +373,5 @@ PDSDK_EXPORT IPDF_AttachmentMgr* PDSDK_CreateAttachmentMgr(IPDF_Document* docume
     auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
     if (!impl || !impl->Pdf())
         return nullptr;
-    return new (std::nothrow) CPDSDK_AttachmentMgr(impl->Pdf());
+    return new (std::nothrow) CPDSDK_AttachmentMgr(impl);
 }

@@ -1,5 +1,9 @@
 // CPDSDK_AttachmentMgr: the files embedded in one document, listed from its EmbeddedFiles
 // name tree and (when asked) its FileAttachment annotations.
+//
+// The manager works on the document's PDF as it is at each call: a save reads the document
+// again from the new file, and the list is then read again from there (it lists the same
+// files in the same order).
 #pragma once
 
 #include <mupdf/pdf.h>
@@ -10,10 +14,13 @@
 #include <vector>
 
 #include "IPDF_AttachmentMgr.h"
+#include "core/mupdf_guard.h"
+
+class CPDSDK_DocumentImpl;
 
 class CPDSDK_AttachmentMgr : public IPDF_AttachmentMgr {
 public:
-    explicit CPDSDK_AttachmentMgr(pdf_document* doc) : doc_(doc) {}
+    explicit CPDSDK_AttachmentMgr(CPDSDK_DocumentImpl* document) : document_(document) {}
 
     void Release() override { delete this; }
     int Load(int includeAnnotations) override;
@@ -43,14 +50,30 @@ private:
         pdf_obj* stream = nullptr;  // borrowed from the document
         pdf_obj* source = nullptr;  // the filespec dictionary, or the annotation
         int pageIndex = -1;
+        // Where the entry stands in the document, which a save keeps: its name in the tree,
+        // or its place among the file attachments of its page.
+        std::u16string treeName;
+        int ordinal = 0;
     };
 
+    // The document's PDF now; when it is another one than the list was read from, the list
+    // is read again from it first.
+    pdf_document* Pdf();
     AttachmentEntry* At(int index);
-    void Clear() { entries_.clear(); }
+    void ReadEntries(pdf_document* doc);
+    // The entries just read, in the order the earlier ones had (new ones last), so that
+    // indexes handed out before a save still name the same files.
+    void KeepOrderOf(std::vector<std::unique_ptr<AttachmentEntry>> earlier);
     static void ReadEntry(AttachmentEntry& entry, pdf_obj* dict, bool annotationForm);
     std::string Decoded(AttachmentEntry& entry);
-    bool RemoveAnnotation(const AttachmentEntry& entry);
+    bool RemoveAnnotation(pdf_document* doc, const AttachmentEntry& entry);
+    // The loaded pages that show the page follow the change of its /Annots.
+    void TellPages(pdf_obj* pageDict);
 
-    pdf_document* doc_;
+    CPDSDK_DocumentImpl* document_;
+    // The PDF the entries were read from, held so that no later PDF can take its address.
+    pdsdk::PdfDocumentPtr readFrom_;
+    bool loaded_ = false;
+    int includeAnnotations_ = 0;
     std::vector<std::unique_ptr<AttachmentEntry>> entries_;
 };

@@ -216,9 +216,11 @@ void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     const Box r = ReadRect(Dict());
     const float g = static_cast<float>(GetBorderWidth() + 2);
     fz_rect text = fz_empty_rect;
-    const std::string content = TextContent(&text);
+    fz_matrix placement = fz_identity;
+    const std::string content = TextContent(&text, &placement);
     if (content.empty() && KeepsRichAppearance())
         return;
+    KeepEmptyLines(placement);
     if (!textRectFlag_ && !content.empty()) {
         const float right = text.x1 - (r.right - g) > kGrowThreshold ? text.x1 + g : r.right;
         const float bottom = (r.bottom + g) - text.y0 > kGrowThreshold ? text.y0 - g : r.bottom;
@@ -253,7 +255,9 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
     if (hasLine)
         line = PlaceCallout(start, inner, w);
     fz_rect text = fz_empty_rect;
-    const std::string content = TextContent(&text);
+    fz_matrix placement = fz_identity;
+    const std::string content = TextContent(&text, &placement);
+    KeepEmptyLines(placement);
     if (!content.empty()) {
         bool grown = false;
         if (text.x1 > rightLimit + kGrowThreshold) {

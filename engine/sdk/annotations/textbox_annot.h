@@ -21,6 +21,7 @@
 class CPDF_Form;
 class CPDF_PageObject;
 class CParaBlock;
+class CParaLine;
 class CParaRecognizer;
 class CPDSDK_ParaImpl;
 
@@ -86,9 +87,20 @@ private:
     // appearance, /Contents not empty) keeps its stream: only the opacity of its graphics
     // states follows /CA. True when that is the case.
     bool KeepsRichAppearance();
-    // The box text laid out again where the text area now starts (its top left corner);
-    // the content is written for the appearance stream. Empty when the box has no text.
-    std::string TextContent(fz_rect* textBounds);
+    // The box text laid out again where the text area now starts (its top left corner, where
+    // the first line goes, be it empty); the content is written for the appearance stream.
+    // Empty when the box has no text. placement maps the space of the present appearance to
+    // that of the new one.
+    std::string TextContent(fz_rect* textBounds, fz_matrix* placement);
+    // Copies of the lines without text: the paragraph's, or without one, the saved block's;
+    // in the space of the present appearance.
+    std::vector<std::unique_ptr<CParaLine>> EmptyLines() const;
+    // Before the appearance is written anew: the saved block becomes the empty lines, placed
+    // in the new appearance's space.
+    void KeepEmptyLines(const fz_matrix& placement);
+    // Adds to a block recognised in the appearance each saved line that none of its lines
+    // covers.
+    void CarryEmptyLines(CParaBlock& block) const;
     // The text objects of the box: those of the paragraph's form while it is being edited,
     // else those of the appearance; in the appearance form's space.
     std::vector<std::unique_ptr<CPDF_PageObject>> TextObjects(pdf_obj* stream);
@@ -110,6 +122,9 @@ private:
     std::unique_ptr<CParaRecognizer> recognizer_;
     std::unique_ptr<CParaBlock> emptyBlock_;
     CPDSDK_ParaImpl* paragraph_ = nullptr;
+    // The lines the user opened that hold no text yet: an appearance stream cannot show them,
+    // so they are kept here across rebuilds, in the space of the present appearance.
+    std::unique_ptr<CParaBlock> savedBlock_;
     fz_point calloutStart_{0, 0};
 };
 

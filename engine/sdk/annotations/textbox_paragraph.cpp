@@ -5,6 +5,8 @@
 #include "annotations/appearance_store.h"
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"
+#include "paragraphs/para_block.h"
+#include "paragraphs/para_line.h"
 #include "paragraphs/para_recognizer.h"
 #include "sdk/annotations/textbox_annot.h"
 #include "sdk/document.h"
@@ -73,11 +75,14 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     CParaBlock* block = recognizer_->Blocks().empty() ? nullptr : recognizer_->Blocks().front().get();
     if (!block) {
         emptyBlock_ = std::make_unique<CParaBlock>(recognizer_->NextKey());
+        block = emptyBlock_.get();
+    }
+    CarryEmptyLines(*block);
+    if (block->lines.empty()) {
         auto line = std::make_unique<CParaLine>();
         const float height = std::min(kEmptyLineHeight, area.top - area.bottom);
         line->box = ParaQuad::FromEdges(area.left, area.top - height, area.right, area.top);
-        emptyBlock_->AddLine(std::move(line));
-        block = emptyBlock_.get();
+        block->AddLine(std::move(line));
     }
     paragraph_ = new CPDSDK_ParaImpl(page->Document(), paragraphForm_.get(), *block);
     paragraph_->textBoxMode = 1;
@@ -87,6 +92,50 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     // Every appearance the engine writes starts its text at the top left of the text area,
     // where the paragraph finds it.
     return paragraph_;
+}
+
+std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::EmptyLines() const {
+    std::vector<std::unique_ptr<CParaLine>> copies;
+    const CParaBlock* source = paragraph_ ? &paragraph_->Block() : savedBlock_.get();
+    if (!source)
+        return copies;
+    for (const auto& line : source->lines) {
+        if (!line->Text().empty())
+            continue;
+        // Only the place is kept: the pieces' text objects go with the paragraph's form.
+        auto copy = line->Clone();
+        copy->pieces.clear();
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+void CPDSDK_TextBoxAnnot::KeepEmptyLines(const fz_matrix& placement) {
+    std::vector<std::unique_ptr<CParaLine>> lines = EmptyLines();
+    savedBlock_.reset();
+    if (lines.empty())
+        return;
+    savedBlock_ = std::make_unique<CParaBlock>(0);
+    for (auto& line : lines) {
+        line->Transform(placement);
+        savedBlock_->AddLine(std::move(line));
+    }
+}
+
+void CPDSDK_TextBoxAnnot::CarryEmptyLines(CParaBlock& block) const {
+    if (!savedBlock_)
+        return;
+    for (const auto& saved : savedBlock_->lines) {
+        const ParaQuad& kept = saved->box;
+        // Lines overlapping by more than this stand in the same place.
+        constexpr float kOverlap = 1;
+        const bool covered = std::any_of(block.lines.begin(), block.lines.end(), [&](const auto& line) {
+            const ParaQuad& box = line->Layout(false);
+            return std::min(box.Top(), kept.Top()) - std::max(box.Bottom(), kept.Bottom()) > kOverlap;
+        });
+        if (!covered)
+            block.AddLine(saved->Clone());
+    }
 }
 
 std::vector<std::unique_ptr<CPDF_PageObject>> CPDSDK_TextBoxAnnot::TextObjects(pdf_obj* stream) {

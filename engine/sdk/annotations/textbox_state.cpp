@@ -5,6 +5,7 @@
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
 #include "core/text_encoding.h"
+#include "paragraphs/para_block.h"
 #include "pdsdk.h"
 #include "sdk/annotations/textbox_annot.h"
 
@@ -68,6 +69,7 @@ void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
     if (!state || !Dict() || !List())
         return;
     DropParagraph();
+    savedBlock_.reset();
     const LibraryOrderRect& r = state->rect;
     WriteRect(Dict(), Box{r.left, r.bottom, r.right, r.top});
     if (EdgesDiffer(state->innerRect, r))

@@ -100,8 +100,9 @@ void SetOpacityInResources(pdf_obj* resources, int depth, float opacity) {
 
 }  // namespace
 
-std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds) {
+std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds, fz_matrix* placement) {
     *textBounds = fz_empty_rect;
+    *placement = fz_identity;
     CPDSDK_PageImpl* page = Page();
     pdf_obj* stream = NormalAppearance(Dict());
     if (!page || !page->Document() || !stream)
@@ -110,6 +111,7 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds) {
     // The objects of the form are in its space after /Matrix; the appearance maps that onto
     // /Rect (the one it was made for while the text area is resized).
     const fz_matrix toPage = appearanceRect_ ? AppearanceToRect(*appearanceRect_, stream) : AppearanceToRect(Dict(), stream);
+    *placement = toPage;
     std::vector<std::unique_ptr<CPDF_PageObject>> texts = TextObjects(stream);
     if (texts.empty())
         return {};
@@ -120,9 +122,14 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds) {
         placed.push_back(text.get());
     }
     const fz_rect bounds = ExtentOf(placed);
+    // Empty lines above the text keep it where the user put it, below them.
+    float top = bounds.y1;
+    for (const auto& line : EmptyLines())
+        top = std::max(top, fz_transform_point_xy(line->box.Left(), line->box.Top(), toPage).y);
     PageRect area{};
     GetTextRect(&area);
-    const fz_matrix shift = fz_translate(area.left - bounds.x0, area.top - bounds.y1);
+    const fz_matrix shift = fz_translate(area.left - bounds.x0, area.top - top);
+    *placement = fz_concat(toPage, shift);
     PrepareTextStream(stream);
     CPDF_Form form(fonts, stream, nullptr);
     for (auto& text : texts) {
@@ -186,6 +193,8 @@ void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float s
     WriteRect(Dict(), Box{x - g, y - (box.y1 - box.y0) - g, x + (box.x1 - box.x0) + g, y + g});
     Build(Drawing{}, MarkedTextContent(WriteTexts(form)));
     SetContents(text, false);
+    // The lines kept empty belonged to the text replaced.
+    savedBlock_.reset();
     RebuildParagraph();
 }
 

@@ -71,7 +71,12 @@ void WriteItemDestination(pdf_document* doc, pdf_obj* item, const PDSDK_Destinat
     TryMu(ctx, [&] {
         pdf_obj* array = pdf_add_new_array(ctx, doc, 6);
         fz_try(ctx) {
-            pdf_array_push_int(ctx, array, dest.pageIndex);
+            // A destination in the document names its page by reference; a bare number means
+            // a page of another file to readers. An index that names no page stays a number.
+            if (dest.pageIndex >= 0 && dest.pageIndex < pdf_count_pages(ctx, doc))
+                pdf_array_push(ctx, array, pdf_lookup_page_obj(ctx, doc, dest.pageIndex));
+            else
+                pdf_array_push_int(ctx, array, dest.pageIndex);
             for (const FitName* f = FitNames(); f->name; ++f) {
                 if (f->type != dest.fitType || !f->writable)
                     continue;

@@ -111,9 +111,10 @@ CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
     // New passwords for AES-256 apply only to a source that uses it; others keep their security.
     if (plan.security == OutputSecurity::kAes256Update && revision < 5)
         plan.security = OutputSecurity::kKeep;
-    // An update appended to the file cannot re-encrypt what the file already holds.
+    // An update appended to the file cannot re-encrypt what the file already holds, nor mend
+    // a file that lost its page tree.
     plan.incremental = (flags_ & kCreatorIncremental) && canAppend && document_->IsParsed() &&
-                       plan.security == OutputSecurity::kKeep;
+                       plan.security == OutputSecurity::kKeep && !document_->KeepsUnreachableObjects();
     const bool encrypted = plan.security == OutputSecurity::kStandard ||
                            plan.security == OutputSecurity::kAes256Update ||
                            (plan.security == OutputSecurity::kKeep && plan.sourceEncrypted);
@@ -127,6 +128,7 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
     // The first pass keeps the source's encryption only for the second pass to read or
     // rewrite it; new security starts from the plain document.
     first.keepEncryption = plan.security == OutputSecurity::kKeep || plan.security == OutputSecurity::kAes256Update;
+    first.keepUnreferenced = document_->KeepsUnreachableObjects();
     if (!plan.secondPass)
         return WriteWithMuPdf(document_->Pdf(), output, first, steps);
 
@@ -142,6 +144,7 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
     second.standard = standard_;
     second.aes256 = aes256_;
     second.password = document_->Password();
+    second.keepUnreferenced = first.keepUnreferenced;
     const std::function<bool()> step = [&steps] { return steps.Step(); };
     return pdfext::RunQpdfPass(between.get(), output, second, step);
 }

@@ -46,11 +46,11 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
     opts.do_compress_images = 1;
     opts.do_compress_fonts = 1;
     // A full rewrite leaves out objects nothing refers to any more, such as deleted pages.
-    opts.do_garbage = options.incremental ? 0 : 1;
+    opts.do_garbage = options.incremental || options.keepUnreferenced ? 0 : 1;
     opts.do_encrypt = options.keepEncryption ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE;
 
     fz_context* callerCtx = Ctx();
-    if (opts.do_garbage)
+    if (!options.incremental)
         MakeStreamLengthsDirect(callerCtx, doc);
     // The writer runs on a thread of its own with a stack no document can exhaust; its pause
     // points are answered on this thread, where the caller's objects belong.

@@ -13,6 +13,7 @@ class SaveSteps;
 struct MuPdfPassOptions {
     bool incremental = false;
     bool keepEncryption = true;  // false writes every object decrypted
+    bool keepUnreferenced = false;  // a full rewrite also writes the objects nothing refers to
 };
 
 pdfext::PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOptions& options, SaveSteps& steps);

@@ -1,6 +1,7 @@
 #include "sdk/creator/replacement_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,21 +10,41 @@
 #include <string>
 
 #include "pdf-extensions/secure_random.h"
+#include "sdk/creator/stale_saves.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The permissions of the file being replaced, or the usual ones for a new file.
-mode_t ModeFor(const fs::path& target) {
+// Where the new file takes the target's place, the owner, group and permissions it keeps.
+struct TargetState {
+    bool exists = false;
+    bool readOnly = false;
     struct stat info {};
-    if (stat(target.c_str(), &info) == 0)
-        return info.st_mode & 07777;
-    return 0644;
+};
+
+TargetState StateOf(const fs::path& target) {
+    TargetState state;
+    if (stat(target.c_str(), &state.info) != 0)
+        return state;
+    state.exists = true;
+    // A file nobody may write, or that this user may not: replacing it would undo a choice
+    // of its owner (the superuser passes every access check, hence the mode bits).
+    state.readOnly = (state.info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
+    return state;
 }
 
-fs::path HiddenSibling(const fs::path& target, const std::string& suffix) {
-    return target.parent_path() / ("." + target.filename().string() + "." + suffix);
+// The superuser may give the new file any owner, other users only a group they belong to.
+bool TakeOwnerAndGroup(int fd, const struct stat& target) {
+    return fchown(fd, target.st_uid, target.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), target.st_gid) == 0;
+}
+
+// Gives the new file the target's owner and group where this user may (else it keeps this
+// user's), then the target's read, write and execute permissions. Set-user-ID and set-group-ID
+// bits are not carried over to a file this program wrote.
+void TakeOver(int fd, const struct stat& target) {
+    TakeOwnerAndGroup(fd, target);
+    fchmod(fd, target.st_mode & 0777);
 }
 
 std::string RandomSuffix() {
@@ -31,7 +52,7 @@ std::string RandomSuffix() {
     if (!pdfext::FillSecureRandom(bytes, sizeof bytes))
         return {};
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix = "saving-";
+    std::string suffix;
     for (uint8_t b : bytes)
         suffix += kChars[b % 36];
     return suffix;
@@ -62,20 +83,26 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& request
         if (ec)
             return nullptr;
     }
+    const TargetState state = StateOf(target);
+    if (state.readOnly)
+        return nullptr;
     const fs::path folder = target.parent_path();
-    const mode_t mode = ModeFor(target);
+    RemoveStaleSaves(folder);
 
     // An unnamed file vanishes by itself when the process dies before it is complete.
-    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     fs::path name;
     if (fd < 0) {
-        std::string pattern = HiddenSibling(target, "saving-XXXXXX").string();
+        std::string pattern = SavingFileName(target, "XXXXXX").string();
         fd = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         name = pattern;
-        fchmod(fd, mode);
     }
+    // Held until the file is renamed or removed: the sign of a save still running.
+    flock(fd, LOCK_EX | LOCK_NB);
+    if (state.exists)
+        TakeOver(fd, state.info);
     FILE* file = fdopen(fd, "w+b");
     if (!file) {
         close(fd);
@@ -101,7 +128,7 @@ bool ReplacementFile::GiveName() {
         const std::string suffix = RandomSuffix();
         if (suffix.empty())
             return false;
-        const fs::path candidate = HiddenSibling(target_, suffix);
+        const fs::path candidate = SavingFileName(target_, suffix);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             name_ = candidate;
             return true;

@@ -22,9 +22,23 @@ size_t WidthAfter(const std::u16string& text, size_t caret) {
 void FieldEditor::Begin(std::u16string text, int maxLength) {
     original_ = text;
     text_ = std::move(text);
-    caret_ = text_.size();
+    anchor_ = caret_ = text_.size();
     maxLength_ = maxLength;
     pendingHigh_ = 0;
+}
+
+void FieldEditor::SelectAll() {
+    anchor_ = 0;
+    caret_ = text_.size();
+}
+
+bool FieldEditor::EraseSelection() {
+    if (!HasSelection())
+        return false;
+    const size_t start = SelectionStart();
+    text_.erase(start, SelectionEnd() - start);
+    anchor_ = caret_ = start;
+    return true;
 }
 
 bool FieldEditor::Type(char16_t unit) {
@@ -43,23 +57,31 @@ bool FieldEditor::Type(char16_t unit) {
 }
 
 bool FieldEditor::Insert(std::u16string_view units) {
-    if (maxLength_ > 0 && text_.size() + units.size() > static_cast<size_t>(maxLength_))
+    const size_t kept = text_.size() - (SelectionEnd() - SelectionStart());
+    if (maxLength_ > 0 && kept + units.size() > static_cast<size_t>(maxLength_))
         return false;
+    EraseSelection();
     text_.insert(caret_, units);
     caret_ += units.size();
+    anchor_ = caret_;
     return true;
 }
 
 bool FieldEditor::Backspace() {
+    if (EraseSelection())
+        return true;
     if (caret_ == 0)
         return false;
     const size_t width = WidthBefore(text_, caret_);
     caret_ -= width;
     text_.erase(caret_, width);
+    anchor_ = caret_;
     return true;
 }
 
 bool FieldEditor::Delete() {
+    if (EraseSelection())
+        return true;
     if (caret_ >= text_.size())
         return false;
     text_.erase(caret_, WidthAfter(text_, caret_));
@@ -67,24 +89,31 @@ bool FieldEditor::Delete() {
 }
 
 bool FieldEditor::MoveCaret(int keyCode) {
+    // Left and Right first go to their end of a selection.
+    if (HasSelection() && (keyCode == kKeyLeft || keyCode == kKeyRight)) {
+        anchor_ = caret_ = keyCode == kKeyLeft ? SelectionStart() : SelectionEnd();
+        return true;
+    }
     switch (keyCode) {
     case kKeyHome:
         caret_ = 0;
-        return true;
+        break;
     case kKeyEnd:
         caret_ = text_.size();
-        return true;
+        break;
     case kKeyLeft:
         if (caret_ > 0)
             caret_ -= WidthBefore(text_, caret_);
-        return true;
+        break;
     case kKeyRight:
         if (caret_ < text_.size())
             caret_ += WidthAfter(text_, caret_);
-        return true;
+        break;
     default:
         return false;
     }
+    anchor_ = caret_;
+    return true;
 }
 
 }  // namespace pdsdk::forms

@@ -38,6 +38,15 @@ void FillHighlight(fz_context* ctx, fz_device* device, const FormDrawing& drawin
     fz_drop_path(ctx, path);
 }
 
+void FillChosenRow(fz_context* ctx, fz_device* device, const FormDrawing& drawing, const WidgetInfo& widget) {
+    const int chosen = ChosenOption(widget);
+    if (chosen < 0)
+        return;
+    const std::vector<fz_rect> rows = ListBoxRows(widget);
+    if (chosen < static_cast<int>(rows.size()))
+        FillSelection(ctx, device, rows[static_cast<size_t>(chosen)], drawing.pageToDevice);
+}
+
 bool IsHighlighted(const FormDrawing& drawing, const WidgetInfo& widget) {
     return widget.kind >= kFormFieldPushButton && widget.kind <= kFormFieldText &&
            drawing.highlight->enabled[widget.kind] && !widget.IsReadOnly() && widget.obj != drawing.focused;
@@ -66,10 +75,20 @@ void DrawForm(const FormDrawing& drawing, const std::vector<WidgetInfo>& widgets
         for (const WidgetInfo& widget : widgets) {
             if (widget.hidden)
                 continue;
-            TryMu(ctx, [&] { pdf_run_annot(ctx, widget.annot, device, annotToDevice, nullptr); });
+            // What marks the widget lies under its appearance, which keeps its values and
+            // borders as they are drawn.
             if (IsHighlighted(drawing, widget))
                 FillHighlight(ctx, device, drawing, widget);
+            if (widget.kind == kFormFieldListBox)
+                FillChosenRow(ctx, device, drawing, widget);
+            if (widget.obj == drawing.focused) {
+                for (const fz_rect& part : drawing.selectedText)
+                    FillSelection(ctx, device, part, drawing.pageToDevice);
+            }
+            TryMu(ctx, [&] { pdf_run_annot(ctx, widget.annot, device, annotToDevice, nullptr); });
         }
+        if (drawing.dropDown)
+            DrawDropDown(ctx, device, *drawing.dropDown, drawing.pageToDevice);
         TryMu(ctx, [&] { fz_close_device(ctx, device); });
     }
     fz_drop_device(ctx, device);

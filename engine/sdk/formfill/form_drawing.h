@@ -1,5 +1,6 @@
-// Drawing a page's form controls into a bitmap: their appearances, the highlight over the
-// writable ones and the markers of date fields.
+// Drawing a page's form controls into a bitmap: their appearances over the highlight of the
+// writable ones, the chosen rows of list boxes and the selected text of the focused field,
+// an open drop-down list and the markers of date fields.
 #pragma once
 
 #include <mupdf/pdf.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sdk/formfill/choice_lists.h"
 #include "sdk/formfill/form_widgets.h"
 
 class IPDF_DIBitmap;
@@ -26,6 +28,8 @@ struct FormDrawing {
     fz_matrix pageToDevice = fz_identity;  // page space to bitmap pixels
     const Highlight* highlight = nullptr;
     pdf_obj* focused = nullptr;  // the focused widget, drawn without highlight
+    std::vector<fz_rect> selectedText;   // page space, inside the focused widget
+    const DropDown* dropDown = nullptr;  // the open list of the focused combo box
 };
 
 void DrawForm(const FormDrawing& drawing, const std::vector<WidgetInfo>& widgets, IPDF_DIBitmap* bitmap);

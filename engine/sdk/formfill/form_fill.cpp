@@ -1,6 +1,7 @@
 #include "sdk/formfill/form_fill.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "IPDF_DIBitmap.h"
 #include "sdk/document.h"
@@ -114,6 +115,9 @@ int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y)
     CPDSDK_PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
+    const fz_point at = fz_make_point(static_cast<float>(x), static_cast<float>(y));
+    if (PressOnDropDown(impl, at))
+        return 1;
     const WidgetInfo widget = WidgetAt(impl, x, y);
     pressedWidget_.reset();
     if (!widget.annot) {
@@ -126,11 +130,74 @@ int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y)
         return 1;
     }
     Focus(impl, widget);
-    if (widget.TakesText()) {
-        const fz_point at = fz_make_point(static_cast<float>(x), static_cast<float>(y));
+    if (widget.kind == kFormFieldListBox)
+        ChooseListRow(impl, widget, at);
+    if (widget.kind == kFormFieldComboBox)
+        OpenDropDown(impl, widget, at);
+    if (widget.TakesText() && !dropDownOpen_)
         editor_.PlaceCaret(pdsdk::forms::NearestStop(CaretStops(widget), editor_.Text(), at));
-    }
     return 1;
+}
+
+bool CPDSDK_FormFillImpl::PressOnDropDown(CPDSDK_PageImpl* page, fz_point point) {
+    const WidgetInfo combo = FocusedOn(page);
+    if (!dropDownOpen_ || !combo.annot)
+        return false;
+    const pdsdk::forms::DropDown list = pdsdk::forms::ComboDropDown(page->MuPage(), combo);
+    CloseDropDown(combo);
+    const int row = pdsdk::forms::RowAt(list.rows, point);
+    if (row >= 0) {
+        const std::vector<std::string> values = pdsdk::forms::ChoiceValues(combo);
+        const size_t option = static_cast<size_t>(list.first + row);
+        if (option < values.size())
+            Store(page, combo, pdsdk::Utf8ToUtf16(values[option]));
+        if (combo.TakesText())
+            editor_.Begin(pdsdk::Utf8ToUtf16(pdsdk::forms::FieldValue(combo.obj)), pdsdk::forms::MaxTextLength(combo));
+        Invalidate(list.box);
+        return true;
+    }
+    Invalidate(list.box);
+    return pdsdk::forms::Contains(combo.rect, point);
+}
+
+void CPDSDK_FormFillImpl::ChooseListRow(CPDSDK_PageImpl* page, const WidgetInfo& widget, fz_point point) {
+    const int row = pdsdk::forms::RowAt(pdsdk::forms::ListBoxRows(widget), point);
+    const std::vector<std::string> values = pdsdk::forms::ChoiceValues(widget);
+    if (row >= 0 && static_cast<size_t>(row) < values.size() && row != pdsdk::forms::ChosenOption(widget))
+        Store(page, widget, pdsdk::Utf8ToUtf16(values[static_cast<size_t>(row)]));
+}
+
+void CPDSDK_FormFillImpl::OpenDropDown(CPDSDK_PageImpl* page, const WidgetInfo& widget, fz_point point) {
+    const float arrowSquare = widget.rect.y1 - widget.rect.y0;
+    if (widget.TakesText() && point.x < widget.rect.x1 - arrowSquare)
+        return;
+    dropDownOpen_ = true;
+    Invalidate(pdsdk::forms::ComboDropDown(page->MuPage(), widget).box);
+}
+
+void CPDSDK_FormFillImpl::CloseDropDown(const WidgetInfo& widget) {
+    dropDownOpen_ = false;
+    Invalidate(widget.rect);
+}
+
+std::vector<fz_rect> CPDSDK_FormFillImpl::SelectedTextRects(const WidgetInfo& widget) const {
+    std::vector<fz_rect> parts;
+    if (!widget.TakesText() || !editor_.HasSelection())
+        return parts;
+    const std::vector<pdsdk::forms::CaretLine> stops = CaretStops(widget);
+    for (size_t i = editor_.SelectionStart(); i < editor_.SelectionEnd() && i + 1 < stops.size(); ++i) {
+        const pdsdk::forms::CaretLine& from = stops[i];
+        const pdsdk::forms::CaretLine& to = stops[i + 1];
+        if (std::fabs(from.bottom.y - to.bottom.y) > 0.5f)
+            continue;  // the step to the next line
+        const fz_rect piece = fz_make_rect(std::min(from.bottom.x, to.bottom.x), std::min(from.bottom.y, from.top.y),
+                                           std::max(from.bottom.x, to.bottom.x), std::max(from.bottom.y, from.top.y));
+        if (!parts.empty() && std::fabs(parts.back().y0 - piece.y0) < 0.5f && std::fabs(parts.back().x1 - piece.x0) < 0.5f)
+            parts.back().x1 = piece.x1;
+        else
+            parts.push_back(piece);
+    }
+    return parts;
 }
 
 int CPDSDK_FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
@@ -157,6 +224,15 @@ int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
         return 0;
     if (keyCode == pdsdk::forms::kKeyTab)
         return Tab(impl, (flags & kFormEventShift) ? -1 : 1) ? 1 : 0;
+    if (keyCode == pdsdk::forms::kKeyA && (flags & kFormEventControl) && widget.TakesText()) {
+        editor_.SelectAll();
+        Invalidate(widget.rect);
+        return 1;
+    }
+    if (keyCode == pdsdk::forms::kKeyEnter && dropDownOpen_) {
+        CloseDropDown(widget);
+        return 1;
+    }
     if (keyCode == pdsdk::forms::kKeyEscape) {
         if (widget.TakesText() && editor_.Text() != editor_.Original())
             Store(impl, widget, editor_.Original());
@@ -257,6 +333,13 @@ void CPDSDK_FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int s
     drawing.pageToDevice = pdsdk::DisplayMatrix(impl->Geometry(), startX, startY, width, height, rotation);
     drawing.highlight = &highlight_;
     drawing.focused = page == focusPage_ ? focusWidget_.get() : nullptr;
+    const WidgetInfo focused = FocusedOn(impl);
+    drawing.selectedText = SelectedTextRects(focused);
+    pdsdk::forms::DropDown list;
+    if (dropDownOpen_ && focused.annot) {
+        list = pdsdk::forms::ComboDropDown(drawing.page, focused);
+        drawing.dropDown = &list;
+    }
     pdsdk::forms::DrawForm(drawing, pdsdk::forms::ListWidgets(drawing.page), bitmap);
 }
 
@@ -287,6 +370,7 @@ void CPDSDK_FormFillImpl::Focus(CPDSDK_PageImpl* page, const WidgetInfo& widget)
 }
 
 void CPDSDK_FormFillImpl::ClearFocus() {
+    dropDownOpen_ = false;
     focusWidget_.reset();
     focusPage_ = nullptr;
 }

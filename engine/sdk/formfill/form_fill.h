@@ -55,6 +55,17 @@ private:
     // Moves the focus along the page's tab order; false when the page has no stop.
     bool Tab(CPDSDK_PageImpl* page, int step);
     bool StepChoice(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, int step);
+    // A press while the focused combo box's list is open closes the list and chooses the
+    // option under it; true when the press was on the list or the field itself.
+    bool PressOnDropDown(CPDSDK_PageImpl* page, fz_point point);
+    // A press on a list box chooses the option of its row.
+    void ChooseListRow(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, fz_point point);
+    // A press on a combo box opens its list (a press while it is open closes it, above); an
+    // editable one opens it only from the arrow square at its right end.
+    void OpenDropDown(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, fz_point point);
+    void CloseDropDown(const pdsdk::forms::WidgetInfo& widget);
+    // The selected text of the focused text widget as page-space rectangles, one a line.
+    std::vector<fz_rect> SelectedTextRects(const pdsdk::forms::WidgetInfo& widget) const;
     // Writes a value (or the editor's text) into the field and tells the caller.
     bool Store(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, const std::u16string& value);
     void Changed(const pdsdk::forms::WidgetInfo& widget);
@@ -68,5 +79,6 @@ private:
     pdsdk::PdfObjPtr focusWidget_;
     pdsdk::PdfObjPtr pressedWidget_;
     pdsdk::forms::FieldEditor editor_;
+    bool dropDownOpen_ = false;  // the focused combo box shows its list
     pdsdk::forms::Highlight highlight_;
 };

@@ -16,6 +16,7 @@ enum VirtualKey : int {
     kKeyRight = 39,
     kKeyDown = 40,
     kKeyDelete = 46,
+    kKeyA = 65,
 };
 
 }  // namespace pdsdk::forms

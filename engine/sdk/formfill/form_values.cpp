@@ -30,6 +30,19 @@ void SetButtonValue(fz_context* ctx, pdf_obj* widget, const char* value) {
     SetButtonStates(ctx, field, pdf_dict_get(ctx, field, PDF_NAME(V)), 0);
 }
 
+std::vector<std::string> ChoiceOptionTexts(const WidgetInfo& widget, bool exportValues) {
+    std::vector<std::string> texts;
+    fz_context* ctx = Ctx();
+    int count = 0;
+    TryMu(ctx, [&] { count = pdf_choice_field_option_count(ctx, widget.obj); });
+    for (int i = 0; i < count; ++i) {
+        const char* option = nullptr;
+        TryMu(ctx, [&] { option = pdf_choice_field_option(ctx, widget.obj, exportValues ? 1 : 0, i); });
+        texts.emplace_back(option ? option : "");
+    }
+    return texts;
+}
+
 void RenewAppearances(fz_context* ctx, pdf_page* page) {
     for (pdf_annot* annot = pdf_first_widget(ctx, page); annot; annot = pdf_next_widget(ctx, annot))
         TryMu(ctx, [&] { pdf_update_widget(ctx, annot); });
@@ -80,18 +93,9 @@ bool ToggleWidget(pdf_page* page, const WidgetInfo& widget) {
     return ok && changed;
 }
 
-std::vector<std::string> ChoiceValues(const WidgetInfo& widget) {
-    std::vector<std::string> values;
-    fz_context* ctx = Ctx();
-    int count = 0;
-    TryMu(ctx, [&] { count = pdf_choice_field_option_count(ctx, widget.obj); });
-    for (int i = 0; i < count; ++i) {
-        const char* option = nullptr;
-        TryMu(ctx, [&] { option = pdf_choice_field_option(ctx, widget.obj, 1, i); });
-        values.emplace_back(option ? option : "");
-    }
-    return values;
-}
+std::vector<std::string> ChoiceValues(const WidgetInfo& widget) { return ChoiceOptionTexts(widget, true); }
+
+std::vector<std::string> ChoiceLabels(const WidgetInfo& widget) { return ChoiceOptionTexts(widget, false); }
 
 int MaxTextLength(const WidgetInfo& widget) {
     fz_context* ctx = Ctx();

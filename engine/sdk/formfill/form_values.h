@@ -18,6 +18,8 @@ bool ToggleWidget(pdf_page* page, const WidgetInfo& widget);
 
 // The export values of a choice field, in order.
 std::vector<std::string> ChoiceValues(const WidgetInfo& widget);
+// The texts a choice field shows for its options, in the same order.
+std::vector<std::string> ChoiceLabels(const WidgetInfo& widget);
 
 // The longest text a text field accepts; 0 when it has no limit.
 int MaxTextLength(const WidgetInfo& widget);

@@ -44,9 +44,9 @@ bool ReadWidget(fz_context* ctx, pdf_annot* annot, WidgetInfo* info) {
     });
 }
 
-bool Contains(const fz_rect& r, fz_point p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
-
 }  // namespace
+
+bool Contains(const fz_rect& r, fz_point p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
 
 bool WidgetInfo::IsPlainText() const {
     return kind == kFormFieldText && (fieldFlags & (kFieldFileSelect | kFieldRichText)) == 0;

@@ -65,4 +65,7 @@ std::vector<pdf_obj*> FieldWidgets(pdf_obj* widget);
 // The field's value as UTF-8 (inherited through its parents); empty when it has none.
 std::string FieldValue(pdf_obj* widgetObj);
 
+// Whether the point lies in the rectangle, its edges included.
+bool Contains(const fz_rect& r, fz_point p);
+
 }  // namespace pdsdk::forms

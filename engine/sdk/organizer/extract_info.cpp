@@ -3,9 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
 #include <vector>
+
+#include "core/pdf_date.h"
 
 namespace {
 
@@ -18,16 +18,6 @@ std::string UserName() {
     return {};
 }
 
-std::string LocalDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
 }  // namespace
 
-ExtractInfo CurrentExtractInfo() { return {UserName(), LocalDate()}; }
+ExtractInfo CurrentExtractInfo() { return {UserName(), pdsdk::LocalPdfDate()}; }

@@ -50,6 +50,7 @@ bool CPDSDK_PageOrgnaizer::BeginCopy(pdf_document* other, Mode mode) {
         return false;
     other_ = other;
     mode_ = mode;
+    keepFields_ = false;
     flagPending_ = true;
     signedSource_ = false;
     fz_context* ctx = Ctx();
@@ -78,8 +79,13 @@ void CPDSDK_PageOrgnaizer::ReadSignedFlag(fz_context* ctx) {
     signedSource_ = pdf_is_dict(ctx, form) && pdf_dict_get_int(ctx, form, PDF_NAME(SigFlags)) == 3;
 }
 
+// A widget that this copy leaves out: any widget, unless form fields come along.
+bool CPDSDK_PageOrgnaizer::IsLeftOutWidget(fz_context* ctx, pdf_obj* dict) {
+    return !keepFields_ && IsWidgetAnnotation(ctx, dict);
+}
+
 bool CPDSDK_PageOrgnaizer::IsLeftOut(fz_context* ctx, pdf_obj* dict) {
-    if (HasType(ctx, dict, PDF_NAME(Page)) || IsPageTreeNode(ctx, dict) || IsWidgetAnnotation(ctx, dict))
+    if (HasType(ctx, dict, PDF_NAME(Page)) || IsPageTreeNode(ctx, dict) || IsLeftOutWidget(ctx, dict))
         return true;
     return signedSource_ && (HasType(ctx, dict, PDF_NAME(Sig)) || IsSignedWidget(ctx, dict));
 }
@@ -117,7 +123,7 @@ pdf_obj* CPDSDK_PageOrgnaizer::CopyValue(fz_context* ctx, pdf_obj* value, int de
     if (depth > kMaxNesting)
         return PDF_NULL;
     if (pdf_is_dict(ctx, value)) {
-        if (IsWidgetAnnotation(ctx, value))
+        if (IsLeftOutWidget(ctx, value))
             return PDF_NULL;
         const int n = pdf_dict_len(ctx, value);
         pdf_obj* dict = pdf_new_dict(ctx, To(), n);
@@ -196,7 +202,8 @@ void CPDSDK_PageOrgnaizer::FixAnnotations(fz_context* ctx, pdf_obj* page) {
             pdf_array_delete(ctx, annots, i);
             continue;
         }
-        if (HasType(ctx, annot, PDF_NAME(Annot)))
+        const bool widget = pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget));
+        if (HasType(ctx, annot, PDF_NAME(Annot)) || (keepFields_ && widget))
             pdf_dict_put_drop(ctx, annot, PDF_NAME(P), pdf_new_indirect(ctx, To(), pageNum, 0));
     }
     if (pdf_array_len(ctx, annots) == 0)

@@ -35,6 +35,15 @@ public:
     // Ends the copy: frees the map and forgets the other document.
     void ReleaseCopyMaps();
 
+    // For the rest of this copy (import mode), form-field widgets come along with their pages,
+    // and with them the fields they belong to, instead of being left out.
+    void KeepFormFields() { keepFields_ = true; }
+    // Adds copies of the source's top-level form fields to the target's interactive form,
+    // which is made when the target has none; a field named as one the target has already
+    // gets the first free name of "name_2", "name_3" and so on. Run after the pages are
+    // copied. False when the fields cannot be read or written.
+    bool MergeFormFields();
+
     void DeletePageAt(int index);
     // Exchanges two pages of the target; false when either cannot be exchanged.
     bool SwapPages(int first, int second);
@@ -54,6 +63,11 @@ private:
     void ReadSignedFlag(fz_context* ctx);
     void FixAnnotations(fz_context* ctx, pdf_obj* page);
     bool SwapPageObjects(fz_context* ctx, pdf_obj* first, pdf_obj* second);
+    bool IsLeftOutWidget(fz_context* ctx, pdf_obj* dict);
+    // These may throw MuPDF errors (form_fields.cpp).
+    void MergeFields(fz_context* ctx);
+    pdf_obj* TargetForm(fz_context* ctx, pdf_obj* sourceForm);
+    bool IsSignedField(fz_context* ctx, pdf_obj* field);
 
     pdf_document* target_;
     pdf_document* other_ = nullptr;
@@ -65,4 +79,5 @@ private:
     int pendingCapacity_ = 0;
     bool signedSource_ = false;
     bool flagPending_ = true;
+    bool keepFields_ = false;
 };

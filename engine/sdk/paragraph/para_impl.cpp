@@ -195,7 +195,7 @@ const char16_t* CPDSDK_ParaImpl::GetText(int start, int end) {
     if (!ResolveRange(start, end, s, e))
         return textCache_.c_str();
     if (!s.piece && !e.piece && start != end) {
-        textCache_ = u" ";
+        textCache_.assign(1, u' ');
         return textCache_.c_str();
     }
     textCache_ = RangeText(positions_[static_cast<size_t>(start)], positions_[static_cast<size_t>(end)]);

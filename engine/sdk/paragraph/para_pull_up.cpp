@@ -89,6 +89,8 @@ bool CPDSDK_ParaImpl::PullUpLines(CParaLine& line, bool addSpace, bool again) {
         return block_->lines.erase(it);
     };
 
+    // The selection's anchors are pieces with a character in them: pieces that come up carry an
+    // anchor with them, so a selection ending on the next line still ends at its text.
     if (next.Layout(true).Width() <= room) {
         if (!next.pieces.empty())
             line.PullPieces(next, next.CountPieces() - 1, addSpace);

@@ -67,30 +67,43 @@ AnnotDraw Plan(CPDSDK_AnnotImpl* annot, int mode, const fz_matrix& ctm, int ordi
     return AnnotDraw{dict, ctm, mode, synthesised, IsWidget(dict), ordinal};
 }
 
+// Runs the planned drawings on a MuPDF device (inside the caller's MuPDF guard).
+void RunPlanned(fz_context* ctx, fz_device* dev, CPDSDK_PageImpl* page, const std::vector<AnnotDraw>& draws,
+                annot::DrawUsage usage) {
+    pdf_document* doc = page->Pdf();
+    pdf_obj* pageDict = page->PageObj();
+    pdf_page* muPage = page->MuPage();
+    // MuPDF's own drawing prepends the page's transform; its inverse starts from page space.
+    const fz_matrix fromMuPage = muPage ? fz_invert_matrix(PageToMuPdfSpace(ctx, muPage)) : fz_identity;
+    for (const AnnotDraw& d : draws) {
+        if (!d.synthesised) {
+            annot::DrawAppearance(doc, pageDict, d.dict, d.mode, dev, d.ctm, usage);
+            continue;
+        }
+        // MuPDF draws what it synthesises by the screen's rules; paper asks for the print flag.
+        if (usage == annot::DrawUsage::Print && !annot::IsShown(doc, d.dict, usage))
+            continue;
+        pdf_annot* mu = muPage && d.ordinal >= 0 ? MuAnnotOf(ctx, muPage, d) : nullptr;
+        if (mu)
+            pdf_run_annot(ctx, mu, dev, fz_concat(fromMuPage, d.ctm), nullptr);
+    }
+}
+
 bool DrawPlanned(RenderDevice& device, CPDSDK_PageImpl* page, const std::vector<AnnotDraw>& draws,
                  const RenderOptions* options) {
     if (draws.empty())
         return true;
-    pdf_document* doc = page->Pdf();
-    pdf_obj* pageDict = page->PageObj();
-    pdf_page* muPage = page->MuPage();
-    const AnnotDraw* items = draws.data();
-    const size_t count = draws.size();
-    fz_context* ctx = Ctx();
-    // MuPDF's own drawing prepends the page's transform; its inverse starts from page space.
-    const fz_matrix fromMuPage = muPage ? fz_invert_matrix(PageToMuPdfSpace(ctx, muPage)) : fz_identity;
+    const annot::DrawUsage usage = options && options->ForPrinting() ? annot::DrawUsage::Print : annot::DrawUsage::View;
     return device.DrawWithMuPdf(device.Target().Bounds(), options, [&](fz_context* c, fz_device* dev) {
-        for (size_t i = 0; i < count; ++i) {
-            const AnnotDraw& d = items[i];
-            if (!d.synthesised) {
-                annot::DrawAppearance(doc, pageDict, d.dict, d.mode, dev, d.ctm, annot::DrawUsage::View);
-                continue;
-            }
-            pdf_annot* mu = muPage && d.ordinal >= 0 ? MuAnnotOf(c, muPage, d) : nullptr;
-            if (mu)
-                pdf_run_annot(c, mu, dev, fz_concat(fromMuPage, d.ctm), nullptr);
-        }
+        RunPlanned(c, dev, page, draws, usage);
     });
+}
+
+// The place of the annotation in MuPDF's lists; -1 when it is not on the page's list.
+int OrdinalOf(CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot) {
+    const std::vector<CPDSDK_AnnotImpl*>& wrappers = page->Annots()->Wrappers();
+    const auto at = std::find(wrappers.begin(), wrappers.end(), annot);
+    return at == wrappers.end() ? -1 : MuPdfOrdinals(wrappers)[at - wrappers.begin()];
 }
 
 std::vector<AnnotDraw> PlanPage(CPDSDK_AnnotListImpl* list, const fz_matrix& annotMatrix, bool widgets) {
@@ -133,10 +146,32 @@ bool DrawAnnotation(RenderDevice& device, CPDSDK_PageImpl* page, CPDSDK_AnnotImp
                     const fz_matrix& annotMatrix, const RenderOptions* options) {
     if (!page || !annot || !annot->Dict() || !annot::AppearanceStream(annot->Dict(), mode))
         return false;
-    const std::vector<CPDSDK_AnnotImpl*>& wrappers = page->Annots()->Wrappers();
-    const auto at = std::find(wrappers.begin(), wrappers.end(), annot);
-    const int ordinal = at == wrappers.end() ? -1 : MuPdfOrdinals(wrappers)[at - wrappers.begin()];
-    return DrawPlanned(device, page, {Plan(annot, mode, annotMatrix, ordinal)}, options);
+    return DrawPlanned(device, page, {Plan(annot, mode, annotMatrix, OrdinalOf(page, annot))}, options);
+}
+
+std::optional<RenderLayer> AnnotationLayer(CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot, int mode,
+                                           const fz_matrix& annotMatrix) {
+    if (!page || !annot || !annot->Dict() || !annot::AppearanceStream(annot->Dict(), mode))
+        return std::nullopt;
+    const std::vector<AnnotDraw> draws = {Plan(annot, mode, fz_identity, OrdinalOf(page, annot))};
+    fz_context* ctx = Ctx();
+    fz_display_list* list = nullptr;
+    fz_device* recorder = nullptr;
+    const bool ok = TryMu(ctx, [&] {
+        list = fz_new_display_list(ctx, fz_infinite_rect);
+        recorder = fz_new_list_device(ctx, list);
+        RunPlanned(ctx, recorder, page, draws, annot::DrawUsage::View);
+        fz_close_device(ctx, recorder);
+    });
+    fz_drop_device(ctx, recorder);
+    if (!ok) {
+        fz_drop_display_list(ctx, list);
+        return std::nullopt;
+    }
+    RenderLayer layer;
+    layer.list.reset(list);
+    layer.matrix = annotMatrix;
+    return layer;
 }
 
 }  // namespace pdsdk

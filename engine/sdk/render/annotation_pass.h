@@ -4,7 +4,10 @@
 
 #include <mupdf/fitz.h>
 
+#include <optional>
+
 #include "sdk/render/render_device.h"
+#include "sdk/render/render_layers.h"
 
 class CPDSDK_PageImpl;
 class CPDSDK_AnnotImpl;
@@ -25,5 +28,10 @@ void DrawAnnotationsOnBitmap(CPDSDK_PageImpl* page, CPDSDK_AnnotListImpl* list, 
 // Draws one annotation's appearance of the mode; false when it has none to draw.
 bool DrawAnnotation(RenderDevice& device, CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot, int mode,
                     const fz_matrix& annotMatrix, const RenderOptions* options);
+
+// One annotation's appearance of the mode as a layer drawn under annotMatrix (page space to
+// device pixels), as the screen shows it; nullopt when it has none to draw.
+std::optional<RenderLayer> AnnotationLayer(CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot, int mode,
+                                           const fz_matrix& annotMatrix);
 
 }  // namespace pdsdk

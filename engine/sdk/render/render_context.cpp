@@ -49,6 +49,12 @@ void CPDSDK_RenderContext::AddFormLayer(IPDF_FormObject* form, IPDF_Matrix* matr
     layers_ = std::move(layers);
 }
 
+void CPDSDK_RenderContext::AddLayer(pdsdk::RenderLayer layer) {
+    if (!layers_)
+        layers_ = std::make_unique<pdsdk::RenderLayerList>();
+    layers_->layers.push_back(std::move(layer));
+}
+
 void CPDSDK_RenderContext::RenderToBitmap(IPDF_DIBitmap* target, IPDF_Matrix* annotMatrix,
                                           const RenderOptionRecord& record) {
     auto* bitmap = dynamic_cast<CPDSDK_DIBitmap*>(target);

@@ -18,6 +18,8 @@ public:
 
     // What was added since the last render; null when nothing was.
     const pdsdk::RenderLayerList* Layers() const { return layers_.get(); }
+    // Adds a layer after those collected, starting the list when there is none.
+    void AddLayer(pdsdk::RenderLayer layer);
 
     static CPDSDK_RenderContext* From(IPDF_RenderContext* context) { return static_cast<CPDSDK_RenderContext*>(context); }
 

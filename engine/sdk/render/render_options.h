@@ -24,6 +24,7 @@ struct RenderOptions {
 
     bool TranslatesColors() const { return colorMode == kRenderColorGray || colorMode == kRenderColorTwoColor; }
     bool LimitsImageCache() const { return (flags & kRenderLimitedImageCache) != 0; }
+    bool ForPrinting() const { return (flags & kRenderPrintPreview) != 0; }
 };
 
 // Applies the colour mode to what was drawn on a transparent B G R A pixmap (alpha

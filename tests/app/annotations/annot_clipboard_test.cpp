@@ -1,5 +1,6 @@
 // What comes in through the clipboard: only an "Annots" container of annotations the
-// program knows, without additional actions, references or actions that run anything.
+// program knows, made into annotations without additional actions or actions that run
+// anything.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -72,9 +73,12 @@ TEST_F(AnnotClipboardTest, APopupBelongsToTheAnnotationBeforeIt) {
     EXPECT_EQ(read.root->CountChildren(), 4) << "the orphan popup is left out";
 }
 
-TEST_F(AnnotClipboardTest, AdditionalActionsReferencesAndUnsafeActionsAreDropped) {
+// What a pasted link keeps once the engine has made it: no additional actions, no link to a
+// page or field it does not own, and only an action that moves in the document, opens a web
+// or mail address, or opens a PDF document; an action held behind a reference comes along.
+TEST_F(AnnotClipboardTest, PastedLinksKeepOnlyActionsThatRunNothing) {
     const std::string extra = "<AA Type=\"6\">" + Entry("S", 4, "JavaScript") + "</AA>" + Entry("P", 9, "3 0 R") +
-                              "<BS Type=\"6\">" + Entry("W", 2, "2") + Entry("Ref", 9, "4 0 R") + "</BS>" +
+                              "<BS Type=\"6\">" + Entry("W", 2, "2") + "<Parent Type=\"9\" Ref=\"4\"/></BS>" +
                               Entry("Contents", 3, "kept");
     const struct {
         std::string action;
@@ -86,26 +90,26 @@ TEST_F(AnnotClipboardTest, AdditionalActionsReferencesAndUnsafeActionsAreDropped
         {UriAction("URI", "file:///bin/sh"), false},
         {UriAction("JavaScript", "x"), false},
         {"<A Type=\"6\">" + Entry("S", 4, "Launch") + Entry("F", 3, "/bin/sh") + "</A>", false},
+        {"<A Type=\"6\">" + Entry("S", 4, "Launch") + Entry("F", 3, "notes.pdf") + "</A>", true},
         {"<A Type=\"6\">" + Entry("S", 4, "Named") + Entry("N", 4, "NextPage") + "</A>", true},
+        {"<A Type=\"6\">" + Entry("S", 4, "GoTo") + Entry("D", 3, "chapter") + "</A>", true},
+        {"<A Type=\"9\">" + UriAction("URI", "https://example.com") + "</A>", true},
         {Entry("A", 9, "7 0 R"), false},
     };
+    IPDF_Document* document = PDSDK_NewDocument();
+    ASSERT_TRUE(document && document->CreateNew(612, 792, 1));
     for (const auto& c : cases) {
         const AnnotationContainer container = Read("<Annots>" + Annot("Link", extra + c.action) + "</Annots>");
-        const std::vector<PastedAnnotation>& read = container.annotations;
-        ASSERT_EQ(read.size(), 1u) << c.action;
-        const std::vector<std::string> keys = Keys(read[0].annotation.get());
-        EXPECT_FALSE(Has(keys, "AA"));
-        EXPECT_FALSE(Has(keys, "P"));
-        EXPECT_TRUE(Has(keys, "Contents"));
-        EXPECT_TRUE(Has(keys, "BS"));
-        EXPECT_EQ(Has(keys, "A"), c.kept) << c.action;
-        for (int i = 0; i < read[0].annotation->CountChildren(); ++i) {
-            XmlElementPtr child{read[0].annotation->GetChildElement(i)};
-            if (child && std::string(child->GetTagName()) == "BS") {
-                EXPECT_EQ(Keys(child.get()), (std::vector<std::string>{"W"})) << "references go at every depth";
-            }
-        }
+        ASSERT_EQ(container.annotations.size(), 1u) << c.action;
+        IPDF_Annot* made = PDSDK_NewAnnotFromXML(container.annotations[0].annotation.get(), document);
+        ASSERT_NE(made, nullptr) << c.action;
+        EXPECT_FALSE(made->HasKey("AA")) << c.action;
+        EXPECT_FALSE(made->HasKey("P")) << c.action;
+        EXPECT_EQ(QString::fromUtf16(made->GetContents()), QStringLiteral("kept"));
+        EXPECT_EQ(made->HasKey("A"), c.kept) << c.action;
+        made->Release();
     }
+    PDSDK_ReleaseDocument(document);
 }
 
 TEST_F(AnnotClipboardTest, TheCleanContainerStillMakesTheAnnotation) {

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
@@ -36,20 +37,25 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
 #include "annotations/CVktEdt_AnnotPropertyPopup.h"
+#include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
+#include "ui/kit/CVktEdt_Slider.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/CVktEdt_NotePopup.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
 #include "annotations/LinkSettings.h"
 #include "annotations/LinkTargets.h"
 #include "app/view/view_test_support.h"
-#include "shell/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
-#include "shell/commands/CommandRouter.h"
-#include "shell/lang/Localize.h"
-#include "view/UndoManager.h"
+#include "commands/CommandRouter.h"
+#include "frame/application/EngineStreamFiles.h"
+#include "pdsdk.h"
+#include "base/lang/Localize.h"
+#include "document/UndoManager.h"
 
 namespace {
 
@@ -135,6 +141,26 @@ std::filesystem::path PageWithInlineSquare(const char* name) {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [<< /Type /Annot /Subtype /Square "
         "/Rect [100 500 200 600] /C [0 0 1] /BS << /W 2 >> /Contents (inline) >>] >>",
+    };
+    const std::filesystem::path path = pelcaro_test::NewTempFolder("annot") / name;
+    std::ofstream(path, std::ios::binary) << pelcaro_test::RawPdf(objects);
+    return path;
+}
+
+// A page with a stamp whose appearance is an image of 300 KiB, as other programs place one.
+std::filesystem::path PageWithImageStamp(const char* name) {
+    std::string pixels(320 * 320 * 3, '\0');
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<char>(i * 7 & 0xFF);
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Stamp /Rect [100 500 200 600] /AP << /N 5 0 R >> >>",
+        pelcaro_test::RawStream("q 100 0 0 100 0 0 cm /Im1 Do Q", "/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                                                                 "/Resources << /XObject << /Im1 6 0 R >> >>"),
+        pelcaro_test::RawStream(pixels, "/Type /XObject /Subtype /Image /Width 320 /Height 320 "
+                                        "/ColorSpace /DeviceRGB /BitsPerComponent 8"),
     };
     const std::filesystem::path path = pelcaro_test::NewTempFolder("annot") / name;
     std::ofstream(path, std::ios::binary) << pelcaro_test::RawPdf(objects);
@@ -474,8 +500,12 @@ TEST_F(AnnotHandlersTest, CopyAndPasteBetweenTwoDocumentsSurvivesSaving) {
     Click(source, Client(source, {150, 550}));
     Click(source, Client(source, {150, 260}), Qt::ControlModifier);
     ASSERT_EQ(SelectedCount(source), 2);
+    // Text on the clipboard is nothing to paste here; copied annotations are.
+    QApplication::clipboard()->setText(QStringLiteral("some words"));
+    EXPECT_FALSE(target.view->CanPaste());
     Key(source, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kAnnotClipboardMimeType));
+    EXPECT_TRUE(target.view->CanPaste());
 
     target.document->SetModified(0);
     Key(target, Qt::Key_V, Qt::ControlModifier);
@@ -529,7 +559,7 @@ TEST_F(AnnotHandlersTest, AClickOnALinkFollowsItThroughThePromptAndTheOpener) {
 TEST_F(AnnotHandlersTest, ALinkIntoTheDocumentShowsThePlaceItNames) {
     PELCARO_REQUIRE_CORPUS();
     const auto path = pelcaro_test::NewTempFolder("annot") / "outline.pdf";
-    std::filesystem::copy_file(pelcaro_test::CorpusDir() / "006-pdflatex-outline/pdflatex-outline.pdf", path);
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "006-pdflatex-outline/pdflatex-outline.pdf", path);
     OpenView& open = Open(path);
     IPDF_AnnotList* links = List(open);
     ASSERT_GT(links->GetCount(), 0);
@@ -578,7 +608,7 @@ TEST_F(AnnotHandlersTest, TheLinkDialogStartsFromTheLinkAndRefusesAnEmptyAddress
 // at once, without another command having to refresh it.
 TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
     const std::filesystem::path copy = pelcaro_test::NewTempFolder("corpus-ink") / "annotated.pdf";
-    std::filesystem::copy_file(view_test::CorpusPath("024-annotations/annotated_pdf.pdf").toStdString(), copy);
+    pelcaro_test::CopyWritable(view_test::CorpusPath("024-annotations/annotated_pdf.pdf").toStdString(), copy);
     QWidget window;
     UndoManager* undo = nullptr;
     CommandRouter router([&] {
@@ -633,11 +663,15 @@ TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
 
 // Saving under another name reads the document again from the new file; the steps recorded
 // before still find their annotations: a move is undone and redone, and a deleted annotation,
-// which is not in the new file, comes back from the copy its deletion kept.
+// which is not in the new file, comes back from the copy its deletion kept, with its
+// appearance, name and dates.
 TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
     OpenView& open = Open(BlankPages(1, "undo-save.pdf"));
     AddSquare(open, {100, 500, 200, 600});
-    AddSquare(open, {300, 500, 400, 600});
+    IPDF_Annot* deleted = AddSquare(open, {300, 500, 400, 600});
+    deleted->SetName("square-2");
+    deleted->SetDate("D:20240102030405Z", 0);
+    deleted->SetDate("D:20250607080910Z", 1);
     const PageRect before = List(open)->GetAnnot(0)->GetRect();
     const QPoint start = Client(open, {150, 550});
     Drag(open, start, start + QPoint(40, 0));
@@ -656,7 +690,12 @@ TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
     UndoManager* undo = open.document->GetUndoManager();
     undo->Undo();
     ASSERT_EQ(List(open)->GetCount(), 2);
-    EXPECT_TRUE(SameRect(List(open)->GetAnnot(1)->GetRect(), deletedRect)) << Describe(List(open)->GetAnnot(1)->GetRect());
+    IPDF_Annot* back = List(open)->GetAnnot(1);
+    EXPECT_TRUE(SameRect(back->GetRect(), deletedRect)) << Describe(back->GetRect());
+    EXPECT_STREQ(back->GetName(), "square-2");
+    EXPECT_STREQ(back->GetDate(0), "D:20240102030405Z");
+    EXPECT_STREQ(back->GetDate(1), "D:20250607080910Z");
+    EXPECT_TRUE(back->HasKey("AP"));
     undo->Undo();
     EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), before)) << Describe(List(open)->GetAnnot(0)->GetRect());
     undo->Redo();
@@ -690,6 +729,28 @@ TEST_F(AnnotHandlersTest, AnInlineAnnotationComesBackFromItsCopy) {
     undo->Undo();
     ASSERT_EQ(List(open)->GetCount(), 1);
     EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), before)) << Describe(List(open)->GetAnnot(0)->GetRect());
+}
+
+// The copy a deletion keeps holds the stamp's large image in a file of the program's own
+// folder: undo brings the stamp back with its picture, which the saved file still holds.
+TEST_F(AnnotHandlersTest, ADeletedStampComesBackWithItsLargeImage) {
+    struct Registered : EngineStreamFiles {
+        Registered() { PDSDK_SetSysCallbacks(this); }
+        ~Registered() override { PDSDK_SetSysCallbacks(nullptr); }
+    } files;
+    OpenView& open = Open(PageWithImageStamp("image-stamp.pdf"));
+    Click(open, Client(open, {150, 550}));
+    ASSERT_EQ(SelectedCount(open), 1);
+    Key(open, Qt::Key_Delete);
+    ASSERT_EQ(List(open)->GetCount(), 0);
+    open.document->GetUndoManager()->Undo();
+    ASSERT_EQ(List(open)->GetCount(), 1);
+    const auto saved = pelcaro_test::NewTempFolder("stamp") / "saved.pdf";
+    open.services.savePath = QString::fromStdString(saved.string());
+    ASSERT_EQ(open.document->SaveCopy(), 1);
+    std::string images;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + saved.string() + "'", &images), 0);
+    EXPECT_NE(images.find("  320   320 "), std::string::npos) << images;
 }
 
 // Colour, fill and width changes are one undo step each and mark the document; a type
@@ -756,6 +817,15 @@ TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
     EXPECT_EQ(ref.Resolve()->GetBorderWidth(), 7);
     popup->OpacitySlider()->setValue(40);
     EXPECT_NEAR(ref.Resolve()->GetOpacity(), 0.4f, 1e-3);
+    // The opacity is the kit's slider: its channel in the theme's text colour up to the thumb.
+    const QImage slider = popup->OpacitySlider()->grab().toImage();
+    const QRect channel = popup->OpacitySlider()->ChannelRect();
+    const QColor filled = slider.pixelColor((channel.left() + popup->OpacitySlider()->ThumbRect().left()) / 2,
+                                            channel.center().y());
+    const QColor text = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(theme_slot::kText));
+    EXPECT_LT(std::abs(filled.red() - text.red()) + std::abs(filled.green() - text.green()) +
+                  std::abs(filled.blue() - text.blue()),
+              30);
     // The popup lies beside the annotation, inside the view.
     const IntRect shown = item->PageToDeviceRect({100, 500, 200, 600});
     EXPECT_FALSE(popup->geometry().intersects(QRect(shown.left, shown.top, shown.right - shown.left,

@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "caption_fixture.h"
-#include "shell/caption/CaptionBar.h"
-#include "shell/caption/CaptionTabBar.h"
-#include "shell/caption/FramelessWindowEdges.h"
+#include "caption/CaptionBar.h"
+#include "caption/CaptionTabBar.h"
+#include "caption/FramelessWindowEdges.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "caption_fixture.h"
-#include "shell/caption/CaptionMenus.h"
+#include "caption/CaptionMenus.h"
 #include "ui/kit/CVktEdt_DropDownItem.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 
@@ -33,7 +33,7 @@ TEST_P(CaptionMenusTest, NewDocumentAndTabMenusHoldTheirCommands) {
     const std::vector<std::pair<int, QString>> created = {
         {57601, "Open File..."},           {32948, "Create blank document"},  {32949, "Create From MS Word"},
         {32950, "Create From PowerPoint"}, {32951, "Create From MS Excel"},   {32954, "Create From Images..."},
-        {33009, "Create From Scanner..."}, {32953, "Combin PDFs..."},
+        {33009, "Create From Scanner..."}, {32953, "Combine PDFs..."},
     };
     EXPECT_EQ(Entries(create), created);
     EXPECT_EQ(create.minimumWidth, caption_menu::kMenuWidth);

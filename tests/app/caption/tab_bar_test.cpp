@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "caption_fixture.h"
-#include "shell/caption/CaptionTabBar.h"
+#include "caption/CaptionTabBar.h"
 
 namespace {
 

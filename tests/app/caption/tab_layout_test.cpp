@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/caption/CaptionTabLayout.h"
+#include "caption/CaptionTabLayout.h"
 
 namespace {
 

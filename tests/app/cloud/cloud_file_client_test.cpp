@@ -181,7 +181,10 @@ TEST_F(CloudFiles, RepliesMapToKinds) {
         {"/api/file/page", Reply{200, "application/json", "{oops"}, cloud::kCloudServerError},
         {"/api/file/page", Reply{200, "application/json", "{\"successful\":true,\"data\":{\"result\":7}}"},
          cloud::kCloudServerError},
-        {"/api/file/page", Reply{401, "application/json", "{\"error\":\"unauthorized\"}"}, cloud::kCloudNetwork},
+        // A refusal keeps what the status says, so the user learns to sign in or to wait.
+        {"/api/file/page", Reply{401, "application/json", "{\"error\":\"unauthorized\"}"}, cloud::kCloudUnauthorized},
+        {"/api/file/page", Reply{503, "text/plain", "busy"}, cloud::kCloudUnavailable},
+        {"/api/file/page", Reply{500, "text/plain", "oops"}, cloud::kCloudServerError},
         {"/api/file/page", Reply{200, "text/html", "<html>"}, cloud::kCloudServerError},
     };
     for (const Case& c : cases) {
@@ -221,6 +224,11 @@ TEST_F(CloudFiles, RefusedPolicyHandsOutTheServiceMessage) {
     EXPECT_FALSE(client.SaveFile(LocalFile("a.pdf", "x"), {}, info, nullptr, message, &kind));
     EXPECT_EQ(kind, cloud::kCloudServerError);
     EXPECT_EQ(message, QStringLiteral("Quota reached"));
+
+    // An expired session is told apart, so the user is asked to sign in again.
+    service.Set("POST", "/api/file/oss/v2/token", Reply{401, "application/json", "{\"error\":\"invalid_token\"}"});
+    EXPECT_FALSE(client.SaveFile(LocalFile("a.pdf", "x"), {}, info, nullptr, message, &kind));
+    EXPECT_EQ(kind, cloud::kCloudUnauthorized);
 }
 
 TEST_F(CloudFiles, EmptyStoredObjectSendsNoRecord) {

@@ -11,20 +11,22 @@
 #include "../ui/qt_app.h"
 #include "cloud/CloudFileClient.h"
 #include "cloud/CloudFileList.h"
-#include "cloud/CloudFilePane.h"
+#include "home/CloudFilePane.h"
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
 #include "cloud/SessionTokenFile.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
 #include "home/HomeFileListWnd.h"
-#include "shell/document/RecentFileList.h"
+#include "document/RecentFileList.h"
 #include "support/test_env.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
 using pelcaro_test::LoopbackService;
+using pelcaro_test::Reply;
 
 constexpr char kToken[] = "pane-token";
 
@@ -91,10 +93,17 @@ protected:
     }
     ~CloudPane() override { ClearLocalCopies(); }
 
-    // Shows the pane and waits for its load.
-    std::unique_ptr<CloudFilePane> ShownPane() {
+    // Shows the pane over service (by default the fixture's client) and waits for its load.
+    // Questions are answered by answer and kept in questions; sign-ins are counted.
+    std::unique_ptr<CloudFilePane> ShownPane(ICloudFileService* over = nullptr) {
         HomeFileActions actions;
-        actions.cloudService = [this] { return static_cast<ICloudFileService*>(&client); };
+        ICloudFileService* used = over ? over : &client;
+        actions.cloudService = [used] { return used; };
+        actions.confirm = [this](const QString& question) {
+            questions.push_back(question);
+            return answer;
+        };
+        actions.signIn = [this] { ++signIns; };
         auto pane = std::make_unique<CloudFilePane>(actions);
         pane->resize(640, 400);
         QSignalSpy done(pane.get(), &CloudFilePane::JobFinished);
@@ -117,6 +126,9 @@ protected:
     LoopbackService storage;
     pelcaro_test::FakeCloudFiles fake;
     CloudFileClient client;
+    bool answer = true;
+    QStringList questions;
+    int signIns = 0;
 };
 
 TEST_F(CloudPane, HubReadsTheSettingsAndTheStoredTokenForEveryCall) {
@@ -219,6 +231,16 @@ TEST_F(CloudPane, UploadThenDeleteLeavesTheEmptyState) {
     EXPECT_EQ(CloudFileList::FindLocalPath(pane->Items()[0].key), local);
 
     const QString key = pane->Items()[0].key;
+    // Deleting asks first; "no" leaves the file where it is.
+    answer = false;
+    pane->DeleteCloudItem(0);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("\"up.pdf\""))) << questions[0].toStdString();
+    EXPECT_FALSE(pane->IsBusy());
+    EXPECT_TRUE(service.RequestsTo("/api/file/remove").empty());
+    EXPECT_EQ(fake.Files().size(), 1u);
+
+    answer = true;
     pane->DeleteCloudItem(0);
     ASSERT_TRUE(WaitForJob(*pane));
     EXPECT_TRUE(pane->Items().empty());
@@ -258,6 +280,52 @@ TEST_F(CloudPane, ARecentFileUploadedFromTheHomeListShowsInTheCloudList) {
     EXPECT_EQ(pane->Items()[0].name, QStringLiteral("report.pdf"));
     EXPECT_EQ(pane->Items()[0].localPath, local);
     RecentFileList::Clear();
+}
+
+// A load that fails says why instead of "No cloud files yet", and offers to sign in where
+// that would help.
+TEST_F(CloudPane, AFailedLoadSaysWhatWentWrong) {
+    struct Case {
+        const char* what;
+        Reply reply;
+        const char* heading;
+        const char* explanation;
+        bool offersSignIn;
+    };
+    const Case cases[] = {
+        {"expired session", Reply{401, "application/json", "{\"error\":\"invalid_token\"}"},
+         "Your cloud files could not be loaded.", "Your session has expired. Please sign in again.", true},
+        {"service unavailable", Reply{503, "text/plain", "maintenance"}, "Your cloud files could not be loaded.",
+         "The service is temporarily unavailable. Please try again later.", false},
+        {"answer that is not JSON", Reply{200, "application/json", "{\"successful\":tru"},
+         "Your cloud files could not be loaded.",
+         "The cloud service did not send your file list. Please try again later.", false},
+    };
+    for (const Case& c : cases) {
+        service.Set("GET", "/api/file/page", c.reply);
+        auto pane = ShownPane();
+        EXPECT_TRUE(pane->EmptyStateShown()) << c.what;
+        EXPECT_EQ(pane->EmptyTitle().toStdString(), c.heading) << c.what;
+        EXPECT_EQ(pane->EmptyHint().toStdString(), c.explanation) << c.what;
+        CVktEdt_PushButton* button = pane->SignInButton();
+        EXPECT_EQ(button && button->isVisible(), c.offersSignIn) << c.what;
+        if (c.offersSignIn && button) {
+            button->click();
+            EXPECT_EQ(signIns, 1);
+            signIns = 0;
+        }
+    }
+
+    // Nobody signed in: nothing is asked of the service, the pane asks the user to sign in.
+    CloudFileClient signedOut([this] {
+        return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), {}, {}};
+    });
+    service.ClearRequests();
+    auto pane = ShownPane(&signedOut);
+    EXPECT_EQ(pane->EmptyTitle(), QStringLiteral("Please sign in first."));
+    ASSERT_NE(pane->SignInButton(), nullptr);
+    EXPECT_TRUE(pane->SignInButton()->isVisible());
+    EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST_F(CloudPane, UpdatesWithoutALocalCopyDoNothing) {

@@ -139,6 +139,25 @@ FakeCloudFiles::FakeCloudFiles(LoopbackService& service, LoopbackService& storag
     service_.Handle("POST", "/api/file/update", [record](const RecordedRequest& r) { return record(r, true); });
 }
 
+void FakeCloudFiles::SetAccount(std::string email, std::string password) {
+    {
+        std::lock_guard lock(mutex_);
+        email_ = std::move(email);
+        password_ = std::move(password);
+    }
+    service_.Handle("POST", "/api/v1/auth/session", [this](const RecordedRequest& r) {
+        std::lock_guard lock(mutex_);
+        if (email_.empty() || Member(r.body, "email") != email_ || Member(r.body, "password") != password_) {
+            Json::Value value;
+            value["error"] = "invalid_credentials";
+            return JsonReply(value, 401);
+        }
+        Json::Value value;
+        value["token"] = token_;
+        return JsonReply(value);
+    });
+}
+
 std::string FakeCloudFiles::AddFile(const std::string& name, const std::string& bytes) {
     std::lock_guard lock(mutex_);
     const std::string id = std::to_string(nextId_++);

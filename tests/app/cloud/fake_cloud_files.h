@@ -25,6 +25,10 @@ public:
     // reach the file paths.
     FakeCloudFiles(LoopbackService& service, LoopbackService& storage, std::string token);
 
+    // Signing in with this e-mail address and password ("POST /api/v1/auth/session") hands
+    // out the token; anything else is refused with 401.
+    void SetAccount(std::string email, std::string password);
+
     std::string AddFile(const std::string& name, const std::string& bytes);
     std::map<std::string, File> Files() const;
     std::string StorageUploadUrl() const;
@@ -36,6 +40,8 @@ private:
     LoopbackService& storage_;
     std::string token_;
     std::string policyHost_;
+    std::string email_;
+    std::string password_;
     mutable std::mutex mutex_;
     std::map<std::string, File> files_;     // by id
     std::map<std::string, std::string> objects_;  // by object key

@@ -1,10 +1,11 @@
 // pelcaro_fake_cloud: the cloud file service and its object storage on loopback, as a
 // program of its own, for trying the home page's cloud list in a running program.
 //
-//   pelcaro_fake_cloud TOKEN SETTINGS_OUT [FILE...]
+//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] TOKEN SETTINGS_OUT [FILE...]
 //
 // Serves until it is stopped, with each FILE stored as a cloud file. SETTINGS_OUT receives
-// the [Cloud] lines of Pelcaro.conf that point the program at the service.
+// the [Cloud] lines of Pelcaro.conf that point the program at the service. With an account,
+// signing in with that e-mail address and password hands out TOKEN.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -37,13 +38,22 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s TOKEN SETTINGS_OUT [FILE...]\n", argv[0]);
+    std::string account;
+    if (argc > 2 && std::string(argv[1]) == "--account") {
+        account = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
+    const size_t colon = account.find(':');
+    if (argc < 3 || (!account.empty() && colon == std::string::npos)) {
+        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] TOKEN SETTINGS_OUT [FILE...]\n");
         return 2;
     }
     pelcaro_test::LoopbackService service;
     pelcaro_test::LoopbackService storage;
     pelcaro_test::FakeCloudFiles files(service, storage, argv[1]);
+    if (!account.empty())
+        files.SetAccount(account.substr(0, colon), account.substr(colon + 1));
     for (int i = 3; i < argc; ++i)
         files.AddFile(BaseName(argv[i]), ReadFile(argv[i]));
     {

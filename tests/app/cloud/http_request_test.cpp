@@ -2,6 +2,9 @@
 // idle ticks, a broken stream, and a cancelled download into a file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "IPDF_Progress.h"
 #include "cloud/CloudErrors.h"
 #include "cloud/HttpRequest.h"
@@ -101,11 +104,14 @@ TEST_F(Request, StoppingOnATickEndsTheReadAndABrokenStreamIsKindEight) {
     EXPECT_TRUE(request.ReadBodyChunks(&Collect, &stop, &message, &kind));
     EXPECT_EQ(stop.ticks, 1);
 
-    service.Events("GET", "/broken", EventStream{{"data: 1\n\n"}, std::chrono::milliseconds(0), true});
+    // The last event and the broken connection arrive together while nobody reads: both are
+    // waiting when the read starts, and the event still comes out before the failure.
+    service.Events("GET", "/broken", EventStream{{"data: 1\n\n"}, std::chrono::milliseconds(200), true});
     HttpRequest broken;
     ASSERT_TRUE(broken.Open(Url("/broken"), QStringLiteral("GET"), 10000, {}, &message, &kind));
     ASSERT_TRUE(broken.Send(&message, &kind));
     ASSERT_TRUE(broken.ReadStatus(status, &message, &kind));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     Collected partial;
     EXPECT_FALSE(broken.ReadBodyChunks(&Collect, &partial, &message, &kind));
     EXPECT_EQ(kind, kCloudStreamBroken);

@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "shell/dialogs/AppearancePopup.h"
-#include "shell/dialogs/ColorPickerPopup.h"
-#include "shell/dialogs/HueColor.h"
+#include "dialogs/AppearancePopup.h"
+#include "dialogs/ColorPickerPopup.h"
+#include "dialogs/HueColor.h"
 #include "ui/AppearanceSettings.h"
 
 namespace {

@@ -1,13 +1,17 @@
 #include <QComboBox>
+#include <QLocale>
 #include <QTest>
+#include <QTimer>
+
+#include <ctime>
 
 #include "dialog_fixture.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "shell/dialogs/CDocInfoDlg.h"
-#include "shell/dialogs/CDocSecurityDlg.h"
-#include "shell/dialogs/CDocumentPropertiesDlg.h"
-#include "shell/dialogs/DocumentInfoValues.h"
+#include "dialogs/CDocInfoDlg.h"
+#include "dialogs/CDocSecurityDlg.h"
+#include "dialogs/CDocumentPropertiesDlg.h"
+#include "dialogs/DocumentInfoValues.h"
 #include "support/engine_handles.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
@@ -72,10 +76,29 @@ TEST_P(PropertiesTest, InfoTextsAreDecodedFromEitherEncoding) {
     }
 }
 
+// Dates show in the user's locale and time zone: British English in UTC here.
+class LocaleAndZone {
+public:
+    LocaleAndZone() : zone_(qgetenv("TZ")) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+    ~LocaleAndZone() {
+        QLocale::setDefault(QLocale::system());
+        zone_.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone_);
+        tzset();
+    }
+
+private:
+    QByteArray zone_;
+};
+
 TEST_P(PropertiesTest, TheDescriptionPageShowsTheValuesOfTheDocument) {
+    const LocaleAndZone britishUtc;
     DocumentPtr document = Open(PdfWithInfo(
         "/Title <FEFF004B00F6006C006E> /Author (Ann) /Subject (Maps) /Producer (Press\\351) "
-        "/CreationDate (D:20240102030405+01'00') /ModDate (D:20250607080910Z)"));
+        "/Keywords (atlas; <FEFF>relief) /CreationDate (D:20161231184323+01'00') /ModDate (D:20250607080910Z)"));
     CDocumentPropertiesDlg dialog(document.get(), Path(), 1);
     const CDocInfoDlg* info = dialog.InfoPage();
     const struct {
@@ -86,9 +109,9 @@ TEST_P(PropertiesTest, TheDescriptionPageShowsTheValuesOfTheDocument) {
         {CDocInfoDlg::kTitleId, QString::fromUtf8("Köln")},
         {CDocInfoDlg::kAuthorId, QStringLiteral("Ann")},
         {CDocInfoDlg::kSubjectId, QStringLiteral("Maps")},
-        {CDocInfoDlg::kKeywordsId, QString()},
-        {CDocInfoDlg::kCreatedId, QStringLiteral("D:20240102030405+01'00'")},
-        {CDocInfoDlg::kModifiedId, QStringLiteral("D:20250607080910Z")},
+        {CDocInfoDlg::kKeywordsId, QStringLiteral("atlas; <FEFF>relief")},
+        {CDocInfoDlg::kCreatedId, QStringLiteral("31/12/2016 17:43")},
+        {CDocInfoDlg::kModifiedId, QStringLiteral("07/06/2025 08:09")},
         {CDocInfoDlg::kProducerId, QString::fromUtf8("Pressé")},
         {CDocInfoDlg::kPdfVersionId, QStringLiteral("PDF-1.7")},
         {CDocInfoDlg::kPageSizeId, QStringLiteral("8.26 * 11.69 Inches")},
@@ -98,6 +121,28 @@ TEST_P(PropertiesTest, TheDescriptionPageShowsTheValuesOfTheDocument) {
         EXPECT_EQ(info->ValueText(row.id), row.shown) << "control " << row.id;
     EXPECT_TRUE(info->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.SecurityPage()->isVisibleTo(&dialog));
+}
+
+TEST(DocumentDateTest, DatesOfEitherFormShowInTheUsersLocaleAndZone) {
+    const LocaleAndZone britishUtc;
+    const struct {
+        const char* text;
+        QString shown;
+    } cases[] = {
+        {"D:20161231184323+01'00'", QStringLiteral("31/12/2016 17:43")},
+        {"D:20161231184323-05'30'", QStringLiteral("01/01/2017 00:13")},
+        {"D:20250607080910Z", QStringLiteral("07/06/2025 08:09")},
+        {"D:20250607080910Z00'00'", QStringLiteral("07/06/2025 08:09")},
+        {"2020-05-06T07:08:09Z", QStringLiteral("06/05/2020 07:08")},
+        {"2020-05-06T07:08:09+02:00", QStringLiteral("06/05/2020 05:08")},
+        {"D:2016", QStringLiteral("01/01/2016 00:00")},
+        {"D:20161231184323", QStringLiteral("31/12/2016 18:43")},  // no zone: as it stands
+        {"", QString()},
+        {"last Tuesday", QStringLiteral("last Tuesday")},
+        {"D:20161399", QStringLiteral("D:20161399")},  // month 13: no date, shown as written
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDocumentDate(QString::fromLatin1(c.text)), c.shown) << c.text;
 }
 
 TEST_P(PropertiesTest, PageSizeIsShownInInchesForTheCurrentPage) {
@@ -132,8 +177,6 @@ TEST_P(PropertiesTest, WithoutADocumentThePagesStayEmpty) {
     EXPECT_EQ(dialog.InfoPage()->ValueText(CDocInfoDlg::kFileId), QString());
     EXPECT_EQ(dialog.InfoPage()->ValueText(CDocInfoDlg::kPageCountId), QString());
     EXPECT_EQ(dialog.SecurityPage()->ValueText(CDocSecurityDlg::kFirstValueId), QString());
-    emit dialog.SecurityPage()->PasswordProtectionRequested();
-    EXPECT_FALSE(dialog.PasswordProtectionRequested()) << "nothing to protect";
 }
 
 TEST(PermissionSummaryTest, EachLineFollowsItsBits) {
@@ -153,8 +196,9 @@ TEST(PermissionSummaryTest, EachLineFollowsItsBits) {
          {false, false, false, false, false, false, true, true, true}},
         {"annotate and copy: still no extraction", 0xFFFFF0F0, false,
          {false, false, false, true, true, false, true, true, true}},
-        {"modify and annotate: extraction", 0xFFFFF0E8, false, {false, true, true, false, false, true, true, true, true}},
+        {"modify and annotate: extraction", 0xFFFFF0E8, false, {false, true, false, false, false, true, true, true, true}},
         {"assemble only", 0xFFFFF4C0, false, {false, false, true, false, false, false, false, false, false}},
+        {"modify without assemble", 0xFFFFF0C8, false, {false, true, false, false, false, false, false, true, true}},
     };
     for (const auto& c : cases) {
         const PermissionSummary s = SummarizePermissions(c.p, c.encrypted);
@@ -167,21 +211,27 @@ TEST(PermissionSummaryTest, EachLineFollowsItsBits) {
     }
 }
 
+// "Change Setting..." and a new method both close the properties to change the security.
 TEST_P(PropertiesTest, SecurityPageOfAnOpenDocument) {
     DocumentPtr document = Open(PdfWithInfo(""));
-    CDocumentPropertiesDlg dialog(document.get(), Path(), 0);
-    dialog.SelectTab(CDocumentPropertiesDlg::kSecurityTab);
-    CDocSecurityDlg* security = dialog.SecurityPage();
-    EXPECT_TRUE(security->isVisibleTo(&dialog));
-    for (int i = 0; i < CDocSecurityDlg::kValueCount; ++i)
-        EXPECT_EQ(security->ValueText(CDocSecurityDlg::kFirstValueId + i), QStringLiteral("Allowed")) << i;
-    EXPECT_EQ(security->MethodBox()->currentText(), QStringLiteral("No Protection"));
-    EXPECT_TRUE(security->MethodBox()->isEnabled());
-    EXPECT_TRUE(security->ChangeSettingButton()->isEnabled());
-
-    QTest::mouseClick(security->ChangeSettingButton(), Qt::LeftButton);
-    EXPECT_TRUE(dialog.PasswordProtectionRequested());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the dialog closes before the password dialog opens";
+    for (const bool byMethod : {false, true}) {
+        CDocumentPropertiesDlg dialog(document.get(), Path(), 0);
+        dialog.SelectTab(CDocumentPropertiesDlg::kSecurityTab);
+        CDocSecurityDlg* security = dialog.SecurityPage();
+        EXPECT_TRUE(security->isVisibleTo(&dialog));
+        for (int i = 0; i < CDocSecurityDlg::kValueCount; ++i)
+            EXPECT_EQ(security->ValueText(CDocSecurityDlg::kFirstValueId + i), QStringLiteral("Allowed")) << i;
+        EXPECT_EQ(security->MethodBox()->currentText(), QStringLiteral("No Protection"));
+        EXPECT_TRUE(security->MethodBox()->isEnabled());
+        EXPECT_TRUE(security->ChangeSettingButton()->isEnabled());
+        QTimer::singleShot(0, &dialog, [security, byMethod] {
+            if (byMethod)
+                security->MethodBox()->setCurrentIndex(1);
+            else
+                security->ChangeSettingButton()->click();
+        });
+        EXPECT_EQ(dialog.exec(), CDocumentPropertiesDlg::kChangeSecurity) << byMethod;
+    }
 }
 
 TEST_P(PropertiesTest, EncryptedDocumentOpenedWithTheUserPassword) {
@@ -192,32 +242,15 @@ TEST_P(PropertiesTest, EncryptedDocumentOpenedWithTheUserPassword) {
     ASSERT_EQ(document->LoadFromFileW(path.c_str(), 0), 3) << "the file asks for a password";
     document->SetPassword("openpassword");
     ASSERT_EQ(document->LoadFromFileW(path.c_str(), 0), 0);
-    const CDocSecurityDlg::Security security{document->GetPermissions(), document->IsEncrypted() != 0,
-                                             document->IsOwner() != 0};
+    const CDocSecurityDlg::Security security{document->GetPermissions(), document->IsEncrypted() != 0};
     CDocSecurityDlg page(&security, nullptr);
     EXPECT_EQ(page.MethodBox()->currentText(), QStringLiteral("Password Protection"));
-    EXPECT_EQ(page.MethodBox()->isEnabled(), security.owner);
-    EXPECT_EQ(page.ChangeSettingButton()->isEnabled(), security.owner);
-    EXPECT_EQ(page.ValueText(CDocSecurityDlg::kFirstValueId + 8), QStringLiteral("Not Allowed")) << "signing";
-}
-
-TEST(SecurityMethodTest, ChangeIsOfferedOnlyWhereAllowed) {
-    const struct {
-        uint32_t p;
-        bool encrypted, owner;
-        bool passwordProtected, changeEnabled;
-    } cases[] = {
-        {0xFFFFFFFF, false, true, false, true},
-        {0xFFFFFFFC, false, false, false, true},
-        {0xFFFFFFF8, false, true, false, false},
-        {0xFFFFFFFF, true, false, true, false},
-        {0xFFFFF0C0, true, true, true, true},
-    };
-    for (const auto& c : cases) {
-        const SecurityMethodState state = SecurityMethodFor(c.p, c.encrypted, c.owner);
-        EXPECT_EQ(state.passwordProtected, c.passwordProtected) << std::hex << c.p;
-        EXPECT_EQ(state.changeEnabled, c.changeEnabled) << std::hex << c.p << " " << c.encrypted << c.owner;
-    }
+    // As qpdf reads its /P: everything but assembly is allowed, and signing an encrypted file is not.
+    const char* const expected[CDocSecurityDlg::kValueCount] = {"Allowed", "Allowed", "Not Allowed",
+                                                                "Allowed", "Allowed", "Allowed",
+                                                                "Allowed", "Allowed", "Not Allowed"};
+    for (int i = 0; i < CDocSecurityDlg::kValueCount; ++i)
+        EXPECT_EQ(page.ValueText(CDocSecurityDlg::kFirstValueId + i), QString::fromLatin1(expected[i])) << i;
 }
 
 TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
@@ -255,6 +288,20 @@ TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.CloseBox().center());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The close box's cross stands out from the window in either mode.
+TEST_P(PropertiesTest, TheCloseBoxIsReadable) {
+    CDocumentPropertiesDlg dialog(nullptr, QString(), 0);
+    const QImage image = dialog.grab().toImage();
+    const QRect box = dialog.CloseBox();
+    const QColor background = image.pixelColor(box.left() - 4, box.center().y());
+    int strongest = 0;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        const QColor pixel = image.pixelColor(x, box.center().y());
+        strongest = std::max(strongest, std::abs(pixel.lightness() - background.lightness()));
+    }
+    EXPECT_GE(strongest, 80) << "background lightness " << background.lightness();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PropertiesTest, testing::Bool(), ModeName);

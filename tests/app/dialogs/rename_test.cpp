@@ -1,13 +1,13 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/shell/scripted_services.h"
+#include "app/frame/scripted_services.h"
 #include "dialog_fixture.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "shell/dialogs/CRenameDlg.h"
-#include "shell/dialogs/FileRename.h"
-#include "shell/document/CNorvantaDoc.h"
+#include "dialogs/CRenameDlg.h"
+#include "dialogs/FileRename.h"
+#include "document/CNorvantaDoc.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_Edit.h"

@@ -2,8 +2,9 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "shell/dialogs/CRestartDlg.h"
-#include "shell/dialogs/ProgramRestart.h"
+#include "dialogs/CRestartDlg.h"
+#include "dialogs/ProgramRestart.h"
+#include "support/test_env.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
@@ -53,6 +54,22 @@ TEST(ProgramRestartTest, RestartsOnlyAfterTheWindowReallyClosed) {
     EXPECT_EQ(record.arguments, QStringList{QStringLiteral("/restart")});
     EXPECT_FALSE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro"))) << "once only";
     EXPECT_EQ(record.calls, 1);
+}
+
+// The documents that were open come back: those given by absolute path whose files are there.
+TEST(ProgramRestartTest, TheOpenDocumentsAreOpenedAgain) {
+    EnsureQtApplication();
+    const QString folder = QString::fromStdString(pelcaro_test::NewTempFolder("restart").string());
+    const QString kept = folder + QStringLiteral("/kept -a.pdf");
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    StartRecord record;
+    ProgramRestart restart(record.Starter());
+    MainWindowStandIn window;
+    EXPECT_TRUE(restart.CloseAndSchedule(&window, {kept, folder + QStringLiteral("/gone.pdf"), QStringLiteral("relative.pdf")}));
+    EXPECT_TRUE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
+    EXPECT_EQ(record.arguments, (QStringList{QStringLiteral("/restart"), kept}));
 }
 
 TEST(ProgramRestartTest, AFailedStartIsReported) {

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QtCore/qtestsupport_core.h>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -24,7 +25,7 @@
 
 #include "IPDF_FormFill.h"
 #include "app/view/view_test_support.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
@@ -44,7 +45,7 @@ constexpr FloatPoint kNationality{140, 594};
 
 std::filesystem::path CopyOf(const std::filesystem::path& source, const char* name) {
     const std::filesystem::path target = pelcaro_test::NewTempFolder("forms") / name;
-    std::filesystem::copy_file(source, target);
+    pelcaro_test::CopyWritable(source, target);
     return target;
 }
 
@@ -83,12 +84,10 @@ class OtherTool : public iVktEdt_Tool {
 public:
     int presses = 0;
     void SetHost(iVktEdt_AppHost*) override {}
-    void Reset() override {}
+    void Release() override {}
     const char* GetName() override { return "Other"; }
     void Activate(int) override {}
     void Deactivate(iVktEdt_Tool*) override {}
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
-    void OnSize(int) override {}
     int OnLButtonDown(PageViewItem*, uint32_t, IntPoint*) override { return ++presses; }
 };
 
@@ -113,12 +112,7 @@ protected:
         document_.reset();
     }
 
-    QImage Render() {
-        view_->grab();
-        for (int spins = 0; view_->IsRendering() && spins < 100000; ++spins)
-            QCoreApplication::processEvents();
-        return view_->grab().toImage();
-    }
+    QImage Render() { return view_test::RenderToTheEnd(*view_); }
 
     QPoint At(FloatPoint page, int index = 0) {
         const IntPoint device = view_->GetPageItem(index)->PageToDevicePoint(page);
@@ -216,6 +210,22 @@ TEST_F(FormFillingTest, EndAndBackspaceEditTheText) {
     EXPECT_EQ(FieldValues(path_).at("First Name_2"), "u:Box");
 }
 
+// Ctrl+A in a field is the field's: the window's Select All does not take it, the field's
+// text is selected and the next letter replaces it.
+TEST_F(FormFillingTest, CtrlASelectsTheFieldsText) {
+    Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "select-all.pdf"));
+    Click(kFirstName2);
+    ASSERT_TRUE(view_->Forms().HasFieldFocus());
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    override.ignore();
+    QCoreApplication::sendEvent(view_.get(), &override);
+    EXPECT_TRUE(override.isAccepted()) << "kept from the window's shortcuts";
+    Key(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    Type("Z");
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(FieldValues(path_).at("First Name_2"), "u:Z");
+}
+
 // The caret of the field stands after the typed letters: "Wide" in Helvetica at 11 points
 // (the field's /DA) is 25.058 points wide. Home takes it back, a press inside the text puts
 // it between the letters there, and it is drawn in the view until the field lets go.
@@ -231,7 +241,10 @@ TEST_F(FormFillingTest, TheCaretFollowsTheTypedTextAndTheKeys) {
     EXPECT_NEAR(end.x - start.x, 25.058, 0.05);
     EXPECT_FLOAT_EQ(end.y, start.y);
 
-    const QImage shown = Render();
+    Render();
+    // The caret blinks: the view is drawn while it shows (a slow run may reach a dark phase).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_->Caret() && view_->Caret()->IsVisible(); }, 3000));
+    const QImage shown = view_->grab().toImage();
     const IntPoint top = view_->GetPageItem(0)->PageToDevicePoint(view_->Caret()->Top());
     const IntPoint bottom = view_->GetPageItem(0)->PageToDevicePoint(view_->Caret()->Bottom());
     ASSERT_GT(bottom.y - top.y, 4);

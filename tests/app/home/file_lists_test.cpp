@@ -13,7 +13,7 @@
 #include "home/StarredFileList.h"
 #include "home/StarredFilePane.h"
 #include "home_fixture.h"
-#include "shell/document/RecentFileList.h"
+#include "document/RecentFileList.h"
 
 namespace {
 

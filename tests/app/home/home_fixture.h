@@ -72,7 +72,7 @@ protected:
     // A copy of a corpus file in the test's folder, under a name of the test's choosing.
     QString CorpusCopy(const std::string& corpusFile, const std::string& name) const {
         const auto target = folder_ / name;
-        std::filesystem::copy_file(pelcaro_test::CorpusDir() / corpusFile, target);
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / corpusFile, target);
         return QString::fromStdString(target.string());
     }
     QString WriteFile(const std::string& name, const std::string& bytes) const {

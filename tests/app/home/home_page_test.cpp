@@ -2,7 +2,7 @@
 // list buttons and tools do, offscreen over a private settings file.
 #include <QTest>
 
-#include "cloud/CloudFilePane.h"
+#include "home/CloudFilePane.h"
 #include "cloud/SessionTokenFile.h"
 #include "home/CVktEdt_HomePage.h"
 #include "home/HomeFileListWnd.h"
@@ -10,7 +10,7 @@
 #include "home/StarredFileList.h"
 #include "home/StarredFilePane.h"
 #include "home_fixture.h"
-#include "shell/document/RecentFileList.h"
+#include "document/RecentFileList.h"
 
 namespace {
 
@@ -133,8 +133,9 @@ TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
         QTest::mouseMove(page.get(), r.center());
         EXPECT_EQ(page->Item(c.entry).hot, c.available) << "only what can run lights up";
         PressAndRelease(*page, r.center(), r.center());
-        if (!c.available)
+        if (!c.available) {
             EXPECT_TRUE(commands_.isEmpty());
+        }
     }
     EXPECT_NE(page->Item(CVktEdt_HomePage::kCompressTool).rect, QRect()) << "shown, not left out";
 }

@@ -9,8 +9,8 @@
 #include "cloud/CloudFileList.h"
 #include "home/StarredFileList.h"
 #include "platform/settings/SettingsFile.h"
-#include "shell/document/RecentFileList.h"
-#include "shell/settings/CProfileStore.h"
+#include "document/RecentFileList.h"
+#include "base/settings/CProfileStore.h"
 
 namespace {
 

@@ -10,15 +10,23 @@ std::string Quoted(const std::filesystem::path& file) { return "'" + file.string
 
 }  // namespace
 
-std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width, int height) {
+std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width, int height,
+                                           const UiConfigState& configuration) {
+    const auto file = pelcaro_test::NewTempFolder("panels") / std::filesystem::path(corpusFile).filename();
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / corpusFile, file);
+    return OpenFile(file, width, height, configuration);
+}
+
+std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int width, int height,
+                                     const UiConfigState& configuration) {
     view_test::StartQtEngineAndTheme();
     auto window = std::make_unique<OpenWindow>();
-    window->file = pelcaro_test::NewTempFolder("panels") / std::filesystem::path(corpusFile).filename();
-    std::filesystem::copy_file(pelcaro_test::CorpusDir() / corpusFile, window->file);
+    window->file = file;
     window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
     if (!window->document)
         return window;
-    window->view = std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host);
+    window->view =
+        std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host, nullptr, configuration);
     window->view->resize(width, height);
     window->view->show();
     window->view->OnInitialUpdate();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/view/view_test_support.h"
-#include "view/CVktEdt_ShowView.h"
+#include "frame/CVktEdt_ShowView.h"
 
 namespace panel_test {
 
@@ -28,8 +28,12 @@ struct OpenWindow {
 };
 
 // Copies the corpus file into a fresh folder and opens the copy; null document when it does
-// not open.
-std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width = 1100, int height = 800);
+// not open. The navigation panel follows the UI configuration given.
+std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width = 1100, int height = 800,
+                                           const UiConfigState& configuration = {});
+// Opens the file itself.
+std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int width = 1100, int height = 800,
+                                     const UiConfigState& configuration = {});
 
 // Independent readers of a saved file.
 int PageCount(const std::filesystem::path& file);

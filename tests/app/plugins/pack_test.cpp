@@ -82,8 +82,8 @@ TEST(PluginPack, AnswersEachCase) {
          "The installer pack signature does not match"},
         {"certificate of another key id",
          [&](Json::Value& d) {
-             d["publisher"]["certificate"] =
-                 MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
+             d["publisher"]["certificate"] = MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z",
+                                                             "2027-01-01T00:00:00.000Z", {"sample-plugin"});
          },
          {},
          {},
@@ -91,6 +91,36 @@ TEST(PluginPack, AnswersEachCase) {
          nullptr,
          "2027-01-01T00:00:00.000Z",
          "The key_id of the installer pack descriptor does not match the certificate"},
+        {"name climbing out of the plugins folder",
+         [](Json::Value& d) { d["name"] = "../sample-plugin"; },
+         [](Json::Value& r) { r["name"] = "../sample-plugin"; },
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack's name is not a valid plugin id"},
+        {"publisher certified for other plugins",
+         [&](Json::Value& d) {
+             d["publisher"]["certificate"] = MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z",
+                                                             "2027-01-01T00:00:00.000Z", {"other-plugin"});
+         },
+         {},
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack's publisher is not certified for the plugin sample-plugin"},
+        {"publisher certified for no plugin",
+         [&](Json::Value& d) {
+             d["publisher"]["certificate"] =
+                 MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
+         },
+         {},
+         {},
+         kPackBytes,
+         nullptr,
+         "2027-01-01T00:00:00.000Z",
+         "The installer pack's publisher is not certified for the plugin sample-plugin"},
         {"expired certificate",
          {},
          {},
@@ -186,7 +216,7 @@ TEST(PluginPack, AnswersEachCase) {
         descriptor["pack_sha256"] = digest;
         descriptor["publisher"]["key_id"] = publisher.KeyId();
         descriptor["publisher"]["certificate"] =
-            MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", c.notAfter);
+            MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", c.notAfter, {"sample-plugin"});
         if (c.beforeSigning)
             c.beforeSigning(descriptor);
         Json::Value request(Json::objectValue);

@@ -41,25 +41,7 @@ fs::path MakePackage(const fs::path& parent, const std::string& folderName, cons
                                               publisher.PublicKeyText(), "", message))
             << message;
     }
-    const fs::path folder = parent / folderName;
-    Put(folder / "bin/sample.so", kLibrary);
-    Put(folder / "docs/readme.txt", kReadme);
-    Json::Value m(Json::objectValue);
-    m["id"] = kId;
-    m["class"] = "A";
-    m["publisher"]["key_id"] = publisher.KeyId();
-    m["entry"]["dll"] = "bin/sample.so";
-    for (const char* path : {"bin/sample.so", "docs/readme.txt"}) {
-        Json::Value file(Json::objectValue);
-        file["path"] = path;
-        file["sha256"] = plugins::FileSha256Hex(folder / path);
-        m["files"].append(file);
-    }
-    if (edit)
-        edit(m);
-    publisher.Sign(m);
-    Put(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), m));
-    return folder;
+    return plugins_test::MakeSignedPackage(parent, folderName, publisher, edit);
 }
 
 TEST(PackageCheck, AnswersEachCase) {

@@ -3,8 +3,13 @@
 #include <sodium.h>
 
 #include <cstdlib>
+#include <utility>
+
+#include <json/writer.h>
 
 #include "plugins/CanonicalJson.h"
+#include "plugins/FileDigest.h"
+#include "support/test_env.h"
 
 namespace plugins_test {
 
@@ -51,8 +56,33 @@ std::string Base64Url(const uint8_t* bytes, size_t count) {
     return text;
 }
 
+std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, const std::string& folderName,
+                                        const TestKey& publisher, const std::function<void(Json::Value&)>& edit) {
+    const std::filesystem::path folder = parent / folderName;
+    for (const auto& [path, bytes] : {std::pair{"bin/sample.so", "library bytes"}, {"docs/readme.txt", "read me"}}) {
+        std::filesystem::create_directories((folder / path).parent_path());
+        pelcaro_test::WriteFile(folder / path, bytes);
+    }
+    Json::Value m(Json::objectValue);
+    m["id"] = "sample-plugin";
+    m["class"] = "A";
+    m["publisher"]["key_id"] = publisher.KeyId();
+    m["entry"]["dll"] = "bin/sample.so";
+    for (const char* path : {"bin/sample.so", "docs/readme.txt"}) {
+        Json::Value file(Json::objectValue);
+        file["path"] = path;
+        file["sha256"] = plugins::FileSha256Hex(folder / path);
+        m["files"].append(file);
+    }
+    if (edit)
+        edit(m);
+    publisher.Sign(m);
+    pelcaro_test::WriteFile(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), m));
+    return folder;
+}
+
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,
-                            const std::string& notAfter) {
+                            const std::string& notAfter, const std::vector<std::string>& pluginIds) {
     Json::Value certificate(Json::objectValue);
     certificate["scope"] = "plugin-manifest";
     certificate["serial"] = 1;
@@ -60,6 +90,8 @@ Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const
     certificate["not_after"] = notAfter;
     certificate["key_id"] = publisher.KeyId();
     certificate["public_key"] = publisher.PublicKeyText();
+    for (const std::string& id : pluginIds)
+        certificate["plugin_ids"].append(id);
     root.Sign(certificate);
     return certificate;
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
@@ -34,8 +37,16 @@ private:
 
 std::string Base64Url(const uint8_t* bytes, size_t count);
 
-// A publisher certificate for publisher, valid from notBefore to notAfter, signed by root.
+// A class "A" package in parent/folderName with the files bin/sample.so and
+// docs/readme.txt, the id "sample-plugin" and the entry bin/sample.so, signed by publisher;
+// edit changes the manifest before it is signed.
+std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, const std::string& folderName,
+                                        const TestKey& publisher,
+                                        const std::function<void(Json::Value&)>& edit = nullptr);
+
+// A publisher certificate for publisher, valid from notBefore to notAfter, signed by root;
+// it names the plugins it covers when pluginIds is not empty.
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,
-                            const std::string& notAfter);
+                            const std::string& notAfter, const std::vector<std::string>& pluginIds = {});
 
 }  // namespace plugins_test

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/print-mail/print_test_support.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "platform/mail/MailProgram.h"
 #include "print-mail/DocumentMailer.h"
 #include "print-mail/MailMessage.h"
@@ -95,7 +97,7 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
                      QStringLiteral("Figures; rm -rf ~"), QStringLiteral("-see attached"),
                      QString::fromStdString(attachment_.string()), QStringLiteral("../../Quarterly report.pdf"));
     EXPECT_EQ(result.code, kMailHanded);
-    EXPECT_EQ(result.message, QStringLiteral("Handed to the mail program."));
+    EXPECT_EQ(result.message, LoadLangString(strings::kMailHanded));
     const QStringList arguments = RecordedArguments();
     ASSERT_EQ(arguments.size(), 11) << arguments.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(arguments.mid(0, 7), QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"),
@@ -113,9 +115,34 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
     EXPECT_TRUE(copy.isWritable());
     const QFileInfo privateFolder(copy.absolutePath());
     EXPECT_EQ(privateFolder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
-    // The copy stays for the mail program as long as the mailer lives.
+    // The mail program may read the copy only when the message goes, after the program quit.
     mailer.reset();
-    EXPECT_FALSE(QFileInfo::exists(copy.absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(copy.absoluteFilePath()));
+}
+
+TEST_F(MailHandOffTest, CopiesAreKeptForAWeekThenALaterMailRemovesThem) {
+    const QString attachment = QString::fromStdString(attachment_.string());
+    DocumentMailer mailer;
+    ASSERT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QStringLiteral("old.pdf")).code, kMailHanded);
+    const std::filesystem::path old = QFileInfo(RecordedArguments()[2]).absolutePath().toStdString();
+    std::filesystem::remove(record_);
+    ASSERT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QStringLiteral("recent.pdf")).code, kMailHanded);
+    const std::filesystem::path recent = QFileInfo(RecordedArguments()[2]).absolutePath().toStdString();
+    std::filesystem::remove(record_);
+    ASSERT_NE(old, recent);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(old, now - DocumentMailer::kCopyLifetime - std::chrono::hours(1));
+    std::filesystem::last_write_time(recent, now - DocumentMailer::kCopyLifetime + std::chrono::hours(1));
+
+    ASSERT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QStringLiteral("new.pdf")).code, kMailHanded);
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(recent / "recent.pdf"));
+
+    // A mail the mail program did not take leaves no copy behind.
+    qputenv("PATH", QByteArray::fromStdString((folder_ / "empty").string()));
+    const auto before = std::distance(std::filesystem::directory_iterator(recent.parent_path()), {});
+    EXPECT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QString()).code, kMailFailed);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(recent.parent_path()), {}), before);
 }
 
 TEST_F(MailHandOffTest, HostileAddressIsRefusedBeforeTheMailProgramRuns) {

@@ -460,7 +460,7 @@ TEST_F(PrintDialogTest, BothSidesByHandPrintFrontsThenBacksLastFirst) {
         const int result = PrintAcceptedJob(*job, nullptr, [&](const QString& text) {
             ++asked;
             prompt = text;
-            std::filesystem::copy_file(output, fronts);
+            pelcaro_test::CopyWritable(output, fronts);
             return true;
         });
         EXPECT_EQ(result, 1);

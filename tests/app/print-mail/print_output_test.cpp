@@ -6,11 +6,14 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <memory>
 
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
+#include "IPDF_FormFill.h"
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
@@ -248,6 +251,7 @@ TEST_F(PrintToPdf, AnA4PageAt600DpiGoesOutInSevenBands) {
     ASSERT_TRUE(job);
     job->SetPrinterName(QStringLiteral("fine"));
     EXPECT_EQ(job->PrinterName(), QStringLiteral("Fine"));
+    job->Settings().printAsImage = 1;
     BandCounter counter;
     Print(*job, &counter);
     EXPECT_EQ(job->Settings().dpiY, 600);
@@ -259,10 +263,10 @@ TEST_F(PrintToPdf, AnA4PageAt600DpiGoesOutInSevenBands) {
     EXPECT_EQ(PageCount(backend.OutputFile(QStringLiteral("Fine")).toStdString()), 1);
 }
 
-class CancelAtFirstBand : public PrintProgressSink {
+class CancelAtFirstSheet : public PrintProgressSink {
 public:
-    explicit CancelAtFirstBand(std::atomic<bool>& cancel) : cancel_(cancel) {}
-    void OnBand(int, int) override { cancel_ = true; }
+    explicit CancelAtFirstSheet(std::atomic<bool>& cancel) : cancel_(cancel) {}
+    void OnSheet(int, int) override { cancel_ = true; }
     void OnDone() override { ++done; }
     int done = 0;
 
@@ -275,13 +279,176 @@ TEST_F(PrintToPdf, CancelAbortsAndLeavesTheOldFile) {
     std::unique_ptr<PrintJob> job = Job(kFourPages);
     ASSERT_TRUE(job);
     std::atomic<bool> cancel{false};
-    CancelAtFirstBand sink(cancel);
+    CancelAtFirstSheet sink(cancel);
     QString error;
     EXPECT_EQ(job->PrintNow(&sink, cancel, &error), PrintOutcome::Cancelled);
     EXPECT_EQ(sink.done, 1);
     EXPECT_EQ(pelcaro_test::ReadFile(Output()), "the old file");
     for (const auto& item : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(item.path().filename(), "out.pdf");
+}
+
+// A view's protected document, opened with its user password and allowed to print, prints:
+// whatever security the file has, the job's copy opens with the password it was given.
+// Printed to a PDF file, text stays text (fonts and all, as pdffonts and pdftotext read it)
+// unless the user asks for pictures, or the document forbids copying its text.
+TEST_F(PrintToPdf, TextPrintsAsTextUnlessPicturesAreAskedFor) {
+    const std::filesystem::path noCopy = folder_ / "no-copy.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --extract=n -- '" + Corpus(kFourPages).string() +
+                                       "' '" + noCopy.string() + "'"),
+              0);
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        int printAsImage;
+        bool text;
+    };
+    const Case cases[] = {{"as text", Corpus(kFourPages), 0, true},
+                          {"as pictures", Corpus(kFourPages), 1, false},
+                          {"copying forbidden", noCopy, 0, false}};
+    std::string sourceText;
+    pelcaro_test::RunCommand("pdftotext -f 2 -l 2 '" + Corpus(kFourPages).string() + "' -", &sourceText);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int loaded = -1;
+        std::unique_ptr<PrintJob> job = PrintJob::ForFile(c.file, {}, *backend_, &loaded);
+        ASSERT_TRUE(job) << loaded;
+        job->SetPdfFile(QString::fromStdString(Output().string()));
+        ASSERT_TRUE(job->SelectCustomRange(QStringLiteral("2")));
+        job->Settings().printAsImage = c.printAsImage;
+        Print(*job);
+        std::string fonts;
+        pelcaro_test::RunCommand("pdffonts '" + Output().string() + "'", &fonts);
+        std::string text;
+        pelcaro_test::RunCommand("pdftotext '" + Output().string() + "' -", &text);
+        const auto squeezed = [](std::string value) {
+            std::erase_if(value, [](unsigned char ch) { return std::isspace(ch) || ch == '\f'; });
+            return value;
+        };
+        if (c.text) {
+            EXPECT_NE(fonts.find("Type 1"), std::string::npos) << fonts;
+            EXPECT_EQ(squeezed(text), squeezed(sourceText));
+            EXPECT_LT(std::filesystem::file_size(Output()), 200000u);
+        } else {
+            EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2) << "only the heading lines:\n" << fonts;
+            EXPECT_EQ(squeezed(text), "");
+        }
+    }
+}
+
+// The markups of a page print with it, also when they came without appearances of their
+// own: the page with markups is clearly not the page without them.
+TEST_F(PrintToPdf, MarkupsPrintWithTheirPage) {
+    const char* annotated = "024-annotations/annotated_pdf.pdf";
+    std::vector<QImage> printed;
+    for (const int printWhat : {0, 1}) {
+        std::unique_ptr<PrintJob> job = Job(annotated);
+        ASSERT_TRUE(job);
+        job->Settings().printWhat = printWhat;
+        Print(*job);
+        printed.push_back(Thumbnail(RenderPage(Output(), 1, kRenderDpi)));
+    }
+    EXPECT_GT(Difference(printed[0], printed[1]), 0.5);
+}
+
+// A value typed into a form field (not saved yet) prints as text with the page, or alone
+// when only the fields are asked for.
+TEST_F(PrintToPdf, FormFieldsPrintTheirValuesAsText) {
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    const std::filesystem::path form = Corpus("012-libreoffice-form/libreoffice-form.pdf");
+    ASSERT_EQ(document->LoadFromFileW(form.u16string().c_str(), 0), kLoadSuccess);
+    {
+        PDSDK_FormFillInfo info{1, nullptr, nullptr, nullptr, nullptr, nullptr};
+        pelcaro_test::Released<IPDF_FormFill> fields(PDSDK_NewFormFillEnvironment(document.get(), &info));
+        pelcaro_test::Released<IPDF_Page> page(document->LoadPage(0));
+        fields->OnAfterLoadPage(page.get());
+        // The "Last Name" field.
+        ASSERT_EQ(fields->SetFieldTextAtPoint(page.get(), 315, 714, u"Smithson"), 1);
+        fields->OnBeforeClosePage(page.get());
+    }
+    for (const int printWhat : {1, 3}) {
+        SCOPED_TRACE(printWhat);
+        PrintSource source;
+        source.document = document.get();
+        source.pathName = QString::fromStdString(form.string());
+        source.pageCount = 1;
+        source.canPrint = source.canCopy = true;
+        std::unique_ptr<PrintJob> job = PrintJob::ForSource(source, *backend_);
+        ASSERT_TRUE(job);
+        job->SetPdfFile(QString::fromStdString(Output().string()));
+        job->Settings().printWhat = printWhat;
+        Print(*job);
+        std::string text;
+        pelcaro_test::RunCommand("pdftotext '" + Output().string() + "' -", &text);
+        EXPECT_NE(text.find("Smithson"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Example for a Form") != std::string::npos, printWhat != 3) << text;
+    }
+}
+
+// The largest difference between the colour channels of a pixel of the printed page.
+int MostColour(const std::filesystem::path& pdf) {
+    const std::filesystem::path base = pelcaro_test::NewTempFolder("colour") / "page";
+    if (pelcaro_test::RunCommand("pdftoppm -q -singlefile -r 30 '" + pdf.string() + "' '" + base.string() + "'") != 0)
+        return -1;
+    const QImage page(QString::fromStdString(base.string() + ".ppm"));
+    int most = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            most = std::max(most, std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
+                                      std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}));
+        }
+    }
+    return most;
+}
+
+// Printed in grayscale, a page in colour comes out grey.
+TEST_F(PrintToPdf, GrayscaleTakesTheColourOut) {
+    for (const int grayscale : {0, 1}) {
+        SCOPED_TRACE(grayscale);
+        std::unique_ptr<PrintJob> job = Job("023-cmyk-image/cmyk-image.pdf");
+        ASSERT_TRUE(job);
+        job->Settings().grayscale = grayscale;
+        Print(*job);
+        if (grayscale)
+            EXPECT_LE(MostColour(Output()), 2);
+        else
+            EXPECT_GT(MostColour(Output()), 60);
+    }
+}
+
+TEST_F(PrintToPdf, AProtectedDocumentThatMayBePrintedPrints) {
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        const char* password;
+    };
+    const std::filesystem::path aes256 = folder_ / "aes256.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt user owner 256 --modify=none -- '" +
+                                       Corpus(kFourPages).string() + "' '" + aes256.string() + "'"),
+              0);
+    const Case cases[] = {
+        {"RC4, 128 bits", Corpus("005-libreoffice-writer-password/libreoffice-writer-password.pdf"), "openpassword"},
+        {"AES, 256 bits", aes256, "user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+        ASSERT_EQ(document->LoadFromFileW(c.file.u16string().c_str(), 0), kLoadPassword);
+        document->SetPassword(c.password);
+        ASSERT_EQ(document->LoadFromFileW(c.file.u16string().c_str(), 0), kLoadSuccess);
+        ASSERT_FALSE(document->IsOwner());
+        PrintSource source;
+        source.document = document.get();
+        source.pathName = QString::fromStdString(c.file.string());
+        source.pageCount = document->GetPageCount();
+        source.canPrint = true;
+        std::unique_ptr<PrintJob> job = PrintJob::ForSource(source, *backend_);
+        ASSERT_TRUE(job) << "the document could not be prepared for printing";
+        job->SetPdfFile(QString::fromStdString(Output().string()));
+        Print(*job);
+        EXPECT_EQ(PageCount(Output()), document->GetPageCount());
+    }
 }
 
 TEST_F(PrintToPdf, AViewsDocumentIsPrintedFromACopyThatGoesWithTheJob) {

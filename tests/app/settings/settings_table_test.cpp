@@ -11,9 +11,9 @@
 #include <variant>
 
 #include "platform/settings/SettingsFile.h"
-#include "shell/app/ViewHistory.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/ViewHistory.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "ui/AppearanceSettings.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "qt_app.h"
-#include "shell/settings/CProfileStore.h"
+#include "base/settings/CProfileStore.h"
 #include "ui/DesktopColorScheme.h"
 #include "ui/ThemeManager.h"
 

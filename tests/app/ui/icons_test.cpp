@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "qt_app.h"
-#include "shell/settings/CProfileStore.h"
+#include "base/settings/CProfileStore.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconArtwork.h"
 #include "ui/icons/IconCacheFile.h"

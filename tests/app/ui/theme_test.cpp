@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "qt_app.h"
-#include "shell/dialogs/CVktEdt_AboutDlg.h"
-#include "shell/settings/CProfileStore.h"
+#include "dialogs/CVktEdt_AboutDlg.h"
+#include "base/settings/CProfileStore.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "kit_test.h"
-#include "resources/StringTable.h"
+#include "base/resources/StringTable.h"
 #include "ui/kit/ButtonThemeSlots.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_LineEdit.h"

@@ -1,5 +1,5 @@
-// The kit's buttons side by side in each mode: each widget paints at its size times the
-// device pixel ratio, and the two modes differ. With KIT_GALLERY_DIR set the pictures are
+// The kit's buttons side by side in each mode: each framed widget paints out to its edges at
+// the device pixel ratio (not a corner of itself, nor beyond), and the two modes differ. With KIT_GALLERY_DIR set the pictures are
 // kept there for a person to look at.
 #include <QDir>
 #include <QGridLayout>
@@ -86,11 +86,17 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
     tip->ShowFor(60000);
 
     const QImage painted = Paint(gallery);
-    EXPECT_EQ(painted.size(), gallery.size() * painted.devicePixelRatio());
-    for (QWidget* widget : gallery.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        EXPECT_FALSE(widget->size().isEmpty()) << widget->metaObject()->className();
-        const QImage own = Paint(*widget);
-        EXPECT_EQ(own.size(), widget->size() * own.devicePixelRatio()) << widget->metaObject()->className();
+    const QRgb background = ThemeColor(theme_slot::kWindowBackground);
+    const double ratio = painted.devicePixelRatio();
+    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, busy, off, edit, filled, line, image}) {
+        const QRect device = Region(painted, widget->geometry()).rect();
+        const QRect drawn = PaintedBounds(Region(painted, widget->geometry()), background);
+        // Its outline or fill reaches every side, within the rounding of one logical pixel.
+        const int slack = static_cast<int>(std::ceil(ratio)) + 1;
+        EXPECT_LE(drawn.left(), slack) << widget->metaObject()->className();
+        EXPECT_LE(drawn.top(), slack) << widget->metaObject()->className();
+        EXPECT_GE(drawn.right(), device.right() - slack) << widget->metaObject()->className();
+        EXPECT_GE(drawn.bottom(), device.bottom() - slack) << widget->metaObject()->className();
     }
     if (const QByteArray dir = qgetenv("KIT_GALLERY_DIR"); !dir.isEmpty())
         painted.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("kit-buttons-%1-%2.png")

@@ -54,6 +54,19 @@ inline QImage Region(const QImage& image, const QRect& logical) {
 }
 inline QRgb Sample(QWidget& widget, QPoint logical) { return Sample(Paint(widget), logical); }
 
+// The device pixels of an image that differ from the background colour, as one bounding box.
+inline QRect PaintedBounds(const QImage& image, QRgb background, int tolerance = 1) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(background)) > tolerance || std::abs(qGreen(p) - qGreen(background)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(background)) > tolerance)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
+
 inline testing::AssertionResult SameColor(QRgb actual, uint32_t expected, int tolerance = 2) {
     for (int shift : {16, 8, 0}) {
         if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >

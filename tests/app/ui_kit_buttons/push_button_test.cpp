@@ -112,7 +112,6 @@ TEST_P(PushButtonTest, ClickReportsOnceAndSizeHintHoldsTheText) {
     EXPECT_EQ(clicked.count(), 1);
     const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
     EXPECT_GT(button.sizeHint().width(), MeasureText("Restart Now", theme->FaceName(), theme->FontSize(170), 0).width());
-    EXPECT_EQ(Paint(button).size(), button.size() * Paint(button).devicePixelRatio());
 }
 
 }  // namespace

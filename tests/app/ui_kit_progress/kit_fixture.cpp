@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/ui/qt_app.h"
-#include "shell/settings/CProfileStore.h"
+#include "base/settings/CProfileStore.h"
 
 void EnsureKitApplication() { EnsureQtApplication(); }
 

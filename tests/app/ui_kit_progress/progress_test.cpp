@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -218,14 +219,43 @@ TEST_P(ProgressWindowTest, ModalWhileItLivesThenFocusReturns) {
     {
         CVktEdt_ProgressWnd progress(owner.get(), "Saving");
         ASSERT_TRUE(progress.GoModal("Progress", false));
+        progress.SetPos(1);
+        ASSERT_TRUE(progress.isVisible()) << "shown as work goes on, while modal";
         EXPECT_TRUE(progress.IsModal());
         EXPECT_EQ(QApplication::activeModalWidget(), &progress);
         progress.PumpMessages(true);
         EXPECT_NE(QApplication::focusWidget(), field);
     }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "no other window stays blocked";
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// Counts how often a window is blocked by a modal one and unblocked again.
+struct BlockCounter : QObject {
+    int blocked = 0;
+    int unblocked = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked)
+            ++blocked;
+        else if (event->type() == QEvent::WindowUnblocked)
+            ++unblocked;
+        return false;
+    }
+};
+
+TEST_P(ProgressWindowTest, TheOwnerIsUnblockedOnceTheModalWindowIsGone) {
+    BlockCounter counter;
+    owner->installEventFilter(&counter);
+    {
+        CVktEdt_ProgressWnd progress(owner.get(), "Copying");
+        ASSERT_TRUE(progress.GoModal("Progress", false));
+        progress.SetPos(1);
+        EXPECT_EQ(counter.blocked, 1) << "blocked while the work goes on";
+    }
+    EXPECT_EQ(counter.unblocked, 1) << "and takes the mouse again afterwards";
+    owner->removeEventFilter(&counter);
 }
 
 TEST_P(ProgressWindowTest, WithoutAWindowTheCallsAnswerStoredValues) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "view/UndoActionGroup.h"
-#include "view/UndoManager.h"
+#include "document/UndoActionGroup.h"
+#include "document/UndoManager.h"
 
 namespace {
 
@@ -27,11 +27,15 @@ private:
     std::vector<std::string>* journal_;
 };
 
-// The manager under test with its journal and the number of "modified" notices.
+// The manager under test with its journal and what it told after each undo and redo.
 struct Fixture {
     std::vector<std::string> journal;
     int modified = 0;
-    UndoManager manager{[this] { ++modified; }};
+    std::vector<bool> atSavedState;
+    UndoManager manager{[this](bool saved) {
+        ++modified;
+        atSavedState.push_back(saved);
+    }};
 
     JournalStep* Step(const std::string& name) { return new JournalStep(name, &journal); }
     // Records the named steps; "(" opens a group named by the next word, ")" closes a level.
@@ -46,6 +50,10 @@ struct Fixture {
                 manager.Undo();
             else if (word == "redo")
                 manager.Redo();
+            else if (word == "change")
+                manager.NoteChange();
+            else if (word == "save")
+                manager.MarkSaved();
             else
                 manager.AddAction(Step(word));
         }
@@ -121,6 +129,72 @@ TEST(UndoManagerTest, EveryUndoAndRedoMarksTheDocumentModified) {
     Fixture f;
     f.Run({"A", "undo", "redo", "redo"});
     EXPECT_EQ(f.modified, 2);
+}
+
+TEST(UndoManagerTest, UndoingBackToTheSavedPositionIsToldOnlyWhenEveryChangeHadAStep) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> script;  // "change" is a change the document reports
+        std::vector<bool> atSavedState;   // told after each undo and redo
+    };
+    const Case cases[] = {
+        {"steps recorded before their changes", {"A", "change", "B", "change", "undo", "undo"}, {false, true}},
+        {"a step recorded after its change", {"change", "A", "undo"}, {true}},
+        {"changes inside a group", {"(", "G", "change", "A", "change", ")", "undo", "redo"}, {true, false}},
+        {"a change with no step after a step", {"A", "change", "change", "undo"}, {false}},
+        {"a change with no step before a step", {"change", "A", "change", "undo"}, {false}},
+        {"an empty group around a change", {"A", "change", "(", "G", "change", ")", "undo"}, {false}},
+        {"redo back to a later save", {"A", "change", "save", "undo", "redo"}, {false, true}},
+        {"the saved position dropped with the redo steps",
+         {"A", "change", "B", "change", "save", "undo", "C", "change", "undo", "undo"}, {false, false, false}},
+        {"a save after a change with no step", {"change", "save", "A", "change", "undo"}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.Run(c.script);
+        EXPECT_EQ(f.atSavedState, c.atSavedState);
+    }
+}
+
+TEST(UndoManagerTest, ChangesMadeWhileUndoingAreTheUndosOwn) {
+    // A step whose undo makes the document report a change, as a page operation does.
+    struct ReportingStep : iVktEdt_UndoAction {
+        UndoManager** manager;
+        explicit ReportingStep(UndoManager** m) : manager(m) {}
+        void Release() override { delete this; }
+        QString GetName() const override { return QStringLiteral("Rotate"); }
+        void Undo() override { (*manager)->NoteChange(); }
+        void Redo() override { (*manager)->NoteChange(); }
+        void Refresh() override {}
+    };
+    std::vector<bool> told;
+    UndoManager manager([&told](bool saved) { told.push_back(saved); });
+    UndoManager* self = &manager;
+    manager.AddAction(new ReportingStep(&self));
+    manager.NoteChange();
+    manager.Undo();
+    manager.Redo();
+    manager.Undo();
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+}
+
+TEST(UndoManagerTest, TheSavedPositionFollowsTheStepsTheLimitKeeps) {
+    // Saved after `savedAfter` steps, then steps up to one past the limit: the oldest step
+    // goes, and with it the state before it.
+    for (const int savedAfter : {0, 1}) {
+        SCOPED_TRACE(savedAfter);
+        Fixture f;
+        for (int i = 0; i <= UndoManager::kStepLimit; ++i) {
+            if (i == savedAfter)
+                f.manager.MarkSaved();
+            f.manager.AddAction(f.Step(std::to_string(i)));
+            f.manager.NoteChange();
+        }
+        while (f.manager.CanUndo())
+            f.manager.Undo();
+        EXPECT_EQ(f.atSavedState.back(), savedAfter == 1);
+    }
 }
 
 TEST(UndoManagerTest, TrimmingOperations) {

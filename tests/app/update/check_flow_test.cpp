@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 
 #include "../ui/qt_app.h"
-#include "shell/dialogs/CVktEdt_PromptDlg.h"
-#include "shell/update/CheckForUpdates.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "frame/update/CheckForUpdates.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "test_signer.h"

@@ -2,7 +2,7 @@
 // small files' percentages and leaves nothing behind when it stops early.
 #include <gtest/gtest.h>
 
-#include "shell/update/FileDownloader.h"
+#include "frame/update/FileDownloader.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 

@@ -7,9 +7,9 @@
 
 #include <sys/stat.h>
 
-#include "shell/update/UpdateCheck.h"
-#include "shell/update/UpdateSchedule.h"
-#include "shell/update/VersionCompare.h"
+#include "frame/update/UpdateCheck.h"
+#include "frame/update/UpdateSchedule.h"
+#include "frame/update/VersionCompare.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "test_signer.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/view/view_test_support.h"
-#include "shell/frame/CChildFrame.h"
-#include "shell/frame/CMainFrame.h"
-#include "shell/frame/CVktEdt_MultiDocTemplate.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "frame/CVktEdt_MultiDocTemplate.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"

@@ -37,10 +37,7 @@ protected:
         view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
         view_->resize(size);
         view_->OnInitialUpdate();
-        view_->grab();
-        for (int spins = 0; view_->IsRendering() && spins < 100000; ++spins)
-            QCoreApplication::processEvents();
-        return view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return view_test::RenderToTheEnd(*view_).convertToFormat(QImage::Format_RGB32);
     }
 
     view_test::QuietServices services_;

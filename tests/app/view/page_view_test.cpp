@@ -20,13 +20,15 @@
 #include "IPDF_Page.h"
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
-#include "shell/app/ViewHistory.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/settings/ViewHistory.h"
+#include "base/host/iVktEdt_Tool.h"
+#include "commands/CommandRouter.h"
 #include "support/engine_handles.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/ViewGeometry.h"
 #include "view/forms/FormFiller.h"
 
@@ -82,15 +84,13 @@ public:
     std::vector<std::string> events;
 
     void SetHost(iVktEdt_AppHost*) override {}
-    void Reset() override {}
+    void Release() override {}
     const char* GetName() override { return "Recorder"; }
     void Activate(int) override {}
     void Deactivate(iVktEdt_Tool*) override {}
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
-    void OnSize(int) override {}
     int OnLButtonDown(PageViewItem*, uint32_t, IntPoint*) override { return Record("down"); }
     int OnLButtonDblClk(PageViewItem*, uint32_t, IntPoint*) override { return Record("double"); }
-    void OnUndoRedo() override { Record("told"); }
+    void CommitEdit() override { Record("told"); }
 
 private:
     int Record(const char* event) {
@@ -135,13 +135,7 @@ protected:
         document_.reset();
     }
 
-    // Paints once and lets the rendering steps run to their end.
-    QImage RenderFully() {
-        view_->grab();
-        for (int spins = 0; view_->IsRendering() && spins < 100000; ++spins)
-            QCoreApplication::processEvents();
-        return view_->grab().toImage();
-    }
+    QImage RenderFully() { return view_test::RenderToTheEnd(*view_); }
 
     std::vector<int> BoundPages() const {
         std::vector<int> bound;
@@ -331,6 +325,26 @@ TEST_F(PageViewTest, CtrlWheelAddsTouchpadFractionsAndKeepsThePointUnderTheMouse
     EXPECT_EQ(view_->Viewer()->GetScrollY(), scrollBefore + 120) << "a plain notch scrolls 120 pixels";
 }
 
+// The window's command states (the zoom box among them) are asked again after Ctrl+wheel
+// zoomed, and then read the new zoom.
+TEST_F(PageViewTest, CtrlWheelZoomRefreshesTheWindowsCommandStates) {
+    Open(NumberedPages(3), QSize(600, 400));
+    QWidget window;
+    auto* router = new CommandRouter([] { return CommandRoute{}; }, &window);
+    std::vector<double> zoomsSeen;
+    QObject::connect(router, &CommandRouter::Updated, [&] { zoomsSeen.push_back(view_->GetZoom()); });
+    view_->setParent(&window);
+    QCoreApplication::processEvents();
+    zoomsSeen.clear();
+    const double before = view_->GetZoom();
+    Wheel(QPoint(300, 200), 120, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_GT(view_->GetZoom(), before);
+    ASSERT_FALSE(zoomsSeen.empty());
+    EXPECT_DOUBLE_EQ(zoomsSeen.back(), view_->GetZoom());
+    view_.reset();
+}
+
 // A click on an entry of a table of contents shows the section it names; a click beside the
 // entries or on a web link moves nothing.
 TEST_F(PageViewTest, AClickOnALinkGoesToItsPlaceInTheDocument) {
@@ -366,6 +380,40 @@ TEST_F(PageViewTest, AClickOnALinkGoesToItsPlaceInTheDocument) {
                                 static_cast<uint32_t>(c.pageAfter)),
                       view_->VisiblePages().end());
         }
+    }
+}
+
+// The heading a contents entry leads to shows below the tool strip that floats over the
+// top of the pages, not under it: followed by the view itself, or by a link's handler
+// through the view host.
+TEST_F(PageViewTest, ALinksTargetShowsBelowTheToolStrip) {
+    PELCARO_REQUIRE_CORPUS();
+    // The entry "5 Bar" leads to the place above its heading on the third page.
+    const FloatPoint entry{140, 600};
+    const FloatPoint target{124.802f, 569.627f};
+    for (const bool byHandler : {false, true}) {
+        SCOPED_TRACE(byHandler ? "through the view host" : "by the view");
+        Open(view_test::CorpusPath("006-pdflatex-outline/pdflatex-outline.pdf").toStdString(), QSize(600, 500));
+        view_->show();
+        RenderFully();
+        const TabToolStrip* strip = view_->findChild<TabToolStrip*>();
+        ASSERT_TRUE(strip && strip->isVisible());
+        if (byHandler) {
+            static_cast<iVktEdt_ViewHost*>(view_.get())->GoToDestination({2, 0, target.x, target.y, 0});
+        } else {
+            const IntPoint device = view_->GetPageItem(0)->PageToDevicePoint(entry);
+            const QPointF at(device.x, device.y);
+            QMouseEvent press(QEvent::MouseButtonPress, at, view_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(view_.get(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, view_->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view_.get(), &release);
+        }
+        RenderFully();
+        const int shownAt = view_->GetPageItem(2)->PageToDevicePoint(target).y;
+        EXPECT_GT(shownAt, strip->geometry().bottom());
+        EXPECT_LT(shownAt, strip->geometry().bottom() + 40);
     }
 }
 
@@ -503,7 +551,7 @@ TEST_F(PageViewTest, UndoAndRedoStepTheDocumentAndTellTheTool) {
     for (const int command : {kCmdEditUndo, kCmdEditUndo, kCmdEditRedo})
         ASSERT_TRUE(view_->OnCommand(command));
     EXPECT_EQ(tool.events, (std::vector<std::string>{"undo", "told", "told", "redo", "told"}));
-    EXPECT_TRUE(document_->IsModified());
+    EXPECT_FALSE(document_->IsModified()) << "redone up to where the document was saved";
     services_.host.SetCurrentToolByName("Hand", 0);
 }
 

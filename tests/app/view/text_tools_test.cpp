@@ -1,7 +1,8 @@
 // The text selection and Hand tools in a page view driven without a screen: text dragged
-// across pages and copied equals what pdftotext reads in that region, the selection follows
-// the drag back up, select-all copies the page, a document without the copy right keeps the
-// clipboard as it was, and a Hand drag away from text scrolls by exactly the drag.
+// across pages is what pdftotext reads in that region and the current page's part is copied,
+// the selection follows the drag back up, select-all copies the page, a document without the
+// copy right keeps the clipboard as it was, and a Hand drag away from text scrolls by exactly
+// the drag.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kOutline[] = "006-pdflatex-outline/pdflatex-outline.pdf";
 
 // The client point over the middle of a character, and the character's middle in page space.
 struct CharPlace {
@@ -119,6 +121,31 @@ protected:
         return PlaceOf(item, index);
     }
 
+    // The index of the page's last line that holds more than a page number.
+    int LastTextLine(int pageIndex) {
+        IPDF_PageText* text = view_->GetPageItem(pageIndex)->GetPageText();
+        std::vector<QString> lines{QString()};
+        for (int i = 0; i < text->CountChars(); ++i) {
+            PageCharInfo info{};
+            text->GetCharInfo(i, &info);
+            if (info.flag == kPageCharGenerated && info.unicode == u'\n')
+                lines.emplace_back();
+            else
+                lines.back() += QChar(info.unicode);
+        }
+        int line = static_cast<int>(lines.size()) - 1;
+        while (line > 0 && lines[static_cast<size_t>(line)].trimmed().size() < 4)
+            --line;
+        return line;
+    }
+
+    QString SelectedText(int pageIndex) {
+        const auto [start, end] = Selection(pageIndex);
+        if (start < 0 || end < start)
+            return {};
+        return QString::fromUtf16(view_->GetPageItem(pageIndex)->GetPageText()->GetRangeText(start, end));
+    }
+
     // The last character of the page that has a box.
     CharPlace LastChar(int pageIndex) {
         PageViewItem* item = view_->GetPageItem(pageIndex);
@@ -185,30 +212,52 @@ protected:
     ulong time_ = 100000;
 };
 
-// From the start of a line on page 2, over page 3, to the end of a line on page 4: the
-// clipboard holds what pdftotext reads from that line of page 2 down, all of page 3, and
-// page 4 down to that line. The Hand selects the same way through the text tool.
-TEST_F(TextToolsTest, DragAcrossPagesCopiesTheTextOfThatRegion) {
-    const QString file = view_test::CorpusPath(kFourPages);
-    for (const char* tool : {"SelectText", "Hand"}) {
-        SCOPED_TRACE(tool);
-        Open(file, QSize(500, 1000), 0.25);
-        services_.host.SetCurrentToolByName(tool, 1);
-        view_->GoToPage(1, 1);
-        view_->grab();
-        const CharPlace start = LineEdge(1, 10, false);
-        const CharPlace end = LineEdge(3, 5, true);
-        const QPoint middle = LineEdge(2, 20, false).client + QPoint(40, 0);
-        // Down the start page to its last character, as a pointer passes it on the way.
-        Drag({start.client, start.client + QPoint(30, 20), LastChar(1).client, middle, end.client});
-        EXPECT_EQ(Selection(2), std::make_pair(0, view_->GetPageItem(2)->GetPageText()->CountChars() - 1));
+// A drag from the start of a line down over one or more page breaks to the end of a line:
+// however fast the pointer left the start page, that page is selected from the line down to
+// its end, pages passed over whole, and the last page from its top down to that line, each
+// part what pdftotext reads there; Copy takes all of it, page after page. The Hand selects the
+// same way through the text tool.
+TEST_F(TextToolsTest, DragOverPageBreaksSelectsEachPagesPart) {
+    struct Case {
+        const char* file;
+        int startPage;
+        int startLine;  // -1: the page's last line of text
+        int endPage;
+        int endLine;
+    };
+    const Case cases[] = {{kFourPages, 1, 10, 3, 5}, {kOutline, 1, -1, 2, 0}};
+    for (const Case& c : cases) {
+        const QString file = view_test::CorpusPath(c.file);
+        for (const char* tool : {"SelectText", "Hand"}) {
+            SCOPED_TRACE(testing::Message() << c.file << " " << tool);
+            Open(file, QSize(500, 1000), 0.25);
+            services_.host.SetCurrentToolByName(tool, 1);
+            view_->GoToPage(c.startPage, 1);
+            view_->grab();
+            const int startLine = c.startLine >= 0 ? c.startLine : LastTextLine(c.startPage);
+            const CharPlace start = LineEdge(c.startPage, startLine, false);
+            const CharPlace end = LineEdge(c.endPage, c.endLine, true);
+            // Straight down off the start page, reaching nothing more of its text.
+            std::vector<QPoint> path{start.client, start.client + QPoint(0, 4)};
+            for (int page = c.startPage + 1; page < c.endPage; ++page)
+                path.push_back(LineEdge(page, 20, false).client + QPoint(40, 0));
+            path.push_back(end.client);
+            Drag(path);
 
-        const QString expected =
-            PdftotextRegion(file, 1, PageHeight(1) - start.pageY, 10000) +
-            PdftotextRegion(file, 2, 0, 10000) +
-            PdftotextRegion(file, 3, 0, PageHeight(3) - end.pageBottom);
-        ASSERT_GT(Squeezed(expected).size(), 1000);
-        EXPECT_EQ(Squeezed(Copied()), Squeezed(expected));
+            const QString first = PdftotextRegion(file, c.startPage, PageHeight(c.startPage) - start.pageY, 10000);
+            EXPECT_EQ(Squeezed(SelectedText(c.startPage)), Squeezed(first));
+            QString whole = first;
+            for (int page = c.startPage + 1; page < c.endPage; ++page) {
+                const QString passed = PdftotextRegion(file, page, 0, 10000);
+                EXPECT_EQ(Squeezed(SelectedText(page)), Squeezed(passed));
+                whole += passed;
+            }
+            const QString last = PdftotextRegion(file, c.endPage, 0, PageHeight(c.endPage) - end.pageBottom);
+            ASSERT_FALSE(Squeezed(last).empty());
+            EXPECT_EQ(Squeezed(SelectedText(c.endPage)), Squeezed(last));
+            EXPECT_EQ(view_->CurrentPage(), c.endPage);
+            EXPECT_EQ(Squeezed(Copied()), Squeezed(whole + last));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -21,16 +22,18 @@
 #include "IPDF_PageObject.h"
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
-#include "shell/host/iVktEdt_Tool.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "support/test_env.h"
-#include "view/CNorvantaView.h"
+#include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/DroppedImages.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PrintSource.h"
 #include "view/SelectTextModule.h"
 #include "view/ToolGroups.h"
+#include "ui/kit/CVktEdt_MenuItem.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/ViewContextMenu.h"
 
 namespace {
@@ -41,12 +44,10 @@ class NamedTool : public iVktEdt_Tool {
 public:
     explicit NamedTool(const char* name) : name_(name) {}
     void SetHost(iVktEdt_AppHost*) override {}
-    void Reset() override {}
+    void Release() override {}
     const char* GetName() override { return name_; }
     void Activate(int argument) override { activations.push_back(argument); }
     void Deactivate(iVktEdt_Tool*) override {}
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return nullptr; }
-    void OnSize(int) override {}
 
     std::vector<int> activations;
 
@@ -183,6 +184,8 @@ TEST_F(ViewCommandsTest, ToolsThatChangeTheDocumentNeedItsPermission) {
 // other parts of the program are disabled and say why, and taken without effect.
 TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
     Open(view_test::CorpusPath(kFourPages));
+    // Text on the clipboard is nothing the page view pastes.
+    QApplication::clipboard()->setText(QStringLiteral("some words"));
     using namespace view_commands;
     struct Case {
         int id;
@@ -192,9 +195,14 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
     const Case cases[] = {
         {kCmdEditUndo, false, false},   {kCmdEditRedo, false, false},    {kCmdFileSave, false, false},
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
-        {kConvertToExcel, false, true}, {kExportPng, false, true},       {kPassword, false, true},
+        {kConvertToExcel, false, true}, {kExportPng, false, true},       {kPassword, std::nullopt, false},
         {kRedactApply, false, true},    {kCompare, false, true},         {kTranslateDocument, false, true},
-        {kPrint, std::nullopt, false},          {kNewBlankDocument, false, true}, {kEditCopy, std::nullopt, false},
+        {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
+        {kEditPaste, false, false},     {kSplitPages, false, true},      {kCropSplit, false, true},
+        // A group is offered while the program has one of its tools; none of the measuring
+        // tools or media tools is here.
+        {tool_group_buttons::kDrawingTools, std::nullopt, false}, {tool_group_buttons::kMeasuring, false, true},
+        {tool_group_buttons::kMedia, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -202,7 +210,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         EXPECT_EQ(update.enabled, c.enabled);
         EXPECT_EQ(!update.reason.isEmpty(), c.hasReason);
     }
-    for (const int id : {kConvertToExcel, kExportPng, kPassword, kCompare}) {
+    for (const int id : {kConvertToExcel, kExportPng, kRedactApply, kCompare}) {
         EXPECT_TRUE(window_->OnCommand(id)) << id;
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_FALSE(document_->IsModified());
@@ -255,8 +263,7 @@ TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
             collect(sub);
     }
     EXPECT_EQ(checked, (std::vector<int>{kSinglePageScrolling, kFitWidth}));
-    EXPECT_EQ(disabled, (std::vector<int>{kPreviousView, kNextView, kDocumentProperties, kCrossReading,
-                                          kTranslateDocument}));
+    EXPECT_EQ(disabled, (std::vector<int>{kPreviousView, kNextView, kDocumentProperties, kTranslateDocument}));
 
     view->RunContextCommand(kRotateCounterClockwise);
     EXPECT_EQ(view->Rotation(), 3);
@@ -292,7 +299,31 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsRememberTheirLastTool) {
         EXPECT_EQ(CurrentTool(), step.toolAfter);
     }
     EXPECT_EQ(window_->UpdateCommand(tool_group_buttons::kDrawingTools).checked, true);
-    EXPECT_EQ(window_->UpdateCommand(tool_group_buttons::kMeasuring).checked, false);
+    EXPECT_EQ(window_->UpdateCommand(tool_group_buttons::kTextBoxes).checked, false);
+}
+
+// A group's drop-down greys the tools the program does not have, so that no entry does
+// nothing, and checks the current tool.
+TEST_F(ViewCommandsTest, ToolGroupMenuGreysToolsTheProgramLacks) {
+    using namespace view_commands;
+    QWidget owner;
+    CVktEdt_PopupMenu menu(&owner);
+    FillToolGroupMenu(menu, *FindToolGroup(tool_group_buttons::kDrawingTools), services_.host, "Ellipse");
+    const struct {
+        int id;
+        bool enabled;
+        bool checked;
+    } cases[] = {
+        {kPencil, false, false},  {kLine, true, false},     {kRectangle, true, false},
+        {kEllipse, true, true},   {kPolyline, false, false}, {kPolygon, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CVktEdt_MenuItem* item = menu.FindMenuItemById(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->enabled, c.enabled);
+        EXPECT_EQ(item->mark, c.checked);
+    }
 }
 
 // A display mode chosen in the tool strip's menu turns a cover page off; the menu checks
@@ -335,7 +366,7 @@ TEST_F(ViewCommandsTest, PageViewAsPrintSource) {
 TEST_F(ViewCommandsTest, DroppedImagesArePlacedAtTheDropPoint) {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("drop");
     const std::filesystem::path copy = folder / "doc.pdf";
-    std::filesystem::copy_file(view_test::CorpusPath(kFourPages).toStdString(), copy);
+    pelcaro_test::CopyWritable(view_test::CorpusPath(kFourPages).toStdString(), copy);
     const auto image = [&](const char* name, int width, int height) {
         QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);

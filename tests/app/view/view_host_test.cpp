@@ -16,9 +16,9 @@
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "view/CNorvantaView.h"
+#include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/CVktEdt_ShowView.h"
+#include "frame/CVktEdt_ShowView.h"
 #include "view/ViewGeometry.h"
 #include "view/findbar/FindBarDlg.h"
 

@@ -2,6 +2,8 @@
 
 #include "app/ui/qt_app.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "view/navbar/PageNavBar.h"
 #include "view/navbar/PageNumberBadge.h"
 #include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
 
 namespace view_test {
 
@@ -52,6 +55,21 @@ void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown,
             painter.fillRect(covered, Qt::white);
         }
     }
+}
+
+QImage RenderToTheEnd(CVktEdt_PDFView& view) {
+    constexpr int kMostPaints = 10;
+    constexpr int kPassTimeoutMs = 60000;
+    QImage shown;
+    for (int paint = 0; paint < kMostPaints; ++paint) {
+        shown = view.grab().toImage();
+        if (!view.IsRendering())
+            break;
+        const QDeadlineTimer deadline(kPassTimeoutMs);
+        while (view.IsRendering() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return shown;
 }
 
 QString CorpusPath(const char* file) { return QString::fromStdString((pelcaro_test::CorpusDir() / file).string()); }

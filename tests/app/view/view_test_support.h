@@ -9,10 +9,13 @@
 
 #include <memory>
 
-#include "shell/document/CNorvantaDoc.h"
-#include "shell/document/DocumentLoader.h"
-#include "shell/document/DocumentServices.h"
-#include "shell/host/AppHostCore.h"
+#include "document/CNorvantaDoc.h"
+#include "document/DocumentLoader.h"
+#include "document/DocumentServices.h"
+#include "base/host/AppHostCore.h"
+#include "toolbars/PageViewToolbarsInstall.h"
+
+class CVktEdt_PDFView;
 
 namespace view_test {
 
@@ -21,6 +24,9 @@ void StartQtEngineAndTheme();
 class QuietServices : public DocumentServices {
 public:
     AppHostCore host;
+
+    // The page views get their tool bars, as in the main window.
+    QuietServices() { InstallPageViewToolbars(host); }
 
     AppHostCore& Host() override { return host; }
     PasswordAnswer AskPassword(const QString&, const QString&) override { return {}; }
@@ -35,6 +41,7 @@ public:
     void EngineDocumentReplaced(CNorvantaDoc*) override {}
     void AddRecentFile(const QString&) override {}
     MailResult SendMail(const QString&, const QString&) override { return {}; }
+    bool AskToSaveBeforeMail(const QString&) override { return false; }
 };
 
 // Opens the file into a new document of these services; null when it does not load.
@@ -46,6 +53,11 @@ std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices
 // pixels, `ratio` of them to a view pixel.
 void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference,
                           int ratio = 1);
+
+// What the view shows once it is idle: it is painted, each rendering pass it starts runs to its
+// end, and it is painted again until a paint starts no further pass (a resize or another change
+// that arrives meanwhile starts one, whose first step shows the page without its annotations).
+QImage RenderToTheEnd(CVktEdt_PDFView& view);
 
 // A file of the shared sample corpus.
 QString CorpusPath(const char* file);

@@ -76,16 +76,15 @@ std::string NormalAppearanceData(QPDF& pdf, int objectNumber) {
     return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
-std::string AppearanceText(IPDF_Annot* annot) {
-    pdf_obj* normal = pdsdk::annot::Get(pdsdk::annot::Get(annot->GetDict(), "AP"), "N");
-    if (!pdsdk::annot::IsStream(normal))
+std::string DecodedStream(pdf_obj* stream) {
+    if (!pdsdk::annot::IsStream(stream))
         return {};
     fz_context* ctx = pdsdk::Ctx();
     fz_buffer* buffer = nullptr;
     unsigned char* data = nullptr;
     size_t length = 0;
     pdsdk::TryMu(ctx, [&] {
-        buffer = pdf_load_stream(ctx, normal);
+        buffer = pdf_load_stream(ctx, stream);
         length = fz_buffer_storage(ctx, buffer, &data);
     });
     std::string text = data ? std::string(reinterpret_cast<const char*>(data), length) : std::string();
@@ -93,14 +92,18 @@ std::string AppearanceText(IPDF_Annot* annot) {
     return text;
 }
 
-render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi) {
+std::string AppearanceText(IPDF_Annot* annot) {
+    return DecodedStream(pdsdk::annot::Get(pdsdk::annot::Get(annot->GetDict(), "AP"), "N"));
+}
+
+render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi, uint32_t flags) {
     const render_test::PagePlacement at = render_test::PlaceLikeMutool(page, dpi);
     Owned<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapRgb, at.width, at.height));
     bitmap->Clear(0xFFFFFFFF);
     Owned<IPDF_RenderContext> context(PDSDK_NewRenderContext());
     context->AddPageLayer(page, at.matrix.get());
     context->RenderToBitmap(bitmap.get(), at.matrix.get(),
-                            RenderOptionRecord{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType});
+                            RenderOptionRecord{kRenderColorNormal, 0xFFFFFF, 0, flags});
     return render_test::FromBitmap(*bitmap);
 }
 

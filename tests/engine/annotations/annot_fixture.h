@@ -2,6 +2,7 @@
 // through the engine, saved copies read back with qpdf, and the engine's own rendering.
 #pragma once
 
+#include <mupdf/pdf.h>
 #include <qpdf/QPDF.hh>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
+#include "IPDF_RenderContext.h"
 #include "engine/render/pages/render_support.h"
 #include "support/engine_handles.h"
 
@@ -40,11 +42,14 @@ std::vector<int> AnnotObjectNumbers(QPDF& pdf, int pageIndex = 0);
 // The data of the annotation's /AP /N stream as qpdf decodes it.
 std::string NormalAppearanceData(QPDF& pdf, int objectNumber);
 
+// The data of a stream, its filters applied; empty for anything but a stream.
+std::string DecodedStream(pdf_obj* stream);
 // The content of the annotation's /AP /N stream as stored.
 std::string AppearanceText(IPDF_Annot* annot);
 
-// The page rendered by the engine (content and annotations) at dpi, as R G B.
-render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi);
+// The page rendered by the engine (content and annotations) at dpi, as R G B, with the
+// render flags given (kRenderPrintPreview draws it for paper).
+render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi, uint32_t flags = kRenderClearType);
 // The saved file's first page rendered by Poppler's pdftoppm at dpi.
 render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dpi);
 // The same with MuPDF's mutool, for types Poppler does not draw.

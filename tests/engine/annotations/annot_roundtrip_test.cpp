@@ -123,17 +123,21 @@ TEST(AnnotRoundTrip, EveryDrawnTypeSurvivesSaveAndRendersAlikeInPoppler) {
 
 // Annotations that are hidden, or shown only when printed, or whose optional content is off,
 // are not drawn on the screen; the appearance's own matrix places it in /Rect.
+// On the screen and on paper (the print preview flag of printing).
 TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
     struct Case {
         const char* name;
         std::string extra;
-        bool drawn;
+        bool onScreen;
+        bool onPaper;
     } cases[] = {
-        {"plain", "", true},
-        {"hidden", " /F 2", false},
-        {"no view", " /F 32", false},
-        {"print only", " /F 4", true},
-        {"optional content off", " /OC 5 0 R", false},
+        {"plain", "", true, false},
+        {"hidden", " /F 2", false, false},
+        {"no view", " /F 32", false, false},
+        {"print", " /F 4", true, true},
+        {"print, no view", " /F 36", false, true},
+        {"print, hidden", " /F 6", false, false},
+        {"optional content off", " /F 4 /OC 5 0 R", false, false},
     };
     for (const Case& c : cases) {
         const auto path = pelcaro_test::NewTempFolder("flags") / "flags.pdf";
@@ -149,12 +153,15 @@ TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
         DocumentPtr document = OpenPdf(path);
         ASSERT_TRUE(document) << c.name;
         Owned<IPDF_Page> page(document->LoadPage(0));
-        const render_test::RgbImage image = RenderWithEngine(page.get(), 72);
-        // The form draws its lower left quarter of the box [0 0 10 10], mapped onto /Rect:
-        // the lower left quarter of the rectangle, 100-150 both ways (rows from the top).
-        auto at = [&](int x, int y) { return image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + 1]; };
-        EXPECT_EQ(at(125, 300 - 125) == 0, c.drawn) << c.name;
-        EXPECT_EQ(at(175, 300 - 175), 255) << c.name;
+        for (const bool paper : {false, true}) {
+            const render_test::RgbImage image =
+                RenderWithEngine(page.get(), 72, paper ? kRenderPrintPreview | kRenderClearType : kRenderClearType);
+            // The form draws its lower left quarter of the box [0 0 10 10], mapped onto /Rect:
+            // the lower left quarter of the rectangle, 100-150 both ways (rows from the top).
+            auto at = [&](int x, int y) { return image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + 1]; };
+            EXPECT_EQ(at(125, 300 - 125) == 0, paper ? c.onPaper : c.onScreen) << c.name << (paper ? " on paper" : "");
+            EXPECT_EQ(at(175, 300 - 175), 255) << c.name;
+        }
     }
 }
 

@@ -40,6 +40,7 @@ const std::string kSquare = R"(<Type Type="4" Value="Annot"/><Subtype Type="4" V
                             R"(<Rect Type="5"><Item Type="2" Value="10"/><Item Type="2" Value="20"/>)"
                             R"(<Item Type="2" Value="110"/><Item Type="2" Value="70"/></Rect>)";
 
+// The appearance comes along; the page, the popup, the name and the dates do not.
 TEST(AnnotXml, ExportedSquareReadsBackWithoutPageLinks) {
     DocumentPtr document = OpenPdf(PageWithAnnots(
         {"<< /Type /Annot /Subtype /Square /Rect [10 20 110 70] /C [1 0 0] /BS << /W 3 /S /D /D [4 2] >>"
@@ -52,7 +53,8 @@ TEST(AnnotXml, ExportedSquareReadsBackWithoutPageLinks) {
     root->AppendChild(element);
     const std::string text = Serialized(element);
     EXPECT_NE(text.find(R"(ObjNum="4")"), std::string::npos) << text;
-    for (const char* dropped : {"<P ", "<M ", "<AP", "<NM", "<Popup"})
+    EXPECT_NE(text.find("<AP Type=\"6\"><N Type=\"6\"/>"), std::string::npos) << text;
+    for (const char* dropped : {"<P ", "<M ", "<NM", "<Popup"})
         EXPECT_EQ(text.find(dropped), std::string::npos) << dropped << "\n" << text;
     EXPECT_NE(text.find(R"(<W Type="2" Value="3.00000"/>)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"(<Item Type="2" Value="4.000000"/>)"), std::string::npos) << text;
@@ -68,7 +70,7 @@ TEST(AnnotXml, ExportedSquareReadsBackWithoutPageLinks) {
     EXPECT_EQ(color, 0x0000FF);
     EXPECT_EQ(copy->GetBorderWidth(), 3);
     EXPECT_EQ(copy->GetBorderStyle(), kBorderDashed);
-    EXPECT_FALSE(copy->HasKey("AP"));
+    EXPECT_TRUE(copy->HasKey("AP"));
     EXPECT_FALSE(copy->HasKey("NM"));
     EXPECT_FLOAT_EQ(da::Number(da::Get(copy->GetDict(), "3DD")), 7);
     EXPECT_EQ(copy->GetPopup(), nullptr);  // free-standing
@@ -126,8 +128,8 @@ TEST(AnnotXml, PastedXmlMustBeAnAnnotationOfAKnownType) {
     EXPECT_EQ(twice.annot->GetType(), kAnnotSquare);
 }
 
-// Nothing read from XML runs by itself or reaches other objects of the document.
-TEST(AnnotXml, PastedXmlLosesReferencesAutomaticActionsAndUnsafeActions) {
+// Nothing read from XML runs by itself or ties the annotation to what it does not own.
+TEST(AnnotXml, PastedXmlLosesAutomaticActionsUnsafeActionsAndForeignLinks) {
     DocumentPtr document = OpenPdf(PageWithAnnots({}));
     const std::string link = R"(<Subtype Type="4" Value="Link"/>)";
     const std::string aa = R"(<AA Type="6"><O Type="6"><S Type="4" Value="JavaScript"/></O></AA>)";
@@ -147,6 +149,9 @@ TEST(AnnotXml, PastedXmlLosesReferencesAutomaticActionsAndUnsafeActions) {
         {"go to", action("GoTo", R"(<D Type="4" Value="chapter1"/>)"), true},
         {"next page", action("Named", R"(<N Type="4" Value="NextPage"/>)"), true},
         {"launch", action("Launch", R"(<F Type="3" Value="calc.exe"/>)"), false},
+        {"open a document", action("Launch", R"(<F Type="6"><F Type="3" Value="other.PDF"/></F>)"), true},
+        {"open a document by a program",
+         action("Launch", R"(<F Type="3" Value="a.pdf"/><Win Type="6"><F Type="3" Value="cmd"/></Win>)"), false},
         {"script", action("JavaScript", R"x(<JS Type="3" Value="app.alert(1)"/>)x"), false},
         {"submit", action("SubmitForm", R"(<F Type="3" Value="https://example.org"/>)"), false},
         {"remote", action("GoToR", R"(<F Type="3" Value="other.pdf"/>)"), false},
@@ -158,12 +163,44 @@ TEST(AnnotXml, PastedXmlLosesReferencesAutomaticActionsAndUnsafeActions) {
         EXPECT_FALSE(da::Has(pasted.Dict(), "AA")) << c.name;
         EXPECT_FALSE(da::Has(pasted.Dict(), "Parent")) << c.name;
     }
-    // A kept action loses whatever would follow it.
-    Pasted chained(AnnotsXml(link + action("GoTo", R"(<D Type="4" Value="x"/>)" + std::string(R"(<Next Type="6">)") +
-                                                       R"(<S Type="4" Value="Launch"/></Next>)")),
-                   document.get());
+    // A kept action keeps only the safe actions that follow it.
+    const std::string next = R"(<Next Type="5"><Item Type="6"><S Type="4" Value="JavaScript"/></Item>)"
+                             R"(<Item Type="6"><S Type="4" Value="Named"/><N Type="4" Value="NextPage"/>)"
+                             R"(<Next Type="6"><S Type="4" Value="Launch"/></Next></Item></Next>)";
+    Pasted chained(AnnotsXml(link + action("GoTo", R"(<D Type="4" Value="x"/>)" + next)), document.get());
     ASSERT_TRUE(chained.annot);
-    EXPECT_FALSE(da::Has(da::Get(chained.Dict(), "A"), "Next"));
+    pdf_obj* following = da::Get(da::Get(chained.Dict(), "A"), "Next");
+    ASSERT_EQ(da::Length(following), 1);
+    EXPECT_EQ(da::Bytes(da::Get(da::Item(following, 0), "N")), "NextPage");
+    EXPECT_FALSE(da::Has(da::Item(following, 0), "Next"));
+}
+
+// Pasted XML names no object of the document: a reference names only an object built from
+// the same element before, a page only its index, a file only one in the host's folder.
+TEST(AnnotXml, PastedXmlReachesNoObjectOfTheDocument) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({}));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    const std::string link = R"(<Subtype Type="4" Value="Link"/>)";
+    const std::string uri = R"(<S Type="4" Value="URI"/><URI Type="3" Value="https://example.org"/>)";
+    Pasted byNumber(AnnotsXml(link + R"(<A Type="9" Ref="3"/><Dest Type="9" Ref="1"/>)"), document.get());
+    ASSERT_TRUE(byNumber.annot);
+    EXPECT_FALSE(da::Has(byNumber.Dict(), "A"));
+    EXPECT_FALSE(da::Has(byNumber.Dict(), "Dest"));
+
+    Pasted held(AnnotsXml(link + R"(<A Type="9"><A Type="6" ObjNum="3">)" + uri + R"(</A></A><BS Type="9" Ref="3"/>)"),
+                document.get());
+    ASSERT_TRUE(held.annot);
+    EXPECT_STREQ(held.annot->GetURI(), "https://example.org");
+    EXPECT_NE(da::ObjectNumber(da::Get(held.Dict(), "A")), 3);
+    EXPECT_TRUE(da::SameObject(da::Get(held.Dict(), "BS"), da::Get(held.Dict(), "A")));
+
+    const std::string fit = R"(<Item Type="4" Value="Fit"/>)";
+    Pasted pages(AnnotsXml(link + R"(<Dest Type="5"><Item Type="6" Page="0"/>)" + fit + R"(</Dest>)" +
+                           R"(<Other Type="5"><Item Type="6" Page="1"/>)" + fit + R"(</Other>)"),
+                 document.get());
+    ASSERT_TRUE(pages.annot);
+    EXPECT_TRUE(da::SameObject(da::Item(da::Get(pages.Dict(), "Dest"), 0), page->GetPageDict()));
+    EXPECT_EQ(da::Length(da::Get(pages.Dict(), "Other")), 1);  // there is no second page
 }
 
 TEST(AnnotXml, SignatureFieldTypeBecomesTheIntent) {

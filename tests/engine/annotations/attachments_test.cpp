@@ -188,8 +188,8 @@ TEST(Attachments, MimeTypesByExactExtension) {
     EXPECT_STREQ(CPDSDK_AttachmentMgr::GetMimeType(""), "text/plain");
 }
 
-// A file attachment annotation: read through its /FS, and removed with its annotation,
-// so that nothing of the file is left after a save.
+// A file attachment annotation: read through its /FS, and removed with its annotation (the
+// page's loaded list follows), so that nothing of the file is left after a save.
 TEST(Attachments, AnnotationFilesLeaveWithTheirAnnotation) {
     const std::string bytes = "hello, attached world";
     DocumentPtr document = OpenPdf(PageWithAnnots(
@@ -198,6 +198,8 @@ TEST(Attachments, AnnotationFilesLeaveWithTheirAnnotation) {
          "<< /Type /Annot /Subtype /Popup /Rect [30 10 130 60] /Parent 4 0 R >>"},
         "annotfile.pdf",
         {pelcaro_test::RawStream(bytes, "/Type /EmbeddedFile /Params << /Size 0 >>")}));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    ASSERT_EQ(page->GetAnnotList()->GetCount(), 2);
     Manager manager(PDSDK_CreateAttachmentMgr(document.get()));
     ASSERT_EQ(manager->Load(0), 0);
     ASSERT_EQ(manager->Load(1), 1);
@@ -213,7 +215,6 @@ TEST(Attachments, AnnotationFilesLeaveWithTheirAnnotation) {
     EXPECT_EQ(manager->GetData(0, reinterpret_cast<uint8_t*>(buffer.data()), 5), 5);
 
     EXPECT_EQ(manager->Remove(0), 1);
-    Owned<IPDF_Page> page(document->LoadPage(0));
     EXPECT_EQ(page->GetAnnotList()->GetCount(), 0);
     const auto saved = SaveCopy(document.get(), "annotfile-removed.pdf");
     EXPECT_EQ(save_test::QpdfCheck(saved), 0);
@@ -254,6 +255,34 @@ TEST(Attachments, AddedFilesAreFoundByTheirNameInOtherReaders) {
     std::string listed;
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --list-attachments " + save_test::Quoted(saved.string()), &listed), 0);
     EXPECT_EQ(listed.find('#'), std::string::npos) << listed;
+}
+
+// A save over the document's own file reads the document again; the manager made before
+// keeps working on it: adding, describing and removing after a save all reach the file.
+TEST(Attachments, TheManagerFollowsTheDocumentThroughSaves) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = pelcaro_test::NewTempFolder("own") / "attached.pdf";
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "025-attachment/with-attachment.pdf", path);
+    DocumentPtr document = OpenPdf(path);
+    Manager manager(PDSDK_CreateAttachmentMgr(document.get()));
+    ASSERT_EQ(manager->Load(1), 1);
+    ASSERT_EQ(manager->Add(Wide(WriteBytes("first.txt", "one")).c_str(), nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(save_test::Save(document.get(), path), kSaveDone);
+    ASSERT_EQ(manager->Add(Wide(WriteBytes("second.txt", "two")).c_str(), nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(std::u16string(manager->GetFileName(1)), u"first.txt");
+    EXPECT_EQ(manager->SetDescription(1, u"described"), 1);
+    ASSERT_EQ(save_test::Save(document.get(), path), kSaveDone);
+    EXPECT_EQ(manager->Remove(0), 1);
+    ASSERT_EQ(save_test::Save(document.get(), path), kSaveDone);
+
+    EXPECT_EQ(save_test::QpdfCheck(path), 0);
+    std::string listed;
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --list-attachments --verbose " + save_test::Quoted(path.string()), &listed), 0);
+    EXPECT_EQ(listed.find("image.png"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("first.txt"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("described"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("second.txt"), std::string::npos) << listed;
+    EXPECT_EQ(ShownByQpdf(path, "second.txt"), "two");
 }
 
 TEST(RichMedia, EmbeddedMediaReadBackWithItsKindAndPoster) {

@@ -23,6 +23,16 @@ constexpr int kChineseCharset = 134;
 std::string DaOf(IPDF_Annot* annot) { return da::Bytes(da::Get(annot->GetDict(), "DA")); }
 std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) { return da::Numbers(da::Get(annot->GetDict(), key)); }
 
+// A new text box spanning the two corners, its text black; null when it cannot be made.
+IPDF_Annot* NewBlackTextBox(IPDF_Page* page, FloatPoint first, FloatPoint second) {
+    FloatPoint* points[2] = {&first, &second};
+    IPDF_Annot* box = page->GetAnnotList()->CreateAnnot(kAnnotFreeText);
+    if (!box || box->SetPoints(points, 2, 0) != 1)
+        return nullptr;
+    box->SetColor(0x000000);
+    return box;
+}
+
 // A page holding one FreeText dictionary with the given entries.
 DocumentPtr BoxPage(const std::string& entries, const std::string& name) {
     return OpenPdf(PageWithAnnots({"<< /Type /Annot /Subtype /FreeText " + entries + " >>"}, name));
@@ -312,11 +322,8 @@ TEST(FreeTextText, ParagraphEditsTheBoxText) {
     Owned<IPDF_Page> page(document->LoadPage(0));
     IPDF_Font* latin = document->LoadFontFromFile(kDejaVuSans, 0, 0);
     ASSERT_NE(latin, nullptr);
-    FloatPoint corners[2] = {{30, 200}, {270, 260}};
-    FloatPoint* points[2] = {&corners[0], &corners[1]};
-    IPDF_Annot* box = page->GetAnnotList()->CreateAnnot(kAnnotFreeText);
-    ASSERT_EQ(box->SetPoints(points, 2, 0), 1);
-    box->SetColor(0x000000);
+    IPDF_Annot* box = NewBlackTextBox(page.get(), {30, 200}, {270, 260});
+    ASSERT_NE(box, nullptr);
 
     IPDF_Paragraph* paragraph = box->GetParagraph();
     ASSERT_NE(paragraph, nullptr);
@@ -347,6 +354,40 @@ TEST(FreeTextText, ParagraphEditsTheBoxText) {
     std::string text;
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
     EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
+}
+
+// Lines the user opened with Enter hold no text, so the appearance cannot show them; the box
+// keeps them across each rebuild of its appearance, also when the box moves, until text is
+// typed on them.
+TEST(FreeTextText, EmptyLinesSurviveAppearanceRebuilds) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({}, "lines.pdf"));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Font* latin = document->LoadFontFromFile(kDejaVuSans, 0, 0);
+    ASSERT_NE(latin, nullptr);
+    IPDF_Annot* box = NewBlackTextBox(page.get(), {30, 150}, {270, 260});
+    ASSERT_NE(box, nullptr);
+    auto lastIndex = [&] { return box->GetParagraph()->GetCharCount() - 1; };
+    // The top of the caret at the end of the text.
+    auto caretTop = [&] {
+        float top[2] = {0, 0}, bottom[2] = {0, 0};
+        box->GetParagraph()->GetCaretPoints(lastIndex(), top, bottom);
+        return top[1];
+    };
+    ASSERT_GT(box->GetParagraph()->InsertText(0, latin, 12, 0, u"Hello", 0, 0, 0, nullptr), 0);
+    box->GenerateAppearance();
+    const float firstLine = caretTop();
+    box->GetParagraph()->SplitAt(lastIndex(), nullptr);
+    box->GenerateAppearance();
+    box->GetParagraph()->SplitAt(lastIndex(), nullptr);
+    box->GenerateAppearance();
+    const float thirdLine = caretTop();
+    EXPECT_LT(thirdLine, firstLine - 15);  // two lines down
+    box->Move(5, -10);
+    EXPECT_NEAR(caretTop(), thirdLine - 10, 0.5);
+    ASSERT_GT(box->GetParagraph()->InsertText(lastIndex(), latin, 12, 0, u"world", 0, 0, 0, nullptr), 0);
+    box->GenerateAppearance();
+    EXPECT_NEAR(caretTop(), thirdLine - 10, 0.5);
+    EXPECT_EQ(std::u16string(box->GetContents()), u"Hello\n\nworld");
 }
 
 // Resizing the text area lays the same text into the new area: the letters keep their size

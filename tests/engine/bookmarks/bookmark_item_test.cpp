@@ -57,16 +57,18 @@ TEST_F(BookmarkItem, StyleAndTitle) {
 
 TEST_F(BookmarkItem, DestinationRoundTrip) {
     fz_context* ctx = pdsdk::Ctx();
+    pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(document_.get())->Pdf();
     const struct {
         PDSDK_Destination written;
-        const char* array;  // as MuPDF prints it, tight
+        const char* array;  // as MuPDF prints it, tight, with "P" for the reference to the page
         PDSDK_Destination read;
     } cases[] = {
-        {{3, kFitXYZ, 10, 700, 0, 0}, "[3/XYZ 10 700 0]", {3, kFitXYZ, 10, 700, 0, -1}},
-        {{1, kFitFit, 5, 5, 5, 5}, "[1/Fit]", {1, kFitFit, -1, -1, -1, -1}},
-        {{2, kFitH, 500, 0, 0, 0}, "[2/FitH 500]", {2, kFitH, 500, -1, -1, -1}},
-        {{4, kFitR, 1, 2, 3, 4}, "[4/FitR 1 2 3 4]", {4, kFitR, 1, 2, 3, 4}},
-        {{0, kFitB, 1, 2, 3, 4}, "[0]", {0, kFitUnknown, -1, -1, -1, -1}},
+        {{3, kFitXYZ, 10, 700, 0, 0}, "[P/XYZ 10 700 0]", {3, kFitXYZ, 10, 700, 0, -1}},
+        {{1, kFitFit, 5, 5, 5, 5}, "[P/Fit]", {1, kFitFit, -1, -1, -1, -1}},
+        {{2, kFitH, 500, 0, 0, 0}, "[P/FitH 500]", {2, kFitH, 500, -1, -1, -1}},
+        {{4, kFitR, 1, 2, 3, 4}, "[P/FitR 1 2 3 4]", {4, kFitR, 1, 2, 3, 4}},
+        {{0, kFitB, 1, 2, 3, 4}, "[P]", {0, kFitUnknown, -1, -1, -1, -1}},
+        {{7, kFitFit, 0, 0, 0, 0}, "[7/Fit]", {7, kFitFit, -1, -1, -1, -1}},  // no such page
     };
     for (const auto& c : cases) {
         pdf_dict_put_dict(ctx, Dict(), PDF_NAME(A), 1);
@@ -79,7 +81,11 @@ TEST_F(BookmarkItem, DestinationRoundTrip) {
         pdf_print_obj(ctx, out, pdf_resolve_indirect(ctx, dest), 1, 0);
         fz_close_output(ctx, out);
         fz_drop_output(ctx, out);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->data), text->len), c.array);
+        std::string expected = c.array;
+        if (const std::size_t at = expected.find('P'); at != std::string::npos)
+            expected.replace(at, 1, std::to_string(pdf_to_num(ctx, pdf_lookup_page_obj(ctx, doc, c.written.pageIndex))) +
+                                        " 0 R");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->data), text->len), expected);
         fz_drop_buffer(ctx, text);
 
         PDSDK_Destination read{-1, -1, -1, -1, -1, -1};

@@ -259,7 +259,7 @@ TEST(DocumentFonts, CffOutlineFacesAreNamedByTheirFamily) {
     auto doc = NewDocument();
     IPDF_Font* font = doc->LoadFontFromFile(kInter, 0, 0);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(NameAt(DictOf(font), "Subtype"), "TrueType");
+    EXPECT_EQ(NameAt(DictOf(font), "Subtype"), "Type1");
     EXPECT_EQ(NameAt(DictOf(font), "BaseFont"), "Inter");
     EXPECT_EQ(NameAt(DescriptorOf(DictOf(font)), "FontName"), "Inter");
     // CFF outlines travel in their OpenType file.
@@ -267,7 +267,7 @@ TEST(DocumentFonts, CffOutlineFacesAreNamedByTheirFamily) {
     ASSERT_TRUE(pdf_is_stream(Ctx(), program));
     EXPECT_EQ(NameAt(program, "Subtype"), "OpenType");
     EXPECT_EQ(font->IsEmbedded(), 1);
-    EXPECT_EQ(font->GetFontType(), 2);
+    EXPECT_EQ(font->GetFontType(), 1);
     EXPECT_EQ(font->CanShowChar('g'), 1);
 }
 

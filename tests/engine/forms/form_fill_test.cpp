@@ -1,6 +1,7 @@
 // The form-fill environment on a form with one field of every kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -175,6 +176,10 @@ uint32_t PixelAt(IPDF_DIBitmap* bitmap, int x, int y) {
     return 0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0];
 }
 
+int qGrayOf(uint32_t pixel) {
+    return static_cast<int>((((pixel >> 16) & 0xFF) * 11 + ((pixel >> 8) & 0xFF) * 16 + (pixel & 0xFF) * 5) / 32);
+}
+
 TEST(FormFillEnvironment, DrawsHighlightAndDateMarkers) {
     FormSession session(FormPdf());
     IPDF_FormFill* form = session.Form();
@@ -202,6 +207,129 @@ TEST(FormFillEnvironment, DrawsHighlightAndDateMarkers) {
     form->DrawPageOnDevice(session.Page(), bitmap, 0);
     EXPECT_EQ(PixelAt(bitmap, 110, 90), 0xFFFFFFFFu);
     bitmap->Release();
+}
+
+// The darkest grey of the bitmap's pixels in a page-space rectangle, and how many pixels
+// there have the colour (0xFFRRGGBB).
+struct Inside {
+    int darkest = 255;
+    int withColour = 0;
+};
+
+Inside Look(IPDF_DIBitmap* bitmap, double left, double bottom, double right, double top, uint32_t colour = 0) {
+    Inside seen;
+    for (int y = static_cast<int>(792 - top); y < static_cast<int>(792 - bottom); ++y) {
+        for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
+            const uint32_t pixel = PixelAt(bitmap, x, y);
+            seen.darkest = std::min(seen.darkest, qGrayOf(pixel));
+            seen.withColour += pixel == colour;
+        }
+    }
+    return seen;
+}
+
+IPDF_DIBitmap* Drawn(FormSession& session) {
+    IPDF_DIBitmap* bitmap = PDSDK_NewDIBitmap(2, 612, 792);
+    bitmap->Clear(0xFFFFFFFF);
+    session.Form()->DrawPageOnDevice(session.Page(), bitmap, 0);
+    return bitmap;
+}
+
+// The highlight lies under the appearance: the typed letters stay black, the empty rest of
+// the field is tinted.
+TEST(FormFillEnvironment, HighlightLiesUnderTheFieldsText) {
+    FormSession session(FormPdf());
+    IPDF_FormFill* form = session.Form();
+    session.Click(kName.x, kName.y);
+    session.Type(u"MMMM");
+    session.Click(kEmpty.x, kEmpty.y);  // the focused field is drawn without highlight
+    form->SetHighlightColor(0, 0x00F0D4B8);
+    form->SetHighlightAlpha(150);
+    IPDF_DIBitmap* bitmap = Drawn(session);
+    EXPECT_LT(Look(bitmap, 100, 700, 160, 720).darkest, 40) << "the letters";
+    const uint32_t tinted = PixelAt(bitmap, 280, 792 - 710);
+    EXPECT_NEAR((tinted >> 16) & 0xFF, 255 - (255 - 0xB8) * 150 / 255, 2) << "the empty part";
+    bitmap->Release();
+}
+
+// Ctrl+A selects the field's whole text, drawn under the letters; the next key replaces it
+// or takes it away, and a caret key drops the selection.
+TEST(FormFillEnvironment, CtrlASelectsTheFieldsTextForTheNextKey) {
+    constexpr int kKeyA = 65;
+    constexpr int kKeyLeft = 37;
+    constexpr int kKeyBackspace = 8;
+    constexpr int kKeyDelete = 46;
+    struct Case {
+        int key;        // after Ctrl+A: a key-down, or 0 for typing "Z"
+        const char* value;
+    };
+    const Case cases[] = {{0, "u:Z"}, {kKeyBackspace, "u:"}, {kKeyDelete, "u:"}, {kKeyLeft, "u:ZAnn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        FormSession session(FormPdf());
+        IPDF_FormFill* form = session.Form();
+        IPDF_Page* page = session.Page();
+        session.Click(kName.x, kName.y);
+        session.Type(u"Ann");
+        EXPECT_EQ(form->OnKeyDown(page, kKeyA, kFormEventControl), 1);
+        IPDF_DIBitmap* bitmap = Drawn(session);
+        const Inside selected = Look(bitmap, 100, 700, 300, 720, 0xFF99C9FF);
+        EXPECT_GT(selected.withColour, 50) << "the selection shows";
+        EXPECT_LT(Look(bitmap, 100, 700, 300, 720).darkest, 60) << "the letters stay dark over it";
+        bitmap->Release();
+        if (c.key == 0) {
+            session.Type(u"Z");
+        } else {
+            if (c.key == kKeyBackspace)
+                form->OnChar(page, kKeyBackspace, 0);
+            else
+                form->OnKeyDown(page, c.key, 0);
+            if (c.key == kKeyLeft)
+                session.Type(u"Z");
+        }
+        const auto path = pelcaro_test::NewTempFolder("select-all") / "typed.pdf";
+        ASSERT_TRUE(session.SaveTo(path));
+        const auto values = QpdfFieldValues(path);
+        EXPECT_EQ(values.count("name") ? values.at("name") : "", c.value);
+    }
+}
+
+// A press on a list box chooses the option of its row, which then shows chosen; a press on
+// a combo box opens its list below it, and a press on a row of the list chooses that option
+// and closes the list.
+TEST(FormFillEnvironment, ListAndComboBoxesAreChosenWithTheMouse) {
+    FormSession session(FormPdf());
+    IPDF_FormFill* form = session.Form();
+    IPDF_Page* page = session.Page();
+    constexpr uint32_t kChosen = 0xFF99C9FF;
+
+    session.Click(150, 527);  // the third row: Blue
+    IPDF_DIBitmap* bitmap = Drawn(session);
+    EXPECT_GT(Look(bitmap, 180, 523, 198, 531, kChosen).withColour, 50) << "Blue's row";
+    EXPECT_EQ(Look(bitmap, 180, 545, 198, 554, kChosen).withColour, 0) << "Red's row";
+    bitmap->Release();
+
+    // The list's first row lies below the combo box, above the list box, where nothing is
+    // drawn while it is closed.
+    bitmap = Drawn(session);
+    EXPECT_EQ(Look(bitmap, 100, 562, 250, 579).darkest, 255);
+    bitmap->Release();
+    session.Click(kCountry.x, kCountry.y);
+    EXPECT_EQ(form->HasFocus(), 1);
+    bitmap = Drawn(session);
+    EXPECT_LT(Look(bitmap, 100, 562, 250, 579).darkest, 100) << "the list shows";
+    bitmap->Release();
+    session.Click(150, 559);  // the second row: Germany
+    bitmap = Drawn(session);
+    EXPECT_EQ(Look(bitmap, 100, 562, 250, 579).darkest, 255) << "the list closed";
+    bitmap->Release();
+
+    const auto path = pelcaro_test::NewTempFolder("choices") / "chosen.pdf";
+    ASSERT_TRUE(session.SaveTo(path));
+    const auto values = QpdfFieldValues(path);
+    EXPECT_EQ(values.at("colour"), "u:Blue");
+    EXPECT_EQ(values.at("country"), "u:Germany");
+    (void)page;
 }
 
 struct MarkerCase {

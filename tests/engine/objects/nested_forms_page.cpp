@@ -16,15 +16,17 @@ std::string DrawnRepeatedly(int step) {
 
 }  // namespace
 
-HandMadePage NestedForms(int levels) {
+HandMadePage NestedForms(int levels, const std::string& innermost, const std::string& innermostResources) {
     HandMadePage page;
     page.content = DrawnRepeatedly(20);
     page.resources = "/XObject << /Fm 6 0 R >>";
     for (int level = 1; level <= levels; ++level) {
         const bool last = level == levels;
+        const std::string resources =
+            last ? innermostResources : "/XObject << /Fm " + std::to_string(6 + level) + " 0 R >>";
         const std::string dict = "/Type /XObject /Subtype /Form /BBox [0 0 200 10]" +
-                                 (last ? std::string() : " /Resources << /XObject << /Fm " + std::to_string(6 + level) + " 0 R >> >>");
-        page.objects.push_back(Stream(dict, last ? "0 0 1 1 re f" : DrawnRepeatedly(2)));
+                                 (resources.empty() ? std::string() : " /Resources << " + resources + " >>");
+        page.objects.push_back(Stream(dict, last ? innermost : DrawnRepeatedly(2)));
     }
     return page;
 }

@@ -27,7 +27,7 @@ constexpr char kOutlineFile[] = "006-pdflatex-outline/pdflatex-outline.pdf";
 
 std::filesystem::path CorpusCopy(const std::filesystem::path& folder) {
     const auto copy = folder / "document.pdf";
-    std::filesystem::copy_file(CorpusDir() / kOutlineFile, copy);
+    pelcaro_test::CopyWritable(CorpusDir() / kOutlineFile, copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     return copy;
 }

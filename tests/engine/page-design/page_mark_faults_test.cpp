@@ -9,27 +9,25 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "IPDF_PageDesigner.h"
+#include "engine/page-design/mark_test_support.h"
 #include "engine/save/saved_pdf.h"
 #include "page-design/mark_element.h"
 #include "page-design/mark_geometry.h"
+#include "page-design/mark_tags.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
+#include "sdk/page.h"
+#include "core/objects/form_object.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
 #include "core/mupdf_guard.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
+using mark_test::DesignerPtr;
 
 namespace {
 
-struct DesignerDeleter {
-    void operator()(IPDF_PageDesigner* designer) const {
-        if (designer)
-            designer->Destroy();
-    }
-};
-using DesignerPtr = std::unique_ptr<IPDF_PageDesigner, DesignerDeleter>;
 
 pdf_document* PdfOf(IPDF_Document* document) { return static_cast<CPDSDK_DocumentImpl*>(document)->Pdf(); }
 
@@ -179,7 +177,7 @@ TEST(PageMarkFaults, FailedSourceLoadAddsNothingAndIsNotCached) {
     EXPECT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
     EXPECT_EQ(page->CountObjects(), before);
 
-    std::filesystem::copy_file(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
+    pelcaro_test::CopyWritable(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
     EXPECT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 1);
     EXPECT_EQ(page->CountObjects(), before + 1);
     page->Release();
@@ -189,7 +187,7 @@ TEST(PageMarkFaults, FailedSourceLoadAddsNothingAndIsNotCached) {
 TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
     DocumentPtr document = Created(1);
     const std::filesystem::path source = NewTempFolder("named") / "stamp.pdf";
-    std::filesystem::copy_file(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
+    pelcaro_test::CopyWritable(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
     {
         DesignerPtr designer(document->CreatePageDesigner());
         designer->SetSource(IPDF_PageDesigner::kBackground, IPDF_PageDesigner::kSourcePdf, nullptr,
@@ -204,6 +202,46 @@ TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
     page->ParseContent();
     EXPECT_EQ(reader->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
     page->Release();
+}
+
+// A mark built while the preview flag was set lacks the optional content and settings a mark
+// in the document carries: the drawing made for it is not used again once the flag is off.
+TEST(PageMarkFaults, DrawingsMadeForPreviewsStayOutOfTheDocument) {
+    const std::pair<int, const char*> kinds[] = {{IPDF_PageDesigner::kBackground, pdsdk::kBackgroundKind},
+                                                 {IPDF_PageDesigner::kWatermark, pdsdk::kWatermarkKind},
+                                                 {IPDF_PageDesigner::kHeaderFooter, pdsdk::kHeaderFooterKind}};
+    for (const auto& [type, kindName] : kinds) {
+        SCOPED_TRACE(kindName);
+        DocumentPtr document = Created(1);
+        DesignerPtr designer(document->CreatePageDesigner());
+        designer->SetColor(IPDF_PageDesigner::kBackground, 0x80E0FF);
+        designer->SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"DRAFT", nullptr, nullptr,
+                            0);
+        designer->SetHeaderTexts(IPDF_PageDesigner::kHeaderFooter, u"Report", nullptr, nullptr);
+        IPDF_Page* page = document->LoadPage(0);
+        page->ParseContent();
+        designer->SetPreviewFlag(1);
+        ASSERT_EQ(designer->AddToPage(page, 0, type), 1);
+        designer->RemoveFromPage(page, type);
+        designer->SetPreviewFlag(0);
+        ASSERT_EQ(designer->AddToPage(page, 0, type), 1);
+        int marks = 0;
+        auto& model = static_cast<CPDSDK_PageImpl*>(page)->Model();
+        for (const auto& object : model) {
+            const CPDF_FormObject* form = object->AsForm();
+            pdf_obj* stream = form && form->Form() ? form->Form()->Stream() : nullptr;
+            if (!stream || !pdsdk::HasCompoundTypePrivate(stream, kindName))
+                continue;
+            ++marks;
+            fz_context* ctx = pdsdk::Ctx();
+            pdf_obj* group = nullptr;
+            pdsdk::TryMu(ctx, [&] { group = pdf_dict_get(ctx, stream, PDF_NAME(OC)); });
+            EXPECT_NE(group, nullptr);
+            EXPECT_FALSE(pdsdk::ReadDocSettings(stream).empty());
+        }
+        EXPECT_EQ(marks, 1);
+        page->Release();
+    }
 }
 
 // Dark pixels of the page as pdftoppm shows it (rotation applied), by band: the top and

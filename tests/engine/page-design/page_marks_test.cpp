@@ -10,6 +10,7 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_PageDesigner.h"
+#include "engine/page-design/mark_test_support.h"
 #include "engine/save/saved_pdf.h"
 #include "page-design/background_settings.h"
 #include "page-design/header_footer_settings.h"
@@ -25,18 +26,12 @@
 
 using namespace pelcaro_test;
 using namespace save_test;
+using mark_test::DesignerPtr;
 
 namespace {
 
 constexpr int kDpi = 36;
 
-struct DesignerDeleter {
-    void operator()(IPDF_PageDesigner* designer) const {
-        if (designer)
-            designer->Destroy();
-    }
-};
-using DesignerPtr = std::unique_ptr<IPDF_PageDesigner, DesignerDeleter>;
 
 struct Gray {
     int width = 0;
@@ -177,26 +172,6 @@ int RemoveAll(IPDF_Document* document, IPDF_PageDesigner* designer, int type) {
 
 namespace {
 
-// A small opaque picture for image marks: a red square with a blue bar.
-std::filesystem::path WritePicture() {
-    const std::filesystem::path path = NewTempFolder("picture") / "stamp.png";
-    fz_context* ctx = pdsdk::Ctx();
-    fz_pixmap* pixmap = nullptr;
-    const std::string target = path.string();
-    pdsdk::TryMu(ctx, [&] {
-        pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), 40, 30, nullptr, 0);
-        unsigned char* p = fz_pixmap_samples(ctx, pixmap);
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x, p += 3) {
-                p[0] = y < 10 ? 0 : 220;
-                p[1] = 30;
-                p[2] = y < 10 ? 200 : 40;
-            }
-        fz_save_pixmap_as_png(ctx, pixmap, target.c_str());
-    });
-    fz_drop_pixmap(ctx, pixmap);
-    return path;
-}
 
 std::filesystem::path CorpusFile(const char* folder, const char* name) { return CorpusDir() / folder / name; }
 
@@ -311,7 +286,7 @@ TEST_P(PageMarksOnCorpus, MarksApplyRemoveAndReapplyCleanly) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path original = CorpusDir() / GetParam();
     const std::filesystem::path rewritten = Rewritten(original);
-    const std::filesystem::path picture = WritePicture();
+    const std::filesystem::path picture = mark_test::WritePicture();
     for (const MarkCase& mark : MarkCases(picture)) {
         SCOPED_TRACE(mark.name);
         const std::filesystem::path folder = NewTempFolder(mark.name);

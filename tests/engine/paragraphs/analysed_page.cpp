@@ -11,8 +11,9 @@ AnalysedPage::AnalysedPage(const std::string& content) : AnalysedPage(PageWithFo
 
 AnalysedPage::AnalysedPage(const std::string& pdfBytes, int pageIndex)
     : page(pdfBytes, pageIndex), analyser(PDSDK_CreateLogicalStructAnalyser()) {
-    if (page.Loaded())
+    if (page.Loaded()) {
         EXPECT_EQ(analyser->Analyse(page.Page()), 1);
+    }
 }
 
 IPDF_Paragraph* AnalysedPage::ParagraphStartingWith(const std::u16string& start) const {

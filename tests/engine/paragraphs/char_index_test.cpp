@@ -49,7 +49,25 @@ TEST_P(GapsBetweenPieces, GiveTheSpacesOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(SpaceWidths, GapsBetweenPieces,
                          testing::Values(GapCase{0.4, "abcd"}, GapCase{0.6, "ab cd"}, GapCase{1.2, "ab cd"},
-                                         GapCase{5, "ab     cd"}));
+                                         GapCase{5, "ab     cd"}, GapCase{1000, "ab cd"}));
+
+TEST(CharIndex, TextMovedFarAlongItsLineCostsPlacesByItsCharacters) {
+    const std::string first = "BT /F3 10 Tf 20 170 Td (line one) Tj ET ";
+    const std::string third = " BT /F3 10 Tf 20 130 Td (line three) Tj ET";
+    const char* middles[] = {
+        "BT /F3 10 Tf 20 150 Td [(ab) 2000000000 (cd)] TJ ET",   // moved back: a far indent for the other lines
+        "BT /F3 10 Tf 20 150 Td [(ab) -2000000000 (cd)] TJ ET",  // moved on
+        "BT /F3 10 Tf 20 150 Td (ab) Tj ET BT /F3 10 Tf 20000000 150 Td (cd) Tj ET",  // a far second piece
+    };
+    for (const char* middle : middles) {
+        SCOPED_TRACE(middle);
+        Recognized page(first + middle + third);
+        size_t places = 0;
+        for (size_t i = 0; i < page.recognizer->Blocks().size(); ++i)
+            places += BuildCharIndex(page.Block(i)).size();
+        EXPECT_LT(places, 250u);
+    }
+}
 
 TEST(CharIndex, HasOnePlacePerCharacterEdgeAndStretchesCaretsToTheLine) {
     Recognized page("BT /F3 10 Tf 20 150 Td (word) Tj ET");

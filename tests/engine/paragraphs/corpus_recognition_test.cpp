@@ -111,11 +111,6 @@ std::u16string RecognizedText(const CParaRecognizer& recognizer) {
     return text;
 }
 
-std::u16string Sorted(std::u16string text) {
-    std::sort(text.begin(), text.end());
-    return text;
-}
-
 // The characters one text has more of than the other, as "+x" (ours) and "-x" (MuPDF's).
 std::string CountDifference(const std::u16string& ours, const std::u16string& theirs) {
     std::map<char16_t, int> count;
@@ -163,9 +158,11 @@ TEST(CorpusRecognition, ParagraphsHoldTheirCharactersAndTheTextOfThePage) {
                 model.ParseContent();
                 CParaRecognizer recognizer(&model, false);
                 recognizer.Recognize();
-                for (const auto& block : recognizer.Blocks())
-                    if (!block->lines.front()->skewed)
+                for (const auto& block : recognizer.Blocks()) {
+                    if (!block->lines.front()->skewed) {
                         EXPECT_TRUE(BoxEnclosesCharacters(*block)) << pdsdk::Utf16ToUtf8(block->Text());
+                    }
+                }
                 const std::u16string ours = WithoutWhitespace(RecognizedText(recognizer));
                 const std::u16string theirs =
                     WithoutWhitespace(MuPdfText(static_cast<CPDSDK_PageImpl*>(page)->MuPage()));

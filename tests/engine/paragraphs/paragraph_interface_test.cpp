@@ -23,6 +23,11 @@ float BlockLeft(IPDF_Paragraph* paragraph) { return static_cast<CPDSDK_ParaImpl*
 
 int LineCount(IPDF_Paragraph* paragraph) { return paragraph->GetLineCount(); }
 
+std::u16string WithoutSpaces(std::u16string text) {
+    std::erase(text, u' ');
+    return text;
+}
+
 TEST(ParagraphQueries, TextOfTheWholeParagraphAndOfARangeWhichBecomesTheSelection) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
     IPDF_Paragraph* paragraph = page.Paragraph(0);
@@ -245,6 +250,36 @@ TEST(ParagraphStyleEdits, ColourAndSizeChangeTheRangeAndTheSelectionStays) {
     EXPECT_FLOAT_EQ(paragraph->GetFontSize(4), 12);
     EXPECT_EQ(Text(paragraph), u"abcdef");
     EXPECT_EQ(page.WrittenText(), u"ab|cd|ef|");
+}
+
+// Smaller text makes room at the ends of lines, and words of the lines below come up: the
+// selection keeps the text it held, also when it ends on a line whose words come up and the
+// places of that line's indent go.
+TEST(ParagraphStyleEdits, TheSelectionKeepsItsTextWhenTheWordsBelowComeUp) {
+    AnalysedPage probe("BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 40 136 Td (five six) Tj ET "
+                       "BT /F1 12 Tf 20 122 Td (seven eight) Tj ET");
+    const std::u16string all = Text(probe.Paragraph(0));
+    const struct {
+        const char16_t* from;  // the selection runs from the first of these texts
+        const char16_t* to;    // to the end of the first of these after it
+    } ranges[] = {{u"one", u"four"}, {u"two", u"five"}, {u"three", u"six"}, {u"five", u"sev"}, {u"six", u"eight"}};
+    for (const auto& range : ranges) {
+        const int start = static_cast<int>(all.find(range.from));
+        const int end = static_cast<int>(all.find(range.to, static_cast<size_t>(start)) + std::u16string(range.to).size());
+        SCOPED_TRACE(std::string(all.begin() + start, all.begin() + end));
+        AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 40 136 Td (five six) Tj ET "
+                          "BT /F1 12 Tf 20 122 Td (seven eight) Tj ET");
+        IPDF_Paragraph* paragraph = page.Paragraph(0);
+        ASSERT_EQ(LineCount(paragraph), 3);
+        const std::u16string selected = Text(paragraph, start, end);
+        paragraph->SetFontSize(start, end, 5, nullptr);
+        EXPECT_LT(LineCount(paragraph), 3) << "words came up";
+        int selStart = -1;
+        int selEnd = -1;
+        paragraph->GetSelection(&selStart, &selEnd);
+        // Lines that join are kept apart by a space.
+        EXPECT_EQ(WithoutSpaces(Text(paragraph, selStart, selEnd)), WithoutSpaces(selected));
+    }
 }
 
 TEST(ParagraphStyleEdits, AnUnknownAlignmentMovesNothingButIsRecorded) {

@@ -28,9 +28,11 @@ TEST_P(HandMadePages, GiveThePiecesLinesAndBlocks) {
     Recognized page(c.content);
     ASSERT_TRUE(page.recognizer);
     EXPECT_EQ(Describe(*page.recognizer), c.blocks);
-    for (const auto& block : page.recognizer->Blocks())
-        if (!block->lines.front()->skewed)
+    for (const auto& block : page.recognizer->Blocks()) {
+        if (!block->lines.front()->skewed) {
             EXPECT_TRUE(BoxEnclosesCharacters(*block)) << Describe(*page.recognizer);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

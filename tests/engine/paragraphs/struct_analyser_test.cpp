@@ -11,9 +11,9 @@
 #include "sdk/paragraph/para_impl.h"
 #include "sdk/paragraph/para_undo.h"
 #include "sdk/paragraph/struct_analyser.h"
-#include "sdk/paragraph/table.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "nested_forms_page.h"
 
 using namespace paragraphs_test;
 
@@ -125,30 +125,18 @@ TEST(FormWriteBack, AFormOtherPagesDrawIsCopiedBeforeItIsWritten) {
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + file.string() + "' > /dev/null"), 0);
 }
 
+// Forms that draw forms: the innermost one is drawn 8^5 = 32,768 times, and the analyser
+// reads every drawing as a list of its own. MuPDF counts the references to an object in 16
+// bits, so those lists must share their references to the form: a count that overflows is
+// never released (LeakSanitizer tells).
+TEST(StructAnalyser, FormsDrawnTensOfThousandsOfTimesKeepNoObjectOfTheFile) {
+    AnalysedPage page(objects_test::NestedForms(5).Bytes(), 0);
+    EXPECT_EQ(page.analyser->CountParagraphs(), 0);
+}
+
 TEST(FormWriteBack, PageTextAloneWritesNoForm) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
     EXPECT_EQ(page.Paragraph(0)->ApplyToPage(), 1);
-}
-
-TEST(Table, CellTextJoinsTheRunsAndMissingCellsAnswerEmpty) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 40 150 Td (cd) Tj ET");
-    const CParaLine& line = *page.Block(0).lines.front();
-    ASSERT_EQ(line.CountPieces(), 2);
-    CPDF_Table table({10, 100, 190, 190});
-    const int row = table.AddRow({10, 140, 190, 190});
-    auto nested = std::make_unique<CPDF_Table>(PageRect{20, 150, 60, 160});
-    IPDF_Table* inner = nested.get();
-    ASSERT_TRUE(table.AddCell(row, {10, 140, 100, 190}, {line.Piece(0), line.Piece(1)}, std::move(nested)));
-    EXPECT_EQ(table.CountRows(), 1);
-    EXPECT_EQ(table.CountCells(0), 1);
-    EXPECT_EQ(table.CountCells(3), 0);
-    EXPECT_EQ(std::u16string(table.GetCellText(0, 0)), u"abcd");
-    EXPECT_EQ(std::u16string(table.GetCellText(0, 5)), u"");
-    EXPECT_EQ(table.GetCellSpan(0, 0), inner);
-    PageRect rect{};
-    EXPECT_EQ(table.GetCellRect(0, 0, &rect), 1);
-    EXPECT_EQ(rect.right, 100);
-    EXPECT_EQ(table.GetRowRect(1, &rect), 0);
 }
 
 }  // namespace

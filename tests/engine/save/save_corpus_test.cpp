@@ -15,8 +15,6 @@ using namespace save_test;
 namespace {
 
 constexpr const char* kCorpusPassword = "openpassword";
-// Damaged beyond what the reader repairs: what it reads of it cannot make a sound file.
-constexpr const char* kUnrepairable = "017-unreadable-meta-data/unreadablemetadata.pdf";
 
 // The first pages drawn at a small scale, as RGB bytes.
 std::vector<std::string> Render(IPDF_Document* document) {
@@ -64,7 +62,7 @@ TEST(CorpusSave, UnchangedDocumentsSaveSoundAndRenderTheSame) {
     for (const Json::Value& entry : root["data"]) {
         const std::string relative = entry["path"].asString();
         const auto path = CorpusDir() / relative;
-        if (!std::filesystem::exists(path) || relative == kUnrepairable)
+        if (!std::filesystem::exists(path))
             continue;
         SCOPED_TRACE(relative);
         const std::string password = entry["encrypted"].asBool() ? kCorpusPassword : "";
@@ -74,8 +72,6 @@ TEST(CorpusSave, UnchangedDocumentsSaveSoundAndRenderTheSame) {
             document->SetPassword(password.c_str());
             ASSERT_EQ(document->LoadFromFile(path.c_str(), 0), kLoadSuccess);
         }
-        if (!static_cast<CPDSDK_DocumentImpl*>(document.get())->Pdf())
-            continue;  // damaged beyond repair: the open tests cover it
         const std::vector<std::string> before = Render(document.get());
         for (uint32_t flags : {0u, 12u}) {
             const auto target = folder / (std::to_string(saved) + "-" + std::to_string(flags) + ".pdf");

@@ -2,7 +2,6 @@
 // without the document's pages in the target's place.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -73,14 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::vector<std::filesystem::path> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        entries.push_back(entry.path().filename());
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
 // A file whose trailer names no catalog: MuPDF finds no page tree in it.
 std::string WithoutRoot(std::string pdf) {
     const std::string root = " /Root 1 0 R";
@@ -88,25 +79,56 @@ std::string WithoutRoot(std::string pdf) {
     return pdf;
 }
 
+// A file whose catalog names a page tree that is not there.
+std::string WithLostTree(std::string pdf) {
+    const std::string tree = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    pdf.replace(pdf.find(tree), tree.size(), std::string(tree.size(), ' '));
+    return pdf;
+}
+
+// Whether the file still holds the page's content somewhere, read through qpdf with every
+// object kept and every stream decoded.
+bool HoldsKeptContent(const std::filesystem::path& file) {
+    const auto decoded = file.string() + ".qdf";
+    if (RunCommand("qpdf --qdf --object-streams=disable --preserve-unreferenced " + Quoted(file.string()) + " " +
+                   Quoted(decoded) + " >/dev/null 2>&1") > 3)
+        return false;
+    return ReadFile(decoded).find(kContent) != std::string::npos;
+}
+
 }  // namespace
 
-TEST(SaveWithoutPageTree, FailsAndLeavesTheTargetAsItWas) {
-    const auto folder = NewTempFolder("no-page-tree");
-    const auto source = folder / "damaged.pdf";
-    const std::string damaged = WithoutRoot(PageWithContentLength("/Length 34"));
-    WriteFile(source, damaged);
-    const auto target = folder / "existing.pdf";
-    const std::string existing = PageWithContentLength("/Length 34");
-    WriteFile(target, existing);
-    DocumentPtr document = Open(source);
-    ASSERT_TRUE(document);
-    const auto entries = FolderEntries(folder);
-    for (const uint32_t flags : {0u, 1u, 12u}) {
-        EXPECT_EQ(Save(document.get(), target, flags), kSaveFailed) << flags;
-        EXPECT_EQ(ReadFile(target), existing) << flags;
-        EXPECT_EQ(Save(document.get(), source, flags), kSaveFailed) << flags;
-        EXPECT_EQ(ReadFile(source), damaged) << flags;
-        EXPECT_EQ(FolderEntries(folder), entries) << flags;
+// A file that lost its page tree opens as a document without pages and saves as one: the
+// written file is sound, and what the lost tree cut off is still in it for a repair tool.
+TEST(SaveWithoutPageTree, WritesASoundEmptyDocumentKeepingWhatWasCutOff) {
+    const struct {
+        const char* name;
+        std::string pdf;
+    } cases[] = {
+        {"no catalog", WithoutRoot(PageWithContentLength("/Length 34"))},
+        {"no page tree", WithLostTree(PageWithContentLength("/Length 34"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = NewTempFolder("no-page-tree");
+        const auto source = folder / "damaged.pdf";
+        WriteFile(source, c.pdf);
+        DocumentPtr document = Open(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetPageCount(), 0);
+        for (const uint32_t flags : {0u, 1u, 12u}) {
+            const auto target = folder / ("saved-" + std::to_string(flags) + ".pdf");
+            ASSERT_EQ(Save(document.get(), target, flags), kSaveDone) << flags;
+            EXPECT_EQ(QpdfCheck(target), 0) << flags;
+            EXPECT_TRUE(HoldsKeptContent(target)) << flags;
+            DocumentPtr saved = Open(target);
+            ASSERT_TRUE(saved) << flags;
+            EXPECT_EQ(saved->GetPageCount(), 0) << flags;
+        }
+        // Saved over itself and again: still nothing lost.
+        ASSERT_EQ(Save(document.get(), source), kSaveDone);
+        ASSERT_EQ(Save(document.get(), source), kSaveDone);
+        EXPECT_TRUE(HoldsKeptContent(source));
     }
 }
 

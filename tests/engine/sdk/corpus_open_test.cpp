@@ -15,8 +15,8 @@ using namespace pelcaro_test;
 
 namespace {
 
-// Damaged beyond what the reader repairs: any load result will do, as long as nothing crashes.
-constexpr const char* kUnrepairable = "017-unreadable-meta-data/unreadablemetadata.pdf";
+// Its page tree lies in bytes that were zeroed: it opens as a document without pages.
+constexpr const char* kLostPageTree = "017-unreadable-meta-data/unreadablemetadata.pdf";
 
 }  // namespace
 
@@ -34,11 +34,9 @@ TEST(CorpusOpen, EveryFileOpensWithItsPageCount) {
         SCOPED_TRACE(relative);
         DocumentPtr document(PDSDK_NewDocument());
         int result = document->LoadFromFile(path.c_str(), 0);
-        if (relative == kUnrepairable) {
-            if (result == kLoadSuccess)
-                for (int i = 0; i < document->GetPageCount(); ++i)
-                    if (IPDF_Page* page = document->LoadPage(i))
-                        page->Release();
+        if (relative == kLostPageTree) {
+            EXPECT_EQ(result, kLoadSuccess);
+            EXPECT_EQ(document->GetPageCount(), 0);
             continue;
         }
         if (entry["encrypted"].asBool()) {

@@ -68,12 +68,21 @@ const std::set<std::string> kExports = {
     "PDSDK_CreateLogicalStructAnalyser",
     "PDSDK_ReleaseParagraphBlock",
     "PDSDK_CreateParaUndoItem",
+    "PDSDK_CreateFapiaoRecg",
     "PDSDK_MD5",
     "PDSDK_SHA256",
     "PDSDK_ArcFourCryptBlock",
     "PDSDK_AESEncrypt",
     "PDSDK_AESDecrypt",
     "PDSDK_NewCreator",
+    "PDSDK_GetDocumentKeywords",
+    "PDSDK_CountLayers",
+    "PDSDK_GetLayerName",
+    "PDSDK_IsLayerVisible",
+    "PDSDK_SetLayerVisible",
+    "PDSDK_CreateSigner",
+    "PDSDK_NewOptimizer",
+    "PDSDK_NewPDFCombinner",
 };
 
 // The names of the dynamic symbols the library defines.
@@ -105,8 +114,11 @@ TEST(ExportSurface, SharedLibraryExportsExactlyTheEngineFunctions) {
     EXPECT_EQ(DefinedSymbols(pelcaro_test::BinaryDir() / "engine" / "libPelcaroCore.so"), kExports);
 }
 
-TEST(ExportSurface, HeaderDeclaresOnlyWhatTheLibraryDefines) {
-    EXPECT_EQ(DeclaredExports(std::filesystem::path(PELCARO_SOURCE_DIR) / "engine" / "include" / "pdsdk.h"), kExports);
+TEST(ExportSurface, HeadersDeclareOnlyWhatTheLibraryDefines) {
+    const std::filesystem::path include = std::filesystem::path(PELCARO_SOURCE_DIR) / "engine" / "include";
+    std::set<std::string> declared = DeclaredExports(include / "pdsdk.h");
+    declared.merge(DeclaredExports(include / "pdsdk_document_queries.h"));
+    EXPECT_EQ(declared, kExports);
 }
 
 TEST(EngineLifecycle, StartsOnceAndStartsAfreshAfterStop) {

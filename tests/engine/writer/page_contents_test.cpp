@@ -54,12 +54,6 @@ TEST(PageContents, StreamSharedWithAnotherPageIsNeverTouched) {
     pdf_obj* first = pdf.AddPage(shared);
     pdf_obj* second = pdf.AddPage(shared);
 
-    bool sharedSeen = false;
-    ASSERT_TRUE(TryMu(pdf.Ctx(), [&] {
-        sharedSeen = IsContentStreamShared(pdf.Ctx(), pdf.Doc(), NumberOf(pdf, shared), first);
-    }));
-    EXPECT_TRUE(sharedSeen);
-
     pdf_obj* target = Normalize(pdf, first);
     EXPECT_NE(NumberOf(pdf, target), NumberOf(pdf, shared));
     EXPECT_EQ(NumberOf(pdf, Contents(pdf, second)), NumberOf(pdf, shared));

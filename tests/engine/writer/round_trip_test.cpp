@@ -21,15 +21,11 @@ void ExpectRoundTrip(const std::filesystem::path& original, const std::string& p
     for (int i = 0; i < pages; ++i)
         EXPECT_TRUE(doc.RegeneratePage(i)) << "page " << i + 1;
     const std::filesystem::path saved = pelcaro_test::NewTempFolder("roundtrip") / "saved.pdf";
-    // A file whose page tree cannot be found has nothing a save could keep: it is refused.
-    if (pages == 0) {
-        EXPECT_FALSE(doc.SaveTo(saved));
-        return;
-    }
     ASSERT_TRUE(doc.SaveTo(saved));
 
     std::string report;
-    if (QpdfAccepts(original, nullptr, password)) {
+    // A file that lost its page tree is saved as a sound document without pages.
+    if (pages == 0 || QpdfAccepts(original, nullptr, password)) {
         EXPECT_TRUE(QpdfAccepts(saved, &report, password)) << report;
     }
     for (int i = 0; i < pages; ++i) {

@@ -156,7 +156,7 @@ TEST(ImageObjectXml, ReaderRefusesOtherElementsAndFilesOutsideItsFolder) {
     const std::filesystem::path goodFile = pdsdk::Utf16ToUtf8(element->GetAttribute("ImgData"));
 
     const auto outside = pelcaro_test::NewTempFolder("outside") / "copy.jpg";
-    std::filesystem::copy_file(goodFile, outside);
+    pelcaro_test::CopyWritable(goodFile, outside);
     const auto link = goodFile.parent_path() / "ImgObjLink";
     std::filesystem::create_symlink(outside, link);
     pelcaro_test::WriteFile(goodFile.parent_path() / "ImgObjText", "not a JPEG");

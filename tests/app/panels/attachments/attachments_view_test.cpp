@@ -154,7 +154,9 @@ TEST_F(AttachmentsViewTest, AddedAndDescribedFilesRoundTripByteForByte) {
     answers_.savePath = QString::fromStdString((folder_ / "out.bin").string());
     header_->OnCommand(attachment_commands::kSaveAsButton);
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "out.bin"), bytes);
-    ClickRow(0);
+    // The saved document lists its files by name.
+    ASSERT_EQ(view_->FileName(1), "image.png");
+    ClickRow(1);
     answers_.savePath = QString::fromStdString((folder_ / "image.png").string());
     header_->OnCommand(attachment_commands::kSaveAsButton);
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "image.png"), QpdfAttachment(window_->file, "image.png"))

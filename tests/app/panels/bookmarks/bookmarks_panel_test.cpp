@@ -2,6 +2,9 @@
 // and Set Destination, each read back from the saved file with `mutool show FILE outline`.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
 
@@ -191,6 +194,16 @@ TEST_F(BookmarksPanelTest, AddBookmarkAtAppendsATopLevelBookmarkWithItsPlace) {
     EXPECT_EQ(saved.back(), "Appended");
     const std::string line = SavedLineOf("Appended");
     EXPECT_NE(line.find("#page=3&zoom=150,72,"), std::string::npos) << line;
+
+    // The destination names its page by reference, which qpdf follows to the page.
+    std::string json;
+    pelcaro_test::RunCommand("qpdf --json --json-key=outlines '" + window_->file.string() + "'", &json);
+    QJsonObject appended;
+    for (const QJsonValue& outline : QJsonDocument::fromJson(QByteArray::fromStdString(json))["outlines"].toArray()) {
+        if (outline["title"].toString() == "Appended")
+            appended = outline.toObject();
+    }
+    EXPECT_EQ(appended["destpageposfrom1"].toInt(), 3) << json;
 }
 
 }  // namespace

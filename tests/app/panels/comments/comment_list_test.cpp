@@ -21,18 +21,18 @@
 #include "panels/comments/CommentPanelHeader.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "resources/StringTable.h"
-#include "shell/document/CNorvantaDoc.h"
-#include "shell/lang/LanguageLayer.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/resources/StringTable.h"
+#include "document/CNorvantaDoc.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/CVktEdt_ShowView.h"
+#include "frame/CVktEdt_ShowView.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::unique_ptr<CommentWindow> OpenCopy(const fs::path& source) {
     view_test::StartQtEngineAndTheme();
     auto window = std::make_unique<CommentWindow>();
     window->file = pelcaro_test::NewTempFolder("comments") / source.filename();
-    fs::copy_file(source, window->file);
+    pelcaro_test::CopyWritable(source, window->file);
     window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
     if (!window->document)
         return window;

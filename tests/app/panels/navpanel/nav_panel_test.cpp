@@ -1,19 +1,29 @@
-// The navigation panel and the right panel in a document window: expanding, collapsing,
-// dragging the width, switching panels, F4, and what is kept in the settings.
+// The navigation panel in a document window: expanding, collapsing, dragging the width,
+// switching panels, F4, what is kept in the settings, and what the web service's UI
+// configuration hides, opens and expands.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QTest>
 
+#include "IPDF_PageText.h"
+#include "support/raw_pdf.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "view/PageViewItem.h"
 #include "app/panels/panel_test_support.h"
 #include "panels/layers/CVktEdt_LayerView.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelContainer.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "panels/rightpanel/CVktEdt_RightPanelView.h"
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
+#include "cloud/UiConfig.h"
 #include "support/test_env.h"
-#include "view/CNorvantaView.h"
+#include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 
@@ -172,26 +182,157 @@ TEST_F(NavPanelTest, TheLayersPanelShowsItsEmptyState) {
     EXPECT_GT(layers->TextRect().top(), picture.bottom());
 }
 
-TEST_F(NavPanelTest, HidingTheRightPanelKeepsItHiddenThroughLaterLayouts) {
-    window_->view->ShowRightPanel(true, 9);
-    CVktEdt_RightPanelView* right = window_->view->RightPanel();
-    ASSERT_NE(right, nullptr);
-    EXPECT_TRUE(right->isVisible());
-    EXPECT_EQ(right->width(), GetRightPanelWidth());
-    EXPECT_EQ(window_->view->PageView()->geometry().right() + 1, right->geometry().left());
-    EXPECT_TRUE(window_->view->IsRightPanelShowing(9));
-    window_->view->ShowRightPanel(false, 9);
-    window_->view->resize(window_->view->width() + 50, window_->view->height());
-    window_->view->RecalcLayout();
-    EXPECT_FALSE(right->isVisible());
-    EXPECT_FALSE(right->IsShown());
-    EXPECT_EQ(window_->view->PageView()->geometry().right(), window_->view->width() - 1);
+// One page with a line of text in each of two optional-content groups, the second off by
+// default.
+std::filesystem::path TwoLayerFile() {
+    const std::string content = "/OC /L1 BDC BT /F1 24 Tf 72 700 Td (first) Tj ET EMC\n"
+                                "/OC /L2 BDC BT /F1 24 Tf 72 650 Td (second) Tj ET EMC\n";
+    const auto file = pelcaro_test::NewTempFolder("layers") / "layers.pdf";
+    pelcaro_test::WriteFile(file, pelcaro_test::RawPdf({
+                                      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] "
+                                      "/D << /Order [5 0 R 6 0 R] /OFF [6 0 R] >> >> >>",
+                                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                                      "/Resources << /Font << /F1 7 0 R >> /Properties << /L1 5 0 R /L2 6 0 R >> >> >>",
+                                      pelcaro_test::RawStream(content),
+                                      "<< /Type /OCG /Name (Roads) >>",
+                                      "<< /Type /OCG /Name (Rivers) >>",
+                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                  }));
+    return file;
 }
 
-TEST(RightPanelKindTest, KindsMapToTheirSlots) {
-    const int expected[] = {-1, 0, 1, 2, 3, 4, 5, -1, 6, 7, 8, -1};
-    for (int kind = 0; kind < 12; ++kind)
-        EXPECT_EQ(RightPanelKindToIndex(kind), expected[kind]) << kind;
+// The text the page view's first page holds now.
+QString ShownText(CVktEdt_PDFView& view) {
+    PageViewItem* item = view.GetPageItem(0);
+    IPDF_PageText* text = item ? item->GetPageText() : nullptr;
+    if (!text)
+        return {};
+    if (!text->IsLoaded())
+        text->Load();
+    std::u16string buffer(256, u'\0');
+    int length = static_cast<int>(buffer.size());
+    text->GetPageTextW(buffer.data(), &length);
+    return QString::fromStdU16String(buffer).left(length);
+}
+
+// A document with optional-content groups lists them; a box shows or hides its group's
+// content in the page view at once.
+TEST_F(NavPanelTest, TheLayersPanelListsTheGroupsAndSwitchesThemInTheView) {
+    auto layered = panel_test::OpenFile(TwoLayerFile());
+    ASSERT_TRUE(layered->document);
+    CVktEdt_NavPanelView* panel = layered->view->NavPanel();
+    const ToolbarButtonItem* button = panel->Column().FindItem(kLayers);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
+    auto* layers = static_cast<CVktEdt_LayerView*>(panel->View(kLayers));
+    ASSERT_NE(layers, nullptr);
+    ASSERT_EQ(layers->LayerBoxes().size(), 2u);
+    EXPECT_EQ(layers->LayerBoxes()[0]->text(), QStringLiteral("Roads"));
+    EXPECT_EQ(layers->LayerBoxes()[1]->text(), QStringLiteral("Rivers"));
+    EXPECT_EQ(layers->LayerBoxes()[0]->GetCheck(), 1);
+    EXPECT_EQ(layers->LayerBoxes()[1]->GetCheck(), 0);
+    CVktEdt_PDFView& view = *layered->view->PageView();
+    EXPECT_TRUE(ShownText(view).contains(QStringLiteral("first")));
+    EXPECT_FALSE(ShownText(view).contains(QStringLiteral("second")));
+
+    QTest::mouseClick(layers->LayerBoxes()[1], Qt::LeftButton);
+    QTest::mouseClick(layers->LayerBoxes()[0], Qt::LeftButton);
+    EXPECT_EQ(layers->LayerBoxes()[1]->GetCheck(), 1);
+    EXPECT_FALSE(ShownText(view).contains(QStringLiteral("first")));
+    EXPECT_TRUE(ShownText(view).contains(QStringLiteral("second")));
+    EXPECT_FALSE(layered->document->IsModified()) << "showing a group changes no file";
+}
+
+// A UI configuration of the web service with that layout object.
+UiConfigState Configuration(const char* layout) {
+    UiLayoutConfig parsed;
+    EXPECT_TRUE(ParseUiLayoutConfig(std::string(R"({"config":{"layout":)") + layout + "}}", parsed)) << layout;
+    UiConfigState state;
+    state.Apply(parsed);
+    return state;
+}
+
+// The configuration decides first (hidden buttons, the default panel, the sidebar's state),
+// then the settings, then the column's order.
+TEST(NavPanelConfigurationTest, TheConfigurationChoosesButtonsPanelAndState) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        const char* what;
+        const char* layout;
+        int storedExpanded;
+        int storedButton;
+        std::vector<int> hidden;
+        int current;
+        bool expanded;
+    };
+    const Case cases[] = {
+        {"a hidden first button: the next opens", R"({"sidebar_hidden":["ID_NAVBTN_PAGES"]})", 1, kThumbnails,
+         {kThumbnails}, kBookmarks, true},
+        {"left collapsed: the panel stays shut", R"({"sidebar_hidden":["ID_NAVBTN_PAGES"]})", 0, kThumbnails,
+         {kThumbnails}, 0, false},
+        {"the default panel, named in lower case, wins over the stored one",
+         R"({"sidebar_default_open":["id_navbtn_search"]})", 1, kBookmarks, {}, kSearch, true},
+        {"a hidden default panel is passed over",
+         R"({"toolbar_hidden":["ID_NAVBTN_SEARCH"],"sidebar_default_open":["ID_NAVBTN_SEARCH","ID_NAVBTN_LAYER"]})", 1,
+         kBookmarks, {kSearch}, kLayers, true},
+        {"expanded by the configuration though left collapsed", R"({"sidebar_expanded":true})", 0, kBookmarks, {},
+         kThumbnails, true},
+        {"collapsed by the configuration though left expanded", R"({"sidebar_expanded":false})", 1, kBookmarks, {}, 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.Write(setting::kNavPanelExpanded, c.storedExpanded);
+        settings.Write(setting::kNavPanelWidth, 320);
+        settings.Write(setting::kNavPanelCurrentButton, c.storedButton);
+        auto window = panel_test::OpenCorpusCopy(kFourPages, 1100, 800, Configuration(c.layout));
+        ASSERT_TRUE(window->document) << c.what;
+        CVktEdt_NavPanelView* panel = window->view->NavPanel();
+        EXPECT_EQ(panel->CurrentButton(), c.current) << c.what;
+        EXPECT_EQ(panel->IsExpanded(), c.expanded) << c.what;
+        int top = CVktEdt_NavPanelView::kColumnTop;
+        for (const int id : {kThumbnails, kBookmarks, kComments, kAttachments, kSearch, kLayers}) {
+            const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
+            const ToolbarButtonItem* button = panel->Column().FindItem(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->IsVisible(), !hidden) << c.what << " " << id;
+            if (hidden)
+                continue;
+            // The buttons left close up.
+            EXPECT_EQ(button->Rect().top(), top) << c.what << " " << id;
+            top = button->Rect().bottom() + 1 + 4;
+        }
+        if (c.current != 0) {
+            ASSERT_NE(panel->View(c.current), nullptr) << c.what;
+            EXPECT_TRUE(panel->View(c.current)->isVisible()) << c.what;
+        }
+    }
+}
+
+// A configuration that comes while the window is open: hidden buttons go and come back, the
+// panel of a button that went gives way, and the sidebar value opens or shuts the panel.
+TEST_F(NavPanelTest, ANewConfigurationMovesAwayFromAHiddenPanel) {
+    ASSERT_EQ(panel_->CurrentButton(), kThumbnails);
+    panel_->ApplyUiConfig(Configuration(R"({"sidebar_hidden":["ID_NAVBTN_PAGES"],"sidebar_default_open":["ID_NAVBTN_ANNOTS"]})"));
+    EXPECT_FALSE(panel_->Column().FindItem(kThumbnails)->IsVisible());
+    EXPECT_EQ(panel_->CurrentButton(), kComments);
+    ASSERT_NE(panel_->View(kComments), nullptr);
+    EXPECT_TRUE(panel_->View(kComments)->isVisible());
+    EXPECT_FALSE(panel_->View(kThumbnails)->isVisible());
+
+    panel_->ApplyUiConfig(Configuration(
+        R"({"sidebar_hidden":["ID_NAVBTN_PAGES","ID_NAVBTN_CATALOG","ID_NAVBTN_ANNOTS","ID_NAVBTN_ATTACHMENT","ID_NAVBTN_SEARCH","ID_NAVBTN_LAYER"]})"));
+    EXPECT_EQ(panel_->CurrentButton(), 0);
+    for (const int id : {kThumbnails, kComments})
+        EXPECT_FALSE(panel_->View(id)->isVisible()) << id;
+
+    panel_->ApplyUiConfig(Configuration(R"({"sidebar_expanded":false})"));
+    EXPECT_TRUE(panel_->Column().FindItem(kThumbnails)->IsVisible());
+    EXPECT_FALSE(panel_->IsExpanded());
+    panel_->ApplyUiConfig(Configuration(R"({"sidebar_expanded":true})"));
+    EXPECT_TRUE(panel_->IsExpanded());
+    EXPECT_NE(panel_->CurrentButton(), 0);
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ protected:
     fs::path MakeFolder() {
         const fs::path root = pelcaro_test::NewTempFolder("advanced");
         fs::create_directories(root / "sub");
-        fs::copy_file(Corpus(kLorem), root / "lorem.pdf");
-        fs::copy_file(Corpus(kLocked), root / "locked.pdf");
-        fs::copy_file(Corpus(kFourPages), root / "sub" / "four-pages.PDF");
+        pelcaro_test::CopyWritable(Corpus(kLorem), root / "lorem.pdf");
+        pelcaro_test::CopyWritable(Corpus(kLocked), root / "locked.pdf");
+        pelcaro_test::CopyWritable(Corpus(kFourPages), root / "sub" / "four-pages.PDF");
         std::ofstream(root / "notes.txt") << "dolor dolor";
         fs::create_directory_symlink(root, root / "sub" / "loop");
         return root;
@@ -152,11 +152,12 @@ TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
             }
         }
         EXPECT_GT(withHits, 0) << word;
-        // Every document once, the looped folder not again; the text file not at all.
+        // Every document once, the looped folder not again; the text file not at all. The
+        // count names the documents that matched, not every document opened.
         EXPECT_EQ(results.Tree()->DocumentCount(), withHits) << word;
-        EXPECT_EQ(results.DocumentCount(), 3) << word;
+        EXPECT_EQ(results.DocumentCount(), withHits) << word;
         EXPECT_EQ(results.InstanceCount(), instances) << word;
-        EXPECT_EQ(results.CountText(), QString("3 document(s) with %1 instance(s)").arg(instances));
+        EXPECT_EQ(results.CountText(), QString("%1 document(s) with %2 instance(s)").arg(withHits).arg(instances));
         const std::vector<std::pair<QString, bool>> prompts = {
             {QString::fromStdString((root / "locked.pdf").string()), false},
             {QString::fromStdString((root / "locked.pdf").string()), true}};
@@ -181,7 +182,7 @@ TEST_F(AdvancedSearchTest, AFileWhosePasswordIsNotGivenIsSkipped) {
         results.StartSearch("dolor", QString(), false, false, {}, QString::fromStdString(root.string()));
         WaitUntilIdle(results);
         EXPECT_EQ(asked, cancel ? 1 : AdvancedSearchWorker::kPasswordTries);
-        EXPECT_EQ(results.DocumentCount(), 2);
+        EXPECT_EQ(results.DocumentCount(), results.Tree()->DocumentCount());
         EXPECT_FALSE(Entry(results, root / "locked.pdf"));
         EXPECT_TRUE(Entry(results, root / "lorem.pdf"));
         results.OnNewSearch();
@@ -260,7 +261,7 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
     window.Options()->OnSearch();
     AdvancedSearchResultsDlg& results = *window.Results();
     WaitUntilIdle(results);
-    EXPECT_EQ(results.LocationText(), "All open document");
+    EXPECT_EQ(results.LocationText(), "All open documents");
     ASSERT_EQ(results.Tree()->DocumentCount(), 2);
     EXPECT_EQ(results.Tree()->DocumentAt(0).path, QString::fromStdU16String(locked->GetPathName()));
     const QString loremPath = QString::fromStdU16String(lorem->GetPathName());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 #include "view/find/CVktEdt_FindResultView.h"
 
 namespace {
@@ -68,12 +69,16 @@ protected:
     }
 
     // Where each Next shows a match until Next is disabled: (page, first rectangle's left).
-    std::vector<std::pair<int, float>> StepForward(SearchReplaceDlg& page) {
+    // The matches Next shows, and the result line each time.
+    std::vector<std::pair<int, float>> StepForward(SearchReplaceDlg& page, QStringList* lines = nullptr) {
         std::vector<std::pair<int, float>> shown;
         while (page.NextButton()->isEnabled() && shown.size() < 1000) {
             page.FindNext();
-            if (page.FirstSelection().right > page.FirstSelection().left)
+            if (page.FirstSelection().right > page.FirstSelection().left) {
                 shown.emplace_back(page.CurrentPage(), page.FirstSelection().left);
+                if (lines)
+                    *lines << page.ResultLine();
+            }
         }
         return shown;
     }
@@ -130,8 +135,13 @@ TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
     QCoreApplication::processEvents();
     const std::vector<int> expected = PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information");
     ASSERT_EQ(view_->Results()->ResultCount(), static_cast<int>(expected.size()));
-    for (int i = 0; i < view_->Results()->ResultCount(); ++i)
+    for (int i = 0; i < view_->Results()->ResultCount(); ++i) {
         EXPECT_EQ(view_->Results()->ResultAt(i).page, expected[static_cast<size_t>(i)]);
+        EXPECT_EQ(view_->Results()->PageLabel(i), QStringLiteral("Page %1").arg(expected[static_cast<size_t>(i)] + 1));
+    }
+    // The count line tells how many hits on how many pages.
+    const std::set<int> pages(expected.begin(), expected.end());
+    EXPECT_EQ(normal.CountText(), QStringLiteral("%1 match(es) on %2 page(s)").arg(expected.size()).arg(pages.size()));
 
     // Enter in the box searches for the box's text with the box's options.
     normal.SetOptions(true, false, false);
@@ -143,6 +153,17 @@ TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view_->Results()->ResultCount(),
               static_cast<int>(PdftotextMatchPages(view_test::CorpusPath(kFourPages), "Kjift").size()));
+
+    // A word that is nowhere, then an empty box.
+    normal.SearchBox()->setText("Zyxwvut");
+    QCoreApplication::sendEvent(normal.SearchBox(), &enter);
+    while (view_->Results()->IsSearching())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(normal.CountText(), QStringLiteral("No matches"));
+    normal.SearchBox()->clear();
+    QCoreApplication::sendEvent(normal.SearchBox(), &enter);
+    EXPECT_EQ(normal.CountText(), QString());
 }
 
 TEST_F(SearchPanelTest, NextAndPreviousStepThroughEveryMatchOfTheDocument) {
@@ -153,11 +174,22 @@ TEST_F(SearchPanelTest, NextAndPreviousStepThroughEveryMatchOfTheDocument) {
     EXPECT_TRUE(page.NextButton()->isEnabled());
     EXPECT_TRUE(page.PreviousButton()->isEnabled());
 
-    const std::vector<std::pair<int, float>> forward = StepForward(page);
+    QStringList lines;
+    const std::vector<std::pair<int, float>> forward = StepForward(page, &lines);
     std::vector<int> pages;
     for (const auto& [index, left] : forward)
         pages.push_back(index);
     EXPECT_EQ(pages, PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information"));
+    // Each match says where it stands on its page.
+    std::map<int, int> perPage;
+    for (const int index : pages)
+        ++perPage[index];
+    std::map<int, int> seen;
+    for (size_t i = 0; i < pages.size() && i < static_cast<size_t>(lines.size()); ++i) {
+        const int index = pages[i];
+        EXPECT_EQ(lines[static_cast<qsizetype>(i)],
+                  QStringLiteral("Match %1 of %2 on page %3").arg(++seen[index]).arg(perPage[index]).arg(index + 1));
+    }
     // Past the last page's end.
     EXPECT_EQ(page.CurrentPage(), document_->GetPageCount());
     EXPECT_FALSE(page.NextButton()->isEnabled());
@@ -219,6 +251,25 @@ TEST_F(SearchPanelTest, AForwardedReplaceFillsTheBoxesAndReplacesEveryMatchInOne
     EXPECT_EQ(counts.captured(1), counts.captured(2));
     EXPECT_EQ(document_->IsModified(), 1);
     EXPECT_EQ(document_->GetUndoManager()->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultCountLineTest, CountsWhileRunningThenHitsAndPages) {
+    const struct {
+        int hits, pages;
+        bool searching;
+        const char* line;
+    } cases[] = {
+        {5, 2, true, "Searching... 5 match(es) so far"},
+        {0, 0, true, "Searching... 0 match(es) so far"},
+        {7, 3, false, "7 match(es) on 3 page(s)"},
+        {0, 0, false, "No matches"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResultCountLine(c.hits, c.pages, c.searching), QString::fromLatin1(c.line)) << c.line;
 }
 
 }  // namespace

@@ -17,13 +17,13 @@
 #include "panels/navpanel/NavPanelIds.h"
 #include "panels/search/CVktEdt_NavSearchingView.h"
 #include "panels/search/SearchReplaceDlg.h"
-#include "resources/StringTable.h"
-#include "shell/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace {
 

@@ -17,15 +17,16 @@
 #include "engine/save/saved_pdf.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
+#include "base/engine/EngineHandle.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/EngineHandle.h"
+#include "base/engine/EngineHandle.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(ThumbnailsViewTest, EachPageCommandIsUndoneAndRedoneAsOneStep) {
          [&] {
              Click(1);
              prompts_->answerReplace = true;
-             prompts_->replace = {QString::fromStdString(original_.string()), 1, 2, 0, 2};
+             prompts_->replace = {QString::fromStdString(original_.string()), 1, 2, 0, 2, {}};
              thumbs_->OnCommand(kReplacePages);
          },
          {0, 0, 1, 2, 3}},
@@ -321,7 +322,7 @@ TEST_F(ThumbnailsViewTest, ExtractedPagesOpenAsANewDocumentAndTheOriginalStays) 
 TEST_F(ThumbnailsViewTest, ReplacingTwoPagesWithThreeInsertsTheSurplusAfterThem) {
     Click(1);
     prompts_->answerReplace = true;
-    prompts_->replace = {QString::fromStdString(window_->file.string()), 1, 2, 0, 2};
+    prompts_->replace = {QString::fromStdString(window_->file.string()), 1, 2, 0, 2, {}};
     thumbs_->OnCommand(kReplacePages);
     EXPECT_EQ(window_->document->GetPageCount(), 5);
     SaveAndCheckOrder({0, 0, 1, 2, 3});

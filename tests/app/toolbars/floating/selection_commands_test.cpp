@@ -20,9 +20,9 @@
 #include "support/test_env.h"
 #include "toolbars/floating/SelectionCommands.h"
 #include "view/CVktEdt_PDFView.h"
-#include "view/CVktEdt_ShowView.h"
+#include "frame/CVktEdt_ShowView.h"
 #include "view/PageViewItem.h"
-#include "view/UndoManager.h"
+#include "document/UndoManager.h"
 
 namespace fs = std::filesystem;
 namespace sc = selection_command;
@@ -43,7 +43,7 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         view_test::StartQtEngineAndTheme();
         file_ = pelcaro_test::NewTempFolder("selection") / "four.pdf";
-        fs::copy_file(view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString(), file_);
+        pelcaro_test::CopyWritable(view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString(), file_);
         services_.host.InstallDefaultHandlers();
         module_.reset(CreateAnnotationToolModule(nullptr, &services_.host));
         services_.host.AddModule(module_.get());

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/ui/qt_app.h"
-#include "shell/settings/CProfileStore.h"
+#include "base/settings/CProfileStore.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/commands/CommandRouter.h"
+#include "commands/CommandRouter.h"
 #include "ui/ThemeManager.h"
 
 class ToolbarButtonItem;

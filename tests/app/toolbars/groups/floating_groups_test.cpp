@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "shell/settings/Settings.h"
-#include "shell/settings/SettingsTable.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "toolbar_fixture.h"
 #include "toolbars/groups/FloatingGroupContent.h"
 #include "toolbars/groups/FloatingGroupPlacement.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "shell/host/AppHostCore.h"
+#include "base/host/AppHostCore.h"
 #include "toolbar_fixture.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
@@ -130,6 +130,35 @@ TEST_P(ToolPaneTest, TheTabsCentreOverAPointWithoutTouchingTheFileGroup) {
     // Far to the left: the tabs stay where they are.
     pane->CenterTabsAt(pane->mapToGlobal(QPoint(0, 0)).x());
     EXPECT_EQ(pane->TabGroup()->GetRect(), moved);
+}
+
+// Too narrow for one row, the tabs take a row of their own under the file group: every button
+// stays whole inside the pane, and a wider pane has them in one row again.
+TEST_P(ToolPaneTest, ANarrowPaneGivesTheTabsARowOfTheirOwn) {
+    const auto inside = [this](const ToolbarButtonRow* group) {
+        for (int i = 0; i < group->GetCount(); ++i) {
+            const ToolbarButtonItem* item = group->GetItem(i);
+            if (item->IsVisible() && !QRect(0, 0, pane->width(), pane->height()).contains(item->Rect()))
+                return false;
+        }
+        return true;
+    };
+    const int oneRow = pane->height();
+    pane->resize(420, oneRow);
+    pane->RecalcLayout();
+    pane->CenterTabsAt(pane->mapToGlobal(QPoint(300, 0)).x());
+    EXPECT_GT(pane->height(), oneRow);
+    EXPECT_TRUE(inside(pane->FileGroup()));
+    EXPECT_TRUE(inside(pane->TabGroup()));
+    EXPECT_GE(pane->TabGroup()->GetRect().top(), pane->FileGroup()->GetRect().bottom()) << "below the file group";
+    recorder.tabs.clear();
+    Click(TabCentre(33044));
+    EXPECT_EQ(recorder.tabs, std::vector<int>({6})) << "the last tab can be pressed";
+
+    pane->resize(1000, pane->height());
+    pane->RecalcLayout();
+    EXPECT_EQ(pane->height(), oneRow);
+    EXPECT_EQ(pane->TabGroup()->GetRect().center().y(), pane->FileGroup()->GetRect().center().y());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ToolPaneTest, testing::Values(false, true));

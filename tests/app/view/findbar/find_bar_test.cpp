@@ -22,7 +22,7 @@
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CNorvantaView.h"
+#include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/findbar/FindBarDlg.h"
@@ -99,16 +99,23 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
         FindBarSearch search(*view_);
         search.SetText(QString::fromUtf8(c.word).toStdU16String());
         search.SetCurrentPage(0);
+        const std::map<int, int> expected = PdftotextHits(path, QString::fromUtf8(c.word));
         std::map<int, int> forward;
         std::vector<int> pages;
         Result result;
         while ((result = search.Next()) == Result::kHit) {
-            ++forward[search.CurrentPage()];
-            pages.push_back(search.CurrentPage());
-            EXPECT_GT(Highlight(search.CurrentPage()).right, Highlight(search.CurrentPage()).left);
+            const int page = search.CurrentPage();
+            ++forward[page];
+            pages.push_back(page);
+            EXPECT_GT(Highlight(page).right, Highlight(page).left);
+            // Each hit knows its place among its page's hits.
+            const FindBarSearch::HitPosition hit = search.LastHit();
+            EXPECT_EQ(hit.page, page);
+            EXPECT_EQ(hit.number, forward[page]);
+            EXPECT_EQ(hit.count, expected.count(page) ? expected.at(page) : -1);
         }
         EXPECT_EQ(result, Result::kEnd);
-        EXPECT_EQ(forward, PdftotextHits(path, QString::fromUtf8(c.word)));
+        EXPECT_EQ(forward, expected);
         EXPECT_EQ(search.CurrentPage(), view_->PageItemCount() - 1);
 
         std::vector<int> back;
@@ -203,18 +210,24 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
 
     QTest::keyClicks(bar->TextBox(), QStringLiteral("Kjift"));
     EXPECT_TRUE(bar->NextButton()->isEnabled());
+    EXPECT_EQ(bar->PositionText(), QString());
+    const int onFirstPage = PdftotextHits(view_test::CorpusPath(kFourPages), QStringLiteral("Kjift"))[0];
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_EQ(bar->Search().CurrentPage(), 0);
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("Match 1 of %1 on page 1").arg(onFirstPage));
     const FloatRect first = Highlight(0);
     EXPECT_GT(first.right, first.left);
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_FALSE(SameRect(Highlight(0), first));
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("Match 2 of %1 on page 1").arg(onFirstPage));
     PressKey(bar->TextBox(), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(SameRect(Highlight(0), first));
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("Match 1 of %1 on page 1").arg(onFirstPage));
 
     // Walk to the end: Next gives out, Previous stays on.
     while (bar->NextButton()->isEnabled())
         bar->OnNext();
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("No more matches this way"));
     EXPECT_EQ(bar->Search().CurrentPage(), view_->PageItemCount() - 1);
     EXPECT_TRUE(bar->PreviousButton()->isEnabled());
     bar->OnPrevious();

@@ -72,10 +72,12 @@ TEST(PageNumberEditTest, EditsOfThePageNumber) {
         EXPECT_EQ(outcome, c.lastOutcome);
         EXPECT_EQ(edit.Number().toStdString(), c.numberAfter);
         EXPECT_EQ(edit.Caret(), c.caretAfter);
-        if (c.lastOutcome == Outcome::kAccepted)
+        if (c.lastOutcome == Outcome::kAccepted) {
             EXPECT_EQ(edit.PageIndex() + 1, std::stoi(c.numberAfter));
-        if (c.lastOutcome == Outcome::kDropped)
+        }
+        if (c.lastOutcome == Outcome::kDropped) {
             EXPECT_EQ(edit.PageIndex(), c.page);
+        }
     }
 }
 

@@ -1,11 +1,12 @@
-// The JPEG provider against real libjpeg-turbo data: round trips, damaged input, scaling,
-// quality tables, component layouts, ICC profiles and data that arrives in pieces.
+// The JPEG provider's encoding, read back by MuPDF's own JPEG decoder: colours in the right
+// order, quality tables, component layouts and ICC profiles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "core/mupdf_guard.h"
 #include "pdf-extensions/jpeg_provider.h"
 
 namespace {
@@ -35,20 +36,37 @@ std::vector<uint8_t> EncodeBgr(int width, int height, int bytesPerPixel = 3, int
     return jpeg;
 }
 
-// Every row of a decoder at its chosen ratio.
-std::vector<std::vector<uint8_t>> DecodeAll(FX_JpegDecoder* decoder) {
-    std::vector<std::vector<uint8_t>> rows;
-    int width = 0, height = 0, pitch = 0;
-    Jpeg()->GetOutputSize(decoder, &width, &height, &pitch);
-    if (!Jpeg()->Rewind(decoder))
-        return rows;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = Jpeg()->GetNextLine(decoder);
-        if (!row)
-            break;
-        rows.emplace_back(row, row + width * 3);
-    }
-    return rows;
+// The image as MuPDF decodes it: components per pixel and the samples, rows from the top.
+struct Decoded {
+    int components = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> samples;
+};
+
+Decoded DecodeWithMuPdf(const std::vector<uint8_t>& jpeg) {
+    fz_context* ctx = pdsdk::Ctx();
+    fz_buffer* buffer = nullptr;
+    fz_image* image = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    Decoded out;
+    pdsdk::TryMu(ctx, [&] {
+        buffer = fz_new_buffer_from_copied_data(ctx, jpeg.data(), jpeg.size());
+        image = fz_new_image_from_buffer(ctx, buffer);
+        pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        out.components = fz_pixmap_components(ctx, pixmap);
+        out.width = fz_pixmap_width(ctx, pixmap);
+        out.height = fz_pixmap_height(ctx, pixmap);
+        const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
+        const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
+        for (int y = 0; y < out.height; ++y)
+            out.samples.insert(out.samples.end(), samples + y * stride,
+                               samples + y * stride + static_cast<ptrdiff_t>(out.width) * out.components);
+    });
+    fz_drop_pixmap(ctx, pixmap);
+    fz_drop_image(ctx, image);
+    fz_drop_buffer(ctx, buffer);
+    return out;
 }
 
 // The first value of the first quantisation table in the file.
@@ -59,78 +77,33 @@ int FirstQuantValue(const std::vector<uint8_t>& jpeg) {
     return -1;
 }
 
-TEST(JpegProvider, RoundTripKeepsColoursInRgbOrder) {
+// The data of the APP2 "ICC_PROFILE" markers, joined in file order.
+std::vector<uint8_t> IccChunks(const std::vector<uint8_t>& jpeg) {
+    static constexpr char kTag[] = "ICC_PROFILE";
+    std::vector<uint8_t> profile;
+    size_t i = 2;  // after the start of image
+    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
+        const size_t length = static_cast<size_t>(jpeg[i + 2]) << 8 | jpeg[i + 3];
+        const uint8_t* data = &jpeg[i + 4];
+        if (jpeg[i + 1] == 0xE2 && length >= 16 && std::equal(kTag, kTag + sizeof kTag, data))
+            profile.insert(profile.end(), data + 14, data + length - 2);
+        i += 2 + length;
+    }
+    return profile;
+}
+
+TEST(JpegProvider, EncodedColoursReadBackInRgbOrder) {
     const std::vector<uint8_t> jpeg = EncodeBgr(64, 48);
-    FX_JpegDecoder* decoder = Jpeg()->CreateDecoder(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 64, 48, 3, true);
-    ASSERT_NE(decoder, nullptr);
-    const auto rows = DecodeAll(decoder);
-    ASSERT_EQ(rows.size(), 48u);
+    const Decoded decoded = DecodeWithMuPdf(jpeg);
+    ASSERT_EQ(decoded.components, 3);
+    ASSERT_EQ(decoded.width, 64);
+    ASSERT_EQ(decoded.height, 48);
     const std::vector<uint8_t> source = Gradient(64, 48, 3);
     int worst = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(rows[y][x * 3 + c] - source[(y * 64 + x) * 3 + (2 - c)]));
+    for (size_t p = 0; p < static_cast<size_t>(64 * 48); ++p)
+        for (size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(decoded.samples[p * 3 + c] - source[p * 3 + (2 - c)]));
     EXPECT_LE(worst, 8);
-    EXPECT_EQ(Jpeg()->GetSrcOffset(decoder), jpeg.size());
-    Jpeg()->DestroyDecoder(decoder);
-}
-
-TEST(JpegProvider, DamagedFramingStillDecodesWithoutTouchingTheCallersBytes) {
-    const std::vector<uint8_t> clean = EncodeBgr(32, 32);
-    std::vector<uint8_t> garbageFirst = {'j', 'u', 'n', 'k', 0xFF, 0x00};
-    garbageFirst.insert(garbageFirst.end(), clean.begin(), clean.end());
-    std::vector<uint8_t> cutShort(clean.begin(), clean.end() - 2);
-    cutShort.push_back(0x12);
-    cutShort.push_back(0x34);
-    const std::vector<uint8_t> cutShortCopy = cutShort;
-
-    FX_JpegDecoder* reference = Jpeg()->CreateDecoder(clean.data(), static_cast<uint32_t>(clean.size()), 32, 32, 3, true);
-    const auto expected = DecodeAll(reference);
-    Jpeg()->DestroyDecoder(reference);
-
-    for (const auto* input : {&garbageFirst, &cutShort}) {
-        FX_JpegDecoder* decoder =
-            Jpeg()->CreateDecoder(input->data(), static_cast<uint32_t>(input->size()), 32, 32, 3, true);
-        ASSERT_NE(decoder, nullptr);
-        EXPECT_EQ(DecodeAll(decoder), expected);
-        Jpeg()->DestroyDecoder(decoder);
-    }
-    EXPECT_EQ(cutShort, cutShortCopy);
-}
-
-TEST(JpegProvider, RefusesRequestsTheFileCannotMeet) {
-    const std::vector<uint8_t> jpeg = EncodeBgr(32, 16);
-    const uint32_t size = static_cast<uint32_t>(jpeg.size());
-    EXPECT_EQ(Jpeg()->CreateDecoder(jpeg.data(), size, 32, 16, 4, true), nullptr);
-    EXPECT_EQ(Jpeg()->CreateDecoder(jpeg.data(), size, 33, 16, 3, true), nullptr);
-    const std::vector<uint8_t> noise(500, 0x5A);
-    EXPECT_EQ(Jpeg()->CreateDecoder(noise.data(), 500, 8, 8, 1, false), nullptr);
-    FX_JpegInfo info;
-    EXPECT_FALSE(Jpeg()->LoadInfo(noise.data(), 500, &info, true));
-    EXPECT_FALSE(Jpeg()->Rewind(nullptr));
-    EXPECT_EQ(Jpeg()->GetNextLine(nullptr), nullptr);
-    EXPECT_EQ(Jpeg()->ReadHeader(nullptr, nullptr, nullptr, nullptr), 1);
-}
-
-TEST(JpegProvider, DownScalePicksTheLargestRatioThatKeepsTheDestinationSize) {
-    const std::vector<uint8_t> jpeg = EncodeBgr(800, 600);
-    struct Case {
-        int destWidth, destHeight, outWidth, outHeight;
-    };
-    for (const Case& c : {Case{100, 75, 100, 75}, Case{90, 60, 100, 75}, Case{200, 150, 200, 150},
-                          Case{266, 200, 400, 300}, Case{500, 400, 800, 600}}) {
-        FX_JpegDecoder* decoder = Jpeg()->CreateDecoder(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 800, 600, 3, true);
-        ASSERT_NE(decoder, nullptr);
-        Jpeg()->DownScale(decoder, c.destWidth, c.destHeight);
-        int width = 0, height = 0, pitch = 0;
-        Jpeg()->GetOutputSize(decoder, &width, &height, &pitch);
-        EXPECT_EQ(width, c.outWidth) << c.destWidth;
-        EXPECT_EQ(height, c.outHeight) << c.destWidth;
-        EXPECT_EQ(pitch % 4, 0);
-        EXPECT_EQ(DecodeAll(decoder).size(), static_cast<size_t>(c.outHeight));
-        Jpeg()->DestroyDecoder(decoder);
-    }
 }
 
 TEST(JpegProvider, QualityScalesTheStandardTablesExceptAtTheDefault) {
@@ -142,46 +115,30 @@ TEST(JpegProvider, QualityScalesTheStandardTablesExceptAtTheDefault) {
 }
 
 TEST(JpegProvider, ComponentLayouts) {
-    // 32-bit B G R x is written as three components; CMYK as four inverted ones.
-    FX_JpegInfo info;
-    const std::vector<uint8_t> rgb32 = EncodeBgr(16, 16, 4);
-    ASSERT_TRUE(Jpeg()->LoadInfo(rgb32.data(), static_cast<uint32_t>(rgb32.size()), &info, false));
-    EXPECT_EQ(info.components, 3);
-    EXPECT_EQ(info.bitsPerComponent, 8);
-    EXPECT_TRUE(info.colorTransform);
+    // 32-bit B G R x is written as three components.
+    EXPECT_EQ(DecodeWithMuPdf(EncodeBgr(16, 16, 4)).components, 3);
 
+    // CMYK as four components, stored inverted under the Adobe marker that readers undo.
     std::vector<uint8_t> cmyk(16 * 16 * 4);
-    for (size_t i = 0; i < cmyk.size(); i += 4) {
-        cmyk[i] = 10;
-        cmyk[i + 1] = 60;
-        cmyk[i + 2] = 120;
-        cmyk[i + 3] = 200;
-    }
-    FX_JpegSource source{cmyk.data(), 16, 16, 64, 32, true};
+    const uint8_t ink[4] = {10, 60, 120, 200};
+    for (size_t i = 0; i < cmyk.size(); ++i)
+        cmyk[i] = ink[i % 4];
     std::vector<uint8_t> jpeg;
-    ASSERT_TRUE(Jpeg()->Encode(source, &jpeg, 100, nullptr, 0));
-    ASSERT_TRUE(Jpeg()->LoadInfo(jpeg.data(), static_cast<uint32_t>(jpeg.size()), &info, false));
-    EXPECT_EQ(info.components, 4);
-    FX_JpegDecoder* decoder = Jpeg()->CreateDecoder(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 16, 16, 4, true);
-    ASSERT_NE(decoder, nullptr);
-    ASSERT_TRUE(Jpeg()->Rewind(decoder));
-    const uint8_t* row = Jpeg()->GetNextLine(decoder);
-    ASSERT_NE(row, nullptr);
-    const int expected[4] = {245, 195, 135, 55};
+    ASSERT_TRUE(Jpeg()->Encode(FX_JpegSource{cmyk.data(), 16, 16, 64, 32, true}, &jpeg, 100, nullptr, 0));
+    const Decoded decoded = DecodeWithMuPdf(jpeg);
+    ASSERT_EQ(decoded.components, 4);
     for (int c = 0; c < 4; ++c)
-        EXPECT_NEAR(row[c], expected[c], 2) << c;
-    Jpeg()->DestroyDecoder(decoder);
+        EXPECT_NEAR(decoded.samples[static_cast<size_t>(c)], ink[c], 2) << c;
 
     std::vector<uint8_t> grey(8 * 8, 128);
     std::vector<uint8_t> out;
     EXPECT_TRUE(Jpeg()->Encode(FX_JpegSource{grey.data(), 8, 8, 8, 8}, &out, 75, nullptr, 0));
-    ASSERT_TRUE(Jpeg()->LoadInfo(out.data(), static_cast<uint32_t>(out.size()), &info, false));
-    EXPECT_EQ(info.components, 1);
+    EXPECT_EQ(DecodeWithMuPdf(out).components, 1);
     EXPECT_FALSE(Jpeg()->Encode(FX_JpegSource{grey.data(), 8, 8, 8, 8, false, true}, &out, 75, nullptr, 0));
     EXPECT_FALSE(Jpeg()->Encode(FX_JpegSource{grey.data(), 16, 8, 8, 4}, &out, 75, nullptr, 0));
 }
 
-TEST(JpegProvider, IccProfileSurvivesEncodeAndLoadInfo) {
+TEST(JpegProvider, IccProfileIsWrittenInChunks) {
     std::vector<uint8_t> profile(70000);  // more than one APP2 chunk
     for (size_t i = 0; i < profile.size(); ++i)
         profile[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -189,63 +146,9 @@ TEST(JpegProvider, IccProfileSurvivesEncodeAndLoadInfo) {
     std::vector<uint8_t> jpeg;
     ASSERT_TRUE(Jpeg()->Encode(FX_JpegSource{pixels.data(), 24, 24, 72, 24}, &jpeg, 100, profile.data(),
                                static_cast<uint32_t>(profile.size())));
-    FX_JpegInfo info;
-    ASSERT_TRUE(Jpeg()->LoadInfo(jpeg.data(), static_cast<uint32_t>(jpeg.size()), &info, true));
-    EXPECT_EQ(info.iccProfile, profile);
-    ASSERT_TRUE(Jpeg()->LoadInfo(jpeg.data(), static_cast<uint32_t>(jpeg.size()), &info, false));
-    EXPECT_TRUE(info.iccProfile.empty());
-}
-
-TEST(JpegProvider, PieceByPieceDecodingMatchesTheWholeBuffer) {
-    // The ICC chunks are skipped markers, so small pieces exercise skips beyond the input.
-    std::vector<uint8_t> profile(3000, 0x42);
-    const std::vector<uint8_t> pixels = Gradient(40, 30, 3);
-    std::vector<uint8_t> jpeg;
-    ASSERT_TRUE(Jpeg()->Encode(FX_JpegSource{pixels.data(), 40, 30, 120, 24}, &jpeg, 90, profile.data(),
-                               static_cast<uint32_t>(profile.size())));
-    FX_JpegDecoder* whole = Jpeg()->CreateDecoder(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 40, 30, 3, true);
-    const auto expected = DecodeAll(whole);
-    Jpeg()->DestroyDecoder(whole);
-
-    FX_JpegProgressive* context = Jpeg()->Start();
-    ASSERT_NE(context, nullptr);
-    // Like a download: each piece is appended to what the decoder has not consumed yet.
-    constexpr size_t kPiece = 100;
-    size_t offset = 0;
-    std::vector<uint8_t> window;
-    const auto feed = [&] {
-        if (offset >= jpeg.size())
-            return false;
-        const uint8_t* next = nullptr;
-        const uint32_t left = Jpeg()->GetAvailInput(context, &next);
-        std::vector<uint8_t> unread(next, next + (next ? left : 0));
-        const size_t n = std::min(kPiece, jpeg.size() - offset);
-        unread.insert(unread.end(), jpeg.begin() + static_cast<long>(offset), jpeg.begin() + static_cast<long>(offset + n));
-        window.swap(unread);
-        Jpeg()->Input(context, window.data(), static_cast<uint32_t>(window.size()));
-        offset += n;
-        return true;
-    };
-    int width = 0, height = 0, components = 0, result = 2;
-    while (result == 2 && feed())
-        result = Jpeg()->ReadHeader(context, &width, &height, &components);
-    ASSERT_EQ(result, 0);
-    EXPECT_EQ(width, 40);
-    EXPECT_EQ(height, 30);
-    EXPECT_EQ(components, 3);
-    EXPECT_GT(offset, profile.size());
-    while (!Jpeg()->StartScanline(context, 1))
-        ASSERT_TRUE(feed());
-    std::vector<std::vector<uint8_t>> rows;
-    std::vector<uint8_t> row(40 * 3);
-    while (rows.size() < 30) {
-        if (Jpeg()->ReadScanline(context, row.data()))
-            rows.push_back(row);
-        else
-            ASSERT_TRUE(feed());
-    }
-    EXPECT_EQ(rows, expected);
-    Jpeg()->Finish(context);
+    EXPECT_EQ(IccChunks(jpeg), profile);
+    EXPECT_EQ(DecodeWithMuPdf(jpeg).width, 24);
+    EXPECT_TRUE(IccChunks(EncodeBgr(24, 24)).empty());
 }
 
 }  // namespace

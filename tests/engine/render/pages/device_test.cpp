@@ -112,9 +112,10 @@ TEST(FxgeDevice, OpaqueBitmapsLandPixelForPixelInEveryTargetFormat) {
                     const Bgr want = covered ? PixelAt(*source, sx, sy) : PixelAt(*target, 9, 0);
                     ASSERT_TRUE(got.b == want.b && got.g == want.g && got.r == want.r)
                         << "type " << type << (composite ? " composited" : " drawn") << " at " << x << "," << y;
-                    if (covered && bytes == 4)
+                    if (covered && bytes == 4) {
                         EXPECT_EQ(target->GetBuffer()[static_cast<size_t>(y) * target->GetPitch() + x * 4 + 3], 0xFF)
                             << "type " << type << " at " << x << "," << y;
+                    }
                 }
             }
         }

@@ -1,0 +1,136 @@
+#include "annotations/tools/AnnotCreation.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotEdits.h"
+#include "annotations/AnnotRef.h"
+#include "annotations/AnnotUndo.h"
+#include "annotations/tools/AnnotSettings.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/values/PdfDateTime.h"
+#include "document/UndoManager.h"
+#include "view/PageViewItem.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+constexpr int kFlagPrint = 4;
+constexpr int kPopupFlags = 28;  // Print, NoZoom, NoRotate
+constexpr int kPopupWidth = 360;
+constexpr int kPopupHeight = 200;
+constexpr int kPopupInsetFromRight = 20;
+constexpr int kPopupGapBelow = 32;
+constexpr int kCreationDate = 0;
+constexpr int kModifiedDate = 1;
+constexpr int kNoColor = -1;
+constexpr int kClickBox = 4;
+constexpr char kHandTool[] = "Hand";
+constexpr int kHandActivation = 1;
+
+FloatRect Normalised(FloatRect r) {
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.bottom > r.top)
+        std::swap(r.bottom, r.top);
+    return r;
+}
+
+}  // namespace
+
+std::string NewUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+std::string GetPdfDateNow() { return PdfDateTime().ToPdfString(); }
+
+IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
+                              bool withModifiedDate) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+    if (!list)
+        return nullptr;
+    const std::string date = GetPdfDateNow();
+    IPDF_Annot* annotation = list->CreateAnnot(type);
+    if (!annotation)
+        return nullptr;
+    annotation->SetFlags(kFlagPrint);
+    const AnnotStyleDefaults& entry = CVktEdt_AnnotSettings::Entry(type);
+    const int picked = colors == AnnotColorSource::PickedOrDefaults ? host.GetAnnotKindValue(type) : kNoColor;
+    annotation->SetColor(picked != kNoColor ? picked : entry.borderColor);
+    annotation->SetBorderWidth(entry.borderWidth);
+    annotation->SetBorderStyle(entry.borderEffect);
+    annotation->SetOpacity(entry.Opacity());
+    annotation->SetAuthor(reinterpret_cast<const char16_t*>(entry.author.utf16()));
+    annotation->SetSubject(reinterpret_cast<const char16_t*>(entry.subject.utf16()));
+    annotation->SetName(NewUuidString().c_str());
+    annotation->SetDate(date.c_str(), kCreationDate);
+    if (withModifiedDate)
+        annotation->SetDate(date.c_str(), kModifiedDate);
+    return annotation;
+}
+
+IPDF_Annot* CreatePopupForAnnot(IPDF_Annot* annotation, PageViewItem* item) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+    if (!annotation || !list)
+        return nullptr;
+    const PageRect rect = annotation->GetRect();
+    const IntRect annotDevice = item->PageToDeviceRect(FloatRect{rect.left, rect.bottom, rect.right, rect.top});
+    const IntRect pageDevice = item->GetRect(1);
+    IntRect device{};
+    device.left = pageDevice.right - kPopupWidth - kPopupInsetFromRight;
+    device.right = pageDevice.right - kPopupInsetFromRight;
+    device.top = annotDevice.bottom + kPopupGapBelow;
+    device.bottom = device.top + kPopupHeight;
+    const FloatRect placed = Normalised(item->DeviceToPageRect(device));
+    IPDF_Annot* popup = list->CreateAnnot(kAnnotPopup);
+    if (!popup)
+        return nullptr;
+    popup->SetRect(PageRect{placed.left, placed.bottom, placed.right, placed.top});
+    popup->SetFlags(kPopupFlags);
+    popup->SetName(NewUuidString().c_str());
+    for (const int which : {kCreationDate, kModifiedDate}) {
+        if (const char* date = annotation->GetDate(which); date && *date)
+            popup->SetDate(date, which);
+    }
+    if (const char16_t* author = annotation->GetAuthor())
+        popup->SetAuthor(author);
+    popup->SetParent(annotation);
+    annotation->SetPopup(popup);
+    return popup;
+}
+
+void SetCornersFromDevice(PageViewItem* item, IPDF_Annot* annotation, const IntRect& device) {
+    const FloatRect r = Normalised(item->DeviceToPageRect(device));
+    FloatPoint corners[2] = {{r.left, r.bottom}, {r.right, r.top}};
+    FloatPoint* points[2] = {&corners[0], &corners[1]};
+    annotation->SetPoints(points, 2, 0);
+}
+
+IPDF_Annot* FinishCreatedAnnot(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, bool select) {
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation)
+        return nullptr;
+    annotation->GenerateAppearance();
+    IPDF_Annot* popup = CreatePopupForAnnot(annotation, item);
+    // Every new annotation is one step, on whichever page it was drawn.
+    if (UndoManager* undo = document->GetUndoManager())
+        undo->AddAction(new AnnotAddUndo(host, AnnotRef::Of(item, annotation), popup ? popup->GetDict() : nullptr));
+    TellAnnotationAdded(item, annotation);
+    AfterAnnotationsChanged(item, true);
+    if (select)
+        SelectAnnotation(item, annotation, false);
+    else
+        ClearAnnotationSelection(document);
+    return popup;
+}
+
+void ReturnToHandTool(iVktEdt_AppHost& host) { host.SetCurrentToolByName(kHandTool, kHandActivation); }
+
+bool IsClickGesture(const IntPoint& start, const IntPoint& end) {
+    return std::abs(end.x - start.x) < kClickBox && std::abs(end.y - start.y) < kClickBox;
+}

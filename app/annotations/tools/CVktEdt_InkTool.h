@@ -1,0 +1,47 @@
+// CVktEdt_InkTool: the "Ink" tool draws freehand. While the left button is held it collects
+// the pointer's positions, clamped to the page, and shows the growing stroke in the colour
+// and width the annotation will get; on release the stroke becomes one Ink annotation, one
+// undo step. A press and release whose points all stayed within 4 pixels of the press is a
+// click and makes nothing. The tool stays current and selects nothing.
+#pragma once
+
+#include <vector>
+
+#include "base/host/iVktEdt_Tool.h"
+#include "pdsdk_types.h"
+
+class AnnotWorkspace;
+
+class CVktEdt_InkTool final : public iVktEdt_Tool {
+public:
+    static constexpr char kName[] = "Ink";
+
+    explicit CVktEdt_InkTool(AnnotWorkspace& workspace) : workspace_(workspace) {}
+
+    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void Release() override { ResetGesture(); }
+    const char* GetName() override { return kName; }
+    void Activate(int argument) override;
+    void Deactivate(iVktEdt_Tool* replacement) override;
+    int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int DrawOverlay(PageViewItem* item, QPainter* painter) override;
+    int IsBusy() override { return busy_; }
+
+private:
+    void ResetGesture();
+    // The colour the stroke's annotation gets (0x00BBGGRR).
+    int StrokeColor() const;
+
+    AnnotWorkspace& workspace_;
+    iVktEdt_AppHost* host_ = nullptr;
+    int busy_ = 0;
+    IntPoint start_{-1, -1};
+    // Whether the pointer has been 4 pixels or more away from the press.
+    bool leftClickBox_ = false;
+    std::vector<IntPoint> points_;
+    PageViewItem* item_ = nullptr;
+    int activation_ = 0;
+};

@@ -1,0 +1,21 @@
+// Small steps the annotation creation tools share while the user draws.
+#pragma once
+
+#include "pdsdk_types.h"
+
+class AnnotWorkspace;
+class PageViewItem;
+class iVktEdt_AppHost;
+
+// The point moved into the page's rectangle in view client pixels, so that what is drawn
+// stays on its page.
+IntPoint ClampIntoPage(PageViewItem* item, const IntPoint& point);
+// The cross the drawing tools show over the page view.
+void ShowDrawingCursor(PageViewItem* item);
+// Draws the page view of the item again (nothing without one).
+void RepaintToolPage(PageViewItem* item);
+// Drops the active document's selected annotations; the view is drawn again when there were.
+void ClearToolSelection(iVktEdt_AppHost& host);
+// A double click: the note of the top-most annotation whose rectangle holds the point
+// opens there. 1 when one did, 0 when none holds it.
+int OpenNoteOfTopAnnotation(AnnotWorkspace& workspace, PageViewItem* item, const IntPoint* point);

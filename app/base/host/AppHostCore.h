@@ -1,0 +1,237 @@
+// AppHostCore: the host services of the program: the registries, the current tool, the
+// annotation kind values, the host-state word, the font list, event dispatch to object
+// handlers, the listener broadcasts and the tool bars the main frame gives every page view.
+//
+// The application object derives from it; what needs the main window (the active document,
+// the open documents, opening document windows, the tool pane, the theme) is answered by the
+// application's overrides, and by null or nothing here.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "base/host/HostRegistry.h"
+#include "base/host/PageViewToolbars.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Listeners.h"
+
+class AppHostCore : public iVktEdt_AppHost {
+public:
+    static constexpr int kAnnotKindCount = 28;
+
+    AppHostCore();
+    virtual ~AppHostCore();
+    AppHostCore(const AppHostCore&) = delete;
+    AppHostCore& operator=(const AppHostCore&) = delete;
+
+    // Makes the pan tool and the "Base" router, registers both and makes the pan tool current.
+    void InstallDefaultHandlers();
+
+    // The first registered annotation handler that accepts the annotation; null when none.
+    iVktEdt_AnnotHandler* FindHandlerAccepting(IPDF_Annot* annotation);
+
+    // iVktEdt_AppHost
+    void ResetState() override;
+    void Shutdown() override;
+    iVktEdt_Document* GetActiveDocument() override { return nullptr; }
+    iVktEdt_Document* OpenDocumentWindow(IPDF_Document*, const char16_t*, int) override { return nullptr; }
+    iVktEdt_Document* CreateBlankDocument(float width, float height, int pageCount, const char16_t* path) override;
+    iVktEdt_Document* OpenDocumentFile(const char16_t*) override { return nullptr; }
+    // The documents open in the main window, in the order their windows were made.
+    virtual std::vector<iVktEdt_Document*> GetOpenDocuments() { return {}; }
+
+    void AddTool(iVktEdt_Tool* tool) override { tools_.Add(tool); }
+    iVktEdt_Tool* GetCurrentTool() override { return currentTool_; }
+    void SetCurrentToolByName(const char* name, int argument) override;
+    void SetCurrentTool(iVktEdt_Tool* tool, int argument) override;
+    iVktEdt_Tool* GetToolByName(const char* name) override;
+
+    void AddPageOpListener(iVktEdt_PageOpListener* listener) override { pageOpListeners_.Add(listener); }
+    int GetPageOpListenerCount() override { return pageOpListeners_.Count(); }
+    iVktEdt_PageOpListener* GetPageOpListenerAt(int index) override { return pageOpListeners_.At(index); }
+    void AddPageViewListener(iVktEdt_PageViewListener* listener) override { pageViewListeners_.Add(listener); }
+    int GetPageViewListenerCount() override { return pageViewListeners_.Count(); }
+    iVktEdt_PageViewListener* GetPageViewListenerAt(int index) override { return pageViewListeners_.At(index); }
+    void AddDocFrameListener(iVktEdt_DocFrameListener* listener) override { docFrameListeners_.Add(listener); }
+    int GetDocFrameListenerCount() override { return docFrameListeners_.Count(); }
+    iVktEdt_DocFrameListener* GetDocFrameListenerAt(int index) override { return docFrameListeners_.At(index); }
+    void AddObserver(void* observer) override { observers_.Add(observer); }
+    int GetObserverCount() override { return observers_.Count(); }
+    void* GetObserverAt(int index) override { return observers_.At(index); }
+    void AddTextFormatListener(iVktEdt_TextFormatListener* listener) override { textFormatListeners_.Add(listener); }
+    int GetTextFormatListenerCount() override { return textFormatListeners_.Count(); }
+    iVktEdt_TextFormatListener* GetTextFormatListenerAt(int index) override { return textFormatListeners_.At(index); }
+
+    void AddModule(iVktEdt_Module* module) override { modules_.Add(module); }
+    int GetModuleCount() override { return modules_.Count(); }
+    iVktEdt_Module* GetModuleByName(const char* name) override;
+    iVktEdt_Module* GetModuleAt(int index) override { return modules_.At(index); }
+
+    // The plugin layer takes these entries once it exists; until then every entry is refused.
+    int RegisterPluginEntries(const void*) override { return -1; }
+    int UnregisterPluginEntries(const char*) override { return -1; }
+    int RegisterPluginRibbonButton(const void*) override { return -1; }
+    int UnregisterPluginRibbonButton(const char*) override { return -1; }
+    int RegisterPluginRibbonTab(const void*) override { return -1; }
+    int UnregisterPluginRibbonTab(const char*) override { return -1; }
+    int RegisterPluginContextMenuItem(const void*) override { return -1; }
+    int UnregisterPluginContextMenuItem(const char*) override { return -1; }
+
+    CFontList* GetFontList() override;
+
+    int DispatchLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchLButtonDblClk(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                              IntPoint point) override;
+    int DispatchMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+                           IntPoint point) override;
+    int DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
+                           IntPoint point) override;
+    void DispatchMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void DispatchMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+
+    int RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
+                             intptr_t point) override;
+    int RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
+
+    void AddObjectHandler(iVktEdt_ObjectHandler* handler) override { objectHandlers_.Add(handler); }
+    iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) override;
+    iVktEdt_ObjectHandler* GetToolObjectHandler() override;
+
+    void AddPageObjectHandler(iVktEdt_PageObjectHandler* handler) override { pageObjectHandlers_.Add(handler); }
+    int GetPageObjectHandlerCount() override { return pageObjectHandlers_.Count(); }
+    iVktEdt_PageObjectHandler* FindPageObjectHandler(iVktEdt_ViewObject* object) override;
+    iVktEdt_PageObjectHandler* GetPageObjectHandlerAt(int index) override { return pageObjectHandlers_.At(index); }
+    iVktEdt_PageObjectHandler* GetPageObjectHandlerByType(int type) override;
+
+    void AddAnnotHandler(iVktEdt_AnnotHandler* handler) override { annotHandlers_.Add(handler); }
+    int GetAnnotHandlerCount() override { return annotHandlers_.Count(); }
+    iVktEdt_AnnotHandler* FindHandlerForAnnot(iVktEdt_ViewObject* object) override;
+    iVktEdt_AnnotHandler* GetAnnotHandlerAt(int index) override { return annotHandlers_.At(index); }
+    iVktEdt_AnnotHandler* GetAnnotHandlerById(int id) override;
+
+    void AddSelectionHandler(iVktEdt_SelectionHandler* handler) override { selectionHandlers_.Add(handler); }
+    int GetSelectionHandlerCount() override { return selectionHandlers_.Count(); }
+    iVktEdt_SelectionHandler* GetSelectionHandlerAt(int index) override { return selectionHandlers_.At(index); }
+    iVktEdt_SelectionHandler* GetSelectionHandler(const char* typeName) override;
+
+    void Reserved74() override {}
+    void Reserved75() override {}
+    void Reserved76() override {}
+
+    void AddSignatureListener(iVktEdt_SignatureListener* listener) override { signatureListeners_.Add(listener); }
+    void FireSignatureChosen(const char16_t* path) override;
+
+    void SetAnnotKindValue(int index, int value) override;
+    int GetAnnotKindValue(int index) override;
+    void SetHostState(int state) override { hostState_ = state; }
+    int GetHostState() override { return hostState_; }
+
+    void SetToolButtonPopupAllViews(int, QWidget*) override {}
+    void NotifyToolsOnSize(int value) override;
+    void AddTabListener(iVktEdt_TabListener* listener) override { tabListeners_.Add(listener); }
+    void RemoveTabListener(iVktEdt_TabListener* listener) override;
+    void FireTabChanged(int tabId) override;
+
+    void GetUiTheme(VktUiThemeRecord* record) override;
+    // The plugin layer fills these tables once it exists; until then nothing is written.
+    void GetPluginPanelCallbacks(void*) override {}
+    void GetPluginDrawCallbacks(void*) override {}
+
+    // The tool bars every page view shows; none until they are set.
+    void SetPageViewToolbars(PageViewToolbars toolbars) { pageViewToolbars_ = std::move(toolbars); }
+    const PageViewToolbars& GetPageViewToolbars() const { return pageViewToolbars_; }
+
+    // Listener removal; nothing happens for a listener that is not registered.
+    virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
+    virtual void RemovePageViewListener(iVktEdt_PageViewListener* listener) { pageViewListeners_.Remove(listener); }
+    virtual void RemoveDocFrameListener(iVktEdt_DocFrameListener* listener) { docFrameListeners_.Remove(listener); }
+
+    // Page-view broadcasts.
+    virtual void FireCurrentPageChanged(int pageIndex);
+    virtual void FirePagesChanged(iVktEdt_Document* document, const PageIndexArray& pages);
+
+    // Page-operation broadcasts, in the order of the listener's operations.
+    virtual void FireBeforeInsertPages(iVktEdt_Document* document, int position, int count);
+    virtual void FireAfterInsertPages(iVktEdt_Document* document, int position, int count);
+    virtual void FireBeforeDeletePages(iVktEdt_Document* document, int first, int count);
+    virtual void FireAfterDeletePages(iVktEdt_Document* document, int first, int count);
+    virtual void FireBeforeReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+                                        const PageIndexArray& pages);
+    virtual void FireAfterReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+                                       const PageIndexArray& pages);
+    virtual void FireBeforeMovePage(iVktEdt_Document* document, int from, int to);
+    virtual void FireAfterMovePage(iVktEdt_Document* document, int from, int to);
+    virtual void FireBeforeRotatePage(iVktEdt_Document* document, int page, int rotation);
+    virtual void FireAfterRotatePage(iVktEdt_Document* document, int page, int rotation);
+    virtual void FireBeforeSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+                                        const PageRect* cropBox);
+    virtual void FireAfterSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+                                       const PageRect* cropBox);
+    virtual void FireBeforeExtractPages(iVktEdt_Document* document, const PageIndexArray& pages, IPDF_Document* target);
+    virtual void FireAfterExtractPages(iVktEdt_Document* document, const PageIndexArray& pages, IPDF_Document* target);
+    virtual void FireListenerPageEvent(iVktEdt_Document* document, intptr_t a, intptr_t b);
+    virtual void FireRebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b);
+    virtual void FireBeforeMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages);
+    virtual void FireAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages);
+    virtual void FireListenerPageQuery(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+
+    // Document-window broadcasts.
+    void FireViewActivated(iVktEdt_Document* document);
+    void FireDocDeactivated(iVktEdt_Document* document);
+    void FireDocClosing(iVktEdt_Document* document);
+    void FireBeforeSave(iVktEdt_Document* document);
+    void FireAfterSave(iVktEdt_Document* document);
+
+    // Text-format broadcasts.
+    void FireTextFontChanged(int fontIndex);
+    void FireTextSizeChanged(float size);
+    void FireTextLayoutChoice(int choice);
+    void FireTextItalicChanged(int on);
+    void FireTextBoldChanged(int on);
+    void FireTextUnderlineChanged(int on);
+    void FireTextColorChanged(uint32_t bgr);
+    void FireTextStepChoice(int choice);
+    void FireTextDefaultFontChanged(int fontIndex);
+
+protected:
+    // Fills the record from the running theme; false when there is none.
+    virtual bool FillUiThemeFromTheme(VktUiThemeRecord&) { return false; }
+
+private:
+    // The handler that takes pointer events on the object: the current tool's own, else the
+    // "Base" router for annotations; null when none.
+    iVktEdt_ObjectHandler* FindObjectHandlerFor(iVktEdt_ViewObject* object);
+
+    HostRegistry<iVktEdt_Tool> tools_;
+    HostRegistry<iVktEdt_Module> modules_;
+    HostRegistry<iVktEdt_PageOpListener> pageOpListeners_;
+    HostRegistry<iVktEdt_ObjectHandler> objectHandlers_;
+    HostRegistry<iVktEdt_PageViewListener> pageViewListeners_;
+    HostRegistry<iVktEdt_DocFrameListener> docFrameListeners_;
+    HostRegistry<void> observers_;
+    HostRegistry<iVktEdt_TextFormatListener> textFormatListeners_;
+    HostRegistry<iVktEdt_PageObjectHandler> pageObjectHandlers_;
+    HostRegistry<iVktEdt_AnnotHandler> annotHandlers_;
+    HostRegistry<iVktEdt_SelectionHandler> selectionHandlers_;
+    HostRegistry<iVktEdt_SignatureListener> signatureListeners_;
+    HostRegistry<iVktEdt_TabListener> tabListeners_;
+
+    iVktEdt_Tool* currentTool_ = nullptr;
+    std::array<int, kAnnotKindCount + 1> annotKindValues_{};
+    int hostState_ = 0;
+    PageViewToolbars pageViewToolbars_;
+    std::unique_ptr<CFontList> fontList_;
+    std::unique_ptr<iVktEdt_Tool> panTool_;
+    std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;
+};

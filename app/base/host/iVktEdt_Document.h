@@ -1,0 +1,105 @@
+// iVktEdt_Document: the services of one open document that tools, handlers, panels and
+// features use: its engine document, pages, modified state, page operations with undo steps
+// and listener events, selection, saving and permissions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdsdk_types.h"
+#include "base/host/iVktEdt_Listeners.h"
+
+class IPDF_Document;
+class UndoManager;
+class iVktEdt_UndoAction;
+class iVktEdt_PageItem;
+class iVktEdt_ViewHost;
+
+// A page item the view makes selectable (an annotation, a page object). The document keeps
+// clones of the items it is handed, never the items themselves.
+class iVktEdt_SelectableItem {
+public:
+    virtual void Release() = 0;
+    // "Annot", "ImgObj", "PathObj"...
+    virtual void GetFamilyName(std::string& out) = 0;
+    // The wrapped engine object: two items are the same item when their identities are equal.
+    virtual void* GetIdentity() = 0;
+    virtual void Reserved3() = 0;
+    // The name a selection handler is registered under, such as "Annot_Ink".
+    virtual void GetSelectionTypeName(std::string& out) = 0;
+    virtual iVktEdt_SelectableItem* Clone() = 0;
+    virtual iVktEdt_PageItem* GetPage() = 0;
+    virtual ~iVktEdt_SelectableItem() = default;
+};
+
+class iVktEdt_Document {
+public:
+    virtual IPDF_Document* GetPDFDocument() = 0;
+    // Stores the engine document; the previous one is not released.
+    virtual void SetPDFDocument(IPDF_Document* document) = 0;
+    virtual int GetPageCount() = 0;
+    virtual iVktEdt_PageItem* GetPageObject(int pageIndex) = 0;
+    virtual iVktEdt_PageItem* FindPageObjectById(PDSDK_Object* pageDict) = 0;
+    virtual iVktEdt_PageItem* GetCurrentPageObject(int* pageIndex) = 0;
+    virtual int IsModified() = 0;
+    virtual void SetModified(int modified) = 0;
+    virtual int AddFlags(int bits) = 0;
+    virtual int GetFlags() = 0;
+    // The page's content is regenerated before the next save.
+    virtual void AddPendingContentPage(PDSDK_Object* pageDict) = 0;
+    // Valid until the document's path changes.
+    virtual const char16_t* GetPathName() = 0;
+    virtual int MovePages(int target, const PageIndexArray& pages) = 0;
+    virtual int InsertPagesFromDocument(int position, IPDF_Document* source, const PageIndexArray& pages, int, int,
+                                        int) = 0;
+    virtual int ExtractPages(const PageIndexArray& pages, IPDF_Document* target) = 0;
+    virtual int DeletePages(int first, int count) = 0;
+    virtual int ReplacePages(int first, IPDF_Document* source, const PageIndexArray& pages) = 0;
+    virtual int MovePage(int from, int to) = 0;
+    virtual int RotatePage(int page, int rotation) = 0;
+    virtual int SetPageBoxes(int page, const PageRect* mediaBox, const PageRect* cropBox) = 0;
+    // 1 when written; 0 when cancelled or failed (the user has been told why).
+    virtual int Save() = 0;
+    virtual int SaveCopy() = 0;
+    virtual void SetViewState(int state) = 0;
+    virtual int GetViewState() = 0;
+    virtual iVktEdt_SelectableItem* GetFocusObject() = 0;
+    virtual void SetFocusObject(iVktEdt_SelectableItem* item) = 0;
+    virtual int IsSelected(void* identity) = 0;
+    virtual void AddToSelection(iVktEdt_SelectableItem* item) = 0;
+    virtual int GetSelectionCount() = 0;
+    virtual void ClearSelection() = 0;
+    virtual void RemoveFromSelection(iVktEdt_SelectableItem* item) = 0;
+    // Throws std::out_of_range outside the selection.
+    virtual iVktEdt_SelectableItem* GetSelectedAt(int index) = 0;
+    virtual void DrawSelectionDragFeedback(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
+                                           intptr_t d) = 0;
+    virtual void ApplySelectionDrag(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) = 0;
+    virtual void InvalidateSelectionDragArea(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) = 0;
+    virtual int SelectionKeyDown(iVktEdt_PageItem* page, uint32_t key, uint32_t repeat, uint32_t flags) = 0;
+    virtual int SelectionKeyUp(iVktEdt_PageItem* page, uint32_t key, uint32_t repeat, uint32_t flags) = 0;
+    virtual void SetDocText(const char16_t* text) = 0;
+    virtual void GetDocText(std::u16string& out) = 0;
+    // IsSelected once more, in the place plugins know it by.
+    virtual int IsSelectedIdentity(void* identity) = 0;
+    virtual UndoManager* GetUndoManager() = 0;
+    virtual void RefreshUndoItems() = 0;
+    // The undo steps alive now that name objects of the engine document list themselves
+    // here, so that they can follow those objects when the document is read again.
+    virtual void AddLiveUndoStep(iVktEdt_UndoAction* step) = 0;
+    virtual void RemoveLiveUndoStep(iVktEdt_UndoAction* step) = 0;
+    virtual std::vector<iVktEdt_UndoAction*> GetLiveUndoSteps() = 0;
+    // Seven answers: modify, assemble, annotate and fill, fill forms, copy, accessibility,
+    // modify and annotate. Zero means not permitted.
+    virtual void GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,
+                                int* accessibility, int* modifyAndAnnotate) = 0;
+    virtual int IsPermissionUnlocked() = 0;
+    // Asks for the permission password; 1 when it was accepted.
+    virtual int RequestPassword() = 0;
+    virtual int GetAttachedCount() = 0;
+    // Throws std::out_of_range outside the list.
+    virtual void* GetAttachedAt(int index) = 0;
+    virtual void AddAttached(void* object) = 0;
+    virtual ~iVktEdt_Document() = default;
+};

@@ -1,0 +1,173 @@
+#include "base/settings/CProfileStore.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include "platform/settings/SettingsFile.h"
+
+namespace {
+
+// Leaves the section's group when the scope ends.
+class SectionScope {
+public:
+    explicit SectionScope(QSettings* settings) : settings_(settings) {}
+    ~SectionScope() {
+        if (settings_)
+            settings_->endGroup();
+    }
+    SectionScope(const SectionScope&) = delete;
+    SectionScope& operator=(const SectionScope&) = delete;
+
+private:
+    QSettings* settings_;
+};
+
+}  // namespace
+
+CProfileStore::CProfileStore() = default;
+
+CProfileStore::~CProfileStore() = default;
+
+bool CProfileStore::EnsureKeyNames() {
+    if (registryKeyName_.isEmpty() || profileName_.isEmpty()) {
+        registryKeyName_ = QCoreApplication::organizationName();
+        profileName_ = QCoreApplication::applicationName();
+    }
+    return !registryKeyName_.isEmpty() && !profileName_.isEmpty();
+}
+
+QSettings* CProfileStore::Settings() {
+    if (!settings_ && EnsureKeyNames()) {
+        settings_ = std::make_unique<QSettings>(platform::SettingsFilePath(registryKeyName_, profileName_),
+                                                QSettings::IniFormat);
+    }
+    return settings_.get();
+}
+
+bool CProfileStore::EnterSection(const QString& section) {
+    const QString group = platform::SectionGroupPath(section);
+    QSettings* settings = Settings();
+    if (!settings || group.isEmpty())
+        return false;
+    settings->beginGroup(group);
+    return true;
+}
+
+bool CProfileStore::Commit() {
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+int CProfileStore::GetProfileInt(const QString& section, const QString& name, int defaultValue) {
+    if (!EnterSection(section))
+        return defaultValue;
+    SectionScope scope(settings_.get());
+    bool ok = false;
+    const int value = settings_->value(name).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+QString CProfileStore::GetProfileString(const QString& section, const QString& name, const QString& defaultValue) {
+    if (!EnterSection(section))
+        return defaultValue;
+    SectionScope scope(settings_.get());
+    const QVariant value = settings_->value(name);
+    if (!value.isValid() || !value.canConvert<QString>())
+        return defaultValue;
+    return value.toString();
+}
+
+bool CProfileStore::WriteValue(const QString& section, const QString& name, const QVariant& value) {
+    if (name.isEmpty() || !EnterSection(section))
+        return false;
+    QVariant previous;
+    {
+        SectionScope scope(settings_.get());
+        previous = settings_->value(name);
+        if (value.isValid())
+            settings_->setValue(name, value);
+        else
+            settings_->remove(name);
+    }
+    if (Commit())
+        return true;
+    // The file keeps the old value; so do the other stores of this process.
+    EnterSection(section);
+    SectionScope scope(settings_.get());
+    if (previous.isValid())
+        settings_->setValue(name, previous);
+    else
+        settings_->remove(name);
+    return false;
+}
+
+bool CProfileStore::WriteProfileInt(const QString& section, const QString& name, int value) {
+    return WriteValue(section, name, value);
+}
+
+bool CProfileStore::WriteProfileString(const QString& section, const QString& name, const QString& value) {
+    return WriteValue(section, name, value.isNull() ? QVariant() : QVariant(value));
+}
+
+bool CProfileStore::WriteKeyDword(const QString& key, const QString& name, int value) {
+    return WriteProfileInt(key, name, value);
+}
+
+bool CProfileStore::WriteKeyBinary(const QString& key, const QString& name, const QByteArray& bytes) {
+    return WriteValue(key, name, bytes);
+}
+
+bool CProfileStore::WriteKeyString(const QString& key, const QString& name, const QString& text) {
+    return WriteProfileString(key, name, text);
+}
+
+QString CProfileStore::ReadKeyString(const QString& key, const QString& name, const QString& defaultValue) {
+    return GetProfileString(key, name, defaultValue);
+}
+
+void CProfileStore::DeleteProfileValue(const QString& section, const QString& name) {
+    if (name.isEmpty() || !EnterSection(section))
+        return;
+    {
+        SectionScope scope(settings_.get());
+        if (!settings_->contains(name))
+            return;
+        settings_->remove(name);
+    }
+    Commit();
+}
+
+void CProfileStore::DeleteProfileSection(const QString& section) {
+    if (!EnterSection(section))
+        return;
+    {
+        SectionScope scope(settings_.get());
+        // remove("") empties the current group, nested sections included.
+        settings_->remove(QString());
+    }
+    Commit();
+}
+
+int CProfileStore::GetValueCount(const QString& section) {
+    if (!EnterSection(section))
+        return 0;
+    SectionScope scope(settings_.get());
+    return static_cast<int>(settings_->childKeys().size());
+}
+
+int CProfileStore::GetSubkeyCount(const QString& section) {
+    if (!EnterSection(section))
+        return 0;
+    SectionScope scope(settings_.get());
+    return static_cast<int>(settings_->childGroups().size());
+}
+
+QString CProfileStore::EnumValueName(const QString& section, int index) {
+    if (index < 0 || !EnterSection(section))
+        return {};
+    SectionScope scope(settings_.get());
+    const QStringList names = settings_->childKeys();
+    if (names.isEmpty())
+        return {};
+    return names.at(std::min<qsizetype>(index, names.size() - 1));
+}

@@ -1,0 +1,128 @@
+#include "dialogs/CVktEdt_PromptDlg.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QWindow>
+
+#include "dialogs/DialogLook.h"
+#include "base/lang/Localize.h"
+
+namespace {
+
+constexpr int kWidth = 406;
+constexpr int kHeight = 170;
+constexpr int kFrame = 4;
+
+}  // namespace
+
+CVktEdt_PromptDlg::CVktEdt_PromptDlg(const QString& title, const QString& message, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), title_(title), message_(message) {
+    setWindowTitle(QStringLiteral("Pelcaro"));
+    setMouseTracking(true);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    SetControlId(ok_, kAnswerOk);
+    SetControlId(cancel_, kAnswerCancel);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] { done(kAnswerOk); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { done(kAnswerCancel); });
+    LocalizeDialog(this, kDialogId);
+
+    const std::vector<QRect> blocks = LayoutMessage(message_, QRect(0, 0, kWidth - 110, 0), MessageFont());
+    const int height = std::max(kHeight, kCaptionHeight + 90 + blocks.back().bottom());
+    setFixedSize(kWidth, height);
+    ok_->setGeometry(kWidth - 95, height - 40, 75, 26);
+    cancel_->setGeometry(kWidth - 183, height - 40, 75, 26);
+}
+
+int CVktEdt_PromptDlg::DoModal() { return exec() == kAnswerOk ? kAnswerOk : kAnswerCancel; }
+
+QString CVktEdt_PromptDlg::CaptionText() const { return title_.isEmpty() ? windowTitle() : title_; }
+
+QRect CVktEdt_PromptDlg::CloseBox() const { return QRect(width() - 44, (kCaptionHeight - 24) / 2, 24, 24); }
+
+QRect CVktEdt_PromptDlg::MessageArea() const {
+    return QRect(82, kCaptionHeight + 20, width() - 82 - 28, height() - kCaptionHeight - 70);
+}
+
+QFont CVktEdt_PromptDlg::MessageFont() const {
+    QFont font = this->font();
+    font.setPointSizeF(9);
+    return font;
+}
+
+std::vector<QRect> CVktEdt_PromptDlg::LayoutMessage(const QString& message, const QRect& area, const QFont& font) {
+    std::vector<QRect> blocks;
+    const QFontMetrics metrics(font);
+    int top = area.top();
+    for (const QString& line : message.split(QStringLiteral("\r\n"))) {
+        const QRect measured =
+            metrics.boundingRect(QRect(area.left(), top, area.width(), 100000), Qt::TextWordWrap, line);
+        const QRect block(area.left(), top, area.width(), std::max(measured.height(), metrics.height()));
+        blocks.push_back(block);
+        top = block.bottom() + 1 + kLineGap;
+    }
+    return blocks;
+}
+
+bool CVktEdt_PromptDlg::event(QEvent* event) {
+    if (IsLoneAltPress(event))
+        return true;
+    return QDialog::event(event);
+}
+
+void CVktEdt_PromptDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor background = ThemeColorOr(31, 0xF0F0F0);
+    painter.fillRect(rect(), ThemeColorOr(32, 0xFFFFFF));
+    painter.fillRect(QRect(kFrame, kCaptionHeight, width() - 2 * kFrame, height() - kCaptionHeight - kFrame),
+                     background);
+
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    captionFont.setPointSizeF(10.5);
+    painter.setFont(captionFont);
+    painter.setPen(ThemeColorOr(199, 0x242424));
+    const QRect captionText(32, 0, CloseBox().left() - 40, kCaptionHeight);
+    painter.drawText(captionText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(CaptionText(), Qt::ElideRight, captionText.width()));
+
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.setPen(QPen(ThemeColorOr(66, 0xD7D7D7), 1));
+    painter.drawPath(outline);
+    PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? ThemeColorOr(128, 0xE81123) : ThemeColorOr(31, 0xF0F0F0),
+                  closeBox_.Hot() ? ThemeColorOr(132, 0xFFFFFF) : ThemeColorOr(131, 0x8C8C9D), 6);
+
+    painter.setPen(QPen(ThemeColorOr(50, 0xE0E0E0), 2));
+    painter.drawLine(kFrame, kCaptionHeight + 1, width() - kFrame, kCaptionHeight + 1);
+
+    painter.setFont(MessageFont());
+    painter.setPen(ThemeColorOr(207, 0x242424));
+    const QStringList lines = message_.split(QStringLiteral("\r\n"));
+    const std::vector<QRect> blocks = LayoutMessage(message_, MessageArea(), MessageFont());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        painter.drawText(blocks[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines.at(static_cast<qsizetype>(i)));
+}
+
+void CVktEdt_PromptDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QDialog::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (!closeBox_.Press(CloseBox(), at) && at.y() < kCaptionHeight && windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void CVktEdt_PromptDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && closeBox_.Release(CloseBox(), event->position().toPoint()))
+        done(kAnswerCancel);
+}
+
+void CVktEdt_PromptDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (closeBox_.Move(CloseBox(), event->position().toPoint()))
+        update(CloseBox().adjusted(-1, -1, 1, 1));
+}

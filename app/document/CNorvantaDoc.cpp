@@ -1,0 +1,398 @@
+#include "document/CNorvantaDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <strings.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "IPDF_Document.h"
+#include "pdsdk.h"
+#include "base/resources/StringTable.h"
+#include "document/DocumentPermissions.h"
+#include "document/DocumentServices.h"
+#include "document/SignedFields.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/lang/LanguageLayer.h"
+#include "document/UndoManager.h"
+#include "base/values/SecretWipe.h"
+
+namespace {
+
+constexpr int kPasswordAttempts = 4;
+
+std::string FamilyOf(iVktEdt_SelectableItem* item) {
+    std::string family;
+    item->GetFamilyName(family);
+    return family;
+}
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void DocumentSecurity::Wipe() {
+    WipeSecret(userPassword);
+    WipeSecret(ownerPassword);
+}
+
+CNorvantaDoc::CNorvantaDoc(DocumentServices& services) : services_(services) {}
+
+AppHostCore& CNorvantaDoc::Host() const { return services_.Host(); }
+
+CNorvantaDoc::~CNorvantaDoc() {
+    if (focus_)
+        focus_->Release();
+    undoManager_.reset();
+    for (iVktEdt_SelectableItem* item : selection_)
+        item->Release();
+    security_.Wipe();
+    WipeSecret(currentPassword_);
+    if (engine_) {
+        engine_->Close(0);
+        PDSDK_ReleaseDocument(engine_);
+    }
+}
+
+void CNorvantaDoc::ResetSignatureFlags() {
+    hasSignatures_ = false;
+    signaturesScanned_ = false;
+    signedEditConfirmed_ = false;
+    confirmingSignedEdit_ = false;
+}
+
+void CNorvantaDoc::SetEngineDocument(IPDF_Document* document, const QString& path) {
+    ResetSignatureFlags();
+    engine_ = document;
+    engineFile_ = QFileInfo(path).absoluteFilePath();
+    SetPathName(path);
+}
+
+bool CNorvantaDoc::AttachPDFDocument(IPDF_Document* document, const QString& path, int openKind) {
+    if (!document)
+        return false;
+    ResetSignatureFlags();
+    engine_ = document;
+    engineFile_.clear();
+    openKind_ = openKind;
+    needsFileName_ = true;
+    modified_ = 1;
+    SetPathName(path);
+    return true;
+}
+
+QString CNorvantaDoc::GetUntitledPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        return {};
+    const QString base = LoadLangString(strings::kUntitled);
+    QString candidate = base;
+    for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate + QStringLiteral(".pdf"))); ++n)
+        candidate = base + QString::number(n);
+    return QDir(folder).filePath(candidate + QStringLiteral(".pdf"));
+}
+
+void CNorvantaDoc::SetPathName(const QString& path) {
+    const QFileInfo info(path);
+    pathName_ = path.isEmpty() ? QString() : info.absoluteFilePath();
+    pathUtf16_ = pathName_.toStdU16String();
+    title_ = info.fileName();
+}
+
+const char16_t* CNorvantaDoc::GetPathName() { return pathUtf16_.c_str(); }
+
+void CNorvantaDoc::OnCloseDocument() { services_.Host().FireDocClosing(this); }
+
+void CNorvantaDoc::SetSecurity(DocumentSecurity security) {
+    security_.Wipe();
+    security_ = std::move(security);
+}
+
+void CNorvantaDoc::SetCurrentPassword(QByteArray utf8) {
+    WipeSecret(currentPassword_);
+    currentPassword_ = std::move(utf8);
+}
+
+int CNorvantaDoc::GetPageCount() { return engine_ ? engine_->GetPageCount() : 0; }
+
+iVktEdt_PageItem* CNorvantaDoc::GetPageObject(int pageIndex) { return services_.PageItem(this, pageIndex); }
+
+iVktEdt_PageItem* CNorvantaDoc::FindPageObjectById(PDSDK_Object* pageDict) {
+    return services_.PageItemByDict(this, pageDict);
+}
+
+iVktEdt_PageItem* CNorvantaDoc::GetCurrentPageObject(int* pageIndex) {
+    return services_.CurrentPageItem(this, pageIndex);
+}
+
+void CNorvantaDoc::RefreshTab() {
+    services_.UpdateDocumentTab(this, title_, modified_ != 0, engine_ && engine_->IsEncrypted());
+}
+
+void CNorvantaDoc::SetModified(int modified) {
+    if (undoManager_) {
+        if (modified)
+            undoManager_->NoteChange();
+        else
+            undoManager_->MarkSaved();
+    }
+    if (modified == modified_)
+        return;
+    if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_) {
+        confirmingSignedEdit_ = true;
+        if (!services_.ConfirmEditSignedDocument()) {
+            // An edit made inside a group is taken back once the group is complete.
+            if (undoManager_ && undoManager_->IsGroupOpen())
+                undoManager_->AfterGroupRecorded([this] { TakeBackRefusedEdit(); });
+            else
+                TakeBackRefusedEdit();
+            confirmingSignedEdit_ = false;
+            return;
+        }
+        confirmingSignedEdit_ = false;
+        signedEditConfirmed_ = true;
+    }
+    modified_ = modified;
+    RefreshTab();
+}
+
+void CNorvantaDoc::SetFocusObject(iVktEdt_SelectableItem* item) {
+    if (!item) {
+        if (focus_)
+            focus_->Release();
+        focus_ = nullptr;
+        return;
+    }
+    if (focus_ && focus_->GetIdentity() == item->GetIdentity())
+        return;
+    if (focus_)
+        focus_->Release();
+    focus_ = item->Clone();
+}
+
+int CNorvantaDoc::IsSelected(void* identity) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if ((*it)->GetIdentity() == identity)
+            return 1;
+    }
+    return 0;
+}
+
+void CNorvantaDoc::AddToSelection(iVktEdt_SelectableItem* item) {
+    if (!item || IsSelected(item->GetIdentity()))
+        return;
+    if (iVktEdt_SelectableItem* copy = item->Clone())
+        selection_.push_back(copy);
+}
+
+void CNorvantaDoc::ClearSelection() {
+    while (!selection_.empty()) {
+        selection_.back()->Release();
+        selection_.pop_back();
+    }
+}
+
+void CNorvantaDoc::RemoveFromSelection(iVktEdt_SelectableItem* item) {
+    if (!item)
+        return;
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if ((*it)->GetIdentity() == item->GetIdentity()) {
+            (*it)->Release();
+            selection_.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+iVktEdt_SelectableItem* CNorvantaDoc::GetSelectedAt(int index) {
+    if (index < 0 || index >= GetSelectionCount())
+        throw std::out_of_range("selection index out of range");
+    return selection_[static_cast<size_t>(index)];
+}
+
+template <typename Call>
+void CNorvantaDoc::ForEachSelectedAnnotation(Call call) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        if (strcasecmp(FamilyOf(*it).c_str(), "Annot") != 0)
+            continue;
+        auto* annotation = static_cast<IPDF_Annot*>((*it)->GetIdentity());
+        if (iVktEdt_AnnotHandler* handler = services_.Host().FindHandlerAccepting(annotation))
+            call(handler, annotation);
+    }
+}
+
+void CNorvantaDoc::DrawSelectionDragFeedback(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b,
+                                             intptr_t c, intptr_t d) {
+    ForEachSelectedAnnotation([&](iVktEdt_AnnotHandler* handler, IPDF_Annot* annotation) {
+        handler->DrawDragFeedback(view, annotation, kind, a, b, c, d);
+    });
+}
+
+void CNorvantaDoc::ApplySelectionDrag(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+    ForEachSelectedAnnotation(
+        [&](iVktEdt_AnnotHandler* handler, IPDF_Annot* annotation) { handler->ApplyDrag(view, annotation, kind, a, b); });
+}
+
+void CNorvantaDoc::InvalidateSelectionDragArea(iVktEdt_ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+    ForEachSelectedAnnotation([&](iVktEdt_AnnotHandler* handler, IPDF_Annot* annotation) {
+        handler->InvalidateDragArea(view, annotation, kind, a, b);
+    });
+}
+
+template <typename Call>
+int CNorvantaDoc::ToSelectionHandler(Call call) {
+    for (auto it = selection_.rbegin(); it != selection_.rend(); ++it) {
+        std::string type;
+        (*it)->GetSelectionTypeName(type);
+        if (iVktEdt_SelectionHandler* handler = services_.Host().GetSelectionHandler(type.c_str()))
+            return call(handler, *it);
+    }
+    return 0;
+}
+
+int CNorvantaDoc::SelectionKeyDown(iVktEdt_PageItem*, uint32_t key, uint32_t, uint32_t flags) {
+    return ToSelectionHandler([&](iVktEdt_SelectionHandler* handler, iVktEdt_SelectableItem* item) {
+        return handler->OnKeyDown(this, item, key, flags);
+    });
+}
+
+int CNorvantaDoc::SelectionKeyUp(iVktEdt_PageItem*, uint32_t key, uint32_t, uint32_t flags) {
+    return ToSelectionHandler([&](iVktEdt_SelectionHandler* handler, iVktEdt_SelectableItem* item) {
+        return handler->OnKeyUp(this, item, key, flags);
+    });
+}
+
+UndoManager* CNorvantaDoc::GetUndoManager() {
+    if (!undoManager_) {
+        // Undoing back to where the document was saved leaves it unmodified; a document made
+        // in memory stays modified until it has a file.
+        undoManager_ = std::make_unique<UndoManager>(
+            [this](bool atSavedState) { SetModified(atSavedState && !needsFileName_ ? 0 : 1); },
+            !modified_ && !needsFileName_);
+    }
+    return undoManager_.get();
+}
+
+void CNorvantaDoc::RefreshUndoItems() {
+    if (undoManager_)
+        undoManager_->RefreshAll();
+}
+
+void CNorvantaDoc::GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,
+                                  int* accessibility, int* modifyAndAnnotate) {
+    if (!engine_)
+        return;
+    const DocumentPermissions p = ReadDocumentPermissions(engine_, permissionUnlocked_ != 0);
+    const std::pair<int*, int> answers[] = {{modify, p.modify},
+                                             {assemble, p.assemble},
+                                             {annotateAndFill, p.annotateAndFill},
+                                             {fillForms, p.fillForms},
+                                             {copy, p.copy},
+                                             {accessibility, p.accessibility},
+                                             {modifyAndAnnotate, p.modifyAndAnnotate}};
+    for (const auto& [answer, allowed] : answers) {
+        if (answer)
+            *answer = allowed;
+    }
+}
+
+int CNorvantaDoc::RequestPassword() {
+    int answer = 0;
+    int failures = 0;
+    while (engine_ && failures < kPasswordAttempts) {
+        PasswordAnswer typed = services_.AskPermissionPassword();
+        if (typed.end == PasswordAnswer::End::Cancel) {
+            WipeSecret(typed.utf8);
+            break;
+        }
+        if (typed.end == PasswordAnswer::End::Other)
+            continue;
+        answer = engine_->CheckPassword(reinterpret_cast<const uint8_t*>(typed.utf8.constData()),
+                                        static_cast<uint32_t>(typed.utf8.size()), 1);
+        WipeSecret(typed.utf8);
+        if (answer)
+            break;
+        ++failures;
+    }
+    permissionUnlocked_ = answer;
+    return answer;
+}
+
+void* CNorvantaDoc::GetAttachedAt(int index) {
+    if (index < 0 || index >= GetAttachedCount())
+        throw std::out_of_range("attached object index out of range");
+    return attached_[static_cast<size_t>(index)];
+}
+
+bool CNorvantaDoc::SendAsEmail() {
+    // What is on screen goes: changes not in the file yet are saved first, or nothing is sent.
+    if ((modified_ || needsFileName_) && (!services_.AskToSaveBeforeMail(title_) || !Save()))
+        return false;
+    if (pathName_.isEmpty())
+        return false;
+    const QString displayName = PercentDecode(QFileInfo(title_).completeBaseName() + QStringLiteral(".pdf"));
+    // Status 1 means the user aborted the message: it was not sent.
+    return services_.SendMail(pathName_, displayName).status == 0;
+}
+
+QString PercentDecode(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int high = c == u'%' && i + 1 < text.size() ? HexValue(text.at(i + 1)) : -1;
+        if (high < 0) {
+            result += c;
+            continue;
+        }
+        const int low = i + 2 < text.size() ? HexValue(text.at(i + 2)) : -1;
+        if (low >= 0) {
+            result += QChar(static_cast<char16_t>(high * 16 + low));
+            i += 2;
+        } else if (i + 2 < text.size()) {
+            result += QChar(static_cast<char16_t>(high));
+            i += 1;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+void CNorvantaDoc::TakeBackRefusedEdit() {
+    // Taking it back is no new edit to ask about.
+    confirmingSignedEdit_ = true;
+    if (undoManager_ && undoManager_->CanUndo())
+        undoManager_->Undo();
+    else
+        services_.ShowMessage(LoadLangString(strings::kSignedEditNotUndone), true);
+    confirmingSignedEdit_ = false;
+}
+
+bool CNorvantaDoc::CheckSignaturesOnce() {
+    if (signaturesScanned_)
+        return false;
+    signaturesScanned_ = true;
+    if (ReadSignedFields(engine_).empty())
+        return false;
+    hasSignatures_ = true;
+    return true;
+}
+
+bool CNorvantaDoc::AskToOpenSignaturePanel() {
+    const std::vector<SignedField> fields = ReadSignedFields(engine_);
+    return !fields.empty() && services_.AskToOpenSignaturePanel(SignatureSummaryText(fields));
+}

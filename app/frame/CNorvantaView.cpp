@@ -1,0 +1,151 @@
+#include "frame/CNorvantaView.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "IPDF_Document.h"
+#include "annotations/AnnotEdits.h"
+#include "frame/application/CNorvantaApp.h"
+#include "document/CNorvantaDoc.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Tool.h"
+#include "view/CVktEdt_PDFView.h"
+#include "frame/CVktEdt_ShowView.h"
+#include "pages/NewBlankDocument.h"
+#include "view/PageViewCommandIds.h"
+#include "view/PageViewFrame.h"
+#include "view/ToolCommands.h"
+#include "document/UndoManager.h"
+
+namespace {
+
+// Bit 0 of the host's state word: the translation mode of the right panel is on.
+constexpr int kTranslationModeBit = 0x1;
+// A signed document tells so this long after it first shows.
+constexpr int kSignatureCheckDelayMs = 350;
+
+}  // namespace
+
+CNorvantaView::CNorvantaView(CNorvantaDoc* document, AppHostCore& host, QWidget* parent,
+                             const UiConfigState& configuration)
+    : QWidget(parent), document_(document), host_(host),
+      readingView_(new CVktEdt_ShowView(document, host, this, configuration)) {
+    // Documents with a file of their own come back where they were left.
+    auto* app = qobject_cast<CNorvantaApp*>(QCoreApplication::instance());
+    if (app && document_ && !document_->NeedsFileName())
+        GetPDFView()->SetViewHistory(&app->History());
+}
+
+CVktEdt_PDFView* CNorvantaView::GetPDFView() const { return readingView_ ? readingView_->PageView() : nullptr; }
+
+void CNorvantaView::OnInitialUpdate() {
+    readingView_->setGeometry(rect());
+    readingView_->OnInitialUpdate();
+    if (document_ && document_->GetPDFDocument())
+        ShowDocumentMode();
+    if (document_ && document_->CheckSignaturesOnce())
+        QTimer::singleShot(kSignatureCheckDelayMs, this, &CNorvantaView::OnSignatureCheck);
+}
+
+void CNorvantaView::OnSignatureCheck() {
+    CVktEdt_PDFView* view = GetPDFView();
+    if (view && document_->AskToOpenSignaturePanel())
+        view->OnToggleSignaturePanel();
+}
+
+void CNorvantaView::OnActivateView(bool) { ShowDocumentMode(); }
+
+void CNorvantaView::ShowDocumentMode() { readingView_->show(); }
+
+void CNorvantaView::RefreshAllPanels() { readingView_->RefreshAll(); }
+
+void CNorvantaView::OnGoToPageNumber(int pageNumber) {
+    if (CVktEdt_PDFView* view = GetPDFView())
+        view->OnGoToPageNumber(pageNumber);
+}
+
+bool CNorvantaView::OnCommand(int id) {
+    CVktEdt_PDFView* view = GetPDFView();
+    if (const ToolCommand* command = FindDocumentWindowToolCommand(id)) {
+        RunToolCommand(*command, host_, document_, this);
+        if (view)
+            view->RememberGroupTool();
+        return true;
+    }
+    if (id == view_commands::kNavigationPanel) {
+        readingView_->SetNavPanelExpanded(!readingView_->IsNavPanelExpanded());
+        return true;
+    }
+    if (id == view_commands::kNewBlankDocument) {
+        OnNewBlankDocument();
+        return true;
+    }
+    if (!view)
+        return false;
+    switch (id) {
+    case view_commands::kMenuActualSize: view->OnZoomActualSize(); return true;
+    case view_commands::kMenuFitPage: view->OnZoomFitPage(); return true;
+    case view_commands::kMenuFitWidth: view->OnZoomFitWidth(); return true;
+    case view_commands::kMenuFitVisible: view->OnZoomFitVisible(); return true;
+    case view_commands::kMenuZoomIn: view->OnZoomIn(); return true;
+    case view_commands::kMenuZoomOut: view->OnZoomOut(); return true;
+    case view_commands::kEditDelete: DeleteSelectedAnnotations(host_, document_, view); return true;
+    case view_commands::kRebuildPages:
+        view->RebuildPageItems();
+        view->Repaint();
+        return true;
+    default: return view->OnCommand(id);
+    }
+}
+
+void CNorvantaView::OnNewBlankDocument() { NewBlankDocumentWithDialog(host_, window()); }
+
+CommandUpdate CNorvantaView::UpdateCommand(int id) const {
+    CommandContext context;
+    if (iVktEdt_Tool* tool = host_.GetCurrentTool())
+        context.toolName = tool->GetName();
+    context.translationMode = host_.GetHostState() & kTranslationModeBit;
+    context.toolAvailable = [this](const char* name) { return host_.GetToolByName(name) != nullptr; };
+    if (IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr) {
+        context.permissions = engine->GetPermissions();
+        context.pageCount = engine->GetPageCount();
+    }
+    if (document_) {
+        context.modified = document_->IsModified();
+        context.annotationsSelected = !SelectedAnnotations(document_).empty();
+        if (const UndoManager* undo = document_->GetUndoManager()) {
+            context.canUndo = undo->CanUndo();
+            context.canRedo = undo->CanRedo();
+        }
+    }
+    if (CVktEdt_PDFView* view = GetPDFView(); view && view->Viewer())
+        context.zoom = view->GetZoom();
+    if (CVktEdt_PDFView* view = GetPDFView())
+        context.canPaste = view->CanPaste();
+    context.navPanelShown = readingView_->IsNavPanelExpanded();
+    return DocumentWindowCommandUpdate(id, context);
+}
+
+void CNorvantaView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != 0 && event->size().height() != 0)
+        readingView_->setGeometry(rect());
+}
+
+void CNorvantaView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void CNorvantaView::keyPressEvent(QKeyEvent* event) {
+    if (auto* frame = dynamic_cast<PageViewFrame*>(window())) {
+        if (event->key() == Qt::Key_F11 && !frame->IsFullScreen())
+            frame->EnterFullScreen();
+        else if (event->key() == Qt::Key_Escape && frame->IsFullScreen())
+            frame->ExitFullScreen();
+    }
+    QWidget::keyPressEvent(event);
+}

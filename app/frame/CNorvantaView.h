@@ -1,0 +1,60 @@
+// CNorvantaView: the view of one document window. It holds the reading view (navigation
+// panel, page view, right panel) over its whole area, forwards the document window's commands
+// to the page view, deletes the selected annotations, answers the commands' check marks and
+// enabled states, and takes F11 and Escape for full screen.
+#pragma once
+
+#include <QWidget>
+
+#include "cloud/UiConfig.h"
+#include "view/ViewCommandStates.h"
+
+class AppHostCore;
+class CNorvantaDoc;
+class CVktEdt_PDFView;
+class CVktEdt_ShowView;
+
+class CNorvantaView : public QWidget {
+    Q_OBJECT
+public:
+    // The document and the host must outlive the view; the navigation panel follows the UI
+    // configuration.
+    CNorvantaView(CNorvantaDoc* document, AppHostCore& host, QWidget* parent = nullptr,
+                  const UiConfigState& configuration = {});
+
+    CNorvantaDoc* GetDocument() const { return document_; }
+    CVktEdt_ShowView* ReadingView() const { return readingView_; }
+    // The page view of the reading view; null without one.
+    CVktEdt_PDFView* GetPDFView() const;
+
+    // The first update, once the window has its place: the reading view lays itself out and
+    // the page view shows the document.
+    void OnInitialUpdate();
+    // The document window became active (or inactive): the reading view is the one shown.
+    void OnActivateView(bool active);
+    void ShowDocumentMode();
+    // After the document was saved or reloaded: the page view shows the new engine document.
+    void RefreshAllPanels();
+    // A 1-based page number to go to; numbers outside the document are ignored.
+    void OnGoToPageNumber(int pageNumber);
+    // Runs a command of the document window or forwards it to the page view; false when
+    // nothing handled it.
+    bool OnCommand(int id);
+    CommandUpdate UpdateCommand(int id) const;
+    // Asks for the properties of a new blank document and opens it in a window of its own.
+    void OnNewBlankDocument();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Tells about the signatures of a signed document and opens the signatures page when the
+    // user asks for it.
+    void OnSignatureCheck();
+
+    CNorvantaDoc* document_;
+    AppHostCore& host_;
+    CVktEdt_ShowView* readingView_;
+};

@@ -1,0 +1,70 @@
+#include "frame/CVktEdt_MultiDocTemplate.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+#include "dialogs/CVktEdt_OpenPdfErrorDlg.h"
+#include "document/CNorvantaDoc.h"
+#include "document/DocumentLoader.h"
+#include "document/DocumentServices.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+
+namespace {
+
+// Marks the main window as making a document window for as long as the scope lasts.
+class OpeningScope {
+public:
+    explicit OpeningScope(CMainFrame& frame) : frame_(frame) { frame_.SetOpeningDocument(true); }
+    ~OpeningScope() { frame_.SetOpeningDocument(false); }
+    OpeningScope(const OpeningScope&) = delete;
+    OpeningScope& operator=(const OpeningScope&) = delete;
+
+private:
+    CMainFrame& frame_;
+};
+
+}  // namespace
+
+CNorvantaDoc* CVktEdt_MultiDocTemplate::OpenDocumentFile(const QString& path) {
+    // A file opens in one window only: two would each save over the other's changes.
+    if (CChildFrame* open = frame_.FrameOfFile(path)) {
+        frame_.ActivateFrame(open);
+        frame_.ShowHomePage(false);
+        services_.AddRecentFile(open->GetActiveDocument()->PathName());
+        return open->GetActiveDocument();
+    }
+    LoadedDocument loaded = LoadDocumentFile(path, services_);
+    if (loaded.outcome != LoadedDocument::Outcome::Loaded) {
+        const QString problem = LoadFailureText(loaded.outcome, path);
+        if (!problem.isEmpty()) {
+            CVktEdt_OpenPdfErrorDlg error(&frame_);
+            error.SetFileName(QFileInfo(path).fileName());
+            error.SetMessage(problem);
+            error.DoModal();
+        }
+        return nullptr;
+    }
+
+    OpeningScope opening(frame_);
+    auto document = std::make_unique<CNorvantaDoc>(services_);
+    document->SetEngineDocument(loaded.document, path);
+    document->SetCurrentPassword(std::move(loaded.password));
+    CNorvantaDoc* opened = document.get();
+    frame_.AddChildFrame(new CChildFrame(std::move(document), nullptr, frame_.UiConfig()));
+    services_.AddRecentFile(opened->PathName());
+    return opened;
+}
+
+CNorvantaDoc* CVktEdt_MultiDocTemplate::OpenEngineDocument(IPDF_Document* engine, const QString& path,
+                                                           int openKind) {
+    if (!engine)
+        return nullptr;
+    OpeningScope opening(frame_);
+    auto document = std::make_unique<CNorvantaDoc>(services_);
+    document->AttachPDFDocument(engine, path.isEmpty() ? CNorvantaDoc::GetUntitledPath() : path, openKind);
+    CNorvantaDoc* opened = document.get();
+    frame_.AddChildFrame(new CChildFrame(std::move(document), nullptr, frame_.UiConfig()));
+    return opened;
+}

@@ -1,0 +1,104 @@
+// CMainFrame: the caption band on top of the frameless window. Its tab strip follows the
+// document windows (the tab widget holding them shows no tabs of its own), and what the user
+// does on the strip, the logo and the buttons goes through the frame's usual paths.
+#include <QEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "caption/CaptionBar.h"
+#include "caption/CaptionMenus.h"
+#include "caption/CaptionTabBar.h"
+#include "caption/FramelessWindowEdges.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "commands/MainFrameCommands.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+
+void CMainFrame::ConnectCaption() {
+    new FramelessWindowEdges(this);
+    caption_ = new CaptionBar(this);
+    tabs_->tabBar()->hide();
+    CaptionTabBar* strip = caption_->Tabs();
+    connect(strip, &CaptionTabBar::TabActivated, this, &CMainFrame::OnCaptionTabActivated);
+    connect(strip, &CaptionTabBar::TabCloseRequested, this,
+            [this](QWidget* window) { CloseTab(tabs_->indexOf(window)); });
+    connect(strip, &CaptionTabBar::TabMoved, tabs_->tabBar(), &QTabBar::moveTab);
+    connect(strip, &CaptionTabBar::NewTabRequested, this, &CMainFrame::ShowNewDocumentMenu);
+    connect(strip, &CaptionTabBar::TabContextMenuRequested, this, &CMainFrame::ShowTabMenu);
+    connect(caption_, &CaptionBar::HomeRequested, this, [this] { Dispatch(command_ids::kHomeButton); });
+    connect(caption_, &CaptionBar::MainMenuRequested, this, &CMainFrame::ShowMainMenu);
+    PlaceCaption();
+}
+
+void CMainFrame::PlaceCaption() {
+    if (fullScreen_) {
+        caption_->hide();
+        setContentsMargins(0, 0, 0, 0);
+        return;
+    }
+    const int band = isMaximized() ? 0 : FramelessWindowEdges::kBorder;
+    setContentsMargins(band, band + CaptionBar::kHeight, band, band);
+    caption_->setGeometry(band, band, width() - 2 * band, CaptionBar::kHeight);
+    caption_->show();
+    // The maximise button's glyph follows the window's state.
+    caption_->update();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    PlaceCaption();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The floating tool groups show their shadows while the window is active.
+    if (event->type() == QEvent::ActivationChange) {
+        if (CVktEdt_ToolPane* pane = ToolPane())
+            pane->FloatingGroups().SetShadowsEnabled(isActiveWindow());
+    }
+    if (event->type() == QEvent::WindowStateChange)
+        PlaceCaption();
+}
+
+void CMainFrame::OnCaptionTabActivated(QWidget* window) {
+    ShowHomePage(false);
+    ActivateFrame(qobject_cast<CChildFrame*>(window));
+}
+
+void CMainFrame::DisableUnavailableEntries(CVktEdt_PopupMenu& menu, CommandOrigin origin) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        CVktEdt_MenuItem* entry = menu.MenuItem(i);
+        if (!router_->StateOf(entry->commandId, origin).enabled)
+            menu.SetItemState(entry->commandId, CVktEdt_PopupMenu::kGrayed);
+    }
+}
+
+void CMainFrame::ShowNewDocumentMenu(QPoint globalPosition) {
+    CVktEdt_PopupMenu menu(this);
+    caption_menu::FillNewDocumentMenu(menu);
+    DisableUnavailableEntries(menu, CommandOrigin::Main);
+    const int chosen = menu.TrackPopup(0, globalPosition.x(), globalPosition.y());
+    if (chosen != 0)
+        Dispatch(chosen);
+}
+
+void CMainFrame::ShowTabMenu(QWidget* window, QPoint globalPosition) {
+    // The command acts on the tab the menu was opened on, which may close while it is open.
+    const QPointer<CChildFrame> frame = qobject_cast<CChildFrame*>(window);
+    CVktEdt_PopupMenu menu(this);
+    caption_menu::FillTabMenu(menu);
+    DisableUnavailableEntries(menu, CommandOrigin::TabMenu);
+    const int chosen = menu.TrackPopup(0, globalPosition.x(), globalPosition.y());
+    if (chosen == 0 || !frame)
+        return;
+    OnCaptionTabActivated(frame);
+    Dispatch(chosen, CommandOrigin::TabMenu);
+}
+
+void CMainFrame::ShowMainMenu(QPoint globalPosition) {
+    if (!mainMenu_)
+        return;
+    mainMenu_->popup(globalPosition - QPoint(mainMenu_->sizeHint().width() / 2, 0));
+}

@@ -1,0 +1,252 @@
+// CMainFrame: the document area: the home page or the document window shown, its page view,
+// full screen, the window's saved state, and the theme change handed on to the page views.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include "cloud/CSignInDlg.h"
+#include "cloud/ResourceFetch.h"
+#include "cloud/UiConfig.h"
+#include "home/CVktEdt_HomePage.h"
+#include "platform/shell/FileManager.h"
+#include "base/resources/StringTable.h"
+#include "caption/CaptionBar.h"
+#include "caption/CaptionTabBar.h"
+#include "frame/CChildFrame.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "frame/CMainFrame.h"
+#include "base/host/AppHostCore.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
+#include "toolbars/pane/ToolPaneInstall.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "ui/ScreenFit.h"
+#include "ui/ThemeChangedEvent.h"
+#include "frame/CNorvantaView.h"
+#include "frame/CVktEdt_ShowView.h"
+#include "view/CVktEdt_PDFView.h"
+
+void CMainFrame::SwitchToTab(int index) {
+    if (index >= 0 && index < tabs_->count())
+        tabs_->setCurrentIndex(index);
+}
+
+CNorvantaView* CMainFrame::GetCurrentView() const {
+    CChildFrame* frame = ActiveFrame();
+    return frame ? frame->GetDocumentView() : nullptr;
+}
+
+CVktEdt_PDFView* CMainFrame::GetActivePDFView() const {
+    CNorvantaView* view = GetCurrentView();
+    return view ? view->GetPDFView() : nullptr;
+}
+
+bool CMainFrame::IsDocumentAreaShown() const { return !IsHomePageShown() && ActiveFrame() != nullptr; }
+
+namespace {
+
+constexpr int kFileOpenCommand = 57601;
+constexpr int kEditPdfCommand = 33947;
+constexpr int kEditTabIndex = 1;
+
+}  // namespace
+
+CVktEdt_HomePage* CMainFrame::HomePage() const { return static_cast<CVktEdt_HomePage*>(homePage_); }
+
+void CMainFrame::ShowFileInFolder(const QString& path) {
+    if (!path.isEmpty() && !platform::ShowInFolder(path))
+        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kShowInFolderFailed), this).DoModal();
+}
+
+bool CMainFrame::EnsureHomePage() {
+    if (homePage_)
+        return true;
+    HomeFileActions actions;
+    actions.openDocument = [this](const QString& path) {
+        if (commands_.open)
+            commands_.open(path);
+    };
+    actions.showInFolder = [this](const QString& path) { ShowFileInFolder(path); };
+    actions.hideHomePage = [this] { ShowHomePage(false); };
+    actions.cloudService = [this] { return commands_.cloudFiles ? commands_.cloudFiles() : nullptr; };
+    actions.signIn = [this] { SignInWithDialog(this); };
+    const auto runCommand = [this](int command) {
+        if (command != kEditPdfCommand) {
+            Dispatch(command);
+            return;
+        }
+        // "Edit PDF": the file the user picks opens on the Edit tab, with the paragraph tool
+        // current where the program has it.
+        const CChildFrame* before = ActiveFrame();
+        Dispatch(kFileOpenCommand);
+        if (!IsDocumentAreaShown() || ActiveFrame() == before)
+            return;
+        if (CVktEdt_ToolPane* pane = ToolPane())
+            pane->SelectTab(kEditTabIndex);
+        host_.SetCurrentToolByName("EditPara", 1);
+    };
+    auto* page = new CVktEdt_HomePage(std::move(actions), runCommand, stack_);
+    homePage_ = page;
+    stack_->addWidget(homePage_);
+    if (pendingHomeLists_) {
+        page->ApplyLayoutConfig(pendingHomeHidden_, pendingHiddenIds_);
+        pendingHomeLists_ = false;
+        pendingHomeHidden_.clear();
+        pendingHiddenIds_.clear();
+    }
+    return true;
+}
+
+CVktEdt_ToolPane* CMainFrame::ToolPane() const {
+    CVktEdt_Rebar* band = FindToolPaneBand(*this);
+    return band ? band->findChild<CVktEdt_ToolPane*>() : nullptr;
+}
+
+void CMainFrame::ApplyUiConfig(const std::string& text) {
+    UiLayoutConfig layout;
+    if (!ParseUiLayoutConfig(text, layout))
+        return;
+    // The pane tells the page views' tab strips, which fit themselves again.
+    if (CVktEdt_ToolPane* pane = ToolPane())
+        pane->ApplyUiConfiguration(text);
+    LayoutToolPane();
+    if (CVktEdt_HomePage* page = HomePage()) {
+        page->ApplyLayoutConfig(layout.homeHiddenIds, layout.hiddenIds);
+    } else {
+        pendingHomeHidden_ = layout.homeHiddenIds;
+        pendingHiddenIds_ = layout.hiddenIds;
+        pendingHomeLists_ = true;
+    }
+    uiConfig_.Apply(layout);
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (CNorvantaView* view = static_cast<CChildFrame*>(tabs_->widget(i))->GetDocumentView())
+            view->ReadingView()->ApplyUiConfig(uiConfig_);
+    }
+}
+
+void CMainFrame::ApplyCachedUiConfig() {
+    std::string text;
+    if (LoadUiConfigCache(text))
+        ApplyUiConfig(text);
+}
+
+void CMainFrame::FetchUiConfig() {
+    if (!commands_.serviceContext)
+        return;
+    ResourceFetch::Start(this, commands_.serviceContext(), cloud::ApiClient::kUiConfig, [this](const std::string& text) {
+        SaveUiConfigCache(text);
+        ApplyUiConfig(text);
+    });
+}
+
+void CMainFrame::LayoutToolPane() {
+    CVktEdt_ToolPane* pane = ToolPane();
+    if (!pane)
+        return;
+    pane->RecalcLayout();
+    // The tabs stand over the active page view's tab strip, else over the window's middle.
+    int centre = mapToGlobal(QPoint(width() / 2, 0)).x();
+    if (CVktEdt_PDFView* view = IsDocumentAreaShown() ? GetActivePDFView() : nullptr) {
+        if (const TabToolStrip* strip = view->findChild<TabToolStrip*>(); strip && strip->isVisible())
+            centre = strip->mapToGlobal(QPoint(strip->width() / 2, 0)).x();
+    }
+    pane->CenterTabsAt(centre);
+    pane->update();
+    pane->FloatingGroups().RepositionFloatingGroups();
+}
+
+bool CMainFrame::ShowHomePage(bool show) {
+    if (show) {
+        const bool existed = homePage_ != nullptr;
+        EnsureHomePage();
+        if (existed && !IsHomePageShown())
+            HomePage()->RefreshRecentList();
+        stack_->setCurrentWidget(homePage_);
+        homeTab_ = true;
+        caption_->Tabs()->DeselectAll();
+    } else {
+        homeTab_ = false;
+        if (tabs_->count() > 0) {
+            stack_->setCurrentWidget(tabs_);
+            caption_->Tabs()->SelectTabOfWindow(tabs_->currentWidget());
+        }
+    }
+    router_->RequestUpdate();
+    if (CVktEdt_ToolPane* pane = ToolPane())
+        pane->FloatingGroups().RepositionFloatingGroups();
+    return true;
+}
+
+void CMainFrame::SaveWindowState() const {
+    Settings settings;
+    settings.Write(setting::kMainWindowMaximized, isMaximized() ? 1 : 0);
+    const QRect normal = normalGeometry();
+    if (normal.isValid()) {
+        settings.Write(setting::kMainWindowLeft, normal.x());
+        settings.Write(setting::kMainWindowTop, normal.y());
+        settings.Write(setting::kMainWindowWidth, normal.width());
+        settings.Write(setting::kMainWindowHeight, normal.height());
+    }
+}
+
+void CMainFrame::ShowAsLastTime() {
+    Settings settings;
+    const QRect normal(settings.Read(setting::kMainWindowLeft), settings.Read(setting::kMainWindowTop),
+                       settings.Read(setting::kMainWindowWidth), settings.Read(setting::kMainWindowHeight));
+    // A place on a screen that is gone keeps the default place; the size still counts. Either
+    // way the window fits the screen as the program sees it now (a larger scale makes it
+    // smaller).
+    QRect place = geometry();
+    if (normal.width() > 0 && normal.height() > 0)
+        place = QGuiApplication::screenAt(normal.center()) ? normal : QRect(place.topLeft(), normal.size());
+    setGeometry(FitRectInto(place, AvailableScreenArea(place.center())));
+    if (settings.Read(setting::kMainWindowMaximized))
+        showMaximized();
+    else
+        show();
+}
+
+void CMainFrame::EnterFullScreen() {
+    if (fullScreen_ || !GetActivePDFView())
+        return;
+    fullScreen_ = true;
+    stateBeforeFullScreen_ = windowState();
+    menuBar()->hide();
+    if (CVktEdt_Rebar* band = FindToolPaneBand(*this))
+        band->hide();
+    PlaceCaption();
+    showFullScreen();
+    router_->RequestUpdate();
+}
+
+void CMainFrame::ExitFullScreen() {
+    if (!fullScreen_)
+        return;
+    fullScreen_ = false;
+    menuBar()->show();
+    if (CVktEdt_Rebar* band = FindToolPaneBand(*this))
+        band->show();
+    PlaceCaption();
+    setWindowState(stateBeforeFullScreen_ & ~Qt::WindowFullScreen);
+    router_->RequestUpdate();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == ThemeChangedEventType()) {
+        caption_->update();
+        if (CVktEdt_ToolPane* pane = ToolPane()) {
+            QEvent changed(ThemeChangedEventType());
+            QCoreApplication::sendEvent(pane, &changed);
+        }
+        for (CVktEdt_PDFView* view : findChildren<CVktEdt_PDFView*>()) {
+            QEvent changed(ThemeChangedEventType());
+            QCoreApplication::sendEvent(view, &changed);
+        }
+    }
+    return QMainWindow::event(event);
+}

@@ -1,0 +1,99 @@
+// CMainFrame: the commands of the web service (Save To Cloud, signing in and out) and of the
+// plugins (what is installed).
+#include <QFileInfo>
+#include <QTimer>
+
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "cloud/CSignInDlg.h"
+#include "cloud/CloudErrors.h"
+#include "cloud/CloudSession.h"
+#include "cloud/CloudUpload.h"
+#include "cloud/ICloudFileService.h"
+#include "cloud/ResourceFetch.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "document/CNorvantaDoc.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "commands/MainFrameCommands.h"
+#include "plugins/InstalledPluginsDlg.h"
+#include "plugins/RevocationList.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
+
+namespace {
+
+using namespace command_ids;
+
+constexpr int kToastMs = 3000;
+constexpr int kToastHeight = 44;
+constexpr int kToastPadding = 40;
+constexpr int kToastBottomGap = 60;
+
+}  // namespace
+
+void CMainFrame::AddServiceCommands() {
+    frameCommands_[kSaveToCloud] = {[this] { SaveActiveDocumentToCloud(); },
+                                    [this] {
+                                        const bool service = commands_.cloudFiles && commands_.cloudFiles();
+                                        return CommandAnswer{IsDocumentAreaShown() && service, {}, {}};
+                                    }};
+    frameCommands_[kSignIn] = {[this] { SignInOrOut(); },
+                               [] {
+                                   return CommandAnswer{true, {},
+                                                        LoadLangString(cloud::IsSignedIn() ? strings::kSignOutMenu
+                                                                                           : strings::kSignInMenu)};
+                               }};
+    frameCommands_[kPlugins] = {[this] { ShowInstalledPlugins(this); }, {}};
+}
+
+void CMainFrame::SignInOrOut() {
+    if (cloud::IsSignedIn())
+        cloud::EndSession();
+    else
+        SignInWithDialog(this);
+    router_->RequestUpdate();
+}
+
+void CMainFrame::SaveActiveDocumentToCloud() {
+    CChildFrame* frame = IsDocumentAreaShown() ? ActiveFrame() : nullptr;
+    CNorvantaDoc* document = frame ? frame->GetActiveDocument() : nullptr;
+    ICloudFileService* service = commands_.cloudFiles ? commands_.cloudFiles() : nullptr;
+    if (!document || !service)
+        return;
+    // What goes up is the file: a document without one, or with changes not in it yet, is
+    // saved first.
+    if ((document->NeedsFileName() || document->IsModified()) && !document->Save())
+        return;
+    if (document->NeedsFileName() || (!service->HasToken() && !SignInWithDialog(this)))
+        return;
+    const QString path = document->PathName();
+    const QString name = QFileInfo(path).fileName();
+    CloudUploadOutcome outcome = UploadFileWithProgress(this, *service, path, name);
+    if (!outcome.ok && outcome.kind == cloud::kCloudUnauthorized) {
+        // The session ran out: once signed in again, the upload is tried once more.
+        CVktEdt_PromptDlg(QString(), CloudUploadFailureText(name, outcome), this).DoModal();
+        if (!SignInWithDialog(this))
+            return;
+        outcome = UploadFileWithProgress(this, *service, path, name);
+    }
+    if (outcome.ok)
+        ShowToast(LoadLangString(strings::kSavedToCloud).arg(name));
+    else if (!outcome.cancelled)
+        CVktEdt_PromptDlg(QString(), CloudUploadFailureText(name, outcome), this).DoModal();
+}
+
+void CMainFrame::RefreshRevocationList() {
+    if (commands_.serviceContext)
+        ResourceFetch::Start(this, commands_.serviceContext(), cloud::ApiClient::kPluginRevocations,
+                             &plugins::StoreFetchedRevocationList);
+}
+
+void CMainFrame::ShowToast(const QString& text) {
+    auto* toast = new CVktEdt_ToastTip(text, this);
+    QFont font = toast->font();
+    font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
+    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kToastPadding, this->width() - 20);
+    toast->setGeometry((this->width() - width) / 2, height() - kToastHeight - kToastBottomGap, width, kToastHeight);
+    toast->ShowFor(kToastMs);
+    QTimer::singleShot(kToastMs + 500, toast, &QObject::deleteLater);
+}

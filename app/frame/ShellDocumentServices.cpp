@@ -1,0 +1,149 @@
+#include "frame/ShellDocumentServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "print-mail/DocumentMailer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/DialogLook.h"
+#include "document/RecentFileList.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "base/lang/LanguageLayer.h"
+#include "frame/CNorvantaView.h"
+#include "security/CUnlockPasswordDlg.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+class DialogProgress final : public ProgressSession {
+public:
+    DialogProgress(const QString& text, QWidget* parent) : dialog_(parent) {
+        dialog_.setLabelText(text);
+        dialog_.setWindowTitle(QStringLiteral("Progress"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(300);
+    }
+    void SetRange(int minimum, int maximum) override { dialog_.setRange(minimum, maximum); }
+    bool SetPos(int position) override {
+        dialog_.setValue(position);
+        QApplication::processEvents();
+        return dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
+// The page view of the document's window; null while it has none.
+CVktEdt_PDFView* PageViewOf(CMainFrame& frame, CNorvantaDoc* document) {
+    CChildFrame* window = frame.FrameOf(document);
+    CNorvantaView* view = window ? window->GetDocumentView() : nullptr;
+    return view ? view->GetPDFView() : nullptr;
+}
+
+}  // namespace
+
+iVktEdt_PageItem* ShellDocumentServices::PageItem(CNorvantaDoc* document, int pageIndex) {
+    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+    return view ? view->GetPageItem(pageIndex) : nullptr;
+}
+
+iVktEdt_PageItem* ShellDocumentServices::PageItemByDict(CNorvantaDoc* document, PDSDK_Object* pageDict) {
+    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+    return view ? view->FindPageItemByPageDict(pageDict) : nullptr;
+}
+
+iVktEdt_PageItem* ShellDocumentServices::CurrentPageItem(CNorvantaDoc* document, int* pageIndex) {
+    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+    if (pageIndex)
+        *pageIndex = view ? view->CurrentPage() : -1;
+    return view ? view->GetPageItem(view->CurrentPage()) : nullptr;
+}
+
+PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const QString& fileName) {
+    CUnlockPasswordDlg prompt(&frame_);
+    prompt.SetPromptInfo(fullPath, fileName);
+    return PasswordAnswerOf(prompt.Ask());
+}
+
+PasswordAnswer ShellDocumentServices::AskPermissionPassword() {
+    CUnlockPasswordDlg prompt(&frame_);
+    prompt.SetPermissionPrompt(true);
+    return PasswordAnswerOf(prompt.Ask());
+}
+
+QString ShellDocumentServices::AskSavePath(const QString& suggestedPath) {
+    const QFileInfo suggested(suggestedPath);
+    // A document made in memory may suggest a folder that does not exist (yet).
+    const QString folder = suggested.dir().exists() ? suggested.absolutePath() : QDir::homePath();
+    QFileDialog dialog(&frame_, QString(), QDir(folder).filePath(suggested.fileName()),
+                       QStringLiteral("PDF Files(*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+bool ShellDocumentServices::ConfirmEditSignedDocument() {
+    CVktEdt_PromptDlg prompt(QStringLiteral("Digital Signature"), LoadLangString(strings::kEditSignedDocument), &frame_);
+    return prompt.DoModal() == kAnswerOk;
+}
+
+bool ShellDocumentServices::AskToOpenSignaturePanel(const QString& summary) {
+    CVktEdt_PromptDlg prompt(LoadLangString(strings::kSignedDocumentTitle), summary, &frame_);
+    QPushButton* open = prompt.OkButton();
+    QPushButton* close = prompt.CancelButton();
+    open->setText(LoadLangString(strings::kOpenSignaturePanel));
+    close->setText(LoadLangString(strings::kClose));
+    // The answer reads longer than "OK": its button grows to the left and Close moves along.
+    const int gap = open->x() - close->geometry().right() - 1;
+    const int width = std::max(open->width(), open->sizeHint().width());
+    open->setGeometry(open->geometry().right() + 1 - width, open->y(), width, open->height());
+    close->move(open->x() - gap - close->width(), close->y());
+    return prompt.DoModal() == kAnswerOk;
+}
+
+void ShellDocumentServices::ShowMessage(const QString& text, bool) {
+    CVktEdt_PromptDlg prompt(QString(), text, &frame_);
+    prompt.DoModal();
+}
+
+std::unique_ptr<ProgressSession> ShellDocumentServices::BeginProgress(const QString& text) {
+    return std::make_unique<DialogProgress>(text, &frame_);
+}
+
+void ShellDocumentServices::UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified,
+                                              bool encrypted) {
+    frame_.UpdateDocumentTab(document, title, modified, encrypted);
+}
+
+void ShellDocumentServices::EngineDocumentReplaced(CNorvantaDoc* document) {
+    if (CChildFrame* frame = frame_.FrameOf(document))
+        frame->ReloadView();
+}
+
+void ShellDocumentServices::AddRecentFile(const QString& path) { RecentFileList::Add(path, 0); }
+
+MailResult ShellDocumentServices::SendMail(const QString& path, const QString& displayName) {
+    // The message goes to the mail program with no recipient; its compose window is where
+    // the user goes on.
+    const MailOutcome outcome = DocumentMailer::Of(&frame_)->Send(QString(), QString(), QString(), QString(), QString(),
+                                                                  path, displayName);
+    if (outcome.code != kMailHanded)
+        ShowMessage(outcome.message, true);
+    return {outcome.code, outcome.message};
+}
+
+bool ShellDocumentServices::AskToSaveBeforeMail(const QString& title) {
+    CVktEdt_PromptDlg prompt(QString(), LoadLangString(strings::kMailSaveFirst).arg(title), &frame_);
+    return prompt.DoModal() == kAnswerOk;
+}

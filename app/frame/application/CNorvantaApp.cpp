@@ -1,0 +1,305 @@
+#include "frame/application/CNorvantaApp.h"
+
+#include <QDir>
+#include <QFont>
+#include <QPrinterInfo>
+#include <QToolTip>
+
+#include <cstdio>
+
+#include "cloud/ApiClient.h"
+#include "cloud/ServiceHub.h"
+#include "cloud/SessionTokenFile.h"
+#include "pdsdk.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "plugins/InstalledPlugins.h"
+#include "plugins/PluginFolders.h"
+#include "plugins/PluginListFiles.h"
+#include "plugins/PluginPack.h"
+#include "plugins/PluginStartupScan.h"
+#include "base/resources/StringTable.h"
+#include "base/values/AppVersion.h"
+#include "frame/application/CommandLine.h"
+#include "frame/application/EngineStreamFiles.h"
+#include "frame/application/ModuleTable.h"
+#include "dialogs/CRestartDlg.h"
+#include "dialogs/CVktEdt_AboutDlg.h"
+#include "document/CNorvantaDoc.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "frame/update/UpdateSchedule.h"
+#include "frame/CVktEdt_MultiDocTemplate.h"
+#include "frame/ShellDocumentServices.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
+#include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
+
+namespace {
+
+const QString kProgId = QStringLiteral("Norvanta.document");
+constexpr int kHandOverTimeoutMs = 5000;
+// The theme's fill colour of tooltips.
+constexpr int kTooltipFillSlot = 473;
+
+// The colours of a record are 0x00BBGGRR.
+uint32_t RecordColor(uint32_t argb) { return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF); }
+
+// The plugin machinery answers these jobs once it exists; until then they fail.
+int RunPluginJob(const char* job, const QString& argument) {
+    const QString message = QStringLiteral("plugins are not available (%1)").arg(argument);
+    std::printf("[plugin] %s FAIL / %s\n", job, message.toUtf8().constData());
+    std::fflush(stdout);
+    return 1;
+}
+
+}  // namespace
+
+CNorvantaApp::CNorvantaApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // The settings live under Pelcaro/Pelcaro from the first read on.
+    setOrganizationName(QStringLiteral("Pelcaro"));
+    setApplicationName(ResourceString(strings::kAppTitle));
+    setQuitOnLastWindowClosed(true);
+}
+
+CNorvantaApp::~CNorvantaApp() {
+    if (startCounter_.joinable())
+        startCounter_.join();
+}
+
+bool CNorvantaApp::RunCommandLineJob() {
+    const CommandLineJob job = ParseCommandLineJob(arguments().mid(1));
+    switch (job.kind) {
+    case CommandLineJob::Kind::PluginPackVerify:
+        jobExitCode_ = plugins::RunPluginPackVerifyJob(job.argument.toStdString());
+        return true;
+    case CommandLineJob::Kind::PluginTask:
+        jobExitCode_ = RunPluginJob("plugintask", job.argument);
+        return true;
+    case CommandLineJob::Kind::Register:
+        jobExitCode_ = platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"),
+                                                         platform::ProgramPath())
+                           ? 0
+                           : 1;
+        return true;
+    case CommandLineJob::Kind::None:
+        return false;
+    }
+    return false;
+}
+
+void CNorvantaApp::CreateModules() {
+    for (VktModuleFactory factory : kModuleFactories) {
+        iVktEdt_Module* module = factory(nullptr, this);
+        if (!module)
+            continue;
+        modules_.emplace_back(module);
+        AddModule(module);
+        module->Init();
+    }
+}
+
+bool CNorvantaApp::HandOverToRunningCopy(const QStringList& arguments) {
+    instance_ = std::make_unique<platform::SingleInstance>(applicationName());
+    if (instance_->TryBecomePrimary()) {
+        instance_->Listen();
+        return false;
+    }
+    // Paths travel absolute: the running copy has a working folder of its own.
+    QStringList absolute;
+    for (const QString& argument : arguments)
+        absolute << (argument.startsWith(u'-') ? argument : QDir::current().absoluteFilePath(argument));
+    return instance_->SendToPrimary(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs);
+}
+
+void CNorvantaApp::ConfigureCloudClient() {
+    cloud::ApiClient& client = cloud::ApiClient::Instance();
+    // A URL the client refuses (plain http to a remote host, say) leaves it without one.
+    client.SetBaseUrl(Settings().Read(setting::kCloudServiceBaseUrl));
+    client.SetClientVersion(GetAppVersionString(true));
+    client.SetPlatform(QStringLiteral("linux"));
+    client.SetSessionToken(cloud::ReadSessionToken());
+    serviceHub_ = CreateServiceHub();
+}
+
+// What the last run left for this start: the staging folder of older versions, and the
+// plugins the user uninstalled, whose folders go now that nothing has them loaded. Neither
+// can stop the start.
+void CNorvantaApp::FinishPluginChangesOfLastRun() {
+    const std::filesystem::path stateFolder = plugins::GetPluginStateFolder();
+    if (stateFolder.empty())
+        return;
+    plugins::CleanLegacyStaging(stateFolder);
+    const std::filesystem::path programPlugins = plugins::GetProgramPluginsFolder();
+    if (!programPlugins.empty())
+        plugins::ProcessPendingUninstalls(stateFolder, programPlugins);
+}
+
+CNorvantaApp::Start CNorvantaApp::InitInstance() {
+    if (RunCommandLineJob())
+        return Start::EndNow;
+
+    if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
+        theme->InitMetricsAndFonts();
+    ResetState();
+    PDF_LoadSDK();
+    engineStarted_ = true;
+    streamFiles_ = std::make_unique<EngineStreamFiles>();
+    PDSDK_SetSysCallbacks(streamFiles_.get());
+    FinishPluginChangesOfLastRun();
+    InstallDefaultHandlers();
+    CreateModules();
+    // Every plugin folder is checked (self-test, revocation list, manifest, package) and what
+    // was found is logged.
+    plugins::ScanProgramPlugins(plugins::PluginChecks::ProgramSetting(), plugins::GetProgramPluginsFolder());
+
+    if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
+        theme->LoadAppearanceSettings();
+    alwaysShowFloatBar_ = Settings().Read(setting::kAlwaysShowFloatBar);
+    ApplyTooltipParams();
+
+    const QStringList arguments = this->arguments().mid(1);
+    const ParsedCommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
+    if (commandLine.registerShell) {
+        platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"), platform::ProgramPath());
+        return Start::EndInOrder;
+    }
+    if (HandOverToRunningCopy(arguments))
+        return Start::EndInOrder;
+
+    Languages().LoadLanguagePack();
+    ConfigureCloudClient();
+    CMainFrame::Commands commands;
+    commands.open = [this](const QString& path) { OpenDocument(path); };
+    commands.about = [this] { OnAppAbout(); };
+    commands.confirmRestart = [this] { return CRestartDlg(mainFrame_.get()).exec() == QDialog::Accepted; };
+    commands.restart = [this] { restart_.CloseAndSchedule(mainFrame_.get(), mainFrame_->OpenDocumentPaths()); };
+    commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
+    commands.serviceContext = [] { return cloud::ApiClient::Instance().Context(); };
+    mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
+    services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
+    template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
+    QObject::connect(instance_.get(), &platform::SingleInstance::MessageReceived, mainFrame_.get(),
+                     &CMainFrame::HandOver);
+    // The desktop's menu names the program as its window does, in the chosen language.
+    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
+                                platform::ProgramPath());
+    if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance()) {
+        QFont font = QApplication::font();
+        font.setFamily(theme->FaceName());
+        QApplication::setFont(font);
+    }
+    history_.Load();
+    historyLoaded_ = true;
+
+    // The window stays when a named file cannot be opened: the user is told why over it.
+    mainFrame_->ShowAsLastTime();
+    ScheduleWeeklyUpdateCheck(mainFrame_.get());
+    startCounter_ = std::thread(CountStartup);
+    for (const QString& path : commandLine.files)
+        OpenDocument(path);
+    return Start::Run;
+}
+
+int CNorvantaApp::ExitInstance(int exitCode) {
+    if (instance_)
+        instance_->Release();
+    // The document windows and their engine documents go while the host and engine are up.
+    mainFrame_.reset();
+    template_.reset();
+    services_.reset();
+    serviceHub_.reset();
+    CVktEdt_ThemeManager::DestroyInstance();
+    // A start that never loaded the history (it handed its files over) leaves it as stored.
+    if (historyLoaded_)
+        history_.Save();
+    Shutdown();
+    modules_.clear();
+    if (engineStarted_) {
+        PDSDK_SetSysCallbacks(nullptr);
+        PDF_UnLoadSDK();
+    }
+    streamFiles_.reset();
+    if (startCounter_.joinable())
+        startCounter_.join();
+    restart_.StartIfScheduled(platform::ProgramPath());
+    return exitCode;
+}
+
+CNorvantaDoc* CNorvantaApp::OpenDocument(const QString& path) {
+    return template_ ? template_->OpenDocumentFile(path) : nullptr;
+}
+
+void CNorvantaApp::OnAppAbout() {
+    CVktEdt_AboutDlg about(mainFrame_.get());
+    about.exec();
+}
+
+void CNorvantaApp::SetAlwaysShowFloatBar(int value) {
+    Settings().Write(setting::kAlwaysShowFloatBar, value);
+    alwaysShowFloatBar_ = ClampSetting(setting::kAlwaysShowFloatBar, value);
+}
+
+void CNorvantaApp::ApplyTooltipParams() {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    if (!theme || !theme->IsReady())
+        return;
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, QColor::fromRgba(theme->Color(kTooltipFillSlot)));
+    palette.setColor(QPalette::ToolTipText, QColor::fromRgba(theme->Color(theme_slot::kText)));
+    QToolTip::setPalette(palette);
+}
+
+QString CNorvantaApp::GetPrinterDeviceName() { return QPrinterInfo::defaultPrinterName(); }
+
+iVktEdt_Document* CNorvantaApp::GetActiveDocument() {
+    CChildFrame* frame = mainFrame_ ? mainFrame_->ActiveFrame() : nullptr;
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+iVktEdt_Document* CNorvantaApp::OpenDocumentWindow(IPDF_Document* document, const char16_t* path, int openKind) {
+    if (!document || !template_)
+        return nullptr;
+    return template_->OpenEngineDocument(document, path ? QString::fromUtf16(path) : QString(), openKind);
+}
+
+iVktEdt_Document* CNorvantaApp::OpenDocumentFile(const char16_t* path) {
+    return path ? OpenDocument(QString::fromUtf16(path)) : nullptr;
+}
+
+std::vector<iVktEdt_Document*> CNorvantaApp::GetOpenDocuments() {
+    std::vector<iVktEdt_Document*> documents;
+    if (!mainFrame_)
+        return documents;
+    for (CChildFrame* child : mainFrame_->findChildren<CChildFrame*>()) {
+        if (CNorvantaDoc* document = child->GetActiveDocument())
+            documents.push_back(document);
+    }
+    return documents;
+}
+
+void CNorvantaApp::SetToolButtonPopupAllViews(int commandId, QWidget* popup) {
+    if (mainFrame_)
+        mainFrame_->SetToolButtonPopupAllViews(commandId, popup);
+}
+
+bool CNorvantaApp::FillUiThemeFromTheme(VktUiThemeRecord& record) {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    if (!theme || !theme->IsReady())
+        return false;
+    static constexpr int kSlots[19] = {31, 67, 66, 65, 110, 111, 51, 59, 70, 68, 69, 72, 54, 55, 62, 64, 200, 131, 132};
+    record.dpiScaleX = 1.0f;
+    record.dpiScaleY = 1.0f;
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        record.colors[i] = RecordColor(theme->Color(kSlots[i]));
+    record.colors[19] = 0xF0F0F0;
+    record.fontFace = reinterpret_cast<const char16_t*>(theme->FaceName().utf16());
+    // The theme's text sizes of the control kit, the spin edit, the panels' dialogs and the
+    // push buttons, then the first again.
+    static constexpr int kSizeSlots[5] = {82, 113, 169, 170, 82};
+    for (size_t i = 0; i < std::size(kSizeSlots); ++i)
+        record.fontSizes[i] = theme->FontSize(kSizeSlots[i]);
+    return true;
+}

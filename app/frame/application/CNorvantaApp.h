@@ -1,0 +1,97 @@
+// CNorvantaApp: the one application object. It starts the program (command-line jobs, the
+// hand-over to a copy already running, the engine, the modules, the settings, the main
+// window), serves as the host of every module, tool and plugin, and ends the program in order.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "base/settings/ViewHistory.h"
+#include "dialogs/ProgramRestart.h"
+#include "base/host/AppHostCore.h"
+
+class CMainFrame;
+class CNorvantaDoc;
+class EngineStreamFiles;
+class ServiceHub;
+class CVktEdt_MultiDocTemplate;
+class ShellDocumentServices;
+
+namespace platform {
+class SingleInstance;
+}
+
+class CNorvantaApp : public QApplication, public AppHostCore {
+    Q_OBJECT
+public:
+    enum class Start {
+        Run,           // the main window is up: run the event loop, then ExitInstance
+        EndInOrder,    // nothing more to do: ExitInstance, then end with its code
+        EndNow,        // a command-line job ran: end at once with JobExitCode()
+    };
+
+    CNorvantaApp(int& argc, char** argv);
+    ~CNorvantaApp() override;
+
+    Start InitInstance();
+    int ExitInstance(int exitCode);
+    int JobExitCode() const { return jobExitCode_; }
+
+    // Opens a file in a new document window; null when it could not be opened.
+    CNorvantaDoc* OpenDocument(const QString& path);
+    void OnAppAbout();
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    // The cloud services; null before the start-up made them.
+    ServiceHub* GetServiceHub() const { return serviceHub_.get(); }
+    ViewHistory& History() { return history_; }
+    int AlwaysShowFloatBar() const { return alwaysShowFloatBar_; }
+    void SetAlwaysShowFloatBar(int value);
+    // The tooltip colours of the theme.
+    void ApplyTooltipParams();
+    // The name of the default printer; empty when there is none.
+    static QString GetPrinterDeviceName();
+    // An integer option kept for the program's features.
+    void SetAppFlag(int value) { appFlag_ = value; }
+    int GetAppFlag() const { return appFlag_; }
+
+    // iVktEdt_AppHost
+    iVktEdt_Document* GetActiveDocument() override;
+    iVktEdt_Document* OpenDocumentWindow(IPDF_Document* document, const char16_t* path, int openKind) override;
+    iVktEdt_Document* OpenDocumentFile(const char16_t* path) override;
+    std::vector<iVktEdt_Document*> GetOpenDocuments() override;
+    void SetToolButtonPopupAllViews(int commandId, QWidget* popup) override;
+
+protected:
+    bool FillUiThemeFromTheme(VktUiThemeRecord& record) override;
+
+private:
+    bool RunCommandLineJob();
+    void CreateModules();
+    void FinishPluginChangesOfLastRun();
+    // True when a copy of the program already runs and took the command line.
+    bool HandOverToRunningCopy(const QStringList& arguments);
+    // The web service's client takes its base URL, the program's version and platform, and
+    // the stored session token; the service hub is made over it.
+    void ConfigureCloudClient();
+
+    int jobExitCode_ = 0;
+    int appFlag_ = 0;
+    int alwaysShowFloatBar_ = 1;
+    std::unique_ptr<platform::SingleInstance> instance_;
+    std::unique_ptr<EngineStreamFiles> streamFiles_;
+    std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
+    std::unique_ptr<ServiceHub> serviceHub_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<ShellDocumentServices> services_;
+    std::unique_ptr<CVktEdt_MultiDocTemplate> template_;
+    ViewHistory history_;
+    std::thread startCounter_;
+    bool engineStarted_ = false;
+    bool historyLoaded_ = false;
+    // A restart after a language change: the program starts again once this copy has let go
+    // of its single-instance claim and saved what it keeps.
+    ProgramRestart restart_;
+};

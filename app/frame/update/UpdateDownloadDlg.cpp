@@ -1,0 +1,99 @@
+#include "frame/update/UpdateDownloadDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+
+// Hands the downloader's reports to the dialog on the user-interface thread.
+class UpdateDownloadDlg::Sink : public DownloadProgressSink {
+public:
+    explicit Sink(UpdateDownloadDlg* dialog) : dialog_(dialog) {}
+    void SetTotal(int64_t total) override { total_ = total; }
+    void Progress(int64_t written, int64_t) override {
+        QPointer<UpdateDownloadDlg> dialog = dialog_;
+        const int64_t total = total_;
+        QMetaObject::invokeMethod(
+            dialog_, [dialog, written, total] {
+                if (dialog)
+                    dialog->OnProgress(written, total);
+            },
+            Qt::QueuedConnection);
+    }
+    void Done(bool) override {}
+
+private:
+    UpdateDownloadDlg* dialog_;
+    std::atomic<int64_t> total_{-1};
+};
+
+UpdateDownloadDlg::UpdateDownloadDlg(UpdateRecord record, QString folder, QWidget* parent)
+    : QDialog(parent), record_(std::move(record)), folder_(std::move(folder)) {
+    setWindowTitle(LoadLangString(strings::kUpdateDownloadTitle));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(LoadLangString(strings::kUpdateDownloading), this));
+    auto* row = new QHBoxLayout;
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 100);
+    bar_->setTextVisible(false);
+    percentLabel_ = new QLabel(QStringLiteral("0%"), this);
+    row->addWidget(bar_, 1);
+    row->addWidget(percentLabel_);
+    layout->addLayout(row);
+    auto* cancel = new QPushButton(LoadLangString(strings::kCancel), this);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(360);
+    sink_ = std::make_unique<Sink>(this);
+    downloader_ = std::make_unique<FileDownloader>(sink_.get());
+}
+
+UpdateDownloadDlg::~UpdateDownloadDlg() {
+    downloader_->Cancel();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+UpdateDownloadOutcome UpdateDownloadDlg::Run(QString& storedPath) {
+    QPointer<UpdateDownloadDlg> self(this);
+    worker_ = std::thread([this, self] {
+        QString path;
+        const UpdateDownloadOutcome outcome = DownloadInstaller(record_, folder_, *downloader_, path);
+        QMetaObject::invokeMethod(
+            this, [self, outcome, path] {
+                if (self)
+                    self->OnFinished(outcome, path);
+            },
+            Qt::QueuedConnection);
+    });
+    if (exec() != QDialog::Accepted) {
+        downloader_->Cancel();
+        worker_.join();
+        // A download that completed while the user cancelled is kept as it was stored.
+        if (outcome_ != UpdateDownloadOutcome::Stored)
+            outcome_ = UpdateDownloadOutcome::Cancelled;
+    } else {
+        worker_.join();
+    }
+    storedPath = storedPath_;
+    return outcome_;
+}
+
+void UpdateDownloadDlg::OnProgress(qint64 written, qint64 total) {
+    percent_ = DownloadPercent(written, total);
+    bar_->setValue(percent_);
+    percentLabel_->setText(QString::number(percent_) + u'%');
+}
+
+void UpdateDownloadDlg::OnFinished(UpdateDownloadOutcome outcome, const QString& path) {
+    outcome_ = outcome;
+    storedPath_ = path;
+    accept();
+}

@@ -1,0 +1,42 @@
+// The installer download dialog: "Downloading...", a bar with its percentage and Cancel.
+// The download runs on its own thread; the dialog ends when it is over or cancelled.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+#include "frame/update/UpdateCheck.h"
+
+class QLabel;
+class QProgressBar;
+
+class UpdateDownloadDlg : public QDialog {
+    Q_OBJECT
+public:
+    UpdateDownloadDlg(UpdateRecord record, QString folder, QWidget* parent);
+    ~UpdateDownloadDlg() override;
+
+    // Runs the dialog; the outcome and, when stored, the installer's path.
+    UpdateDownloadOutcome Run(QString& storedPath);
+
+    int ShownPercent() const { return percent_; }
+
+private:
+    class Sink;
+    void OnProgress(qint64 written, qint64 total);
+    void OnFinished(UpdateDownloadOutcome outcome, const QString& path);
+
+    UpdateRecord record_;
+    QString folder_;
+    std::unique_ptr<Sink> sink_;
+    std::unique_ptr<FileDownloader> downloader_;
+    std::thread worker_;
+    QLabel* percentLabel_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    UpdateDownloadOutcome outcome_ = UpdateDownloadOutcome::Cancelled;
+    QString storedPath_;
+    int percent_ = 0;
+};

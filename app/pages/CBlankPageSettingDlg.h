@@ -1,0 +1,72 @@
+// CBlankPageSettingDlg: asks for the properties of a new blank document: its title, a paper
+// from the list (or a custom width and height in points), the orientation and the number of
+// pages. It creates nothing; after OK the caller reads the values. OK stays in the dialog and
+// says what is wrong while a custom side or the page count is out of bounds.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "pages/BlankDocumentSettings.h"
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class CVktEdt_ComboBox;
+class CVktEdt_Edit;
+class CVktEdt_PushButton;
+class CVktEdt_SpinEdit;
+class QLabel;
+
+class CBlankPageSettingDlg : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 477;
+    static constexpr int kTitleEditId = 1392;
+    static constexpr int kWidthEditId = 1675;
+    static constexpr int kHeightEditId = 1676;
+    static constexpr int kPageCountEditId = 1012;
+    static constexpr int kPaperSelectorId = 1163;
+    static constexpr int kOrientationSelectorId = 1164;
+    // Orientation selector entries.
+    static constexpr int kPortrait = 0;
+    static constexpr int kLandscape = 1;
+    // The paper chosen when the dialog opens: the first after the custom entry.
+    static constexpr int kFirstPaper = 1;
+
+    explicit CBlankPageSettingDlg(QWidget* parent = nullptr);
+
+    // Meaningful after OK: points, the orientation applied.
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    int PageCount() const { return pageCount_; }
+    const QString& Title() const { return title_; }
+
+    CVktEdt_Edit* TitleEdit() const { return titleEdit_; }
+    CVktEdt_Edit* WidthEdit() const { return widthEdit_; }
+    CVktEdt_Edit* HeightEdit() const { return heightEdit_; }
+    CVktEdt_SpinEdit* PageCountEdit() const { return pageCountEdit_; }
+    CVktEdt_ComboBox* PaperSelector() const { return paper_; }
+    CVktEdt_ComboBox* OrientationSelector() const { return orientation_; }
+    CVktEdt_PushButton* OkButton() const { return ok_; }
+    QString ErrorText() const;
+
+private:
+    QLabel* AddLabel(const QString& text, int id, const QRect& place);
+    void OnPaperSelected();
+    void OnOk();
+
+    std::vector<blank_document::PaperSizeEntry> papers_;
+    float width_ = 612.0f;
+    float height_ = 792.0f;
+    int pageCount_ = 1;
+    QString title_;
+    CVktEdt_Edit* titleEdit_ = nullptr;
+    CVktEdt_Edit* widthEdit_ = nullptr;
+    CVktEdt_Edit* heightEdit_ = nullptr;
+    CVktEdt_SpinEdit* pageCountEdit_ = nullptr;
+    CVktEdt_ComboBox* paper_ = nullptr;
+    CVktEdt_ComboBox* orientation_ = nullptr;
+    QLabel* error_ = nullptr;
+    CVktEdt_PushButton* ok_ = nullptr;
+    CVktEdt_PushButton* cancel_ = nullptr;
+};

@@ -1,0 +1,74 @@
+#include "pages/PageDialogFrame.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "base/lang/Localize.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+constexpr int kButtonWidth = 96;
+constexpr int kButtonHeight = 30;
+constexpr int kButtonGap = 12;
+constexpr int kBottomMargin = 18;
+constexpr int kProblemHeight = 44;
+
+}  // namespace
+
+PageDialogFrame::PageDialogFrame(const QString& title, QSize size, Buttons buttons, QWidget* parent)
+    : CVktEdt_SkinnedDialog(parent) {
+    setWindowTitle(title);
+    setFixedSize(size);
+    problem_ = new QLabel(this);
+    problem_->setWordWrap(true);
+    problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ok_ = new CVktEdt_PushButton(QStringLiteral("OK"), this);
+    SetControlId(ok_, 1);
+    ok_->setGeometry(size.width() - kMargin - kButtonWidth, size.height() - kButtonHeight - kBottomMargin,
+                     kButtonWidth, kButtonHeight);
+    connect(ok_, &QAbstractButton::clicked, this, [this] { OnOk(); });
+    CVktEdt_PushButton* cancel = nullptr;
+    if (buttons == Buttons::OkAndCancel) {
+        cancel = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
+        SetControlId(cancel, 2);
+        cancel->setGeometry(ok_->x() - kButtonWidth - kButtonGap, ok_->y(), kButtonWidth, kButtonHeight);
+        connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    }
+    ApplyDialogButtonColors(ok_, cancel);
+}
+
+QString PageDialogFrame::ProblemText() const { return problem_->text(); }
+
+QLabel* PageDialogFrame::AddLabel(const QString& text, const QRect& place) {
+    return AddPaintedText(text, CVktEdt_DialogLabel::Look::Label, place);
+}
+
+QLabel* PageDialogFrame::AddValueBox(const QRect& place) {
+    return AddPaintedText(QString(), CVktEdt_DialogLabel::Look::ValueBox, place);
+}
+
+QLabel* PageDialogFrame::AddHeading(const QString& text, int top) {
+    return AddPaintedText(text, CVktEdt_DialogLabel::Look::Heading,
+                          QRect(kMargin, top, width() - 2 * kMargin, kRowHeight));
+}
+
+void PageDialogFrame::FrameTextBox(CVktEdt_Edit* edit, bool filled) {
+    edit->SetEdgeFrame(false);
+    FrameEdit(edit, nullptr, filled);
+}
+
+void PageDialogFrame::PlaceProblemLine(int top) {
+    problem_->setGeometry(kMargin, top, width() - 2 * kMargin, kProblemHeight);
+}
+
+void PageDialogFrame::ShowProblem(const QString& text) { problem_->setText(text); }
+
+void PageDialogFrame::ClearProblem() { problem_->clear(); }
+
+void PageDialogFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return OnOk();
+    CVktEdt_SkinnedDialog::keyPressEvent(event);
+}

@@ -1,0 +1,81 @@
+#include "security/CPermPwdDlg.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+#include "security/PermissionModel.h"
+#include "security/SecurityTexts.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_DropDownItem.h"
+
+namespace {
+
+using namespace security_texts;
+namespace pm = permission_model;
+
+constexpr int kListHeight = 30;
+
+CVktEdt_ComboBox* ChoiceList(int id, const unsigned* names, const int* data, int count, QWidget* parent) {
+    auto* list = new CVktEdt_ComboBox(parent);
+    list->SetControlId(id);
+    list->setFixedHeight(kListHeight);
+    for (int i = 0; i < count; ++i)
+        list->AddString(SecurityText(names[i]))->SetData(data[i]);
+    return list;
+}
+
+void SelectData(CVktEdt_ComboBox* list, int data) {
+    for (int i = 0; i < list->Count(); ++i) {
+        list->SetCurSel(i);
+        if (list->GetSelectedItem()->GetData() == data)
+            return;
+    }
+    list->SetCurSel(0);
+}
+
+int SelectedData(const CVktEdt_ComboBox* list) {
+    const CVktEdt_DropDownItem* item = list->GetSelectedItem();
+    return item ? item->GetData() : 0;
+}
+
+}  // namespace
+
+CPermPwdDlg::CPermPwdDlg(QWidget* parent)
+    : PasswordPage(QStringLiteral("Permissions Password"), QStringLiteral("Confirm Permissions Password"), parent) {
+    const unsigned printNames[] = {kPrintNone, kPrintLow, kPrintHigh};
+    const unsigned changeNames[] = {kChangesNone, kChangesAssemble, kChangesFillSign, kChangesCommentFillSign,
+                                    kChangesAnyButExtract};
+    printing_ = ChoiceList(kPrintListId, printNames, pm::kPrintChoices, int(std::size(pm::kPrintChoices)), this);
+    changes_ = ChoiceList(kChangesListId, changeNames, pm::kChangeChoices, int(std::size(pm::kChangeChoices)), this);
+    copy_ = new CVktEdt_CheckBox(QStringLiteral("Enable copying of text, images, and other content"), this);
+    accessibility_ = new CVktEdt_CheckBox(
+        QStringLiteral("Enable text access for screen reader devices for the visually impaired"), this);
+    QVBoxLayout* options = OptionsLayout();
+    options->addWidget(PageLabel(QStringLiteral("Print Allowed"), this));
+    options->addWidget(printing_);
+    options->addWidget(PageLabel(QStringLiteral("Changes Allowed"), this));
+    options->addWidget(changes_);
+    options->addWidget(copy_);
+    options->addWidget(accessibility_);
+    ShowPermissions(0xFFFFFFFFu);
+}
+
+void CPermPwdDlg::ShowPermissions(uint32_t permissions) {
+    const pm::PermissionChoices choices = pm::ChoicesOf(permissions);
+    SelectData(printing_, choices.printing);
+    SelectData(changes_, choices.changes);
+    copy_->SetCheck(choices.copying ? 1 : 0);
+    accessibility_->SetCheck(choices.accessibility ? 1 : 0);
+}
+
+uint32_t CPermPwdDlg::ComputePermissions() const {
+    pm::PermissionChoices choices;
+    choices.printing = SelectedData(printing_);
+    choices.changes = SelectedData(changes_);
+    choices.copying = copy_->GetCheck() != 0;
+    choices.accessibility = accessibility_->GetCheck() != 0;
+    return pm::ComputePermissions(choices);
+}

@@ -1,0 +1,25 @@
+// A password edit with the toggle beside it that shows or masks the typed text. The text
+// is masked with a round bullet and never read by the input method's prediction.
+#pragma once
+
+#include <QWidget>
+
+class CVktEdt_Edit;
+class QToolButton;
+
+class PasswordField : public QWidget {
+    Q_OBJECT
+public:
+    explicit PasswordField(QWidget* parent = nullptr);
+
+    CVktEdt_Edit* Edit() const { return edit_; }
+    QToolButton* Toggle() const { return toggle_; }
+    QString Text() const;
+    void SetText(const QString& text);
+    bool IsShown() const;
+    void SetShown(bool shown);
+
+private:
+    CVktEdt_Edit* edit_;
+    QToolButton* toggle_;
+};

@@ -1,0 +1,60 @@
+#include "security/SecurityTexts.h"
+
+#include "base/lang/LanguageLayer.h"
+
+namespace security_texts {
+
+namespace {
+
+struct Text {
+    unsigned id;
+    const char* english;
+};
+
+constexpr Text kTexts[] = {
+    {kPrintNone, "None"},
+    {kPrintLow, "Low Resolution (150dpi)"},
+    {kPrintHigh, "High Resolution"},
+    {kChangesAssemble, "Inserting, deleting and rotating pages"},
+    {kChangesFillSign, "Filling in form fields and signing existing signature fields"},
+    {kChangesCommentFillSign, "Commenting, filling in form fields, and signing existing signature fields"},
+    {kChangesAnyButExtract, "Any except extracting pages"},
+    {kFileNeedsPassword, "This file \u201C%1\u201D is password protected.\r\nPlease enter a password to open this document."},
+    {kChangesNone, "None"},
+    {kDocumentOpen, "Document Open"},
+    {kDocumentOpenHint, "Require a password to open the document"},
+    {kPermission, "Permission"},
+    {kPermissionHint, "Restrict editing and printing of the document"},
+    {kSecurityProperties, "Security Properties"},
+    {kSecurityPropertiesHint, "Show security detail of the document"},
+    {kMoreOptions, "More Options"},
+    {kRc4, "128-bit RC4"},
+    {kAes128, "128-bit AES"},
+    {kAes256, "256-bit AES"},
+    {kPasswordMismatch, "%1 does not match. Please start over and enter the password again."},
+    {kEnterPermissionPassword, "Current document is protected.\r\nPlease enter a Permission Password."},
+    {kSecurityRemoved, "The security was successfully removed from the current document."},
+    {kProtectedFromOpening, "This document is successfully protected by an open password."},
+    {kAttention, "Attention"},
+    {kIncorrectPassword, "Incorrect password"},
+    {kKeepOpenPassword,
+     "This document has an open password that it was not opened with. Enter it on the Document Open page so "
+     "that the document stays protected, or remove the security first."},
+    {kPasswordProtectionTitle, "Password Protection"},
+};
+
+}  // namespace
+
+QString SecurityText(unsigned id) {
+    // The pack's texts use the program's "%s"; the defaults above are Qt's numbered ones.
+    QString text = LoadLangString(id);
+    if (!text.isEmpty())
+        return text.replace(QLatin1String("%s"), QLatin1String("%1"));
+    for (const Text& entry : kTexts) {
+        if (entry.id == id)
+            return QString::fromUtf8(entry.english);
+    }
+    return {};
+}
+
+}  // namespace security_texts

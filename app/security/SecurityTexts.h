@@ -1,0 +1,41 @@
+// The texts of the password windows by string number: the language pack's text, else the
+// English default of the table in SecurityTexts.cpp.
+#pragma once
+
+#include <QString>
+
+namespace security_texts {
+
+enum : unsigned {
+    kPrintNone = 34035,
+    kPrintLow = 34036,
+    kPrintHigh = 34037,
+    kChangesAssemble = 34038,
+    kChangesFillSign = 34039,
+    kChangesCommentFillSign = 34040,
+    kChangesAnyButExtract = 34041,
+    kFileNeedsPassword = 34050,
+    kChangesNone = 34089,
+    kDocumentOpen = 34310,
+    kDocumentOpenHint = 34311,
+    kPermission = 34312,
+    kPermissionHint = 34313,
+    kSecurityProperties = 34314,
+    kSecurityPropertiesHint = 34315,
+    kMoreOptions = 34316,
+    kRc4 = 34317,
+    kAes128 = 34318,
+    kAes256 = 34319,
+    kPasswordMismatch = 34320,
+    kEnterPermissionPassword = 34321,
+    kSecurityRemoved = 34322,
+    kProtectedFromOpening = 34463,
+    kAttention = 34744,
+    kIncorrectPassword = 34747,
+    kKeepOpenPassword = 34748,
+    kPasswordProtectionTitle = 34750,
+};
+
+QString SecurityText(unsigned id);
+
+}  // namespace security_texts

@@ -1,0 +1,132 @@
+#include "ui/ScreenFitScroller.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QRegion>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "ui/ScreenFit.h"
+
+namespace {
+
+// A mask that shows nothing: a region that lies outside the widget.
+const QRegion kNothing(QRect(-2, -2, 1, 1));
+
+}  // namespace
+
+ScreenFitScroller::ScreenFitScroller(QWidget& window, int fixedTop)
+    : QObject(&window), window_(window), fixedTop_(fixedTop) {}
+
+QRect ScreenFitScroller::Viewport() const {
+    const int right = vertical_ ? kBarThickness : 0;
+    const int bottom = horizontal_ ? kBarThickness : 0;
+    return QRect(0, fixedTop_, window_.width() - right, window_.height() - fixedTop_ - bottom);
+}
+
+void ScreenFitScroller::Fit(const QRect& area) {
+    if (IsScrolling())
+        return;
+    const QRect screen = area.isEmpty() ? AvailableScreenArea(window_.geometry().center()) : area;
+    content_ = window_.size();
+    if (screen.isEmpty())
+        return;
+    // Whatever its size, the window comes onto the screen.
+    window_.move(FitRectInto(window_.geometry(), screen).topLeft());
+    if (content_.width() <= screen.width() && content_.height() <= screen.height())
+        return;
+    for (QObject* object : window_.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow())
+            children_.push_back({child, child->geometry()});
+    }
+    const bool wide = content_.width() > screen.width();
+    const bool tall = content_.height() > screen.height() || (wide && content_.height() + kBarThickness > screen.height());
+    const QSize size(std::min(content_.width(), screen.width()), std::min(content_.height(), screen.height()));
+    window_.setFixedSize(size);
+    window_.move(FitRectInto(window_.geometry(), screen).topLeft());
+    if (tall) {
+        vertical_ = new QScrollBar(Qt::Vertical, &window_);
+        bars_.push_back(vertical_);
+    }
+    if (wide) {
+        horizontal_ = new QScrollBar(Qt::Horizontal, &window_);
+        bars_.push_back(horizontal_);
+    }
+    const QRect view = Viewport();
+    if (vertical_) {
+        vertical_->setGeometry(view.right() + 1, fixedTop_, kBarThickness, view.height());
+        vertical_->setRange(0, std::max(content_.height() - fixedTop_ - view.height(), 0));
+        vertical_->setPageStep(view.height());
+        vertical_->setSingleStep(40);
+    }
+    if (horizontal_) {
+        horizontal_->setGeometry(0, view.bottom() + 1, view.width(), kBarThickness);
+        horizontal_->setRange(0, std::max(content_.width() - view.width(), 0));
+        horizontal_->setPageStep(view.width());
+        horizontal_->setSingleStep(40);
+    }
+    for (QScrollBar* bar : bars_) {
+        connect(bar, &QScrollBar::valueChanged, this, &ScreenFitScroller::Scroll);
+        bar->show();
+    }
+    window_.installEventFilter(this);
+    // A control reached with the keyboard comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != &window_ && window_.isAncestorOf(now) &&
+            std::find(bars_.begin(), bars_.end(), now) == bars_.end())
+            EnsureVisible(QRect(now->mapTo(&window_, QPoint(0, 0)) + offset_, now->size()));
+    });
+    Scroll();
+}
+
+void ScreenFitScroller::Scroll() {
+    offset_ = QPoint(horizontal_ ? horizontal_->value() : 0, vertical_ ? vertical_->value() : 0);
+    const QRect view = Viewport();
+    for (const Placed& placed : children_) {
+        if (!placed.widget)
+            continue;
+        // Controls in the fixed band stay where they are.
+        if (placed.content.top() < fixedTop_)
+            continue;
+        const QRect shown = placed.content.translated(-offset_);
+        placed.widget->move(shown.topLeft());
+        const QRect visible = shown.intersected(view);
+        if (visible == shown)
+            placed.widget->clearMask();
+        else
+            placed.widget->setMask(visible.isEmpty() ? kNothing : QRegion(visible.translated(-shown.topLeft())));
+    }
+    window_.update();
+}
+
+void ScreenFitScroller::EnsureVisible(const QRect& content) {
+    const QRect view = Viewport();
+    const QRect shown = content.translated(-offset_);
+    if (vertical_) {
+        if (shown.bottom() > view.bottom())
+            vertical_->setValue(vertical_->value() + shown.bottom() - view.bottom());
+        else if (shown.top() < view.top())
+            vertical_->setValue(vertical_->value() - (view.top() - shown.top()));
+    }
+    if (horizontal_) {
+        if (shown.right() > view.right())
+            horizontal_->setValue(horizontal_->value() + shown.right() - view.right());
+        else if (shown.left() < view.left())
+            horizontal_->setValue(horizontal_->value() - (view.left() - shown.left()));
+    }
+}
+
+bool ScreenFitScroller::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        QScrollBar* bar = vertical_ ? vertical_ : horizontal_;
+        if (bar)
+            bar->setValue(bar->value() - wheel->angleDelta().y());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+// ScreenFitScroller: keeps a window laid out at a fixed size whole on a smaller screen. When
+// the screen's available area is smaller than the window, the window shrinks to it and the
+// part below a fixed top band scrolls: scroll bars appear at its right and bottom edges, the
+// wheel scrolls it, and its child controls move with the scrolled part, cut off where they
+// leave it. The window paints its scrolled part translated by -Offset() and maps pointer
+// points back with +Offset(); at a screen large enough nothing changes and the offset stays
+// (0, 0).
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+class QScrollBar;
+class QWidget;
+
+class ScreenFitScroller : public QObject {
+public:
+    static constexpr int kBarThickness = 12;
+
+    // fixedTop: the height of the band at the window's top that never scrolls (a caption).
+    ScreenFitScroller(QWidget& window, int fixedTop);
+
+    // Fits the window into the area (the available area of its screen when empty); call it
+    // before the window shows. Fitting again after a fit changes nothing.
+    void Fit(const QRect& area = QRect());
+    bool IsScrolling() const { return !bars_.empty(); }
+    QPoint Offset() const { return offset_; }
+    // The part of the window the scrolled content shows in, in window coordinates.
+    QRect Viewport() const;
+    // Scrolls as little as needed to show the rectangle, given in content coordinates.
+    void EnsureVisible(const QRect& content);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Placed {
+        QPointer<QWidget> widget;
+        QRect content;  // where the layout put it
+    };
+
+    void Scroll();
+
+    QWidget& window_;
+    const int fixedTop_;
+    QSize content_;
+    QPoint offset_;
+    QScrollBar* vertical_ = nullptr;
+    QScrollBar* horizontal_ = nullptr;
+    std::vector<QScrollBar*> bars_;
+    std::vector<Placed> children_;
+};

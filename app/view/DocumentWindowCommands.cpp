@@ -1,0 +1,44 @@
+#include "view/DocumentWindowCommands.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
+#include "view/PendingFeatures.h"
+#include "view/ToolCommands.h"
+#include "view/ToolGroups.h"
+
+namespace {
+
+// The ids the two views answer by number (CNorvantaView::OnCommand and
+// CVktEdt_PDFView::OnCommand).
+constexpr int kNumberedCommands[] = {
+    view_commands::kNavigationPanel, view_commands::kMenuActualSize, view_commands::kMenuFitPage,
+    view_commands::kMenuFitWidth,    view_commands::kMenuFitVisible, view_commands::kMenuZoomIn,
+    view_commands::kMenuZoomOut,     view_commands::kRebuildPages,
+
+    kCmdFileSave,   kCmdFileSaveAs,   kCmdEditUndo,
+    kCmdEditRedo,   kCmdZoomIn,       kCmdZoomOut,
+    kCmdZoomFitPage, kCmdZoomFitWidth, kCmdZoomFitVisible,
+    kCmdZoomActualSize, kCmdPreviousPage, kCmdNextPage,
+    kCmdRotateLeft, kCmdRotateRight,
+
+    view_commands::kEditCopy,        view_commands::kEditCut,        view_commands::kEditPaste,
+    view_commands::kEditSelectAll,   view_commands::kEditFind,       view_commands::kEditDelete,
+    view_commands::kToggleSignaturePanel,
+    view_commands::kNewBlankDocument, view_commands::kSideBySide,
+    view_commands::kPassword,        view_commands::kRemovePassword,
+};
+
+}  // namespace
+
+bool DocumentWindowTakesCommand(int id) {
+    if (std::find(std::begin(kNumberedCommands), std::end(kNumberedCommands), id) != std::end(kNumberedCommands))
+        return true;
+    if (FindDocumentWindowToolCommand(id) || FindPageViewToolCommand(id))
+        return true;
+    if (const ToolGroup* group = FindToolGroup(id); group && group->remembersLastTool)
+        return true;
+    return PendingFeatureReason(id) != 0;
+}

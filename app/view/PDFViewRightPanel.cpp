@@ -1,0 +1,60 @@
+// CVktEdt_PDFView: the commands that open pages of the right panel: the signatures page and
+// the AI assistant's drop-down menu.
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
+
+namespace {
+
+using namespace view_commands;
+
+struct AiMenuRow {
+    int command;
+    unsigned text;
+    int kind;
+};
+
+// The smart-command window of the last row belongs to the AI assistant, which this version
+// does not have: the row is offered greyed.
+constexpr int kSmartCommandKind = 8;
+constexpr AiMenuRow kAiMenu[] = {
+    {kAiSummarize, strings::kAiSummarize, 5},
+    {kAiTalkPdf, strings::kAiTalkPdf, 0},
+    {kAiMindMap, strings::kAiMindMap, 7},
+    {kAiPdfAssistant, strings::kAiPdfAssistant, kSmartCommandKind},
+};
+
+}  // namespace
+
+int CVktEdt_PDFView::ShowAiMenu(QPoint global) {
+    CVktEdt_PopupMenu menu(this);
+    for (const AiMenuRow& row : kAiMenu) {
+        menu.AppendItem(LoadLangString(row.text), row.command);
+        if (row.kind == kSmartCommandKind)
+            menu.SetItemState(row.command, CVktEdt_PopupMenu::kDisabled);
+    }
+    const int chosen = menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, global.x(), global.y());
+    for (const AiMenuRow& row : kAiMenu) {
+        if (row.command == chosen)
+            OpenAiFeature(row.kind);
+    }
+    return chosen;
+}
+
+void CVktEdt_PDFView::OpenAiFeature(int kind) {
+    if (kind != kSmartCommandKind)
+        ShowRightPanel(true, right_panel::kAiAssistant);
+}
+
+void CVktEdt_PDFView::OnToggleSignaturePanel() {
+    if (IsRightPanelShowing(right_panel::kSignatures)) {
+        ShowRightPanel(false, right_panel::kSignatures);
+        return;
+    }
+    if (document_ && document_->GetPDFDocument())
+        ShowRightPanel(true, right_panel::kSignatures);
+}

@@ -1,0 +1,119 @@
+// CVktEdt_PDFView: the Protect tab's password commands. New security never goes to the file
+// at once: it becomes the document's pending security, which its next save applies.
+#include <QApplication>
+#include <QCursor>
+
+#include "IPDF_Document.h"
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
+#include "dialogs/CDocumentPropertiesDlg.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "document/CNorvantaDoc.h"
+#include "security/CEncryptWithPasswordDlg.h"
+#include "security/CPasswordProtectionDlg.h"
+#include "security/SecurityPrompts.h"
+#include "security/SecurityTexts.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+using namespace security_texts;
+
+// Where the menu opens: centred on the pointer, one pixel under the strip that holds the
+// pressed button; at the pointer when no strip is under it.
+QPoint MenuAnchor() {
+    constexpr int kTallestStrip = 64;
+    const QPoint pointer = QCursor::pos();
+    const QWidget* under = QApplication::widgetAt(pointer);
+    if (!under || under->height() > kTallestStrip)
+        return pointer;
+    return QPoint(pointer.x(), under->mapToGlobal(QPoint(0, under->height() + 1)).y());
+}
+
+// Tells that the settings wait for the save, and saves at once when asked.
+void ShowSaveHint(CNorvantaDoc& document, const QString& headline, QWidget* parent) {
+    CPasswordSaveHintDlg hint(parent);
+    hint.SetHeadline(headline);
+    if (hint.exec() == QDialog::Accepted)
+        document.Save();
+}
+
+}  // namespace
+
+void CVktEdt_PDFView::OnPasswordCommand() {
+    if (!dynamic_cast<CNorvantaDoc*>(document_))
+        return;
+    CEncryptWithPasswordDlg menu(this);
+    menu.SetAnchor(MenuAnchor());
+    switch (menu.Run()) {
+    case CEncryptWithPasswordDlg::kDocumentOpenEntry: ChangeSecurity(false); break;
+    case CEncryptWithPasswordDlg::kPermissionEntry: ChangeSecurity(true); break;
+    case CEncryptWithPasswordDlg::kSecurityPropertiesEntry: ShowSecurityProperties(); break;
+    default: break;
+    }
+}
+
+void CVktEdt_PDFView::ChangeSecurity(bool startOnPermission) {
+    auto* document = dynamic_cast<CNorvantaDoc*>(document_);
+    IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
+    if (!engine)
+        return;
+    const QByteArray current = document->CurrentPassword();
+    if (!current.isEmpty() && CChangeSecurityPromptDlg(window()).exec() != QDialog::Accepted)
+        return;
+    CPasswordProtectionDlg protection(startOnPermission, window());
+    if (engine->IsOwner())
+        protection.SetPermissionPassword(QString::fromUtf8(current));
+    else
+        protection.SetOpenPassword(QString::fromUtf8(current));
+    protection.SetDocument(engine);
+    if (protection.Run() != CPasswordProtectionDlg::kApplied)
+        return;
+    const ProtectionChoice& choice = protection.Choice();
+    DocumentSecurity security;
+    security.action = choice.keepUnknownOpenPassword ? DocumentSecurity::UpdatePermissions : DocumentSecurity::Apply;
+    security.userPasswordGiven = choice.openPasswordGiven;
+    security.ownerPasswordGiven = choice.permissionPasswordGiven;
+    security.userPassword = choice.openPassword.toUtf8();
+    security.ownerPassword = choice.permissionPassword.toUtf8();
+    security.cipher = choice.cipher;
+    security.keyLength = choice.keyLength;
+    // Without a permission password the open password carries the owner's rights, so that
+    // whoever opens the file can change or remove its security later.
+    if (security.ownerPassword.isEmpty() && !security.userPassword.isEmpty()) {
+        security.ownerPasswordGiven = true;
+        security.ownerPassword = security.userPassword;
+    }
+    security.permissions = static_cast<int>(choice.permissions);
+    security.encryptMetadata = !choice.dontEncryptMetadata;
+    const bool opensWithPassword = choice.openPasswordGiven && !choice.openPassword.isEmpty();
+    document->SetSecurity(std::move(security));
+    document->SetModified(1);
+    ShowSaveHint(*document, opensWithPassword ? SecurityText(kProtectedFromOpening) : QString(), window());
+}
+
+void CVktEdt_PDFView::OnRemovePassword() {
+    auto* document = dynamic_cast<CNorvantaDoc*>(document_);
+    IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
+    if (!engine || CRemovePasswordPromptDlg(window()).exec() != QDialog::Accepted)
+        return;
+    if (!engine->IsOwner() && !document->IsPermissionUnlocked() && !document->RequestPassword()) {
+        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kProtectedDocument), window()).DoModal();
+        return;
+    }
+    DocumentSecurity security;
+    security.action = DocumentSecurity::Remove;
+    document->SetSecurity(std::move(security));
+    document->SetModified(1);
+    ShowSaveHint(*document, SecurityText(kSecurityRemoved), window());
+}
+
+void CVktEdt_PDFView::ShowSecurityProperties() {
+    auto* document = dynamic_cast<CNorvantaDoc*>(document_);
+    if (!document)
+        return;
+    CDocumentPropertiesDlg properties(document->GetPDFDocument(), document->PathName(), CurrentPage(), window());
+    properties.SelectTab(CDocumentPropertiesDlg::kSecurityTab);
+    if (properties.exec() == CDocumentPropertiesDlg::kChangeSecurity)
+        ChangeSecurity(false);
+}

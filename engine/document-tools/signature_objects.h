@@ -1,0 +1,19 @@
+// Everything Sign adds to the document before it is written: the signature field with its
+// appearance, the signature dictionary it holds as its value, and for a certification the
+// catalog's "Perms".
+#pragma once
+
+#include <mupdf/pdf.h>
+
+class CPDF_DocFonts;
+struct PdfSignInfo;
+
+namespace pdsdk {
+
+// Adds the objects for a signature over rect (of some width and height) on the page, with
+// room for contentsLength hexadecimal digits of signature. The signature dictionary's object
+// number, or 0 when MuPDF fails, which may leave part of the objects in the document.
+int AddSignatureObjects(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* pageDict, const fz_rect& rect,
+                        const PdfSignInfo& info, int contentsLength);
+
+}  // namespace pdsdk

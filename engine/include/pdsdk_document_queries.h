@@ -1,0 +1,23 @@
+// What the program reads from a document beyond IPDF_Document: the Keywords entry of its
+// Info, and its optional-content groups (layers) with their visibility in what the engine
+// draws. Texts are UTF-8; a text is copied into the caller's buffer (size bytes, terminating
+// 0 included, cut when too long) and its full length in bytes is returned.
+#pragma once
+
+#include "pdsdk_types.h"
+
+class IPDF_Document;
+
+// The Keywords of the document's Info; 0 (and an empty buffer) when it has none.
+PDSDK_EXPORT int PDSDK_GetDocumentKeywords(IPDF_Document* document, char* buffer, int size);
+
+// The optional-content groups of the document, in the order of its default configuration;
+// 0 for a document without any.
+PDSDK_EXPORT int PDSDK_CountLayers(IPDF_Document* document);
+// The group's name; 0 for an index out of range.
+PDSDK_EXPORT int PDSDK_GetLayerName(IPDF_Document* document, int index, char* buffer, int size);
+// 1 while the group's content is drawn, 0 while it is hidden; -1 for an index out of range.
+PDSDK_EXPORT int PDSDK_IsLayerVisible(IPDF_Document* document, int index);
+// Shows or hides the group's content in pages loaded from now on (pages already loaded keep
+// what they recorded). The file is not changed. 1 when done, 0 for an index out of range.
+PDSDK_EXPORT int PDSDK_SetLayerVisible(IPDF_Document* document, int index, int visible);

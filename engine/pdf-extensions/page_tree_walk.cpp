@@ -1,0 +1,180 @@
+#include "pdf-extensions/page_tree_walk.h"
+
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+#include "core/mupdf_guard.h"
+
+namespace pdsdk {
+
+namespace {
+
+// Bounds of the walk: deeper or larger than any real document's tree.
+constexpr size_t kMaxTreeDepth = 256;
+constexpr size_t kMaxTreeEntries = size_t{1} << 21;  // "Kids" entries, all nodes together
+
+// One inner node on the way down, with how far its kids have been walked.
+struct Frame {
+    pdf_obj* node;
+    pdf_obj* kids;
+    int next = 0;
+    int length = 0;
+    int pages = 0;
+};
+
+class TreeWalk {
+public:
+    TreeWalk(fz_context* ctx, bool repair, const std::function<void(pdf_obj*)>* visit)
+        : ctx_(ctx), repair_(repair), visit_(visit) {}
+
+    // The number of pages walked; complete() tells whether that was the whole tree.
+    int Run(pdf_document* doc) {
+        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc), "Root/Pages")); }))
+            return 0;
+        while (complete_ && !stack_.empty())
+            if (!TryMu(ctx_, [&] { Step(); }))
+                complete_ = false;
+        // A walk that stopped early still closes the nodes it is in, counting what it saw.
+        while (!stack_.empty())
+            if (!TryMu(ctx_, [&] { Leave(); }))
+                stack_.pop_back();
+        return total_;
+    }
+
+    bool Complete() const { return complete_; }
+
+private:
+    // MuPDF's page lookup takes a kid for an inner node by its type, or, without one, by
+    // having kids and no media box. May throw.
+    bool IsInnerNode(pdf_obj* kid) const {
+        pdf_obj* type = pdf_dict_get(ctx_, kid, PDF_NAME(Type));
+        if (type)
+            return pdf_name_eq(ctx_, type, PDF_NAME(Pages));
+        return pdf_dict_get(ctx_, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx_, kid, PDF_NAME(MediaBox));
+    }
+
+    // May throw.
+    void Enter(pdf_obj* node) {
+        if (!pdf_is_dict(ctx_, node))
+            return;
+        Frame frame{node, pdf_dict_get(ctx_, node, PDF_NAME(Kids))};
+        frame.length = pdf_is_array(ctx_, frame.kids) ? pdf_array_len(ctx_, frame.kids) : 0;
+        const int number = pdf_to_num(ctx_, node);
+        if (number > 0)
+            seen_.insert(number);
+        stack_.push_back(frame);
+    }
+
+    // The node on top is walked: its count goes into its parent's. May throw.
+    void Leave() {
+        const Frame frame = stack_.back();
+        if (repair_)
+            SetCount(frame.node, frame.pages);
+        stack_.pop_back();
+        if (stack_.empty())
+            total_ = frame.pages;
+        else
+            stack_.back().pages += frame.pages;
+    }
+
+    void SetCount(pdf_obj* node, int pages) {
+        pdf_obj* count = pdf_dict_get(ctx_, node, PDF_NAME(Count));
+        if (!pdf_is_int(ctx_, count) || pdf_to_int(ctx_, count) != pages)
+            pdf_dict_put_int(ctx_, node, PDF_NAME(Count), pages);
+    }
+
+    // Walks the next kid of the node on top. May throw.
+    void Step() {
+        Frame& frame = stack_.back();
+        if (frame.next >= frame.length) {
+            Leave();
+            return;
+        }
+        if (budget_ == 0) {
+            complete_ = false;
+            return;
+        }
+        --budget_;
+        pdf_obj* kid = pdf_array_get(ctx_, frame.kids, frame.next);
+        const int number = pdf_to_num(ctx_, kid);
+        if (number > 0 && seen_.count(number)) {
+            // Listed twice, or a way back up the tree.
+            if (repair_) {
+                pdf_array_delete(ctx_, frame.kids, frame.next);
+                --frame.length;
+            } else {
+                ++frame.next;
+            }
+            return;
+        }
+        ++frame.next;
+        if (!IsInnerNode(kid)) {
+            if (number > 0)
+                seen_.insert(number);
+            ++frame.pages;
+            if (visit_)
+                (*visit_)(kid);
+            return;
+        }
+        if (stack_.size() >= kMaxTreeDepth) {
+            complete_ = false;
+            if (repair_)
+                SetCount(kid, 0);
+            return;
+        }
+        Enter(kid);
+    }
+
+    fz_context* ctx_;
+    const bool repair_;
+    const std::function<void(pdf_obj*)>* visit_;
+    std::vector<Frame> stack_;
+    std::unordered_set<int> seen_;  // object numbers of the nodes and pages entered
+    size_t budget_ = kMaxTreeEntries;
+    bool complete_ = true;
+    int total_ = 0;
+};
+
+}  // namespace
+
+bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pdf_obj* page)>& visit) {
+    TreeWalk walk(ctx, false, &visit);
+    walk.Run(doc);
+    return walk.Complete();
+}
+
+int RepairPageTree(fz_context* ctx, pdf_document* doc) {
+    TreeWalk walk(ctx, true, nullptr);
+    return walk.Run(doc);
+}
+
+bool GiveLostPageTree(fz_context* ctx, pdf_document* doc) {
+    bool made = false;
+    pdf_obj* catalog = nullptr;
+    pdf_obj* tree = nullptr;
+    const bool ok = TryMu(ctx, [&] {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        if (!pdf_is_dict(ctx, pdf_trailer(ctx, doc)) || pdf_is_dict(ctx, pdf_dict_get(ctx, root, PDF_NAME(Pages))))
+            return;
+        if (!pdf_is_dict(ctx, root)) {
+            catalog = pdf_add_new_dict(ctx, doc, 2);
+            pdf_dict_put(ctx, catalog, PDF_NAME(Type), PDF_NAME(Catalog));
+            // Adding the first new object starts a new cross-reference section with a trailer
+            // of its own: the catalog goes into that one.
+            pdf_dict_put(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root), catalog);
+            root = catalog;
+        }
+        tree = pdf_add_new_dict(ctx, doc, 3);
+        pdf_dict_put(ctx, tree, PDF_NAME(Type), PDF_NAME(Pages));
+        pdf_dict_put_drop(ctx, tree, PDF_NAME(Kids), pdf_new_array(ctx, doc, 0));
+        pdf_dict_put_int(ctx, tree, PDF_NAME(Count), 0);
+        pdf_dict_put(ctx, root, PDF_NAME(Pages), tree);
+        made = true;
+    });
+    pdf_drop_obj(ctx, tree);
+    pdf_drop_obj(ctx, catalog);
+    return ok && made;
+}
+
+}  // namespace pdsdk

@@ -1,0 +1,35 @@
+// The pages a document's page tree really holds, found by walking its "Kids" in page order.
+//
+// A file's "Count" entries are not trusted: a three-page file may claim two billion pages.
+// The walk enters each node once (a kid listed again, or leading back up the tree, is passed
+// over), tells inner nodes from pages as MuPDF's page lookup does, and gives up on a tree
+// deeper or larger than any real document's.
+//
+// These functions do not throw: they catch MuPDF's errors themselves.
+#pragma once
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <functional>
+
+namespace pdsdk {
+
+// Calls visit with every page of the tree, in page order (a kid that is not a dictionary is
+// passed as it is, as MuPDF's lookup would hand it out). Answers false when the walk stopped
+// before the end of the tree: then some pages were not visited.
+bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pdf_obj* page)>& visit);
+
+// Makes the tree say what it holds, so that MuPDF's page count and page lookups, which go by
+// "Count", agree with the walk: every inner node's "Count" becomes the number of pages under
+// it, and a "Kids" entry that lists a node the walk already entered is taken out. A node the
+// walk does not enter (too deep) is given "Count" 0. A sound tree is left untouched. Answers
+// the number of pages, 0 when the document has no page tree.
+int RepairPageTree(fz_context* ctx, pdf_document* doc);
+
+// Gives a document that has lost its page tree (it has no catalog, or its catalog no "Pages"
+// dictionary) a new, empty one: it is then a document without pages that every reader opens
+// and that pages can be added to. True when the tree had to be made.
+bool GiveLostPageTree(fz_context* ctx, pdf_document* doc);
+
+}  // namespace pdsdk

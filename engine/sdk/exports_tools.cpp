@@ -1,0 +1,59 @@
+// The document tools: the optimizer and the combiner, each over the engine's documents.
+#include "document-tools/combiner.h"
+#include "document-tools/optimizer.h"
+#include "pdsdk.h"
+#include "sdk/document.h"
+#include "sdk/organizer/page_worker.h"
+
+using namespace pdsdk;
+
+namespace {
+
+// What the tools reach of the engine's documents and of the page organiser.
+class EngineDocumentToolHost final : public DocumentToolHost {
+public:
+    pdf_document* PdfOf(IPDF_Document* document) const override {
+        auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+        return impl ? impl->Pdf() : nullptr;
+    }
+
+    IPDF_Document* NewDocument() const override { return new CPDSDK_DocumentImpl; }
+
+    bool AppendPagesWithFields(pdf_document* target, pdf_document* source) const override {
+        CPDSDK_PageOrgnaizer worker(target);
+        if (!worker.BeginCopy(source, CPDSDK_PageOrgnaizer::Mode::kImport))
+            return false;
+        worker.KeepFormFields();
+        fz_context* ctx = Ctx();
+        int first = 0;
+        int count = 0;
+        if (!TryMu(ctx, [&] {
+                first = pdf_count_pages(ctx, target);
+                count = pdf_count_pages(ctx, source);
+            }))
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (!worker.ImportPageAt(first + i, i))
+                return false;
+        worker.MergeFormFields();
+        return true;
+    }
+};
+
+// The tools keep a reference to the host; it has no state, so one serves them all.
+const EngineDocumentToolHost& ToolHost() {
+    static const EngineDocumentToolHost host;
+    return host;
+}
+
+}  // namespace
+
+PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer() {
+    StartEngine();
+    return new CPDSDK_Optimizer(ToolHost());
+}
+
+PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner() {
+    StartEngine();
+    return new CPDSDK_CombinImpl(ToolHost());
+}

@@ -1,0 +1,79 @@
+// The dialogs on a screen smaller than they are (the program at twice its scale on the test
+// screen): each fits the screen and what it holds can still be reached.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/ui/qt_app.h"
+#include "base/lang/Localize.h"
+#include "dialogs/AppearancePopup.h"
+#include "dialogs/ColorPickerPopup.h"
+#include "dialogs/CDocInfoDlg.h"
+#include "dialogs/CDocumentPropertiesDlg.h"
+#include "dialogs/CRenameDlg.h"
+#include "ui/ThemeManager.h"
+
+namespace {
+
+class SmallScreenTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Set before the program's QApplication is made, as a user would start it.
+        qputenv("QT_SCALE_FACTOR", "2");
+        EnsureQtApplication();
+        CVktEdt_ThemeManager::GetInstance()->InitMetricsAndFonts();
+    }
+    static void TearDownTestSuite() { CVktEdt_ThemeManager::DestroyInstance(); }
+
+    static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(SmallScreenTest, ThePropertiesFitAndTheirPagesScrollToTheLastRow) {
+    ASSERT_GT(CDocumentPropertiesDlg::kHeightAtFullSize, Screen().height()) << "the screen is the small one";
+    CDocumentPropertiesDlg dialog(nullptr, QString(), 0);
+    dialog.show();
+    EXPECT_TRUE(Screen().contains(dialog.geometry()));
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* found : dialog.findChildren<QScrollBar*>())
+        if (found->orientation() == Qt::Vertical)
+            bar = found;
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(bar->maximum());
+    QWidget* last = nullptr;
+    for (QWidget* child : dialog.InfoPage()->findChildren<QWidget*>())
+        if (child->property(kControlIdProperty).toInt() == CDocInfoDlg::kPageCountId)
+            last = child;
+    ASSERT_NE(last, nullptr);
+    const QRect shown(last->mapTo(&dialog, QPoint(0, 0)), last->size());
+    EXPECT_GE(shown.top(), 0);
+    EXPECT_LE(shown.bottom(), bar->geometry().bottom()) << "above the foot of the scrolled part";
+}
+
+TEST_F(SmallScreenTest, ASkinnedDialogFitsTheScreen) {
+    CRenameDlg dialog;
+    dialog.show();
+    EXPECT_TRUE(Screen().contains(dialog.geometry()));
+}
+
+// The appearance popup shrinks to the screen and scrolls; a click on a swatch scrolled into
+// view chooses that swatch.
+TEST_F(SmallScreenTest, TheAppearancePopupScrollsToItsLastChoices) {
+    ASSERT_GT(AppearancePopup::kHeight, Screen().height());
+    auto* popup = new AppearancePopup(nullptr);
+    popup->OpenAt(Screen().center());
+    EXPECT_TRUE(Screen().contains(popup->geometry()));
+    QScrollBar* bar = popup->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(bar->maximum());
+    const QRect swatch = AppearancePopup::SwatchRect(12).translated(0, -bar->value());
+    ASSERT_TRUE(popup->rect().contains(swatch.center()));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, swatch.center());
+    EXPECT_EQ(static_cast<int>(CVktEdt_ThemeManager::GetInstance()->Slot(theme_slot::kPreset)),
+              AppearancePopup::kSwatchPresets[12]);
+    delete popup;
+}
+
+}  // namespace

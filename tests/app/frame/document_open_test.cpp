@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "IPDF_Document.h"
+#include "pdsdk.h"
+#include "scripted_services.h"
+#include "document/DocumentLoader.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+
+namespace {
+
+QString EncryptedCorpusFile() {
+    return QString::fromStdString(
+        (pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf").string());
+}
+
+class DocumentOpenTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { PDF_LoadSDK(); }
+};
+
+TEST_F(DocumentOpenTest, AProtectedFileAsksForItsPasswordAtMostThreeTimes) {
+    PELCARO_REQUIRE_CORPUS();
+    using S = ScriptedServices;
+    struct Case {
+        const char* what;
+        std::deque<PasswordAnswer> answers;
+        LoadedDocument::Outcome outcome;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"right on the second try", {S::Typed("wrong"), S::Typed("openpassword")}, LoadedDocument::Outcome::Loaded, 2},
+        {"owner password opens it too", {S::Typed("permissionpassword")}, LoadedDocument::Outcome::Loaded, 1},
+        {"three wrong ones", {S::Typed("a"), S::Typed("b"), S::Typed("c"), S::Typed("openpassword")},
+         LoadedDocument::Outcome::GaveUp, 3},
+        {"right on the third try", {S::Typed("a"), S::Typed("b"), S::Typed("openpassword")},
+         LoadedDocument::Outcome::Loaded, 3},
+        {"cancel at once", {S::Cancelled()}, LoadedDocument::Outcome::GaveUp, 1},
+        {"cancel after a wrong one", {S::Typed("a"), S::Cancelled()}, LoadedDocument::Outcome::GaveUp, 2},
+        {"a prompt closed some other way", {S::OtherEnd()}, LoadedDocument::Outcome::GaveUp, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedServices services;
+        services.passwords = c.answers;
+        const LoadedDocument loaded = LoadDocumentFile(EncryptedCorpusFile(), services);
+        EXPECT_EQ(loaded.outcome, c.outcome) << c.what;
+        EXPECT_EQ(services.passwordPrompts, c.prompts) << c.what;
+        EXPECT_EQ(services.wrongPasswordPrompts, c.prompts - 1) << c.what << ": later prompts say the last was wrong";
+        EXPECT_EQ(loaded.document != nullptr, c.outcome == LoadedDocument::Outcome::Loaded) << c.what;
+        if (loaded.document) {
+            EXPECT_EQ(loaded.document->GetPageCount(), 1) << c.what;
+            PDSDK_ReleaseDocument(loaded.document);
+        }
+    }
+}
+
+TEST_F(DocumentOpenTest, FilesThatCannotBeLoadedFailWithoutAPrompt) {
+    const auto folder = pelcaro_test::NewTempFolder("open");
+    pelcaro_test::WriteFile(folder / "text.pdf", "this is not a PDF");
+    pelcaro_test::WriteFile(folder / "empty.pdf", "");
+    const pelcaro_test::PdfBuilder builder = pelcaro_test::PdfBuilder().AddPages(2);
+    builder.WriteTo(folder / "plain.pdf");
+
+    struct Case {
+        std::string name;
+        LoadedDocument::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"text.pdf", LoadedDocument::Outcome::Failed},
+        {"empty.pdf", LoadedDocument::Outcome::Failed},
+        {"missing.pdf", LoadedDocument::Outcome::Missing},
+        {"plain.pdf", LoadedDocument::Outcome::Loaded},
+    };
+    for (const Case& c : cases) {
+        ScriptedServices services;
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString((folder / c.name).string()), services);
+        EXPECT_EQ(loaded.outcome, c.outcome) << c.name;
+        EXPECT_EQ(services.passwordPrompts, 0) << c.name;
+        if (loaded.document)
+            PDSDK_ReleaseDocument(loaded.document);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+#include "pdsdk.h"
+#include "qt_printers.h"
+#include "scripted_services.h"
+#include "document/CNorvantaDoc.h"
+#include "document/DocumentLoader.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "unwritable_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SaveEvents : iVktEdt_DocFrameListener {
+    QStringList events;
+    void OnViewActivated(iVktEdt_Document*) override {}
+    void OnDocDeactivated(iVktEdt_Document*) override {}
+    void OnDocumentClosing(iVktEdt_Document*) override { events << QStringLiteral("closing"); }
+    void OnBeforeSave(iVktEdt_Document*) override { events << QStringLiteral("before"); }
+    void OnAfterSave(iVktEdt_Document*) override { events << QStringLiteral("after"); }
+};
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The rotation of each page of a file as the engine reads it, or -1 when it does not open.
+std::vector<int> Rotations(const fs::path& path, const char* password = nullptr) {
+    IPDF_Document* document = PDSDK_NewDocument();
+    const std::u16string wide = QString::fromStdString(path.string()).toStdU16String();
+    int result = document->LoadFromFileW(wide.c_str(), 0);
+    if (result == kLoadPassword && password) {
+        document->SetPassword(password);
+        result = document->LoadFromFileW(wide.c_str(), 0);
+    }
+    std::vector<int> rotations;
+    if (result == kLoadSuccess) {
+        for (int i = 0; i < document->GetPageCount(); ++i) {
+            IPDF_Page* page = document->LoadPage(i);
+            rotations.push_back(page ? page->GetRotation() : -1);
+            if (page)
+                page->Release();
+        }
+    } else {
+        rotations.push_back(-1);
+    }
+    PDSDK_ReleaseDocument(document);
+    return rotations;
+}
+
+class DocumentSaveTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { PDF_LoadSDK(); }
+
+    void SetUp() override {
+        folder_ = pelcaro_test::NewTempFolder("save");
+        path_ = pelcaro_test::PdfBuilder().AddPages(3).WriteTo(folder_ / "report.pdf");
+        services_.host.AddDocFrameListener(&events_);
+    }
+
+    std::unique_ptr<CNorvantaDoc> Open(const fs::path& path) {
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
+        EXPECT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
+        auto document = std::make_unique<CNorvantaDoc>(services_);
+        document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
+        return document;
+    }
+
+    // Turns the first page to the given quarter turns and marks the document changed.
+    static void Change(CNorvantaDoc& document, int quarterTurns = 1) {
+        ASSERT_EQ(document.RotatePage(0, quarterTurns), 1);
+        document.SetModified(1);
+    }
+
+    fs::path folder_;
+    fs::path path_;
+    ScriptedServices services_;
+    SaveEvents events_;
+};
+
+TEST_F(DocumentSaveTest, SavingReplacesTheFileWithACompleteNewOne) {
+    auto document = Open(path_);
+    Change(*document);
+    const ino_t before = InodeOf(path_);
+
+    EXPECT_EQ(document->Save(), 1);
+    EXPECT_NE(InodeOf(path_), before) << "written beside the file and renamed over it";
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"report.pdf"}) << "no file left behind";
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path_.string() + "' >/dev/null 2>&1"), 0);
+    EXPECT_EQ(Rotations(path_), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(document->IsModified(), 0);
+    EXPECT_EQ(services_.tabs.last(), QStringLiteral("report.pdf"));
+    EXPECT_EQ(events_.events, (QStringList{"before", "after"}));
+    EXPECT_EQ(services_.savePathPrompts, 0);
+
+    // The document goes on with the saved file.
+    Change(*document, 2);
+    EXPECT_EQ(document->Save(), 1);
+    EXPECT_EQ(Rotations(path_), (std::vector<int>{2, 0, 0}));
+}
+
+TEST_F(DocumentSaveTest, TheModificationDateIsWrittenWithoutZone) {
+    auto document = Open(path_);
+    Change(*document);
+    ASSERT_EQ(document->Save(), 1);
+    IPDF_Document* saved = PDSDK_NewDocument();
+    const std::u16string wide = QString::fromStdString(path_.string()).toStdU16String();
+    ASSERT_EQ(saved->LoadFromFileW(wide.c_str(), 0), kLoadSuccess);
+    const std::string date = saved->GetModDate();
+    PDSDK_ReleaseDocument(saved);
+    ASSERT_EQ(date.size(), 16u) << date;
+    EXPECT_EQ(date.substr(0, 2), "D:");
+    EXPECT_TRUE(std::all_of(date.begin() + 2, date.end(), ::isdigit)) << date;
+}
+
+TEST_F(DocumentSaveTest, ASaveIntoAnUnwritableFolderKeepsTheOriginalAndSaysWhy) {
+    auto document = Open(path_);
+    Change(*document);
+    const std::string original = pelcaro_test::ReadFile(path_);
+    UnwritableFolder locked(folder_);
+    if (!locked.ok())
+        GTEST_SKIP() << "cannot make a folder unwritable here";
+
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_EQ(pelcaro_test::ReadFile(path_), original);
+    EXPECT_EQ(document->IsModified(), 1) << "the changes are still unsaved";
+    ASSERT_EQ(services_.messages.size(), 1);
+    EXPECT_TRUE(services_.messages[0].contains(QString::fromStdString(folder_.string()))) << services_.messages[0];
+    EXPECT_EQ(services_.messagesUnderProgress, 0) << "the \"Saving...\" window is gone before the message shows";
+    EXPECT_EQ(events_.events, (QStringList{"before"})) << "no after-save event";
+}
+
+TEST_F(DocumentSaveTest, AReadOnlyFileIsNotSavedOverAndSaveAsStillWorks) {
+    auto document = Open(path_);
+    Change(*document);
+    const std::string original = pelcaro_test::ReadFile(path_);
+    ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_EQ(pelcaro_test::ReadFile(path_), original);
+    EXPECT_EQ(document->IsModified(), 1);
+    ASSERT_EQ(services_.messages.size(), 1);
+    EXPECT_TRUE(services_.messages[0].contains(QStringLiteral("read-only"))) << services_.messages[0];
+    EXPECT_TRUE(services_.messages[0].contains(QString::fromStdString(path_.string()))) << services_.messages[0];
+
+    const fs::path copy = folder_ / "copy.pdf";
+    services_.savePath = QString::fromStdString(copy.string());
+    EXPECT_EQ(document->SaveCopy(), 1);
+    EXPECT_EQ(Rotations(copy), (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(DocumentSaveTest, CancellingTheSaveKeepsTheOriginal) {
+    auto document = Open(path_);
+    Change(*document);
+    const std::string original = pelcaro_test::ReadFile(path_);
+    // Let the first quiet 50 ms pass so the engine reports progress, then cancel.
+    services_.onRange = [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+    services_.onProgress = [](int) { return true; };
+
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_EQ(pelcaro_test::ReadFile(path_), original);
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"report.pdf"});
+    EXPECT_EQ(document->IsModified(), 1);
+    EXPECT_TRUE(services_.messages.isEmpty()) << "a cancel needs no explanation";
+}
+
+TEST_F(DocumentSaveTest, KillingTheProgramDuringTheSaveKeepsTheOriginal) {
+    const fs::path big = pelcaro_test::PdfBuilder().AddPages(400).WriteTo(folder_ / "big.pdf");
+    const std::string original = pelcaro_test::ReadFile(big);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        ScriptedServices services;
+        services.onRange = [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+        services.onProgress = [&ready](int) {
+            // Part of the file is written: tell the parent and wait to be killed.
+            const char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            pause();
+            return false;
+        };
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(big.string()), services);
+        CNorvantaDoc document(services);
+        document.SetEngineDocument(loaded.document, QString::fromStdString(big.string()));
+        document.RotatePage(0, 1);
+        document.Save();
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool reached = read(ready[0], &byte, 1) == 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(reached) << "the save never reported progress";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(pelcaro_test::ReadFile(big), original);
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + big.string() + "' >/dev/null 2>&1"), 0);
+}
+
+TEST_F(DocumentSaveTest, SaveAsMovesTheDocumentToTheNewFile) {
+    auto document = Open(path_);
+    Change(*document);
+    const std::string original = pelcaro_test::ReadFile(path_);
+    const fs::path copy = folder_ / "copy.pdf";
+    services_.savePath = QString::fromStdString(copy.string());
+
+    EXPECT_EQ(document->SaveCopy(), 1);
+    EXPECT_EQ(pelcaro_test::ReadFile(path_), original);
+    EXPECT_EQ(Rotations(copy), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(document->PathName(), QString::fromStdString(copy.string()));
+    EXPECT_EQ(document->Title(), QStringLiteral("copy.pdf"));
+    EXPECT_EQ(document->IsModified(), 0);
+    EXPECT_EQ(services_.recentFiles, QStringList{QString::fromStdString(copy.string())});
+
+    // Later saves write the new file; the old one stays as it was.
+    Change(*document, 2);
+    EXPECT_EQ(document->Save(), 1);
+    EXPECT_EQ(Rotations(copy), (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(pelcaro_test::ReadFile(path_), original);
+
+    services_.savePath.clear();
+    EXPECT_EQ(document->SaveCopy(), 0) << "cancelled file dialog";
+}
+
+TEST_F(DocumentSaveTest, ADocumentMadeInMemoryAsksForAPathOnce) {
+    IPDF_Document* blank = PDSDK_NewDocument();
+    ASSERT_TRUE(blank->CreateNew(595, 842, 2));
+    CNorvantaDoc document(services_);
+    ASSERT_TRUE(document.AttachPDFDocument(blank, QString::fromStdString((folder_ / "Untitled.pdf").string()), 0));
+    EXPECT_TRUE(document.NeedsFileName());
+    EXPECT_EQ(document.IsModified(), 1);
+
+    EXPECT_EQ(document.Save(), 0) << "no path chosen";
+    EXPECT_EQ(services_.savePathPrompts, 1);
+
+    const fs::path target = folder_ / "blank.pdf";
+    services_.savePath = QString::fromStdString(target.string());
+    EXPECT_EQ(document.Save(), 1);
+    EXPECT_EQ(services_.savePathPrompts, 2);
+    EXPECT_FALSE(document.NeedsFileName());
+    EXPECT_EQ(document.PathName(), QString::fromStdString(target.string()));
+    EXPECT_EQ(Rotations(target), (std::vector<int>{0, 0}));
+    EXPECT_EQ(services_.replacedEngineDocuments, 1) << "the document reads the saved file";
+
+    Change(document);
+    EXPECT_EQ(document.Save(), 1);
+    EXPECT_EQ(services_.savePathPrompts, 2) << "the second save asks nothing";
+    EXPECT_EQ(Rotations(target), (std::vector<int>{1, 0}));
+}
+
+TEST_F(DocumentSaveTest, NewPasswordsStayOnTheFileAcrossLaterSaves) {
+    auto document = Open(path_);
+    DocumentSecurity security;
+    security.action = DocumentSecurity::Apply;
+    security.userPasswordGiven = true;
+    security.ownerPasswordGiven = true;
+    security.userPassword = "user-secret";
+    security.ownerPassword = "owner-secret";
+    security.cipher = 2;
+    security.keyLength = 16;
+    security.permissions = -4;
+    document->SetSecurity(security);
+    Change(*document);
+
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_TRUE(document->HasCurrentPassword());
+    const std::string check = "qpdf --requires-password '" + path_.string() + "'";
+    EXPECT_EQ(pelcaro_test::RunCommand(check), 0) << "a password opens it";
+    EXPECT_EQ(Rotations(path_, "user-secret"), (std::vector<int>{1, 0, 0}));
+
+    Change(*document, 2);
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_EQ(pelcaro_test::RunCommand(check), 0) << "still protected after a plain save";
+    EXPECT_EQ(Rotations(path_, "owner-secret"), (std::vector<int>{2, 0, 0}));
+
+    DocumentSecurity removal;
+    removal.action = DocumentSecurity::Remove;
+    document->SetSecurity(removal);
+    Change(*document, 3);
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_FALSE(document->HasCurrentPassword());
+    EXPECT_EQ(pelcaro_test::RunCommand(check), 2) << "not encrypted";
+}
+
+}  // namespace

@@ -1,0 +1,789 @@
+// The main window's commands in the real program's window: each id goes through the router
+// to its handler, from its menu or its key, and shows its state.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "IPDF_Document.h"
+#include "IPDF_Viewer.h"
+#include "pdsdk.h"
+#include "platform/settings/SettingsFile.h"
+#include "scripted_services.h"
+#include "commands/MenuTable.h"
+#include "dialogs/AppearancePopup.h"
+#include "dialogs/ColorPickerPopup.h"
+#include "dialogs/ProgramRestart.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/CVktEdt_SavePromptDlg.h"
+#include "document/CNorvantaDoc.h"
+#include "document/DocumentLoader.h"
+#include "document/RecentFileList.h"
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotEdits.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "view/PageViewItem.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "pages/CInsertBlankPagesDlg.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "commands/MainFrameCommands.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/Localize.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "ui/ThemeManager.h"
+#include "frame/CNorvantaView.h"
+#include "frame/CVktEdt_ShowView.h"
+#include "view/CVktEdt_PDFView.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "document/UndoManager.h"
+#include "document/iVktEdt_UndoAction.h"
+
+// Records the web pages the program asks the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+namespace {
+
+using namespace command_ids;
+
+void WhenModalShows(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            act(dialog);
+    });
+}
+
+void AnswerSavePrompt(QPushButton* (CVktEdt_SavePromptDlg::*button)() const) {
+    WhenModalShows([button](QWidget* dialog) { (static_cast<CVktEdt_SavePromptDlg*>(dialog)->*button)()->click(); });
+}
+
+// An undo step that counts what was asked of it.
+struct CountingStep : iVktEdt_UndoAction {
+    int* undone;
+    int* redone;
+    CountingStep(int* u, int* r) : undone(u), redone(r) {}
+    void Release() override { delete this; }
+    QString GetName() const override { return QStringLiteral("step"); }
+    void Undo() override { ++*undone; }
+    void Redo() override { ++*redone; }
+    void Refresh() override {}
+};
+
+class FrameCommandsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { PDF_LoadSDK(); }
+    void SetUp() override {
+        // The settings (languages, recent files) live in this test's own file.
+        QCoreApplication::setOrganizationName(QStringLiteral("Pelcaro"));
+        QCoreApplication::setApplicationName(QStringLiteral("Pelcaro"));
+        QFile::remove(platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")));
+        folder_ = pelcaro_test::NewTempFolder("frame-commands");
+        CMainFrame::Commands commands;
+        commands.open = [this](const QString& path) { opened_ << path; };
+        commands.restart = [this] { ++restarts_; };
+        frame_ = std::make_unique<CMainFrame>(services_.host, std::move(commands));
+    }
+    void TearDown() override {
+        frame_.reset();
+        Languages().SetLanguageId(0);
+    }
+
+    CChildFrame* OpenWindow(const char* name, int pages = 3) {
+        const auto path = pelcaro_test::PdfBuilder().AddPages(pages).WriteTo(folder_ / name);
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
+        auto document = std::make_unique<CNorvantaDoc>(services_);
+        document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
+        auto* window = new CChildFrame(std::move(document));
+        frame_->AddChildFrame(window);
+        return window;
+    }
+
+    // Shows the window with one document, so that its page view has laid out its pages.
+    CVktEdt_PDFView* ShowWithDocument() {
+        window_ = OpenWindow("a.pdf");
+        frame_->resize(900, 700);
+        frame_->show();
+        frame_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+        QApplication::processEvents();
+        CVktEdt_PDFView* view = frame_->GetActivePDFView();
+        EXPECT_NE(view, nullptr);
+        EXPECT_NE(view ? view->Viewer() : nullptr, nullptr);
+        return view;
+    }
+
+    QAction* ActionOf(int id, CommandOrigin origin = CommandOrigin::Main) {
+        for (QAction* action : frame_->findChildren<QAction*>()) {
+            if (CommandId(action) == id && action->property(kCommandOriginProperty).toInt() == static_cast<int>(origin))
+                return action;
+        }
+        return nullptr;
+    }
+
+    std::filesystem::path folder_;
+    ScriptedServices services_;
+    std::unique_ptr<CMainFrame> frame_;
+    CChildFrame* window_ = nullptr;
+    QStringList opened_;
+    int restarts_ = 0;
+};
+
+TEST_F(FrameCommandsTest, PageViewCommandsReachThePageViewFromTheirMenusAndKeys) {
+    CVktEdt_PDFView* view = ShowWithDocument();
+    ASSERT_TRUE(view && view->Viewer());
+    IPDF_Viewer* viewer = view->Viewer();
+    struct Case {
+        const char* what;
+        int id;
+        CommandOrigin origin;
+        std::function<bool()> ran;
+    };
+    float zoom = 0;
+    const auto zoomGrew = [&] { return viewer->GetZoom() > zoom; };
+    const auto zoomShrank = [&] { return viewer->GetZoom() < zoom; };
+    const auto modeIs = [&](int mode) { return [viewer, mode] { return viewer->GetZoomMode() == mode; }; };
+    const auto layoutIs = [&](int layout) {
+        return [viewer, layout] {
+            int mode = -1;
+            int columns = 0;
+            viewer->GetPageLayout(&mode, &columns);
+            return mode == layout;
+        };
+    };
+    const Case cases[] = {
+        {"zoom in", kZoomIn, CommandOrigin::Main, zoomGrew},
+        {"zoom out", kZoomOut, CommandOrigin::Main, zoomShrank},
+        {"fit width", command_ids::kZoomFitWidth, CommandOrigin::Main, modeIs(4)},
+        {"fit page", command_ids::kZoomFitPage, CommandOrigin::Main, modeIs(3)},
+        {"actual size", command_ids::kZoomActualSize, CommandOrigin::Main, modeIs(2)},
+        {"fit height of the page menu", kPageMenuFitHeight, CommandOrigin::PageMenu, modeIs(5)},
+        {"fit page of the page menu", kPageMenuFitPage, CommandOrigin::PageMenu, modeIs(3)},
+        {"two pages of the page menu", kPageMenuTwoPage, CommandOrigin::PageMenu, layoutIs(2)},
+        {"one page scrolling", 33056, CommandOrigin::PageMenu, layoutIs(1)},
+        {"next page", kNextPage, CommandOrigin::Main, [view] { return view->CurrentPage() == 1; }},
+        {"previous page", kPreviousPage, CommandOrigin::Main, [view] { return view->CurrentPage() == 0; }},
+        {"rotate right", kRotateRight, CommandOrigin::Main, [view] { return view->Rotation() == 1; }},
+        {"rotate left", kRotateLeft, CommandOrigin::Main, [view] { return view->Rotation() == 0; }},
+    };
+    for (const Case& c : cases) {
+        zoom = viewer->GetZoom();
+        EXPECT_TRUE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.what;
+        EXPECT_TRUE(frame_->Dispatch(c.id, c.origin)) << c.what;
+        EXPECT_TRUE(c.ran()) << c.what;
+    }
+    // A chosen zoom mode and page layout show their check marks in the page menu's items.
+    EXPECT_TRUE(frame_->Router().StateOf(33056, CommandOrigin::PageMenu).checked);
+    EXPECT_FALSE(frame_->Router().StateOf(kPageMenuTwoPage, CommandOrigin::PageMenu).checked);
+
+    // The same commands from the keyboard, wherever the focus lies in the window.
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> ran;
+    };
+    const Key keys[] = {
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, modeIs(4)},
+        {"Ctrl+keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, zoomGrew},
+        {"Ctrl+keypad minus", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, zoomShrank},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, modeIs(3)},
+        {"Ctrl+3", Qt::Key_3, Qt::ControlModifier, modeIs(5)},
+        {"Ctrl+Shift+R", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, [view] { return view->Rotation() == 1; }},
+        {"Ctrl+Shift+L", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, [view] { return view->Rotation() == 0; }},
+    };
+    view->setFocus();
+    for (const Key& k : keys) {
+        zoom = viewer->GetZoom();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame_.get(), k.key, k.modifiers);
+        EXPECT_TRUE(k.ran()) << k.what;
+    }
+}
+
+TEST_F(FrameCommandsTest, UndoAndRedoReachTheDocumentsUndoSteps) {
+    ShowWithDocument();
+    int undone = 0;
+    int redone = 0;
+    window_->GetActiveDocument()->GetUndoManager()->AddAction(new CountingStep(&undone, &redone));
+    QTest::keyClick(frame_.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1) << "Ctrl+Z";
+    QTest::keyClick(frame_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(redone, 1) << "Ctrl+Shift+Z";
+    EXPECT_TRUE(frame_->Dispatch(kEditUndo));
+    EXPECT_EQ(undone, 2) << "the menu item";
+}
+
+TEST_F(FrameCommandsTest, FullScreenComesAndGoesByItsKeysAndShowsItsCheckMark) {
+    ShowWithDocument();
+    QTest::keyClick(frame_.get(), Qt::Key_F11);
+    EXPECT_TRUE(frame_->IsFullScreen());
+    EXPECT_FALSE(frame_->menuBar()->isVisible());
+    EXPECT_TRUE(frame_->Router().StateOf(kFullScreen).checked);
+    QTest::keyClick(frame_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(frame_->IsFullScreen());
+    EXPECT_TRUE(frame_->menuBar()->isVisible());
+    EXPECT_FALSE(frame_->Router().StateOf(kExitFullScreen).enabled) << "Escape belongs to others again";
+}
+
+TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
+    struct Case {
+        int id;
+        CommandOrigin origin;
+    };
+    const Case documentCommands[] = {{kZoomIn, CommandOrigin::Main},          {kNextPage, CommandOrigin::Main},
+                                     {kGoToPage, CommandOrigin::Main},        {kFullScreen, CommandOrigin::Main},
+                                     {kCloseTab, CommandOrigin::Main},        {kEditSelectAll, CommandOrigin::Main},
+                                     {kPageMenuFitHeight, CommandOrigin::PageMenu},
+                                     {kShowInFolder, CommandOrigin::PageMenu}};
+    for (const Case& c : documentCommands)
+        EXPECT_FALSE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.id << " without a document";
+    EXPECT_TRUE(frame_->Router().StateOf(kFileOpen).enabled);
+    EXPECT_TRUE(frame_->Router().StateOf(kAppAbout).enabled);
+
+    ShowWithDocument();
+    for (const Case& c : documentCommands)
+        EXPECT_TRUE(frame_->Router().StateOf(c.id, c.origin).enabled) << c.id << " with a document";
+    EXPECT_FALSE(frame_->Router().StateOf(kCreateFromScanner).enabled) << "no scanner window in this build";
+    EXPECT_FALSE(frame_->Router().StateOf(kSaveToCloud).enabled) << "no cloud service in this window";
+    EXPECT_TRUE(frame_->Router().StateOf(kPlugins).enabled) << "the installed plugins can be listed";
+    EXPECT_TRUE(frame_->Router().StateOf(kPrintAll).enabled) << "the open documents can be printed";
+
+    EXPECT_TRUE(frame_->Dispatch(kHomeButton));
+    EXPECT_TRUE(frame_->IsHomePageShown());
+    EXPECT_FALSE(frame_->Router().StateOf(kZoomIn).enabled) << "the home page is in front";
+    frame_->Router().UpdateAll();
+    EXPECT_FALSE(ActionOf(kZoomIn)->isEnabled()) << "and its menu item and key say so";
+}
+
+// Edit > Delete takes the selected annotation off its page through the router, recording an
+// undo step; it is greyed while no annotation is selected.
+TEST_F(FrameCommandsTest, EditDeleteRemovesTheSelectedAnnotation) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = folder_ / "annotated.pdf";
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf", path);
+    const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
+    auto document = std::make_unique<CNorvantaDoc>(services_);
+    document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
+    CNorvantaDoc* shown = document.get();
+    frame_->AddChildFrame(new CChildFrame(std::move(document)));
+    frame_->resize(900, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    QApplication::processEvents();
+    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    ASSERT_TRUE(view);
+    PageViewItem* item = view->GetPageItem(0);
+    ASSERT_TRUE(item && item->GetPage());
+    IPDF_AnnotList* list = item->GetPage()->GetAnnotList();
+    const int before = list->GetCount();
+    ASSERT_GT(before, 0);
+
+    EXPECT_FALSE(frame_->Router().StateOf(kEditDelete).enabled) << "nothing is selected";
+    SelectAnnotation(item, list->GetAnnot(0), false);
+    EXPECT_TRUE(frame_->Router().StateOf(kEditDelete).enabled);
+    QAction* entry = ActionOf(kEditDelete);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(frame_->menuBar()->findChildren<QAction*>().indexOf(entry), -1) << "it is in the Edit menu";
+    frame_->Router().UpdateAll();
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(list->GetCount(), before - 1);
+    EXPECT_TRUE(shown->IsModified());
+    EXPECT_FALSE(frame_->Router().StateOf(kEditDelete).enabled);
+    EXPECT_TRUE(shown->GetUndoManager()->CanUndo()) << "an undo step was recorded";
+}
+
+// A tool's drop-down goes on its tool-strip button in every document window.
+TEST_F(FrameCommandsTest, AToolPopupGoesOnTheButtonOfEveryWindow) {
+    CChildFrame* first = OpenWindow("first.pdf");
+    OpenWindow("second.pdf");
+    frame_->resize(900, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    QApplication::processEvents();
+    frame_->ActivateFrame(first);  // each window's page view is set up when first shown
+    QApplication::processEvents();
+    const auto buttons = [this] {
+        std::vector<ToolbarButtonItem*> found;
+        for (TabToolStrip* strip : frame_->findChildren<TabToolStrip*>())
+            if (ToolbarButtonItem* button = strip->FindButton(strip_buttons::kDisplayMode))
+                found.push_back(button);
+        return found;
+    };
+    ASSERT_EQ(buttons().size(), 2u);
+    QWidget popup;
+    frame_->SetToolButtonPopupAllViews(strip_buttons::kDisplayMode, &popup);
+    for (ToolbarButtonItem* button : buttons())
+        EXPECT_EQ(button->Popup(), &popup);
+    frame_->SetToolButtonPopupAllViews(strip_buttons::kDisplayMode, nullptr);
+    for (ToolbarButtonItem* button : buttons())
+        EXPECT_EQ(button->Popup(), nullptr);
+}
+
+// A button of a feature this build lacks is greyed on the tab strip and sends nothing, while
+// its neighbours stay live. Choosing a tab opens no web page, though the Tool tab's id is also
+// "User Guide" in the menu, which still opens the guide. The Save button follows the document.
+TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "Open");
+    ShowWithDocument();
+    TabToolStrip* strip = frame_->findChild<TabToolStrip*>();
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_TRUE(strip && pane);
+    struct Case {
+        int tab;
+        int button;
+        bool enabled;
+    };
+    // 12821 is "To Word" in Convert and, sending no command, the signature drop-down in Protect.
+    // The display mode and the assistant open menus of their own; To Image's formats, the
+    // Comment tab's tool groups (drawing, text, measure, stamp, media) and Crop and Split are
+    // not in this build; the Organize tab's page commands are.
+    const Case cases[] = {{3, 12821, false}, {3, 12825, false}, {5, 12821, true},  {6, 34176, false},
+                          {6, 12826, false}, {6, 12828, false}, {6, 34729, true}, {0, 34723, true},
+                          {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},
+                          {2, 12802, false}, {2, 33202, false}, {1, 12808, false}, {1, 12790, false},
+                          {4, 12804, true},  {4, 33047, true},  {4, 12805, true},  {4, 12806, true},
+                          {4, 12810, false}, {4, 33057, true},  {4, 12807, true},  {4, 12809, true}};
+    for (const Case& c : cases) {
+        pane->ClickTab(c.tab);
+        QApplication::processEvents();
+        ToolbarButtonItem* button = strip->FindButton(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->IsDisabled(), !c.enabled) << "button " << c.button << " in tab " << c.tab;
+        // A greyed button of a feature this build lacks says why under its own tooltip.
+        if (!c.enabled && c.button != 34729) {
+            EXPECT_TRUE(button->ShownTooltip().contains(QStringLiteral("not available in this version")))
+                << c.button << ": " << button->ShownTooltip().toStdString();
+        }
+    }
+    EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.value(0).toString().toStdString();
+
+    // The Save button follows the document: greyed while unchanged, live once it changes.
+    ToolbarButtonItem* save = pane->FileGroup()->FindItem(kFileSave);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->IsDisabled());
+    CNorvantaDoc* document = window_->GetActiveDocument();
+    document->SetModified(1);
+    frame_->UpdateDocumentTab(document, QString(), true, false);  // as the program's services do
+    QApplication::processEvents();
+    EXPECT_FALSE(save->IsDisabled());
+    ActionOf(kUserGuide)->trigger();
+    EXPECT_EQ(opened.urls.size(), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+// The Organize tab's buttons run the thumbnails' page commands: on the page in view while the
+// thumbnails are not shown, on the pages chosen there while they are.
+TEST_F(FrameCommandsTest, OrganizeTabButtonsRunThePageCommands) {
+    CVktEdt_PDFView* view = ShowWithDocument();
+    ASSERT_NE(view, nullptr);
+    TabToolStrip* strip = frame_->findChild<TabToolStrip*>();
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_TRUE(strip && pane);
+    IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
+    const auto rotation = [engine](int page) {
+        IPDF_Page* loaded = engine->LoadPage(page);
+        const int turns = loaded ? loaded->GetRotation() : -1;
+        if (loaded)
+            loaded->Release();
+        return turns;
+    };
+    // answer: what the command's dialog is told, once it shows.
+    const auto press = [strip, pane](int button, std::function<void(QWidget*)> answer = {}) {
+        pane->ClickTab(4);
+        QApplication::processEvents();
+        ToolbarButtonItem* item = strip->FindButton(button);
+        ASSERT_NE(item, nullptr) << button;
+        ASSERT_FALSE(item->IsDisabled()) << button;
+        if (answer)
+            WhenModalShows(answer);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, item->Rect().center());
+        QApplication::processEvents();
+    };
+    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    reading->SetNavPanelExpanded(false);
+    view->GoToPage(1, 1);
+    QApplication::processEvents();
+    press(12807);  // rotate right
+    EXPECT_EQ(rotation(1), 1) << "the page in view turns";
+    EXPECT_EQ(rotation(0), 0);
+    press(33057);  // rotate left
+    EXPECT_EQ(rotation(1), 0);
+    press(33047, [](QWidget* dialog) {  // blank pages, before the page in view
+        auto* input = qobject_cast<CInsertBlankPagesDlg*>(dialog);
+        ASSERT_NE(input, nullptr);
+        input->AmountEdit()->SetText(QStringLiteral("2"));
+        input->OkButton()->click();
+    });
+    EXPECT_EQ(engine->GetPageCount(), 5);
+    press(12809);  // delete the page in view
+    EXPECT_EQ(engine->GetPageCount(), 4);
+    EXPECT_TRUE(window_->GetActiveDocument()->IsModified());
+
+    reading->SetNavPanelExpanded(true);
+    reading->NavPanel()->OnCommand(nav_panel::kThumbnails);
+    QApplication::processEvents();
+    CVktEdt_NavPageThumbnView* thumbnails = reading->NavPanel()->ThumbnailsView();
+    ASSERT_TRUE(thumbnails && thumbnails->isVisible());
+    thumbnails->RenderAll();
+    view->GoToPage(0, 1);
+    QApplication::processEvents();
+    QTest::mouseClick(thumbnails, Qt::LeftButton, Qt::ControlModifier, thumbnails->PageImageRect(3).center());
+    ASSERT_EQ(thumbnails->Selection().size(), 2u);
+    press(12807);
+    EXPECT_EQ(rotation(0), 1) << "the pages chosen in the thumbnails turn";
+    EXPECT_EQ(rotation(3), 1);
+    EXPECT_EQ(rotation(1), 0);
+}
+
+// Switching between light and dark while the program runs repaints the tool pane's tabs in
+// the new text colour, the checked tab included.
+TEST_F(FrameCommandsTest, TheCheckedTabTakesTheNewTextColourWhenTheThemeSwitches) {
+    ShowWithDocument();
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_NE(pane, nullptr);
+    pane->ClickTab(2);
+    QApplication::processEvents();
+    const QRect tabs = pane->TabGroup()->GetRect();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    for (const int mode : {CVktEdt_ThemeManager::kDarkMode, CVktEdt_ThemeManager::kLightMode}) {
+        theme->ApplyTheme(0, mode, false, true);
+        QApplication::processEvents();
+        for (const int index : {0, 2}) {
+            const ToolbarButtonItem* tab = pane->TabGroup()->GetItem(index);
+            EXPECT_EQ(tab->CheckedTextColor(), theme->Color(200)) << mode << " tab " << index;
+        }
+        EXPECT_EQ(pane->TabGroup()->GetRect(), tabs) << "the tabs stay centred over the strip";
+    }
+}
+
+// Menu items read as written English, and show their keys one way: as the platform writes
+// the item's own shortcut.
+TEST_F(FrameCommandsTest, MenuItemsReadCleanlyAndShowTheirKeysOneWay) {
+    const struct {
+        int command;
+        const char* text;
+        const char* keys;
+    } cases[] = {
+        {kFileOpen, "Open", "Ctrl+O"},          {kFileSave, "Save", "Ctrl+S"},
+        {kFileSaveAs, "Save As", "Ctrl+Shift+S"}, {kFilePrint, "Print...", "Ctrl+P"},
+        {kProperties, "Properties...", "Ctrl+D"}, {kAppExit, "Exit", "Ctrl+Q"},
+        {kEditUndo, "Undo", "Ctrl+Z"},          {kEditPaste, "&Paste", "Ctrl+V"},
+        {kEditCut, "Cu&t", "Ctrl+X"},           {kExportWord, "Word (.docx)", ""},
+        {kExportPpt, "PowerPoint (.pptx)", ""}, {kExportExcel, "Excel (.xlsx)", ""},
+    };
+    // What a menu shows beside an item: its own shortcut, or for a key the window takes
+    // first, the text after the tab.
+    const auto shownKeys = [](const QAction* action) {
+        const QString text = action->text();
+        return text.contains(u'\t') ? text.section(u'\t', 1) : action->shortcut().toString(QKeySequence::NativeText);
+    };
+    for (const auto& c : cases) {
+        QAction* action = ActionOf(c.command);
+        ASSERT_NE(action, nullptr) << c.command;
+        EXPECT_EQ(action->text().section(u'\t', 0, 0), QString::fromUtf8(c.text)) << c.command;
+        EXPECT_EQ(shownKeys(action), QString::fromLatin1(c.keys)) << c.text;
+    }
+    for (QAction* action : frame_->menuBar()->findChildren<QAction*>()) {
+        const QString keys = shownKeys(action);
+        EXPECT_FALSE(keys.contains(u'(') || keys.contains(QStringLiteral(" + ")) ||
+                     action->text().contains(u'\uFF08'))
+            << action->text().toStdString();
+    }
+}
+
+TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
+    ShowWithDocument();
+    QString shown;
+    WhenModalShows([&shown](QWidget* dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->close();
+    });
+    EXPECT_TRUE(frame_->Dispatch(kProperties));
+    EXPECT_EQ(shown, QStringLiteral("CDocumentPropertiesDlg"));
+
+    EXPECT_TRUE(frame_->Dispatch(kAppearance));
+    QApplication::processEvents();
+    const QList<AppearancePopup*> popups = frame_->findChildren<AppearancePopup*>();
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popups[0]->isVisible());
+    popups[0]->close();
+}
+
+// Dropped documents open; dropped pictures go on the page in front, and the documents of
+// the same drop stay unopened.
+TEST_F(FrameCommandsTest, DropsOpenDocumentsOrPlacePictures) {
+    const auto drop = [this](const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPoint at(frame_->width() / 2, frame_->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame_.get(), &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame_.get(), &event);
+    };
+    const QString picture = QString::fromStdString((folder_ / "dot.png").string());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString other = QString::fromStdString((folder_ / "other.pdf").string());
+
+    drop({picture});
+    EXPECT_TRUE(opened_.isEmpty()) << "no document in front: the picture goes nowhere";
+
+    ShowWithDocument();
+    drop({other});
+    EXPECT_EQ(opened_, QStringList{other});
+
+    opened_.clear();
+    drop({other, picture});
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_TRUE(window_->GetActiveDocument()->GetUndoManager()->CanUndo()) << "the picture was placed";
+}
+
+TEST_F(FrameCommandsTest, TheMenusListEveryCommandWithItsKeys) {
+    struct Case {
+        int id;
+        CommandOrigin origin;
+        const char* keys;  // the first key
+    };
+    const Case cases[] = {
+        {kFileOpen, CommandOrigin::Main, "Ctrl+O"},
+        {kFileSave, CommandOrigin::Main, "Ctrl+S"},
+        {kEditUndo, CommandOrigin::Main, "Ctrl+Z"},
+        {kEditRedo, CommandOrigin::Main, "Ctrl+Shift+Z"},
+        {kEditCopy, CommandOrigin::Main, "Ctrl+C"},
+        {kEditSelectAll, CommandOrigin::Main, "Ctrl+A"},
+        {command_ids::kZoomFitWidth, CommandOrigin::Main, "Ctrl+Num+2"},
+        {kFullScreen, CommandOrigin::Main, "F11"},
+        {kGoToPage, CommandOrigin::Main, "Ctrl+G"},
+        {kCloseTab, CommandOrigin::Main, "Ctrl+W"},
+        {kAppExit, CommandOrigin::Main, "Ctrl+Q"},
+        {kProperties, CommandOrigin::Main, "Ctrl+D"},
+        {kAppearance, CommandOrigin::Main, ""},
+        {kSetDefaultReader, CommandOrigin::Main, ""},
+        {kShowInFolder, CommandOrigin::PageMenu, ""},
+        {kRotateRight, CommandOrigin::Main, "Ctrl+Shift+R"},
+    };
+    for (const Case& c : cases) {
+        QAction* action = ActionOf(c.id, c.origin);
+        ASSERT_NE(action, nullptr) << c.id;
+        EXPECT_NE(frame_->menuBar()->findChildren<QAction*>().indexOf(action), -1) << c.id << " is in a menu";
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.keys)) << c.id;
+    }
+    // Keys the window takes before the menus have actions of their own.
+    EXPECT_EQ(ActionOf(kFileSaveAs, CommandOrigin::FrameKey)->shortcut().toString(), QStringLiteral("Ctrl+Shift+S"));
+    EXPECT_EQ(ActionOf(kZoomIn, CommandOrigin::FrameKey)->shortcut().toString(), QStringLiteral("Ctrl++"));
+    EXPECT_EQ(ActionOf(kPageMenuFitHeight, CommandOrigin::PageMenu)->shortcut().toString(), QStringLiteral("Ctrl+3"));
+}
+
+// Language packs beside the test program, for as long as the object lives.
+class InstalledPacks {
+public:
+    explicit InstalledPacks(const QStringList& codes) : folder_(QCoreApplication::applicationDirPath() + "/lang") {
+        for (const QString& code : codes) {
+            QDir().mkpath(folder_ + u'/' + code);
+            QFile pack(folder_ + u'/' + code + "/lang_" + code + ".xml");
+            EXPECT_TRUE(pack.open(QIODevice::WriteOnly));
+            pack.write("<Pack><Norvanta><Strings/></Norvanta></Pack>");
+        }
+    }
+    ~InstalledPacks() { QDir(folder_).removeRecursively(); }
+
+private:
+    QString folder_;
+};
+
+TEST_F(FrameCommandsTest, LanguagesAreCheckedAndStoredForTheNextStart) {
+    const InstalledPacks packs({QStringLiteral("de_de"), QStringLiteral("fr_fr")});
+    int asked = 0;
+    bool answer = false;
+    CMainFrame::Commands commands;
+    commands.confirmRestart = [&] {
+        ++asked;
+        return answer;
+    };
+    commands.restart = [this] { ++restarts_; };
+    CMainFrame frame(services_.host, std::move(commands));
+    // Only the languages whose packs are there are offered, English always.
+    const auto offered = [&frame](int command) {
+        for (QAction* action : frame.menuBar()->findChildren<QAction*>())
+            if (CommandId(action) == command)
+                return action->isVisible();
+        return false;
+    };
+    EXPECT_TRUE(offered(12001));
+    EXPECT_TRUE(offered(12004));
+    EXPECT_FALSE(offered(12009)) << "no Chinese pack";
+    // Asked for anyway, a missing pack is named and nothing changes.
+    WhenModalShows([](QWidget* dialog) { dialog->close(); });
+    EXPECT_TRUE(frame.Dispatch(12009));
+    EXPECT_EQ(LanguageLayer::GetLanguageId(), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(frame.Router().StateOf(12001).checked);
+    EXPECT_TRUE(frame.Dispatch(12004));
+    EXPECT_EQ(LanguageLayer::GetLanguageId(), 15);
+    EXPECT_TRUE(frame.Router().StateOf(12004).checked);
+    EXPECT_FALSE(frame.Router().StateOf(12001).checked);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(restarts_, 0) << "Later: the language waits for the next start";
+
+    answer = true;
+    EXPECT_TRUE(frame.Dispatch(12002));
+    EXPECT_EQ(LanguageLayer::GetLanguageId(), 13);
+    EXPECT_EQ(restarts_, 1) << "Restart Now";
+}
+
+// A restart opens again the documents that were open, in tab order.
+TEST_F(FrameCommandsTest, TheOpenDocumentsAreListedForARestart) {
+    ShowWithDocument();
+    OpenWindow("b.pdf");
+    EXPECT_EQ(frame_->OpenDocumentPaths(), (QStringList{QString::fromStdString((folder_ / "a.pdf").string()),
+                                                        QString::fromStdString((folder_ / "b.pdf").string())}));
+}
+
+TEST_F(FrameCommandsTest, RecentFilesOpenFromTheirMenuOrLeaveTheListWhenGone) {
+    const auto kept = pelcaro_test::PdfBuilder().AddPages(1).WriteTo(folder_ / "kept.pdf");
+    RecentFileList::Add(QString::fromStdString((folder_ / "gone.pdf").string()), 0);
+    RecentFileList::Add(QString::fromStdString(kept.string()), 0);
+
+    const CommandState first = frame_->Router().StateOf(kRecentFirst);
+    EXPECT_TRUE(first.enabled);
+    EXPECT_EQ(first.label, QStringLiteral("1 kept.pdf"));
+    EXPECT_EQ(frame_->Router().StateOf(kRecentFirst + 1).label, QStringLiteral("2 gone.pdf"));
+    EXPECT_FALSE(frame_->Router().StateOf(kRecentFirst + 2).enabled);
+    EXPECT_FALSE(frame_->Router().StateOf(kRecentTenth).enabled);
+
+    EXPECT_TRUE(frame_->Dispatch(kRecentFirst));
+    EXPECT_EQ(opened_, QStringList{QString::fromStdString(kept.string())});
+
+    opened_.clear();
+    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_PromptDlg*>(dialog)->CancelButton()->click(); });
+    frame_->Dispatch(kRecentFirst + 1);
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(RecentFileList::Read().size(), 2u) << "declining keeps the entry";
+    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_PromptDlg*>(dialog)->OkButton()->click(); });
+    frame_->Dispatch(kRecentFirst + 1);
+    ASSERT_EQ(RecentFileList::Read().size(), 1u);
+    EXPECT_EQ(RecentFileList::Read()[0].file, QString::fromStdString(kept.string()));
+
+    RecentFileList::RemoveAt(0);
+    EXPECT_TRUE(RecentFileList::Read().empty());
+    EXPECT_FALSE(frame_->Router().StateOf(kRecentFirst).enabled) << "\"No Recent\"";
+}
+
+TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
+    CChildFrame* a = OpenWindow("a.pdf", 1);
+    CChildFrame* b = OpenWindow("b.pdf", 1);
+    frame_->show();
+    a->GetActiveDocument()->SetModified(1);
+    b->GetActiveDocument()->SetModified(1);
+    const std::string original = pelcaro_test::ReadFile(folder_ / "a.pdf");
+
+    // Cancel at the first question (the last tab's) keeps everything open and unchanged.
+    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    EXPECT_FALSE(frame_->close());
+    EXPECT_TRUE(frame_->isVisible());
+    EXPECT_EQ(frame_->FrameCount(), 2);
+    EXPECT_EQ(a->GetActiveDocument()->IsModified(), 1);
+    EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
+
+    // No for the last tab, then Cancel for the first: the whole close ends, and the document
+    // answered No stays open as well.
+    int answers = 0;
+    std::function<void()> noThenCancel = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* prompt = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget())) {
+                if (++answers == 1) {
+                    noThenCancel();
+                    prompt->NoButton()->click();
+                } else {
+                    prompt->CancelButton()->click();
+                }
+            }
+        });
+    };
+    noThenCancel();
+    EXPECT_FALSE(frame_->close());
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(frame_->FrameCount(), 2);
+    EXPECT_EQ(b->GetActiveDocument()->IsModified(), 1);
+
+    // A save that does not happen keeps the window as well.
+    {
+        const auto aside = folder_ / "b.pdf.aside";
+        std::filesystem::rename(folder_ / "b.pdf", aside);
+        std::filesystem::create_directory(folder_ / "b.pdf");
+        AnswerSavePrompt(&CVktEdt_SavePromptDlg::SaveButton);
+        EXPECT_FALSE(frame_->close()) << "a save that did not happen keeps the window";
+        EXPECT_EQ(frame_->FrameCount(), 2);
+        EXPECT_EQ(b->GetActiveDocument()->IsModified(), 1);
+        std::filesystem::remove(folder_ / "b.pdf");
+        std::filesystem::rename(aside, folder_ / "b.pdf");
+    }
+
+    // A restart waits for a real close: cancelled, nothing starts.
+    QList<QStringList> started;
+    ProgramRestart restart([&started](const QString&, const QStringList& arguments) {
+        started << arguments;
+        return true;
+    });
+    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    EXPECT_FALSE(restart.CloseAndSchedule(frame_.get()));
+    EXPECT_FALSE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(frame_->FrameCount(), 2);
+
+    // No to both: the window closes with the files as they were.
+    int questions = 0;
+    std::function<void()> answerNo = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* prompt = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget())) {
+                ++questions;
+                answerNo();
+                prompt->NoButton()->click();
+            }
+        });
+    };
+    answerNo();
+    EXPECT_TRUE(restart.CloseAndSchedule(frame_.get()));
+    EXPECT_EQ(questions, 2);
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_EQ(frame_->FrameCount(), 0);
+    EXPECT_TRUE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
+    EXPECT_EQ(started, QList<QStringList>{QStringList{QStringLiteral("/restart")}});
+    EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
+}
+
+}  // namespace
+
+#include "frame_commands_test.moc"

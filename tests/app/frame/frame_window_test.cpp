@@ -1,0 +1,408 @@
+// The main window as the user meets it: the UI configuration from the service and its
+// floating tool groups, commands that nothing runs shown disabled, and the window's place
+// and size kept from one run to the next.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QFileDialog>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "../cloud/fake_cloud_files.h"
+#include "cloud/ApiClient.h"
+#include "cloud/CSignInDlg.h"
+#include "cloud/CloudFileClient.h"
+#include "cloud/CloudFileList.h"
+#include "cloud/CloudSession.h"
+#include "cloud/SessionTokenFile.h"
+#include "cloud/UiConfig.h"
+#include "home/CVktEdt_HomePage.h"
+#include "pdsdk.h"
+#include "platform/settings/SettingsFile.h"
+#include "scripted_services.h"
+#include "commands/MenuTable.h"
+#include "document/CNorvantaDoc.h"
+#include "document/DocumentLoader.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+#include "frame/CNorvantaView.h"
+#include "frame/CVktEdt_MultiDocTemplate.h"
+#include "frame/CVktEdt_ShowView.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "commands/MainFrameCommands.h"
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
+#include "support/loopback_service.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "toolbars/groups/FloatingGroupSet.h"
+#include "toolbars/groups/FloatingToolGroup.h"
+#include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/SelectTextModule.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
+
+namespace {
+
+using namespace command_ids;
+
+constexpr char kZoomFloats[] = R"({"config":{"layout":{"zoom_group_float":true,"home_hidden":["HOME_TAB_STARRED"]}}})";
+
+class FrameWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { PDF_LoadSDK(); }
+    void SetUp() override {
+        QCoreApplication::setOrganizationName(QStringLiteral("Pelcaro"));
+        QCoreApplication::setApplicationName(QStringLiteral("Pelcaro"));
+        QFile::remove(platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")));
+        DeleteUiConfigCache();
+        folder_ = pelcaro_test::NewTempFolder("frame-toolbars");
+    }
+    void TearDown() override {
+        frame_.reset();
+        DeleteUiConfigCache();
+    }
+    void MakeFrame(CMainFrame::Commands commands = {}) {
+        frame_ = std::make_unique<CMainFrame>(services_.host, std::move(commands));
+    }
+    CVktEdt_PDFView* ShowWithDocument() {
+        const auto path = pelcaro_test::PdfBuilder().AddPages(3).WriteTo(folder_ / "a.pdf");
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
+        auto document = std::make_unique<CNorvantaDoc>(services_);
+        document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
+        frame_->AddChildFrame(new CChildFrame(std::move(document)));
+        frame_->resize(1100, 700);
+        frame_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+        QApplication::processEvents();
+        return frame_->GetActivePDFView();
+    }
+    FloatingGroupSet& Groups() { return frame_->ToolPane()->FloatingGroups(); }
+
+    std::filesystem::path folder_;
+    ScriptedServices services_;
+    SelectTextModule selectText_;  // registers its tool with the host when a test starts it
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+// The pane's zoom box shows the zoom of the page in front: none on the home page, before a
+// document is opened or while the home page is in front of one.
+TEST_F(FrameWindowTest, TheZoomBoxShowsOnlyWithAPageInFront) {
+    MakeFrame();
+    frame_->resize(1100, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    CVktEdt_ToolPane* pane = frame_->ToolPane();
+    pane->grab();
+    EXPECT_TRUE(pane->ZoomBoxRect().isEmpty()) << "no document yet";
+    ASSERT_NE(ShowWithDocument(), nullptr);
+    pane->grab();
+    EXPECT_FALSE(pane->ZoomBoxRect().isEmpty());
+    frame_->ShowHomePage(true);
+    pane->grab();
+    EXPECT_TRUE(pane->ZoomBoxRect().isEmpty()) << "the home page in front";
+}
+
+// The home page's "Edit PDF" opens the chosen file on the Edit tab; cancelling the file
+// dialog leaves the home page as it was.
+TEST_F(FrameWindowTest, EditPdfOnTheHomePageOpensTheFileOnTheEditTab) {
+    const auto path = pelcaro_test::PdfBuilder().AddPages(2).WriteTo(folder_ / "edit.pdf");
+    CMainFrame::Commands commands;
+    commands.open = [this](const QString& file) {
+        const LoadedDocument loaded = LoadDocumentFile(file, services_);
+        auto document = std::make_unique<CNorvantaDoc>(services_);
+        document->SetEngineDocument(loaded.document, file);
+        frame_->AddChildFrame(new CChildFrame(std::move(document)));
+    };
+    MakeFrame(std::move(commands));
+    frame_->resize(1100, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    ASSERT_TRUE(frame_->EnsureHomePage());
+    CVktEdt_ToolPane* pane = frame_->ToolPane();
+    const auto answerFileDialog = [](const QString& file) {
+        QTimer::singleShot(0, [file] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (file.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+
+    answerFileDialog(QString());
+    frame_->HomePage()->ClickEntry(CVktEdt_HomePage::kEditTool);
+    EXPECT_TRUE(frame_->IsHomePageShown());
+    EXPECT_EQ(pane->CurrentTabIndex(), 0);
+
+    answerFileDialog(QString::fromStdString(path.string()));
+    frame_->HomePage()->ClickEntry(CVktEdt_HomePage::kEditTool);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame_->IsHomePageShown());
+    ASSERT_NE(frame_->GetActivePDFView(), nullptr);
+    EXPECT_EQ(pane->CurrentTabIndex(), 1) << "the Edit tab";
+    EXPECT_TRUE(pane->TabGroup()->FindItem(33038)->IsChecked());
+}
+
+TEST_F(FrameWindowTest, AFloatingZoomGroupShowsOverTheDocumentInPlaceOfThePanesZoomBox) {
+    MakeFrame();
+    CVktEdt_PDFView* view = ShowWithDocument();
+    ASSERT_NE(view, nullptr);
+    CVktEdt_ToolPane* pane = frame_->ToolPane();
+    pane->grab();
+    EXPECT_FALSE(pane->ZoomBoxRect().isEmpty()) << "the pane's own zoom box at first";
+
+    frame_->ApplyUiConfig(kZoomFloats);
+    QApplication::processEvents();
+    ASSERT_TRUE(Groups().IsShown(FloatingGroupSet::kZoomGroup));
+    FloatingToolGroup* zoom = Groups().GroupWindow(FloatingGroupSet::kZoomGroup);
+    EXPECT_EQ(zoom->parentWidget(), view);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_TRUE(view->rect().contains(zoom->geometry()));
+    pane->grab();
+    EXPECT_TRUE(pane->ZoomBoxRect().isEmpty()) << "the pane leaves its zoom box out";
+
+    // The home page in front: nothing floats, and the pane has its zoom box again.
+    frame_->ShowHomePage(true);
+    EXPECT_FALSE(Groups().IsShown(FloatingGroupSet::kZoomGroup));
+    EXPECT_TRUE(zoom->isHidden());
+    frame_->ShowHomePage(false);
+    EXPECT_TRUE(Groups().IsShown(FloatingGroupSet::kZoomGroup));
+
+    // The settings menu's entry closes it and brings it back.
+    EXPECT_TRUE(frame_->Router().StateOf(FloatingGroupSet::kToggleZoomCommand).checked);
+    EXPECT_TRUE(frame_->Dispatch(FloatingGroupSet::kToggleZoomCommand));
+    EXPECT_FALSE(Groups().IsShown(FloatingGroupSet::kZoomGroup));
+    EXPECT_FALSE(frame_->Router().StateOf(FloatingGroupSet::kToggleZoomCommand).checked);
+    EXPECT_FALSE(frame_->Router().StateOf(FloatingGroupSet::kToggleFileCommand).enabled)
+        << "a group whose switch is off is not offered";
+
+    // A configuration without the switch takes the group away.
+    frame_->ApplyUiConfig(R"({"config":{"layout":{}}})");
+    EXPECT_FALSE(Groups().IsShown(FloatingGroupSet::kZoomGroup));
+}
+
+// The navigation panels follow the configuration: those of the windows open when it comes,
+// and those of windows opened afterwards.
+TEST_F(FrameWindowTest, TheConfigurationReachesTheNavigationPanels) {
+    constexpr int kThumbnails = 33094;
+    constexpr int kSearch = 33102;
+    MakeFrame();
+    ASSERT_NE(ShowWithDocument(), nullptr);
+    const auto navPanel = [this] { return frame_->GetCurrentView()->ReadingView()->NavPanel(); };
+    EXPECT_TRUE(navPanel()->Column().FindItem(kThumbnails)->IsVisible());
+
+    frame_->ApplyUiConfig(
+        R"({"config":{"layout":{"sidebar_hidden":["ID_NAVBTN_PAGES"],"sidebar_default_open":["ID_NAVBTN_SEARCH"]}}})");
+    EXPECT_FALSE(navPanel()->Column().FindItem(kThumbnails)->IsVisible());
+    EXPECT_EQ(navPanel()->CurrentButton(), kSearch);
+
+    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    const auto second = pelcaro_test::PdfBuilder().AddPages(1).WriteTo(folder_ / "b.pdf");
+    ASSERT_NE(documents.OpenDocumentFile(QString::fromStdString(second.string())), nullptr);
+    QApplication::processEvents();
+    CVktEdt_NavPanelView* opened = navPanel();
+    EXPECT_NE(frame_->GetCurrentView()->GetDocument()->PathName().indexOf(QStringLiteral("b.pdf")), -1);
+    EXPECT_FALSE(opened->Column().FindItem(kThumbnails)->IsVisible());
+    EXPECT_EQ(opened->CurrentButton(), kSearch);
+}
+
+TEST_F(FrameWindowTest, TheServicesConfigurationIsKeptAndApplied) {
+    pelcaro_test::LoopbackService service;
+    service.Set("GET", "/api/v1/client/ui-config", {200, "application/json", kZoomFloats});
+    CMainFrame::Commands commands;
+    commands.serviceContext = [&service] {
+        return cloud::RequestContext{QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
+                                     QStringLiteral("1.0.0.0001"), QStringLiteral("linux")};
+    };
+    MakeFrame(std::move(commands));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->ToolPane()->Configuration().Floating().zoom; }, 10000));
+    std::string cached;
+    ASSERT_TRUE(LoadUiConfigCache(cached));
+    EXPECT_EQ(cached, kZoomFloats);
+    EXPECT_EQ(service.RequestsTo("/api/v1/client/ui-config").size(), 1u);
+
+    // The next window starts from the kept copy before the service answers.
+    frame_.reset();
+    MakeFrame();
+    EXPECT_TRUE(frame_->ToolPane()->Configuration().Floating().zoom);
+}
+
+// Another user signing in gets their own configuration from the service, asked for with
+// their own token.
+TEST_F(FrameWindowTest, AnotherUserSigningInFetchesTheConfigurationAgain) {
+    pelcaro_test::LoopbackService service;
+    service.Set("GET", "/api/v1/client/ui-config", {200, "application/json", kZoomFloats});
+    cloud::ApiClient& client = cloud::ApiClient::Instance();
+    ASSERT_TRUE(client.SetBaseUrl(QString::fromStdString(service.BaseUrl())));
+    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("first-user")));
+    client.SetSessionToken(QStringLiteral("first-user"));
+    CMainFrame::Commands commands;
+    commands.serviceContext = [&client] { return client.Context(); };
+    MakeFrame(std::move(commands));
+    const auto fetches = [&] { return service.RequestsTo("/api/v1/client/ui-config"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() == 1; }, 10000));
+    EXPECT_EQ(fetches().at(0).Header("Authorization"), "Bearer first-user");
+    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("another-user")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() == 2; }, 10000));
+    EXPECT_EQ(fetches().at(1).Header("Authorization"), "Bearer another-user");
+    cloud::WriteSessionToken(QString());
+    client.SetSessionToken({});
+}
+
+// File > Save To Cloud puts the shown document's file in the user's cloud storage, saving
+// the changes first, and records it as the file's cloud copy.
+TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
+    pelcaro_test::LoopbackService service;
+    pelcaro_test::LoopbackService storage;
+    pelcaro_test::FakeCloudFiles fake(service, storage, "T");
+    QString token = QStringLiteral("T");
+    CloudFileClient client([&] {
+        return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), token,
+                                 {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
+    });
+    CMainFrame::Commands commands;
+    commands.cloudFiles = [&client] { return static_cast<ICloudFileService*>(&client); };
+    MakeFrame(std::move(commands));
+    EXPECT_FALSE(frame_->Router().StateOf(kSaveToCloud).enabled) << "nothing to save on the home page";
+    ShowWithDocument();
+    ASSERT_TRUE(frame_->Router().StateOf(kSaveToCloud).enabled);
+    CNorvantaDoc* document = frame_->ActiveFrame()->GetActiveDocument();
+    document->SetModified(1);
+
+    EXPECT_TRUE(frame_->Dispatch(kSaveToCloud));
+    EXPECT_FALSE(document->IsModified()) << "the changes were saved before the upload";
+    const auto files = fake.Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.begin()->second.name, "a.pdf");
+    EXPECT_EQ(files.begin()->second.bytes, pelcaro_test::ReadFile(document->PathName().toStdString()));
+    EXPECT_EQ(CloudFileList::FindLocalPath(QString::fromStdString(files.begin()->first)), document->PathName());
+    bool told = false;
+    for (const CVktEdt_ToastTip* toast : frame_->findChildren<CVktEdt_ToastTip*>())
+        told = told || (toast->isVisible() && toast->Text() == QStringLiteral("\"a.pdf\" is saved in Document Cloud."));
+    EXPECT_TRUE(told);
+
+    // Nobody signed in: the sign-in comes first, and when it is cancelled nothing goes up.
+    token.clear();
+    bool askedToSignIn = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* signIn = qobject_cast<CSignInDlg*>(window); signIn && signIn->isVisible()) {
+                askedToSignIn = true;
+                signIn->reject();
+            }
+        }
+    });
+    EXPECT_TRUE(frame_->Dispatch(kSaveToCloud));
+    EXPECT_TRUE(askedToSignIn);
+    EXPECT_EQ(fake.Files().size(), 1u);
+    CloudFileList::RemoveLocalCopy(QString::fromStdString(files.begin()->first));
+}
+
+// The main menu's sign-in entry reads what it does: it signs in, or out when somebody is,
+// also while a document is in front.
+TEST_F(FrameWindowTest, TheSignInEntrySignsOutWhenSignedIn) {
+    MakeFrame();
+    cloud::EndSession();
+    EXPECT_EQ(frame_->Router().StateOf(kSignIn).label, QStringLiteral("Sign In..."));
+    ShowWithDocument();
+    ASSERT_TRUE(cloud::StartSession(QStringLiteral("someone")));
+    EXPECT_TRUE(frame_->Router().StateOf(kSignIn).enabled);
+    EXPECT_EQ(frame_->Router().StateOf(kSignIn).label, QStringLiteral("Sign Out"));
+    EXPECT_TRUE(frame_->Dispatch(kSignIn));
+    EXPECT_FALSE(cloud::IsSignedIn());
+    EXPECT_TRUE(cloud::ReadSessionToken().isEmpty());
+    EXPECT_EQ(frame_->Router().StateOf(kSignIn).label, QStringLiteral("Sign In..."));
+}
+
+TEST_F(FrameWindowTest, TextThatDoesNotParseChangesNothing) {
+    MakeFrame();
+    frame_->ApplyUiConfig(kZoomFloats);
+    frame_->ApplyUiConfig("not json");
+    EXPECT_TRUE(frame_->ToolPane()->Configuration().Floating().zoom);
+}
+
+TEST_F(FrameWindowTest, AMenuCommandNothingRunsIsDisabled) {
+    MakeFrame();
+    // Without a document window the document window's commands have no handler.
+    for (const int id : {command_ids::kZoomFitWidth, kRotateLeft, kEditCopy, kNavigationPanel})
+        EXPECT_FALSE(frame_->Router().StateOf(id).enabled) << id << " without a document";
+    ShowWithDocument();
+    struct Case {
+        int id;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {kFileOpen, true},        {command_ids::kZoomFitWidth, true},  {kRotateLeft, true}, {kNavigationPanel, true},
+        {kEditCopy, true},        {kHomeButton, true},
+        {kEditReplace, false},  // nothing runs it yet
+        {kSelectTextTool, false},  // the program has no such tool until its module is loaded
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frame_->Router().StateOf(c.id).enabled, c.enabled) << c.id;
+    selectText_.SetHost(&services_.host);
+    selectText_.Init();
+    EXPECT_TRUE(frame_->Router().StateOf(kSelectTextTool).enabled);
+    // Every item of the menus: what nothing would run is greyed.
+    for (const MenuDefinition& menu : MainWindowMenus()) {
+        for (const MenuRow& row : menu.rows) {
+            if (row.command != 0 && !frame_->Router().IsTaken(row.command, row.origin)) {
+                EXPECT_FALSE(frame_->Router().StateOf(row.command, row.origin).enabled) << row.command;
+            }
+        }
+    }
+}
+
+// A place and size kept from a run at a smaller scale (or on a larger screen) shrink to the
+// screen as the program sees it now.
+TEST_F(FrameWindowTest, TheWindowFitsTheScreenItOpensOn) {
+    Settings settings;
+    settings.Write(setting::kMainWindowLeft, 300);
+    settings.Write(setting::kMainWindowTop, 200);
+    settings.Write(setting::kMainWindowWidth, 4000);
+    settings.Write(setting::kMainWindowHeight, 3000);
+    MakeFrame();
+    frame_->ShowAsLastTime();
+    QApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame_->geometry())) << frame_->geometry().width() << "x" << frame_->geometry().height();
+}
+
+TEST_F(FrameWindowTest, TheWindowComesBackAsItWasLeft) {
+    MakeFrame();
+    frame_->ShowAsLastTime();
+    EXPECT_FALSE(frame_->isMaximized()) << "nothing stored: a window of the default size";
+    frame_->resize(720, 530);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame_->close());
+    EXPECT_EQ(Settings().Read(setting::kMainWindowWidth), 720);
+    EXPECT_EQ(Settings().Read(setting::kMainWindowHeight), 530);
+    EXPECT_EQ(Settings().Read(setting::kMainWindowMaximized), 0);
+
+    MakeFrame();
+    frame_->ShowAsLastTime();
+    EXPECT_EQ(frame_->size(), QSize(720, 530));
+    frame_->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame_->close());
+    EXPECT_EQ(Settings().Read(setting::kMainWindowMaximized), 1);
+    EXPECT_EQ(Settings().Read(setting::kMainWindowWidth), 720) << "the size it has when restored";
+
+    MakeFrame();
+    frame_->ShowAsLastTime();
+    EXPECT_TRUE(frame_->isMaximized());
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Starts the real program, offscreen, with private settings and runtime folders.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+
+#include <signal.h>
+
+#include "base/resources/StringTable.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString ProgramFile() { return QString::fromStdString((pelcaro_test::BinaryDir() / "app" / "Pelcaro").string()); }
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = pelcaro_test::NewTempFolder("program");
+        for (const char* folder : {"config", "data", "runtime", "other-config"})
+            fs::create_directories(root_ / folder);
+        // The weekly update check of a first start and the cloud client ask a closed loopback
+        // port, never the network.
+        for (const char* config : {"config", "other-config"}) {
+            QSettings settings(SettingsFile(config), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"));
+            settings.setValue(QStringLiteral("Cloud/ServiceBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
+            settings.setValue(QStringLiteral("Cloud/FileBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
+        }
+        fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    void TearDown() override {
+        for (QProcess* process : running_) {
+            process->kill();
+            process->waitForFinished(10000);
+            delete process;
+        }
+    }
+
+    QProcessEnvironment Environment(const char* config = "config") const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(config));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
+        return environment;
+    }
+    QString Path(const char* name) const { return QString::fromStdString((root_ / name).string()); }
+    QString SettingsFile(const char* config = "config") const { return Path(config) + QStringLiteral("/Pelcaro/Pelcaro.conf"); }
+
+    // A copy of the program that keeps running in the background.
+    QProcess* StartInBackground(const QString& program, const QStringList& arguments) {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(Environment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program, arguments);
+        running_.push_back(process);
+        return process;
+    }
+
+    // Runs the program to its end; answers its exit code.
+    int RunToEnd(const QStringList& arguments, const char* config = "config", QByteArray* output = nullptr) {
+        QProcess process;
+        process.setProcessEnvironment(Environment(config));
+        process.start(ProgramFile(), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        if (output)
+            *output = process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // Waits until a value shows in the settings file (the program writes it when it gets there).
+    QVariant WaitForSetting(const QString& key, const QVariant& expected = QVariant()) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000) {
+            const QVariant value = QSettings(SettingsFile(), QSettings::IniFormat).value(key);
+            if (value.isValid() && (!expected.isValid() || value == expected))
+                return value;
+            QThread::msleep(50);
+        }
+        return {};
+    }
+
+    QStringList RecentFiles(const char* config = "config") const {
+        QSettings settings(SettingsFile(config), QSettings::IniFormat);
+        QStringList files;
+        for (int i = 1; settings.contains(QStringLiteral("RecentFiles/%1/File").arg(i)); ++i)
+            files << settings.value(QStringLiteral("RecentFiles/%1/File").arg(i)).toString();
+        return files;
+    }
+
+    fs::path root_;
+    std::vector<QProcess*> running_;
+};
+
+TEST_F(ProgramTest, ALaterStartHandsItsFilesToTheRunningCopy) {
+    const QString a = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(1).WriteTo(root_ / "a.pdf").string());
+    // Any file name survives the hand-over.
+    const QString b =
+        QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "b |x| y.pdf").string());
+
+    QProcess* first = StartInBackground(ProgramFile(), {a});
+    ASSERT_TRUE(first->waitForStarted());
+    ASSERT_EQ(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes")), QVariant(QStringLiteral("1")));
+    ASSERT_TRUE(QFile::exists(Path("runtime") + QStringLiteral("/Pelcaro.socket")));
+
+    // The second start has settings of its own: whatever it opened itself would be listed there.
+    EXPECT_EQ(RunToEnd({b}, "other-config"), 0);
+    EXPECT_TRUE(RecentFiles("other-config").isEmpty());
+    ASSERT_TRUE(WaitForSetting(QStringLiteral("RecentFiles/2/File"), a).isValid());
+    EXPECT_EQ(RecentFiles(), (QStringList{b, a}));
+
+    EXPECT_EQ(RunToEnd({}, "other-config"), 0) << "a start without files only brings the window forward";
+    EXPECT_EQ(RecentFiles(), (QStringList{b, a}));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
+    QProcess* program = StartInBackground(ProgramFile(), {Path("missing.pdf")});
+    ASSERT_TRUE(program->waitForStarted());
+    EXPECT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("1")).isValid());
+    EXPECT_FALSE(program->waitForFinished(1000)) << "the program waits with its message";
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, SettingsAreWrittenUnderTheirSectionNames) {
+    QProcess* program = StartInBackground(ProgramFile(), {});
+    ASSERT_TRUE(program->waitForStarted());
+    ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes")).isValid());
+    const std::string ini = pelcaro_test::ReadFile(SettingsFile().toStdString());
+    EXPECT_NE(ini.find("[Startup]\nRecord\\StartupTimes=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[CmnSettings]\nLan\\lang_id=0d"), std::string::npos) << ini;
+}
+
+TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
+    // A copy of the program in a folder of its own, so that a pack can lie beside it.
+    const QString folder = Path("installed");
+    QDir().mkpath(folder);
+    const QString program = folder + QStringLiteral("/Pelcaro");
+    ASSERT_TRUE(QFile::copy(ProgramFile(), program));
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
+
+    // Without the pack the choice falls back to the built-in texts.
+    QProcess* without = StartInBackground(program, {});
+    ASSERT_TRUE(without->waitForStarted());
+    ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("1")).isValid());
+    EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("CmnSettings/Lan/lang_id")),
+              QVariant(QStringLiteral("0d")));
+    without->kill();
+    without->waitForFinished();
+
+    QDir().mkpath(folder + QStringLiteral("/lang/de_de"));
+    pelcaro_test::WriteFile((folder + QStringLiteral("/lang/de_de/lang_de_de.xml")).toStdString(),
+                            "<p><Norvanta><Strings><s id=\"" + std::to_string(strings::kAppTitle) +
+                                "\" text=\"Pelcaro auf Deutsch\"/></Strings></Norvanta></p>");
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
+    QProcess* with = StartInBackground(program, {});
+    ASSERT_TRUE(with->waitForStarted());
+    ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("2")).isValid());
+    EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("CmnSettings/Lan/lang_id")),
+              QVariant(QStringLiteral("15d")));
+    // The desktop's menu entry carries the program's name from the pack.
+    const std::string entry = pelcaro_test::ReadFile(root_ / "data/applications/Norvanta.document.desktop");
+    EXPECT_NE(entry.find("\nName=Pelcaro auf Deutsch\n"), std::string::npos) << entry;
+}
+
+TEST_F(ProgramTest, CommandLineJobsRunWithoutAWindow) {
+    QByteArray output;
+    EXPECT_EQ(RunToEnd({QStringLiteral("-PluginPackVerify"), QStringLiteral("\"/tmp/some pack.zip\"")}, "config",
+                       &output),
+              1);
+    EXPECT_TRUE(output.startsWith("[plugin] packverify FAIL / ")) << output.toStdString();
+    EXPECT_TRUE(output.contains("/tmp/some pack.zip")) << output.toStdString();
+
+    EXPECT_EQ(RunToEnd({QStringLiteral("-plugintaskX")}, "config", &output), 1);
+    EXPECT_TRUE(output.startsWith("[plugin] plugintask FAIL")) << output.toStdString();
+
+    EXPECT_EQ(RunToEnd({QStringLiteral("-register")}), 0);
+    const std::string entry = pelcaro_test::ReadFile((root_ / "data/applications/Norvanta.document.desktop").string());
+    EXPECT_NE(entry.find("MimeType=application/pdf;"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=\"" + ProgramFile().toStdString() + "\" %F"), std::string::npos) << entry;
+    const std::string defaults = pelcaro_test::ReadFile((root_ / "config/mimeapps.list").string());
+    EXPECT_NE(defaults.find("application/pdf=Norvanta.document.desktop"), std::string::npos) << defaults;
+}
+
+}  // namespace

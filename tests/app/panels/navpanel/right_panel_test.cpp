@@ -1,0 +1,305 @@
+// The right panel of a document window: its pages, what opens and closes them (the signatures
+// command, the AI assistant's drop-down, a page's close box), and how it shares the width with
+// the page view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "app/panels/panel_test_support.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "frame/CNorvantaView.h"
+#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "panels/rightpanel/RightPanelPage.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/DocumentWindowCommands.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "view/PageViewCommandIds.h"
+
+namespace {
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+
+// Once the popup menu shows: records whether each command is offered, then chooses `choose`
+// (0: closes the menu without a choice).
+void AnswerPopupMenu(std::map<int, bool>& offered, int choose) {
+    QTimer::singleShot(0, [&offered, choose] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (auto& [command, enabled] : offered)
+                enabled = menu->FindMenuItemById(command) && menu->FindMenuItemById(command)->enabled;
+            if (choose == 0) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                continue;
+            }
+            const QPoint at = menu->FindMenuItemById(choose)->rect.center();
+            QTest::mousePress(menu, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(menu, Qt::LeftButton, Qt::NoModifier, at);
+        }
+    });
+}
+
+// Three pages; page 2 holds a signature field "Approval" signed by "Signer" and page 3 an
+// unsigned one.
+std::filesystem::path SignedFile() {
+    const std::filesystem::path folder = pelcaro_test::NewTempFolder("signed");
+    const std::filesystem::path plain = pelcaro_test::PdfBuilder().AddPages(3).WriteTo(folder / "plain.pdf");
+    QPDF pdf;
+    pdf.processFile(plain.string().c_str());
+    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    QPDFObjectHandle value = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /Name (Signer)"
+        " /M (D:20240101000000Z) /ByteRange [0 10 20 5] /Contents <3082ABCD> >>"));
+    QPDFObjectHandle signedField =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Sig /T (Approval) /Subtype /Widget /Rect [0 0 0 0] >>"));
+    signedField.replaceKey("/V", value);
+    signedField.replaceKey("/P", pages[1]);
+    QPDFObjectHandle emptyField =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Sig /T (Later) /Subtype /Widget /Rect [0 0 0 0] >>"));
+    emptyField.replaceKey("/P", pages[2]);
+    QPDFObjectHandle form = QPDFObjectHandle::parse("<< /Fields [] >>");
+    form.getKey("/Fields").appendItem(signedField);
+    form.getKey("/Fields").appendItem(emptyField);
+    pdf.getRoot().replaceKey("/AcroForm", form);
+    const std::filesystem::path path = folder / "signed.pdf";
+    const std::string name = path.string();  // the writer keeps the name until it has written
+    QPDFWriter writer(pdf, name.c_str());
+    writer.write();
+    return path;
+}
+
+// Services that answer the question about a signed document's signatures.
+struct SignatureAnswers : view_test::QuietServices {
+    bool openPanel = false;
+    std::vector<QString> summaries;
+    int editQuestions = 0;
+    bool AskToOpenSignaturePanel(const QString& summary) override {
+        summaries.push_back(summary);
+        return openPanel;
+    }
+    bool ConfirmEditSignedDocument() override {
+        ++editQuestions;
+        return true;
+    }
+};
+
+class RightPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        window_ = panel_test::OpenCorpusCopy(kFourPages);
+        ASSERT_TRUE(window_->document);
+        pageView_ = window_->view->PageView();
+    }
+
+    CVktEdt_RightPanelView* RightPanel() const { return window_->view->RightPanel(); }
+
+    std::unique_ptr<panel_test::OpenWindow> window_;
+    CVktEdt_PDFView* pageView_ = nullptr;
+};
+
+// Every kind with a page shows it, titled, with the reason its feature is missing and its
+// commands greyed with that reason; the translation page is the one shown first.
+TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
+    // A kind without a page makes the panel with the translation page shown; kinds 1 to 5
+    // have empty slots: the panel shows no page.
+    pageView_->ShowRightPanel(true, 7);
+    ASSERT_NE(RightPanel(), nullptr);
+    EXPECT_TRUE(pageView_->IsRightPanelShowing(right_panel::kTranslation));
+    pageView_->ShowRightPanel(true, 1);
+    EXPECT_TRUE(RightPanel()->isVisible());
+    for (int slot = 0; slot < CVktEdt_RightPanelView::kSlotCount; ++slot) {
+        if (RightPanelPage* page = RightPanel()->Page(slot)) {
+            EXPECT_FALSE(page->isVisible()) << slot;
+        }
+    }
+
+    struct Row {
+        int kind;
+        const char* title;
+        int commands;
+    };
+    const Row rows[] = {
+        {right_panel::kTranslation, "Translation", 1},
+        {right_panel::kAiAssistant, "AI Assistant", 1},
+        {right_panel::kRedaction, "Redaction", 1},
+        {right_panel::kSignatures, "Signatures", 2},
+    };
+    for (const Row& row : rows) {
+        pageView_->ShowRightPanel(true, row.kind);
+        EXPECT_TRUE(pageView_->IsRightPanelShowing(row.kind)) << row.kind;
+        RightPanelPage* page = RightPanel()->Page(RightPanelKindToIndex(row.kind));
+        ASSERT_NE(page, nullptr) << row.kind;
+        EXPECT_TRUE(page->isVisible()) << row.kind;
+        EXPECT_EQ(page->geometry(), RightPanel()->rect()) << row.kind;
+        EXPECT_EQ(page->Title(), QString::fromUtf8(row.title));
+        ASSERT_EQ(static_cast<int>(page->Commands().size()), row.commands) << row.kind;
+        for (CVktEdt_PushButton* command : page->Commands()) {
+            EXPECT_FALSE(command->isEnabled()) << row.kind;
+            EXPECT_EQ(command->toolTip(), page->MissingText()) << row.kind;
+            EXPECT_TRUE(command->isVisible()) << row.kind;
+            EXPECT_GT(command->geometry().top(), page->MissingTextRect().bottom()) << row.kind;
+        }
+        EXPECT_FALSE(page->MissingText().isEmpty());
+        // The reason is painted where the page says.
+        const QImage shown = page->grab().toImage();
+        int ink = 0;
+        const QRect text = page->MissingTextRect();
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                ink += qGray(shown.pixel(x, y)) < 160;
+        EXPECT_GT(ink, 50) << row.kind;
+    }
+}
+
+TEST_F(RightPanelTest, APagesCloseBoxHidesThePanel) {
+    pageView_->ShowRightPanel(true, right_panel::kSignatures);
+    RightPanelPage* page = RightPanel()->Page(RightPanelKindToIndex(right_panel::kSignatures));
+    ASSERT_TRUE(page && page->isVisible());
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, page->CloseBox().center());
+    EXPECT_FALSE(RightPanel()->isVisible());
+    EXPECT_FALSE(pageView_->IsRightPanelShowing(right_panel::kSignatures));
+    EXPECT_EQ(pageView_->geometry().right(), window_->view->width() - 1);
+}
+
+// The signatures command of the Protect tab shows the signatures page and, pressed again,
+// hides it; the menus offer it.
+TEST_F(RightPanelTest, TheSignaturesCommandTogglesTheSignaturesPage) {
+    CNorvantaView documentView(window_->document.get(), window_->services.host);
+    documentView.resize(1100, 700);
+    documentView.show();
+    documentView.OnInitialUpdate();
+    CVktEdt_PDFView* view = documentView.GetPDFView();
+    const int toggle = view_commands::kToggleSignaturePanel;
+    EXPECT_TRUE(DocumentWindowTakesCommand(toggle));
+    EXPECT_NE(documentView.UpdateCommand(toggle).enabled, std::optional<bool>(false));
+
+    EXPECT_TRUE(documentView.OnCommand(toggle));
+    EXPECT_TRUE(view->IsRightPanelShowing(right_panel::kSignatures));
+    EXPECT_LT(view->geometry().right(), documentView.ReadingView()->RightPanel()->geometry().left());
+    EXPECT_TRUE(documentView.OnCommand(toggle));
+    EXPECT_FALSE(view->IsRightPanelShowing(right_panel::kSignatures));
+
+    // Shown with another page, the command brings the signatures page.
+    view->ShowRightPanel(true, right_panel::kAiAssistant);
+    documentView.OnCommand(toggle);
+    EXPECT_TRUE(view->IsRightPanelShowing(right_panel::kSignatures));
+}
+
+// The AI assistant's button on the tool strip opens its drop-down: the first three entries
+// open the assistant's page; the fourth, a window of the assistant itself, is greyed.
+TEST_F(RightPanelTest, TheAiMenuOpensTheAssistantsPage) {
+    auto* strip = pageView_->findChild<TabToolStrip*>();
+    ASSERT_NE(strip, nullptr);
+    const ToolbarButtonItem* button = strip->FindButton(strip_buttons::kAiAssistant);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsDisabled());
+    for (const int entry : {view_commands::kAiSummarize, view_commands::kAiTalkPdf, view_commands::kAiMindMap}) {
+        pageView_->ShowRightPanel(false, right_panel::kAiAssistant);
+        std::map<int, bool> offered{{view_commands::kAiSummarize, false},
+                                    {view_commands::kAiTalkPdf, false},
+                                    {view_commands::kAiMindMap, false},
+                                    {view_commands::kAiPdfAssistant, true}};
+        AnswerPopupMenu(offered, entry);
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
+        EXPECT_TRUE(pageView_->IsRightPanelShowing(right_panel::kAiAssistant)) << entry;
+        EXPECT_TRUE(offered[view_commands::kAiSummarize]);
+        EXPECT_TRUE(offered[view_commands::kAiTalkPdf]);
+        EXPECT_TRUE(offered[view_commands::kAiMindMap]);
+        EXPECT_FALSE(offered[view_commands::kAiPdfAssistant]);
+    }
+    // Dismissed, nothing changes.
+    pageView_->ShowRightPanel(false, right_panel::kAiAssistant);
+    std::map<int, bool> offered;
+    AnswerPopupMenu(offered, 0);
+    EXPECT_EQ(pageView_->ShowAiMenu(pageView_->mapToGlobal(QPoint(100, 100))), 0);
+    EXPECT_FALSE(pageView_->IsRightPanelShowing(right_panel::kAiAssistant));
+}
+
+// A signed document tells the user about its signatures a moment after it shows, once per
+// document however often its window is made; on request the signatures page opens. Its first
+// edit then asks before it breaks them.
+TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
+    view_test::StartQtEngineAndTheme();
+    SignatureAnswers services;
+    services.openPanel = true;
+    auto document = view_test::OpenDocument(QString::fromStdString(SignedFile().string()), services);
+    ASSERT_TRUE(document);
+    auto window = std::make_unique<CNorvantaView>(document.get(), services.host);
+    window->resize(1100, 700);
+    window->show();
+    window->OnInitialUpdate();
+    EXPECT_TRUE(document->HasSignatures());
+    EXPECT_TRUE(services.summaries.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.summaries.empty(); }, 2000));
+    ASSERT_EQ(services.summaries.size(), 1u);
+    const QString& summary = services.summaries.front();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("This document contains 1 digital signature(s):"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Signer (not verified)"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Field: Approval \u00b7 Page 2"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("Later")));
+    EXPECT_TRUE(window->GetPDFView()->IsRightPanelShowing(right_panel::kSignatures));
+
+    // A new window for the same document asks nothing again.
+    window = std::make_unique<CNorvantaView>(document.get(), services.host);
+    window->show();
+    window->OnInitialUpdate();
+    QTest::qWait(600);
+    EXPECT_EQ(services.summaries.size(), 1u);
+    document->SetModified(1);
+    EXPECT_EQ(services.editQuestions, 1);
+    window.reset();
+    document.reset();
+
+    // An unsigned document is not marked and asks nothing.
+    SignatureAnswers plainServices;
+    const std::filesystem::path plain =
+        pelcaro_test::PdfBuilder().AddPages(1).WriteTo(pelcaro_test::NewTempFolder("unsigned") / "plain.pdf");
+    auto unsignedDocument = view_test::OpenDocument(QString::fromStdString(plain.string()), plainServices);
+    ASSERT_TRUE(unsignedDocument);
+    CNorvantaView plainWindow(unsignedDocument.get(), plainServices.host);
+    plainWindow.show();
+    plainWindow.OnInitialUpdate();
+    QTest::qWait(600);
+    EXPECT_TRUE(plainServices.summaries.empty());
+    unsignedDocument->SetModified(1);
+    EXPECT_EQ(plainServices.editQuestions, 0);
+}
+
+TEST_F(RightPanelTest, HidingTheRightPanelKeepsItHiddenThroughLaterLayouts) {
+    window_->view->ShowRightPanel(true, right_panel::kRedaction);
+    CVktEdt_RightPanelView* right = RightPanel();
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(right->width(), GetRightPanelWidth());
+    EXPECT_EQ(pageView_->geometry().right() + 1, right->geometry().left());
+    EXPECT_TRUE(window_->view->IsRightPanelShowing(right_panel::kRedaction));
+    window_->view->ShowRightPanel(false, right_panel::kRedaction);
+    window_->view->resize(window_->view->width() + 50, window_->view->height());
+    window_->view->RecalcLayout();
+    EXPECT_FALSE(right->isVisible());
+    EXPECT_FALSE(right->IsShown());
+    EXPECT_EQ(pageView_->geometry().right(), window_->view->width() - 1);
+}
+
+TEST(RightPanelKindTest, KindsMapToTheirSlots) {
+    const int expected[] = {-1, 0, 1, 2, 3, 4, 5, -1, 6, 7, 8, -1};
+    for (int kind = 0; kind < 12; ++kind)
+        EXPECT_EQ(RightPanelKindToIndex(kind), expected[kind]) << kind;
+}
+
+}  // namespace

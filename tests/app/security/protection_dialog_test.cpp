@@ -1,0 +1,197 @@
+// The password protection dialog: the owner check before any change, what Apply hands back
+// (cipher and key length of the page whose password is valid), and an open password nobody
+// typed that must not get lost.
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "security/CPasswordProtectionDlg.h"
+#include "security/CPermPwdDlg.h"
+#include "security/CUnlockPasswordDlg.h"
+#include "security/PasswordField.h"
+#include "security/PermissionModel.h"
+#include "security_fixture.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+using namespace security_test;
+namespace pm = permission_model;
+
+class ProtectionDialogTest : public SecurityTest {};
+
+void Fill(PasswordPage* page, const QString& password, const QString& confirmation) {
+    page->PasswordEdit()->Edit()->setText(password);
+    page->ConfirmEdit()->Edit()->setText(confirmation);
+}
+
+// Closes the message box that the next step opens, and notes its text.
+void AnswerNextMessage(QString* text) {
+    WhenModal<QMessageBox>([text](QMessageBox* box) {
+        *text = box->text();
+        box->accept();
+    });
+}
+
+TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = Load(PlainFile());
+    ASSERT_TRUE(document);
+    struct Case {
+        const char* what;
+        int tab;
+        int openCipher;
+        bool permissionValid;
+        int expectedCipher;
+        int expectedKey;
+    };
+    const Case cases[] = {
+        {"open page in view, AES-256", CPasswordProtectionDlg::kOpenTab, pm::kAes256, false, pm::kAes256, 32},
+        {"permission page in view, only the open password valid", CPasswordProtectionDlg::kPermissionTab, pm::kAes128,
+         false, pm::kAes128, 16},
+        {"permission page in view and valid", CPasswordProtectionDlg::kPermissionTab, pm::kRc4, true, pm::kAes256, 32},
+    };
+    for (const Case& c : cases) {
+        CPasswordProtectionDlg dialog(false);
+        dialog.SetDocument(document.get());
+        WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* shown) {
+            EXPECT_EQ(shown->OpenPage()->Cipher(), pm::kAes256) << "a plain document starts on 256-bit AES";
+            Fill(shown->OpenPage(), QStringLiteral("o"), QStringLiteral("o"));
+            shown->OpenPage()->SetCipher(c.openCipher);
+            if (c.permissionValid)
+                Fill(shown->PermissionPage(), QStringLiteral("p"), QStringLiteral("p"));
+            shown->SelectTab(c.tab);
+            shown->ApplyButton()->click();
+        });
+        ASSERT_EQ(dialog.Run(), CPasswordProtectionDlg::kApplied) << c.what;
+        const ProtectionChoice& choice = dialog.Choice();
+        EXPECT_EQ(choice.cipher, c.expectedCipher) << c.what;
+        EXPECT_EQ(choice.keyLength, c.expectedKey) << c.what;
+        EXPECT_TRUE(choice.openPasswordGiven) << c.what;
+        EXPECT_EQ(choice.openPassword, QStringLiteral("o")) << c.what;
+        EXPECT_EQ(choice.permissionPasswordGiven, c.permissionValid) << c.what;
+        EXPECT_FALSE(choice.keepUnknownOpenPassword) << c.what;
+    }
+}
+
+TEST_F(ProtectionDialogTest, NoValidPasswordSaysWhichConfirmationDiffers) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = Load(PlainFile());
+    CPasswordProtectionDlg dialog(true);
+    dialog.SetDocument(document.get());
+    QString message;
+    WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* shown) {
+        Fill(shown->PermissionPage(), QStringLiteral("a"), QStringLiteral("b"));
+        AnswerNextMessage(&message);
+        shown->ApplyButton()->click();
+        EXPECT_TRUE(shown->isVisible());
+        shown->reject();
+    });
+    EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);
+    EXPECT_EQ(message, QStringLiteral("Confirm Permissions Password does not match. Please start over and enter the "
+                                      "password again."));
+}
+
+// Opened with the open password, the document asks for the permission password before any
+// change, whichever page the dialog starts on; two wrong ones end it.
+TEST_F(ProtectionDialogTest, TheOwnerCheckComesFirstOnEitherPage) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto file = ProtectedCopy("open", "perm", 256, "gate.pdf");
+    DocumentPtr document = Load(file, "open");
+    ASSERT_TRUE(document);
+    for (const bool startOnPermission : {false, true}) {
+        CPasswordProtectionDlg refused(startOnPermission);
+        refused.SetOpenPassword(QStringLiteral("open"));
+        refused.SetDocument(document.get());
+        int prompts = 0;
+        std::function<void(CUnlockPasswordDlg*)> wrong = [&](CUnlockPasswordDlg* prompt) {
+            ++prompts;
+            EXPECT_TRUE(prompt->Message().contains(QStringLiteral("Permission Password")));
+            if (prompts < 2)
+                WhenModal<CUnlockPasswordDlg>(wrong);
+            prompt->Field()->Edit()->setText(QStringLiteral("nope"));
+            prompt->UnlockButton()->click();
+        };
+        WhenModal<CUnlockPasswordDlg>(wrong);
+        EXPECT_EQ(refused.Run(), CPasswordProtectionDlg::kNotShown) << startOnPermission;
+        EXPECT_EQ(prompts, 2) << startOnPermission;
+
+        CPasswordProtectionDlg allowed(startOnPermission);
+        allowed.SetDocument(document.get());
+        WhenModal<CUnlockPasswordDlg>([](CUnlockPasswordDlg* prompt) {
+            WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) { shown->reject(); });
+            prompt->Field()->Edit()->setText(QStringLiteral("perm"));
+            prompt->UnlockButton()->click();
+        });
+        EXPECT_EQ(allowed.Run(), CPasswordProtectionDlg::kCancelled) << startOnPermission;
+        EXPECT_TRUE(allowed.IsAuthorised());
+    }
+}
+
+// Opened with the permission password, the open password is unknown: AES-256 keeps it with
+// its file key; another cipher needs it typed again before Apply goes through.
+TEST_F(ProtectionDialogTest, AnOpenPasswordNobodyTypedIsKept) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        const char* what;
+        int keyBits;
+        bool keeps;
+    };
+    const Case cases[] = {{"256-bit AES", 256, true}, {"128-bit RC4", 128, false}};
+    for (const Case& c : cases) {
+        const auto file = ProtectedCopy("open", "perm", c.keyBits, "unknown.pdf");
+        DocumentPtr document = Load(file, "perm");
+        ASSERT_TRUE(document) << c.what;
+        CPasswordProtectionDlg dialog(true);
+        dialog.SetPermissionPassword(QStringLiteral("perm"));
+        dialog.SetDocument(document.get());
+        QString message;
+        WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* shown) {
+            EXPECT_TRUE(shown->HasUnknownOpenPassword()) << c.what;
+            shown->PermissionPage()->ShowPermissions(0xFFFFF0C0);
+            if (!c.keeps)
+                AnswerNextMessage(&message);
+            shown->ApplyButton()->click();
+            if (!c.keeps) {
+                EXPECT_EQ(shown->CurrentTab(), CPasswordProtectionDlg::kOpenTab) << c.what;
+                Fill(shown->OpenPage(), QStringLiteral("open"), QStringLiteral("open"));
+                shown->ApplyButton()->click();
+            }
+        });
+        ASSERT_EQ(dialog.Run(), CPasswordProtectionDlg::kApplied) << c.what;
+        const ProtectionChoice& choice = dialog.Choice();
+        EXPECT_EQ(choice.keepUnknownOpenPassword, c.keeps) << c.what;
+        EXPECT_EQ(message.isEmpty(), c.keeps) << c.what;
+        EXPECT_EQ(choice.openPasswordGiven, !c.keeps) << c.what;
+        EXPECT_EQ(choice.permissions, 0xFFFFF0C0u) << c.what;
+        EXPECT_NE(choice.cipher, 0) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProtectionDialogTest, MoreOptionsShowsTheAlgorithmAndSwitchingPagesCollapsesIt) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = Load(PlainFile());
+    CPasswordProtectionDlg dialog(false);
+    dialog.SetDocument(document.get());
+    WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) {
+        PasswordPage* page = shown->OpenPage();
+        EXPECT_FALSE(page->IsExpanded());
+        const int collapsed = shown->height();
+        page->MoreOptions()->click();
+        EXPECT_TRUE(page->IsExpanded());
+        EXPECT_TRUE(page->AlgorithmList()->isVisible());
+        EXPECT_GT(shown->height(), collapsed);
+        shown->SelectTab(CPasswordProtectionDlg::kPermissionTab);
+        shown->SelectTab(CPasswordProtectionDlg::kOpenTab);
+        EXPECT_FALSE(page->IsExpanded());
+        shown->reject();
+    });
+    EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);
+}
+
+}  // namespace

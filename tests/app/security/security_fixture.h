@@ -1,0 +1,85 @@
+// What the password tests share: a QApplication with the light theme, protected copies of a
+// corpus file made by qpdf, engine documents loaded with a password, and a way to answer the
+// modal dialog that opens next.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "IPDF_Document.h"
+#include "app/ui/qt_app.h"
+#include "pdsdk.h"
+#include "support/test_env.h"
+#include "ui/ThemeManager.h"
+
+namespace security_test {
+
+struct DocumentRelease {
+    void operator()(IPDF_Document* document) const {
+        document->Close(0);
+        PDSDK_ReleaseDocument(document);
+    }
+};
+using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentRelease>;
+
+inline std::filesystem::path PlainFile() { return pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf"; }
+
+// A copy of the plain file protected by qpdf: `keyBits` 40, 128 or 256 (AES for 256).
+inline std::filesystem::path ProtectedCopy(const std::string& user, const std::string& owner, int keyBits,
+                                           const std::string& name) {
+    const std::filesystem::path folder = pelcaro_test::NewTempFolder("protected");
+    const std::filesystem::path out = folder / name;
+    const std::string aes = keyBits == 128 ? " --use-aes=y" : "";
+    const std::string command = "qpdf --encrypt '" + user + "' '" + owner + "' " + std::to_string(keyBits) + aes +
+                                " -- '" + PlainFile().string() + "' '" + out.string() + "'";
+    EXPECT_EQ(pelcaro_test::RunCommand(command), 0) << command;
+    return out;
+}
+
+// Loads the file, with the password when it needs one; null when it does not load.
+inline DocumentPtr Load(const std::filesystem::path& file, const char* password = nullptr) {
+    DocumentPtr document(PDSDK_NewDocument());
+    const std::u16string path = QString::fromStdString(file.string()).toStdU16String();
+    int result = document->LoadFromFileW(path.c_str(), 0);
+    if (result == kLoadPassword && password) {
+        document->SetPassword(password);
+        result = document->LoadFromFileW(path.c_str(), 0);
+    }
+    return result == kLoadSuccess ? std::move(document) : nullptr;
+}
+
+class SecurityTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+        theme->InitMetricsAndFonts();
+        theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    }
+    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+};
+
+// Runs `act` on the next modal dialog of that kind once it shows.
+template <typename Dialog>
+void WhenModal(std::function<void(Dialog*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog of the expected kind is open";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(dialog);
+    });
+}
+
+}  // namespace security_test

@@ -1,0 +1,165 @@
+// Signing files as the program does: the signed output verifies with independent tools,
+// keeps the file it was made from as its first bytes, and can be signed again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "IPDF_Annot.h"
+#include "engine/save/saved_pdf.h"
+#include "pdsdk.h"
+#include "sign_session.h"
+#include "signed_file.h"
+#include "support/pdf_builder.h"
+#include "support/test_env.h"
+
+namespace signer_test {
+namespace {
+
+namespace fs = std::filesystem;
+using pelcaro_test::NewTempFolder;
+using pelcaro_test::ReadFile;
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// MuPDF finds no page tree in this one: there is no page to sign.
+constexpr const char* kUnrepairable = "unreadablemetadata.pdf";
+
+// The corpus's encrypted sample opens with its user password.
+std::string PasswordFor(const fs::path& path) {
+    return path.filename() == "libreoffice-writer-password.pdf" ? "openpassword" : "";
+}
+
+TEST(Signing, EveryCorpusFileIsSignedAsAnUpdateAppendedToIt) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto folder = NewTempFolder("corpus");
+    int signedFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(pelcaro_test::CorpusDir())) {
+        if (entry.path().extension() != ".pdf" || entry.path().filename() == kUnrepairable)
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string password = PasswordFor(entry.path());
+        SigningSession session(entry.path(), password);
+        ASSERT_TRUE(session.page);
+        const fs::path output = folder / entry.path().filename();
+        ASSERT_EQ(session.Sign(output), kSignDone);
+        EXPECT_TRUE(StartsWith(ReadFile(output), ReadFile(entry.path())));
+        ExpectSigned(output, 1, password);
+        EXPECT_EQ(session.callback.digests, std::vector<int>{kSignDigestSha256});
+        EXPECT_EQ(session.callback.detachedFlags, std::vector<int>{1});
+        ++signedFiles;
+    }
+    EXPECT_GE(signedFiles, 25);
+}
+
+TEST(Signing, TheSignedFileSignedAgainKeepsItsFirstSignatureValid) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto folder = NewTempFolder("twice");
+    const fs::path first = folder / "first.pdf";
+    const fs::path second = folder / "second.pdf";
+    ASSERT_EQ(SigningSession(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf").Sign(first), kSignDone);
+    SigningSession again(first);
+    ASSERT_EQ(again.Sign(second, {300, 500, 500, 580}), kSignDone);
+
+    EXPECT_TRUE(StartsWith(ReadFile(second), ReadFile(first)));
+    ExpectSigned(second, 2);
+    const std::string report = PdfSigReport(second);
+    EXPECT_NE(report.find("Signature Field Name: Signature_0"), std::string::npos) << report;
+    EXPECT_NE(report.find("Signature Field Name: Signature_1"), std::string::npos) << report;
+}
+
+// The open document keeps the first field (never signed in it) and appends both to its file.
+TEST(Signing, TheSameOpenDocumentSignedTwiceWritesTwoSoundFiles) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto folder = NewTempFolder("same-document");
+    const fs::path source = pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf";
+    SigningSession session(source);
+    IPDF_AnnotList* annots = session.page->GetAnnotList();
+    ASSERT_EQ(annots->GetCount(), 0);
+    ASSERT_EQ(session.Sign(folder / "first.pdf"), kSignDone);
+    ASSERT_EQ(session.Sign(folder / "second.pdf", {300, 500, 500, 580}), kSignDone);
+    ExpectSigned(folder / "first.pdf", 1);
+    const fs::path second = folder / "second.pdf";
+    EXPECT_TRUE(StartsWith(ReadFile(second), ReadFile(source)));
+    EXPECT_EQ(save_test::QpdfCheck(second), 0);
+    const std::string report = PdfSigReport(second);
+    EXPECT_EQ(ValidSignatures(report), 1) << report;
+    EXPECT_NE(report.find("Signature Field Name: Signature_1"), std::string::npos) << report;
+    EXPECT_EQ(session.document->CountSignatureFields(), 2);
+    EXPECT_EQ(annots->GetCount(), 2);
+}
+
+TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto folder = NewTempFolder("own");
+    const fs::path own = folder / "own.pdf";
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "004-pdflatex-4-pages/pdflatex-4-pages.pdf", own);
+    const std::string original = ReadFile(own);
+    SigningSession session(own);
+    ASSERT_EQ(session.Sign(own), kSignDone);
+    EXPECT_TRUE(StartsWith(ReadFile(own), original));
+    // The open document reads the signed file now: signing it again appends to that file.
+    const std::string once = ReadFile(own);
+    ASSERT_EQ(session.Sign(own, {100, 300, 300, 380}), kSignDone);
+    EXPECT_TRUE(StartsWith(ReadFile(own), once));
+    ExpectSigned(own, 2);
+    EXPECT_EQ(session.document->GetPageCount(), 4);
+    EXPECT_EQ(session.document->CountSignatureFields(), 2);
+    EXPECT_EQ(session.page->GetAnnotList()->GetCount(), 2);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"own.pdf"});
+}
+
+TEST(Signing, AnEncryptedDocumentKeepsTheSignatureInTheClear) {
+    const auto folder = NewTempFolder("encrypted");
+    const fs::path plain = pelcaro_test::PdfBuilder().AddPage(save_test::WordPage("Sealed")).WriteTo(folder / "plain.pdf");
+    const fs::path encrypted = folder / "encrypted.pdf";
+    {
+        DocumentPtr document = save_test::Open(plain);
+        ASSERT_TRUE(document);
+        ASSERT_EQ(save_test::Save(document.get(), encrypted, 0,
+                                  [](IPDF_Creator* creator) {
+                                      creator->SetStandardSecurity({-4, "owner", "user", kCipherAesRevision6, 32, 1});
+                                  }),
+                  kSaveDone);
+    }
+    const fs::path output = folder / "signed.pdf";
+    SigningSession session(encrypted, "user");
+    ASSERT_TRUE(session.page);
+    ASSERT_EQ(session.Sign(output), kSignDone);
+    ExpectSigned(output, 1, "user");
+    EXPECT_EQ(save_test::PageWords(output, "user"), std::vector<std::string>{"Sealed"});
+}
+
+// Documents with no file an update could be appended to are written whole, then signed.
+TEST(Signing, ADocumentWithoutAFileOfItsOwnIsWrittenWholeAndSigned) {
+    const auto folder = NewTempFolder("whole");
+    const std::string intact = pelcaro_test::PdfBuilder().AddPage(save_test::WordPage("Repaired")).Bytes();
+    const fs::path broken = folder / "broken.pdf";
+    pelcaro_test::WriteFile(broken, pelcaro_test::BreakXref(intact));
+
+    SigningSession repaired(broken);
+    ASSERT_TRUE(repaired.page);
+    ASSERT_EQ(repaired.Sign(folder / "repaired-signed.pdf"), kSignDone);
+    ExpectSigned(folder / "repaired-signed.pdf", 1);
+    EXPECT_FALSE(StartsWith(ReadFile(folder / "repaired-signed.pdf"), ReadFile(broken)));
+    EXPECT_EQ(save_test::PageWords(folder / "repaired-signed.pdf"), std::vector<std::string>{"Repaired"});
+
+    const std::string encrypted = pelcaro_test::PdfBuilder()
+                                      .AddPage(save_test::WordPage("Locked"))
+                                      .SetPasswords("user", "owner", pelcaro_test::TestCipher::Aes256)
+                                      .Bytes();
+    pelcaro_test::WriteFile(folder / "broken-encrypted.pdf", pelcaro_test::BreakXref(encrypted));
+    SigningSession repairedEncrypted(folder / "broken-encrypted.pdf", "user");
+    ASSERT_TRUE(repairedEncrypted.page);
+    ASSERT_EQ(repairedEncrypted.Sign(folder / "repaired-encrypted-signed.pdf"), kSignDone);
+    ExpectSigned(folder / "repaired-encrypted-signed.pdf", 1, "user");
+    EXPECT_EQ(save_test::PageWords(folder / "repaired-encrypted-signed.pdf", "user"), std::vector<std::string>{"Locked"});
+
+    DocumentPtr made(PDSDK_NewDocument());
+    ASSERT_EQ(made->CreateNew(300, 200, 2), 1);
+    SigningSession created(std::move(made));
+    ASSERT_EQ(created.Sign(folder / "created-signed.pdf", {10, 10, 110, 60}), kSignDone);
+    ExpectSigned(folder / "created-signed.pdf", 1);
+}
+
+}  // namespace
+}  // namespace signer_test

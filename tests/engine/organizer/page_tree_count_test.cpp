@@ -1,0 +1,98 @@
+// Files whose page tree says it holds other than the pages it lists open with the pages that
+// are there: the count, every page, the page operations and the saved file agree with them.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "IPDF_Page.h"
+#include "IPDF_PageOrganizer.h"
+#include "engine/save/saved_pdf.h"
+#include "support/engine_handles.h"
+#include "support/param_names.h"
+#include "support/raw_pdf.h"
+#include "support/test_env.h"
+
+using namespace pelcaro_test;
+using namespace save_test;
+
+namespace {
+
+using OrganizerPtr = Released<IPDF_PageOrganizer>;
+
+const std::string kCatalog = "<< /Type /Catalog /Pages 2 0 R >>";
+const std::string kFont = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+
+std::string Page(int parent, int contents) {
+    return "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 300 300] /Contents " +
+           std::to_string(contents) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>";
+}
+
+std::string Word(const std::string& word) { return RawStream("BT /F1 20 Tf 20 150 Td (" + word + ") Tj ET"); }
+
+// Objects 4 to 6 are the pages One, Two and Three under the root, 7 to 9 their contents.
+std::string FlatTree(const std::string& count) {
+    return RawPdf({kCatalog, "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R] /Count " + count + " >>", kFont, Page(2, 7),
+                   Page(2, 8), Page(2, 9), Word("One"), Word("Two"), Word("Three")});
+}
+
+// The root holds an inner node 10 (with One and Two) and the page Three.
+std::string NestedTree(const std::string& rootKids, const std::string& innerCount) {
+    return RawPdf({kCatalog, "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>", kFont, Page(10, 7), Page(10, 8),
+                   Page(2, 9), Word("One"), Word("Two"), Word("Three"),
+                   "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count " + innerCount + " >>"});
+}
+
+struct TreeCase {
+    const char* name;
+    std::string pdf;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
+class LyingPageTree : public ::testing::TestWithParam<TreeCase> {};
+
+}  // namespace
+
+TEST_P(LyingPageTree, OpensWithThePagesItHolds) {
+    const auto folder = NewTempFolder("page-tree");
+    const auto source = folder / "source.pdf";
+    WriteFile(source, GetParam().pdf);
+    DocumentPtr document = Open(source);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->GetPageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        Released<IPDF_Page> page(document->LoadPage(i));
+        EXPECT_TRUE(page) << i;
+    }
+    EXPECT_EQ(document->LoadPage(3), nullptr);
+
+    const auto saved = folder / "saved.pdf";
+    ASSERT_EQ(Save(document.get(), saved), kSaveDone);
+    EXPECT_EQ(QpdfCheck(saved), 0);
+    EXPECT_EQ(PageWords(saved), (std::vector<std::string>{"One", "Two", "Three"}));
+
+    // The page operations find the same pages.
+    OrganizerPtr organizer(document->CreatePageOrganizer());
+    organizer->MovePage(0, 2);
+    organizer->InsertBlankPage(3, 300, 300);
+    EXPECT_EQ(document->GetPageCount(), 4);
+    const auto reordered = folder / "reordered.pdf";
+    ASSERT_EQ(Save(document.get(), reordered), kSaveDone);
+    EXPECT_EQ(QpdfCheck(reordered), 0);
+    EXPECT_EQ(PageWords(reordered), (std::vector<std::string>{"Three", "Two", "One", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LyingPageTree,
+    ::testing::Values(TreeCase{"count of two billion", FlatTree("2147483647")},
+                      TreeCase{"count of a hundred million", FlatTree("123456789")},
+                      TreeCase{"count too small", FlatTree("2")},
+                      TreeCase{"negative count", FlatTree("-4")},
+                      TreeCase{"count as a real number", FlatTree("3.0")},
+                      TreeCase{"count of an inner node far too large", NestedTree("10 0 R 6 0 R", "99")},
+                      TreeCase{"inner node listed twice", NestedTree("10 0 R 10 0 R 6 0 R", "2")},
+                      TreeCase{"root listed among its own kids", NestedTree("10 0 R 2 0 R 6 0 R", "2")},
+                      TreeCase{"junk before the header", "Saved by a mail gateway\r\n" + FlatTree("3")}),
+    CaseName());
