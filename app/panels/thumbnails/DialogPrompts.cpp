@@ -2,6 +2,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "IPDF_Document.h"
 #include "pages/CExtractPageRangeDlg.h"
 #include "pages/CInsertFilesDlg.h"
@@ -50,10 +52,14 @@ public:
     }
 
     bool AskReplacePages(QWidget* parent, int pageCount, ReplaceChoice& choice) override {
+        // The source read to count its pages is kept, so a protected file is unlocked once.
+        QString readPath;
+        EngineDocumentHandle readSource;
         CReplacePagesDlg dialog([](QWidget* owner) { return AskPdfFile(owner, QStringLiteral("Replace Pages")); },
-                                [this](QWidget* owner, const QString& path) {
-                                    const EngineDocumentHandle source = LoadSource(path, *this, owner);
-                                    return source ? source->GetPageCount() : 0;
+                                [&](QWidget* owner, const QString& path) {
+                                    readSource = LoadSource(path, *this, owner);
+                                    readPath = path;
+                                    return readSource ? readSource->GetPageCount() : 0;
                                 },
                                 parent);
         dialog.SetDocumentPageCount(pageCount);
@@ -62,6 +68,8 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return false;
         choice.sourcePath = dialog.SourcePath();
+        if (readSource && readPath == choice.sourcePath)
+            choice.source = std::move(readSource);
         choice.targetFrom = dialog.FirstPage();
         choice.targetTo = dialog.LastPage();
         choice.sourceFrom = dialog.SourceFirst();

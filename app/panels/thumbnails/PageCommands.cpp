@@ -1,6 +1,7 @@
 #include "panels/thumbnails/PageCommands.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "IPDF_Document.h"
@@ -13,7 +14,6 @@
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPrompts.h"
 #include "pdsdk.h"
-#include "base/engine/EngineHandle.h"
 #include "view/PermissionGate.h"
 
 using page_steps::UndoGroup;
@@ -137,7 +137,8 @@ void PageCommands::ReplacePages(const PageChoice& choice) {
     const int pageCount = document_->GetPageCount();
     if (replace.targetFrom < 0 || replace.targetTo < replace.targetFrom || replace.targetTo >= pageCount)
         return;
-    EngineDocumentHandle source = LoadSource(replace.sourcePath, prompts_, parent_);
+    EngineDocumentHandle source =
+        replace.source ? std::move(replace.source) : LoadSource(replace.sourcePath, prompts_, parent_);
     if (!source)
         return;
     const int sourceCount = source->GetPageCount();

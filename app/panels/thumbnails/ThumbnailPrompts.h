@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "base/engine/EngineHandle.h"
 #include "panels/thumbnails/PageRanges.h"
 
 class IPDF_Document;
@@ -27,6 +28,9 @@ struct ReplaceChoice {
     int sourceFrom = 0;
     int sourceTo = 0;
     QString documentPath;  // the open document's file, shown beside the pages to replace
+    // The source as the dialog read it to count its pages, already unlocked; empty when the
+    // prompt did not load it, and the command then loads it itself.
+    EngineDocumentHandle source;
 };
 
 struct ExtractChoice {

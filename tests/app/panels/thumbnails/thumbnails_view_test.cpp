@@ -5,7 +5,9 @@
 
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "IPDF_Annot.h"
 #include "IPDF_Bookmark.h"
@@ -16,6 +18,7 @@
 #include "engine/organizer/page_references.h"
 #include "engine/save/saved_pdf.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "pdsdk.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "base/engine/EngineHandle.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
@@ -24,7 +27,6 @@
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
-#include "base/engine/EngineHandle.h"
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
 
@@ -51,6 +53,8 @@ public:
     bool answerExtract = false;
     int refusals = 0;
     EngineDocumentHandle extracted;
+    QString sourcePassword;
+    int passwordAsks = 0;
 
     int AskBlankPageCount(QWidget*) override { return blankPages; }
     QString AskInsertFile(QWidget*) override { return insertFile; }
@@ -60,7 +64,7 @@ public:
     }
     bool AskReplacePages(QWidget*, int, ReplaceChoice& choice) override {
         if (answerReplace)
-            choice = replace;
+            choice = std::move(replace);
         return answerReplace;
     }
     bool AskExtractPages(QWidget*, int, int, ExtractChoice& choice) override {
@@ -68,7 +72,10 @@ public:
             choice = extract;
         return answerExtract;
     }
-    QString AskSourcePassword(QWidget*, const QString&, bool) override { return {}; }
+    QString AskSourcePassword(QWidget*, const QString&, bool) override {
+        ++passwordAsks;
+        return sourcePassword;
+    }
     void RefuseDeletingAllPages(QWidget*) override { ++refusals; }
     bool OpenExtracted(IPDF_Document* document) override {
         extracted.reset(document);
@@ -213,7 +220,7 @@ TEST_F(ThumbnailsViewTest, EachPageCommandIsUndoneAndRedoneAsOneStep) {
          [&] {
              Click(1);
              prompts_->answerReplace = true;
-             prompts_->replace = {QString::fromStdString(original_.string()), 1, 2, 0, 2, {}};
+             prompts_->replace = {QString::fromStdString(original_.string()), 1, 2, 0, 2, {}, nullptr};
              thumbs_->OnCommand(kReplacePages);
          },
          {0, 0, 1, 2, 3}},
@@ -322,10 +329,48 @@ TEST_F(ThumbnailsViewTest, ExtractedPagesOpenAsANewDocumentAndTheOriginalStays) 
 TEST_F(ThumbnailsViewTest, ReplacingTwoPagesWithThreeInsertsTheSurplusAfterThem) {
     Click(1);
     prompts_->answerReplace = true;
-    prompts_->replace = {QString::fromStdString(window_->file.string()), 1, 2, 0, 2, {}};
+    prompts_->replace = {QString::fromStdString(window_->file.string()), 1, 2, 0, 2, {}, nullptr};
     thumbs_->OnCommand(kReplacePages);
     EXPECT_EQ(window_->document->GetPageCount(), 5);
     SaveAndCheckOrder({0, 0, 1, 2, 3});
+}
+
+// A protected source is unlocked once: the dialog reads it to count its pages and hands the
+// unlocked document over, so the command does not ask for its password again.
+TEST_F(ThumbnailsViewTest, AProtectedSourceIsAskedForItsPasswordOnce) {
+    const std::filesystem::path protectedSource = pelcaro_test::NewTempFolder("replace") / "protected.pdf";
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf",
+                               protectedSource);
+    const QString sourcePath = QString::fromStdString(protectedSource.string());
+    struct Case {
+        const char* name;
+        bool dialogReadTheSource;
+        int expectedAsks;
+    };
+    for (const Case& c : {Case{"read by the dialog", true, 0}, Case{"not read by the dialog", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        UndoManager& undo = *window_->document->GetUndoManager();
+        const int steps = undo.GetPosition();
+        const int pages = window_->document->GetPageCount();
+        prompts_->passwordAsks = 0;
+        prompts_->sourcePassword = QStringLiteral("openpassword");
+        prompts_->answerReplace = true;
+        prompts_->replace = {sourcePath, 0, 0, 0, 0, {}, nullptr};
+        if (c.dialogReadTheSource) {
+            const std::u16string wide = sourcePath.toStdU16String();
+            EngineDocumentHandle unlocked(PDSDK_NewDocument());
+            ASSERT_EQ(unlocked->LoadFromFileW(wide.c_str(), 0), kLoadPassword);
+            unlocked->SetPassword("openpassword");
+            ASSERT_EQ(unlocked->LoadFromFileW(wide.c_str(), 0), kLoadSuccess);
+            prompts_->replace.source = std::move(unlocked);
+        }
+        Click(0);
+        thumbs_->OnCommand(kReplacePages);
+        EXPECT_EQ(prompts_->passwordAsks, c.expectedAsks);
+        EXPECT_EQ(window_->document->GetPageCount(), pages);
+        ASSERT_EQ(undo.GetPosition(), steps + 1);
+        undo.Undo();
+    }
 }
 
 // Four pages; bookmarks and links on page 1 lead to pages 2, 3 and 4.
