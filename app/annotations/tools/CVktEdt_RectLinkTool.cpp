@@ -36,9 +36,8 @@ constexpr QRgb kRectOutline = 0x5A0000FF;
 constexpr qreal kRectOutlineWidth = 2.0;
 
 std::optional<LinkSettings> RunLinkDialog(QWidget* parent, const QString& documentFolder, bool offerPageView) {
-    LinkSettings start;
-    start.borderWidth = 1;
-    CVktEdt_LinkSettingDlg dialog(start, parent, documentFolder, offerPageView);
+    // Without a border, as links made over selected text: a frame would cross the page's text.
+    CVktEdt_LinkSettingDlg dialog(LinkSettings{}, parent, documentFolder, offerPageView);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Settings();
