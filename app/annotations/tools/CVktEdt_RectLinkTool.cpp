@@ -199,15 +199,21 @@ void CVktEdt_RectLinkTool::RecordLink(PageViewItem* item, IPDF_Annot* link) {
 void CVktEdt_RectLinkTool::AskPlace(CVktEdt_PDFView& view, PageViewItem* item, IPDF_Annot* link) {
     DropWaitingLink();
     waiting_ = AnnotRef::Of(item, link);
+    waitingView_ = &view;
     DestinationPromptCalls calls;
     calls.chosen = [this](const PDSDK_Destination& place) { PlaceChosen(place); };
     calls.cancelled = [this] { DropWaitingLink(); };
     prompt_ = view.Host().GetDestinationPromptMaker()(view, std::move(calls));
 }
 
+IPDF_Annot* CVktEdt_RectLinkTool::WaitingLink(PageViewItem** item) const {
+    *item = nullptr;
+    return waitingView_ ? waiting_.Resolve(item) : nullptr;
+}
+
 void CVktEdt_RectLinkTool::PlaceChosen(const PDSDK_Destination& place) {
     PageViewItem* item = nullptr;
-    IPDF_Annot* link = waiting_.Resolve(&item);
+    IPDF_Annot* link = WaitingLink(&item);
     waiting_.Reset();
     if (QWidget* prompt = prompt_.data())
         prompt->deleteLater();
@@ -220,7 +226,7 @@ void CVktEdt_RectLinkTool::PlaceChosen(const PDSDK_Destination& place) {
 
 void CVktEdt_RectLinkTool::DropWaitingLink() {
     PageViewItem* item = nullptr;
-    if (IPDF_Annot* link = waiting_.Resolve(&item)) {
+    if (IPDF_Annot* link = WaitingLink(&item)) {
         if (IPDF_AnnotList* list = item->GetPage() ? item->GetPage()->GetAnnotList() : nullptr)
             list->Remove(link);
         RepaintToolPage(item);

@@ -63,6 +63,8 @@ private:
     // Opens the prompt that chooses the link's place in the view.
     void AskPlace(CVktEdt_PDFView& view, PageViewItem* item, IPDF_Annot* link);
     void PlaceChosen(const PDSDK_Destination& place);
+    // The waiting link and its page item; null when it is gone, or its view is.
+    IPDF_Annot* WaitingLink(PageViewItem** item) const;
     // Takes the link still waiting for its place off its page, and closes its prompt.
     void DropWaitingLink();
 
@@ -76,4 +78,6 @@ private:
     IntRect rect_{0, 0, 0, 0};
     QPointer<QWidget> prompt_;
     AnnotRef waiting_;
+    // The view the waiting link is shown in: once it is gone, so may be its document.
+    QPointer<CVktEdt_PDFView> waitingView_;
 };

@@ -35,6 +35,15 @@ void CVktEdt_StampTool::Activate(int) {
         ClearToolSelection(*host_);
 }
 
+void CVktEdt_StampTool::Deactivate(iVktEdt_Tool*) {
+    if (!hoverValid_)
+        return;
+    hoverValid_ = false;
+    iVktEdt_Document* document = host_ ? host_->GetActiveDocument() : nullptr;
+    int index = -1;
+    RepaintToolPage(document ? dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index)) : nullptr);
+}
+
 int CVktEdt_StampTool::StampCount() const { return GetStandardStampCount(); }
 
 StampLook CVktEdt_StampTool::GetStampLook(int index) const {

@@ -20,7 +20,8 @@ public:
     void Release() override {}
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool*) override {}
+    // The picture under the pointer goes with the tool.
+    void Deactivate(iVktEdt_Tool* replacement) override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int DrawOverlay(PageViewItem* item, QPainter* painter) override;
