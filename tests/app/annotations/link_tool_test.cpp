@@ -115,7 +115,6 @@ protected:
 
     void SetUp() override {
         ToolViewTest::SetUp();
-        Tool("RectLink");
         tool_ = dynamic_cast<CVktEdt_RectLinkTool*>(Tool("RectLink"));
         ASSERT_NE(tool_, nullptr);
         tool_->SetSettingsPrompt([this](QWidget*, const QString& folder, bool offerPageView) {
@@ -195,7 +194,7 @@ TEST_F(LinkToolTest, AWebLinkIsOneUndoStepAndIsSavedWithItsAddress) {
     EXPECT_EQ(saved[0]["/F"].toInt(), 4);
 }
 
-TEST_F(LinkToolTest, AClickAskNothingAndACancelledDialogMakesNothing) {
+TEST_F(LinkToolTest, AClickAsksNothingAndACancelledDialogMakesNothing) {
     PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "nothing.pdf");
     const int before = Steps();
