@@ -13,6 +13,8 @@
 #include "annotations/tools/CVktEdt_EraserTool.h"
 #include "annotations/tools/CVktEdt_InkTool.h"
 #include "annotations/tools/CVktEdt_NoteTool.h"
+#include "annotations/tools/CVktEdt_RectLinkTool.h"
+#include "annotations/tools/CVktEdt_StampTool.h"
 #include "base/host/iVktEdt_AppHost.h"
 
 AnnotationModule::AnnotationModule() = default;
@@ -40,6 +42,7 @@ void AnnotationModule::Init() {
     AddTool(std::make_unique<CVktEdt_EraserTool>());
     AddTool(std::make_unique<CVktEdt_NoteTool>(w));
     AddHandler(std::make_unique<FixedAnnotHandler>(w, kAnnotText, "Annot_StickNote"));
+    AddTool(std::make_unique<CVktEdt_RectLinkTool>());
     AddHandler(std::make_unique<LinkAnnotHandler>(w));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotLine, "Annot_Line", false));
     AddTool(std::make_unique<CVktEdt_RectangleTool>(w));
@@ -49,6 +52,7 @@ void AnnotationModule::Init() {
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolygon, "Annot_Polygon", true));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolyLine, "Annot_Polyline", false));
     AddHandler(std::make_unique<FreeTextAnnotHandler>(w));
+    AddTool(std::make_unique<CVktEdt_StampTool>());
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotStamp, "Annot_Rect"));
     for (const int markup : {kAnnotHighlight, kAnnotUnderline, kAnnotSquiggly, kAnnotStrikeOut, kAnnotCaret})
         AddHandler(std::make_unique<FixedAnnotHandler>(w, markup, "Annot_Comment"));

@@ -3,12 +3,15 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "annotations/AnnotTexts.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ namespace {
 constexpr int kMaxBorderWidth = 30;
 
 // Controls of the link dialog.
+constexpr int kPageViewRadioId = 1440;
 constexpr int kWebRadioId = 1439;
 constexpr int kFileRadioId = 1443;
 constexpr int kThicknessLabelId = 1442;
@@ -28,12 +32,22 @@ QString Text(int controlId, const char* english) {
 
 }  // namespace
 
-CVktEdt_LinkSettingDlg::CVktEdt_LinkSettingDlg(const LinkSettings& settings, QWidget* parent) : QDialog(parent) {
+CVktEdt_LinkSettingDlg::CVktEdt_LinkSettingDlg(const LinkSettings& settings, QWidget* parent, QString documentFolder,
+                                               bool offerPageView)
+    : QDialog(parent), documentFolder_(std::move(documentFolder)) {
     setWindowTitle(Text(0, "Link"));
     auto* layout = new QVBoxLayout(this);
+    if (offerPageView) {
+        pageView_ = new QRadioButton(Text(kPageViewRadioId, "Go to a page view"), this);
+        layout->addWidget(pageView_);
+        connect(pageView_, &QRadioButton::toggled, this, [this] { UpdateOk(); });
+    }
     web_ = new QRadioButton(Text(kWebRadioId, "Open a web page"), this);
     file_ = new QRadioButton(Text(kFileRadioId, "Open a file"), this);
-    (settings.target == LinkSettings::Target::File ? file_ : web_)->setChecked(true);
+    QRadioButton* chosen = settings.target == LinkSettings::Target::File ? file_ : web_;
+    if (pageView_ && settings.target == LinkSettings::Target::PageView)
+        chosen = pageView_;
+    chosen->setChecked(true);
     layout->addWidget(web_);
     layout->addWidget(file_);
     auto* form = new QFormLayout;
@@ -54,12 +68,38 @@ CVktEdt_LinkSettingDlg::CVktEdt_LinkSettingDlg(const LinkSettings& settings, QWi
     UpdateOk();
 }
 
-void CVktEdt_LinkSettingDlg::UpdateOk() { ok_->setEnabled(!address_->text().trimmed().isEmpty()); }
+void CVktEdt_LinkSettingDlg::UpdateOk() {
+    const bool pageView = pageView_ && pageView_->isChecked();
+    address_->setEnabled(!pageView);
+    ok_->setEnabled(pageView || !address_->text().trimmed().isEmpty());
+}
 
-LinkSettings CVktEdt_LinkSettingDlg::Settings() const {
+LinkSettings CVktEdt_LinkSettingDlg::ShownSettings() const {
     LinkSettings settings;
     settings.target = file_->isChecked() ? LinkSettings::Target::File : LinkSettings::Target::WebAddress;
+    if (pageView_ && pageView_->isChecked())
+        settings.target = LinkSettings::Target::PageView;
     settings.address = address_->text().trimmed();
     settings.borderWidth = border_->value();
     return settings;
+}
+
+LinkSettings CVktEdt_LinkSettingDlg::Settings() const { return accepted_.value_or(ShownSettings()); }
+
+QString CVktEdt_LinkSettingDlg::RefusalOfShownTarget() const {
+    const LinkSettings shown = ShownSettings();
+    if (CheckedLinkTarget(shown, documentFolder_))
+        return QString();
+    return LoadLangString(shown.target == LinkSettings::Target::File ? strings::kLinkFileRefused
+                                                                     : strings::kLinkWebAddressRefused);
+}
+
+void CVktEdt_LinkSettingDlg::accept() {
+    const std::optional<LinkSettings> checked = CheckedLinkTarget(ShownSettings(), documentFolder_);
+    if (!checked) {
+        QMessageBox::warning(this, windowTitle(), RefusalOfShownTarget());
+        return;
+    }
+    accepted_ = checked;
+    QDialog::accept();
 }

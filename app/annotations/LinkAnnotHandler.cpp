@@ -82,7 +82,7 @@ void LinkAnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* li
 void LinkAnnotHandler::Edit(PageViewItem* item, IPDF_Annot* link) {
     const AnnotRef ref = AnnotRef::Of(item, link);
     iVktEdt_ViewHost* view = item->GetViewHost();
-    CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(link), view ? view->GetView() : nullptr);
+    CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(link), view ? view->GetView() : nullptr, DocumentFolder(item));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog ran its own event loop: the link is looked up again.

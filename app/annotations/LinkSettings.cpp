@@ -1,6 +1,10 @@
 #include "annotations/LinkSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "IPDF_Annot.h"
+#include "annotations/LinkTargets.h"
 
 LinkSettings ReadLinkSettings(IPDF_Annot* link) {
     LinkSettings settings;
@@ -22,13 +26,41 @@ LinkSettings ReadLinkSettings(IPDF_Annot* link) {
 
 bool ApplyLinkSettings(IPDF_Annot* link, const LinkSettings& settings) {
     const QString address = settings.address.trimmed();
-    if (!link || address.isEmpty())
+    const bool pageView = settings.target == LinkSettings::Target::PageView;
+    if (!link || (address.isEmpty() && !pageView))
         return false;
     if (settings.target == LinkSettings::Target::WebAddress)
         link->SetURI(address.toUtf8().constData());
-    else
+    else if (settings.target == LinkSettings::Target::File)
         link->SetLaunchFile(address.toStdU16String().c_str());
     link->SetBorderWidth(settings.borderWidth);
     link->GenerateAppearance();
     return true;
+}
+
+std::optional<LinkSettings> CheckedLinkTarget(const LinkSettings& settings, const QString& documentFolder) {
+    LinkSettings checked = settings;
+    switch (settings.target) {
+    case LinkSettings::Target::PageView: checked.address.clear(); return checked;
+    case LinkSettings::Target::WebAddress: {
+        const LinkAction action = DecideUriAction(settings.address, documentFolder);
+        if (action.kind != LinkActionKind::OpenWebAddress && action.kind != LinkActionKind::WriteMail)
+            return std::nullopt;
+        checked.address = action.target;
+        return checked;
+    }
+    case LinkSettings::Target::File: {
+        const LinkAction action = DecideLaunchAction(settings.address, documentFolder);
+        if (action.kind != LinkActionKind::OpenDocument)
+            return std::nullopt;
+        const QString folder = documentFolder.isEmpty() ? QString() : QFileInfo(documentFolder).canonicalFilePath();
+        checked.address = folder.isEmpty() ? action.target : QDir(folder).relativeFilePath(action.target);
+        return checked;
+    }
+    }
+    return std::nullopt;
+}
+
+QString LinkDocumentFolder(const char16_t* documentPath) {
+    return documentPath && *documentPath ? QFileInfo(QString::fromUtf16(documentPath)).absolutePath() : QString();
 }

@@ -5,10 +5,13 @@
 
 #include <QString>
 
+#include <optional>
+
 class IPDF_Annot;
 
 struct LinkSettings {
-    enum class Target { WebAddress, File };
+    // A page view of the document is chosen afterwards, in the page view itself.
+    enum class Target { WebAddress, File, PageView };
     Target target = Target::WebAddress;
     QString address;
     int borderWidth = 0;
@@ -16,6 +19,14 @@ struct LinkSettings {
 
 // The link's current values.
 LinkSettings ReadLinkSettings(IPDF_Annot* link);
-// Writes the settings and rebuilds the link's appearance; false, with the link unchanged,
-// when the address is empty.
+// The settings with their target as a link may hold it, by the rules of LinkTargets: a web
+// address only when it is http, https or mailto, normalised; a file only when it is a PDF
+// document, relative to the document's folder when the document has one. Nothing when the
+// rules refuse the target.
+std::optional<LinkSettings> CheckedLinkTarget(const LinkSettings& settings, const QString& documentFolder);
+// The folder of the document the item shows; empty while the document has no file.
+QString LinkDocumentFolder(const char16_t* documentPath);
+
+// Writes the settings and rebuilds the link's appearance (a page view target is written when
+// the user has shown it); false, with the link unchanged, when the address is empty.
 bool ApplyLinkSettings(IPDF_Annot* link, const LinkSettings& settings);

@@ -28,6 +28,7 @@
 #include "base/host/AppHostCore.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
+#include "panels/bookmarks/SetDestinationDlg.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     paneServices.layout = [this] { LayoutToolPane(); };
     InstallToolPane(*this, &host_, std::move(paneServices));
     InstallPageViewToolbars(host_);
+    InstallDestinationPrompt(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

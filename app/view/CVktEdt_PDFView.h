@@ -46,6 +46,7 @@ class PageNavBar;
 class PageNumberBadge;
 class PageViewFrame;
 class PageViewToolStrip;
+struct StampLook;
 class ViewCanvas;
 class ViewHistory;
 struct ViewHistoryEntry;
@@ -206,6 +207,13 @@ public:
     int ShowToolGroupMenu(int button, QPoint global);
     // Keeps the current tool as its group's tool for the group's button.
     void RememberGroupTool();
+    // The Stamp button's menu at a screen point: the standard stamps with their pictures. A
+    // choice makes the "Stamp" tool place that stamp, once the document grants annotating;
+    // answers the stamp's index, -1 for none.
+    int ShowStampMenu(QPoint global);
+    // The stamp drawn on a white card: 200 pixels wide with 24 and 7 pixels of margin; null
+    // when the engine cannot draw it.
+    static QImage RenderStampPreview(const StampLook& look);
     // The current tool copies its selection (the text tool: every selected page), once the
     // document grants copying.
     void OnEditCopy();

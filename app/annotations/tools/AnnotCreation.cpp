@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "IPDF_Annot.h"
@@ -133,4 +134,9 @@ void ReturnToHandTool(iVktEdt_AppHost& host) { host.SetCurrentToolByName(kHandTo
 
 bool IsClickGesture(const IntPoint& start, const IntPoint& end) {
     return std::abs(end.x - start.x) < kClickBox && std::abs(end.y - start.y) < kClickBox;
+}
+
+double VectorAngle(double x, double y) {
+    const double length = std::hypot(x, y);
+    return length > 0 ? std::acos(std::clamp(x / length, -1.0, 1.0)) : 0.0;
 }

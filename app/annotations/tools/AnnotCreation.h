@@ -44,3 +44,7 @@ void ReturnToHandTool(iVktEdt_AppHost& host);
 
 // Whether the gesture from start to end is a click: less than 4 pixels in both directions.
 bool IsClickGesture(const IntPoint& start, const IntPoint& end);
+
+// The angle in radians from the positive x axis to the vector, 0 to pi whichever side of the
+// axis the vector lies (0 for the null vector).
+double VectorAngle(double x, double y);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/host/DestinationPrompt.h"
 #include "base/host/HostRegistry.h"
 #include "base/host/PageViewToolbars.h"
 #include "base/host/iVktEdt_AppHost.h"
@@ -151,6 +152,9 @@ public:
     // The tool bars every page view shows; none until they are set.
     void SetPageViewToolbars(PageViewToolbars toolbars) { pageViewToolbars_ = std::move(toolbars); }
     const PageViewToolbars& GetPageViewToolbars() const { return pageViewToolbars_; }
+    // The maker of the prompt that chooses a link's place in a page view; none until set.
+    void SetDestinationPromptMaker(DestinationPromptMaker maker) { destinationPromptMaker_ = std::move(maker); }
+    const DestinationPromptMaker& GetDestinationPromptMaker() const { return destinationPromptMaker_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -231,6 +235,7 @@ private:
     std::array<int, kAnnotKindCount + 1> annotKindValues_{};
     int hostState_ = 0;
     PageViewToolbars pageViewToolbars_;
+    DestinationPromptMaker destinationPromptMaker_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

@@ -481,7 +481,12 @@ void CVktEdt_TreeCtrl2::OnCommand(int id) {
     case kSetDestination:
         if (pageView_) {
             if (!destinationPrompt_)
-                destinationPrompt_ = std::make_unique<SetDestinationDlg>(this, pageView_);
+                destinationPrompt_ = std::make_unique<SetDestinationDlg>(
+                    pageView_, DestinationPromptCalls{[this](const PDSDK_Destination& place) {
+                                                          SetSelectedDestination(place.pageIndex, place.coordinate3,
+                                                                                 place.coordinate1, place.coordinate2);
+                                                      },
+                                                      {}});
             destinationPrompt_->show();
             destinationPrompt_->raise();
             destinationPrompt_->CentreOver(pageView_);

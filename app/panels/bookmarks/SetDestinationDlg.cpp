@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "panels/bookmarks/CVktEdt_TreeCtrl2.h"
+#include "base/host/AppHostCore.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"
@@ -25,8 +25,8 @@ constexpr int kPadding = 20;
 
 }  // namespace
 
-SetDestinationDlg::SetDestinationDlg(CVktEdt_TreeCtrl2* tree, CVktEdt_PDFView* pageView)
-    : CVktEdt_SkinnedDialog(pageView ? pageView->window() : nullptr), tree_(tree), pageView_(pageView),
+SetDestinationDlg::SetDestinationDlg(CVktEdt_PDFView* pageView, DestinationPromptCalls calls)
+    : CVktEdt_SkinnedDialog(pageView ? pageView->window() : nullptr), calls_(std::move(calls)), pageView_(pageView),
       ok_(new CVktEdt_PushButton("OK", this)), cancel_(new CVktEdt_PushButton("Cancel", this)) {
     setWindowTitle("Set Destination");
     setModal(false);
@@ -55,14 +55,18 @@ void SetDestinationDlg::CentreOver(QWidget* window) {
 
 void SetDestinationDlg::OnOK() {
     hide();
-    if (!pageView_ || !tree_)
+    if (!pageView_ || !calls_.chosen)
         return;
     int page = 0;
     const PagePosition position = pageView_->GetCurrentPosition(&page);
-    tree_->SetSelectedDestination(page, position.zoom, position.left, position.top);
+    calls_.chosen(PDSDK_Destination{page, kFitXYZ, position.left, position.top, position.zoom, 0});
 }
 
-void SetDestinationDlg::OnCancel() { hide(); }
+void SetDestinationDlg::OnCancel() {
+    hide();
+    if (calls_.cancelled)
+        calls_.cancelled();
+}
 
 void SetDestinationDlg::reject() { OnCancel(); }
 
@@ -92,4 +96,14 @@ void SetDestinationDlg::PaintClient(QPainter& painter) {
     DrawTextInRect(painter, kPromptText,
                    QRectF(textLeft, client.top() + kPadding, client.right() - kPadding - textLeft, 60), format,
                    theme.Color(kTextSlot), theme.FaceName(), 9.0f, 0);
+}
+
+void InstallDestinationPrompt(AppHostCore& host) {
+    host.SetDestinationPromptMaker([](CVktEdt_PDFView& view, DestinationPromptCalls calls) -> QPointer<QWidget> {
+        auto* prompt = new SetDestinationDlg(&view, std::move(calls));
+        prompt->show();
+        prompt->raise();
+        prompt->CentreOver(&view);
+        return prompt;
+    });
 }

@@ -1,17 +1,20 @@
 // SetDestinationDlg: the small prompt that asks the user to scroll the page view to the
-// place a bookmark should point at and press OK. It stays open beside the page view (which
-// stays usable; the wheel over the prompt scrolls the page view); OK writes the page view's
-// current place into the bookmark tree's selected bookmark, Cancel writes nothing. The tree
-// keeps one prompt and shows it again on every use.
+// place a bookmark or a link should point at and press OK. It stays open beside the page view
+// (which stays usable; the wheel over the prompt scrolls the page view); OK hands the page
+// view's current place to its owner, Cancel (or closing it) tells the owner nothing was
+// chosen. The bookmark tree keeps one prompt and shows it again on every use.
 #pragma once
 
 #include <QPointer>
 
+#include <functional>
+
+#include "base/host/DestinationPrompt.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class CVktEdt_PDFView;
 class CVktEdt_PushButton;
-class CVktEdt_TreeCtrl2;
+class AppHostCore;
 
 class SetDestinationDlg : public CVktEdt_SkinnedDialog {
     Q_OBJECT
@@ -19,11 +22,11 @@ public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 170;
 
-    SetDestinationDlg(CVktEdt_TreeCtrl2* tree, CVktEdt_PDFView* pageView);
+    SetDestinationDlg(CVktEdt_PDFView* pageView, DestinationPromptCalls calls);
 
     // Places the prompt over the middle of the window.
     void CentreOver(QWidget* window);
-    // Hides the prompt and writes the page view's current place into the selected bookmark.
+    // Hides the prompt and hands over the page view's current place.
     void OnOK();
     void OnCancel();
 
@@ -34,9 +37,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPointer<CVktEdt_TreeCtrl2> tree_;
+    DestinationPromptCalls calls_;
     QPointer<CVktEdt_PDFView> pageView_;
     CVktEdt_PushButton* ok_;
     CVktEdt_PushButton* cancel_;
     QImage picture_;
 };
+
+// Lets the page views' features ask for a place with this prompt.
+void InstallDestinationPrompt(AppHostCore& host);

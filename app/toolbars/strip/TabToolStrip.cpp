@@ -311,7 +311,8 @@ void TabToolStrip::mousePressEvent(QMouseEvent* event) {
         if (!self)
             return;
     }
-    QWidget::mousePressEvent(event);
+    // The strip floats over the pages: a press on it is never the current tool's press.
+    event->accept();
 }
 
 void TabToolStrip::mouseReleaseEvent(QMouseEvent* event) {
@@ -329,7 +330,7 @@ void TabToolStrip::mouseReleaseEvent(QMouseEvent* event) {
         for (int i = 0; i < group->GetCount(); ++i)
             group->GetItem(i)->SetPressed(false);
     }
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void TabToolStrip::mouseMoveEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@
 #include "toolbars/strip/TabToolStrip.h"
 #include "ui/kit/OverlayShadows.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
 #include "view/ToolGroups.h"
 
 ViewToolStrip::ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host) : view_(view), host_(host) {
@@ -61,6 +62,11 @@ void ViewToolStrip::InstallCallbacks() {
         view->ShowAiMenu(at);
         if (strip)
             strip->UpdateButton(strip_buttons::kAiAssistant, false, false);
+    });
+    strip_->SetButtonCallback(view_commands::kStamp, [view, strip](QWidget*, QPoint at) {
+        view->ShowStampMenu(at);
+        if (strip)
+            strip->UpdateCommandStates();
     });
     for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
                              tool_group_buttons::kMeasuring, tool_group_buttons::kMedia}) {
