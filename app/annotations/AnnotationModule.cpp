@@ -15,6 +15,7 @@
 #include "annotations/tools/CVktEdt_NoteTool.h"
 #include "annotations/tools/CVktEdt_RectLinkTool.h"
 #include "annotations/tools/CVktEdt_StampTool.h"
+#include "annotations/tools/TextMarkupTool.h"
 #include "base/host/iVktEdt_AppHost.h"
 
 AnnotationModule::AnnotationModule() = default;
@@ -54,8 +55,10 @@ void AnnotationModule::Init() {
     AddHandler(std::make_unique<FreeTextAnnotHandler>(w));
     AddTool(std::make_unique<CVktEdt_StampTool>());
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotStamp, "Annot_Rect"));
-    for (const int markup : {kAnnotHighlight, kAnnotUnderline, kAnnotSquiggly, kAnnotStrikeOut, kAnnotCaret})
-        AddHandler(std::make_unique<FixedAnnotHandler>(w, markup, "Annot_Comment"));
+    for (const MarkupToolKind& markup : kMarkupToolKinds) {
+        AddTool(std::make_unique<CVktEdt_MarkupTool>(w, markup));
+        AddHandler(std::make_unique<FixedAnnotHandler>(w, markup.type, "Annot_Comment"));
+    }
     AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_));
     rebinder_ = std::make_unique<AnnotSaveRebinder>();
     host_->AddDocFrameListener(rebinder_.get());

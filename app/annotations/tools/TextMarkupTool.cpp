@@ -1,0 +1,240 @@
+#include "annotations/tools/TextMarkupTool.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+#include "IPDF_Page.h"
+#include "annotations/AnnotEdits.h"
+#include "annotations/tools/AnnotCreation.h"
+#include "annotations/tools/TextLineRects.h"
+#include "annotations/tools/ToolGestures.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
+#include "view/SelectTextTool.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+constexpr char kObjectFamily[] = "Base";
+constexpr int kUndoGroupKind = 1;
+constexpr char kUndoName[] = "Add Annot";
+
+// One page's selected characters, from first to second in either order.
+struct SelectedText {
+    PageViewItem* item;
+    int first;
+    int second;
+};
+
+CVktEdt_PDFView* ViewOf(PageViewItem* item) {
+    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+    return host ? host->GetView() : nullptr;
+}
+
+void ShowMarkupCursor(PageViewItem* item) {
+    if (CVktEdt_PDFView* view = ViewOf(item))
+        view->setCursor(Qt::IBeamCursor);
+}
+
+// The pages of the item's view, or the item alone when it has no view.
+std::vector<PageViewItem*> PagesAround(PageViewItem* item) {
+    CVktEdt_PDFView* view = ViewOf(item);
+    if (!view)
+        return {item};
+    std::vector<PageViewItem*> pages;
+    for (int i = 0; i < view->PageItemCount(); ++i) {
+        if (PageViewItem* page = view->PeekPageItem(i))
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+std::vector<SelectedText> SelectedTextAround(PageViewItem* item) {
+    std::vector<SelectedText> selected;
+    for (PageViewItem* page : PagesAround(item)) {
+        int first = -1;
+        int second = -1;
+        // The selection is looked at first, so that no page's text is read for nothing.
+        page->GetTextSelection(&first, &second);
+        if (first >= 0 && second >= 0 && page->GetPageText())
+            selected.push_back(SelectedText{page, first, second});
+    }
+    return selected;
+}
+
+void ClearTextSelections(PageViewItem* item) {
+    for (PageViewItem* page : PagesAround(item))
+        page->SetTextSelection(-1, -1);
+}
+
+// Quadrilaterals in the order the engine keeps them: upper left, upper right, lower left,
+// lower right.
+std::vector<FloatPoint> QuadPoints(const std::vector<PageRect>& lines) {
+    std::vector<FloatPoint> points;
+    points.reserve(lines.size() * 4);
+    for (const PageRect& r : lines)
+        points.insert(points.end(), {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}});
+    return points;
+}
+
+// A caret is placed by its insertion point, the top and then the foot of the line's right
+// edge: it stands under the end of the line's last character, sized after the line.
+std::vector<FloatPoint> CaretPoints(const PageRect& line) {
+    return {FloatPoint{line.right, line.top}, FloatPoint{line.right, line.bottom}};
+}
+
+// The "SelectText" tool for one event, its own cursor changes held back meanwhile.
+class BorrowedSelectText {
+public:
+    explicit BorrowedSelectText(iVktEdt_Tool* tool) : tool_(tool), concrete_(dynamic_cast<SelectTextTool*>(tool)) {
+        tool_->SetCursorEnabled(0);
+        if (concrete_)
+            concrete_->SetCursorFeedback(false);
+    }
+    ~BorrowedSelectText() {
+        if (concrete_)
+            concrete_->SetCursorFeedback(true);
+        tool_->SetCursorEnabled(1);
+    }
+    BorrowedSelectText(const BorrowedSelectText&) = delete;
+    BorrowedSelectText& operator=(const BorrowedSelectText&) = delete;
+
+    iVktEdt_Tool* operator->() const { return tool_; }
+
+private:
+    iVktEdt_Tool* tool_;
+    SelectTextTool* concrete_;
+};
+
+}  // namespace
+
+CVktEdt_MarkupTool::CVktEdt_MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind)
+    : workspace_(workspace), name_(kind.name), type_(kind.type) {}
+
+void CVktEdt_MarkupTool::Release() { ResetGesture(); }
+
+void CVktEdt_MarkupTool::Activate(int) {
+    if (host_)
+        ClearToolSelection(*host_);
+}
+
+void CVktEdt_MarkupTool::Deactivate(iVktEdt_Tool*) {
+    // A drag cut short leaves no half-made selection behind.
+    if (pressed_ && item_) {
+        if (iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr)
+            selectText->Release();
+        ClearTextSelections(item_);
+    }
+    ResetGesture();
+    if (host_)
+        ClearToolSelection(*host_);
+}
+
+iVktEdt_ObjectHandler* CVktEdt_MarkupTool::GetObjectHandler() {
+    return host_ ? host_->GetObjectHandler(kObjectFamily) : nullptr;
+}
+
+int CVktEdt_MarkupTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) {
+    if (!item || !item->GetDocument() || !point)
+        return 0;
+    pressed_ = 1;
+    item_ = item;
+    start_ = *point;
+    ShowMarkupCursor(item);
+    iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
+    if (!selectText)
+        return 1;
+    return BorrowedSelectText(selectText)->OnLButtonDown(item, flags, point);
+}
+
+int CVktEdt_MarkupTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) {
+    ShowMarkupCursor(item);
+    iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
+    if (!pressed_ || !selectText)
+        return 1;
+    return BorrowedSelectText(selectText)->OnMouseMove(item, flags, point);
+}
+
+int CVktEdt_MarkupTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) {
+    PageViewItem* pressed = item_;
+    iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
+    if (!pressed_ || !pressed || !point || !selectText || IsClickGesture(start_, *point)) {
+        // A click marks nothing; the text tool's drag ends without selecting.
+        if (selectText && pressed) {
+            selectText->Release();
+            ClearTextSelections(pressed);
+        }
+        ResetGesture();
+        return 1;
+    }
+    const int result = BorrowedSelectText(selectText)->OnLButtonUp(item, flags, point);
+    ShowMarkupCursor(pressed);
+    ResetGesture();
+    return MarkSelectedText(pressed) ? result : 0;
+}
+
+bool CVktEdt_MarkupTool::MarkSelectedText(PageViewItem* pressed) {
+    const std::vector<SelectedText> selected = SelectedTextAround(pressed);
+    if (selected.empty())
+        return false;
+    iVktEdt_Document* document = pressed->GetDocument();
+    // The tool stays chosen when another document comes to the front: each marking asks.
+    if (!document || !EnsureDocumentRight(document, DocumentRight::AnnotateAndFill, ViewOf(pressed))) {
+        ClearTextSelections(pressed);
+        return true;
+    }
+    std::vector<std::pair<PageViewItem*, IPDF_Annot*>> made;
+    UndoManager* undo = document->GetUndoManager();
+    // A selection over several pages is marked on each of them, as one step.
+    if (undo)
+        undo->BeginGroup(QString::fromLatin1(kUndoName), kUndoGroupKind);
+    for (const SelectedText& page : selected) {
+        if (IPDF_Annot* annotation = MarkPage(page.item, page.first, page.second)) {
+            FinishCreatedAnnot(*host_, page.item, annotation, false);
+            made.emplace_back(page.item, annotation);
+        }
+    }
+    if (undo)
+        undo->EndGroup();
+    ClearTextSelections(pressed);
+    for (size_t i = 0; i < made.size(); ++i)
+        SelectAnnotation(made[i].first, made[i].second, i > 0);
+    RepaintToolPage(pressed);
+    return true;
+}
+
+IPDF_Annot* CVktEdt_MarkupTool::MarkPage(PageViewItem* item, int first, int second) {
+    const std::vector<PageRect> lines = CollectTextLineRects(item->GetPageText(), first, second);
+    if (lines.empty())
+        return nullptr;
+    IPDF_Annot* annotation = CreateStyledAnnot(*host_, item, type_, AnnotColorSource::Defaults);
+    if (!annotation)
+        return nullptr;
+    std::vector<FloatPoint> points = type_ == kAnnotCaret ? CaretPoints(lines.back()) : QuadPoints(lines);
+    std::vector<FloatPoint*> pointers;
+    pointers.reserve(points.size());
+    for (FloatPoint& p : points)
+        pointers.push_back(&p);
+    if (!annotation->SetPoints(pointers.data(), static_cast<int>(pointers.size()), 0)) {
+        item->GetPage()->GetAnnotList()->Remove(annotation);
+        return nullptr;
+    }
+    return annotation;
+}
+
+int CVktEdt_MarkupTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {
+    return OpenNoteOfTopAnnotation(workspace_, item, point);
+}
+
+void CVktEdt_MarkupTool::ResetGesture() {
+    pressed_ = 0;
+    item_ = nullptr;
+    start_ = IntPoint{-1, -1};
+}

@@ -1,0 +1,62 @@
+// CVktEdt_MarkupTool: the text markup tools "Highlight", "Underline", "Squiggly", "StrikeOut"
+// and "Caret", one class that differs only in its name and the annotation type it makes. The
+// user drags over page text as with "SelectText", which the tool borrows for the selection
+// itself; when the drag ends on selected text, each page with selected text gets one markup
+// annotation with one quadrilateral per line of the selection, top to bottom (a Caret stands
+// after the selection's last line). The annotations take the type's defaults, are one undo
+// step together and become the selection; the tool stays current. While it is current, the
+// annotations and text links under the pointer get their handlers first.
+#pragma once
+
+#include "IPDF_Annot.h"
+#include "base/host/iVktEdt_Tool.h"
+#include "pdsdk_types.h"
+
+class AnnotWorkspace;
+
+// One of the text markup tools: its name and the engine annotation type it makes.
+struct MarkupToolKind {
+    const char* name;
+    int type;
+};
+
+// The five tools in the order the module registers them.
+inline constexpr MarkupToolKind kMarkupToolKinds[] = {
+    {"Highlight", kAnnotHighlight}, {"Underline", kAnnotUnderline}, {"Squiggly", kAnnotSquiggly},
+    {"StrikeOut", kAnnotStrikeOut}, {"Caret", kAnnotCaret},
+};
+
+class CVktEdt_MarkupTool final : public iVktEdt_Tool {
+public:
+    CVktEdt_MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind);
+
+    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void Release() override;
+    const char* GetName() override { return name_; }
+    void Activate(int argument) override;
+    void Deactivate(iVktEdt_Tool* replacement) override;
+    int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    // A drag keeps the mouse to itself, also when it is released between the pages.
+    int IsBusy() override { return pressed_; }
+    iVktEdt_ObjectHandler* GetObjectHandler() override;
+
+private:
+    // Makes the annotations over the text selected on the pages of the pressed item's view,
+    // and clears the selection; false when no text was selected.
+    bool MarkSelectedText(PageViewItem* pressed);
+    // The annotation of the tool's type over the lines of one page's selection; null when the
+    // page holds no annotations or the selection has no line.
+    IPDF_Annot* MarkPage(PageViewItem* item, int first, int second);
+    void ResetGesture();
+
+    AnnotWorkspace& workspace_;
+    iVktEdt_AppHost* host_ = nullptr;
+    const char* name_;
+    int type_;
+    int pressed_ = 0;
+    PageViewItem* item_ = nullptr;
+    IntPoint start_{-1, -1};
+};
