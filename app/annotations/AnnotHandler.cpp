@@ -383,14 +383,14 @@ int AnnotHandler::CanPaste(iVktEdt_Document* document) { return AnnotClipboard::
 
 void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Paste(document); }
 
-int FixedAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
-    if (!document || !annotation)
+    if (!document || !annotation || !HasPropertyPopup(annotation->GetType()))
         return 0;
     const int count = document->GetSelectionCount();
     if (count > 0 && SelectedAnnotation(document->GetSelectedAt(count - 1)) == annotation)
-        workspace_.Popups().ShowProperties(item, annotation, PointOf(point));
+        workspace_.Popups().ShowContext(item, annotation, PointOf(point));
     return 1;
 }
 
