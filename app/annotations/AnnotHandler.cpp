@@ -388,6 +388,10 @@ int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, 
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation || !HasPropertyPopup(annotation->GetType()))
         return 0;
+    // While the annotation's pop-up note is being written in, the bar stays away.
+    const CVktEdt_NotePopup* note = workspace_.Popups().Note();
+    if (note && note->isVisible() && note->Shows(annotation))
+        return 1;
     const int count = document->GetSelectionCount();
     if (count > 0 && SelectedAnnotation(document->GetSelectedAt(count - 1)) == annotation)
         workspace_.Popups().ShowContext(item, annotation, PointOf(point));

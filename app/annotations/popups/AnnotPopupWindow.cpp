@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -83,12 +84,24 @@ void AnnotPopupWindow::showEvent(QShowEvent* event) {
     }
     ReadValues();
     update();
+    // A popup shown without the activation learns of presses elsewhere this way.
+    qApp->installEventFilter(this);
     QWidget::showEvent(event);
 }
 
 void AnnotPopupWindow::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
     entered_ = false;
     QWidget::hideEvent(event);
+}
+
+bool AnnotPopupWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && !picking_ && !KeepsOpen()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!frameGeometry().contains(press->globalPosition().toPoint()))
+            hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AnnotPopupWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,8 @@
 // AnnotPopupWindow: what the annotation colour and property popups share. A borderless
 // window painted in the theme's popup colours with rounded corners, editing an
-// AnnotPopupTarget. It hides (it is not destroyed) on Esc, on losing the activation, and
-// when the mouse, having been well inside, crosses its edge outwards; while the custom
+// AnnotPopupTarget. It hides (it is not destroyed) on Esc, on losing the activation, on a
+// press anywhere outside it, and when the mouse, having been well inside, crosses its edge
+// outwards; while the custom
 // colour picker it opened runs, it stays. Other keys typed while it is active go on to its
 // owner, the page view. A theme change repaints it.
 #pragma once
@@ -25,7 +26,6 @@ public:
     // Edits another annotation or type from the next showing on.
     void SetTarget(AnnotPopupTarget target) { target_ = target; }
     bool IsPickingColor() const { return picking_; }
-    bool HasEntered() const { return entered_; }
 
 protected:
     // Reads the target's values into the controls; runs each time the popup shows.
@@ -42,6 +42,7 @@ protected:
     const QImage& WellIcon() const { return wellIcon_; }
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

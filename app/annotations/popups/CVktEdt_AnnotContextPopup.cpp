@@ -34,10 +34,10 @@ constexpr int kButtonHeight = 28;
 constexpr std::array<int, CVktEdt_AnnotContextPopup::kButtonCount> kButtonLefts = {14, 63, 112, 166};
 
 // Icons of the annotation property set.
-constexpr int kCopyIcon = 1;
+constexpr int kColorIcon = 1;
 constexpr int kDeleteIcon = 2;
-constexpr int kCommentIcon = 3;
-constexpr int kColorIcon = 4;
+constexpr int kCopyIcon = 3;
+constexpr int kCommentIcon = 4;
 constexpr int kStyleIcon = 5;
 
 constexpr int kBackgroundSlot = 496;

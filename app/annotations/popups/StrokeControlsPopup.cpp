@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kBackgroundSlot = 496;
+// The sliders stand on the popup's face.
+constexpr int kFaceSlot = 452;
 constexpr int kThumbSlot = 24;
 constexpr int kListItemHeight = 24;
 constexpr int kVisibleListItems = 10;
@@ -99,7 +100,7 @@ QString StrokeControlsPopup::ThicknessText(int points) { return QStringLiteral("
 void StrokeControlsPopup::ApplyThemeColors() {
     const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
     for (CVktEdt_Slider* slider : {opacitySlider_, thicknessSlider_}) {
-        slider->SetBackgroundColor(theme->Color(kBackgroundSlot));
+        slider->SetBackgroundColor(theme->Color(kFaceSlot));
         slider->SetThumbRingColor(theme->Color(kThumbSlot));
         slider->SetChannelColor(channel_);
         slider->update();

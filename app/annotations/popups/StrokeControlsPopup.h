@@ -25,8 +25,6 @@ public:
     CVktEdt_Slider* ThicknessSlider() const { return thicknessSlider_; }
     CMyComboBox* OpacityList() const { return opacityList_; }
     CMyComboBox* ThicknessList() const { return thicknessList_; }
-    int OpacityPercent() const { return opacity_; }
-    int Thickness() const { return thickness_; }
 
     // The texts a list's box shows for a value.
     static QString OpacityText(int percent);

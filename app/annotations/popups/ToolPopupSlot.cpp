@@ -24,3 +24,8 @@ void ToolPopupSlot::Attach(iVktEdt_AppHost& host) {
     if (groupCommand_ != 0)
         host.SetToolButtonPopupAllViews(groupCommand_, popup_);
 }
+
+void ToolPopupSlot::Hide() {
+    if (popup_)
+        popup_->hide();
+}

@@ -22,6 +22,8 @@ public:
 
     // Makes the popup when there is none yet and hands it to the tool-strip buttons.
     void Attach(iVktEdt_AppHost& host);
+    // Hides the popup, as when its tool is no longer current.
+    void Hide();
     AnnotPopupWindow* Popup() const { return popup_; }
 
 private:

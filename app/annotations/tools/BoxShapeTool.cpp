@@ -46,6 +46,7 @@ void BoxShapeTool::Deactivate(iVktEdt_Tool*) {
     DiscardLiveShape();
     ResetGesture();
     HidePropertyPopup();
+    stylePopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }

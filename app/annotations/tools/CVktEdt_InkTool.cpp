@@ -43,6 +43,7 @@ void CVktEdt_InkTool::Activate(int argument) {
 void CVktEdt_InkTool::Deactivate(iVktEdt_Tool*) {
     RepaintToolPage(item_);
     ResetGesture();
+    stylePopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }

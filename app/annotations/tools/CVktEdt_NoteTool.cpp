@@ -30,6 +30,7 @@ void CVktEdt_NoteTool::Activate(int argument) {
 
 void CVktEdt_NoteTool::Deactivate(iVktEdt_Tool*) {
     pressed_ = 0;
+    colorPopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }

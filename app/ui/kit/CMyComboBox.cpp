@@ -238,10 +238,7 @@ void CMyComboBox::SetItemHeight(int height) {
     update();
 }
 
-void CMyComboBox::OnActivated(int index) {
-    chosenText_ = index >= 0 ? itemText(index) : QString();
-    emit ChoiceMade(controlId_);
-}
+void CMyComboBox::OnActivated(int) { emit ChoiceMade(controlId_); }
 
 ComboScrollGeometry CMyComboBox::ScrollGeometry() const {
     ComboScrollGeometry g;

@@ -56,7 +56,6 @@ public:
 
     // Takes its colours from the theme and restyles the list.
     void ApplyTheme();
-    bool IsThemed() const { return themed_; }
     const ComboColors& Colors() const { return colors_; }
 
     // Finds the list and takes it over: its look, its scroll bar and its wheel. False when
@@ -70,14 +69,11 @@ public:
     // The text the box shows; empty shows the chosen item's text.
     void SetBoxText(const QString& text);
     QString BoxText() const { return boxText_; }
-    // The text of the item the user chose last.
-    QString ChosenText() const { return chosenText_; }
 
     void SetItemHeight(int height);
     int ItemHeight() const { return itemHeight_; }
     void SetControlId(int id) { controlId_ = id; }
     int ControlId() const { return controlId_; }
-    bool IsHot() const { return hot_; }
 
     ComboScrollGeometry ScrollGeometry() const;
     // Scrolls the list so that the item stands at its top, clamped to the items there are.
@@ -102,7 +98,6 @@ private:
     ComboColors colors_;
     bool themed_ = false;
     QString boxText_;
-    QString chosenText_;
     int itemHeight_ = 32;
     int controlId_ = 0;
     bool hot_ = false;

@@ -395,7 +395,8 @@ TEST_F(AnnotPopupsTest, TheContextBarActsOnItsAnnotation) {
     CVktEdt_AnnotContextPopup* bar = Workspace().Popups().ShowContext(Item(), highlight, {10, 10});
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->ToolTipText(CVktEdt_AnnotContextPopup::kCopy), QStringLiteral("Copy Text"));
-    EXPECT_EQ(bar->IconNumber(CVktEdt_AnnotContextPopup::kProperty), 4);
+    // The colour palette for text markup, the line widths for shapes.
+    EXPECT_EQ(bar->IconNumber(CVktEdt_AnnotContextPopup::kProperty), 1);
     QApplication::clipboard()->clear();
     // Pressed on Delete and released on Copy: nothing.
     PressRelease(bar, bar->ButtonRect(CVktEdt_AnnotContextPopup::kDelete).center(),
