@@ -383,14 +383,18 @@ int AnnotHandler::CanPaste(iVktEdt_Document* document) { return AnnotClipboard::
 
 void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Paste(document); }
 
-int FixedAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
-    if (!document || !annotation)
+    if (!document || !annotation || !HasPropertyPopup(annotation->GetType()))
         return 0;
+    // While the annotation's pop-up note is being written in, the bar stays away.
+    const CVktEdt_NotePopup* note = workspace_.Popups().Note();
+    if (note && note->isVisible() && note->Shows(annotation))
+        return 1;
     const int count = document->GetSelectionCount();
     if (count > 0 && SelectedAnnotation(document->GetSelectedAt(count - 1)) == annotation)
-        workspace_.Popups().ShowProperties(item, annotation, PointOf(point));
+        workspace_.Popups().ShowContext(item, annotation, PointOf(point));
     return 1;
 }
 

@@ -39,7 +39,9 @@ public:
     int GetId() override { return type_; }
     bool Accepts(IPDF_Annot* annotation) override;
     int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
+    // A click on the annotation selected last opens its context bar, for kinds with a
+    // property popup.
+    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     // Opens the annotation's pop-up note.
     int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
@@ -147,13 +149,10 @@ protected:
     QPolygonF Outline(PageViewItem* item, const AnnotGeometry& geometry) override;
 };
 
-// Text notes, and the text markup types (which stay on their text): never resized. A click
-// on the annotation selected last opens its property popup.
+// Text notes, and the text markup types (which stay on their text): never resized.
 class FixedAnnotHandler final : public AnnotHandler {
 public:
     using AnnotHandler::AnnotHandler;
-
-    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
 
 protected:
     std::vector<AnnotGrip> Grips(PageViewItem*, IPDF_Annot*) override { return {}; }

@@ -1,10 +1,13 @@
 #include "annotations/AnnotPopups.h"
 
-#include <QPlainTextEdit>
-
 #include "IPDF_Annot.h"
-#include "annotations/CVktEdt_AnnotPropertyPopup.h"
+#include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_NotePopup.h"
+#include "annotations/popups/CVktEdt_AnnotColorPopup.h"
+#include "annotations/popups/CVktEdt_AnnotContextPopup.h"
+#include "annotations/popups/CVktEdt_ShapePropertyPopup.h"
+#include "annotations/popups/CVktEdt_StrokePropertyPopup.h"
+#include "annotations/popups/PopupPlacement.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/iVktEdt_ViewHost.h"
@@ -16,21 +19,58 @@ QWidget* ViewOf(PageViewItem* item) {
     return host ? host->GetView() : nullptr;
 }
 
+AnnotPopupWindow* MakePropertyPopup(const AnnotPopupTarget& target, QWidget* view) {
+    switch (target.Type()) {
+    case kAnnotLine:
+    case kAnnotPolyLine:
+    case kAnnotInk: return new CVktEdt_StrokePropertyPopup(target, view);
+    case kAnnotSquare:
+    case kAnnotCircle:
+    case kAnnotPolygon: return new CVktEdt_ShapePropertyPopup(target, view);
+    default: return new CVktEdt_AnnotColorPopup(target, view);
+    }
+}
+
 }  // namespace
+
+bool HasPropertyPopup(int type) {
+    return type == kAnnotText || (type >= kAnnotLine && type <= kAnnotInk) ||
+           (type >= kAnnotHighlight && type <= kAnnotCaret);
+}
 
 AnnotPopups::~AnnotPopups() {
     delete properties_.data();
+    delete context_.data();
     delete note_.data();
 }
 
-CVktEdt_AnnotPropertyPopup* AnnotPopups::ShowProperties(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+AnnotPopupWindow* AnnotPopups::ShowProperties(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+    QWidget* view = ViewOf(item);
+    if (!view || !annotation || !HasPropertyPopup(annotation->GetType()))
+        return nullptr;
+    HideProperties();
+    delete properties_.data();
+    properties_ = MakePropertyPopup(AnnotPopupTarget::ForAnnotation(workspace_.Host(), item, annotation), view);
+    const PageRect r = annotation->GetRect();
+    const IntRect anchor = item->PageToDeviceRect(FloatRect{r.left, r.bottom, r.right, r.top});
+    const IntRect placed = PlacePopupNear(anchor, point, properties_->width(), properties_->height(),
+                                          IntRect{0, 0, view->width(), view->height()}, AnnotPopupWindow::kLeaveInset);
+    properties_->move(view->mapToGlobal(QPoint(placed.left, placed.top)));
+    properties_->show();
+    properties_->raise();
+    properties_->activateWindow();
+    return properties_;
+}
+
+CVktEdt_AnnotContextPopup* AnnotPopups::ShowContext(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
     QWidget* view = ViewOf(item);
     if (!view || !annotation)
         return nullptr;
     HideProperties();
-    properties_ = new CVktEdt_AnnotPropertyPopup(host_, item, annotation, view);
-    properties_->ShowNear(point);
-    return properties_;
+    delete context_.data();
+    context_ = new CVktEdt_AnnotContextPopup(workspace_, item, annotation, view);
+    context_->ShowNear(point);
+    return context_;
 }
 
 CVktEdt_NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
@@ -46,18 +86,37 @@ CVktEdt_NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotat
     return note_;
 }
 
-CVktEdt_AnnotPropertyPopup* AnnotPopups::Properties() const { return properties_; }
+AnnotPopupWindow* AnnotPopups::Properties() const { return properties_; }
+
+CVktEdt_AnnotContextPopup* AnnotPopups::Context() const { return context_; }
 
 CVktEdt_NotePopup* AnnotPopups::Note() const { return note_; }
 
 void AnnotPopups::HideProperties() {
     if (properties_)
-        properties_->close();
+        properties_->hide();
+    if (context_) {
+        context_->hide();
+        if (AnnotPopupWindow* opened = context_->PropertyPopup())
+            opened->hide();
+    }
 }
 
 void AnnotPopups::Forget(IPDF_Annot* annotation) {
-    if (properties_ && properties_->Shows(annotation))
-        delete properties_.data();
+    // The popup may be the one whose button deleted the annotation: it goes once its event
+    // is over.
+    if (properties_ && properties_->Target().Refers(annotation)) {
+        properties_->hide();
+        properties_->deleteLater();
+        properties_ = nullptr;
+    }
+    if (context_ && context_->Shows(annotation)) {
+        context_->hide();
+        if (AnnotPopupWindow* opened = context_->PropertyPopup())
+            opened->hide();
+        context_->deleteLater();
+        context_ = nullptr;
+    }
     if (note_ && note_->Shows(annotation))
         delete note_.data();
 }

@@ -33,9 +33,12 @@ bool ChangeAnnotOpacity(PageViewItem* item, IPDF_Annot* annotation, float opacit
     if (!item || !annotation)
         return false;
     opacity = std::clamp(opacity, 0.0f, 1.0f);
-    if (annotation->GetOpacity() == opacity)
+    const float before = annotation->GetOpacity();
+    iVktEdt_Document* document = item->GetDocument();
+    if (before == opacity || !document)
         return false;
     annotation->SetOpacity(opacity);
+    document->GetUndoManager()->AddAction(new AnnotOpacityUndo(AnnotRef::Of(item, annotation), before, opacity));
     annotation->GenerateAppearance();
     AfterAnnotationsChanged(item, true);
     RefreshCommandStates(item);

@@ -1,5 +1,5 @@
-// The property changes the handlers offer on one annotation: its line colour, fill colour
-// and border width, each one undo step, and its opacity, which is not recorded. Every change
+// The property changes the handlers offer on one annotation: its line colour, fill colour,
+// border width and opacity, each one undo step. Every change
 // rebuilds the appearance, draws the page again and marks the document modified.
 #pragma once
 

@@ -63,3 +63,16 @@ void AnnotPropertyUndo::Apply(int value) {
     if (WriteProperty(ref_.Resolve(&item), property_, value))
         AfterAnnotationsChanged(item, false);
 }
+
+AnnotOpacityUndo::AnnotOpacityUndo(AnnotRef ref, float before, float after)
+    : AnnotUndoStep(QStringLiteral("Change Annot"), ref), before_(before), after_(after) {}
+
+void AnnotOpacityUndo::Apply(float opacity) {
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = ref_.Resolve(&item);
+    if (!annotation)
+        return;
+    annotation->SetOpacity(opacity);
+    annotation->GenerateAppearance();
+    AfterAnnotationsChanged(item, false);
+}

@@ -23,6 +23,19 @@ private:
     int after_;
 };
 
+// The opacity of an annotation changed (0 to 1).
+class AnnotOpacityUndo final : public AnnotUndoStep {
+public:
+    AnnotOpacityUndo(AnnotRef ref, float before, float after);
+    void Undo() override { Apply(before_); }
+    void Redo() override { Apply(after_); }
+
+private:
+    void Apply(float opacity);
+    float before_;
+    float after_;
+};
+
 // Whether the property applies to annotations of that type code.
 bool AppliesTo(AnnotProperty property, int type);
 // The annotation's value of the property; for a fill colour -1 when it has none.

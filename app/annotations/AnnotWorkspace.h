@@ -1,5 +1,5 @@
 // AnnotWorkspace: what the annotation handlers share: the host, the clipboard with its paste
-// offset, the property popup and pop-up note, and the one drag of the selected annotations
+// offset, the popups over the page view, and the one drag of the selected annotations
 // that can be under way.
 #pragma once
 
@@ -26,7 +26,7 @@ struct AnnotDrag {
 class AnnotWorkspace {
 public:
     AnnotWorkspace(iVktEdt_AppHost& host, std::unique_ptr<LinkOpener> opener)
-        : host_(host), clipboard_(host), popups_(host), opener_(std::move(opener)) {}
+        : host_(host), clipboard_(host), popups_(*this), opener_(std::move(opener)) {}
 
     iVktEdt_AppHost& Host() { return host_; }
     AnnotClipboard& Clipboard() { return clipboard_; }

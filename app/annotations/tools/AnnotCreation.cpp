@@ -62,6 +62,8 @@ IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int typ
     const AnnotStyleDefaults& entry = CVktEdt_AnnotSettings::Entry(type);
     const int picked = colors == AnnotColorSource::PickedOrDefaults ? host.GetAnnotKindValue(type) : kNoColor;
     annotation->SetColor(picked != kNoColor ? picked : entry.borderColor);
+    if (type >= kAnnotSquare && type <= kAnnotPolygon)
+        annotation->SetInteriorColor(entry.fillColor);
     annotation->SetBorderWidth(entry.borderWidth);
     annotation->SetBorderStyle(entry.borderEffect);
     annotation->SetOpacity(entry.Opacity());

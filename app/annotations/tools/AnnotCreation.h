@@ -20,8 +20,8 @@ std::string NewUuidString();
 // Now as a PDF date with the local offset from UTC in force now.
 std::string GetPdfDateNow();
 
-// Makes an annotation of the type on the item's page with flags Print, colour, border,
-// opacity, author, subject, a new name and its creation date (and its modification date when
+// Makes an annotation of the type on the item's page with flags Print, colour, fill colour
+// (squares, circles, polygons), border, opacity, author, subject, a new name and its creation date (and its modification date when
 // withModifiedDate). Null when the page holds no annotations.
 IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
                               bool withModifiedDate = true);

@@ -40,6 +40,9 @@ Value ReadOr(Settings& settings, const Setting& row, int index, Value fallback) 
 
 int DefaultOpacityPercent(int type) { return type <= kLastTranslucentType ? kTranslucentPercent : 100; }
 
+// Squares, circles and polygons start unfilled.
+int DefaultFillColor(int type) { return type >= 5 && type <= 7 ? -1 : GetAnnotDefaultColor(type); }
+
 }  // namespace
 
 int GetAnnotDefaultColor(int type) {
@@ -85,7 +88,7 @@ void CVktEdt_AnnotSettings::Load(std::array<AnnotStyleDefaults, kEntryCount>& en
         entry.lineStartStyle = settings.Read(kAnnotDefaultsLineStart, index);
         entry.lineEndStyle = settings.Read(kAnnotDefaultsLineEnd, index);
         entry.borderColor = ReadOr(settings, kAnnotDefaultsBorderColor, index, GetAnnotDefaultColor(index));
-        entry.fillColor = ReadOr(settings, kAnnotDefaultsFillColor, index, GetAnnotDefaultColor(index));
+        entry.fillColor = ReadOr(settings, kAnnotDefaultsFillColor, index, DefaultFillColor(index));
         // An older profile kept tenths only; it is read until a percent is saved.
         const int fromTenths = HasValue(settings, index, kAnnotDefaultsOpacityTenths.key)
                                    ? settings.Read(kAnnotDefaultsOpacityTenths, index) * kPercentPerTenth

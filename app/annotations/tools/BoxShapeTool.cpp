@@ -12,7 +12,9 @@
 #include "annotations/tools/ToolGestures.h"
 #include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
 #include "view/PageViewItem.h"
+#include "view/ToolGroups.h"
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {
@@ -21,8 +23,11 @@ constexpr uint32_t kShiftFlag = 4;
 
 }  // namespace
 
-BoxShapeTool::BoxShapeTool(AnnotWorkspace& workspace, const char* name, int type)
-    : workspace_(workspace), name_(name), type_(type) {}
+BoxShapeTool::BoxShapeTool(AnnotWorkspace& workspace, const char* name, int type, int command)
+    : workspace_(workspace),
+      name_(name),
+      type_(type),
+      stylePopup_(ToolPopupSlot::Kind::Shape, type, command, tool_group_buttons::kDrawingTools) {}
 
 void BoxShapeTool::Release() {
     DiscardLiveShape();
@@ -31,14 +36,17 @@ void BoxShapeTool::Release() {
 
 void BoxShapeTool::Activate(int argument) {
     stay_ = argument;
-    if (host_)
-        ClearToolSelection(*host_);
+    if (!host_)
+        return;
+    ClearToolSelection(*host_);
+    stylePopup_.Attach(*host_);
 }
 
 void BoxShapeTool::Deactivate(iVktEdt_Tool*) {
     DiscardLiveShape();
     ResetGesture();
     HidePropertyPopup();
+    stylePopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }
@@ -118,6 +126,7 @@ int BoxShapeTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* poin
     if (!stay_)
         ReturnToHandTool(*host_);
     FinishCreatedAnnot(*host_, pressed, made);
+    workspace_.Popups().ShowContext(pressed, made, *point);
     return 1;
 }
 
@@ -170,6 +179,7 @@ void BoxShapeTool::ResetGesture() {
 void BoxShapeTool::HidePropertyPopup() { workspace_.Popups().HideProperties(); }
 
 CVktEdt_RectangleTool::CVktEdt_RectangleTool(AnnotWorkspace& workspace)
-    : BoxShapeTool(workspace, kName, kAnnotSquare) {}
+    : BoxShapeTool(workspace, kName, kAnnotSquare, view_commands::kRectangle) {}
 
-CVktEdt_EllipseTool::CVktEdt_EllipseTool(AnnotWorkspace& workspace) : BoxShapeTool(workspace, kName, kAnnotCircle) {}
+CVktEdt_EllipseTool::CVktEdt_EllipseTool(AnnotWorkspace& workspace)
+    : BoxShapeTool(workspace, kName, kAnnotCircle, view_commands::kEllipse) {}

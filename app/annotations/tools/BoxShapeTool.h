@@ -2,11 +2,13 @@
 // "Ellipse" (Circle annotations). The annotation appears with the first movement of 4 pixels
 // and follows the pointer, clamped to the page; Shift makes it square. On release it is
 // finished, recorded for undo and selected, and "Hand" becomes current unless the tool was
-// chosen to stay. A release that comes back within 4 pixels of the press (or a deactivation
-// in the middle of a drag) leaves nothing behind. A click on a selected annotation of the
-// tool's type opens its property popup.
+// chosen to stay; its context bar opens beside it. A release that comes back within 4 pixels
+// of the press (or a deactivation in the middle of a drag) leaves nothing behind. A click on
+// a selected annotation of the tool's type opens its property popup. The tool's shape popup
+// hangs on its tool-strip buttons and sets the style of the next shapes.
 #pragma once
 
+#include "annotations/popups/ToolPopupSlot.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "pdsdk_types.h"
 
@@ -30,7 +32,7 @@ public:
     void OnFrameSize(int) override;
 
 protected:
-    BoxShapeTool(AnnotWorkspace& workspace, const char* name, int type);
+    BoxShapeTool(AnnotWorkspace& workspace, const char* name, int type, int command);
 
 private:
     // The device box from the press to the point clamped into the page; with square set, both
@@ -55,6 +57,7 @@ private:
     IntRect box_{0, 0, 0, 0};
     PageViewItem* item_ = nullptr;
     int stay_ = 0;
+    ToolPopupSlot stylePopup_;
 };
 
 class CVktEdt_RectangleTool final : public BoxShapeTool {

@@ -10,7 +10,9 @@
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/ToolGestures.h"
 #include "base/host/iVktEdt_AppHost.h"
+#include "view/PageViewCommandIds.h"
 #include "view/PageViewItem.h"
+#include "view/ToolGroups.h"
 #include "ui/ThemeColor.h"
 
 namespace {
@@ -26,15 +28,22 @@ double DeviceScale(PageViewItem* item) {
 
 }  // namespace
 
+CVktEdt_InkTool::CVktEdt_InkTool(AnnotWorkspace& workspace)
+    : workspace_(workspace),
+      stylePopup_(ToolPopupSlot::Kind::Stroke, kAnnotInk, view_commands::kPencil, tool_group_buttons::kDrawingTools) {}
+
 void CVktEdt_InkTool::Activate(int argument) {
     activation_ = argument;
-    if (host_)
-        ClearToolSelection(*host_);
+    if (!host_)
+        return;
+    ClearToolSelection(*host_);
+    stylePopup_.Attach(*host_);
 }
 
 void CVktEdt_InkTool::Deactivate(iVktEdt_Tool*) {
     RepaintToolPage(item_);
     ResetGesture();
+    stylePopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }

@@ -2,11 +2,13 @@
 // the pointer's positions, clamped to the page, and shows the growing stroke in the colour
 // and width the annotation will get; on release the stroke becomes one Ink annotation, one
 // undo step. A press and release whose points all stayed within 4 pixels of the press is a
-// click and makes nothing. The tool stays current and selects nothing.
+// click and makes nothing. The tool stays current and selects nothing. Its stroke popup
+// hangs on its tool-strip buttons and sets the style of the next strokes.
 #pragma once
 
 #include <vector>
 
+#include "annotations/popups/ToolPopupSlot.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "pdsdk_types.h"
 
@@ -16,7 +18,7 @@ class CVktEdt_InkTool final : public iVktEdt_Tool {
 public:
     static constexpr char kName[] = "Ink";
 
-    explicit CVktEdt_InkTool(AnnotWorkspace& workspace) : workspace_(workspace) {}
+    explicit CVktEdt_InkTool(AnnotWorkspace& workspace);
 
     void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
     void Release() override { ResetGesture(); }
@@ -44,4 +46,5 @@ private:
     std::vector<IntPoint> points_;
     PageViewItem* item_ = nullptr;
     int activation_ = 0;
+    ToolPopupSlot stylePopup_;
 };

@@ -6,6 +6,7 @@
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/ToolGestures.h"
 #include "base/host/iVktEdt_AppHost.h"
+#include "view/PageViewCommandIds.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -16,14 +17,20 @@ constexpr int kNoLineEnding = 0;
 
 }  // namespace
 
+CVktEdt_NoteTool::CVktEdt_NoteTool(AnnotWorkspace& workspace)
+    : workspace_(workspace), colorPopup_(ToolPopupSlot::Kind::Color, kAnnotText, view_commands::kNote) {}
+
 void CVktEdt_NoteTool::Activate(int argument) {
     stay_ = argument;
-    if (host_)
-        ClearToolSelection(*host_);
+    if (!host_)
+        return;
+    ClearToolSelection(*host_);
+    colorPopup_.Attach(*host_);
 }
 
 void CVktEdt_NoteTool::Deactivate(iVktEdt_Tool*) {
     pressed_ = 0;
+    colorPopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }

@@ -1,9 +1,11 @@
 // CVktEdt_NoteTool: the "Note" tool places a sticky note where the user clicks: a 20 x 20
 // Text annotation whose top-left corner is the click, with its Popup annotation; the note's
 // pop-up opens for typing, the note is one undo step and becomes the selection. While the tool
-// is current the mouse belongs to it.
+// is current the mouse belongs to it. Its colour popup hangs on its tool-strip button and
+// sets the colour of the next notes.
 #pragma once
 
+#include "annotations/popups/ToolPopupSlot.h"
 #include "base/host/iVktEdt_Tool.h"
 
 class AnnotWorkspace;
@@ -15,7 +17,7 @@ public:
     static constexpr float kSide = 20.0f;
     static constexpr float kOpacity = 0.8f;
 
-    explicit CVktEdt_NoteTool(AnnotWorkspace& workspace) : workspace_(workspace) {}
+    explicit CVktEdt_NoteTool(AnnotWorkspace& workspace);
 
     void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
     void Release() override { pressed_ = 0; }
@@ -37,4 +39,5 @@ private:
     iVktEdt_AppHost* host_ = nullptr;
     int pressed_ = 0;
     int stay_ = 0;
+    ToolPopupSlot colorPopup_;
 };

@@ -273,7 +273,7 @@ const std::map<int, std::string>& Resources() {
         {kMeasureToolsActive, Document({"distance@white", "perimeter@white", "area@white", "stamp@white",
                                         "media@white", "eraser@white"})},
         {kColorPalette, Document({"palette"})},
-        {kAnnotationProperties, Document({"palette", "line-width", "opacity", "font", "trash"})},
+        {kAnnotationProperties, Document({"palette", "trash", "copy", "comment", "line-width"})},
         {kPasswordDialog, Document({"file-locked", "eye", "eye-off", "info"})},
         {kMoreOptionsArrows, Document({"chevron-down", "chevron-up"})},
         {kViewMenu, Document({"zoom-in", "zoom-out", "single-page", "two-page", "rotate-left", "rotate-right"})},

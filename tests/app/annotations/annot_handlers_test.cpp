@@ -36,7 +36,8 @@
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
-#include "annotations/CVktEdt_AnnotPropertyPopup.h"
+#include "annotations/popups/CVktEdt_ShapePropertyPopup.h"
+#include "annotations/popups/PopupPlacement.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
 #include "ui/kit/CVktEdt_Slider.h"
@@ -754,7 +755,7 @@ TEST_F(AnnotHandlersTest, ADeletedStampComesBackWithItsLargeImage) {
 }
 
 // Colour, fill and width changes are one undo step each and mark the document; a type
-// without the property is left alone; opacity changes are not recorded.
+// without the property is left alone; an opacity change is a step of its own too.
 TEST_F(AnnotHandlersTest, PropertyChangesAreUndoneOneByOne) {
     OpenView& open = Open(BlankPages(1, "properties.pdf"));
     IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
@@ -794,9 +795,16 @@ TEST_F(AnnotHandlersTest, PropertyChangesAreUndoneOneByOne) {
         EXPECT_EQ(ReadProperty(c.annotation, c.property), c.value);
     }
     const int steps = undo->GetPosition();
+    const float opacity = square->GetOpacity();
     EXPECT_TRUE(ChangeAnnotOpacity(item, square, 0.5f));
     EXPECT_FLOAT_EQ(square->GetOpacity(), 0.5f);
-    EXPECT_EQ(undo->GetPosition(), steps);
+    ASSERT_EQ(undo->GetPosition(), steps + 1);
+    EXPECT_FALSE(ChangeAnnotOpacity(item, square, 0.5f));
+    EXPECT_EQ(undo->GetPosition(), steps + 1);
+    undo->Undo();
+    EXPECT_FLOAT_EQ(square->GetOpacity(), opacity);
+    undo->Redo();
+    EXPECT_FLOAT_EQ(square->GetOpacity(), 0.5f);
 }
 
 // The property popup shows what the annotation's type has and changes the annotation; it
@@ -807,30 +815,31 @@ TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
     PageViewItem* item = open.view->GetPageItem(0);
     const AnnotRef ref = AnnotRef::Of(item, square);
     const QPoint corner = Client(open, {200, 500});
-    CVktEdt_AnnotPropertyPopup* popup = Workspace().Popups().ShowProperties(item, square, {corner.x(), corner.y()});
+    auto* popup = dynamic_cast<CVktEdt_ShapePropertyPopup*>(
+        Workspace().Popups().ShowProperties(item, square, {corner.x(), corner.y()}));
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->isHidden());
-    ASSERT_NE(popup->LineColorButton(), nullptr);
-    ASSERT_NE(popup->FillColorButton(), nullptr);
-    ASSERT_NE(popup->WidthBox(), nullptr);
-    popup->WidthBox()->setValue(7);
+    EXPECT_EQ(popup->BorderColor(), 0x0000FF);
+    EXPECT_EQ(popup->FillColor(), -1);
+    popup->ThicknessSlider()->setValue(7);
     EXPECT_EQ(ref.Resolve()->GetBorderWidth(), 7);
     popup->OpacitySlider()->setValue(40);
     EXPECT_NEAR(ref.Resolve()->GetOpacity(), 0.4f, 1e-3);
-    // The opacity is the kit's slider: its channel in the theme's text colour up to the thumb.
-    const QImage slider = popup->OpacitySlider()->grab().toImage();
-    const QRect channel = popup->OpacitySlider()->ChannelRect();
-    const QColor filled = slider.pixelColor((channel.left() + popup->OpacitySlider()->ThumbRect().left()) / 2,
-                                            channel.center().y());
+    // The thickness is the kit's slider: its channel in the theme's text colour up to the thumb.
+    CVktEdt_Slider* thickness = popup->ThicknessSlider();
+    const QImage slider = thickness->grab().toImage();
+    const QRect channel = thickness->ChannelRect();
+    const QColor filled = slider.pixelColor((channel.left() + thickness->ThumbRect().left()) / 2, channel.center().y());
     const QColor text = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(theme_slot::kText));
     EXPECT_LT(std::abs(filled.red() - text.red()) + std::abs(filled.green() - text.green()) +
                   std::abs(filled.blue() - text.blue()),
               30);
     // The popup lies beside the annotation, inside the view.
     const IntRect shown = item->PageToDeviceRect({100, 500, 200, 600});
-    EXPECT_FALSE(popup->geometry().intersects(QRect(shown.left, shown.top, shown.right - shown.left,
-                                                    shown.bottom - shown.top).adjusted(8, 8, -8, -8)));
-    EXPECT_TRUE(open.view->rect().contains(popup->geometry()));
+    const QRect placed(open.view->mapFromGlobal(popup->pos()), popup->size());
+    EXPECT_FALSE(placed.intersects(QRect(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top)
+                                       .adjusted(8, 8, -8, -8)));
+    EXPECT_TRUE(open.view->rect().contains(placed));
 
     Click(open, Client(open, {150, 550}));
     Key(open, Qt::Key_Delete);

@@ -1,0 +1,82 @@
+#include "annotations/popups/CVktEdt_AnnotColorPopup.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "annotations/AnnotTexts.h"
+
+namespace {
+
+constexpr QSize kSize(294, 64);
+constexpr QRect kLabel(16, 6, 200, 18);
+constexpr QPoint kRowAt(16, 30);
+
+}  // namespace
+
+CVktEdt_AnnotColorPopup::CVktEdt_AnnotColorPopup(AnnotPopupTarget target, QWidget* owner)
+    : AnnotPopupWindow(target, owner, kSize),
+      row_(SwatchRow::At(kRowAt.x(), kRowAt.y())),
+      label_(kLabel),
+      labelText_(annot_texts::DialogText(kDialogId, kColorLabelId, "Color")) {}
+
+void CVktEdt_AnnotColorPopup::ReadValues() {
+    // Notes and text markup keep their one colour as a fill colour.
+    color_ = Target().Color(AnnotProperty::FillColor);
+}
+
+void CVktEdt_AnnotColorPopup::ApplyColor(int color) {
+    if (Target().ChangeColor(AnnotProperty::FillColor, color, this))
+        color_ = color;
+    update();
+}
+
+void CVktEdt_AnnotColorPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintFrame(painter);
+    PaintLabel(painter, label_, labelText_);
+    row_.Paint(painter, color_, WellIcon());
+}
+
+void CVktEdt_AnnotColorPopup::mousePressEvent(QMouseEvent* event) {
+    row_.pressed = row_.HitAt(event->position().toPoint());
+    if (row_.pressed != SwatchRow::kNone)
+        update();
+    AnnotPopupWindow::mousePressEvent(event);
+}
+
+void CVktEdt_AnnotColorPopup::mouseReleaseEvent(QMouseEvent* event) {
+    const int hit = row_.HitAt(event->position().toPoint());
+    const int pressed = row_.pressed;
+    row_.pressed = SwatchRow::kNone;
+    if (hit == SwatchRow::kNone && pressed != SwatchRow::kNone) {
+        row_.hover = SwatchRow::kNone;
+        update();
+    } else if (hit != SwatchRow::kNone && hit == pressed) {
+        if (hit == SwatchRow::kCustomIndex) {
+            if (const std::optional<int> picked = PickCustomColor(row_.Hit(hit), color_)) {
+                row_.hover = SwatchRow::kNone;
+                ApplyColor(*picked);
+            }
+        } else {
+            ApplyColor(SwatchRow::PresetColor(hit));
+        }
+    }
+    AnnotPopupWindow::mouseReleaseEvent(event);
+}
+
+void CVktEdt_AnnotColorPopup::mouseMoveEvent(QMouseEvent* event) {
+    const int hover = row_.HitAt(event->position().toPoint());
+    if (hover != row_.hover) {
+        row_.hover = hover;
+        update();
+    }
+    AnnotPopupWindow::mouseMoveEvent(event);
+}
+
+void CVktEdt_AnnotColorPopup::leaveEvent(QEvent* event) {
+    if (row_.hover != SwatchRow::kNone) {
+        row_.hover = SwatchRow::kNone;
+        update();
+    }
+    AnnotPopupWindow::leaveEvent(event);
+}

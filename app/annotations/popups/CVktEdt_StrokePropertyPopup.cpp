@@ -1,0 +1,84 @@
+#include "annotations/popups/CVktEdt_StrokePropertyPopup.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "annotations/AnnotTexts.h"
+
+namespace {
+
+constexpr QSize kSize(294, 180);
+constexpr QRect kLabel(16, 10, 200, 18);
+constexpr QPoint kRowAt(16, 34);
+constexpr int kControlsTop = 66;
+
+}  // namespace
+
+CVktEdt_StrokePropertyPopup::CVktEdt_StrokePropertyPopup(AnnotPopupTarget target, QWidget* owner)
+    : StrokeControlsPopup(target, owner, kSize, kDialogId, kControlsTop),
+      row_(SwatchRow::At(kRowAt.x(), kRowAt.y())),
+      label_(kLabel),
+      labelText_(annot_texts::DialogText(kDialogId, kColorLabelId, "Color")) {}
+
+void CVktEdt_StrokePropertyPopup::ReadValues() {
+    color_ = Target().Color(AnnotProperty::LineColor);
+    SetChannelColor(color_);
+    ReadStrokeValues();
+}
+
+void CVktEdt_StrokePropertyPopup::ApplyColor(int color) {
+    if (Target().ChangeColor(AnnotProperty::LineColor, color, this))
+        color_ = color;
+    SetChannelColor(color_);
+    update();
+}
+
+void CVktEdt_StrokePropertyPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintFrame(painter);
+    PaintLabel(painter, label_, labelText_);
+    PaintStrokeLabels(painter);
+    row_.Paint(painter, color_, WellIcon());
+}
+
+void CVktEdt_StrokePropertyPopup::mousePressEvent(QMouseEvent* event) {
+    row_.pressed = row_.HitAt(event->position().toPoint());
+    if (row_.pressed != SwatchRow::kNone)
+        update(row_.Hit(row_.pressed).adjusted(-4, -4, 4, 4));
+    StrokeControlsPopup::mousePressEvent(event);
+}
+
+void CVktEdt_StrokePropertyPopup::mouseReleaseEvent(QMouseEvent* event) {
+    const int hit = row_.HitAt(event->position().toPoint());
+    const int pressed = row_.pressed;
+    row_.pressed = SwatchRow::kNone;
+    if (hit == SwatchRow::kNone && pressed != SwatchRow::kNone) {
+        row_.hover = SwatchRow::kNone;
+        update();
+    } else if (hit != SwatchRow::kNone && hit == pressed) {
+        if (hit == SwatchRow::kCustomIndex) {
+            if (const std::optional<int> picked = PickCustomColor(row_.Hit(hit), color_)) {
+                row_.hover = SwatchRow::kNone;
+                ApplyColor(*picked);
+            }
+        } else {
+            ApplyColor(SwatchRow::PresetColor(hit));
+        }
+    }
+    StrokeControlsPopup::mouseReleaseEvent(event);
+}
+
+void CVktEdt_StrokePropertyPopup::mouseMoveEvent(QMouseEvent* event) {
+    const int hover = row_.HitAt(event->position().toPoint());
+    if (hover != row_.hover) {
+        row_.hover = hover;
+        update(row_.Bounds().adjusted(-4, -4, 4, 4));
+    }
+    StrokeControlsPopup::mouseMoveEvent(event);
+}
+
+void CVktEdt_StrokePropertyPopup::leaveEvent(QEvent* event) {
+    row_.hover = SwatchRow::kNone;
+    update();
+    StrokeControlsPopup::leaveEvent(event);
+}
