@@ -207,6 +207,9 @@ public:
     int ShowToolGroupMenu(int button, QPoint global);
     // Keeps the current tool as its group's tool for the group's button.
     void RememberGroupTool();
+    // The icon number the group button shows now (see ToolGroupButtonIcon); a tool of the
+    // group that is current is remembered as the group's last one. 0 for other buttons.
+    int ToolGroupIcon(int button);
     // The Stamp button's menu at a screen point: the standard stamps with their pictures. A
     // choice makes the "Stamp" tool place that stamp, once the document grants annotating;
     // answers the stamp's index, -1 for none.

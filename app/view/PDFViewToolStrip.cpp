@@ -94,6 +94,17 @@ bool CVktEdt_PDFView::OnToolGroupButton(int button) {
     return true;
 }
 
+int CVktEdt_PDFView::ToolGroupIcon(int button) {
+    const ToolGroup* group = FindToolGroup(button);
+    if (!group)
+        return 0;
+    iVktEdt_Tool* tool = CurrentTool();
+    const char* toolName = tool ? tool->GetName() : nullptr;
+    if (const ToolGroupRow* row = CurrentToolRow(*group, toolName); row && group->remembersLastTool)
+        rememberedGroupTools_[button] = row->command;
+    return ToolGroupButtonIcon(*group, toolName, rememberedGroupTools_[button]);
+}
+
 void CVktEdt_PDFView::RememberGroupTool() {
     iVktEdt_Tool* tool = CurrentTool();
     for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,

@@ -230,6 +230,8 @@ void TabToolStrip::UpdateCommandStates() {
         if (!item->IsSeparator())
             item->UpdateCmdUI();
     }
+    if (afterUpdatePass_)
+        afterUpdatePass_();
 }
 
 void TabToolStrip::ApplyThemeColors() {

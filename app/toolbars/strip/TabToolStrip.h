@@ -9,6 +9,9 @@
 // configuration (kCustomTabIndex). UI thread only.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -65,8 +68,9 @@ public:
     void UpdateButton(int id, bool hot, bool checked);
     // Every built tab up to the current one: the first button with the id gets the callback.
     void SetButtonCallback(int id, ToolbarButtonItem::ClickCallback callback);
-    // The router's update pass for the current tab's buttons.
+    // The router's update pass for the current tab's buttons; the owner's own pass runs after it.
     void UpdateCommandStates();
+    void SetAfterUpdatePass(std::function<void()> pass) { afterUpdatePass_ = std::move(pass); }
 
 protected:
     bool event(QEvent* event) override;
@@ -93,6 +97,7 @@ private:
     std::vector<std::unique_ptr<ToolbarButtonRow>> groups_;
     int current_ = -1;
     QPointer<QObject> router_;
+    std::function<void()> afterUpdatePass_;
     QPointer<QWidget> signaturePopup_;
     QPointer<QWidget> redactionPopup_;
 };

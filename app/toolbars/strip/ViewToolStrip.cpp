@@ -8,6 +8,7 @@
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "toolbars/strip/TabToolStrip.h"
+#include "ui/ThemeManager.h"
 #include "ui/kit/OverlayShadows.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
@@ -67,6 +68,19 @@ void ViewToolStrip::InstallCallbacks() {
         view->ShowStampMenu(at);
         if (strip)
             strip->UpdateCommandStates();
+    });
+    // The group buttons show the tool they would choose.
+    strip_->SetAfterUpdatePass([view, strip] {
+        if (!strip)
+            return;
+        CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+        for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
+                                 tool_group_buttons::kMeasuring}) {
+            if (!strip->FindButton(button))
+                continue;
+            const int icon = view->ToolGroupIcon(button);
+            strip->SetButtonIcons(button, theme.GetAnnotationToolIcon(icon), theme.GetActiveAnnotationToolIcon(icon));
+        }
     });
     for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
                              tool_group_buttons::kMeasuring, tool_group_buttons::kMedia}) {

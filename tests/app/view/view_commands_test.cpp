@@ -35,6 +35,10 @@
 #include "ui/kit/CVktEdt_MenuItem.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/ViewContextMenu.h"
+#include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
+#include "ui/ThemeManager.h"
 
 namespace {
 
@@ -300,6 +304,45 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsRememberTheirLastTool) {
     }
     EXPECT_EQ(window_->UpdateCommand(tool_group_buttons::kDrawingTools).checked, true);
     EXPECT_EQ(window_->UpdateCommand(tool_group_buttons::kTextBoxes).checked, false);
+}
+
+// A group's button shows the tool it would choose: the group's own icon at first, the
+// current tool's while one of the group is current, and the last one's after the Hand.
+TEST_F(ViewCommandsTest, ToolGroupButtonsShowTheToolTheyWouldChoose) {
+    Open(view_test::CorpusPath(kFourPages));
+    using namespace view_commands;
+    auto* strip = window_->GetPDFView()->findChild<TabToolStrip*>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->SelectTab(static_cast<int>(StripTab::Comment)));
+    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const auto shownIcon = [&] {
+        strip->UpdateCommandStates();
+        const ToolbarButtonItem* button = strip->FindButton(tool_group_buttons::kDrawingTools);
+        return button ? button->NormalImage() : nullptr;
+    };
+    constexpr int kArrowIcon = 6;
+    constexpr int kRectangleIcon = 7;
+    constexpr int kEllipseIcon = 8;
+    struct Step {
+        int id;
+        int icon;
+    };
+    const Step steps[] = {
+        {0, kArrowIcon}, {kRectangle, kRectangleIcon}, {kHandTool, kRectangleIcon}, {kEllipse, kEllipseIcon},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.id);
+        if (step.id) {
+            EXPECT_TRUE(window_->OnCommand(step.id));
+        }
+        EXPECT_EQ(shownIcon(), theme.GetAnnotationToolIcon(step.icon));
+    }
+    QWidget owner;
+    CVktEdt_PopupMenu menu(&owner);
+    FillToolGroupMenu(menu, *FindToolGroup(tool_group_buttons::kDrawingTools), services_.host, "Ellipse");
+    const CVktEdt_MenuItem* ellipse = menu.FindMenuItemById(kEllipse);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_EQ(ellipse->normalImage, *theme.GetAnnotationToolIcon(kEllipseIcon));
 }
 
 // A group's drop-down greys the tools the program does not have, so that no entry does
