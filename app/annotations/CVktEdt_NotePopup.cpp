@@ -21,6 +21,7 @@
 #include "base/resources/StringTable.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
+#include "ui/icons/IconPixels.h"
 #include "ui/icons/IconResources.h"
 #include "ui/kit/ButtonThemeSlots.h"
 #include "ui/kit/CVktEdt_PopupList.h"
@@ -82,9 +83,17 @@ QString FaceName() { return Theme() ? Theme()->FaceName() : QString(); }
 
 QString TextOf(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
 
+// A page of the note's icons; grey drawn light on the dark theme.
 QImage IconPage(int page, QSize size) {
-    return Theme() ? Theme()->RenderPdfResourcePage(icon_resource::kNotePopup, page, size.width(), size.height())
-                   : QImage();
+    if (!Theme())
+        return {};
+    QImage icon = Theme()->RenderPdfResourcePage(icon_resource::kNotePopup, page, size.width(), size.height());
+    if (!icon.isNull() && Theme()->Slot(theme_slot::kIconsDark) != 0) {
+        // Inverted straight: the thin strokes are mostly half transparent pixels.
+        icon = icon.convertToFormat(QImage::Format_ARGB32);
+        InvertIcon(icon);
+    }
+    return icon;
 }
 
 void FillCircle(QPainter& painter, const QRect& box, uint32_t argb) {
