@@ -109,6 +109,8 @@ CVktEdt_NotePopup::CVktEdt_NotePopup(PageViewItem* item, IPDF_Annot* annotation,
     setAttribute(Qt::WA_DeleteOnClose);
     SetControlId(this, kDialogId);
     setMouseTracking(true);
+    // The note keeps the arrow over its own face, whatever the view's tool shows.
+    setCursor(Qt::ArrowCursor);
     resize(dialog_units::ToX(kDialogUnits.width()), dialog_units::ToY(kDialogUnits.height()));
     noteColor_ = Slot(kDefaultNoteSlot);
 
@@ -275,7 +277,6 @@ void CVktEdt_NotePopup::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     UpdateHover(point);
-    setCursor(Qt::ArrowCursor);
 }
 
 void CVktEdt_NotePopup::mouseReleaseEvent(QMouseEvent* event) {

@@ -54,7 +54,6 @@ public:
     QRect CloseRect() const { return close_; }
     QRect SwatchRect() const { return swatch_; }
     QRect SizeLabelRect() const { return sizeBox_; }
-    QRect HeaderRect() const { return header_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -19,7 +19,6 @@ public:
     void MoveTo(iVktEdt_ViewObject* object, int pageIndex);
     // The pointer left the object it was on, if any.
     void Leave();
-    bool IsOnObject() const { return identity_ != nullptr; }
 
 private:
     AppHostCore& host_;

@@ -48,9 +48,6 @@ public:
     virtual int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
     virtual int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
     virtual int OnExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    // The pointer came onto the annotation, and left it again.
-    virtual void OnMouseEnter(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
-    virtual void OnMouseLeave(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
     // Dragging the selected annotations: the view host, the annotation, then the drag kind
     // and points as the page view passes them.
     virtual void DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
@@ -65,5 +62,8 @@ public:
     virtual void DrawSelection(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
     // Whether the client point lies on the selected annotation or one of its grips.
     virtual int HitTestSelected(void* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) { return 0; }
+    // The pointer came onto the annotation, and left it again.
+    virtual void OnMouseEnter(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    virtual void OnMouseLeave(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
     virtual ~iVktEdt_AnnotHandler() = default;
 };
