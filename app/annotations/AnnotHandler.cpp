@@ -154,7 +154,7 @@ int AnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t
     return 1;
 }
 
-int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
+int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
     iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (!view || !annotation)
@@ -164,8 +164,16 @@ int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t, 
     const int grip = selected ? GripAt(item, annotation, PointOf(point)) : kGripBody;
     if (QWidget* widget = view->GetView())
         widget->setCursor(CursorForBoxGrip(grip == kGripNone ? kGripBody : grip));
+    // A stamp shows its words itself; other annotations resting under the pointer tell their
+    // contents or measurement, unless a button is held or their property popup is open.
+    const bool buttons = (static_cast<uint32_t>(flags) & (kMkLButton | kMkRButton)) != 0;
+    const AnnotPopupWindow* properties = workspace_.Popups().Properties();
+    if (type_ != kAnnotStamp && !buttons && !(properties && properties->isVisible()))
+        workspace_.Popups().ShowHoverTip(item, annotation, PointOf(point));
     return 1;
 }
+
+void AnnotHandler::OnMouseLeave(void*, IPDF_Annot* annotation) { workspace_.Popups().HideHoverTip(annotation); }
 
 int AnnotHandler::OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
     PageViewItem* item = ItemOf(pageItem);

@@ -44,7 +44,10 @@ public:
     int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     // Opens the annotation's pop-up note.
     int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    // Sets the cursor for the grip under the pointer and shows the annotation's hover tip.
     int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    // The hover tip goes with the pointer.
+    void OnMouseLeave(void* pageItem, IPDF_Annot* annotation) override;
     int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
     int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;

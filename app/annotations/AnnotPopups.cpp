@@ -42,6 +42,7 @@ AnnotPopups::~AnnotPopups() {
     delete properties_.data();
     delete context_.data();
     delete note_.data();
+    delete hoverTip_.data();
 }
 
 AnnotPopupWindow* AnnotPopups::ShowProperties(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
@@ -77,6 +78,7 @@ CVktEdt_NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotat
     QWidget* view = ViewOf(item);
     if (!view || !annotation)
         return nullptr;
+    HideHoverTip();
     if (note_)
         note_->close();
     note_ = new CVktEdt_NotePopup(item, annotation, view);
@@ -86,11 +88,38 @@ CVktEdt_NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotat
     return note_;
 }
 
+void AnnotPopups::ApplyNoteText(iVktEdt_Document* document) {
+    if (note_ && note_->Document() == document)
+        note_->ApplyText();
+}
+
+void AnnotPopups::ShowHoverTip(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+    QWidget* view = ViewOf(item);
+    if (!view || !CVktEdt_MeasurePopup::HasTip(annotation))
+        return;
+    if (note_ && note_->isVisible() && note_->Shows(annotation)) {
+        HideHoverTip();
+        return;
+    }
+    if (hoverTip_ && hoverTip_->Shows(annotation))
+        return;
+    HideHoverTip();
+    hoverTip_ = new CVktEdt_MeasurePopup(item, annotation, view->mapToGlobal(QPoint(point.x, point.y)), view);
+    hoverTip_->show();
+}
+
+void AnnotPopups::HideHoverTip(IPDF_Annot* annotation) {
+    if (hoverTip_ && (!annotation || hoverTip_->Shows(annotation)))
+        delete hoverTip_.data();
+}
+
 AnnotPopupWindow* AnnotPopups::Properties() const { return properties_; }
 
 CVktEdt_AnnotContextPopup* AnnotPopups::Context() const { return context_; }
 
 CVktEdt_NotePopup* AnnotPopups::Note() const { return note_; }
+
+CVktEdt_MeasurePopup* AnnotPopups::HoverTip() const { return hoverTip_; }
 
 void AnnotPopups::HideProperties() {
     if (properties_)
@@ -119,4 +148,5 @@ void AnnotPopups::Forget(IPDF_Annot* annotation) {
     }
     if (note_ && note_->Shows(annotation))
         delete note_.data();
+    HideHoverTip(annotation);
 }

@@ -1,7 +1,7 @@
 // AnnotPopups: the popups the handlers open over the page view, at most one of each at a
 // time: the context bar beside an annotation, the property popup of an annotation's kind
-// (colour, stroke or shape) and the pop-up note. A new one replaces the old; all close when
-// their annotation leaves its page.
+// (colour, stroke or shape), the pop-up note and the hover tip. A new one replaces the old;
+// all close when their annotation leaves its page.
 #pragma once
 
 #include <QPointer>
@@ -9,11 +9,13 @@
 #include "annotations/CVktEdt_NotePopup.h"
 #include "annotations/popups/AnnotPopupWindow.h"
 #include "annotations/popups/CVktEdt_AnnotContextPopup.h"
+#include "annotations/popups/CVktEdt_MeasurePopup.h"
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
 class IPDF_Annot;
 class PageViewItem;
+class iVktEdt_Document;
 
 class AnnotPopups {
 public:
@@ -30,6 +32,14 @@ public:
     // Opens the annotation's pop-up note at the client point (the middle of the view for
     // (0, 0)); the edited text of a note open before is written first.
     CVktEdt_NotePopup* OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+    // Writes the edited text of the document's open note into its annotation.
+    void ApplyNoteText(iVktEdt_Document* document);
+    // Shows the hover tip of an annotation that has contents or a measurement, hanging under
+    // the client point; a tip already showing it stays where it is. While the annotation's
+    // note is open, no tip shows.
+    void ShowHoverTip(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+    // Closes the hover tip; with an annotation only when the tip shows that one.
+    void HideHoverTip(IPDF_Annot* annotation = nullptr);
     // Hides the property popup and the context bar with the popup it opened.
     void HideProperties();
     // Closes what shows the annotation, which is leaving its page; its text is not written.
@@ -38,12 +48,14 @@ public:
     AnnotPopupWindow* Properties() const;
     CVktEdt_AnnotContextPopup* Context() const;
     CVktEdt_NotePopup* Note() const;
+    CVktEdt_MeasurePopup* HoverTip() const;
 
 private:
     AnnotWorkspace& workspace_;
     QPointer<AnnotPopupWindow> properties_;
     QPointer<CVktEdt_AnnotContextPopup> context_;
     QPointer<CVktEdt_NotePopup> note_;
+    QPointer<CVktEdt_MeasurePopup> hoverTip_;
 };
 
 // Whether annotations of the type have a property popup.

@@ -8,6 +8,7 @@
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/DesktopLinkOpener.h"
 #include "annotations/LinkAnnotHandler.h"
+#include "annotations/NoteTextKeeper.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/BoxShapeTool.h"
 #include "annotations/tools/CVktEdt_EraserTool.h"
@@ -60,6 +61,8 @@ void AnnotationModule::Init() {
         AddHandler(std::make_unique<FixedAnnotHandler>(w, markup.type, "Annot_Comment"));
     }
     AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_));
+    noteKeeper_ = std::make_unique<NoteTextKeeper>(w.Popups());
+    host_->AddDocFrameListener(noteKeeper_.get());
     rebinder_ = std::make_unique<AnnotSaveRebinder>();
     host_->AddDocFrameListener(rebinder_.get());
 }

@@ -97,3 +97,17 @@ int CVktEdt_AnnotRouter::OnMouseWheel(iVktEdt_ViewHost*, iVktEdt_ViewObject* obj
         return h->OnMouseWheel(item, a, flags, delta, reinterpret_cast<intptr_t>(&point));
     });
 }
+
+void CVktEdt_AnnotRouter::OnMouseEnter(iVktEdt_ViewHost*, iVktEdt_ViewObject* object) {
+    Route(object, [](iVktEdt_AnnotHandler* h, PageViewItem* item, IPDF_Annot* a) {
+        h->OnMouseEnter(item, a);
+        return 1;
+    });
+}
+
+void CVktEdt_AnnotRouter::OnMouseLeave(iVktEdt_ViewHost*, iVktEdt_ViewObject* object) {
+    Route(object, [](iVktEdt_AnnotHandler* h, PageViewItem* item, IPDF_Annot* a) {
+        h->OnMouseLeave(item, a);
+        return 1;
+    });
+}

@@ -42,8 +42,8 @@ public:
     int OnExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
     int OnMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
                      IntPoint point) override;
-    void OnMouseEnter(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override {}
-    void OnMouseLeave(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override {}
+    void OnMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void OnMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
 
 private:
     template <typename Call>

@@ -391,7 +391,22 @@ constexpr Rule kRules[] = {
     Txt(604, 0xFFFFFF, 0xFFFFFF),
     Txt(605, 0xCC3D3D3D, 0xCCE8EAED),
     Txt(606, 0x99000000, 0x99E8EAED),
-    Txt(608, 0x4A4A4A, 0x4A4D55),
+    // The pop-up note: its five colours (607, then 609 to 612), the field its text is written
+    // in (the control background, so that field and edit read as one), the bottom bar and the
+    // text-size box: border, fill and text, each plain then hovered.
+    Txt(607, 0xFFF4C4, 0x4A4431),
+    CopyOf(608, 106),
+    Txt(609, 0xDDF3D3, 0x33463A),
+    Txt(610, 0xD8E9FC, 0x2F3F52),
+    Txt(611, 0xFBDDE7, 0x4D3440),
+    Txt(612, 0xE8DEFA, 0x3F3852),
+    Txt(613, 0xFAFAFA, 0x2B2C2F),
+    Txt(616, 0xD7D7D7, 0x5F6368),
+    Txt(617, 0xA7A7A7, 0x80868B),
+    Txt(618, 0xFFFFFF, 0x3C4043),
+    Txt(619, 0xF0F0F0, 0x4A4D55),
+    Txt(620, 0x3D3D3D, 0xE8EAED),
+    Txt(621, 0x242424, 0xFFFFFF),
     Acc(622),
     Hov(623),
     Acc(624),

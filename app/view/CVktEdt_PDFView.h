@@ -24,6 +24,7 @@
 
 #include "base/host/iVktEdt_Listeners.h"
 #include "view/ClickTracker.h"
+#include "view/HoveredObject.h"
 #include "view/PageViewItem.h"
 #include "view/PrintSource.h"
 #include "view/ViewContextMenu.h"
@@ -325,6 +326,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab move between form fields while one has the keyboard.
@@ -451,6 +453,8 @@ private:
 
     iVktEdt_Document* document_;
     AppHostCore& host_;
+    // The annotation (or other object of the pages) under the pointer.
+    HoveredObject hoveredObject_{host_, *this};
     ViewHistory* history_ = nullptr;
     IPDF_Viewer* viewer_ = nullptr;
     DeviceScale scale_;  // of the viewer's pixels

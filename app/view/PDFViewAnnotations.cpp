@@ -43,6 +43,7 @@ bool CVktEdt_PDFView::OfferPressToAnnotations(PageViewItem* item, QPoint point, 
 bool CVktEdt_PDFView::OfferMoveToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
     iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
     iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
+    hoveredObject_.MoveTo(object, IndexOfPageItem(item));
     if (object && host_.DispatchMouseMove(this, object, flags, IntPoint{point.x(), point.y()}))
         return true;
     unsetCursor();

@@ -64,6 +64,8 @@ bool CVktEdt_PDFView::OfferToScrollBars(QMouseEvent* event) {
 }
 
 void CVktEdt_PDFView::mousePressEvent(QMouseEvent* event) {
+    // A press ends the resting of the pointer on an annotation, and closes what it showed.
+    hoveredObject_.Leave();
     const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
@@ -227,16 +229,24 @@ void CVktEdt_PDFView::AfterViewerMoved() {
 }
 
 void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
-    if (OfferToScrollBars(event) || OfferMoveToForms(event->position().toPoint(), event->modifiers()))
-        return;
-    iVktEdt_Tool* tool = InputTool();
     const uint32_t flags = ToMouseFlags(event->buttons(), event->modifiers());
+    // Only a pointer moving freely rests on annotations; the checks below follow it onto them.
+    if ((flags & (kMkLButton | kMkRButton)) != 0)
+        hoveredObject_.Leave();
+    if (OfferToScrollBars(event) || OfferMoveToForms(event->position().toPoint(), event->modifiers())) {
+        hoveredObject_.Leave();
+        return;
+    }
+    iVktEdt_Tool* tool = InputTool();
     const QPoint point = event->position().toPoint();
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
-    if (!item)
+    if (!item) {
+        hoveredObject_.Leave();
         return;
+    }
     IntPoint at = ToIntPoint(point);
     if (tool && tool->IsBusy()) {
+        hoveredObject_.Leave();
         tool->OnMouseMove(item, flags, &at);
         return;
     }
@@ -258,8 +268,15 @@ void CVktEdt_PDFView::mouseMoveEvent(QMouseEvent* event) {
         tool->OnMouseMove(item, flags, &at);
 }
 
+void CVktEdt_PDFView::leaveEvent(QEvent* event) {
+    hoveredObject_.Leave();
+    QWidget::leaveEvent(event);
+}
+
 void CVktEdt_PDFView::wheelEvent(QWheelEvent* event) {
     event->accept();
+    // The pages move away under the pointer.
+    hoveredObject_.Leave();
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;

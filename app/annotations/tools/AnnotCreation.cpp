@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +48,42 @@ FloatRect Normalised(FloatRect r) {
 std::string NewUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
 std::string GetPdfDateNow() { return PdfDateTime().ToPdfString(); }
+
+QString FormatPdfDate(const char* date) {
+    // Year, month, day, hour, minute, second: four digits, then two each.
+    constexpr int kFieldDigits[] = {4, 2, 2, 2, 2, 2};
+    // Digits read before a "-" makes it the zone's sign rather than a separator.
+    constexpr int kDateDigits = 8;
+    int fields[6] = {};
+    const char* p = date ? date : "";
+    while (*p && !isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    int leading = 0;
+    while (isdigit(static_cast<unsigned char>(p[leading])))
+        ++leading;
+    if (leading > 0 && leading < kFieldDigits[0]) {
+        fields[0] = atoi(std::string(p, static_cast<size_t>(leading)).c_str());
+    } else {
+        int field = 0;
+        int inField = 0;
+        int read = 0;
+        for (; *p && field < 6; ++p) {
+            const char c = *p;
+            if (c == 'Z' || c == '+' || (c == '-' && read >= kDateDigits))
+                break;  // the zone, which is not shown
+            if (!isdigit(static_cast<unsigned char>(c)))
+                continue;
+            fields[field] = fields[field] * 10 + (c - '0');
+            ++read;
+            if (++inField == kFieldDigits[field]) {
+                ++field;
+                inField = 0;
+            }
+        }
+    }
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", fields[0], fields[1], fields[2], fields[3], fields[4],
+                             fields[5]);
+}
 
 IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
                               bool withModifiedDate) {

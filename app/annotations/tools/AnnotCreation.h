@@ -3,6 +3,8 @@
 // step, the panels are told, and the new annotation is selected.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 #include "pdsdk_types.h"
@@ -19,6 +21,9 @@ enum class AnnotColorSource { PickedOrDefaults, Defaults };
 std::string NewUuidString();
 // Now as a PDF date with the local offset from UTC in force now.
 std::string GetPdfDateNow();
+// A PDF date as "YYYY-MM-DD HH:MM:SS", its zone dropped; a field the text does not reach
+// is 0. A date whose first run of digits is shorter than four holds only a year.
+QString FormatPdfDate(const char* date);
 
 // Makes an annotation of the type on the item's page with flags Print, colour, fill colour
 // (squares, circles, polygons), border, opacity, author, subject, a new name and its creation date (and its modification date when

@@ -16,6 +16,7 @@
 #include "document/UndoManager.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
+#include "view/PageViewCommandIds.h"
 #include "view/PermissionGate.h"
 #include "view/SelectTextTool.h"
 #include "view/iVktEdt_ViewHost.h"
@@ -115,14 +116,27 @@ private:
 
 }  // namespace
 
+int CVktEdt_MarkupTool::ButtonCommand(int type) {
+    switch (type) {
+    case kAnnotUnderline: return view_commands::kUnderline;
+    case kAnnotSquiggly: return view_commands::kSquiggly;
+    case kAnnotStrikeOut: return view_commands::kStrikeOut;
+    // The Caret has no button of its own on the strip.
+    default: return view_commands::kHighlight;
+    }
+}
+
 CVktEdt_MarkupTool::CVktEdt_MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind)
-    : workspace_(workspace), name_(kind.name), type_(kind.type) {}
+    : workspace_(workspace), name_(kind.name), type_(kind.type),
+      colorPopup_(ToolPopupSlot::Kind::Color, kind.type, ButtonCommand(kind.type)) {}
 
 void CVktEdt_MarkupTool::Release() { ResetGesture(); }
 
 void CVktEdt_MarkupTool::Activate(int) {
-    if (host_)
-        ClearToolSelection(*host_);
+    if (!host_)
+        return;
+    ClearToolSelection(*host_);
+    colorPopup_.Attach(*host_);
 }
 
 void CVktEdt_MarkupTool::Deactivate(iVktEdt_Tool*) {
@@ -133,6 +147,7 @@ void CVktEdt_MarkupTool::Deactivate(iVktEdt_Tool*) {
         ClearTextSelections(item_);
     }
     ResetGesture();
+    colorPopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
 }

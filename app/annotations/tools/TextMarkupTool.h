@@ -5,10 +5,13 @@
 // annotation with one quadrilateral per line of the selection, top to bottom (a Caret stands
 // after the selection's last line). The annotations take the type's defaults, are one undo
 // step together and become the selection; the tool stays current. While it is current, the
-// annotations and text links under the pointer get their handlers first.
+// annotations and text links under the pointer get their handlers first. Its colour popup
+// hangs on its tool-strip button (the Caret's on the Highlight button) and sets the colour
+// of the annotations it makes next.
 #pragma once
 
 #include "IPDF_Annot.h"
+#include "annotations/popups/ToolPopupSlot.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "pdsdk_types.h"
 
@@ -28,6 +31,9 @@ inline constexpr MarkupToolKind kMarkupToolKinds[] = {
 
 class CVktEdt_MarkupTool final : public iVktEdt_Tool {
 public:
+    // The tool-strip button whose popup edits the type's colour.
+    static int ButtonCommand(int type);
+
     CVktEdt_MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind);
 
     void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
@@ -59,4 +65,5 @@ private:
     int pressed_ = 0;
     PageViewItem* item_ = nullptr;
     IntPoint start_{-1, -1};
+    ToolPopupSlot colorPopup_;
 };

@@ -62,5 +62,8 @@ public:
     virtual void DrawSelection(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
     // Whether the client point lies on the selected annotation or one of its grips.
     virtual int HitTestSelected(void* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) { return 0; }
+    // The pointer came onto the annotation, and left it again.
+    virtual void OnMouseEnter(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    virtual void OnMouseLeave(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
     virtual ~iVktEdt_AnnotHandler() = default;
 };

@@ -151,6 +151,7 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"move-up", "s 3D3D3D 1.6 M12 20 L12 4 M6 10 L12 4 L18 10"},
     {"move-down", "s 3D3D3D 1.6 M12 4 L12 20 M6 14 L12 20 L18 14"},
     {"dropdown", "f 3D3D3D M7 10 L17 10 L12 15 Z"},
+    {"dropdown-small", "box 12 8\ns 3D3D3D 1.5 M2.5 2 L6 5.5 L9.5 2"},
     {"separator", "f D7D7D7 R0 0 24 24 0"},
     // The home page's open card: documents lifting out of a folder, drawn on the accent.
     {"open-card",
@@ -284,6 +285,7 @@ const std::map<int, std::string>& Resources() {
         {kCommentsEmpty, Document({"empty-comments"})},
         {kLayersEmpty, Document({"empty-layers"})},
         {kCommentList, Document({"chevron-down", "chevron-right", "close"})},
+        {kNotePopup, Document({"close", "dropdown-small"})},
         {kTextSelectionBar, Document({"highlight", "underline", "strikeout", "note", "link", "bookmark", "copy"})},
         {kTextFormatBar, Document({"bold", "italic", "underline", "align-left", "align-center", "align-right",
                                    "color-a"})},
