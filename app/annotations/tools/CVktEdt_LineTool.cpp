@@ -73,7 +73,7 @@ void CVktEdt_LineTool::Deactivate(iVktEdt_Tool*) {
     PageViewItem* item = item_;
     DiscardLiveLine();
     ResetGesture();
-    RepaintToolPage(item);
+    RedrawLiveAnnotation(item);
     workspace_.Popups().HideProperties();
     stylePopup_.Hide();
     if (host_)
@@ -157,11 +157,11 @@ int CVktEdt_LineTool::LineMouseMove(uint32_t flags, const IntPoint& point) {
         return 0;
     if (IsClickGesture(StartOnScreen(), point)) {
         DiscardLiveLine();
-        RepaintToolPage(item_);
+        RedrawLiveAnnotation(item_);
         return 1;
     }
     MoveEndTo(LineEnd(point, (flags & kShiftFlag) != 0));
-    RepaintToolPage(item_);
+    RedrawLiveAnnotation(item_);
     return 1;
 }
 
@@ -170,7 +170,7 @@ int CVktEdt_LineTool::LineButtonUp(PageViewItem* item, uint32_t flags, const Int
         PageViewItem* pressed = item_;
         DiscardLiveLine();
         ResetGesture();
-        RepaintToolPage(pressed);
+        RedrawLiveAnnotation(pressed);
         ClickOnSelection(item, point);
         return 0;
     }
@@ -190,7 +190,7 @@ int CVktEdt_LineTool::DistanceButtonDown(PageViewItem* item, const IntPoint& poi
             PageViewItem* before = item_;
             DiscardLiveLine();
             ResetGesture();
-            RepaintToolPage(before);
+            RedrawLiveAnnotation(before);
         }
         return 1;
     }
@@ -209,10 +209,10 @@ int CVktEdt_LineTool::DistanceButtonDown(PageViewItem* item, const IntPoint& poi
 int CVktEdt_LineTool::DistanceMouseMove(const IntPoint& point) {
     if (phase_ == Phase::FirstPointSet || (phase_ == Phase::Waiting && buttonDown_)) {
         MoveEndTo(ClampIntoPage(item_, point));
-        RepaintToolPage(item_);
+        RedrawLiveAnnotation(item_);
     } else if (phase_ == Phase::PullingLeader) {
         PullLeaderTo(item_->DeviceToPagePoint(point));
-        RepaintToolPage(item_);
+        RedrawLiveAnnotation(item_);
     }
     return 1;
 }
@@ -250,7 +250,7 @@ void CVktEdt_LineTool::BeginLeader() {
     if (annotation_)
         annotation_->SetLeaderLine(kFirstLeaderLength, kLeaderExtension);
     phase_ = Phase::PullingLeader;
-    RepaintToolPage(item_);
+    RedrawLiveAnnotation(item_);
 }
 
 void CVktEdt_LineTool::PullLeaderTo(const FloatPoint& page) {
@@ -279,7 +279,7 @@ void CVktEdt_LineTool::Finish() {
         ReturnToHandTool(*host_);
     if (made)
         FinishCreatedAnnot(*host_, item, made);
-    RepaintToolPage(item);
+    RedrawLiveAnnotation(item);
 }
 
 void CVktEdt_LineTool::ClickOnSelection(PageViewItem* item, const IntPoint& point) {

@@ -54,7 +54,7 @@ void VertexShapeTool::Deactivate(iVktEdt_Tool*) {
     PageViewItem* item = item_;
     DiscardLiveShape();
     ResetGesture();
-    RepaintToolPage(item);
+    RedrawLiveAnnotation(item);
     stylePopup_.Hide();
     if (host_)
         ClearToolSelection(*host_);
@@ -94,7 +94,7 @@ int VertexShapeTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) 
     std::vector<FloatPoint> points = vertices_;
     points.push_back(item_->DeviceToPagePoint(*point));
     ShowPoints(std::move(points));
-    RepaintToolPage(item_);
+    RedrawLiveAnnotation(item_);
     return 1;
 }
 
@@ -146,7 +146,7 @@ void VertexShapeTool::Finish() {
         FinishCreatedAnnot(*host_, item, made);
     else
         ClearToolSelection(*host_);
-    RepaintToolPage(item);
+    RedrawLiveAnnotation(item);
 }
 
 void VertexShapeTool::DiscardLiveShape() {
