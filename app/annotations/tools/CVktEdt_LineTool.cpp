@@ -9,6 +9,7 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotWorkspace.h"
+#include "annotations/popups/MeasurePanelLayout.h"
 #include "annotations/tools/AnnotCreation.h"
 #include "annotations/tools/ToolGestures.h"
 #include "base/host/iVktEdt_Document.h"
@@ -41,7 +42,8 @@ void SetLinePoints(IPDF_Annot* line, FloatPoint start, FloatPoint end) {
 CVktEdt_LineTool::CVktEdt_LineTool(AnnotWorkspace& workspace, Mode mode)
     : workspace_(workspace),
       mode_(mode),
-      stylePopup_(ToolPopupSlot::Kind::Stroke, kAnnotLine, ToolCommand(), GroupCommand()) {}
+      stylePopup_(ToolPopupSlot::Kind::Stroke, kAnnotLine, ToolCommand(), GroupCommand()),
+      measurePanel_(measure_panel::kDistance) {}
 
 const char* CVktEdt_LineTool::GetName() { return mode_ == Mode::Line ? kLineName : kDistanceName; }
 
@@ -66,9 +68,12 @@ void CVktEdt_LineTool::Activate(int) {
         return;
     ClearToolSelection(*host_);
     stylePopup_.Attach(*host_);
+    if (mode_ == Mode::Distance)
+        measurePanel_.Attach(*host_);
 }
 
 void CVktEdt_LineTool::Deactivate(iVktEdt_Tool*) {
+    measurePanel_.Hide();
     // What is not finished leaves nothing behind that undo could not take back.
     PageViewItem* item = item_;
     DiscardLiveLine();

@@ -5,8 +5,10 @@
 // and a click finishes it; "Hand" becomes current and the dimension is selected. The points
 // are kept in page space with their page, so scrolling or zooming mid-gesture moves nothing;
 // a press on another page ends the dimension under way. Each annotation is one undo step.
+// "Distance" hangs the distance style panel on the measuring tools' button.
 #pragma once
 
+#include "annotations/popups/MeasurePanelSlot.h"
 #include "annotations/popups/ToolPopupSlot.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "pdsdk_types.h"
@@ -81,4 +83,5 @@ private:
     PageViewItem* item_ = nullptr;
     int keepCurrent_ = 0;
     ToolPopupSlot stylePopup_;
+    MeasurePanelSlot measurePanel_;
 };

@@ -34,7 +34,9 @@ constexpr VertexToolKind kPerimeter{CVktEdt_PolylineTool::kPerimeterName, kAnnot
 }  // namespace
 
 VertexShapeTool::VertexShapeTool(AnnotWorkspace& workspace, const VertexToolKind& kind)
-    : workspace_(workspace), kind_(kind), stylePopup_(kind.popup, kind.type, kind.command, kind.groupCommand) {}
+    : workspace_(workspace), kind_(kind), stylePopup_(kind.popup, kind.type, kind.command, kind.groupCommand),
+      // The panels of the measurement kinds are numbered as the intents.
+      measurePanel_(kind.measureIntent) {}
 
 void VertexShapeTool::Release() {
     DiscardLiveShape();
@@ -48,9 +50,12 @@ void VertexShapeTool::Activate(int argument) {
         return;
     ClearToolSelection(*host_);
     stylePopup_.Attach(*host_);
+    if (kind_.measureIntent != kMeasureNone)
+        measurePanel_.Attach(*host_);
 }
 
 void VertexShapeTool::Deactivate(iVktEdt_Tool*) {
+    measurePanel_.Hide();
     PageViewItem* item = item_;
     DiscardLiveShape();
     ResetGesture();

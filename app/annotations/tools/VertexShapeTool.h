@@ -4,6 +4,7 @@
 // a double click finishes it as one undo step and selects it. The measuring tools ("Area",
 // "Perimeter") mark the annotation with their measurement, also finish on a click back on the
 // first vertex, and hand back to "Hand" afterwards; "Perimeter" closes the outline it measures.
+// They hang their measurement style panel on the measuring tools' button.
 // The vertices are kept in page space with their page, so scrolling or zooming mid-drawing
 // moves nothing; a press on another page finishes the shape under way. A tool that is left
 // in the middle of a shape takes the unfinished shape away.
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+#include "annotations/popups/MeasurePanelSlot.h"
 #include "annotations/popups/ToolPopupSlot.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "pdsdk_types.h"
@@ -71,6 +73,7 @@ private:
     PageViewItem* item_ = nullptr;
     int stay_ = 0;
     ToolPopupSlot stylePopup_;
+    MeasurePanelSlot measurePanel_;
 };
 
 class CVktEdt_PolygonTool final : public VertexShapeTool {

@@ -2,12 +2,16 @@
 // gestures that make each annotation (click box, Shift, clamping, leader lines, double click,
 // the finishing click on the first vertex, the closed perimeter), points that stay in page
 // space while the view scrolls or zooms mid-gesture, a press on another page, a tool left
-// mid-shape, and the saved file by qpdf and as pdftoppm draws it.
+// mid-shape, the saved file by qpdf and as pdftoppm draws it, and the measurement style panel
+// the measuring tools show: its layout, its choices saved into the defaults, one panel a kind.
 #include <QWheelEvent>
 
 #include <cmath>
 
 #include "annotations/AnnotEdits.h"
+#include "annotations/popups/CVktEdt_MeasureToolStylePanel.h"
+#include "annotations/popups/MeasurePanelLayout.h"
+#include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/CVktEdt_LineTool.h"
 #include "annotations/tools/VertexShapeTool.h"
 #include "document/UndoManager.h"
@@ -463,6 +467,145 @@ TEST_F(LineToolsTest, EachToolsAnnotationIsOneStepSavedWithItsMeasureAndDrawn) {
         }
     }
     EXPECT_GT(red, 150) << "the line is drawn along its length";
+}
+
+TEST(MeasurePanelLayout, HeightsRowsAndWhatAPointHits) {
+    using namespace measure_panel;
+    EXPECT_EQ(Height(kDistance, kNoList), 205);
+    EXPECT_EQ(Height(kPerimeter, kNoList), 205);
+    EXPECT_EQ(Height(kArea, kNoList), 253);
+    EXPECT_EQ(Height(kDistance, kWidthList), 451);
+    EXPECT_EQ(Height(kArea, kOpacityList), 253 + 38 + 104);
+    EXPECT_TRUE(RowRect(kDistance, kFillRow).isEmpty()) << "only the area has a fill";
+
+    // Seven swatches fit a colour row; there is no scrolling to the others.
+    const QRect border = RowRect(kDistance, kBorderRow);
+    for (int cell = 0; cell < 12; ++cell)
+        EXPECT_EQ(SwatchShown(border, cell), cell < 7) << cell;
+
+    struct Case {
+        int kind;
+        int expanded;
+        int list;
+        QPoint point;
+        int hit;
+    };
+    const QRect width = RowRect(kDistance, kWidthRow);
+    const QRect opacity = RowRect(kArea, kOpacityRow);
+    const Case cases[] = {
+        {kDistance, -1, kNoList, PinRect().center(), kHitPin},
+        {kDistance, -1, kNoList, PreviewRect(border).center(), kHitPreview + kBorderRow},
+        {kDistance, -1, kNoList, QPoint(60, border.center().y()), kHitNothing},
+        {kDistance, kBorderRow, kNoList, SwatchRect(border, 3).center(), kHitColorCell + 100 * kBorderRow + 3},
+        {kDistance, kBorderRow, kNoList, SwatchRect(border, 7).center(), kHitNothing},
+        {kDistance, kBorderRow, kNoList, CustomCellRect(border).center(), kHitColorCell + 100 * kBorderRow + 12},
+        {kArea, kFillRow, kNoList, CustomCellRect(RowRect(kArea, kFillRow)).center(), kHitColorCell + 100 * kFillRow + 9},
+        {kDistance, -1, kNoList, QPoint(kTrackLeft, width.center().y() + 9), kHitTrack + kWidthRow},
+        {kArea, -1, kNoList, ValueBox(opacity).center(), kHitValueBox + kOpacityRow},
+        {kDistance, -1, kWidthList, ListRowRect(kDistance, kWidthList, 7).center(), kHitListRow + 7},
+        {kDistance, -1, kNoList, ListRowRect(kDistance, kWidthList, 7).center(), kHitNothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HitTest(c.kind, c.expanded, c.list, c.point), c.hit) << c.point.x() << "," << c.point.y();
+    EXPECT_EQ(SliderValue(kTrackLeft - 20, 100), 0);
+    EXPECT_EQ(SliderValue((kTrackLeft + kTrackRight) / 2, 8), 4);
+    EXPECT_EQ(SliderValue(kTrackRight + 5, 8), 8);
+}
+
+class MeasurePanelTest : public LineToolsTest {
+protected:
+    void Press(QWidget* panel, QPoint at, QEvent::Type type = QEvent::MouseButtonPress) {
+        const bool up = type == QEvent::MouseButtonRelease;
+        const bool move = type == QEvent::MouseMove;
+        QMouseEvent event(type, QPointF(at), QPointF(panel->mapToGlobal(at)), move ? Qt::NoButton : Qt::LeftButton,
+                          up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &event);
+    }
+    // The measurement panels that exist, of the kind.
+    static std::vector<CVktEdt_MeasureToolStylePanel*> Panels(int kind) {
+        std::vector<CVktEdt_MeasureToolStylePanel*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* panel = dynamic_cast<CVktEdt_MeasureToolStylePanel*>(widget);
+            if (panel && panel->Kind() == kind)
+                found.push_back(panel);
+        }
+        return found;
+    }
+};
+
+TEST_F(MeasurePanelTest, EachMeasuringToolLoadsItsOnePanelAndHidesItWhenLeft) {
+    using namespace measure_panel;
+    struct Case {
+        const char* tool;
+        int kind;
+        int height;
+    };
+    for (const Case& c : {Case{"Distance", kDistance, 205}, Case{"Perimeter", kPerimeter, 205}, Case{"Area", kArea, 253}}) {
+        Choose(c.tool);
+        Choose("Hand");
+        Choose(c.tool);
+        ASSERT_EQ(Panels(c.kind).size(), 1u) << c.tool;
+        CVktEdt_MeasureToolStylePanel* panel = Panels(c.kind).front();
+        EXPECT_EQ(panel->height(), c.height) << c.tool;
+        panel->show();
+        Choose("Hand");
+        EXPECT_FALSE(panel->isVisible()) << c.tool;
+    }
+    EXPECT_TRUE(Panels(4).empty());
+}
+
+TEST_F(MeasurePanelTest, ChoicesAreSavedInTheKindsDefaultsAndTheNextDimensionUsesThem) {
+    PELCARO_REQUIRE_CORPUS();
+    using namespace measure_panel;
+    Open(kFourPages, "panel.pdf");
+    Choose("Distance");
+    ASSERT_EQ(Panels(kDistance).size(), 1u);
+    CVktEdt_MeasureToolStylePanel* panel = Panels(kDistance).front();
+    panel->show();
+
+    // 8 pt from the width presets.
+    const QRect width = RowRect(kDistance, kWidthRow);
+    Press(panel, ValueBox(width).center());
+    EXPECT_EQ(panel->OpenList(), kWidthList);
+    EXPECT_EQ(panel->height(), 451);
+    Press(panel, ListRowRect(kDistance, kWidthList, 7).center());
+    EXPECT_EQ(panel->OpenList(), kNoList);
+    EXPECT_EQ(panel->height(), 205);
+    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).borderWidth, 8);
+
+    // The opacity slider is saved once, when the button comes up.
+    const QRect opacity = RowRect(kDistance, kOpacityRow);
+    const int half = (kTrackLeft + kTrackRight) / 2;
+    Press(panel, QPoint(kTrackLeft + 10, TrackBand(opacity).center().y()));
+    Press(panel, QPoint(half, TrackBand(opacity).center().y()), QEvent::MouseMove);
+    EXPECT_EQ(panel->OpacityPercent(), 50);
+    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 100);
+    Press(panel, QPoint(half, TrackBand(opacity).center().y()), QEvent::MouseButtonRelease);
+    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 50);
+
+    // Hovering the border preview shows the swatches; the blue one becomes the colour.
+    const QRect border = RowRect(kDistance, kBorderRow);
+    Press(panel, PreviewRect(border).center(), QEvent::MouseMove);
+    EXPECT_EQ(panel->ExpandedRow(), kBorderRow);
+    Press(panel, SwatchRect(border, 4).center());
+    const int blue = 86 | 111 << 8 | 255 << 16;
+    EXPECT_EQ(services_.host.GetAnnotKindValue(kAnnotLine), blue);
+    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).borderColor, blue);
+
+    // What was saved comes back after a restart.
+    CVktEdt_AnnotSettings::FreeInstance();
+    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).borderWidth, 8);
+    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 50);
+
+    Drag({At(100, 600), At(300, 600)});
+    Click(At(200, 640));
+    ASSERT_EQ(Made(kAnnotLine).size(), 1u);
+    IPDF_Annot* dimension = Made(kAnnotLine).front();
+    int color = 0;
+    ASSERT_TRUE(dimension->GetColor(&color));
+    EXPECT_EQ(color, blue);
+    EXPECT_EQ(dimension->GetBorderWidth(), 8);
+    EXPECT_NEAR(dimension->GetOpacity(), 0.5f, 0.01f);
 }
 
 }  // namespace
