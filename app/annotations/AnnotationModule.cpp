@@ -13,10 +13,12 @@
 #include "annotations/tools/BoxShapeTool.h"
 #include "annotations/tools/CVktEdt_EraserTool.h"
 #include "annotations/tools/CVktEdt_InkTool.h"
+#include "annotations/tools/CVktEdt_LineTool.h"
 #include "annotations/tools/CVktEdt_NoteTool.h"
 #include "annotations/tools/CVktEdt_RectLinkTool.h"
 #include "annotations/tools/CVktEdt_StampTool.h"
 #include "annotations/tools/TextMarkupTool.h"
+#include "annotations/tools/VertexShapeTool.h"
 #include "base/host/iVktEdt_AppHost.h"
 
 AnnotationModule::AnnotationModule() = default;
@@ -46,12 +48,18 @@ void AnnotationModule::Init() {
     AddHandler(std::make_unique<FixedAnnotHandler>(w, kAnnotText, "Annot_StickNote"));
     AddTool(std::make_unique<CVktEdt_RectLinkTool>());
     AddHandler(std::make_unique<LinkAnnotHandler>(w));
+    AddTool(std::make_unique<CVktEdt_LineTool>(w, CVktEdt_LineTool::Mode::Line));
+    AddTool(std::make_unique<CVktEdt_LineTool>(w, CVktEdt_LineTool::Mode::Distance));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotLine, "Annot_Line", false));
     AddTool(std::make_unique<CVktEdt_RectangleTool>(w));
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotSquare, "Annot_Rect"));
     AddTool(std::make_unique<CVktEdt_EllipseTool>(w));
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotCircle, "Annot_Ellipse"));
+    AddTool(std::make_unique<CVktEdt_PolygonTool>(w, false));
+    AddTool(std::make_unique<CVktEdt_PolygonTool>(w, true));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolygon, "Annot_Polygon", true));
+    AddTool(std::make_unique<CVktEdt_PolylineTool>(w, false));
+    AddTool(std::make_unique<CVktEdt_PolylineTool>(w, true));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolyLine, "Annot_Polyline", false));
     AddHandler(std::make_unique<FreeTextAnnotHandler>(w));
     AddTool(std::make_unique<CVktEdt_StampTool>());

@@ -87,8 +87,21 @@ void CVktEdt_PDFView::mousePressEvent(QMouseEvent* event) {
         tool->OnRButtonDown(item, flags, &at);
 }
 
-// Qt's own double click goes down the press path, which tells a double click by its timing.
-void CVktEdt_PDFView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+// The system's own left double click is a double click even for a busy tool (a polygon
+// finishes on it); the timing of presses only adds double clicks for tools that are idle.
+void CVktEdt_PDFView::mouseDoubleClickEvent(QMouseEvent* event) {
+    iVktEdt_Tool* tool = InputTool();
+    if (event->button() != Qt::LeftButton || !tool || !tool->IsBusy()) {
+        mousePressEvent(event);
+        return;
+    }
+    if (OfferToScrollBars(event))
+        return;
+    const QPoint point = event->position().toPoint();
+    clicks_.Press(static_cast<uint32_t>(event->timestamp()), point.x(), point.y(), true);
+    pressPoint_ = point;
+    OnLButtonDblClk(ToMouseFlags(event->buttons(), event->modifiers()), point);
+}
 
 void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time) {
     if (navBar_ && navBar_->isVisible())

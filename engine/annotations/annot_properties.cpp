@@ -149,11 +149,58 @@ int ReadMeasureIntent(pdf_obj* dict) {
     return kMeasureNone;
 }
 
+namespace {
+
+// Page units are points; the measurements read in centimetres at a scale of 1 : 1.
+constexpr double kCmPerPoint = 2.54 / 72;
+constexpr int kMeasureHundredths = 100;
+
+// Appends one number format (unit, conversion factor, two decimals) to the array.
+void PushNumberFormat(fz_context* ctx, pdf_document* doc, pdf_obj* array, const char* unit, double factor) {
+    pdf_obj* format = pdf_new_dict(ctx, doc, 4);
+    pdf_array_push_drop(ctx, array, format);
+    pdf_dict_put_name(ctx, format, PDF_NAME(Type), "NumberFormat");
+    pdf_dict_put_text_string(ctx, format, PDF_NAME(U), unit);
+    pdf_dict_put_real(ctx, format, PDF_NAME(C), factor);
+    pdf_dict_put_int(ctx, format, PDF_NAME(D), kMeasureHundredths);
+}
+
+// Stores under key a new array holding one number format.
+void PutNumberFormats(fz_context* ctx, pdf_document* doc, pdf_obj* measure, const char* key, const char* unit,
+                      double factor) {
+    pdf_obj* array = pdf_new_array(ctx, doc, 1);
+    pdf_dict_puts_drop(ctx, measure, key, array);
+    PushNumberFormat(ctx, doc, array, unit, factor);
+}
+
+// The rectilinear measure dictionary that tells readers how the annotation's page units
+// become the centimetres its label shows.
+void WriteMeasureDictionary(pdf_obj* dict) {
+    fz_context* ctx = Ctx();
+    TryMu(ctx, [&] {
+        pdf_document* doc = pdf_get_bound_document(ctx, dict);
+        pdf_obj* measure = pdf_new_dict(ctx, doc, 6);
+        pdf_dict_puts_drop(ctx, dict, "Measure", measure);
+        pdf_dict_put_name(ctx, measure, PDF_NAME(Type), "Measure");
+        pdf_dict_put_name(ctx, measure, PDF_NAME(Subtype), "RL");
+        pdf_dict_put_text_string(ctx, measure, PDF_NAME(R), "1 cm = 1 cm");
+        PutNumberFormats(ctx, doc, measure, "X", "cm", kCmPerPoint);
+        PutNumberFormats(ctx, doc, measure, "D", "cm", 1);
+        PutNumberFormats(ctx, doc, measure, "A", "sq cm", 1);
+    });
+}
+
+}  // namespace
+
 void WriteMeasureIntent(pdf_obj* dict, int intent) {
-    if (intent >= kMeasureRuler && intent <= kMeasureArea)
+    if (intent >= kMeasureRuler && intent <= kMeasureArea) {
         PutName(dict, "IT", kIntentNames[intent]);
-    else
+        if (!IsDict(Get(dict, "Measure")))
+            WriteMeasureDictionary(dict);
+    } else {
         Delete(dict, "IT");
+        Delete(dict, "Measure");
+    }
 }
 
 int ReadLineEnding(pdf_obj* dict, int which) {

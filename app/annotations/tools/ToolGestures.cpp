@@ -31,6 +31,13 @@ void RepaintToolPage(PageViewItem* item) {
         view->InvalidateView();
 }
 
+void RedrawLiveAnnotation(PageViewItem* item) {
+    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr) {
+        view->RefreshViewer();
+        view->InvalidateView();
+    }
+}
+
 void ClearToolSelection(iVktEdt_AppHost& host) {
     iVktEdt_Document* document = host.GetActiveDocument();
     if (!document || SelectedAnnotations(document).empty())

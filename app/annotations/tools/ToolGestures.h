@@ -14,6 +14,9 @@ IntPoint ClampIntoPage(PageViewItem* item, const IntPoint& point);
 void ShowDrawingCursor(PageViewItem* item);
 // Draws the page view of the item again (nothing without one).
 void RepaintToolPage(PageViewItem* item);
+// Renders the item's pages again, so that an annotation changed while it is drawn shows as
+// it now is, and draws the view.
+void RedrawLiveAnnotation(PageViewItem* item);
 // Drops the active document's selected annotations; the view is drawn again when there were.
 void ClearToolSelection(iVktEdt_AppHost& host);
 // A double click: the note of the top-most annotation whose rectangle holds the point

@@ -1,0 +1,26 @@
+// MeasurePanelSlot: the measurement style panel of one measuring tool ("Distance",
+// "Perimeter" or "Area"), made on the tool's first activation and kept as long as the tool,
+// so that there is one panel of each kind. Each activation loads it for its kind and hangs
+// it on the measuring tools' group button in every view.
+#pragma once
+
+#include <memory>
+
+class CVktEdt_MeasureToolStylePanel;
+class iVktEdt_AppHost;
+
+class MeasurePanelSlot {
+public:
+    explicit MeasurePanelSlot(int kind);
+    ~MeasurePanelSlot();
+    MeasurePanelSlot(const MeasurePanelSlot&) = delete;
+    MeasurePanelSlot& operator=(const MeasurePanelSlot&) = delete;
+
+    void Attach(iVktEdt_AppHost& host);
+    void Hide();
+    CVktEdt_MeasureToolStylePanel* Panel() const { return panel_.get(); }
+
+private:
+    int kind_;
+    std::unique_ptr<CVktEdt_MeasureToolStylePanel> panel_;
+};
