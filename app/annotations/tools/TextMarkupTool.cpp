@@ -211,7 +211,7 @@ bool CVktEdt_MarkupTool::MarkSelectedText(PageViewItem* pressed) {
     if (undo)
         undo->BeginGroup(QString::fromLatin1(kUndoName), kUndoGroupKind);
     for (const SelectedText& page : selected) {
-        if (IPDF_Annot* annotation = MarkPage(page.item, page.first, page.second)) {
+        if (IPDF_Annot* annotation = MakeTextMarkup(*host_, page.item, type_, page.first, page.second)) {
             FinishCreatedAnnot(*host_, page.item, annotation, false);
             made.emplace_back(page.item, annotation);
         }
@@ -225,14 +225,14 @@ bool CVktEdt_MarkupTool::MarkSelectedText(PageViewItem* pressed) {
     return true;
 }
 
-IPDF_Annot* CVktEdt_MarkupTool::MarkPage(PageViewItem* item, int first, int second) {
+IPDF_Annot* MakeTextMarkup(iVktEdt_AppHost& host, PageViewItem* item, int type, int first, int second) {
     const std::vector<PageRect> lines = CollectTextLineRects(item->GetPageText(), first, second);
     if (lines.empty())
         return nullptr;
-    IPDF_Annot* annotation = CreateStyledAnnot(*host_, item, type_, AnnotColorSource::Defaults);
+    IPDF_Annot* annotation = CreateStyledAnnot(host, item, type, AnnotColorSource::Defaults);
     if (!annotation)
         return nullptr;
-    std::vector<FloatPoint> points = type_ == kAnnotCaret ? CaretPoints(lines.back()) : QuadPoints(lines);
+    std::vector<FloatPoint> points = type == kAnnotCaret ? CaretPoints(lines.back()) : QuadPoints(lines);
     std::vector<FloatPoint*> pointers;
     pointers.reserve(points.size());
     for (FloatPoint& p : points)

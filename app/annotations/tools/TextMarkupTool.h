@@ -29,6 +29,14 @@ inline constexpr MarkupToolKind kMarkupToolKinds[] = {
     {"StrikeOut", kAnnotStrikeOut}, {"Caret", kAnnotCaret},
 };
 
+class PageViewItem;
+
+// Makes the markup annotation of the type over the lines of the characters from first to
+// second (either order) of the item's page, with the type's defaults, a name and dates: one
+// quadrilateral per line, top to bottom (a Caret stands after the last line). The caller ends
+// it with FinishCreatedAnnot. Null when the page holds no annotations or the run no line.
+IPDF_Annot* MakeTextMarkup(iVktEdt_AppHost& host, PageViewItem* item, int type, int first, int second);
+
 class CVktEdt_MarkupTool final : public iVktEdt_Tool {
 public:
     // The tool-strip button whose popup edits the type's colour.
@@ -53,9 +61,6 @@ private:
     // Makes the annotations over the text selected on the pages of the pressed item's view,
     // and clears the selection; false when no text was selected.
     bool MarkSelectedText(PageViewItem* pressed);
-    // The annotation of the tool's type over the lines of one page's selection; null when the
-    // page holds no annotations or the selection has no line.
-    IPDF_Annot* MarkPage(PageViewItem* item, int first, int second);
     void ResetGesture();
 
     AnnotWorkspace& workspace_;

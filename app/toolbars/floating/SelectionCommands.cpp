@@ -15,6 +15,8 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
+#include "annotations/tools/AnnotCreation.h"
+#include "annotations/tools/TextMarkupTool.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
@@ -127,25 +129,22 @@ QString UndoName(int command) {
     }
 }
 
-// Markup over the selection of every page, as one undo step; the annotations made.
+// Markup over the selection of every page, with the type's defaults, as one undo step; the
+// annotations made.
 std::vector<std::pair<PageViewItem*, IPDF_Annot*>> AddMarkup(iVktEdt_AppHost& host,
                                                               const std::vector<SelectedPage>& pages, int command) {
     const int type = command == kUnderline ? kAnnotUnderline : command == kStrikeOut ? kAnnotStrikeOut
                                                                                       : kAnnotHighlight;
-    const int color = command == kUnderline ? kUnderlineColor : command == kStrikeOut ? kStrikeOutColor
-                                                                                       : kHighlightColor;
     std::vector<std::pair<PageViewItem*, IPDF_Annot*>> made;
     UndoManager* undo = pages.front().item->GetDocument()->GetUndoManager();
     undo->BeginGroup(UndoName(command), 1);
     for (const SelectedPage& page : pages) {
-        if (IPDF_Annot* annotation = AddOverQuads(page.item, type, SelectionQuads(page), color)) {
-            Recorded(host, page.item, annotation);
+        if (IPDF_Annot* annotation = MakeTextMarkup(host, page.item, type, page.start, page.end)) {
+            FinishCreatedAnnot(host, page.item, annotation, false);
             made.emplace_back(page.item, annotation);
         }
     }
     undo->EndGroup();
-    for (const auto& [item, annotation] : made)
-        AfterAnnotationsChanged(item, true);
     if (!made.empty())
         RefreshCommandStates(made.front().first);
     return made;

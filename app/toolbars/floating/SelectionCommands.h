@@ -1,8 +1,8 @@
 // The commands the floating toolbar runs on the text selected in a page view: highlight,
 // underline or strike out the selected text, highlight it with a pop-up note, make it a
-// link, or add a bookmark named after it. Markup covers the selected text's own line boxes
-// on every page the selection spans; each command is one undo step and marks the document
-// modified. Translation has no service in this version: it is offered disabled, with its
+// link, or add a bookmark named after it. Markup is made as the text markup tools make it
+// (the type's defaults, one quadrilateral per line, a name, dates and a pop-up) on every page
+// the selection spans; each command is one undo step and marks the document modified. Translation has no service in this version: it is offered disabled, with its
 // reason.
 #pragma once
 
@@ -27,11 +27,6 @@ inline constexpr int kBookmark = 32923;
 inline constexpr int kLink = 32924;
 inline constexpr int kFirstTranslate = 34694;
 inline constexpr int kLastTranslate = 34696;
-
-// Colours (0x00BBGGRR) of the markup made from a selection.
-inline constexpr int kHighlightColor = 0x0000FFFF;
-inline constexpr int kUnderlineColor = 0x0000A000;
-inline constexpr int kStrikeOutColor = 0x000000FF;
 
 // What a command asks the user; an unset question is put with the program's own dialog.
 struct Prompts {

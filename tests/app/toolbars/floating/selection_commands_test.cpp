@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "IPDF_Annot.h"
@@ -16,6 +17,8 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
 #include "annotations/CVktEdt_NotePopup.h"
+#include "annotations/tools/AnnotSettings.h"
+#include "annotations/tools/TextLineRects.h"
 #include "app/view/view_test_support.h"
 #include "support/test_env.h"
 #include "toolbars/floating/SelectionCommands.h"
@@ -67,6 +70,15 @@ protected:
         IPDF_AnnotList* list = Item(page)->GetPage()->GetAnnotList();
         return list->GetAnnot(list->GetCount() - 1);
     }
+    // The last annotation of the type on the page; null when none.
+    IPDF_Annot* LastOfType(int page, int type) {
+        IPDF_AnnotList* list = Item(page)->GetPage()->GetAnnotList();
+        for (int i = list->GetCount() - 1; i >= 0; --i) {
+            if (list->GetAnnot(i)->GetType() == type)
+                return list->GetAnnot(i);
+        }
+        return nullptr;
+    }
     // Selects the first characters of the page.
     void Select(int page, int characters) { Item(page)->SetTextSelection(0, characters); }
 
@@ -86,45 +98,52 @@ std::string QpdfObjects(const fs::path& file) {
     return json.readAllStandardOutput().toStdString();
 }
 
+// Markup from the floating toolbar is made as the markup tools make it: the type's default
+// colour, one quadrilateral per line, a name and a pop-up.
 TEST_F(SelectionCommandsTest, MarkupCoversTheSelectedLinesAsOneUndoStep) {
     const struct {
         int command;
         int type;
-        int color;
     } cases[] = {
-        {sc::kHighlight, kAnnotHighlight, sc::kHighlightColor},
-        {sc::kUnderline, kAnnotUnderline, sc::kUnderlineColor},
-        {sc::kStrikeOut, kAnnotStrikeOut, sc::kStrikeOutColor},
+        {sc::kHighlight, kAnnotHighlight},
+        {sc::kUnderline, kAnnotUnderline},
+        {sc::kStrikeOut, kAnnotStrikeOut},
     };
+    std::set<std::string> names;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         document_->SetModified(0);
         const int before = Count(0);
-        Select(0, 40);
+        Select(0, 200);
         ASSERT_TRUE(sc::Run(services_.host, Item(0), c.command));
-        ASSERT_EQ(Count(0), before + 1);
-        IPDF_Annot* made = Last(0);
-        EXPECT_EQ(made->GetType(), c.type);
+        IPDF_Annot* made = LastOfType(0, c.type);
+        ASSERT_NE(made, nullptr);
         int color = -1;
         made->GetColor(&color);
-        EXPECT_EQ(color, c.color);
-        // The quadrilaterals lie on the selected text's boxes.
-        IPDF_PageText* text = Item(0)->GetPageText();
-        PageRect first{};
-        ASSERT_GT(text->CountRects(0, 40), 0);
-        text->GetRect(0, &first);
-        std::vector<FloatPoint> quad(4);
-        std::vector<FloatPoint*> points{&quad[0], &quad[1], &quad[2], &quad[3]};
-        ASSERT_TRUE(made->GetPoints(points.data(), 4));
-        EXPECT_NEAR(quad[0].x, first.left, 0.01);
-        EXPECT_NEAR(quad[0].y, first.top, 0.01);
-        EXPECT_NEAR(quad[3].x, first.right, 0.01);
-        EXPECT_NEAR(quad[3].y, first.bottom, 0.01);
+        EXPECT_EQ(color, CVktEdt_AnnotSettings::Entry(c.type).borderColor);
+        ASSERT_NE(made->GetName(), nullptr);
+        EXPECT_TRUE(names.insert(made->GetName()).second);
+        EXPECT_NE(made->GetPopup(), nullptr);
+        // One quadrilateral per line of the selected text, top to bottom.
+        const std::vector<PageRect> lines = CollectTextLineRects(Item(0)->GetPageText(), 0, 200);
+        ASSERT_GT(lines.size(), 1u);
+        ASSERT_EQ(made->GetPointCount(), static_cast<int>(4 * lines.size()));
+        std::vector<FloatPoint> quads(4 * lines.size());
+        std::vector<FloatPoint*> points;
+        for (FloatPoint& point : quads)
+            points.push_back(&point);
+        ASSERT_TRUE(made->GetPoints(points.data(), static_cast<int>(points.size())));
+        for (size_t line = 0; line < lines.size(); ++line) {
+            EXPECT_NEAR(quads[4 * line].x, lines[line].left, 0.01);
+            EXPECT_NEAR(quads[4 * line].y, lines[line].top, 0.01);
+            EXPECT_NEAR(quads[4 * line + 3].x, lines[line].right, 0.01);
+            EXPECT_NEAR(quads[4 * line + 3].y, lines[line].bottom, 0.01);
+        }
         EXPECT_TRUE(document_->IsModified());
         document_->GetUndoManager()->Undo();
         EXPECT_EQ(Count(0), before);
         document_->GetUndoManager()->Redo();
-        EXPECT_EQ(Count(0), before + 1);
+        EXPECT_GT(Count(0), before);
     }
     ASSERT_EQ(document_->Save(), 1);
     const std::string objects = QpdfObjects(file_);
@@ -138,8 +157,9 @@ TEST_F(SelectionCommandsTest, ASelectionOverTwoPagesGetsMarkupOnBothUndoneTogeth
     Select(0, 20);
     Select(1, 20);
     ASSERT_TRUE(sc::Run(services_.host, Item(1), sc::kHighlight));
-    EXPECT_EQ(Count(0), first + 1);
-    EXPECT_EQ(Count(1), second + 1);
+    // Each page gets its highlight and the highlight's pop-up.
+    EXPECT_EQ(Count(0), first + 2);
+    EXPECT_EQ(Count(1), second + 2);
     document_->GetUndoManager()->Undo();
     EXPECT_EQ(Count(0), first);
     EXPECT_EQ(Count(1), second);
@@ -149,9 +169,10 @@ TEST_F(SelectionCommandsTest, NoteLinkAndBookmarkWorkOnTheSelection) {
     Select(0, 30);
     auto* module = dynamic_cast<AnnotationModule*>(module_.get());
     ASSERT_TRUE(sc::Run(services_.host, Item(0), sc::kHighlightWithNote));
-    EXPECT_EQ(Last(0)->GetType(), kAnnotHighlight);
+    IPDF_Annot* highlight = LastOfType(0, kAnnotHighlight);
+    ASSERT_NE(highlight, nullptr);
     ASSERT_NE(module->Workspace()->Popups().Note(), nullptr) << "the note opens for its text";
-    EXPECT_TRUE(module->Workspace()->Popups().Note()->Shows(Last(0)));
+    EXPECT_TRUE(module->Workspace()->Popups().Note()->Shows(highlight));
 
     sc::Prompts cancel;
     cancel.linkTarget = [](QWidget*) { return std::optional<LinkSettings>(); };
