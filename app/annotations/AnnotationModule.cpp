@@ -7,6 +7,7 @@
 #include "annotations/CVktEdt_AnnotRouter.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/DesktopLinkOpener.h"
+#include "annotations/FreeTextDocumentWatch.h"
 #include "annotations/LinkAnnotHandler.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/BoxShapeTool.h"
@@ -59,7 +60,10 @@ void AnnotationModule::Init() {
         AddTool(std::make_unique<CVktEdt_MarkupTool>(w, markup));
         AddHandler(std::make_unique<FixedAnnotHandler>(w, markup.type, "Annot_Comment"));
     }
-    AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_));
+    for (const FreeTextToolKind& text : CVktEdt_FreeTextTool::kKinds)
+        AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_, text));
+    freeTextWatch_ = std::make_unique<FreeTextDocumentWatch>(*host_);
+    host_->AddDocFrameListener(freeTextWatch_.get());
     rebinder_ = std::make_unique<AnnotSaveRebinder>();
     host_->AddDocFrameListener(rebinder_.get());
 }

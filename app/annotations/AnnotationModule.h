@@ -12,6 +12,7 @@ class AnnotHandler;
 class AnnotSaveRebinder;
 class AnnotWorkspace;
 class CVktEdt_AnnotRouter;
+class FreeTextDocumentWatch;
 class iVktEdt_Tool;
 
 class AnnotationModule final : public iVktEdt_Module {
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<CVktEdt_AnnotRouter> router_;
     std::vector<std::unique_ptr<AnnotHandler>> handlers_;
     std::unique_ptr<AnnotSaveRebinder> rebinder_;
+    std::unique_ptr<FreeTextDocumentWatch> freeTextWatch_;
     // The tools, in the order they were registered.
     std::vector<std::unique_ptr<iVktEdt_Tool>> tools_;
 };
