@@ -39,10 +39,10 @@ protected:
             QCoreApplication::sendEvent(view_.get(), &press);
         }
     }
-    void Key(int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(view_.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
         QCoreApplication::sendEvent(view_.get(), &release);
     }
     void Click(QPoint at) { Drag({at, at}); }
@@ -297,6 +297,73 @@ TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {
     int color = -1;
     ASSERT_TRUE(OnlyBox()->GetInteriorColor(&color));
     EXPECT_EQ(color, 0x00FFFF);
+}
+
+// Each change of the box's own style is one undo step, and the saved box carries them all:
+// the text colour of the selection, the frame's colour and width, the fill and the opacity.
+TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
+    Open(kFourPages, "box-style.pdf");
+    Choose("Textbox");
+    Click(At(100, 600));
+    CVktEdt_FreeTextTool* tool = TextTool("Textbox");
+    Type(QStringLiteral("Hi"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    int from = -1;
+    int to = -1;
+    ASSERT_TRUE(tool->Selection(&from, &to));
+    auto change = [](FreeTextStyleChange::Kind kind) {
+        FreeTextStyleChange made;
+        made.kind = kind;
+        return made;
+    };
+    FreeTextStyleChange text = change(FreeTextStyleChange::kTextColor);
+    text.color = 0x0000FF;  // red
+    FreeTextStyleChange frame = change(FreeTextStyleChange::kBorderColor);
+    frame.color = 0xFF0000;  // blue
+    FreeTextStyleChange fill = change(FreeTextStyleChange::kFillColor);
+    fill.color = 0x00FF00;
+    FreeTextStyleChange opacity = change(FreeTextStyleChange::kOpacity);
+    opacity.opacity = 0.5f;
+    FreeTextStyleChange width = change(FreeTextStyleChange::kBorderWidth);
+    width.number = 2.6f;
+    FreeTextStyleChange align = change(FreeTextStyleChange::kAlignment);
+    align.alignment = 2;
+    for (const FreeTextStyleChange& c : {text, frame, fill, opacity, width, align}) {
+        SCOPED_TRACE(c.kind);
+        const int steps = Undo()->GetPosition();
+        tool->ApplyStyleChange(c);
+        EXPECT_EQ(Undo()->GetPosition(), steps + 1);
+    }
+    IPDF_Paragraph* paragraph = OnlyBox()->GetParagraph();
+    EXPECT_EQ(paragraph->GetColor(1) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(OnlyBox()->GetBorderWidth(), 3);
+    // Undone, the box's own style goes back with its look; redone, it comes again.
+    for (int i = 0; i < 3; ++i)
+        view_->OnEditUndo();
+    int color = -1;
+    EXPECT_EQ(OnlyBox()->GetBorderWidth(), 1);
+    EXPECT_NEAR(OnlyBox()->GetOpacity(), 1, 0.001);
+    ASSERT_TRUE(OnlyBox()->GetInteriorColor(&color));
+    EXPECT_EQ(color, 0x00FF00);
+    view_->OnEditUndo();
+    EXPECT_FALSE(OnlyBox()->GetInteriorColor(&color));
+    for (int i = 0; i < 4; ++i)
+        view_->OnEditRedo();
+    EXPECT_EQ(OnlyBox()->GetBorderWidth(), 3);
+    Key(Qt::Key_Escape);
+
+    const std::string json = SaveAndDescribe();
+    const QJsonObject objects = Objects(json);
+    const std::vector<QJsonObject> boxes = WithSubtype(objects, "/FreeText");
+    ASSERT_EQ(boxes.size(), 1u);
+    const QJsonObject& box = boxes[0];
+    EXPECT_NE(box["/DA"].toString().indexOf(QStringLiteral("0 0 1 rg")), -1) << box["/DA"].toString().toStdString();
+    EXPECT_EQ(box["/IC"].toArray(), (QJsonArray{0, 1, 0}));
+    EXPECT_DOUBLE_EQ(box["/CA"].toDouble(), 0.5);
+    EXPECT_EQ(Dict(objects, box["/BS"])["/W"].toInt(), 3);
+    std::string extracted;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -f 1 -l 1 '" + SavedPath() + "' -", &extracted), 0);
+    EXPECT_NE(extracted.find("Hi"), std::string::npos);
 }
 
 // Undoing the making of the box being edited ends editing and brings the hand tool back;
