@@ -6,7 +6,6 @@
 #include "core/objects/font.h"
 #include "core/objects/path_object.h"
 #include "paragraphs/char_classes.h"
-#include "paragraphs/para_text_span.h"
 
 namespace {
 
@@ -208,11 +207,7 @@ bool CParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, CParaT
     const float gap = tr.x0 - (lr.x1 + static_cast<float>(TrailingSpaces(*last)) * charSpace);
     const bool sameStyle = t->Font() == l->Font() && n.GetFontSize() == last->GetFontSize() &&
                            n.GetColor() == last->GetColor();
-    // A piece that starts on the last one's baseline where its text ends continues it, whatever
-    // the glyph boxes say (a font that gives every glyph the font's whole box).
-    const bool abuts = !vertical && !skewed && !n.IsSkewed() && across == 0 &&
-                       std::fabs(TextSpacePoint(*l, l->Advance(), 0).x - t->Origin().x) < 1;
-    if (!sameStyle && !vertical && std::fabs(gap) > 50 && !abuts)
+    if (!sameStyle && !vertical && std::fabs(gap) > 50)
         return false;
     // Separators standing between the two.
     const fz_rect& a = lr.x0 <= tr.x0 ? lr : tr;

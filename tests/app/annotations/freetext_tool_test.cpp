@@ -145,6 +145,18 @@ TEST_F(FreeTextToolTest, TypingEditsTheNewBoxOneStepPerEditAndIsSaved) {
     for (int i = 0; i < 6; ++i)
         view_->OnEditRedo();
     EXPECT_EQ(TextOf(OnlyBox()), QStringLiteral("Worl"));
+    // A new line, and the text typed on it stays there, the line above where it was.
+    auto firstCaretX = [&] {
+        float top[2] = {0, 0};
+        float bottom[2] = {0, 0};
+        EXPECT_TRUE(OnlyBox()->GetParagraph()->GetCaretPoints(0, top, bottom));
+        return top[0];
+    };
+    const float left = firstCaretX();
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("next"));
+    EXPECT_EQ(QString::fromUtf16(OnlyBox()->GetContents()), QStringLiteral("Worl\nnext"));
+    EXPECT_NEAR(firstCaretX(), left, 0.5);
     Key(Qt::Key_Escape);
     ASSERT_NE(OnlyBox(), nullptr);
 
@@ -155,6 +167,7 @@ TEST_F(FreeTextToolTest, TypingEditsTheNewBoxOneStepPerEditAndIsSaved) {
     std::string text;
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -f 1 -l 1 '" + SavedPath() + "' -", &text), 0);
     EXPECT_NE(text.find("Worl"), std::string::npos) << text;
+    EXPECT_NE(text.find("next"), std::string::npos) << text;
 }
 
 // Dragging over the text selects it; typing replaces the selection in one undo step, and a
@@ -266,7 +279,10 @@ TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {
     Choose("Textbox");
     Click(At(100, 600));
     CVktEdt_FreeTextTool* tool = TextTool("Textbox");
-    Type(QStringLiteral("ab"));
+    // Words long enough that a taller character after them would read as text of its own.
+    const QString words = QStringLiteral("ab cd ef");
+    const int end = static_cast<int>(words.size());
+    Type(words);
     ASSERT_TRUE(tool->SelectAllText());
     const int steps = Undo()->GetPosition();
     FreeTextStyleChange size;
@@ -279,16 +295,17 @@ TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {
     view_->OnEditUndo();
     EXPECT_NEAR(OnlyBox()->GetParagraph()->GetFontSize(1), GetFreeTextDefaultStyle(0).fontSize, 0.01);
 
-    // No selection: nothing changes now, the next character takes the size.
-    EXPECT_EQ(TextOf(OnlyBox()), QStringLiteral("ab"));
-    tool->SetEditAnchor(2);
+    // No selection: nothing changes now, the next character takes the size, and the line
+    // keeps all its text.
+    EXPECT_EQ(TextOf(OnlyBox()), words);
+    tool->SetEditAnchor(end);
     size.number = 30;
     tool->ApplyStyleChange(size);
     EXPECT_EQ(Undo()->GetPosition(), steps);
-    EXPECT_EQ(TextOf(OnlyBox()), QStringLiteral("ab"));
-    Type(QStringLiteral("c"));
-    ASSERT_EQ(TextOf(OnlyBox()), QStringLiteral("abc"));
-    EXPECT_NEAR(OnlyBox()->GetParagraph()->GetFontSize(3), 30, 0.01);
+    EXPECT_EQ(TextOf(OnlyBox()), words);
+    Type(QStringLiteral("g"));
+    ASSERT_EQ(TextOf(OnlyBox()), words + QStringLiteral("g"));
+    EXPECT_NEAR(OnlyBox()->GetParagraph()->GetFontSize(end + 1), 30, 0.01);
 
     FreeTextStyleChange fill;
     fill.kind = FreeTextStyleChange::kFillColor;
