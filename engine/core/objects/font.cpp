@@ -237,6 +237,7 @@ fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
 }
 
 fz_rect CPDF_Font::OutlineBox(int gid) const {
+    const std::lock_guard<std::mutex> guard(outlineMutex_);
     if (const auto cached = outlineBoxes_.find(gid); cached != outlineBoxes_.end())
         return cached->second;
     fz_context* ctx = Ctx();

@@ -99,6 +99,7 @@ private:
     mutable std::once_flag reverseOnce_;
     mutable std::unordered_map<char32_t, uint32_t> codeOfUnicode_;
     mutable float spaceWidth_ = -1;
+    mutable std::mutex outlineMutex_;
     mutable std::unordered_map<int, fz_rect> outlineBoxes_;
 };
 
