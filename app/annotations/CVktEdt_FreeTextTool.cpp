@@ -228,8 +228,11 @@ void CVktEdt_FreeTextTool::EndEdit(bool toHand) {
         DiscardEmptyBox(item, annotation);
     else
         RepaintToolPage(item);
-    if (toHand)
+    if (toHand) {
         ReturnToHandTool(host_);
+        // A key ended the edit: the tool strip shows the hand tool at once.
+        RefreshCommandStates(item);
+    }
 }
 
 void CVktEdt_FreeTextTool::DiscardEmptyBox(PageViewItem* item, IPDF_Annot* annotation) {
