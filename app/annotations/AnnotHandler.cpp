@@ -459,18 +459,20 @@ int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation
     if (!item || !annotation)
         return 0;
     workspace_.Popups().HideProperties();
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetToolByName(CVktEdt_FreeTextTool::kName));
+    // The text tool of the box's form edits it.
+    const char* name = CVktEdt_FreeTextTool::NameForIntent(annotation->GetFreeTextIntent());
+    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetToolByName(name));
     if (!tool)
         return 0;
-    workspace_.Host().SetCurrentTool(tool, CVktEdt_FreeTextTool::kForOneAnnotation);
+    workspace_.Host().SetCurrentTool(tool, 0);
     return tool->StartTextEditing(item, annotation) ? 1 : 0;
 }
 
 void FreeTextAnnotHandler::OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) {
     AnnotHandler::OnAnnotRemoving(pageItem, annotation);
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetToolByName(CVktEdt_FreeTextTool::kName));
+    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetCurrentTool());
     if (tool && tool->IsEditing(annotation))
-        tool->EndTextEditing();
+        tool->AbandonEdit();
 }
 
 std::vector<AnnotGrip> FreeTextAnnotHandler::Grips(PageViewItem* item, IPDF_Annot* annotation) {

@@ -38,6 +38,8 @@ public:
     // The dictionaries the step names moved to the ones the map gives.
     virtual void FollowRebind(const AnnotRebindMap& map) { ref_.Follow(map); }
     iVktEdt_Document* Document() const { return document_; }
+    // Whether the step is about the annotation of that dictionary.
+    bool Names(PDSDK_Object* annotDict) const { return annotDict && ref_.AnnotDict() == annotDict; }
 
 protected:
     AnnotUndoStep(QString name, AnnotRef ref);

@@ -7,6 +7,7 @@
 #include "annotations/CVktEdt_AnnotRouter.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/DesktopLinkOpener.h"
+#include "annotations/FreeTextDocumentWatch.h"
 #include "annotations/LinkAnnotHandler.h"
 #include "annotations/NoteTextKeeper.h"
 #include "annotations/tools/AnnotSettings.h"
@@ -68,9 +69,12 @@ void AnnotationModule::Init() {
         AddTool(std::make_unique<CVktEdt_MarkupTool>(w, markup));
         AddHandler(std::make_unique<FixedAnnotHandler>(w, markup.type, "Annot_Comment"));
     }
-    AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_));
+    for (const FreeTextToolKind& text : CVktEdt_FreeTextTool::kKinds)
+        AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_, text));
     noteKeeper_ = std::make_unique<NoteTextKeeper>(w.Popups());
     host_->AddDocFrameListener(noteKeeper_.get());
+    freeTextWatch_ = std::make_unique<FreeTextDocumentWatch>(*host_);
+    host_->AddDocFrameListener(freeTextWatch_.get());
     rebinder_ = std::make_unique<AnnotSaveRebinder>();
     host_->AddDocFrameListener(rebinder_.get());
 }

@@ -13,6 +13,7 @@ class AnnotSaveRebinder;
 class AnnotWorkspace;
 class CVktEdt_AnnotRouter;
 class NoteTextKeeper;
+class FreeTextDocumentWatch;
 class iVktEdt_Tool;
 
 class AnnotationModule final : public iVktEdt_Module {
@@ -40,6 +41,7 @@ private:
     std::vector<std::unique_ptr<AnnotHandler>> handlers_;
     std::unique_ptr<NoteTextKeeper> noteKeeper_;
     std::unique_ptr<AnnotSaveRebinder> rebinder_;
+    std::unique_ptr<FreeTextDocumentWatch> freeTextWatch_;
     // The tools, in the order they were registered.
     std::vector<std::unique_ptr<iVktEdt_Tool>> tools_;
 };

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cstdint>
+
 #include "IPDF_Annot.h"
 #include "IPDF_Document.h"
 #include "IPDF_Paragraph.h"
@@ -27,7 +29,11 @@ float FontSizeOf(const char* appearance) {
     return ok && size > 0 ? size : kDefaultFontSize;
 }
 
-}  // namespace
+struct TextBoxStyle {
+    IPDF_Font* font;
+    float size;
+    uint32_t rgb;  // 0x00RRGGBB, as paragraph edits take it
+};
 
 TextBoxStyle DefaultTextBoxStyle(IPDF_Annot* box, IPDF_Document* engine) {
     TextBoxStyle style{engine ? engine->AddStandardFont(kDefaultFont, 0) : nullptr, kDefaultFontSize, 0};
@@ -39,6 +45,8 @@ TextBoxStyle DefaultTextBoxStyle(IPDF_Annot* box, IPDF_Document* engine) {
         style.rgb = ToRgb(color);
     return style;
 }
+
+}  // namespace
 
 void LayOutTextFromContents(IPDF_Annot* box, IPDF_Document* engine) {
     if (!box || box->GetType() != kAnnotFreeText)

@@ -162,6 +162,22 @@ void UndoManager::DiscardLast() {
     --position_;
 }
 
+int UndoManager::RemoveSteps(const std::function<bool(const iVktEdt_UndoAction&)>& match) {
+    int removed = 0;
+    // Newest first, as DropNewestUntil releases them.
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        if (!match(*steps_[static_cast<size_t>(i)]))
+            continue;
+        if (savedPosition_ > i)
+            savedPosition_ = kNoSavedPosition;
+        if (position_ > i)
+            --position_;
+        steps_.erase(steps_.begin() + i);
+        ++removed;
+    }
+    return removed;
+}
+
 bool UndoManager::TruncateTo(int n) {
     n = std::max(n, 0);
     // Dropping applied steps leaves their changes in the document with no way back.

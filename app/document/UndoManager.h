@@ -60,6 +60,10 @@ public:
     void DiscardLast();
     int GetCount() const { return static_cast<int>(steps_.size()); }
     int GetPosition() const { return position_; }
+    // Releases every recorded step match picks, wherever it stands, without undoing it: what
+    // it did was taken back by other means. The steps after it move down; the saved state is
+    // out of reach when it came after a released step. The number released.
+    int RemoveSteps(const std::function<bool(const iVktEdt_UndoAction&)>& match);
     // Releases steps from the end until at most n remain (n below 0 counts as 0); answers
     // whether a step can still be undone.
     bool TruncateTo(int n);

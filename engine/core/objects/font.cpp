@@ -213,14 +213,44 @@ fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
     fz_context* ctx = Ctx();
     pdf_font_desc* desc = desc_.get();
     fz_rect box = fz_empty_rect;
+    int gid = -1;
     TryMu(ctx, [&] {
-        const int gid = pdf_font_cid_to_gid(ctx, desc, cid);
+        gid = pdf_font_cid_to_gid(ctx, desc, cid);
         if (gid >= 0)
             box = fz_bound_glyph(ctx, face, gid, fz_scale(1000, 1000));
     });
+    // Without a box cache of its own (a face of many glyphs) MuPDF answers the whole font box
+    // for every glyph: the outline tells the glyph's own, widened to the room the glyph takes
+    // along the line (a stand-in face's glyph need not fill the width the file gives it).
+    const fz_rect whole = fz_transform_rect(face->bbox, fz_scale(1000, 1000));
+    if (gid >= 0 && face->ft_face && !IsVertical() && box.x0 == whole.x0 && box.y0 == whole.y0 &&
+        box.x1 == whole.x1 && box.y1 == whole.y1) {
+        box = OutlineBox(gid);
+        if (!fz_is_empty_rect(box)) {
+            box.x0 = std::min(box.x0, 0.0f);
+            box.x1 = std::max(box.x1, HorizontalWidth(code));
+        }
+    }
     // MuPDF gives a blank glyph a speck of a box, smaller than a unit each way.
     const bool blank = fz_is_empty_rect(box) || fz_is_infinite_rect(box) || (box.x1 - box.x0 < 1 && box.y1 - box.y0 < 1);
     return blank ? fz_empty_rect : box;
+}
+
+fz_rect CPDF_Font::OutlineBox(int gid) const {
+    const std::lock_guard<std::mutex> guard(outlineMutex_);
+    if (const auto cached = outlineBoxes_.find(gid); cached != outlineBoxes_.end())
+        return cached->second;
+    fz_context* ctx = Ctx();
+    fz_rect box = fz_empty_rect;
+    fz_path* path = nullptr;
+    TryMu(ctx, [&] {
+        path = fz_outline_glyph(ctx, Face(), gid, fz_scale(1000, 1000));
+        if (path)
+            box = fz_bound_path(ctx, path, nullptr, fz_identity);
+    });
+    fz_drop_path(ctx, path);
+    outlineBoxes_.emplace(gid, box);
+    return box;
 }
 
 float CPDF_Font::Ascent() const {

@@ -86,6 +86,8 @@ public:
 
 private:
     void BuildReverseMap() const;
+    // The box of the glyph's outline, in thousandths; kept once measured.
+    fz_rect OutlineBox(int gid) const;
 
     pdsdk::PdfRef dict_;
     pdsdk::FontDescRef desc_;
@@ -97,6 +99,8 @@ private:
     mutable std::once_flag reverseOnce_;
     mutable std::unordered_map<char32_t, uint32_t> codeOfUnicode_;
     mutable float spaceWidth_ = -1;
+    mutable std::mutex outlineMutex_;
+    mutable std::unordered_map<int, fz_rect> outlineBoxes_;
 };
 
 // MuPDF's loaded font for a font dictionary of doc (throws as MuPDF does). A dictionary

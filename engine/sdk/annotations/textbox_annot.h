@@ -128,8 +128,9 @@ private:
     fz_point calloutStart_{0, 0};
 };
 
-// The snapshot of one text box that undo keeps: its appearance, rectangles, callout start
-// and contents.
+// The snapshot of one text box that undo keeps: its appearance, rectangles, callout start,
+// contents and the box's own style (the /DA text and frame colour, the fill, the opacity and
+// the frame width), which the appearance alone does not bring back.
 struct PdfFreeTextState {
     bool hasAppearance = false;
     std::string appearanceData;
@@ -140,4 +141,8 @@ struct PdfFreeTextState {
     fz_point calloutStart{0, 0};
     int hasCallout = 0;
     std::u16string contents;
+    std::optional<std::string> defaultAppearance;
+    std::optional<int> fillColor;
+    std::optional<double> opacity;
+    int borderWidth = 1;
 };

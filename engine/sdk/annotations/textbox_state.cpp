@@ -50,6 +50,12 @@ PdfFreeTextState* CPDSDK_TextBoxAnnot::GetFreeTextState() {
         state->hasCallout = 1;
     }
     state->contents = GetContents();
+    if (Has(Dict(), "DA"))
+        state->defaultAppearance = Bytes(Get(Dict(), "DA"));
+    if (int fill = 0; GetInteriorColor(&fill))
+        state->fillColor = fill;
+    state->opacity = NumberAt(Dict(), "CA");
+    state->borderWidth = GetBorderWidth();
     if (pdf_obj* stream = NormalAppearance(Dict())) {
         state->appearanceData = DecodedStream(stream);
         state->hasAppearance = !state->appearanceData.empty();
@@ -70,6 +76,17 @@ void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
         return;
     DropParagraph();
     savedBlock_.reset();
+    if (state->defaultAppearance)
+        PutLiteral(Dict(), "DA", *state->defaultAppearance);
+    else
+        Delete(Dict(), "DA");
+    SetInteriorColor(state->fillColor.value_or(-1));
+    if (state->opacity)
+        PutNumber(Dict(), "CA", *state->opacity);
+    else
+        Delete(Dict(), "CA");
+    if (state->borderWidth != GetBorderWidth())
+        SetBorderWidth(state->borderWidth);
     const LibraryOrderRect& r = state->rect;
     WriteRect(Dict(), Box{r.left, r.bottom, r.right, r.top});
     if (EdgesDiffer(state->innerRect, r))

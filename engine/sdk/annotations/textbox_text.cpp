@@ -55,12 +55,19 @@ fz_rect LineExtent(const CPDF_PageObject& object) {
     return fz_transform_rect(box, text->TextMatrix());
 }
 
+// Where the object's text stands: the baseline of a text object, the top of anything else.
+float BaselineOf(const CPDF_PageObject& object) {
+    const CPDF_TextObject* text = object.AsText();
+    return text ? fz_transform_point(fz_make_point(0, 0), text->TextMatrix()).y : object.GetRect().y1;
+}
+
 // Lines in reading order, top to bottom, so that the first paragraph found in the
-// appearance starts with the first line.
+// appearance starts with the first line. The pieces of one line share its baseline and keep
+// their order, whatever their sizes: a taller piece sorted before the text left of it would
+// read as a line of its own.
 void SortTopDown(std::vector<std::unique_ptr<CPDF_PageObject>>& objects) {
-    std::stable_sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) {
-        return LineExtent(*a).y1 > LineExtent(*b).y1;
-    });
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const auto& a, const auto& b) { return BaselineOf(*a) > BaselineOf(*b); });
 }
 
 fz_rect ExtentOf(const std::vector<const CPDF_PageObject*>& objects) {

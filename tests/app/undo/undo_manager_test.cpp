@@ -197,6 +197,13 @@ TEST(UndoManagerTest, TheSavedPositionFollowsTheStepsTheLimitKeeps) {
     }
 }
 
+// Picks the steps whose one-letter names are among the letters.
+std::function<bool(const iVktEdt_UndoAction&)> Named(const std::string& letters) {
+    return [letters](const iVktEdt_UndoAction& step) {
+        return letters.find(step.GetName().toStdString()) != std::string::npos;
+    };
+}
+
 TEST(UndoManagerTest, TrimmingOperations) {
     struct Case {
         const char* what;
@@ -214,6 +221,12 @@ TEST(UndoManagerTest, TrimmingOperations) {
          true},
         {"discard last drops the applied step without undoing it",
          [](UndoManager& m) { m.DiscardLast(); return m.CanUndo(); }, 3, 1, true},
+        {"removing an applied step by what it is moves the position down",
+         [](UndoManager& m) { m.RemoveSteps(Named("A")); return m.CanUndo(); }, 3, 1, true},
+        {"removing steps that could be redone keeps the position",
+         [](UndoManager& m) { m.RemoveSteps(Named("D")); return m.CanUndo(); }, 3, 2, true},
+        {"removing every applied step leaves nothing to undo",
+         [](UndoManager& m) { m.RemoveSteps(Named("AB")); return m.CanUndo(); }, 2, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,6 +239,23 @@ TEST(UndoManagerTest, TrimmingOperations) {
         EXPECT_EQ(f.manager.CanRedo(), c.position < c.count);
         for (const std::string& line : f.journal)
             EXPECT_EQ(line.rfind("release ", 0), 0u) << line;
+    }
+}
+
+// A step removed before the saved position takes the saved state out of reach; one after it
+// leaves the saved state where it was.
+TEST(UndoManagerTest, RemovingStepsKeepsTheSavedStateOnlyWhenItCameBefore) {
+    struct Case {
+        const char* removed;
+        bool atSavedState;
+    } cases[] = {{"A", false}, {"C", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        Fixture f;
+        f.Run({"A", "B", "save", "C", "undo"});
+        EXPECT_EQ(f.manager.RemoveSteps(Named(c.removed)), 1);
+        EXPECT_EQ(f.manager.IsAtSavedState(), c.atSavedState);
+        EXPECT_EQ(f.journal.back(), std::string("release ") + c.removed);
     }
 }
 

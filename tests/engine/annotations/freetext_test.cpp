@@ -38,6 +38,39 @@ DocumentPtr BoxPage(const std::string& entries, const std::string& name) {
     return OpenPdf(PageWithAnnots({"<< /Type /Annot /Subtype /FreeText " + entries + " >>"}, name));
 }
 
+// A snapshot brings back the box's own style with its text: the /DA colour, the fill, the
+// opacity and the frame width, which the appearance alone does not carry.
+TEST(FreeTextState, ASnapshotBringsBackTheBoxStyle) {
+    DocumentPtr document = BoxPage("/Rect [10 10 100 60] /DA (/Helv 12 Tf 0 g)", "state-style.pdf");
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+    PdfFreeTextState* plain = box->GetFreeTextState();
+    ASSERT_NE(plain, nullptr);
+    box->SetColor(0x0000FF);
+    box->SetInteriorColor(0x00FF00);
+    box->SetOpacity(0.5f);
+    box->SetBorderWidth(3);
+    PdfFreeTextState* styled = box->GetFreeTextState();
+
+    box->SetFreeTextState(plain);
+    int color = -1;
+    ASSERT_EQ(box->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x000000);
+    EXPECT_EQ(box->GetInteriorColor(&color), 0);
+    EXPECT_FALSE(da::Has(box->GetDict(), "CA"));
+    EXPECT_EQ(box->GetBorderWidth(), 1);
+
+    box->SetFreeTextState(styled);
+    ASSERT_EQ(box->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x0000FF);
+    ASSERT_EQ(box->GetInteriorColor(&color), 1);
+    EXPECT_EQ(color, 0x00FF00);
+    EXPECT_NEAR(box->GetOpacity(), 0.5, 0.001);
+    EXPECT_EQ(box->GetBorderWidth(), 3);
+    PDSDK_ReleaseFreeTextState(plain);
+    PDSDK_ReleaseFreeTextState(styled);
+}
+
 TEST(FreeTextColor, DefaultAppearanceColourOperators) {
     struct Case {
         const char* da;
