@@ -694,7 +694,10 @@ void CVktEdt_FreeTextTool::InsertCharacter(char16_t character) {
         const char16_t text[2] = {character, 0};
         if (!font || p->InsertText(at, font, size, rgb, text, 0, 0, 0, nullptr) <= 0)
             return deleted;
-        return at + 1;
+        // A character that wraps its line moves to the next one, and the line end takes an
+        // index of its own: the paragraph says where the caret stands after it.
+        const int after = p->GetCaretIndex();
+        return after > at ? after : at + 1;
     });
 }
 

@@ -383,6 +383,23 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
     EXPECT_NE(extracted.find("Hi"), std::string::npos);
 }
 
+// Text typed past the box's width wraps to the next line and keeps the order it was typed in,
+// also when typing goes on after the wrap.
+TEST_F(FreeTextToolTest, TextTypedPastTheWidthWrapsInTypingOrder) {
+    Open(kFourPages, "wrap.pdf");
+    for (const char* tool : {"Textbox", "TypeWriter"}) {
+        SCOPED_TRACE(tool);
+        Choose(tool);
+        Click(At(100, 600));
+        ASSERT_TRUE(TextTool(tool)->IsEditing());
+        const QString typed = QStringLiteral("Checked here abc and then some more words to wrap");
+        Type(typed);
+        IPDF_Annot* box = Made(kAnnotFreeText).back();
+        EXPECT_EQ(TextOf(box).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).simplified(), typed);
+        Key(Qt::Key_Escape);
+    }
+}
+
 // Undoing the making of the box being edited ends editing and brings the hand tool back;
 // a double click on a typewriter box edits it with the typewriter tool.
 TEST_F(FreeTextToolTest, UndoingTheBoxEndsEditingAndADoubleClickPicksTheFormsTool) {
