@@ -33,6 +33,27 @@ AnnotPopupWindow::AnnotPopupWindow(AnnotPopupTarget target, QWidget* owner, QSiz
     wellIcon_ = theme->RenderColorWellIcon(kWellIconSize.width(), kWellIconSize.height());
 }
 
+std::optional<int> AnnotPopupWindow::ReleaseOnSwatches(SwatchRow& row, QPoint point, int current) {
+    const int hit = row.HitAt(point);
+    const int pressed = row.pressed;
+    row.pressed = SwatchRow::kNone;
+    if (hit == SwatchRow::kNone) {
+        if (pressed != SwatchRow::kNone) {
+            row.hover = SwatchRow::kNone;
+            update();
+        }
+        return std::nullopt;
+    }
+    if (hit != pressed)
+        return std::nullopt;
+    if (hit != SwatchRow::kCustomIndex)
+        return SwatchRow::PresetColor(hit);
+    const std::optional<int> picked = PickCustomColor(row.Hit(hit), current);
+    if (picked)
+        row.hover = SwatchRow::kNone;
+    return picked;
+}
+
 std::optional<int> AnnotPopupWindow::PickCustomColor(const QRect& anchor, int current) {
     picking_ = true;
     CVktEdt_ColorPopup picker(this, QRect(mapToGlobal(anchor.topLeft()), anchor.size()), true);

@@ -15,6 +15,8 @@
 
 #include "annotations/popups/AnnotPopupTarget.h"
 
+class SwatchRow;
+
 class AnnotPopupWindow : public QWidget {
 public:
     // The band along the edge that counts as leaving.
@@ -36,6 +38,10 @@ protected:
     // Runs the custom colour picker under the anchor (popup pixels): the colour chosen
     // (0x00BBGGRR, -1 for its no-colour cell), nothing when cancelled.
     std::optional<int> PickCustomColor(const QRect& anchor, int current);
+    // Ends a press on a colour row at the point (popup pixels): the colour the click chose, a
+    // preset or one picked starting from current; nothing when the release chose none (a
+    // press that left the row repaints the popup).
+    std::optional<int> ReleaseOnSwatches(SwatchRow& row, QPoint point, int current);
     // The background, the rounded frame and the labels' look.
     void PaintFrame(QPainter& painter) const;
     void PaintLabel(QPainter& painter, const QRect& box, const QString& text) const;

@@ -65,25 +65,8 @@ void CVktEdt_ShapePropertyPopup::mousePressEvent(QMouseEvent* event) {
 
 void CVktEdt_ShapePropertyPopup::mouseReleaseEvent(QMouseEvent* event) {
     for (size_t index = 0; index < rows_.size(); ++index) {
-        SwatchRow& row = rows_[index];
-        const int hit = row.HitAt(event->position().toPoint());
-        const int pressed = row.pressed;
-        row.pressed = SwatchRow::kNone;
-        if (hit == SwatchRow::kNone) {
-            if (pressed != SwatchRow::kNone) {
-                row.hover = SwatchRow::kNone;
-                update();
-            }
-            continue;
-        }
-        if (hit != pressed)
-            continue;
-        if (hit != SwatchRow::kCustomIndex) {
-            Apply(static_cast<int>(index), SwatchRow::PresetColor(hit));
-        } else if (const std::optional<int> picked = PickCustomColor(row.Hit(hit), colors_[index])) {
-            row.hover = SwatchRow::kNone;
-            Apply(static_cast<int>(index), *picked);
-        }
+        if (const std::optional<int> chosen = ReleaseOnSwatches(rows_[index], event->position().toPoint(), colors_[index]))
+            Apply(static_cast<int>(index), *chosen);
     }
     StrokeControlsPopup::mouseReleaseEvent(event);
 }

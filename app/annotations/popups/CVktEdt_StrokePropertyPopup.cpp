@@ -49,22 +49,8 @@ void CVktEdt_StrokePropertyPopup::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVktEdt_StrokePropertyPopup::mouseReleaseEvent(QMouseEvent* event) {
-    const int hit = row_.HitAt(event->position().toPoint());
-    const int pressed = row_.pressed;
-    row_.pressed = SwatchRow::kNone;
-    if (hit == SwatchRow::kNone && pressed != SwatchRow::kNone) {
-        row_.hover = SwatchRow::kNone;
-        update();
-    } else if (hit != SwatchRow::kNone && hit == pressed) {
-        if (hit == SwatchRow::kCustomIndex) {
-            if (const std::optional<int> picked = PickCustomColor(row_.Hit(hit), color_)) {
-                row_.hover = SwatchRow::kNone;
-                ApplyColor(*picked);
-            }
-        } else {
-            ApplyColor(SwatchRow::PresetColor(hit));
-        }
-    }
+    if (const std::optional<int> chosen = ReleaseOnSwatches(row_, event->position().toPoint(), color_))
+        ApplyColor(*chosen);
     StrokeControlsPopup::mouseReleaseEvent(event);
 }
 
