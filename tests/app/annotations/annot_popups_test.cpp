@@ -38,23 +38,9 @@
 #include "ui/kit/CMyComboBox.h"
 #include "ui/kit/CVktEdt_Slider.h"
 #include "view/CVktEdt_PDFView.h"
+#include "tool_view_fixture.h"
 
 namespace {
-
-class PopupViewServices final : public view_test::QuietServices {
-public:
-    CVktEdt_PDFView* view = nullptr;
-
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
-        return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
-    }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int* index) override {
-        const int current = view ? std::max(view->CurrentPage(), 0) : -1;
-        if (index)
-            *index = current;
-        return current >= 0 ? view->GetPageItem(current) : nullptr;
-    }
-};
 
 std::filesystem::path BlankPage(const char* name) {
     pelcaro_test::PdfBuilder builder;
@@ -177,7 +163,7 @@ protected:
         return color;
     }
 
-    PopupViewServices services_;
+    tool_test::ToolViewServices services_;
     std::unique_ptr<iVktEdt_Module> module_;
     std::unique_ptr<CNorvantaDoc> document_;
     std::unique_ptr<CVktEdt_PDFView> view_;

@@ -37,26 +37,11 @@
 #include "view/SelectTextModule.h"
 #include "view/ToolCommands.h"
 #include "view/ViewCommandStates.h"
+#include "tool_view_fixture.h"
 
 namespace {
 
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
-
-// Document services whose page items are the view's.
-class MarkupViewServices final : public view_test::QuietServices {
-public:
-    CVktEdt_PDFView* view = nullptr;
-
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
-        return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
-    }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int* index) override {
-        const int current = view ? std::max(view->CurrentPage(), 0) : -1;
-        if (index)
-            *index = current;
-        return current >= 0 ? view->GetPageItem(current) : nullptr;
-    }
-};
 
 // A character of a page: its box in page space and the middle of the box in view pixels.
 struct CharPlace {
@@ -226,7 +211,7 @@ protected:
 
     std::string SavedPath() { return QString::fromUtf16(document_->GetPathName()).toStdString(); }
 
-    MarkupViewServices services_;
+    tool_test::ToolViewServices services_;
     SelectTextModule selectText_;
     std::unique_ptr<iVktEdt_Module> module_;
     std::unique_ptr<CNorvantaDoc> document_;
