@@ -159,11 +159,7 @@ int BoxShapeTool::OnMouseWheel(PageViewItem*, uint32_t, int, IntPoint*) {
 void BoxShapeTool::OnFrameSize(int) { HidePropertyPopup(); }
 
 void BoxShapeTool::DiscardLiveShape() {
-    if (!annotation_)
-        return;
-    IPDF_Page* page = item_ ? item_->GetPage() : nullptr;
-    if (IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr; list && list->IndexOf(annotation_) >= 0)
-        list->Remove(annotation_);
+    RemoveLiveAnnotation(item_, annotation_);
     annotation_ = nullptr;
 }
 

@@ -38,6 +38,12 @@ void RedrawLiveAnnotation(PageViewItem* item) {
     }
 }
 
+void RemoveLiveAnnotation(PageViewItem* item, IPDF_Annot* annotation) {
+    IPDF_Page* page = item && annotation ? item->GetPage() : nullptr;
+    if (IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr; list && list->IndexOf(annotation) >= 0)
+        list->Remove(annotation);
+}
+
 void ClearToolSelection(iVktEdt_AppHost& host) {
     iVktEdt_Document* document = host.GetActiveDocument();
     if (!document || SelectedAnnotations(document).empty())

@@ -4,6 +4,7 @@
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
+class IPDF_Annot;
 class PageViewItem;
 class iVktEdt_AppHost;
 
@@ -17,6 +18,9 @@ void RepaintToolPage(PageViewItem* item);
 // Renders the item's pages again, so that an annotation changed while it is drawn shows as
 // it now is, and draws the view.
 void RedrawLiveAnnotation(PageViewItem* item);
+// Takes an annotation drawn live off the item's page, when it is still there; the annotation
+// is gone afterwards.
+void RemoveLiveAnnotation(PageViewItem* item, IPDF_Annot* annotation);
 // Drops the active document's selected annotations; the view is drawn again when there were.
 void ClearToolSelection(iVktEdt_AppHost& host);
 // A double click: the note of the top-most annotation whose rectangle holds the point
