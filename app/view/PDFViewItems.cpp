@@ -105,12 +105,7 @@ FloatRect CVktEdt_PDFView::GetVisiblePageArea(int index) {
     if (!item)
         return FloatRect{0, 0, 0, 0};
     const QRect shown = ToQRect(item->GetRect(1)).intersected(rect());
-    FloatRect area = item->DeviceToPageRect(ToIntRect(shown));
-    if (area.right < area.left)
-        std::swap(area.left, area.right);
-    if (area.top < area.bottom)
-        std::swap(area.top, area.bottom);
-    return area;
+    return item->DeviceToPageRect(ToIntRect(shown));
 }
 
 void CVktEdt_PDFView::RebuildPageItems() {

@@ -246,8 +246,8 @@ PagePosition CVktEdt_PDFView::GetPositionInfo(int index) {
     const IntRect visible{std::max(page.left, 0), std::max(page.top, 0), std::min(page.right, width()),
                           std::min(page.bottom, height())};
     const FloatRect area = item->DeviceToPageRect(visible);
-    position.left = std::min(area.left, area.right);
-    position.top = std::max(area.top, area.bottom);
+    position.left = area.left;
+    position.top = area.top;
     return position;
 }
 

@@ -79,6 +79,8 @@ FloatRect PageViewItem::DeviceToPageRect(const IntRect& device) {
                    static_cast<float>(device.top)};
     if (MatrixHandle inverse = DeviceToPageMatrix())
         inverse->TransformRect(&rect);
+    // The engine's transform gives the rectangle back ordered (left below right, bottom below
+    // top) whatever the page's turn, so tools take it as it comes.
     return rect;
 }
 

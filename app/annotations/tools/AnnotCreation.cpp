@@ -35,14 +35,6 @@ constexpr int kClickBox = 4;
 constexpr char kHandTool[] = "Hand";
 constexpr int kHandActivation = 1;
 
-FloatRect Normalised(FloatRect r) {
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.bottom > r.top)
-        std::swap(r.bottom, r.top);
-    return r;
-}
-
 }  // namespace
 
 std::string NewUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
@@ -126,7 +118,7 @@ IPDF_Annot* CreatePopupForAnnot(IPDF_Annot* annotation, PageViewItem* item) {
     device.right = pageDevice.right - kPopupInsetFromRight;
     device.top = annotDevice.bottom + kPopupGapBelow;
     device.bottom = device.top + kPopupHeight;
-    const FloatRect placed = Normalised(item->DeviceToPageRect(device));
+    const FloatRect placed = item->DeviceToPageRect(device);
     IPDF_Annot* popup = list->CreateAnnot(kAnnotPopup);
     if (!popup)
         return nullptr;
@@ -145,7 +137,7 @@ IPDF_Annot* CreatePopupForAnnot(IPDF_Annot* annotation, PageViewItem* item) {
 }
 
 void SetCornersFromDevice(PageViewItem* item, IPDF_Annot* annotation, const IntRect& device) {
-    const FloatRect r = Normalised(item->DeviceToPageRect(device));
+    const FloatRect r = item->DeviceToPageRect(device);
     FloatPoint corners[2] = {{r.left, r.bottom}, {r.right, r.top}};
     FloatPoint* points[2] = {&corners[0], &corners[1]};
     annotation->SetPoints(points, 2, 0);

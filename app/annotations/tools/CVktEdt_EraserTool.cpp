@@ -72,8 +72,7 @@ void CVktEdt_EraserTool::EraseAt(PageViewItem* item, const IntPoint& point) {
         return;
     const FloatRect square =
         item->DeviceToPageRect(IntRect{point.x - kReach, point.y - kReach, point.x + kReach, point.y + kReach});
-    const PageRect rect{std::min(square.left, square.right), std::min(square.bottom, square.top),
-                        std::max(square.left, square.right), std::max(square.bottom, square.top)};
+    const PageRect rect{square.left, square.bottom, square.right, square.top};
     bool changed = false;
     for (int i = 0; i < list->GetCount(); ++i) {
         IPDF_Annot* annotation = list->GetAnnot(i);

@@ -175,8 +175,7 @@ IPDF_Annot* CVktEdt_RectLinkTool::MakeLink(PageViewItem* item, const IntRect& de
     link->SetDate(date.c_str(), kCreationDate);
     link->SetDate(date.c_str(), kModifiedDate);
     const FloatRect r = item->DeviceToPageRect(device);
-    link->SetRect(PageRect{std::min(r.left, r.right), std::min(r.bottom, r.top), std::max(r.left, r.right),
-                           std::max(r.bottom, r.top)});
+    link->SetRect(PageRect{r.left, r.bottom, r.right, r.top});
     link->SetBorderStyle(kSolidBorder);
     link->SetColor(kWhite);
     link->SetOpacity(1.0f);

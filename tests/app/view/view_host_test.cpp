@@ -19,6 +19,7 @@
 #include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
+#include "view/ViewContextMenu.h"
 #include "view/ViewGeometry.h"
 #include "view/findbar/FindBarDlg.h"
 
@@ -99,6 +100,28 @@ TEST_F(ViewHostTest, AToolPopupIsAttachedToTheStripButton) {
     view_->SetToolButtonPopup(strip_buttons::kDisplayMode, nullptr);
     EXPECT_EQ(button->Popup(), nullptr);
     view_->SetToolButtonPopup(1, &popup);  // no such button: nothing
+}
+
+// A rectangle dragged on the screen reaches the tools in page space ordered, left below right
+// and bottom below top, on a page shown at every turn, and maps back onto the same pixels.
+TEST_F(ViewHostTest, ADraggedRectangleReachesPageSpaceOrderedAtEveryTurn) {
+    Open(BlankPages(1, "turns.pdf"));
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        PageViewItem* item = view_->GetPageItem(0);
+        ASSERT_NE(item, nullptr);
+        const IntRect page = item->GetRect(1);
+        const IntRect device{page.left + 20, page.top + 30, page.left + 120, page.top + 90};
+        const FloatRect area = item->DeviceToPageRect(device);
+        EXPECT_LT(area.left, area.right);
+        EXPECT_LT(area.bottom, area.top);
+        const QRect back = ToQRect(item->PageToDeviceRect(area)).normalized();
+        EXPECT_NEAR(back.left(), device.left, 1);
+        EXPECT_NEAR(back.top(), device.top, 1);
+        EXPECT_NEAR(back.right(), device.right, 1);
+        EXPECT_NEAR(back.bottom(), device.bottom, 1);
+        view_->RunContextCommand(view_context_commands::kRotateClockwise);
+    }
 }
 
 // Hits under the find bar or the tool strip are shown: at the top of the document, where the
