@@ -83,7 +83,7 @@ int BoxShapeTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* poin
         return 0;
     if (IsClickGesture(start_, *point)) {
         DiscardLiveShape();
-        RepaintToolPage(item_);
+        RedrawLiveAnnotation(item_);
         return 1;
     }
     box_ = BoxTo(*point, (flags & kShiftFlag) != 0);
@@ -97,7 +97,8 @@ int BoxShapeTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* poin
     } else {
         DiscardLiveShape();
     }
-    RepaintToolPage(item_);
+    // The shape is part of the page while it is dragged: the page is drawn again with it.
+    RedrawLiveAnnotation(item_);
     return 1;
 }
 

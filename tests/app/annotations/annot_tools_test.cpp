@@ -253,6 +253,38 @@ TEST_F(AnnotToolsTest, ADragThatComesBackOrIsCutShortLeavesNothing) {
     EXPECT_EQ(undo->GetPosition(), 0);
 }
 
+// The shape is drawn on the page while it is dragged, and goes from the screen when the drag
+// comes back into the click box.
+TEST_F(AnnotToolsTest, AShapeIsSeenOnThePageWhileItIsDragged) {
+    Open(BlankPage("live.pdf"));
+    // Shown, as in the program, so that a grab paints what the view holds without laying it out.
+    view_->show();
+    QCoreApplication::processEvents();
+    const QPoint from = At(200, 500);
+    const QPoint to = from + QPoint(120, 90);
+    // A point on each shape's outline: the middle of its left side.
+    const QPoint onOutline(from.x() + 1, (from.y() + to.y()) / 2);
+    const auto inked = [&] {
+        const QImage shown = view_->grab().toImage();
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (shown.pixelColor(onOutline + QPoint(dx, 0)) != Qt::white)
+                return true;
+        }
+        return false;
+    };
+    for (const char* tool : {"Rectangle", "Ellipse"}) {
+        SCOPED_TRACE(tool);
+        Choose(tool);
+        ASSERT_FALSE(inked());
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        EXPECT_TRUE(inked());
+        Mouse(QEvent::MouseMove, from + QPoint(1, 1), Qt::LeftButton);
+        EXPECT_FALSE(inked());
+        Mouse(QEvent::MouseButtonRelease, from + QPoint(1, 1), Qt::LeftButton);
+    }
+}
+
 TEST_F(AnnotToolsTest, ARectangleIsUndoneRedoneAndSavedWithItsProperties) {
     Open(BlankPage("saved.pdf"));
     for (int i = 0; i < 2; ++i) {
