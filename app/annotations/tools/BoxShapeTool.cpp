@@ -114,7 +114,7 @@ int BoxShapeTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* poin
     if (!makes) {
         DiscardLiveShape();
         ResetGesture();
-        RepaintToolPage(pressed);
+        RedrawLiveAnnotation(pressed);
         if (!finishes && point)
             ClickOnSelection(item, *point);
         return finishes ? 1 : 0;
