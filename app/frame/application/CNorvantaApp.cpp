@@ -17,7 +17,8 @@
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
-#include "plugins/PluginStartupScan.h"
+#include "plugins/runtime/PluginLoader.h"
+#include "plugins/runtime/PluginPanelTables.h"
 #include "base/resources/StringTable.h"
 #include "base/values/AppVersion.h"
 #include "frame/application/CommandLine.h"
@@ -137,6 +138,24 @@ void CNorvantaApp::FinishPluginChangesOfLastRun() {
         plugins::ProcessPendingUninstalls(stateFolder, programPlugins);
 }
 
+// Every plugin folder is checked (self-test, revocation list, manifest, package), what was
+// found is logged, and the in-process plugins that pass are loaded.
+void CNorvantaApp::LoadPlugins() {
+    plugins::PluginHostEnvironment environment;
+    environment.hostVersion = GetAppVersionString(true).toStdString();
+    environment.mainWindow = [this] {
+        return reinterpret_cast<PluginWindow*>(static_cast<QWidget*>(mainFrame_.get()));
+    };
+    environment.fillPanelUiApi = plugins::FillPluginPanelUiApi;
+    environment.fillDrawApi = plugins::FillPluginDrawApi;
+    environment.setPanelPainter = plugins::SetPluginPanelPainter;
+    pluginLoader_ = std::make_unique<plugins::PluginLoader>(plugins::PluginEntryRegistry::Instance(),
+                                                            std::move(environment));
+    const std::filesystem::path programFolder = plugins::GetProgramFolder();
+    pluginLoader_->LoadAll(plugins::PluginChecks::ProgramSetting(), plugins::GetProgramPluginsFolder(),
+                           programFolder.empty() ? programFolder : programFolder / "plugin-backup");
+}
+
 CNorvantaApp::Start CNorvantaApp::InitInstance() {
     if (RunCommandLineJob())
         return Start::EndNow;
@@ -151,9 +170,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     FinishPluginChangesOfLastRun();
     InstallDefaultHandlers();
     CreateModules();
-    // Every plugin folder is checked (self-test, revocation list, manifest, package) and what
-    // was found is logged.
-    plugins::ScanProgramPlugins(plugins::PluginChecks::ProgramSetting(), plugins::GetProgramPluginsFolder());
+    LoadPlugins();
 
     if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
         theme->LoadAppearanceSettings();
@@ -206,6 +223,10 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 int CNorvantaApp::ExitInstance(int exitCode) {
     if (instance_)
         instance_->Release();
+    // The plugins go first: their panels live in the main window, and their entries must
+    // be gone before they are destroyed.
+    if (pluginLoader_)
+        pluginLoader_->UnloadAll();
     // The document windows and their engine documents go while the host and engine are up.
     mainFrame_.reset();
     template_.reset();

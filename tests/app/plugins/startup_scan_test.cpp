@@ -165,7 +165,7 @@ TEST_F(StartupScan, ThePluginsWindowListsEachPluginWithItsVerdict) {
         status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(2);
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[QStringLiteral("good")],
-              QStringLiteral("Verified. This version of Pelcaro does not run plugins inside the program yet."));
+              QStringLiteral("Verified. Loaded each time Pelcaro starts."));
     EXPECT_TRUE(status[QStringLiteral("strangers")].startsWith(QStringLiteral("Not used: manifest check failed: ")))
         << status[QStringLiteral("strangers")].toStdString();
 }

@@ -56,6 +56,19 @@ std::string Base64Url(const uint8_t* bytes, size_t count) {
     return text;
 }
 
+void WriteSignedManifest(const std::filesystem::path& folder, const TestKey& publisher, Json::Value manifest,
+                         const std::vector<std::string>& files) {
+    manifest["publisher"]["key_id"] = publisher.KeyId();
+    for (const std::string& path : files) {
+        Json::Value file(Json::objectValue);
+        file["path"] = path;
+        file["sha256"] = plugins::FileSha256Hex(folder / path);
+        manifest["files"].append(file);
+    }
+    publisher.Sign(manifest);
+    pelcaro_test::WriteFile(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), manifest));
+}
+
 std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, const std::string& folderName,
                                         const TestKey& publisher, const std::function<void(Json::Value&)>& edit) {
     const std::filesystem::path folder = parent / folderName;

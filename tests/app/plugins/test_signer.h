@@ -44,6 +44,11 @@ std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, con
                                         const TestKey& publisher,
                                         const std::function<void(Json::Value&)>& edit = nullptr);
 
+// Writes folder/plugin.json: manifest with the publisher's key id and the package paths of
+// files (already in the folder) with their digests, signed by publisher.
+void WriteSignedManifest(const std::filesystem::path& folder, const TestKey& publisher, Json::Value manifest,
+                         const std::vector<std::string>& files);
+
 // A publisher certificate for publisher, valid from notBefore to notAfter, signed by root;
 // it names the plugins it covers when pluginIds is not empty.
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,
