@@ -99,6 +99,14 @@ void PluginPanelWidget::paintEvent(QPaintEvent*) {
     CurrentPainter() = nullptr;
 }
 
+QImage PluginImageToQImage(const PluginImage* image) {
+    if (!image || image->size != sizeof(PluginImage) || !image->pixels || image->width <= 0 || image->height <= 0)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(image->pixels), image->width, image->height,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
 QWidget* PluginWidget(PluginWindow* window) { return FindPluginWidget(window); }
 
 void SetPluginPanelPainter(PluginWindow* window, PluginPaintFn paint, void* userData) {

@@ -4,6 +4,7 @@
 // ignored, so a stale handle from a plugin is never taken for a widget.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "plugins/sdk/pelcaro_plugin.h"
@@ -34,6 +35,9 @@ private:
 PluginPanelUiApi* FillPluginPanelUiApi(PluginPanelUiApi* table);
 PluginDrawApi* FillPluginDrawApi(PluginDrawApi* table);
 void SetPluginPanelPainter(PluginWindow* window, PluginPaintFn paint, void* userData);
+
+// A copy of a plugin's image; a null image for a malformed record.
+QImage PluginImageToQImage(const PluginImage* image);
 
 // The widget of a handle the host made and that still exists; null otherwise.
 QWidget* PluginWidget(PluginWindow* window);
