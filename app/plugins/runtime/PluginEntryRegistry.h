@@ -33,6 +33,9 @@ constexpr int kFirstMenuItemCommand = 0x9000;
 constexpr int kFirstRibbonButtonCommand = 35000;  // + entry id (1 to 100)
 constexpr int kFirstPluginTabCommand = 35150;     // + n (0 to 49)
 constexpr int kMaxPluginTabs = 50;
+static_assert(kFirstRibbonButtonCommand + static_cast<int>(kMaxPluginEntries) < kFirstPluginTabCommand,
+              "ribbon button and plugin tab commands must not meet");
+static_assert(kFirstEntryCommand + static_cast<int>(kMaxPluginEntries) <= kFirstRibbonButtonCommand);
 
 struct PluginEntry {
     int32_t id = 0;  // 0: removed

@@ -36,10 +36,34 @@ int AppendPluginMenuItems(const PluginEntryRegistry& registry, CVktEdt_PopupMenu
         [&menu](const QString& title, int command) { menu.AppendItem(title, command); });
 }
 
-int AppendPluginMenuItems(const PluginEntryRegistry& registry, QMenu& menu, int32_t context) {
+int RefreshPluginMenuItems(PluginEntryRegistry& registry, QMenu& menu, int32_t context) {
+    constexpr char kPluginItem[] = "pluginMenuItem";
+    for (QAction* action : menu.actions()) {
+        if (action->property(kPluginItem).toBool())
+            delete action;
+    }
+    const auto mark = [&](QAction* action) { action->setProperty(kPluginItem, true); };
     return ForEachItem(
-        registry, context, [&menu] { menu.addSeparator(); },
-        [&menu](const QString& title, int command) { menu.addAction(title)->setData(command); });
+        registry, context, [&] { mark(menu.addSeparator()); },
+        [&](const QString& title, int command) {
+            QAction* action = menu.addAction(title);
+            mark(action);
+            QObject::connect(action, &QAction::triggered, [&registry, command] {
+                InvokePluginMenuCommand(registry, command, nullptr);
+            });
+        });
+}
+
+int AppendPluginCommands(const PluginEntryRegistry& registry, CVktEdt_PopupMenu& menu) {
+    const int count = registry.CountEntries(EntrySurface::Command);
+    if (count <= 0)
+        return 0;
+    menu.AppendSeparator();
+    for (int n = 0; n < count; ++n) {
+        const int command = registry.GetCommandId(EntrySurface::Command, n);
+        menu.AppendItem(QString::fromStdU16String(registry.At(command - kFirstEntryCommand)->title), command);
+    }
+    return count;
 }
 
 PluginPageObject* PluginContextPage(iVktEdt_Document* document) {
