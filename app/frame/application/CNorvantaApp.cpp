@@ -5,7 +5,6 @@
 #include <QPrinterInfo>
 #include <QToolTip>
 
-#include <cstdio>
 
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
@@ -18,6 +17,7 @@
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
 #include "plugins/runtime/PluginLoader.h"
+#include "plugins/tasks/PluginTaskCommand.h"
 #include "plugins/runtime/PluginPanelTables.h"
 #include "base/resources/StringTable.h"
 #include "base/values/AppVersion.h"
@@ -48,14 +48,6 @@ constexpr int kTooltipFillSlot = 473;
 // The colours of a record are 0x00BBGGRR.
 uint32_t RecordColor(uint32_t argb) { return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF); }
 
-// The plugin machinery answers these jobs once it exists; until then they fail.
-int RunPluginJob(const char* job, const QString& argument) {
-    const QString message = QStringLiteral("plugins are not available (%1)").arg(argument);
-    std::printf("[plugin] %s FAIL / %s\n", job, message.toUtf8().constData());
-    std::fflush(stdout);
-    return 1;
-}
-
 }  // namespace
 
 CNorvantaApp::CNorvantaApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -77,7 +69,7 @@ bool CNorvantaApp::RunCommandLineJob() {
         jobExitCode_ = plugins::RunPluginPackVerifyJob(job.argument.toStdString());
         return true;
     case CommandLineJob::Kind::PluginTask:
-        jobExitCode_ = RunPluginJob("plugintask", job.argument);
+        jobExitCode_ = plugins::RunPluginTaskJob(job.argument.toStdString());
         return true;
     case CommandLineJob::Kind::Register:
         jobExitCode_ = platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"),
