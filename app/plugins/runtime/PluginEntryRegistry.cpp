@@ -12,6 +12,19 @@ bool HasSize(const Desc* desc) {
     return desc && desc->size == sizeof(Desc);
 }
 
+// The fields every keyed entry has.
+PluginEntry KeyedEntry(EntrySurface surface, const char* key, const char16_t* title, const PluginImage* image,
+                       const PluginImage* selectedImage, void* userData) {
+    PluginEntry entry;
+    entry.surface = surface;
+    entry.key = key;
+    entry.title = title;
+    entry.image = image;
+    entry.selectedImage = selectedImage;
+    entry.userData = userData;
+    return entry;
+}
+
 }  // namespace
 
 PluginEntryRegistry& PluginEntryRegistry::Instance() {
@@ -42,13 +55,8 @@ int32_t PluginEntryRegistry::RegisterNavPanel(const PluginNavPanelDesc* desc) {
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->create || !desc->destroy ||
         !desc->image || FindByKey(desc->key, EntrySurface::NavPanel, true) >= 0)
         return -1;
-    PluginEntry entry;
-    entry.surface = EntrySurface::NavPanel;
-    entry.key = desc->key;
-    entry.title = desc->title;
-    entry.image = desc->image;
-    entry.selectedImage = desc->selectedImage;
-    entry.userData = desc->userData;
+    PluginEntry entry = KeyedEntry(EntrySurface::NavPanel, desc->key, desc->title, desc->image, desc->selectedImage,
+                                   desc->userData);
     entry.createPanel = desc->create;
     entry.destroyPanel = desc->destroy;
     return Append(std::move(entry));
@@ -58,14 +66,9 @@ int32_t PluginEntryRegistry::RegisterRibbonButton(const PluginRibbonButtonDesc* 
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->invoke || !desc->image ||
         desc->tabSlot < 0 || FindByKey(desc->key, EntrySurface::RibbonButton, true) >= 0)
         return -1;
-    PluginEntry entry;
-    entry.surface = EntrySurface::RibbonButton;
-    entry.key = desc->key;
-    entry.title = desc->title;
-    entry.image = desc->image;
-    entry.selectedImage = desc->selectedImage;
+    PluginEntry entry = KeyedEntry(EntrySurface::RibbonButton, desc->key, desc->title, desc->image,
+                                   desc->selectedImage, desc->userData);
     entry.tabSlot = desc->tabSlot;
-    entry.userData = desc->userData;
     entry.invoke = desc->invoke;
     return Append(std::move(entry));
 }
@@ -74,12 +77,8 @@ int32_t PluginEntryRegistry::RegisterRibbonTab(const PluginRibbonTabDesc* desc) 
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->image ||
         FindByKey(desc->key, EntrySurface::RibbonTab, true) >= 0 || CountEntries(EntrySurface::RibbonTab) >= kMaxPluginTabs)
         return -1;
-    PluginEntry entry;
-    entry.surface = EntrySurface::RibbonTab;
-    entry.key = desc->key;
-    entry.title = desc->title;
-    entry.image = desc->image;
-    entry.selectedImage = desc->selectedImage;
+    PluginEntry entry =
+        KeyedEntry(EntrySurface::RibbonTab, desc->key, desc->title, desc->image, desc->selectedImage, nullptr);
     entry.tabSlot = nextTabSlot_;
     const int32_t id = Append(std::move(entry));
     if (id < 0)
@@ -94,12 +93,9 @@ int32_t PluginEntryRegistry::RegisterContextMenuItem(const PluginMenuItemDesc* d
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->invoke || desc->context < 1 ||
         FindByKey(desc->key, EntrySurface::MenuItem, true) >= 0)
         return -1;
-    PluginEntry entry;
-    entry.surface = EntrySurface::MenuItem;
-    entry.key = desc->key;
-    entry.title = desc->title;
+    PluginEntry entry =
+        KeyedEntry(EntrySurface::MenuItem, desc->key, desc->title, nullptr, nullptr, desc->userData);
     entry.context = desc->context;
-    entry.userData = desc->userData;
     entry.invoke = desc->invoke;
     return Append(std::move(entry));
 }

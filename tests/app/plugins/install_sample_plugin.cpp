@@ -1,6 +1,7 @@
-// Installs the sample in-process plugin into a plugins folder, signed by a test publisher
-// that the current user's trust store is told to trust, so that the program can be tried
-// with it by hand: install_sample_plugin <plugins folder>
+// Installs the sample in-process plugin ("sample") and the sample task plugin
+// ("sample-task") into a plugins folder, signed by a test publisher that the current user's
+// trust store is told to trust, so that the program can be tried with them by hand:
+// install_sample_plugin <plugins folder>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,17 +19,21 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const plugins_test::TestKey publisher(2);
-    const fs::path folder = fs::path(argv[1]) / "sample";
-    fs::create_directories(folder / "bin");
-    fs::copy_file(fs::path(SAMPLE_PLUGIN_DIR) / "sample_plugin_0.so", folder / "bin/sample.so",
-                  fs::copy_options::overwrite_existing);
-    Json::Value manifest(Json::objectValue);
-    manifest["id"] = "sample";
-    manifest["version"] = "1.0";
-    manifest["class"] = "A";
-    manifest["build_signature"] = plugins::kHostBuildSignature;
-    manifest["entry"]["dll"] = "bin/sample.so";
-    plugins_test::WriteSignedManifest(folder, publisher, manifest, {"bin/sample.so"});
+    const auto install = [&](const std::string& id, const char* pluginClass, const fs::path& program,
+                             const std::string& entry) {
+        const fs::path folder = fs::path(argv[1]) / id;
+        fs::create_directories((folder / entry).parent_path());
+        fs::copy_file(program, folder / entry, fs::copy_options::overwrite_existing);
+        Json::Value manifest(Json::objectValue);
+        manifest["id"] = id;
+        manifest["version"] = "1.0";
+        manifest["class"] = pluginClass;
+        manifest["build_signature"] = plugins::kHostBuildSignature;
+        manifest["entry"][std::string(pluginClass) == "A" ? "dll" : "exe"] = entry;
+        plugins_test::WriteSignedManifest(folder, publisher, manifest, {entry});
+    };
+    install("sample", "A", fs::path(SAMPLE_PLUGIN_DIR) / "sample_plugin_0.so", "bin/sample.so");
+    install("sample-task", "B", SAMPLE_TASK, "bin/task");
     std::string message;
     if (!plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(), publisher.PublicKeyText(), "",
                                    message)) {

@@ -53,15 +53,7 @@ protected:
         state = pelcaro_test::NewTempFolder("loader-state");
         pluginsRoot = pelcaro_test::NewTempFolder("loader-plugins");
         backups = pelcaro_test::NewTempFolder("loader-backups");
-        setting.stateFolder = state;
-        setting.roots = root.AsRoots();
-        setting.hostVersion = "1.0.0.0001";
-        setting.machineTrust = plugins::TrustStoreFile{state / "no-machine-list.json"};
-        setting.userTrust = plugins::TrustStoreFile{state / "trusted-publishers.json"};
-        std::string message;
-        EXPECT_TRUE(plugins::AddUserPublisher(setting.userTrust, publisher.KeyId(), publisher.PublicKeyText(), "",
-                                              message))
-            << message;
+        setting = plugins_test::TrustingCheckSetting(state, root, publisher);
     }
 
     // A signed class "A" package named name in parent holding a copy of the variant's
@@ -85,16 +77,7 @@ protected:
     fs::path Plugin(const std::string& name, int variant, const std::function<void(Json::Value&)>& edit = nullptr) {
         return Package(pluginsRoot, name, variant, edit);
     }
-    std::string Revoking(const std::string& id) const {
-        Json::Value list(Json::objectValue);
-        list["sequence"] = 1;
-        Json::Value entry(Json::objectValue);
-        entry["id"] = id;
-        entry["reason"] = "leaks documents";
-        list["revoked"].append(entry);
-        root.Sign(list);
-        return Json::writeString(Json::StreamWriterBuilder(), list);
-    }
+    std::string Revoking(const std::string& id) const { return plugins_test::SignedRevocationList(root, id); }
     static std::string Log() { return pelcaro_test::ReadFile(plugins::GetPluginLogPath()); }
 
     plugins::PluginHostEnvironment Environment() {

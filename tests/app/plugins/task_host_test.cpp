@@ -38,14 +38,7 @@ protected:
         setting.programPlugins = pelcaro_test::NewTempFolder("task-plugins");
         setting.workBase = pelcaro_test::NewTempFolder("task-work");
         output = pelcaro_test::NewTempFolder("task-output");
-        setting.checks.stateFolder = state;
-        setting.checks.roots = root.AsRoots();
-        setting.checks.hostVersion = "1.0.0.0001";
-        setting.checks.machineTrust = plugins::TrustStoreFile{state / "no-machine-list.json"};
-        setting.checks.userTrust = plugins::TrustStoreFile{state / "trusted-publishers.json"};
-        std::string message;
-        EXPECT_TRUE(plugins::AddUserPublisher(setting.checks.userTrust, publisher.KeyId(), publisher.PublicKeyText(),
-                                              "", message));
+        setting.checks = plugins_test::TrustingCheckSetting(state, root, publisher);
         Package(kId, "B");
     }
     void Package(const std::string& id, const std::string& pluginClass) {

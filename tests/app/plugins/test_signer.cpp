@@ -94,6 +94,31 @@ std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, con
     return folder;
 }
 
+plugins::PluginCheckSetting TrustingCheckSetting(const std::filesystem::path& stateFolder, const TestKey& root,
+                                                 const TestKey& publisher) {
+    plugins::PluginCheckSetting setting;
+    setting.stateFolder = stateFolder;
+    setting.roots = root.AsRoots();
+    setting.hostVersion = "1.0.0.0001";
+    setting.machineTrust = plugins::TrustStoreFile{stateFolder / "no-machine-list.json"};
+    setting.userTrust = plugins::TrustStoreFile{stateFolder / "trusted-publishers.json"};
+    std::string message;
+    if (!plugins::AddUserPublisher(setting.userTrust, publisher.KeyId(), publisher.PublicKeyText(), "", message))
+        std::abort();
+    return setting;
+}
+
+std::string SignedRevocationList(const TestKey& root, const std::string& id) {
+    Json::Value list(Json::objectValue);
+    list["sequence"] = 1;
+    Json::Value entry(Json::objectValue);
+    entry["id"] = id;
+    entry["reason"] = "leaks documents";
+    list["revoked"].append(entry);
+    root.Sign(list);
+    return Json::writeString(Json::StreamWriterBuilder(), list);
+}
+
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,
                             const std::string& notAfter, const std::vector<std::string>& pluginIds) {
     Json::Value certificate(Json::objectValue);
