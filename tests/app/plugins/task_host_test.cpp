@@ -18,6 +18,7 @@
 #include "plugins/tasks/PluginTaskCommand.h"
 #include "plugins/tasks/PluginTaskHost.h"
 #include "plugins/tasks/TaskFailureCounter.h"
+#include "plugins/tasks/TaskSettings.h"
 #include "plugins/tasks/TaskWorkspace.h"
 #include "support/test_env.h"
 #include "test_signer.h"
@@ -200,6 +201,21 @@ TEST_F(TaskHost, PluginsThatAreNoTaskPluginsNeverStart) {
     EXPECT_FALSE(fs::exists(setting.workBase / "inproc"));
 }
 
+TEST_F(TaskHost, OnlyAnX86_64ProgramIsStarted) {
+    const fs::path folder = setting.programPlugins / kId;
+    pelcaro_test::WriteFile(folder / "bin/task", "#!/bin/sh\necho hello\n");
+    Json::Value manifest(Json::objectValue);
+    manifest["id"] = kId;
+    manifest["version"] = "1.0";
+    manifest["class"] = "B";
+    manifest["entry"]["exe"] = "bin/task";
+    plugins_test::WriteSignedManifest(folder, publisher, manifest, {"bin/task"});
+    const plugins::TaskResult result = Run("ok");
+    EXPECT_EQ(result.message, "the entry program is not an x86_64 program");
+    EXPECT_EQ(result.exitCode, -1);
+    EXPECT_EQ(plugins::GetFailureCount(state, kId), 0);
+}
+
 TEST_F(TaskHost, ThePluginTaskModeRunsARequestFile) {
     const fs::path file = pelcaro_test::NewTempFolder("task-request") / "request.json";
     const auto requestText = [&](const std::string& mode) {
@@ -217,6 +233,59 @@ TEST_F(TaskHost, ThePluginTaskModeRunsARequestFile) {
     pelcaro_test::WriteFile(file, "[1, 2]");
     EXPECT_FALSE(plugins::RunPluginTaskCommand(file, setting, message));
     EXPECT_EQ(message, "the request is not valid JSON");
+}
+
+TEST(TaskProgress, APercentIsTruncatedAndClamped) {
+    const fs::path work = pelcaro_test::NewTempFolder("task-progress");
+    struct Case {
+        const char* text;
+        bool read;
+        int percent;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"percent":50.7,"message":"halfway"})", true, 50, "halfway"},
+        {R"({"percent":250,"message":7})", true, 100, ""},
+        {R"({"percent":-3})", true, 0, ""},
+        {R"({"percent":"50"})", false, 0, ""},
+        {R"([50])", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        pelcaro_test::WriteFile(work / "progress.json", c.text);
+        int percent = -1;
+        std::string message = "old";
+        EXPECT_EQ(plugins::ReadTaskProgress(work, percent, message), c.read) << c.text;
+        EXPECT_EQ(percent, c.percent) << c.text;
+        EXPECT_EQ(message, c.message) << c.text;
+    }
+}
+
+TEST(TaskSettings, FileAndFolderSettingsAreCopiedIntoTheWorkFolder) {
+    const fs::path work = pelcaro_test::NewTempFolder("task-settings");
+    const fs::path source = pelcaro_test::NewTempFolder("task-settings-source");
+    pelcaro_test::WriteFile(source / "stamp.pdf", "stamp");
+    fs::create_directories(source / "fonts/sub");
+    pelcaro_test::WriteFile(source / "fonts/sub/a.ttf", "font");
+    plugins::PluginManifest manifest;
+    manifest.settingsSchema = R"({"properties":{"stamp":{"type":"file"},"fonts":{"type":"dir","required":true},)"
+                              R"("empty":{"type":"file"},"level":{"type":"integer"}}})";
+    const std::string values = R"({"stamp":")" + (source / "stamp.pdf").string() + R"(","fonts":")" +
+                               (source / "fonts").string() + R"(","empty":"","level":3})";
+    std::string prepared, message;
+    ASSERT_TRUE(plugins::PrepareTaskSettings(work, manifest, values, prepared, message)) << message;
+    EXPECT_EQ(prepared, R"({"fonts":"settings/fonts","level":3,"stamp":"settings/stamp/stamp.pdf"})");
+    EXPECT_EQ(pelcaro_test::ReadFile(work / "settings/stamp/stamp.pdf"), "stamp");
+    EXPECT_EQ(pelcaro_test::ReadFile(work / "settings/fonts/sub/a.ttf"), "font");
+
+    EXPECT_FALSE(plugins::PrepareTaskSettings(work, manifest, R"({"level":1})", prepared, message));
+    EXPECT_EQ(message, "a required setting is missing: fonts");
+    fs::create_symlink(source / "stamp.pdf", source / "fonts/link.pdf");
+    EXPECT_FALSE(plugins::PrepareTaskSettings(work, manifest, values, prepared, message));
+    EXPECT_EQ(message, "a settings folder may not hold links");
+    // A setting's name must not lead out of the settings folder.
+    manifest.settingsSchema = R"({"properties":{"../../escape":{"type":"file"}}})";
+    EXPECT_FALSE(plugins::PrepareTaskSettings(work, manifest, R"({"../../escape":"x"})", prepared, message));
+    EXPECT_EQ(message, "the settings schema names a setting that cannot be a folder: ../../escape");
 }
 
 TEST(TaskOutputPath, OnlyPlainRelativePathsAreAccepted) {
