@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginMenuEntries.h"
 #include "IPDF_Document.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "platform/shell/FileManager.h"
@@ -79,7 +81,10 @@ void CMainFrame::BuildMenus() {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(definition.title));
         if (qstrcmp(definition.key, kMainMenuKey) == 0) {
             mainMenu_ = menu;
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { AddFloatingGroupEntries(menu); });
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                AddFloatingGroupEntries(menu);
+                plugins::RefreshPluginMenuItems(plugins::PluginEntryRegistry::Instance(), *menu, PELCARO_MENU_MAIN);
+            });
         }
         FillMenu(menu, definition.rows, *router_);
         LocalizeMenu(Languages(), kSection, menu, QString::fromLatin1(definition.key),

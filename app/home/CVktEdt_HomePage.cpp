@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginMenuEntries.h"
 #include "home/CloudFilePane.h"
 #include "cloud/SessionTokenFile.h"
 #include "cloud/SessionTokenWatcher.h"
@@ -507,12 +509,21 @@ void CVktEdt_HomePage::FillPageMenu(CVktEdt_PopupMenu& menu) {
     if (const int height = home_look::Metric(kMenuRowHeightSlot); height > 0)
         menu.itemHeight = height;
     menu.AppendItem(print_texts::LoadTextWithDefault(kBatchPrintText, "Batch Print (multi-file)..."), kBatchPrint);
+    const plugins::PluginEntryRegistry& pluginEntries = plugins::PluginEntryRegistry::Instance();
+    plugins::AppendPluginCommands(pluginEntries, menu);
+    plugins::AppendPluginMenuItems(pluginEntries, menu, PELCARO_MENU_HOME_PAGE);
 }
 
 void CVktEdt_HomePage::ShowPageMenu(const QPoint& point) {
     CVktEdt_PopupMenu menu(this);
     FillPageMenu(menu);
-    if (TrackMenu(actions_, menu, mapToGlobal(point)) == kBatchPrint)
+    const int chosen = TrackMenu(actions_, menu, mapToGlobal(point));
+    // A plugin's item reaches its plugin directly.
+    plugins::PluginEntryRegistry& pluginEntries = plugins::PluginEntryRegistry::Instance();
+    if (pluginEntries.OnEntryCommand(chosen, plugins::EntrySurface::Command) ||
+        plugins::InvokePluginMenuCommand(pluginEntries, chosen, nullptr))
+        return;
+    if (chosen == kBatchPrint)
         OnBatchPrint();
 }
 

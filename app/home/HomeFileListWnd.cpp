@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginMenuEntries.h"
 #include "cloud/CloudFileList.h"
 #include "home/HomeLook.h"
 #include "home/HomeMenus.h"
@@ -518,9 +520,12 @@ void HomeFileListWnd::OnItemClick(const QPoint& point) {
 void HomeFileListWnd::ShowItemMenu(const QPoint& point) {
     CVktEdt_PopupMenu menu(this);
     home_menu::Fill(menu, MenuId(), HiddenMenuCommands());
+    plugins::PluginEntryRegistry& pluginEntries = plugins::PluginEntryRegistry::Instance();
+    if (MenuId() == kMenuId)
+        plugins::AppendPluginMenuItems(pluginEntries, menu, PELCARO_MENU_RECENT_FILES);
     const int chosen = TrackMenu(actions_, menu, mapToGlobal(point));
     BringHomePageBack();
-    if (chosen != 0)
+    if (chosen != 0 && !plugins::InvokePluginMenuCommand(pluginEntries, chosen, nullptr))
         OnCommand(chosen);
 }
 

@@ -60,8 +60,10 @@ PluginVerdict PluginChecks::Check(const std::string& name, const fs::path& folde
         return VerifyCertificateWithRoots(certificate, setting_.roots, setting_.now, key, text);
     };
     std::string message;
+    verdict.restorable = true;
     if (!ManifestVerifier(folder, lookup, certificates, verdict.manifest, message, &verdict.source))
         return Verdict(Kind::Refused, "manifest check failed: " + message, std::move(verdict));
+    verdict.restorable = false;
     const PluginManifest& manifest = verdict.manifest;
     std::string reason;
     if (revocationStatus_ == RevocationStatus::Loaded && IsRevoked(revocations_, manifest, reason))
@@ -70,8 +72,10 @@ PluginVerdict PluginChecks::Check(const std::string& name, const fs::path& folde
         return Verdict(Kind::TaskPlugin, "a task plugin, started on demand", std::move(verdict));
     if (manifest.pluginClass != "A")
         return Verdict(Kind::Refused, "unknown plugin class " + manifest.pluginClass, std::move(verdict));
-    if (!CheckPackageFiles(folder, manifest, message) || !CheckPackageTree(folder, manifest, message))
+    if (!CheckPackageFiles(folder, manifest, message) || !CheckPackageTree(folder, manifest, message)) {
+        verdict.restorable = true;
         return Verdict(Kind::Refused, "package check failed: " + message, std::move(verdict));
+    }
     if (!CheckRunRequirements(manifest, setting_.hostVersion, message))
         return Verdict(Kind::Refused, "cannot run here: " + message, std::move(verdict));
     const std::optional<fs::path> entry = ManifestPathInFolder(folder, manifest.entryDll);

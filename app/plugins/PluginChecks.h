@@ -32,6 +32,8 @@ struct PluginVerdict {
     std::string message;
     TrustSource source = TrustSource::None;
     PluginManifest manifest;  // filled as far as the manifest check got
+    // The manifest or the package failed its check: a backup of the plugin may replace it.
+    bool restorable = false;
 };
 
 // Where the checks look and what they hold the plugins against.

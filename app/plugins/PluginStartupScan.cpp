@@ -37,10 +37,9 @@ void LogVerdict(const ScannedPlugin& plugin) {
 
 }  // namespace
 
-std::vector<ScannedPlugin> ScanProgramPlugins(const PluginCheckSetting& setting, const fs::path& programPlugins) {
+void LogScanStart(const PluginChecks& checks, const fs::path& programPlugins) {
     PluginLog("=== plugin scan started root=" + programPlugins.string() + " host signature=" + kHostBuildSignature +
               " ===");
-    const PluginChecks checks(setting);
     PluginLog(checks.SelfTestPassed() ? "[plugin] signature self-test passed (Ed25519 / canonical / RFC 8032)"
                                       : "[plugin] signature self-test FAILED: " + checks.SelfTestMessage() +
                                             " (every plugin with a manifest is refused)");
@@ -49,6 +48,11 @@ std::vector<ScannedPlugin> ScanProgramPlugins(const PluginCheckSetting& setting,
     else if (checks.Revocations() == RevocationStatus::Invalid)
         PluginLog("[plugin] revocation list invalid: " + checks.RevocationError() +
                   " (every plugin is refused until a valid list arrives)");
+}
+
+std::vector<ScannedPlugin> ScanProgramPlugins(const PluginCheckSetting& setting, const fs::path& programPlugins) {
+    const PluginChecks checks(setting);
+    LogScanStart(checks, programPlugins);
 
     std::vector<ScannedPlugin> scanned;
     std::error_code error;

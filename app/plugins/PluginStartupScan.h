@@ -17,6 +17,10 @@ struct ScannedPlugin {
     PluginVerdict verdict;
 };
 
+// The scan's opening lines: the root, the host signature, the self-test and the
+// revocation list as checks found them.
+void LogScanStart(const PluginChecks& checks, const std::filesystem::path& programPlugins);
+
 // The folders in file-system order; none when the plugins folder is missing.
 std::vector<ScannedPlugin> ScanProgramPlugins(const PluginCheckSetting& setting,
                                               const std::filesystem::path& programPlugins);

@@ -7,6 +7,8 @@
 #include "IPDF_Viewer.h"
 #include "base/host/iVktEdt_Document.h"
 #include "commands/ToolbarCommandTarget.h"
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginMenuEntries.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
@@ -62,9 +64,12 @@ ContextMenuState CVktEdt_PDFView::ContextState() {
 int CVktEdt_PDFView::ShowContextMenu(QPoint point) {
     CVktEdt_PopupMenu menu(this);
     AddEntries(menu, ViewContextMenuEntries(ContextState()));
+    plugins::PluginEntryRegistry& pluginEntries = plugins::PluginEntryRegistry::Instance();
+    plugins::AppendPluginMenuItems(pluginEntries, menu, PELCARO_MENU_DOCUMENT_VIEW);
     const QPoint global = mapToGlobal(point);
     const int chosen = menu.TrackPopup(0, global.x(), global.y());
-    if (chosen != 0)
+    if (chosen != 0 &&
+        !plugins::InvokePluginMenuCommand(pluginEntries, chosen, plugins::PluginContextPage(document_)))
         RunContextCommand(chosen);
     return chosen;
 }

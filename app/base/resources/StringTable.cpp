@@ -275,7 +275,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kPluginNoManifest, "Not used: it has no signed manifest."},
     {strings::kPluginRefused, "Not used: %1"},
     {strings::kPluginTask, "Task plugin, checked again each time it runs."},
-    {strings::kPluginVerified, "Verified. This version of Pelcaro does not run plugins inside the program yet."},
+    {strings::kPluginVerified, "Verified. Loaded each time Pelcaro starts."},
     {strings::kNoConversionYet, "Conversion through the cloud service is not available in this version."},
     {strings::kNoRecognitionYet, "Text recognition is not available in this version."},
     {strings::kNoPageToolsYet, "Page organising tools are not available in this version."},

@@ -5,7 +5,6 @@
 #include <QPrinterInfo>
 #include <QToolTip>
 
-#include <cstdio>
 
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
@@ -17,7 +16,9 @@
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
-#include "plugins/PluginStartupScan.h"
+#include "plugins/runtime/PluginLoader.h"
+#include "plugins/tasks/PluginTaskCommand.h"
+#include "plugins/runtime/PluginPanelTables.h"
 #include "base/resources/StringTable.h"
 #include "base/values/AppVersion.h"
 #include "frame/application/CommandLine.h"
@@ -47,14 +48,6 @@ constexpr int kTooltipFillSlot = 473;
 // The colours of a record are 0x00BBGGRR.
 uint32_t RecordColor(uint32_t argb) { return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF); }
 
-// The plugin machinery answers these jobs once it exists; until then they fail.
-int RunPluginJob(const char* job, const QString& argument) {
-    const QString message = QStringLiteral("plugins are not available (%1)").arg(argument);
-    std::printf("[plugin] %s FAIL / %s\n", job, message.toUtf8().constData());
-    std::fflush(stdout);
-    return 1;
-}
-
 }  // namespace
 
 CNorvantaApp::CNorvantaApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -76,7 +69,7 @@ bool CNorvantaApp::RunCommandLineJob() {
         jobExitCode_ = plugins::RunPluginPackVerifyJob(job.argument.toStdString());
         return true;
     case CommandLineJob::Kind::PluginTask:
-        jobExitCode_ = RunPluginJob("plugintask", job.argument);
+        jobExitCode_ = plugins::RunPluginTaskJob(job.argument.toStdString());
         return true;
     case CommandLineJob::Kind::Register:
         jobExitCode_ = platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"),
@@ -137,6 +130,24 @@ void CNorvantaApp::FinishPluginChangesOfLastRun() {
         plugins::ProcessPendingUninstalls(stateFolder, programPlugins);
 }
 
+// Every plugin folder is checked (self-test, revocation list, manifest, package), what was
+// found is logged, and the in-process plugins that pass are loaded.
+void CNorvantaApp::LoadPlugins() {
+    plugins::PluginHostEnvironment environment;
+    environment.hostVersion = GetAppVersionString(true).toStdString();
+    environment.mainWindow = [this] {
+        return reinterpret_cast<PluginWindow*>(static_cast<QWidget*>(mainFrame_.get()));
+    };
+    environment.fillPanelUiApi = plugins::FillPluginPanelUiApi;
+    environment.fillDrawApi = plugins::FillPluginDrawApi;
+    environment.setPanelPainter = plugins::SetPluginPanelPainter;
+    pluginLoader_ = std::make_unique<plugins::PluginLoader>(plugins::PluginEntryRegistry::Instance(),
+                                                            std::move(environment));
+    const std::filesystem::path programFolder = plugins::GetProgramFolder();
+    pluginLoader_->LoadAll(plugins::PluginChecks::ProgramSetting(), plugins::GetProgramPluginsFolder(),
+                           programFolder.empty() ? programFolder : programFolder / "plugin-backup");
+}
+
 CNorvantaApp::Start CNorvantaApp::InitInstance() {
     if (RunCommandLineJob())
         return Start::EndNow;
@@ -151,9 +162,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     FinishPluginChangesOfLastRun();
     InstallDefaultHandlers();
     CreateModules();
-    // Every plugin folder is checked (self-test, revocation list, manifest, package) and what
-    // was found is logged.
-    plugins::ScanProgramPlugins(plugins::PluginChecks::ProgramSetting(), plugins::GetProgramPluginsFolder());
+    LoadPlugins();
 
     if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
         theme->LoadAppearanceSettings();
@@ -206,6 +215,10 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 int CNorvantaApp::ExitInstance(int exitCode) {
     if (instance_)
         instance_->Release();
+    // The plugins go first: their panels live in the main window, and their entries must
+    // be gone before they are destroyed.
+    if (pluginLoader_)
+        pluginLoader_->UnloadAll();
     // The document windows and their engine documents go while the host and engine are up.
     mainFrame_.reset();
     template_.reset();

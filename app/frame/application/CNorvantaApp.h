@@ -20,6 +20,9 @@ class ServiceHub;
 class CVktEdt_MultiDocTemplate;
 class ShellDocumentServices;
 
+namespace plugins {
+class PluginLoader;
+}
 namespace platform {
 class SingleInstance;
 }
@@ -71,6 +74,8 @@ private:
     bool RunCommandLineJob();
     void CreateModules();
     void FinishPluginChangesOfLastRun();
+    // Checks and loads the in-process plugins; their entries go into the plugin registry.
+    void LoadPlugins();
     // True when a copy of the program already runs and took the command line.
     bool HandOverToRunningCopy(const QStringList& arguments);
     // The web service's client takes its base URL, the program's version and platform, and
@@ -82,6 +87,7 @@ private:
     int alwaysShowFloatBar_ = 1;
     std::unique_ptr<platform::SingleInstance> instance_;
     std::unique_ptr<EngineStreamFiles> streamFiles_;
+    std::unique_ptr<plugins::PluginLoader> pluginLoader_;
     std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
     std::unique_ptr<ServiceHub> serviceHub_;
     std::unique_ptr<CMainFrame> mainFrame_;

@@ -23,6 +23,8 @@
 #include "panels/search/SearchReplaceDlg.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginPanelTables.h"
 #include "toolbars/framework/ButtonIdNames.h"
 #include "base/resources/StringTable.h"
 #include "base/host/AppHostCore.h"
@@ -88,7 +90,7 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
     theme.LoadNavPanelTabIcons();
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const PanelRow& row = kRows[i];
-        panels_[i].command = row.command;
+        panels_.push_back(Panel{row.command});
         auto* button = new NavPanelButtonItem;
         button->Init(QString(), LoadLangString(row.tooltip), QRect(), this, this, row.command);
         button->SetImagePadding(kColumnPadding, kColumnPadding);
@@ -96,6 +98,7 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
         button->SetBackgroundColors(kNoBackground, kNoBackground, kNoBackground);
         column_.AddItem(button);
     }
+    AddPluginPanelButtons();
     ShowConfiguredButtons(configuration);
     // The main window tells the page views of a theme change; the panel beside hears it there.
     if (pageView_)
@@ -118,6 +121,7 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
 }
 
 CVktEdt_NavPanelView::~CVktEdt_NavPanelView() {
+    ReleasePluginPanels();
     Settings settings;
     settings.Write(setting::kNavPanelExpanded, expanded_ ? 1 : 0);
     settings.Write(setting::kNavPanelWidth, expanded_ ? width() : 0);
@@ -215,11 +219,69 @@ void CVktEdt_NavPanelView::ApplyUiConfig(const UiConfigState& configuration) {
     update();
 }
 
+void CVktEdt_NavPanelView::AddPluginPanelButtons() {
+    const plugins::PluginEntryRegistry& registry = plugins::PluginEntryRegistry::Instance();
+    for (int n = 0; n < registry.CountEntries(plugins::EntrySurface::NavPanel); ++n) {
+        const int command = registry.GetCommandId(plugins::EntrySurface::NavPanel, n);
+        const plugins::PluginEntry* entry = registry.GetNavPanelByCommand(command);
+        if (!entry)
+            continue;
+        panels_.push_back(Panel{command});
+        const QImage& normal = pluginImages_.emplace_back(plugins::PluginImageToQImage(entry->image));
+        const QImage& checked = entry->selectedImage
+                                    ? pluginImages_.emplace_back(plugins::PluginImageToQImage(entry->selectedImage))
+                                    : normal;
+        auto* button = new NavPanelButtonItem;
+        button->Init(QString(), QString::fromStdU16String(entry->title), QRect(), this, this, command);
+        button->SetImagePadding(kColumnPadding, kColumnPadding);
+        button->SetImages(&normal, &checked, nullptr);
+        button->SetBackgroundColors(kNoBackground, kNoBackground, kNoBackground);
+        column_.AddItem(button);
+    }
+}
+
+void CVktEdt_NavPanelView::CreatePluginPanel(Panel& panel) {
+    plugins::PluginEntryRegistry& registry = plugins::PluginEntryRegistry::Instance();
+    const plugins::PluginEntry* entry = registry.GetNavPanelByCommand(panel.command);
+    if (!entry)
+        return;
+    auto* view = new plugins::PluginPanelWidget(this);
+    panel.header = new NavPanelContainer(QString::fromStdU16String(entry->title), this);
+    panel.view = view;
+    registry.AddPanelWindow(entry->id, view->Handle());
+    // A plugin that makes nothing leaves the panel empty.
+    entry->createPanel(view->Handle(), entry->id, entry->userData);
+}
+
+// The plugin takes back the panels it filled; panels of a plugin that went meanwhile were
+// handed back when it was unloaded.
+void CVktEdt_NavPanelView::ReleasePluginPanels() {
+    plugins::PluginEntryRegistry& registry = plugins::PluginEntryRegistry::Instance();
+    for (const Panel& panel : panels_) {
+        auto* view = qobject_cast<plugins::PluginPanelWidget*>(panel.view);
+        const plugins::PluginEntry* entry = registry.GetNavPanelByCommand(panel.command);
+        if (!view || !entry)
+            continue;
+        registry.RemovePanelWindow(entry->id, view->Handle());
+        if (entry->destroyPanel)
+            entry->destroyPanel(view->Handle(), entry->id, entry->userData);
+    }
+}
+
 void CVktEdt_NavPanelView::CreatePanelView(int id) {
     Panel* panel = FindPanel(id);
-    const PanelRow* row = FindRow(id);
-    if (!panel || !row || panel->view)
+    if (!panel || panel->view)
         return;
+    const PanelRow* row = FindRow(id);
+    if (!row) {
+        CreatePluginPanel(*panel);
+        if (panel->view) {
+            panel->header->hide();
+            panel->view->hide();
+            PlacePanels();
+        }
+        return;
+    }
     const QString title = LoadLangString(row->title);
     switch (id) {
     case kThumbnails: {
@@ -321,8 +383,7 @@ bool CVktEdt_NavPanelView::OnCommand(int id) {
             SetExpanded(true);
         return true;
     }
-    const PanelRow* row = FindRow(id);
-    if (!row)
+    if (!FindRow(id) && !plugins::PluginEntryRegistry::Instance().GetNavPanelByCommand(id))
         return false;
     CreatePanelView(id);
     SelectPanel(id);

@@ -1,6 +1,6 @@
 // CVktEdt_NavPanelView: the left panel of a document window. A column of buttons on its left
 // edge switches between the panels (thumbnails, bookmarks, comments, attachments, search,
-// layers); each panel is a header above a view, made the first time it is shown and then
+// layers, then the plugins' panels); each panel is a header above a view, made the first time it is shown and then
 // kept. The panel is expanded (column and panel) or collapsed (column only); its width is
 // dragged at the grip on its right edge. Expanded state, width and the panel last shown are
 // kept in the settings section "NavPanel".
@@ -12,8 +12,11 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
+#include <QImage>
+
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "base/host/iVktEdt_Listeners.h"
 #include "cloud/UiConfig.h"
@@ -119,6 +122,11 @@ private:
     Panel* FindPanel(int id);
     const Panel* FindPanel(int id) const;
     void CreatePanelView(int id);
+    // A button per plugin navigation panel after the built-in ones; its panel is a header
+    // above a panel the plugin fills.
+    void AddPluginPanelButtons();
+    void CreatePluginPanel(Panel& panel);
+    void ReleasePluginPanels();
     void ShowOnly(int id);
     void PlacePanels();
     int FirstVisibleButton() const;
@@ -133,7 +141,9 @@ private:
     AppHostCore& host_;
     CVktEdt_PDFView* pageView_;
     NavPanelButtonGroup column_;
-    std::array<Panel, 6> panels_;
+    std::vector<Panel> panels_;
+    // The pictures of the plugin panels' buttons.
+    std::deque<QImage> pluginImages_;
     int current_ = 0;
     int pressed_ = 0;
     bool expanded_ = true;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginMenuEntries.h"
 #include "IPDF_Viewer.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/PageOperationSteps.h"
@@ -222,7 +224,11 @@ void CVktEdt_NavPageThumbnView::ShowContextMenu(QPoint point) {
     menu.minimumWidth = kMenuWidth;
     FillThumbnailPageMenu(menu);
     menu.SetItemState(thumbnail_commands::kDeletePages, ItemCount() > 1 ? 0 : CVktEdt_PopupMenu::kDisabled);
+    plugins::PluginEntryRegistry& pluginEntries = plugins::PluginEntryRegistry::Instance();
+    plugins::AppendPluginMenuItems(pluginEntries, menu, PELCARO_MENU_PAGE_THUMBNAILS);
     const QPoint global = mapToGlobal(point);
-    if (const int chosen = menu.TrackPopup(0, global.x(), global.y()))
+    const int chosen = menu.TrackPopup(0, global.x(), global.y());
+    if (chosen != 0 &&
+        !plugins::InvokePluginMenuCommand(pluginEntries, chosen, plugins::PluginContextPage(document_)))
         OnCommand(chosen);
 }

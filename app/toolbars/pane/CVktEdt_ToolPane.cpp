@@ -21,6 +21,7 @@
 #include "toolbars/pane/ZoomDisplay.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
+#include "plugins/runtime/PluginEntryRegistry.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
@@ -148,21 +149,41 @@ void CVktEdt_ToolPane::BuildFileGroup() {
     OnThemeChanged();
 }
 
+ToolbarButtonItem* CVktEdt_ToolPane::AddTabButton(const QString& title, int command) {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    auto* tab = new ToolbarTabButtonItem;
+    tab->Init(title, {}, {}, this, nullptr, command);
+    tab->SetCommandOrigin(CommandOrigin::ToolTab);
+    tab->SetFont(theme->FontSize(kTabFontSizeSlot), theme->Metric(kTabFontStyleSlot));
+    tab->SetPadding(kTabPadding, 4);
+    tabGroup_->AddItem(tab);
+    return tab;
+}
+
 void CVktEdt_ToolPane::BuildTabGroup() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
     tabGroup_ = std::make_unique<ToolbarButtonRow>(this, false);
     for (int index = 0; index < kFixedTabCount; ++index) {
         const int command = kFixedTabCommands[index];
-        auto* tab = new ToolbarTabButtonItem;
-        tab->Init(LoadLangString(index == 0 ? kReadTabString : static_cast<unsigned>(command)), {}, {}, this, nullptr,
-                  command);
-        tab->SetCommandOrigin(CommandOrigin::ToolTab);
-        tab->SetFont(theme->FontSize(kTabFontSizeSlot), theme->Metric(kTabFontStyleSlot));
-        tab->SetPadding(kTabPadding, 4);
-        tabGroup_->AddItem(tab);
+        AddTabButton(LoadLangString(index == 0 ? kReadTabString : static_cast<unsigned>(command)), command);
     }
     UpdateCustomTabButton(*tabGroup_, this, nullptr, configuration_.Custom());
+    AddPluginTabButtons();
     ApplyTabColors();
+}
+
+void CVktEdt_ToolPane::AddPluginTabButtons() {
+    const plugins::PluginEntryRegistry& registry = plugins::PluginEntryRegistry::Instance();
+    const int count = std::min(registry.CountEntries(plugins::EntrySurface::RibbonTab), plugins::kMaxPluginTabs);
+    if (count <= 0)
+        return;
+    // A tab's index is its place in the group: the plugin tabs come after the custom tab's
+    // place, which a hidden tab keeps until a configuration shows it.
+    if (!tabGroup_->FindItem(kCustomTabCommand))
+        AddTabButton({}, kCustomTabCommand)->SetVisible(false);
+    for (int n = 0; n < count; ++n) {
+        const plugins::PluginEntry* tab = registry.At(registry.IndexOfNth(plugins::EntrySurface::RibbonTab, n));
+        AddTabButton(QString::fromStdU16String(tab->title), plugins::kFirstPluginTabCommand + n);
+    }
 }
 
 void CVktEdt_ToolPane::ApplyTabColors() {

@@ -1,6 +1,6 @@
 // CVktEdt_ToolPane: the top bar of the main frame. On its left the file group (the "File"
-// drop-down, Save, Print, Email, Undo, Redo), in its middle the tab buttons (Read .. Tool and
-// the custom tab of the UI configuration), at its right end the zoom display of the active
+// drop-down, Save, Print, Email, Undo, Redo), in its middle the tab buttons (Read .. Tool, the
+// custom tab of the UI configuration and the plugins' ribbon tabs), at its right end the zoom display of the active
 // page view. Pressing a tab makes it current and tells the host, whose tab listeners (the
 // page views) switch their tab tool strips. CVktEdt_Rebar is the band that holds it.
 //
@@ -106,6 +106,9 @@ private:
     FloatingGroupSet::Host FloatingGroupHost();
     void BuildFileGroup();
     void BuildTabGroup();
+    ToolbarButtonItem* AddTabButton(const QString& title, int command);
+    // One tab per live plugin ribbon tab, at tab index 8 + n.
+    void AddPluginTabButtons();
     void ApplyTabColors();
     bool FileGroupDocked() const;
     bool TabGroupDocked() const;

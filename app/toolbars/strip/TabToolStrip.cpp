@@ -13,7 +13,11 @@
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/layout/CustomTab.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
+#include "toolbars/strip/PluginRibbonButtons.h"
 #include "toolbars/strip/ProtectMenuPopups.h"
+#include "plugins/runtime/PluginEntryRegistry.h"
+#include "plugins/runtime/PluginMenuEntries.h"
+#include "view/CVktEdt_PDFView.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
@@ -60,12 +64,31 @@ QStringList TabToolStrip::HiddenIds() const {
     return configuration_ ? configuration_->HiddenIdsToApply() : QStringList();
 }
 
+int TabToolStrip::TabCount() {
+    return kTabCount + plugins::PluginEntryRegistry::Instance().CountEntries(plugins::EntrySurface::RibbonTab);
+}
+
+int TabToolStrip::AddPluginButtons(ToolbarButtonRow& group, int32_t tabSlot) {
+    const QPointer<QWidget> view = parentWidget();
+    return AddPluginRibbonButtons(plugins::PluginEntryRegistry::Instance(), group, tabSlot, this, view,
+                                  [view]() -> PluginPageObject* {
+                                      auto* pageView = qobject_cast<CVktEdt_PDFView*>(view.data());
+                                      return plugins::PluginContextPage(pageView ? pageView->Document() : nullptr);
+                                  });
+}
+
 std::unique_ptr<ToolbarButtonRow> TabToolStrip::BuildGroup(int index) {
     auto group = std::make_unique<ToolbarButtonRow>(this, false);
     group->SetSpacing(kButtonSpacing);
     if (index < kFixedTabCount) {
         const bool protect = index == static_cast<int>(StripTab::Protect);
         BuildTabButtons(static_cast<StripTab>(index), *group, this, protect ? EnsureProtectPopups() : ProtectPopups{});
+        AddPluginButtons(*group, index);
+    } else if (index >= kTabCount) {
+        const int32_t slot = plugins::PluginEntryRegistry::Instance().RibbonTabSlot(index - kTabCount);
+        if (slot < 0)
+            return nullptr;
+        AddPluginButtons(*group, slot);
     } else if (!configuration_ || !configuration_->Custom().loaded ||
                BuildCustomTab(this, *group, *configuration_) == 0) {
         return nullptr;
@@ -74,8 +97,10 @@ std::unique_ptr<ToolbarButtonRow> TabToolStrip::BuildGroup(int index) {
 }
 
 bool TabToolStrip::SelectTab(int index) {
-    if (index < 0 || index >= kTabCount)
+    if (index < 0 || index >= TabCount())
         return false;
+    if (static_cast<size_t>(index) >= groups_.size())
+        groups_.resize(static_cast<size_t>(index) + 1);
     if (index == current_ && groups_[static_cast<size_t>(index)])
         return true;
     if (groups_[static_cast<size_t>(index)]) {
@@ -102,11 +127,14 @@ int TabToolStrip::GetCurrentTabCommand() const {
         return kFixedTabCommands[current_];
     if (current_ == kCustomTabIndex)
         return kCustomTabCommand;
+    if (current_ >= kTabCount)
+        return plugins::kFirstPluginTabCommand + (current_ - kTabCount);
     return -1;
 }
 
 ToolbarButtonRow* TabToolStrip::CurrentGroup() const {
-    return current_ >= 0 && current_ < kTabCount ? groups_[static_cast<size_t>(current_)].get() : nullptr;
+    return current_ >= 0 && static_cast<size_t>(current_) < groups_.size() ? groups_[static_cast<size_t>(current_)].get()
+                                                                           : nullptr;
 }
 
 QSize TabToolStrip::GetIdealSize() {
@@ -214,7 +242,7 @@ void TabToolStrip::UpdateButton(int id, bool hot, bool checked) {
 }
 
 void TabToolStrip::SetButtonCallback(int id, ToolbarButtonItem::ClickCallback callback) {
-    for (int index = 0; index <= current_ && index < kTabCount; ++index) {
+    for (int index = 0; index <= current_ && static_cast<size_t>(index) < groups_.size(); ++index) {
         ToolbarButtonRow* group = groups_[static_cast<size_t>(index)].get();
         if (ToolbarButtonItem* item = group ? group->FindItem(id) : nullptr) {
             item->SetClickCallback(callback);

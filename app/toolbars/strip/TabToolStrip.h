@@ -6,7 +6,8 @@
 // router; the view gives the drop-down buttons their click callbacks.
 //
 // Tab indexes: 0 Read .. 6 Tool (TabButtonSets.h), then the custom tab of the UI
-// configuration (kCustomTabIndex). UI thread only.
+// configuration (kCustomTabIndex), then the plugins' ribbon tabs in registration order. The
+// plugins' ribbon buttons follow the buttons of their tab. UI thread only.
 #pragma once
 
 #include <functional>
@@ -87,8 +88,12 @@ public:
     // owned by it, parented to the strip's window).
     ProtectPopups EnsureProtectPopups();
 
+    // The fixed tabs, the custom tab and the live plugin tabs.
+    static int TabCount();
+
 private:
     std::unique_ptr<ToolbarButtonRow> BuildGroup(int index);
+    int AddPluginButtons(ToolbarButtonRow& group, int32_t tabSlot);
     void ApplyThemeColors();
     QStringList HiddenIds() const;
     void ConnectRouter();

@@ -41,15 +41,7 @@ protected:
     StartupScan() : root(1), publisher(2), stranger(3) {
         state = pelcaro_test::NewTempFolder("scan-state");
         plugins = pelcaro_test::NewTempFolder("scan-plugins");
-        setting.stateFolder = state;
-        setting.roots = root.AsRoots();
-        setting.hostVersion = "1.0.0.0001";
-        setting.machineTrust = plugins::TrustStoreFile{state / "no-machine-list.json"};
-        setting.userTrust = plugins::TrustStoreFile{state / "trusted-publishers.json"};
-        std::string message;
-        EXPECT_TRUE(plugins::AddUserPublisher(setting.userTrust, publisher.KeyId(), publisher.PublicKeyText(), "",
-                                              message))
-            << message;
+        setting = plugins_test::TrustingCheckSetting(state, root, publisher);
     }
     // A class "A" plugin made for this program, in a folder of its own name.
     fs::path Plugin(const std::string& name, const TestKey& signer,
@@ -63,16 +55,7 @@ protected:
         });
     }
     void StoreRevocations(const std::string& text) { pelcaro_test::WriteFile(state / "plugin-revocations.json", text); }
-    std::string Revoking(const std::string& id) const {
-        Json::Value list(Json::objectValue);
-        list["sequence"] = 1;
-        Json::Value entry(Json::objectValue);
-        entry["id"] = id;
-        entry["reason"] = "leaks documents";
-        list["revoked"].append(entry);
-        root.Sign(list);
-        return Json::writeString(Json::StreamWriterBuilder(), list);
-    }
+    std::string Revoking(const std::string& id) const { return plugins_test::SignedRevocationList(root, id); }
 
     TestKey root, publisher, stranger;
     fs::path state;
@@ -165,7 +148,7 @@ TEST_F(StartupScan, ThePluginsWindowListsEachPluginWithItsVerdict) {
         status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(2);
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[QStringLiteral("good")],
-              QStringLiteral("Verified. This version of Pelcaro does not run plugins inside the program yet."));
+              QStringLiteral("Verified. Loaded each time Pelcaro starts."));
     EXPECT_TRUE(status[QStringLiteral("strangers")].startsWith(QStringLiteral("Not used: manifest check failed: ")))
         << status[QStringLiteral("strangers")].toStdString();
 }

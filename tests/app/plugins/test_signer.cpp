@@ -56,6 +56,19 @@ std::string Base64Url(const uint8_t* bytes, size_t count) {
     return text;
 }
 
+void WriteSignedManifest(const std::filesystem::path& folder, const TestKey& publisher, Json::Value manifest,
+                         const std::vector<std::string>& files) {
+    manifest["publisher"]["key_id"] = publisher.KeyId();
+    for (const std::string& path : files) {
+        Json::Value file(Json::objectValue);
+        file["path"] = path;
+        file["sha256"] = plugins::FileSha256Hex(folder / path);
+        manifest["files"].append(file);
+    }
+    publisher.Sign(manifest);
+    pelcaro_test::WriteFile(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), manifest));
+}
+
 std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, const std::string& folderName,
                                         const TestKey& publisher, const std::function<void(Json::Value&)>& edit) {
     const std::filesystem::path folder = parent / folderName;
@@ -79,6 +92,31 @@ std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, con
     publisher.Sign(m);
     pelcaro_test::WriteFile(folder / "plugin.json", Json::writeString(Json::StreamWriterBuilder(), m));
     return folder;
+}
+
+plugins::PluginCheckSetting TrustingCheckSetting(const std::filesystem::path& stateFolder, const TestKey& root,
+                                                 const TestKey& publisher) {
+    plugins::PluginCheckSetting setting;
+    setting.stateFolder = stateFolder;
+    setting.roots = root.AsRoots();
+    setting.hostVersion = "1.0.0.0001";
+    setting.machineTrust = plugins::TrustStoreFile{stateFolder / "no-machine-list.json"};
+    setting.userTrust = plugins::TrustStoreFile{stateFolder / "trusted-publishers.json"};
+    std::string message;
+    if (!plugins::AddUserPublisher(setting.userTrust, publisher.KeyId(), publisher.PublicKeyText(), "", message))
+        std::abort();
+    return setting;
+}
+
+std::string SignedRevocationList(const TestKey& root, const std::string& id) {
+    Json::Value list(Json::objectValue);
+    list["sequence"] = 1;
+    Json::Value entry(Json::objectValue);
+    entry["id"] = id;
+    entry["reason"] = "leaks documents";
+    list["revoked"].append(entry);
+    root.Sign(list);
+    return Json::writeString(Json::StreamWriterBuilder(), list);
 }
 
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,

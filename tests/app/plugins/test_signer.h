@@ -11,6 +11,7 @@
 #include <json/value.h>
 
 #include "plugins/Ed25519.h"
+#include "plugins/PluginChecks.h"
 #include "plugins/PublisherCertificate.h"
 
 namespace plugins_test {
@@ -43,6 +44,19 @@ std::string Base64Url(const uint8_t* bytes, size_t count);
 std::filesystem::path MakeSignedPackage(const std::filesystem::path& parent, const std::string& folderName,
                                         const TestKey& publisher,
                                         const std::function<void(Json::Value&)>& edit = nullptr);
+
+// Writes folder/plugin.json: manifest with the publisher's key id and the package paths of
+// files (already in the folder) with their digests, signed by publisher.
+void WriteSignedManifest(const std::filesystem::path& folder, const TestKey& publisher, Json::Value manifest,
+                         const std::vector<std::string>& files);
+
+// Check settings for a test: the state folder, root as the only platform root, host
+// version 1.0.0.0001, and a user trust store (in the state folder) that trusts publisher.
+plugins::PluginCheckSetting TrustingCheckSetting(const std::filesystem::path& stateFolder, const TestKey& root,
+                                                 const TestKey& publisher);
+
+// A revocation list with sequence 1 that withdraws the plugin id, signed by root.
+std::string SignedRevocationList(const TestKey& root, const std::string& id);
 
 // A publisher certificate for publisher, valid from notBefore to notAfter, signed by root;
 // it names the plugins it covers when pluginIds is not empty.
