@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_AppHost.h"
@@ -268,16 +269,17 @@ int CVktEdt_EditParaTool::OnLButtonDblClk(PageViewItem* item, uint32_t flags, In
     buttonDown_ = false;
     if (!state_.paragraph)
         return 1;
-    int start = state_.caret;
-    int end = state_.caret;
+    // A caret index's character is the one before it.
     const auto isWordChar = [this](int index) {
         const char16_t c = state_.paragraph->GetChar(index);
         return c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0;
     };
-    for (int previous = state_.paragraph->MoveIndex(start, -1); previous != start && isWordChar(previous);
+    int start = state_.caret;
+    for (int previous = state_.paragraph->MoveIndex(start, -1); previous != start && isWordChar(start);
          previous = state_.paragraph->MoveIndex(start, -1))
         start = previous;
-    for (int next = state_.paragraph->MoveIndex(end, 1); next != end && isWordChar(end);
+    int end = state_.caret;
+    for (int next = state_.paragraph->MoveIndex(end, 1); next != end && isWordChar(next);
          next = state_.paragraph->MoveIndex(end, 1))
         end = next;
     state_.anchor = start;
@@ -300,8 +302,8 @@ bool CVktEdt_EditParaTool::RecordEdit(int kind, const QString& name, int changeB
     document->GetUndoManager()->AddAction(step);
     state_.item->SetChangeFlags(state_.item->GetChangeFlags() | changeBit);
     document->SetModified(1);
-    if (iVktEdt_ViewHost* view = state_.item->GetViewHost())
-        view->RefreshViewer();
+    // The page shows what its content says: the edit is written for the repaint.
+    ShowPageContent(*state_.item);
     Repaint();
     return true;
 }

@@ -6,6 +6,24 @@
 #include "view/PageViewItem.h"
 #include "view/iVktEdt_ViewHost.h"
 
+namespace {
+
+void Repaint(PageViewItem& item) {
+    if (iVktEdt_ViewHost* view = item.GetViewHost()) {
+        view->RefreshViewer();
+        view->InvalidateView();
+    }
+}
+
+}  // namespace
+
+void ShowPageContent(PageViewItem& item) {
+    if (IPDF_Page* page = item.GetPage()) {
+        page->GenerateContent();
+    }
+    Repaint(item);
+}
+
 void WritePageContent(PageViewItem& item) {
     IPDF_Page* page = item.GetPage();
     if (!page)
@@ -21,10 +39,7 @@ void WritePageContent(PageViewItem& item) {
     item.SetChangeFlags(item.GetChangeFlags() & ~page_change::kAny);
     if (iVktEdt_Document* document = item.GetDocument())
         document->RefreshUndoItems();
-    if (iVktEdt_ViewHost* view = item.GetViewHost()) {
-        view->RefreshViewer();
-        view->InvalidateView();
-    }
+    Repaint(item);
 }
 
 bool CommitPageEdits(PageViewItem& item) {

@@ -11,6 +11,9 @@ constexpr int kObjects = 2;
 constexpr int kAny = kParagraphs | kObjects;
 }  // namespace page_change
 
+// Writes the page's own content for the view to show, leaving the change bits: the forms the
+// paragraphs draw into are written when the edits are committed.
+void ShowPageContent(PageViewItem& item);
 // Writes the paragraphs' forms and the page's content now, clears the change bits, lets the
 // document's undo steps follow and repaints the page.
 void WritePageContent(PageViewItem& item);
