@@ -13,6 +13,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "document/UndoManager.h"
+#include "editing/EditParaTool.h"
 #include "editing/PageContentCommit.h"
 #include "editing/PageObjUndo.h"
 #include "ui/FileDialogFilter.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr char kHandTool[] = "Hand";
-constexpr char kEditTool[] = "EditPara";
+constexpr const char* kEditTool = CVktEdt_EditParaTool::kName;
 constexpr int kEditActivation = 1;
 // How far beyond the preview a pointer move repaints.
 constexpr int kPreviewMargin = 12;
@@ -48,14 +49,15 @@ QSize CVktEdt_AddImageTool::PreviewSize(int width, int height) {
 }
 
 void CVktEdt_AddImageTool::Activate(int) {
-    iVktEdt_Document* document = host_ ? host_->GetActiveDocument() : nullptr;
-    if (!document)
+    if (!host_)
         return;
-    const QString path = ChooseImageFile();
+    const QString path = choose_();
     if (!path.isEmpty() && Arm(path)) {
-        document->ClearSelection();
+        if (iVktEdt_Document* document = host_->GetActiveDocument())
+            document->ClearSelection();
         return;
     }
+    // Nothing to place: the pan tool comes back.
     host_->SetCurrentToolByName(kHandTool, 1);
 }
 
@@ -129,6 +131,9 @@ int CVktEdt_AddImageTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* 
     WritePageContent(*item);
     document->SetModified(1);
     document->ClearSelection();
+    const int objectId = object->GetUserData();
     host_->SetCurrentToolByName(kEditTool, kEditActivation);
+    if (auto* editTool = dynamic_cast<CVktEdt_EditParaTool*>(host_->GetToolByName(kEditTool)))
+        editTool->PickObject(item, objectId);
     return 1;
 }

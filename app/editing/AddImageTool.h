@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 #include "pdsdk_types.h"
 #include "base/host/iVktEdt_Tool.h"
 
@@ -32,15 +34,19 @@ public:
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int DrawOverlay(PageViewItem* item, QPainter* painter) override;
 
+    // What picks the image file when the tool becomes current; the open-file dialog unless
+    // replaced. An empty answer is a cancel.
+    void SetFileChooser(std::function<QString()> choose) { choose_ = std::move(choose); }
     // Arms the tool with the image file; false when it cannot be read.
     bool Arm(const QString& path);
     bool IsArmed() const { return !preview_.isNull(); }
 
 private:
     void Disarm();
-    QString ChooseImageFile();
+    static QString ChooseImageFile();
 
     iVktEdt_AppHost* host_ = nullptr;
+    std::function<QString()> choose_ = ChooseImageFile;
     QString path_;
     QImage preview_;
     QSize imageSize_;

@@ -86,6 +86,7 @@ int CVktEdt_EditParaTool::DrawOverlay(PageViewItem* current, QPainter* painter) 
             }
         }
     }
+    DrawPicked(*painter);
     painter->restore();
     return 1;
 }

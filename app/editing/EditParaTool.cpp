@@ -35,7 +35,10 @@ PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
 
 CVktEdt_EditParaTool::CVktEdt_EditParaTool() = default;
 
-CVktEdt_EditParaTool::~CVktEdt_EditParaTool() { delete formatBar_.data(); }
+CVktEdt_EditParaTool::~CVktEdt_EditParaTool() {
+    delete formatBar_.data();
+    delete imageBar_.data();
+}
 
 void CVktEdt_EditParaTool::SetHost(iVktEdt_AppHost* host) {
     host_ = host;
@@ -73,6 +76,7 @@ void CVktEdt_EditParaTool::Activate(int argument) {
 
 void CVktEdt_EditParaTool::Deactivate(iVktEdt_Tool*) {
     DropParagraphFocus();
+    DropPickedObject();
     HideFormatBar();
     hover_ = nullptr;
     addTextMode_ = false;
@@ -99,6 +103,8 @@ void CVktEdt_EditParaTool::DropParagraphFocus() {
 
 // Undo and redo replay records through the paragraphs; the caret may point anywhere now.
 void CVktEdt_EditParaTool::CommitEdit() {
+    if (picked_.item && !PickedObject())
+        DropPickedObject();
     if (state_.item)
         state_.item->HideCaret();
     state_.Reset();
@@ -114,12 +120,15 @@ void CVktEdt_EditParaTool::OnViewActivated(iVktEdt_Document* document) {
 
 void CVktEdt_EditParaTool::OnDocDeactivated(iVktEdt_Document*) {
     DropParagraphFocus();
+    DropPickedObject();
     hover_ = nullptr;
 }
 
 void CVktEdt_EditParaTool::OnDocumentClosing(iVktEdt_Document* document) {
     if (state_.item && state_.item->GetDocument() == document)
         DropParagraphFocus();
+    if (picked_.item && picked_.item->GetDocument() == document)
+        DropPickedObject();
     hover_ = nullptr;
     if (document)
         fonts_.Forget(document->GetPDFDocument());
@@ -189,10 +198,13 @@ int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntP
     }
     if (!paragraph) {
         DropParagraphFocus();
+        if (PressObject(item, *point))
+            return 1;
         buttonDown_ = false;
         Repaint();
         return 1;
     }
+    DropPickedObject();
     if (paragraph != state_.paragraph) {
         DropParagraphFocus();
         state_.item = item;
@@ -223,7 +235,7 @@ int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
         return 1;
     }
     lastPoint_ = *point;
-    if (state_.gesture == 3) {
+    if (state_.gesture == 3 || state_.gesture == 5) {
         Repaint();
         return 1;
     }
@@ -244,6 +256,8 @@ int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem*, uint32_t, IntPoint* point) 
     buttonDown_ = false;
     if (point && state_.gesture == 3)
         FinishBoxGesture(*point);
+    else if (point && state_.gesture == 5)
+        FinishObjectMove(*point);
     return 1;
 }
 

@@ -19,10 +19,12 @@
 #include "base/host/iVktEdt_Tool.h"
 #include "editing/SurrogateJoiner.h"
 #include "editing/TextFormatBar.h"
+#include "editing/ImageToolbar.h"
 #include "editing/TextFormatBroadcast.h"
 #include "editing/TypingFonts.h"
 
 class IPDF_Font;
+class IPDF_PageObject;
 class IPDF_Paragraph;
 class IPDF_ParaUndoItem;
 class PageViewItem;
@@ -45,7 +47,8 @@ struct ParaEditState {
     IPDF_Paragraph* paragraph = nullptr;
     int caret = -1;
     int anchor = -1;
-    // 0 idle, 2 the box is pressed and may be moved, 3 a side grip is pressed, 4 typing.
+    // 0 idle, 2 the box is pressed and may be moved, 3 a side grip is pressed, 4 typing,
+    // 5 a picked object is pressed and may be moved.
     int gesture = -1;
     // The side grip under the press: 0 left, 1 right, -1 none.
     int grip = -1;
@@ -113,6 +116,20 @@ public:
     // window, saving or closing) run first.
     void DropParagraphFocus();
     const ParaEditState& State() const { return state_; }
+    // The image or path object picked on a page (its frame drawn, moved by dragging); null
+    // when none.
+    IPDF_PageObject* PickedObject();
+    PageViewItem* PickedItem() const { return picked_.item; }
+    // Operations on the picked object, each one undo step; false when none is picked or the
+    // operation failed.
+    // Picks the object of the page item with the id, as a click on it does.
+    void PickObject(PageViewItem* item, int objectId);
+    bool RotatePicked(bool left);
+    bool DeletePicked();
+    bool ReplacePicked(const QString& imageFile);
+    bool ExportPicked(const QString& imageFile);
+    // The bar shown beside the picked image; null while none is shown.
+    CVktEdt_ImageToolbar* ImageBar() const;
     // The bar shown beside the current paragraph; null while none is shown.
     CVktEdt_TextFormatBar* FormatBar() const { return formatBar_ && !formatBar_->isHidden() ? formatBar_.data() : nullptr; }
 
@@ -142,6 +159,14 @@ private:
     void ShowFormatBar();
     void HideFormatBar();
     void FinishBoxGesture(IntPoint point);
+    // Picks the image or path object under the point; false when there is none.
+    bool PressObject(PageViewItem* item, IntPoint point);
+    void FinishObjectMove(IntPoint point);
+    void DropPickedObject();
+    void DrawPicked(QPainter& painter);
+    void ShowImageBar();
+    // One object change as one undo step, the page written and the document marked modified.
+    bool RecordObjectChange(const QString& name, const std::function<bool(IPDF_PageObject*)>& change);
 
     iVktEdt_AppHost* host_ = nullptr;
     bool addTextMode_ = false;
@@ -152,6 +177,12 @@ private:
     bool buttonDown_ = false;
     SurrogateJoiner typed_;
     TypingFonts fonts_;
+    // The picked object: its page and the id it carries.
+    struct PickedRef {
+        PageViewItem* item = nullptr;
+        int id = 0;
+    } picked_;
+    QPointer<CVktEdt_ImageToolbar> imageBar_;
     std::unique_ptr<TextFormatBroadcast> broadcast_;
     // A child of the page view, which may go first.
     QPointer<CVktEdt_TextFormatBar> formatBar_;

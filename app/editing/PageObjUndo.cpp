@@ -23,9 +23,11 @@ CVktEdt_PageObjUndo::CVktEdt_PageObjUndo(iVktEdt_Document* document, int pageInd
       copy_(object ? object->Clone() : nullptr),
       name_(std::move(name)) {}
 
-PageViewItem* CVktEdt_PageObjUndo::Item() const {
-    return document_ ? dynamic_cast<PageViewItem*>(document_->GetPageObject(pageIndex_)) : nullptr;
+PageViewItem* PageItemOf(iVktEdt_Document* document, int pageIndex) {
+    return document ? dynamic_cast<PageViewItem*>(document->GetPageObject(pageIndex)) : nullptr;
 }
+
+PageViewItem* CVktEdt_PageObjUndo::Item() const { return PageItemOf(document_, pageIndex_); }
 
 void CVktEdt_PageObjUndo::TakeOff() {
     PageViewItem* item = Item();
@@ -51,5 +53,27 @@ void CVktEdt_PageObjUndo::PutBack() {
         object->Release();
         return;
     }
+    WritePageContent(*item);
+}
+
+CVktEdt_ModifyPageObjUndo::CVktEdt_ModifyPageObjUndo(iVktEdt_Document* document, int pageIndex,
+                                                     IPDF_PageObject* object, QString name)
+    : document_(document),
+      pageIndex_(pageIndex),
+      objectId_(object ? object->GetUserData() : 0),
+      before_(object ? object->Clone() : nullptr),
+      name_(std::move(name)) {}
+
+void CVktEdt_ModifyPageObjUndo::SetAfterState(IPDF_PageObject* object) {
+    after_.reset(object ? object->Clone() : nullptr);
+}
+
+void CVktEdt_ModifyPageObjUndo::Restore(IPDF_PageObject* state) {
+    PageViewItem* item = PageItemOf(document_, pageIndex_);
+    IPDF_PageObject* object = item ? FindObjectById(item->GetPage(), objectId_) : nullptr;
+    if (!object || !state)
+        return;
+    object->CopyStateFrom(state);
+    object->SetUserData(objectId_);
     WritePageContent(*item);
 }

@@ -52,5 +52,34 @@ public:
     void Redo() override { TakeOff(); }
 };
 
+// A change of one object (moved, rotated): undo and redo give it the state from before and
+// from after the change.
+class CVktEdt_ModifyPageObjUndo final : public iVktEdt_UndoAction {
+public:
+    // object: on the page now and still as it was before the change.
+    CVktEdt_ModifyPageObjUndo(iVktEdt_Document* document, int pageIndex, IPDF_PageObject* object, QString name);
+    // The object as it is after the change.
+    void SetAfterState(IPDF_PageObject* object);
+
+    void Release() override { delete this; }
+    QString GetName() const override { return name_; }
+    void Undo() override { Restore(before_.get()); }
+    void Redo() override { Restore(after_.get()); }
+    void Refresh() override {}
+
+private:
+    ~CVktEdt_ModifyPageObjUndo() override = default;
+    void Restore(IPDF_PageObject* state);
+
+    iVktEdt_Document* document_;
+    int pageIndex_;
+    int objectId_;
+    EngineHandle<IPDF_PageObject> before_;
+    EngineHandle<IPDF_PageObject> after_;
+    QString name_;
+};
+
+// The page item of the document's page index; null when none.
+PageViewItem* PageItemOf(iVktEdt_Document* document, int pageIndex);
 // The object of the page with the id; null when none carries it.
 IPDF_PageObject* FindObjectById(IPDF_Page* page, int objectId);
