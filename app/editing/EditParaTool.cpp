@@ -18,12 +18,14 @@
 #include "view/InputCodes.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
 #include "view/iVktEdt_ViewHost.h"
 
 namespace {
 
 // How far from a side's middle a press still takes the side's grip, in pixels.
 constexpr int kGripReach = 6;
+constexpr char kHandTool[] = "Hand";
 // A press that moves less than this many pixels is a click, not a drag.
 constexpr int kDragThreshold = 3;
 
@@ -70,6 +72,12 @@ void CVktEdt_EditParaTool::Activate(int argument) {
     iVktEdt_Document* document = ActiveDocument();
     if (!document)
         return;
+    // Every way in (the Edit tab, the home page's Edit PDF, dropped images) asks for the
+    // permission password when the document allows no changes; refused, nothing is edited.
+    if (!EnsureDocumentRight(document, DocumentRight::Modify, nullptr)) {
+        host_->SetCurrentToolByName(kHandTool, 1);
+        return;
+    }
     document->ClearSelection();
     AnalyseShownPages(document);
 }
