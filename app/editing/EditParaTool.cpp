@@ -113,6 +113,8 @@ void CVktEdt_EditParaTool::DropParagraphFocus() {
 void CVktEdt_EditParaTool::CommitEdit() {
     if (picked_.item && !PickedObject())
         DropPickedObject();
+    else if (picked_.item)
+        ShowImageBar();
     if (state_.item)
         state_.item->HideCaret();
     state_.Reset();
