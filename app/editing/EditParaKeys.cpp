@@ -196,6 +196,8 @@ int CVktEdt_EditParaTool::DeleteSelection(iVktEdt_Document*) {
 }
 
 int CVktEdt_EditParaTool::Copy(PageViewItem*) {
+    if (!state_.paragraph && PickedObject())
+        return CopyPicked() ? 1 : 0;
     if (!state_.HasSelection())
         return 0;
     const char16_t* text = state_.paragraph->GetText(state_.SelectionStart(), state_.SelectionEnd());
@@ -205,6 +207,8 @@ int CVktEdt_EditParaTool::Copy(PageViewItem*) {
 }
 
 int CVktEdt_EditParaTool::Cut(PageViewItem* item) {
+    if (!state_.paragraph && PickedObject())
+        return CopyPicked() && DeletePicked() ? 1 : 0;
     if (!Copy(item))
         return 0;
     DeleteSelectedText();
@@ -212,11 +216,16 @@ int CVktEdt_EditParaTool::Cut(PageViewItem* item) {
     return 1;
 }
 
-// Pasted text is typed character by character in the style at the caret: one step each.
-int CVktEdt_EditParaTool::Paste(PageViewItem*) {
+// A copied image is pasted on top of the page; text is typed at the caret in the style there,
+// the whole text one undo step.
+int CVktEdt_EditParaTool::Paste(PageViewItem* item) {
+    if (ObjectClipboard::HoldsObject())
+        return PasteObject(item ? item : state_.item) ? 1 : 0;
     if (!state_.paragraph || state_.caret < 0)
         return 0;
     const QString text = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
+    if (text.isEmpty())
+        return 0;
     UndoManager* undo = state_.item->GetDocument()->GetUndoManager();
     undo->BeginGroup(QStringLiteral("Paste Text"), 0);
     for (const char32_t character : text.toUcs4()) {

@@ -240,3 +240,30 @@ void CVktEdt_EditParaTool::DrawPicked(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame);
 }
+
+bool CVktEdt_EditParaTool::CopyPicked() { return objects_.Copy(PickedObject()); }
+
+// The pasted image lands on top of the page's objects and is picked, as one undo step.
+bool CVktEdt_EditParaTool::PasteObject(PageViewItem* item) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!page || !document)
+        return false;
+    IPDF_PageObject* object = objects_.NewObjectFromClipboard(page);
+    if (!object)
+        return false;
+    const int id = item->NewRandomValue();
+    object->SetUserData(id);
+    if (!page->InsertObject(page->CountObjects(), object)) {
+        object->Release();
+        return false;
+    }
+    IPDF_PageObject* placed = FindObjectById(page, id);
+    document->GetUndoManager()->AddAction(new CVktEdt_PageObjUndo(document, item->GetIndex(),
+                                                                  page->GetObjectIndex(placed), placed,
+                                                                  QStringLiteral("Paste Image")));
+    WritePageContent(*item);
+    document->SetModified(1);
+    PickObject(item, id);
+    return true;
+}

@@ -20,6 +20,7 @@
 #include "editing/SurrogateJoiner.h"
 #include "editing/TextFormatBar.h"
 #include "editing/ImageToolbar.h"
+#include "editing/ObjectClipboard.h"
 #include "editing/TextFormatBroadcast.h"
 #include "editing/TypingFonts.h"
 
@@ -128,6 +129,9 @@ public:
     bool DeletePicked();
     bool ReplacePicked(const QString& imageFile);
     bool ExportPicked(const QString& imageFile);
+    // Copies the picked image to the clipboard; pastes a copied image on top of the page.
+    bool CopyPicked();
+    bool PasteObject(PageViewItem* item);
     // The bar shown beside the picked image; null while none is shown.
     CVktEdt_ImageToolbar* ImageBar() const;
     // The bar shown beside the current paragraph; null while none is shown.
@@ -183,6 +187,7 @@ private:
         int id = 0;
     } picked_;
     QPointer<CVktEdt_ImageToolbar> imageBar_;
+    ObjectClipboard objects_;
     std::unique_ptr<TextFormatBroadcast> broadcast_;
     // A child of the page view, which may go first.
     QPointer<CVktEdt_TextFormatBar> formatBar_;

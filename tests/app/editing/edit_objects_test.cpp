@@ -165,5 +165,30 @@ TEST_F(EditObjectsTest, UndoingAReplacementBringsTheOldPixelsBack) {
     EXPECT_EQ(Top()->AsImageObject()->GetPixelWidth(), 30);
 }
 
+TEST_F(EditObjectsTest, ACopiedImageIsPastedOnTopOfAnotherDocumentAsOneStep) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Place(Picture("red.png", 40, 20, Qt::red), 100, 500);
+    ASSERT_TRUE(Tool().PickedObject());
+    view_->OnEditCopy();
+    TearDown();
+    Open("001-trivial/minimal-document.pdf");
+    EditAll();
+    const int count = ObjectCount();
+    const int steps = document_->GetUndoManager()->GetCount();
+    Key(Qt::Key_V, QString(), Qt::ControlModifier);
+    ASSERT_EQ(ObjectCount(), count + 1);
+    EXPECT_TRUE(Top()->AsImageObject());
+    EXPECT_EQ(Top()->AsImageObject()->GetPixelWidth(), 40);
+    EXPECT_EQ(Tool().PickedObject(), Top());
+    EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+    view_->OnEditUndo();
+    EXPECT_EQ(ObjectCount(), count);
+    view_->OnEditRedo();
+    ASSERT_EQ(document_->Save(), 1);
+    ASSERT_EQ(SavedImageSizes().size(), 1u);
+    EXPECT_EQ(SavedImageSizes()[0], std::make_pair(40, 20));
+}
+
 }  // namespace
 }  // namespace edit_test
