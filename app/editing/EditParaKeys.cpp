@@ -163,8 +163,8 @@ void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {
 }
 
 int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
-    if (!state_.paragraph && key == kVkDelete && PickedObject())
-        return DeletePicked() ? 1 : 0;
+    if (!state_.paragraph && PickedObject())
+        return (key == kVkDelete ? DeletePicked() : NudgePicked(key)) ? 1 : 0;
     if (!state_.paragraph || state_.caret < 0)
         return 0;
     IPDF_Paragraph* paragraph = state_.paragraph;

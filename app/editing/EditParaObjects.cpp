@@ -22,6 +22,7 @@
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/InputCodes.h"
 #include "view/PageViewItem.h"
 #include "view/iVktEdt_ViewHost.h"
 
@@ -116,6 +117,24 @@ void CVktEdt_EditParaTool::FinishObjectMove(IntPoint point) {
 bool CVktEdt_EditParaTool::RotatePicked(bool left) {
     return RecordObjectChange(QStringLiteral("Rotate Image"), [left](IPDF_PageObject* object) {
         object->Rotate(left ? kQuarterTurn : -kQuarterTurn);
+        return true;
+    });
+}
+
+bool CVktEdt_EditParaTool::NudgePicked(uint32_t key) {
+    float dx = 0;
+    float dy = 0;
+    switch (key) {
+    case kVkLeft: dx = -1; break;
+    case kVkRight: dx = 1; break;
+    case kVkUp:
+    case kVkPrior: dy = 1; break;
+    case kVkDown:
+    case kVkNext: dy = -1; break;
+    default: return false;
+    }
+    return RecordObjectChange(QStringLiteral("Move Object"), [dx, dy](IPDF_PageObject* object) {
+        object->SetMatrix(dx, dy);
         return true;
     });
 }

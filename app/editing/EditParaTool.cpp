@@ -155,6 +155,25 @@ void CVktEdt_EditParaTool::OnBeforeSave(iVktEdt_Document* document) {
     }
 }
 
+// Saving reads the file back in under the pages: their objects are new, so their paragraphs are
+// found anew.
+void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
+    if (!document)
+        return;
+    if (state_.item && state_.item->GetDocument() == document) {
+        state_.item->HideCaret();
+        state_.Reset();
+        HideFormatBar();
+    }
+    hover_ = nullptr;
+    for (int i = 0; i < document->GetPageCount(); ++i) {
+        if (PageViewItem* item = ItemOf(document, i))
+            item->DropStructAnalyser();
+    }
+    if (host_ && host_->GetCurrentTool() == this)
+        AnalyseShownPages(document);
+}
+
 IPDF_Paragraph* CVktEdt_EditParaTool::ParagraphAt(PageViewItem* item, IntPoint point) {
     IPDF_LogicalStructAnalyser* analyser = item ? item->GetStructAnalyser() : nullptr;
     return analyser ? analyser->GetParagraphAtPoint(item->DeviceToPagePoint(point)) : nullptr;

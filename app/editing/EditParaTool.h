@@ -99,7 +99,7 @@ public:
     void OnDocDeactivated(iVktEdt_Document* document) override;
     void OnDocumentClosing(iVktEdt_Document* document) override;
     void OnBeforeSave(iVktEdt_Document* document) override;
-    void OnAfterSave(iVktEdt_Document*) override {}
+    void OnAfterSave(iVktEdt_Document* document) override;
 
     // iVktEdt_TextFormatListener
     void OnTextFontChanged(int fontIndex) override;
@@ -126,6 +126,8 @@ public:
     // Picks the object of the page item with the id, as a click on it does.
     void PickObject(PageViewItem* item, int objectId);
     bool RotatePicked(bool left);
+    // Moves the picked object by one unit for an arrow key (Page Up goes up, Page Down down).
+    bool NudgePicked(uint32_t key);
     bool DeletePicked();
     bool ReplacePicked(const QString& imageFile);
     bool ExportPicked(const QString& imageFile);

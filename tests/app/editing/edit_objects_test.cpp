@@ -147,6 +147,29 @@ TEST_F(EditObjectsTest, DraggingAPickedImageMovesItAsOneStep) {
     EXPECT_NEAR(Bounds(Top()).left, before.left, 0.5);
 }
 
+TEST_F(EditObjectsTest, ArrowAndPageKeysNudgeThePickedImageOneUnitAsOneStepEach) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Place(Picture("small.png", 20, 20, Qt::blue), 100, 500);
+    const struct {
+        int key;
+        float dx, dy;
+    } keys[] = {
+        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0},  {Qt::Key_Up, 0, 1},
+        {Qt::Key_Down, 0, -1}, {Qt::Key_PageUp, 0, 1}, {Qt::Key_PageDown, 0, -1},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        const PageRect before = Bounds(Top());
+        const int steps = document_->GetUndoManager()->GetCount();
+        Key(k.key);
+        const PageRect after = Bounds(Top());
+        EXPECT_NEAR(after.left - before.left, k.dx, 0.01);
+        EXPECT_NEAR(after.bottom - before.bottom, k.dy, 0.01);
+        EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+    }
+}
+
 TEST_F(EditObjectsTest, UndoingAReplacementBringsTheOldPixelsBack) {
     PELCARO_REQUIRE_CORPUS();
     Open();

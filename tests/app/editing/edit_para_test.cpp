@@ -1,6 +1,7 @@
 // The paragraph tool as a user drives it: a click places the caret, typed and deleted text is
 // one undo step each and reaches the saved file whichever way the paragraph is left.
 #include <QImage>
+#include <QComboBox>
 #include <QToolButton>
 
 #include <functional>
@@ -171,6 +172,47 @@ TEST_F(EditParaTest, BoldFromTheBarChangesTheSelectedWordAsOneStep) {
     view_->OnEditUndo();
     ASSERT_TRUE(ParagraphStarting(kFirstWords));
     EXPECT_FALSE(ParagraphStarting(kFirstWords)->IsBold(8));
+}
+
+// Each choice of the bar on a selected word, what it changes there, and that undo takes it back.
+TEST_F(EditParaTest, SizeColourAndAlignmentFromTheBarAreOneStepEach) {
+    PELCARO_REQUIRE_CORPUS();
+    const struct {
+        const char* name;
+        std::function<void(CVktEdt_TextFormatBar&)> choose;
+        std::function<bool(IPDF_Paragraph*)> changed;
+    } choices[] = {
+        {"size 24",
+         [](CVktEdt_TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
+         [](IPDF_Paragraph* p) { return p->GetFontSize(8) == 24.0f; }},
+        {"red", [](CVktEdt_TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
+         [](IPDF_Paragraph* p) { return p->GetColor(8) == 0xFFFF0000u; }},
+        {"centred", [](CVktEdt_TextFormatBar& bar) { bar.AlignButton(1)->click(); },
+         [](IPDF_Paragraph* p) { return p->GetAlignment(8) == 1; }},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        Open();
+        EditAll();
+        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        ASSERT_TRUE(paragraph);
+        Click(CaretPoint(paragraph, kAfterFirstWord));
+        Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
+        ASSERT_TRUE(Tool().FormatBar());
+        ASSERT_FALSE(choice.changed(paragraph));
+        const int steps = document_->GetUndoManager()->GetCount();
+        choice.choose(*Tool().FormatBar());
+        EXPECT_TRUE(choice.changed(paragraph));
+        EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+        view_->OnEditUndo();
+        ASSERT_TRUE(ParagraphStarting(kFirstWords));
+        EXPECT_FALSE(choice.changed(ParagraphStarting(kFirstWords)));
+        view_->OnEditRedo();
+        EXPECT_TRUE(choice.changed(ParagraphStarting(kFirstWords)));
+        ASSERT_EQ(document_->Save(), 1);
+        EXPECT_EQ(QpdfCheck(), 0);
+        TearDown();
+    }
 }
 
 }  // namespace
