@@ -136,9 +136,7 @@ TEST_F(EditObjectsTest, DraggingAPickedImageMovesItAsOneStep) {
     const int steps = document_->GetUndoManager()->GetCount();
     const IntPoint inside = Item()->PageToDevicePoint(FloatPoint{150, 450});
     const IntPoint target = Item()->PageToDevicePoint(FloatPoint{250, 350});
-    Send(QEvent::MouseButtonPress, QPoint(inside.x, inside.y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    Send(QEvent::MouseMove, QPoint(target.x, target.y), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    Send(QEvent::MouseButtonRelease, QPoint(target.x, target.y), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    Drag({QPoint(inside.x, inside.y), QPoint(target.x, target.y)});
     const PageRect moved = Bounds(Top());
     EXPECT_NEAR(moved.left - before.left, 100, 1.5);
     EXPECT_NEAR(moved.top - before.top, -100, 1.5);
