@@ -34,6 +34,20 @@ protected:
         return paragraph;
     }
     std::u16string Text(IPDF_Paragraph* paragraph) { return paragraph->GetText(-1, -1); }
+    // Opens the page in the paragraph tool and selects "ipsum" with a click and a shift-click;
+    // the bar is open.
+    IPDF_Paragraph* SelectSecondWord() {
+        Open();
+        EditAll();
+        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        EXPECT_TRUE(paragraph);
+        if (!paragraph)
+            return nullptr;
+        Click(CaretPoint(paragraph, kAfterFirstWord));
+        Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
+        EXPECT_TRUE(Tool().FormatBar());
+        return Tool().FormatBar() ? paragraph : nullptr;
+    }
 };
 
 // Each way of leaving the paragraph, after typing or after deleting only.
@@ -155,14 +169,9 @@ TEST_F(EditParaTest, ABackwardSelectionIsDeletedWhole) {
 
 TEST_F(EditParaTest, BoldFromTheBarChangesTheSelectedWordAsOneStep) {
     PELCARO_REQUIRE_CORPUS();
-    Open();
-    EditAll();
-    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    IPDF_Paragraph* paragraph = SelectSecondWord();
     ASSERT_TRUE(paragraph);
-    Click(CaretPoint(paragraph, kAfterFirstWord));
-    Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
     CVktEdt_TextFormatBar* bar = Tool().FormatBar();
-    ASSERT_TRUE(bar);
     ASSERT_FALSE(paragraph->IsBold(8));
     const int steps = document_->GetUndoManager()->GetCount();
     bar->BoldButton()->click();
@@ -192,13 +201,8 @@ TEST_F(EditParaTest, SizeColourAndAlignmentFromTheBarAreOneStepEach) {
     };
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.name);
-        Open();
-        EditAll();
-        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        IPDF_Paragraph* paragraph = SelectSecondWord();
         ASSERT_TRUE(paragraph);
-        Click(CaretPoint(paragraph, kAfterFirstWord));
-        Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
-        ASSERT_TRUE(Tool().FormatBar());
         ASSERT_FALSE(choice.changed(paragraph));
         const int steps = document_->GetUndoManager()->GetCount();
         choice.choose(*Tool().FormatBar());
