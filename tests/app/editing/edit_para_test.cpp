@@ -183,6 +183,21 @@ TEST_F(EditParaTest, BoldFromTheBarChangesTheSelectedWordAsOneStep) {
     EXPECT_FALSE(ParagraphStarting(kFirstWords)->IsBold(8));
 }
 
+TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    EXPECT_EQ(Tool().GetSubMode(), 1);
+    Click(At(100, 300));
+    ASSERT_TRUE(Tool().State().paragraph);
+    EXPECT_EQ(Tool().GetSubMode(), 0);
+    Type(QStringLiteral("Hello box"));
+    EXPECT_EQ(std::u16string(Tool().State().paragraph->GetText(-1, -1)), u"Hello box");
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_NE(SavedText().find("Hello box"), std::string::npos) << SavedText();
+    EXPECT_EQ(QpdfCheck(), 0);
+}
+
 // Each choice of the bar on a selected word, what it changes there, and that undo takes it back.
 TEST_F(EditParaTest, SizeColourAndAlignmentFromTheBarAreOneStepEach) {
     PELCARO_REQUIRE_CORPUS();
