@@ -87,6 +87,7 @@ int CVktEdt_EditParaTool::DrawOverlay(PageViewItem* current, QPainter* painter) 
         }
     }
     DrawPicked(*painter);
+    DrawMarquee(*painter);
     painter->restore();
     return 1;
 }

@@ -85,6 +85,7 @@ void CVktEdt_EditParaTool::Activate(int argument) {
 void CVktEdt_EditParaTool::Deactivate(iVktEdt_Tool*) {
     DropParagraphFocus();
     DropPickedObject();
+    ClearMarks();
     HideFormatBar();
     hover_ = nullptr;
     addTextMode_ = false;
@@ -131,6 +132,7 @@ void CVktEdt_EditParaTool::OnViewActivated(iVktEdt_Document* document) {
 void CVktEdt_EditParaTool::OnDocDeactivated(iVktEdt_Document*) {
     DropParagraphFocus();
     DropPickedObject();
+    ClearMarks();
     hover_ = nullptr;
 }
 
@@ -139,6 +141,8 @@ void CVktEdt_EditParaTool::OnDocumentClosing(iVktEdt_Document* document) {
         DropParagraphFocus();
     if (picked_.item && picked_.item->GetDocument() == document)
         DropPickedObject();
+    if (marked_.item && marked_.item->GetDocument() == document)
+        ClearMarks();
     hover_ = nullptr;
     if (document)
         fonts_.Forget(document->GetPDFDocument());
@@ -227,12 +231,18 @@ int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntP
     }
     if (!paragraph) {
         DropParagraphFocus();
+        if (PressMarked(item, *point))
+            return 1;
+        ClearMarks();
         if (PressObject(item, *point))
             return 1;
-        buttonDown_ = false;
+        // Away from everything: a marquee starts.
+        state_.item = item;
+        state_.gesture = 6;
         Repaint();
         return 1;
     }
+    ClearMarks();
     DropPickedObject();
     if (paragraph != state_.paragraph) {
         DropParagraphFocus();
@@ -264,7 +274,7 @@ int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
         return 1;
     }
     lastPoint_ = *point;
-    if (state_.gesture == 3 || state_.gesture == 5) {
+    if (state_.gesture == 3 || state_.gesture >= 5) {
         Repaint();
         return 1;
     }
@@ -287,6 +297,10 @@ int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem*, uint32_t, IntPoint* point) 
         FinishBoxGesture(*point);
     else if (point && state_.gesture == 5)
         FinishObjectMove(*point);
+    else if (point && state_.gesture == 6)
+        FinishMarquee(*point);
+    else if (point && state_.gesture == 7)
+        FinishGroupMove(*point);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pdsdk_types.h"
 #include "base/host/iVktEdt_Listeners.h"
@@ -49,7 +50,8 @@ struct ParaEditState {
     int caret = -1;
     int anchor = -1;
     // 0 idle, 2 the box is pressed and may be moved, 3 a side grip is pressed, 4 typing,
-    // 5 a picked object is pressed and may be moved.
+    // 5 a picked object is pressed and may be moved, 6 a marquee is dragged, 7 the marked
+    // objects are pressed and may be moved together.
     int gesture = -1;
     // The side grip under the press: 0 left, 1 right, -1 none.
     int grip = -1;
@@ -134,6 +136,8 @@ public:
     // Copies the picked image to the clipboard; pastes a copied image on top of the page.
     bool CopyPicked();
     bool PasteObject(PageViewItem* item);
+    // The objects the marquee marked, by their ids, each once; empty when none.
+    const std::vector<int>& MarkedObjects() const { return marked_.ids; }
     // The bar shown beside the picked image; null while none is shown.
     CVktEdt_ImageToolbar* ImageBar() const;
     // The bar shown beside the current paragraph; null while none is shown.
@@ -169,6 +173,13 @@ private:
     bool PressObject(PageViewItem* item, IntPoint point);
     void FinishObjectMove(IntPoint point);
     void DropPickedObject();
+    // The marquee: marks the image and path objects it covers; a drag on a marked object moves
+    // them all as one step.
+    void FinishMarquee(IntPoint point);
+    bool PressMarked(PageViewItem* item, IntPoint point);
+    void FinishGroupMove(IntPoint point);
+    void ClearMarks();
+    void DrawMarquee(QPainter& painter);
     void DrawPicked(QPainter& painter);
     void ShowImageBar();
     // One object change as one undo step, the page written and the document marked modified.
@@ -190,6 +201,10 @@ private:
     } picked_;
     QPointer<CVktEdt_ImageToolbar> imageBar_;
     ObjectClipboard objects_;
+    struct MarkedSet {
+        PageViewItem* item = nullptr;
+        std::vector<int> ids;
+    } marked_;
     std::unique_ptr<TextFormatBroadcast> broadcast_;
     // A child of the page view, which may go first.
     QPointer<CVktEdt_TextFormatBar> formatBar_;

@@ -145,6 +145,36 @@ TEST_F(EditObjectsTest, DraggingAPickedImageMovesItAsOneStep) {
     EXPECT_NEAR(Bounds(Top()).left, before.left, 0.5);
 }
 
+TEST_F(EditObjectsTest, TheMarqueeMarksThreeImagesOnceAndMovesThemAsOneStep) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    const QString picture = Picture("dot.png", 20, 20, Qt::blue);
+    Place(picture, 100, 500);
+    Place(picture, 150, 500);
+    Place(picture, 200, 500);
+    const int count = ObjectCount();
+    std::vector<PageRect> before;
+    for (int i = count - 3; i < count; ++i)
+        before.push_back(Bounds(Item()->GetPage()->GetObject(i)));
+    // Away from the text and the images, around all three; dragged back over them once more.
+    Drag({At(90, 530), At(240, 470), At(230, 475), At(240, 470)});
+    EXPECT_EQ(Tool().MarkedObjects().size(), 3u);
+    const int steps = document_->GetUndoManager()->GetCount();
+    Drag({At(110, 490), At(130, 450)});
+    EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+    EXPECT_TRUE(document_->IsModified());
+    for (int i = 0; i < 3; ++i) {
+        const PageRect moved = Bounds(Item()->GetPage()->GetObject(count - 3 + i));
+        EXPECT_NEAR(moved.left - before[static_cast<size_t>(i)].left, 20, 1.5);
+        EXPECT_NEAR(moved.top - before[static_cast<size_t>(i)].top, -40, 1.5);
+    }
+    // Undo puts them back where they were; it does not delete them.
+    view_->OnEditUndo();
+    ASSERT_EQ(ObjectCount(), count);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(Bounds(Item()->GetPage()->GetObject(count - 3 + i)).left, before[static_cast<size_t>(i)].left, 0.5);
+}
+
 TEST_F(EditObjectsTest, ArrowAndPageKeysNudgeThePickedImageOneUnitAsOneStepEach) {
     PELCARO_REQUIRE_CORPUS();
     Open();
