@@ -105,8 +105,10 @@ void CNorvantaView::OnNewBlankDocument() { NewBlankDocumentWithDialog(host_, win
 
 CommandUpdate CNorvantaView::UpdateCommand(int id) const {
     CommandContext context;
-    if (iVktEdt_Tool* tool = host_.GetCurrentTool())
+    if (iVktEdt_Tool* tool = host_.GetCurrentTool()) {
         context.toolName = tool->GetName();
+        context.toolSubMode = tool->GetSubMode();
+    }
     context.translationMode = host_.GetHostState() & kTranslationModeBit;
     context.toolAvailable = [this](const char* name) { return host_.GetToolByName(name) != nullptr; };
     if (IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr) {

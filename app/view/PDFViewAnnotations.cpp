@@ -103,6 +103,8 @@ void CVktEdt_PDFView::OnEditCut() {
     iVktEdt_Tool* tool = InputTool();
     if (!document_ || !tool || IsCurrentTool("SelectText"))
         return;
+    if (currentPage_ >= 0 && tool->Cut(ItemAt(currentPage_, true)))
+        return;
     for (int i = 0; i < document_->GetSelectionCount(); ++i) {
         iVktEdt_SelectableItem* selected = document_->GetSelectedAt(i);
         iVktEdt_SelectionHandler* handler = host_.GetSelectionHandler(SelectionTypeOf(selected).c_str());
@@ -131,6 +133,10 @@ iVktEdt_SelectionHandler* CVktEdt_PDFView::PasteHandler() {
 bool CVktEdt_PDFView::CanPaste() { return PasteHandler() != nullptr; }
 
 void CVktEdt_PDFView::OnEditPaste() {
+    // The current tool pastes what it knows (text, page objects) first.
+    iVktEdt_Tool* tool = InputTool();
+    if (tool && currentPage_ >= 0 && tool->Paste(ItemAt(currentPage_, true)))
+        return;
     if (iVktEdt_SelectionHandler* handler = PasteHandler())
         handler->Paste(document_);
 }

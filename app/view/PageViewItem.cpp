@@ -9,6 +9,7 @@
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
+#include "IPDF_Paragraph.h"
 #include "pdsdk.h"
 #include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
@@ -45,6 +46,8 @@ IPDF_Page* PageViewItem::GetPage() {
 
 IPDF_Page* PageViewItem::ExchangePage(IPDF_Page* page) {
     ReleasePageText();
+    if (page != page_)
+        DropStructAnalyser();
     IPDF_Page* previous = page_;
     page_ = page;
     return previous;
@@ -199,8 +202,20 @@ void PageViewItem::AddRangeRects(int start, int end, QRegion* region) {
     }
 }
 
+IPDF_LogicalStructAnalyser* PageViewItem::GetStructAnalyser() {
+    if (analyser_ || !GetPage())
+        return analyser_.get();
+    EngineHandle<IPDF_LogicalStructAnalyser> analyser(PDSDK_CreateLogicalStructAnalyser());
+    if (analyser && analyser->Analyse(page_))
+        analyser_ = std::move(analyser);
+    return analyser_.get();
+}
+
+void PageViewItem::DropStructAnalyser() { analyser_.reset(); }
+
 void PageViewItem::ReleasePage() {
     ReleasePageText();
+    DropStructAnalyser();
     if (page_)
         page_->Release();
     page_ = nullptr;

@@ -13,6 +13,7 @@
 #include "base/engine/EngineHandle.h"
 
 class CVktEdt_PDFView;
+class IPDF_LogicalStructAnalyser;
 class IPDF_Matrix;
 class IPDF_PageText;
 class iVktEdt_Document;
@@ -84,7 +85,13 @@ public:
     virtual void GetTextSelection(int* start, int* end);
     // Device areas of the previous and the current selection.
     virtual void GetSelectionRegions(QRegion* previous, QRegion* current);
-    // Gives the page text and the engine page back.
+    // The page's paragraphs, analysed on first use and kept until the page's content changes
+    // under them (DropStructAnalyser) or the page is given back; null without a page.
+    virtual IPDF_LogicalStructAnalyser* GetStructAnalyser();
+    // Whether the paragraphs were analysed and are kept now; analyses nothing.
+    bool HasStructAnalyser() const { return analyser_ != nullptr; }
+    virtual void DropStructAnalyser();
+    // Gives the page text, the paragraphs and the engine page back.
     virtual void ReleasePage();
     virtual iVktEdt_ViewHost* GetViewHost();
 
@@ -121,6 +128,7 @@ private:
     IPDF_Page* page_ = nullptr;
     int visible_ = 0;
     IPDF_PageText* pageText_ = nullptr;
+    EngineHandle<IPDF_LogicalStructAnalyser> analyser_;
     int selStart_ = -1;
     int selEnd_ = -1;
     int prevStart_ = -1;

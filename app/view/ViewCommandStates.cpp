@@ -21,7 +21,7 @@ struct ToolCheck {
 };
 
 constexpr ToolCheck kToolChecks[] = {
-    {kEditAll, "EditPara"},  {kAddImage, "AddImage"},    {kRectLink, "RectLink"},   {kNote, "Note"},
+    {kAddImage, "AddImage"},    {kRectLink, "RectLink"},   {kNote, "Note"},
     {kHighlight, "Highlight"}, {kUnderline, "Underline"}, {kStrikeOut, "StrikeOut"}, {12796, "Replace"},
     {kSquiggly, "Squiggly"}, {kPencil, "Ink"},           {kEraser, "Eraser"},       {kStamp, "Stamp"},
     {kLine, "Line"},         {kRectangle, "Rectangle"},  {kEllipse, "Ellipse"},     {kPolyline, "Polyline"},
@@ -122,6 +122,9 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
     const bool assemble = Has(context.permissions, kAssemble);
     const bool fillAndAnnotate = Has(context.permissions, kFillForms | kAnnotate);
     switch (id) {
+    // The paragraph tool edits what is there, or places a new text box at the next click.
+    case kEditAll: update.checked = isTool("EditPara") && context.toolSubMode == 0; break;
+    case kAddText: update.checked = isTool("EditPara") && context.toolSubMode != 0; break;
     case kSelectTextTool: update.checked = isTool("SelectText") && !context.translationMode; break;
     case kTranslateTextTool: update.checked = isTool("SelectText") && context.translationMode; break;
     case 12804:

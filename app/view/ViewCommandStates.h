@@ -17,6 +17,7 @@ struct CommandUpdate {
 
 struct CommandContext {
     const char* toolName = nullptr;  // the current tool's name; null without one
+    int toolSubMode = 0;             // the current tool's sub-mode
     bool translationMode = false;
     uint32_t permissions = 0xFFFFFFFF;  // the document's permission word
     int pageCount = 0;

@@ -40,7 +40,7 @@ constexpr FolderLayer kLayers[] = {
     {"app", "view", 4},
     {"app", "annotations", 5},
     {"app", "toolbars", 6}, {"app", "panels", 6}, {"app", "home", 6}, {"app", "print-mail", 6},
-    {"app", "pages", 6},
+    {"app", "pages", 6},    {"app", "editing", 6},
     {"app", "frame", 7},
 
     {"engine", "include", 0},
@@ -228,7 +228,7 @@ TEST(IncludeLayers, EachKindOfBreakIsFound) {
         {"app/base/Settings.h", "#include \"platform/File.h\"\n"},
         {"app/toolbars/Strip.h", "#include \"panels/Panel.h\"\n#include \"view/Page.h\"\n"},
         {"app/panels/Panel.h", "#include \"toolbars/Strip.h\"\n"},
-        {"app/editing/Editor.cpp", "#include \"view/Page.h\"\n"},
+        {"app/drafts/Editor.cpp", "#include \"view/Page.h\"\n"},
         {"engine/include/IPDF_Page.h", ""},
         {"engine/core/guard.h", "#include \"sdk/document.h\"\n#include \"IPDF_Page.h\"\n"},
         {"engine/sdk/document.h", "#include \"core/guard.h\"\n#include \"app/base/Settings.h\"\n"},
@@ -239,7 +239,7 @@ TEST(IncludeLayers, EachKindOfBreakIsFound) {
         pelcaro_test::WriteFile(root / path, text);
     }
     const std::vector<std::string> expected = {
-        "app/editing stands in no layer of the table",
+        "app/drafts stands in no layer of the table",
         "app/view/Page.cpp includes app/toolbars/Strip.h: layer 6 is above layer 4",
         "app/view/Page.cpp includes engine/core/guard.h: app/ may not reach engine/core",
         "engine/core/guard.h includes engine/sdk/document.h: layer 3 is above layer 1",

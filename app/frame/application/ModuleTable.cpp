@@ -6,6 +6,7 @@
 #include <string>
 
 #include "annotations/AnnotationModule.h"
+#include "editing/EditContentModule.h"
 #include "view/SelectTextModule.h"
 
 namespace {
@@ -35,7 +36,9 @@ iVktEdt_Module* CreateSelectTextModule(void* instance, iVktEdt_AppHost* host) {
     return CreateSelectTextToolModule(instance, host);
 }
 
-iVktEdt_Module* CreateEditContentModule(void*, iVktEdt_AppHost* host) { return MakeModule("EditContent", host); }
+iVktEdt_Module* CreateEditContentModule(void* instance, iVktEdt_AppHost* host) {
+    return CreateEditContentToolModule(instance, host);
+}
 
 iVktEdt_Module* CreateAnnotationModule(void* instance, iVktEdt_AppHost* host) {
     return CreateAnnotationToolModule(instance, host);

@@ -13,6 +13,7 @@
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/DialogLook.h"
+#include "ui/FileDialogFilter.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -24,18 +25,6 @@
 using namespace cross_reading;
 
 namespace {
-
-// "Name|patterns|...||" as the Open dialog's filter "Name (patterns);;...".
-QString OpenDialogFilter(const QString& pairs) {
-    const QStringList parts = pairs.split(u'|', Qt::SkipEmptyParts);
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString patterns = parts.at(i + 1);
-        const QString& name = parts.at(i);
-        filters << (name.contains(patterns) ? name : QStringLiteral("%1 (%2)").arg(name, patterns));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
 
 QString ChooseWithOpenDialog(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), OpenDialogFilter(filter));

@@ -165,9 +165,11 @@ TEST(PageIndexLists, MovedSpanCoversTargetAndMovedPagesWithinTheDocument) {
 }
 
 // The state of the document window as the check marks and enabled states read it.
-CommandContext Context(const char* tool, bool translationMode, uint32_t permissions, int pageCount) {
+CommandContext Context(const char* tool, bool translationMode, uint32_t permissions, int pageCount,
+                       int toolSubMode = 0) {
     CommandContext context;
     context.toolName = tool;
+    context.toolSubMode = toolSubMode;
     context.translationMode = translationMode;
     context.permissions = permissions;
     context.pageCount = pageCount;
@@ -196,7 +198,11 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
         {"redact needs forms and annotations", 12820, Context("Redact", false, 0x100, 1), false, true},
         {"to Word, a conversion this build lacks", 12821, Context("Hand", false, 0x120, 1), false, std::nullopt},
         {"crop needs modify and annotate", 12805, Context("Hand", false, 0x28, 1), true, std::nullopt},
-        {"an id outside the table", 12783, Context("Hand", false, kAll, 1), std::nullopt, std::nullopt},
+        {"an id outside the table", 12999, Context("Hand", false, kAll, 1), std::nullopt, std::nullopt},
+        {"edit all, editing what is there", 12782, Context("EditPara", false, kAll, 1), std::nullopt, true},
+        {"add text, editing what is there", 12783, Context("EditPara", false, kAll, 1), std::nullopt, false},
+        {"edit all, placing a new box", 12782, Context("EditPara", false, kAll, 1, 1), std::nullopt, false},
+        {"add text, placing a new box", 12783, Context("EditPara", false, kAll, 1, 1), std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

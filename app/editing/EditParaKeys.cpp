@@ -1,0 +1,259 @@
+// CVktEdt_EditParaTool: typing, the editing keys and the caret keys.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <string>
+
+#include "IPDF_Document.h"
+#include "IPDF_Font.h"
+#include "IPDF_Paragraph.h"
+#include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
+#include "editing/EditParaTool.h"
+#include "editing/PageContentCommit.h"
+#include "editing/ParaUndo.h"
+#include "view/InputCodes.h"
+#include "view/PageViewItem.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+constexpr uint32_t kBackspaceChar = 0x08;
+constexpr uint32_t kCarriageReturn = 0x0D;
+constexpr uint32_t kLineFeed = 0x0A;
+constexpr uint32_t kFirstPrintable = 0x20;
+constexpr uint32_t kDeleteChar = 0x7F;
+constexpr uint32_t kColourMask = 0x00FFFFFF;
+// The size of text typed into an empty box.
+constexpr float kNewTextSize = 12;
+
+bool ShiftHeld() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+
+std::u16string Utf16Of(char32_t character) {
+    std::u16string text;
+    if (character >= 0x10000) {
+        const char32_t v = character - 0x10000;
+        text += static_cast<char16_t>(0xD800 + (v >> 10));
+        text += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+        text += static_cast<char16_t>(character);
+    }
+    return text;
+}
+
+}  // namespace
+
+int CVktEdt_EditParaTool::OnChar(uint32_t unit, uint32_t) {
+    if (!state_.paragraph || state_.caret < 0 || unit == kBackspaceChar || unit == kCarriageReturn ||
+        unit == kLineFeed || unit == kDeleteChar || (unit < kFirstPrintable && unit != '\t'))
+        return 0;
+    const std::optional<char32_t> character = typed_.Feed(unit);
+    if (!character)
+        return 1;
+    return InsertCharacter(*character) ? 1 : 0;
+}
+
+bool CVktEdt_EditParaTool::InsertCharacter(char32_t character) {
+    iVktEdt_Document* document = state_.item->GetDocument();
+    if (state_.HasSelection())
+        DeleteSelectedText();
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const int at = state_.caret;
+    // The format chosen for the next text, else the style of the text before the caret.
+    const NextTextFormat& next = state_.next;
+    IPDF_Font* font = next.font && next.font->CanShowChar(character)
+                          ? next.font
+                          : fonts_.FontFor(document->GetPDFDocument(), paragraph->GetFont(at), character);
+    if (!font)
+        return false;
+    float size = next.size > 0 ? next.size : paragraph->GetFontSize(at);
+    if (size <= 0)
+        size = kNewTextSize;
+    const uint32_t colour = next.colour.value_or(paragraph->GetColor(at) & kColourMask);
+    const int style = (next.bold.value_or(paragraph->IsBold(at) != 0) ? 1 : 0) |
+                      (next.italic.value_or(paragraph->IsItalic(at) != 0) ? 2 : 0);
+    const int decorations =
+        (next.underline.value_or(paragraph->IsUnderline(at) != 0) ? 1 : 0) | (paragraph->IsStrikeout(at) ? 2 : 0);
+    const int script = next.script.value_or(paragraph->IsSuperscript(at) ? 1 : paragraph->IsSubscript(at) ? 2 : 0);
+    const std::u16string text = Utf16Of(character);
+    const bool typed = RecordEdit(para_edit::kInsert, QStringLiteral("Type Text"), page_change::kParagraphs,
+                                  [&](IPDF_ParaUndoItem* undo) {
+                                      return paragraph->InsertText(at, font, size, colour, text.c_str(), style,
+                                                                   decorations, script, undo) != 0;
+                                  });
+    if (!typed)
+        return false;
+    state_.caret = paragraph->MoveIndex(at, 1);
+    state_.anchor = state_.caret;
+    ShowCaret();
+    return true;
+}
+
+bool CVktEdt_EditParaTool::DeleteSelectedText() {
+    if (!state_.HasSelection())
+        return false;
+    const int start = state_.SelectionStart();
+    const int end = state_.SelectionEnd();
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const bool deleted = RecordEdit(para_edit::kDelete, QStringLiteral("Delete Text"), page_change::kObjects,
+                                    [&](IPDF_ParaUndoItem* undo) {
+                                        paragraph->DeleteRange(start, end, undo);
+                                        return true;
+                                    });
+    state_.caret = state_.anchor = start;
+    return deleted;
+}
+
+// Delete removes the selection, else the character after the caret (no anchor needed).
+bool CVktEdt_EditParaTool::DeleteForward() {
+    if (state_.HasSelection())
+        return DeleteSelectedText();
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const int at = state_.caret;
+    const int next = paragraph->MoveIndex(at, 1);
+    if (next == at)
+        return false;
+    const bool deleted = RecordEdit(para_edit::kDelete, QStringLiteral("Delete Text"), page_change::kObjects,
+                                    [&](IPDF_ParaUndoItem* undo) {
+                                        paragraph->DeleteRange(at, next, undo);
+                                        return true;
+                                    });
+    state_.anchor = state_.caret;
+    return deleted;
+}
+
+bool CVktEdt_EditParaTool::DeleteBackward() {
+    if (state_.HasSelection())
+        return DeleteSelectedText();
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const int at = state_.caret;
+    const int previous = paragraph->MoveIndex(at, -1);
+    if (previous == at)
+        return false;
+    const bool deleted = RecordEdit(para_edit::kDelete, QStringLiteral("Delete Text"), page_change::kObjects,
+                                    [&](IPDF_ParaUndoItem* undo) {
+                                        paragraph->DeleteChar(at, undo);
+                                        return true;
+                                    });
+    state_.caret = state_.anchor = previous;
+    return deleted;
+}
+
+bool CVktEdt_EditParaTool::SplitLine() {
+    if (state_.HasSelection())
+        DeleteSelectedText();
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const int at = state_.caret;
+    const bool split = RecordEdit(para_edit::kInsert, QStringLiteral("New Line"), page_change::kParagraphs,
+                                  [&](IPDF_ParaUndoItem* undo) { return paragraph->SplitAt(at, undo) != 0; });
+    if (split)
+        state_.caret = state_.anchor = paragraph->MoveIndex(at, 1);
+    return split;
+}
+
+void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {
+    if (to < 0)
+        return;
+    state_.caret = to;
+    state_.next = NextTextFormat();
+    if (!extend)
+        state_.anchor = to;
+    ShowCaret();
+    Repaint();
+}
+
+int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
+    if (!state_.paragraph && PickedObject())
+        return (key == kVkDelete ? DeletePicked() : NudgePicked(key)) ? 1 : 0;
+    if (!state_.paragraph || state_.caret < 0)
+        return 0;
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const bool extend = ShiftHeld();
+    switch (key) {
+    case kVkDelete: DeleteForward(); break;
+    case kVkBack: DeleteBackward(); break;
+    case kVkReturn: SplitLine(); break;
+    case kVkLeft: MoveCaret(paragraph->MoveIndex(state_.caret, -1), extend); return 1;
+    case kVkRight: MoveCaret(paragraph->MoveIndex(state_.caret, 1), extend); return 1;
+    case kVkUp: MoveCaret(paragraph->MoveIndex(state_.caret, -2), extend); return 1;
+    case kVkDown: MoveCaret(paragraph->MoveIndex(state_.caret, 2), extend); return 1;
+    case kVkHome: MoveCaret(paragraph->GetLineStartIndex(state_.caret), extend); return 1;
+    case kVkEnd: MoveCaret(paragraph->GetLineEndIndex(state_.caret), extend); return 1;
+    case kVkEscape: DropParagraphFocus(); Repaint(); return 1;
+    default: return 0;
+    }
+    ShowCaret();
+    Repaint();
+    return 1;
+}
+
+int CVktEdt_EditParaTool::DeleteSelection(iVktEdt_Document*) {
+    if (!state_.paragraph)
+        return DeletePicked() ? 1 : 0;
+    DeleteForward();
+    ShowCaret();
+    return 1;
+}
+
+int CVktEdt_EditParaTool::Copy(PageViewItem*) {
+    if (!state_.paragraph && PickedObject())
+        return CopyPicked() ? 1 : 0;
+    if (!state_.HasSelection())
+        return 0;
+    const char16_t* text = state_.paragraph->GetText(state_.SelectionStart(), state_.SelectionEnd());
+    if (iVktEdt_ViewHost* view = state_.item->GetViewHost())
+        view->CopyTextToClipboard(text);
+    return 1;
+}
+
+int CVktEdt_EditParaTool::Cut(PageViewItem* item) {
+    if (!state_.paragraph && PickedObject())
+        return CopyPicked() && DeletePicked() ? 1 : 0;
+    if (!Copy(item))
+        return 0;
+    DeleteSelectedText();
+    ShowCaret();
+    return 1;
+}
+
+// A copied image is pasted on top of the page; text is typed at the caret in the style there,
+// the whole text one undo step.
+int CVktEdt_EditParaTool::Paste(PageViewItem* item) {
+    if (ObjectClipboard::HoldsObject())
+        return PasteObject(item ? item : state_.item) ? 1 : 0;
+    if (!state_.paragraph || state_.caret < 0)
+        return 0;
+    const QString text = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
+    if (text.isEmpty())
+        return 0;
+    UndoManager* undo = state_.item->GetDocument()->GetUndoManager();
+    undo->BeginGroup(QStringLiteral("Paste Text"), 0);
+    for (const char32_t character : text.toUcs4()) {
+        if (!state_.paragraph)
+            break;
+        if (character == '\n')
+            SplitLine();
+        else if (character >= kFirstPrintable)
+            InsertCharacter(character);
+    }
+    undo->EndGroup();
+    return 1;
+}
+
+int CVktEdt_EditParaTool::SelectAll(PageViewItem*) {
+    if (!state_.paragraph)
+        return 0;
+    int last = 0;
+    constexpr int kStepLimit = 65535;
+    for (int steps = 0; steps < kStepLimit; ++steps) {
+        const int next = state_.paragraph->MoveIndex(last, 1);
+        if (next == last)
+            break;
+        last = next;
+    }
+    state_.anchor = 0;
+    state_.caret = last;
+    ShowCaret();
+    Repaint();
+    return 1;
+}

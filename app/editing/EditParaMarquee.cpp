@@ -1,0 +1,129 @@
+// CVktEdt_EditParaTool: the marquee. Dragging away from every paragraph and object marks the
+// images and paths the rectangle touches; dragging one of them moves them all, one step.
+#include <QPainter>
+
+#include <algorithm>
+
+#include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
+#include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
+#include "editing/EditParaTool.h"
+#include "editing/PageContentCommit.h"
+#include "editing/PageObjUndo.h"
+#include "view/PageViewItem.h"
+
+namespace {
+
+constexpr int kDragThreshold = 3;
+
+FloatRect BoundsOf(IPDF_PageObject& object) {
+    PageRect r{};
+    object.GetBounds(&r);
+    return FloatRect{r.left, r.bottom, r.right, r.top};
+}
+
+bool Touches(const FloatRect& a, const FloatRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+bool Contains(const FloatRect& r, FloatPoint p) {
+    return p.x >= r.left && p.x <= r.right && p.y >= r.bottom && p.y <= r.top;
+}
+
+}  // namespace
+
+void CVktEdt_EditParaTool::ClearMarks() {
+    if (!marked_.ids.empty())
+        Repaint();
+    marked_ = MarkedSet();
+}
+
+void CVktEdt_EditParaTool::FinishMarquee(IntPoint point) {
+    PageViewItem* item = state_.item;
+    state_.Reset();
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    if (!page)
+        return;
+    const FloatPoint a = item->DeviceToPagePoint(pressPoint_);
+    const FloatPoint b = item->DeviceToPagePoint(point);
+    const FloatRect area{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    marked_ = MarkedSet{item, {}};
+    for (int i = 0; i < page->CountObjects(); ++i) {
+        IPDF_PageObject* object = page->GetObject(i);
+        if (!object || !(object->AsImageObject() || object->AsPathObject()) || !Touches(area, BoundsOf(*object)))
+            continue;
+        if (object->GetUserData() == 0)
+            object->SetUserData(item->NewRandomValue());
+        // An object is marked once, however often the marquee meets it.
+        if (std::find(marked_.ids.begin(), marked_.ids.end(), object->GetUserData()) == marked_.ids.end())
+            marked_.ids.push_back(object->GetUserData());
+    }
+    Repaint();
+}
+
+bool CVktEdt_EditParaTool::PressMarked(PageViewItem* item, IntPoint point) {
+    if (item != marked_.item || marked_.ids.empty())
+        return false;
+    const FloatPoint at = item->DeviceToPagePoint(point);
+    for (const int id : marked_.ids) {
+        IPDF_PageObject* object = FindObjectById(item->GetPage(), id);
+        if (object && Contains(BoundsOf(*object), at)) {
+            state_.item = item;
+            state_.gesture = 7;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A move of the marked objects, recorded as a move: undoing it puts them back.
+void CVktEdt_EditParaTool::FinishGroupMove(IntPoint point) {
+    PageViewItem* item = state_.item;
+    state_.Reset();
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document ||
+        (std::abs(point.x - pressPoint_.x) < kDragThreshold && std::abs(point.y - pressPoint_.y) < kDragThreshold))
+        return;
+    const FloatPoint from = item->DeviceToPagePoint(pressPoint_);
+    const FloatPoint to = item->DeviceToPagePoint(point);
+    UndoManager* undo = document->GetUndoManager();
+    undo->BeginGroup(QStringLiteral("MoveMulti"), 0);
+    for (const int id : marked_.ids) {
+        IPDF_PageObject* object = FindObjectById(item->GetPage(), id);
+        if (!object)
+            continue;
+        auto* step = new CVktEdt_ModifyPageObjUndo(document, item->GetIndex(), object, QStringLiteral("MoveMulti"));
+        object->SetMatrix(to.x - from.x, to.y - from.y);
+        step->SetAfterState(object);
+        undo->AddAction(step);
+    }
+    undo->EndGroup();
+    WritePageContent(*item);
+    document->SetModified(1);
+}
+
+void CVktEdt_EditParaTool::DrawMarquee(QPainter& painter) {
+    constexpr QRgb kOutline = 0x7800FFFF;
+    constexpr QRgb kFill = 0x5A0000FF;
+    if (state_.gesture == 6 && buttonDown_) {
+        painter.setPen(QPen(QColor::fromRgba(kOutline), 2));
+        painter.setBrush(QColor::fromRgba(kFill));
+        painter.drawRect(QRect(QPoint(pressPoint_.x, pressPoint_.y), QPoint(lastPoint_.x, lastPoint_.y)).normalized());
+    }
+    if (!marked_.item)
+        return;
+    const bool moving = state_.gesture == 7 && buttonDown_;
+    painter.setPen(QPen(QColor::fromRgba(kOutline | 0xFF000000), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const int id : marked_.ids) {
+        IPDF_PageObject* object = FindObjectById(marked_.item->GetPage(), id);
+        if (!object)
+            continue;
+        const IntRect r = marked_.item->PageToDeviceRect(BoundsOf(*object));
+        QRect frame(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+        if (moving)
+            frame.translate(lastPoint_.x - pressPoint_.x, lastPoint_.y - pressPoint_.y);
+        painter.drawRect(frame);
+    }
+}

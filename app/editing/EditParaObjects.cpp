@@ -1,0 +1,288 @@
+// CVktEdt_EditParaTool: images and paths. A press outside every paragraph picks the image or
+// path object under the pointer; dragging moves it, and the image bar rotates, exports,
+// replaces and deletes a picked image. Each change is one undo step that finds the page by
+// its index and the object by the id it carries.
+#include <QFileDialog>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include "IPDF_DIBitmap.h"
+#include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
+#include "base/engine/EngineHandle.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "document/UndoManager.h"
+#include "editing/EditParaTool.h"
+#include "editing/PageContentCommit.h"
+#include "editing/PageObjUndo.h"
+#include "ui/FileDialogFilter.h"
+#include "ui/ThemeColor.h"
+#include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/InputCodes.h"
+#include "view/PageViewItem.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+constexpr int kDragThreshold = 3;
+constexpr float kQuarterTurn = 90;
+
+bool IsEditableObject(IPDF_PageObject* object) {
+    return object && (object->AsImageObject() || object->AsPathObject());
+}
+
+QRect DeviceBounds(PageViewItem& item, IPDF_PageObject& object) {
+    PageRect bounds{};
+    object.GetBounds(&bounds);
+    const IntRect r = item.PageToDeviceRect(FloatRect{bounds.left, bounds.bottom, bounds.right, bounds.top});
+    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+}
+
+}  // namespace
+
+IPDF_PageObject* CVktEdt_EditParaTool::PickedObject() {
+    return picked_.item ? FindObjectById(picked_.item->GetPage(), picked_.id) : nullptr;
+}
+
+CVktEdt_ImageToolbar* CVktEdt_EditParaTool::ImageBar() const {
+    return imageBar_ && !imageBar_->isHidden() ? imageBar_.data() : nullptr;
+}
+
+bool CVktEdt_EditParaTool::PressObject(PageViewItem* item, IntPoint point) {
+    IPDF_Page* page = item->GetPage();
+    IPDF_PageObject* object = page ? page->GetObjectAtPoint(item->DeviceToPagePoint(point)) : nullptr;
+    if (!IsEditableObject(object)) {
+        DropPickedObject();
+        return false;
+    }
+    if (object->GetUserData() == 0)
+        object->SetUserData(item->NewRandomValue());
+    picked_ = {item, object->GetUserData()};
+    state_.gesture = 5;
+    ShowImageBar();
+    Repaint();
+    return true;
+}
+
+void CVktEdt_EditParaTool::PickObject(PageViewItem* item, int objectId) {
+    DropParagraphFocus();
+    picked_ = {item, objectId};
+    ShowImageBar();
+    Repaint();
+}
+
+void CVktEdt_EditParaTool::DropPickedObject() {
+    picked_ = PickedRef();
+    if (imageBar_)
+        imageBar_->hide();
+}
+
+bool CVktEdt_EditParaTool::RecordObjectChange(const QString& name,
+                                              const std::function<bool(IPDF_PageObject*)>& change) {
+    IPDF_PageObject* object = PickedObject();
+    iVktEdt_Document* document = picked_.item ? picked_.item->GetDocument() : nullptr;
+    if (!object || !document)
+        return false;
+    auto* step = new CVktEdt_ModifyPageObjUndo(document, picked_.item->GetIndex(), object, name);
+    if (!change(object)) {
+        step->Release();
+        return false;
+    }
+    step->SetAfterState(object);
+    document->GetUndoManager()->AddAction(step);
+    WritePageContent(*picked_.item);
+    document->SetModified(1);
+    ShowImageBar();
+    return true;
+}
+
+void CVktEdt_EditParaTool::FinishObjectMove(IntPoint point) {
+    state_.gesture = -1;
+    if (std::abs(point.x - pressPoint_.x) < kDragThreshold && std::abs(point.y - pressPoint_.y) < kDragThreshold) {
+        Repaint();
+        return;
+    }
+    const FloatPoint from = picked_.item->DeviceToPagePoint(pressPoint_);
+    const FloatPoint to = picked_.item->DeviceToPagePoint(point);
+    RecordObjectChange(QStringLiteral("Move Object"), [&](IPDF_PageObject* object) {
+        object->SetMatrix(to.x - from.x, to.y - from.y);
+        return true;
+    });
+}
+
+bool CVktEdt_EditParaTool::RotatePicked(bool left) {
+    return RecordObjectChange(QStringLiteral("Rotate Image"), [left](IPDF_PageObject* object) {
+        object->Rotate(left ? kQuarterTurn : -kQuarterTurn);
+        return true;
+    });
+}
+
+bool CVktEdt_EditParaTool::NudgePicked(uint32_t key) {
+    float dx = 0;
+    float dy = 0;
+    switch (key) {
+    case kVkLeft: dx = -1; break;
+    case kVkRight: dx = 1; break;
+    case kVkUp:
+    case kVkPrior: dy = 1; break;
+    case kVkDown:
+    case kVkNext: dy = -1; break;
+    default: return false;
+    }
+    return RecordObjectChange(QStringLiteral("Move Object"), [dx, dy](IPDF_PageObject* object) {
+        object->SetMatrix(dx, dy);
+        return true;
+    });
+}
+
+bool CVktEdt_EditParaTool::DeletePicked() {
+    IPDF_PageObject* object = PickedObject();
+    PageViewItem* item = picked_.item;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!object || !document)
+        return false;
+    IPDF_Page* page = item->GetPage();
+    auto* step = new CVktEdt_DeletePageObjUndo(document, item->GetIndex(), page->GetObjectIndex(object), object,
+                                               QStringLiteral("Delete Object"));
+    if (!page->RemoveObject(object)) {
+        step->Release();
+        return false;
+    }
+    document->GetUndoManager()->AddAction(step);
+    DropPickedObject();
+    WritePageContent(*item);
+    document->SetModified(1);
+    return true;
+}
+
+// The old image leaves the page and the new one takes its place, as one step: undoing it
+// brings the old image back with its own pixels.
+bool CVktEdt_EditParaTool::ReplacePicked(const QString& imageFile) {
+    IPDF_PageObject* object = PickedObject();
+    PageViewItem* item = picked_.item;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!object || !object->AsImageObject() || !document || imageFile.isEmpty())
+        return false;
+    IPDF_Page* page = item->GetPage();
+    const int index = page->GetObjectIndex(object);
+    auto* removed = new CVktEdt_DeletePageObjUndo(document, item->GetIndex(), index, object,
+                                                  QStringLiteral("Replace Image"));
+    const std::u16string file = imageFile.toStdU16String();
+    IPDF_PageObject* replacement = page->ReplaceImageFromFileW(object, file.c_str());
+    if (!replacement) {
+        removed->Release();
+        return false;
+    }
+    replacement->SetUserData(item->NewRandomValue());
+    UndoManager* undo = document->GetUndoManager();
+    undo->BeginGroup(QStringLiteral("Replace Image"), 0);
+    undo->AddAction(removed);
+    undo->AddAction(new CVktEdt_PageObjUndo(document, item->GetIndex(), page->GetObjectIndex(replacement),
+                                            replacement, QStringLiteral("Replace Image")));
+    undo->EndGroup();
+    picked_.id = replacement->GetUserData();
+    WritePageContent(*item);
+    document->SetModified(1);
+    ShowImageBar();
+    return true;
+}
+
+// The image's own pixels, at its own pixel size, in the format of the file's extension.
+bool CVktEdt_EditParaTool::ExportPicked(const QString& imageFile) {
+    IPDF_PageObject* object = PickedObject();
+    IPDF_ImageObject* image = object ? object->AsImageObject() : nullptr;
+    if (!image || imageFile.isEmpty())
+        return false;
+    const EngineHandle<IPDF_DIBitmap> bitmap(image->GetBitmap(image->GetPixelWidth(), image->GetPixelHeight()));
+    constexpr int kBgr = 24;
+    constexpr int kBgra = 32;
+    if (!bitmap || !bitmap->GetBuffer() || (bitmap->GetBpp() != kBgr && bitmap->GetBpp() != kBgra))
+        return false;
+    const QImage pixels(bitmap->GetBuffer(), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPitch(),
+                        bitmap->GetBpp() == kBgra ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+    QImageWriter writer(imageFile);
+    return writer.write(pixels.copy());
+}
+
+void CVktEdt_EditParaTool::ShowImageBar() {
+    IPDF_PageObject* object = PickedObject();
+    iVktEdt_ViewHost* host = picked_.item ? picked_.item->GetViewHost() : nullptr;
+    QWidget* view = host ? host->GetView() : nullptr;
+    if (!object || !object->AsImageObject() || !view) {
+        if (imageBar_)
+            imageBar_->hide();
+        return;
+    }
+    if (imageBar_ && imageBar_->parentWidget() != view)
+        delete imageBar_.data();
+    if (!imageBar_) {
+        imageBar_ = new CVktEdt_ImageToolbar(
+            [this, view](CVktEdt_ImageToolbar::Action action) {
+                using Action = CVktEdt_ImageToolbar::Action;
+                const QString filter = OpenDialogFilter(LoadLangString(strings::kImageFileFilter));
+                switch (action) {
+                case Action::RotateLeft: RotatePicked(true); break;
+                case Action::RotateRight: RotatePicked(false); break;
+                case Action::Crop: break;
+                case Action::Export: ExportPicked(QFileDialog::getSaveFileName(view, QString(), QString(), filter)); break;
+                case Action::Replace: ReplacePicked(QFileDialog::getOpenFileName(view, QString(), QString(), filter)); break;
+                case Action::Delete: DeletePicked(); break;
+                }
+                Repaint();
+            },
+            view);
+    }
+    constexpr int kGap = 8;
+    const QRect bounds = DeviceBounds(*picked_.item, *object);
+    const QSize size = imageBar_->size();
+    int y = bounds.top() - size.height() - kGap;
+    if (y < 0)
+        y = bounds.bottom() + kGap;
+    imageBar_->move(std::clamp(bounds.left(), 0, std::max(0, view->width() - size.width())),
+                    std::clamp(y, 0, std::max(0, view->height() - size.height())));
+    imageBar_->show();
+    imageBar_->raise();
+}
+
+void CVktEdt_EditParaTool::DrawPicked(QPainter& painter) {
+    IPDF_PageObject* object = PickedObject();
+    if (!object)
+        return;
+    QRect frame = DeviceBounds(*picked_.item, *object);
+    if (state_.gesture == 5 && buttonDown_)
+        frame.translate(lastPoint_.x - pressPoint_.x, lastPoint_.y - pressPoint_.y);
+    painter.setPen(QPen(theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+}
+
+bool CVktEdt_EditParaTool::CopyPicked() { return objects_.Copy(PickedObject()); }
+
+// The pasted image lands on top of the page's objects and is picked, as one undo step.
+bool CVktEdt_EditParaTool::PasteObject(PageViewItem* item) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!page || !document)
+        return false;
+    IPDF_PageObject* object = objects_.NewObjectFromClipboard(page);
+    if (!object)
+        return false;
+    const int id = item->NewRandomValue();
+    object->SetUserData(id);
+    if (!page->InsertObject(page->CountObjects(), object)) {
+        object->Release();
+        return false;
+    }
+    IPDF_PageObject* placed = FindObjectById(page, id);
+    document->GetUndoManager()->AddAction(new CVktEdt_PageObjUndo(document, item->GetIndex(),
+                                                                  page->GetObjectIndex(placed), placed,
+                                                                  QStringLiteral("Paste Image")));
+    WritePageContent(*item);
+    document->SetModified(1);
+    PickObject(item, id);
+    return true;
+}

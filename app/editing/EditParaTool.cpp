@@ -1,0 +1,423 @@
+#include "editing/EditParaTool.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "IPDF_Page.h"
+#include "IPDF_Paragraph.h"
+#include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
+#include "editing/PageContentCommit.h"
+#include "editing/ParaUndo.h"
+#include "editing/TextFormatBar.h"
+#include "view/InputCodes.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+// How far from a side's middle a press still takes the side's grip, in pixels.
+constexpr int kGripReach = 6;
+constexpr char kHandTool[] = "Hand";
+// A press that moves less than this many pixels is a click, not a drag.
+constexpr int kDragThreshold = 3;
+
+PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
+    return dynamic_cast<PageViewItem*>(document->GetPageObject(index));
+}
+
+}  // namespace
+
+CVktEdt_EditParaTool::CVktEdt_EditParaTool() = default;
+
+CVktEdt_EditParaTool::~CVktEdt_EditParaTool() {
+    delete formatBar_.data();
+    delete imageBar_.data();
+}
+
+void CVktEdt_EditParaTool::SetHost(iVktEdt_AppHost* host) {
+    host_ = host;
+    broadcast_ = std::make_unique<TextFormatBroadcast>(dynamic_cast<AppHostCore*>(host), *this);
+}
+
+void CVktEdt_EditParaTool::Release() {
+    DropParagraphFocus();
+    HideFormatBar();
+}
+
+iVktEdt_Document* CVktEdt_EditParaTool::ActiveDocument() { return host_ ? host_->GetActiveDocument() : nullptr; }
+
+void CVktEdt_EditParaTool::AnalyseShownPages(iVktEdt_Document* document) {
+    iVktEdt_ViewHost* view = nullptr;
+    for (int i = 0; i < document->GetPageCount(); ++i) {
+        PageViewItem* item = ItemOf(document, i);
+        if (!item || !item->IsVisible())
+            continue;
+        item->GetStructAnalyser();
+        view = item->GetViewHost();
+    }
+    if (view)
+        view->InvalidateView();
+}
+
+void CVktEdt_EditParaTool::Activate(int argument) {
+    addTextMode_ = argument == kActivateAddText;
+    iVktEdt_Document* document = ActiveDocument();
+    if (!document)
+        return;
+    // Every way in (the Edit tab, the home page's Edit PDF, dropped images) asks for the
+    // permission password when the document allows no changes; refused, nothing is edited.
+    if (!EnsureDocumentRight(document, DocumentRight::Modify, nullptr)) {
+        host_->SetCurrentToolByName(kHandTool, 1);
+        return;
+    }
+    document->ClearSelection();
+    AnalyseShownPages(document);
+}
+
+void CVktEdt_EditParaTool::Deactivate(iVktEdt_Tool*) {
+    DropParagraphFocus();
+    DropPickedObject();
+    ClearMarks();
+    HideFormatBar();
+    hover_ = nullptr;
+    addTextMode_ = false;
+    if (iVktEdt_Document* document = ActiveDocument()) {
+        document->ClearSelection();
+        if (PageViewItem* first = document->GetPageCount() > 0 ? ItemOf(document, 0) : nullptr) {
+            first->HideCaret();
+            if (iVktEdt_ViewHost* view = first->GetViewHost())
+                view->InvalidateView();
+        }
+    }
+}
+
+void CVktEdt_EditParaTool::DropParagraphFocus() {
+    PageViewItem* item = state_.item;
+    if (item)
+        item->HideCaret();
+    state_.Reset();
+    typed_.Clear();
+    HideFormatBar();
+    if (item)
+        CommitPageEdits(*item);
+}
+
+// Undo and redo replay records through the paragraphs; the caret may point anywhere now.
+void CVktEdt_EditParaTool::CommitEdit() {
+    if (picked_.item && !PickedObject())
+        DropPickedObject();
+    else if (picked_.item)
+        ShowImageBar();
+    if (state_.item)
+        state_.item->HideCaret();
+    state_.Reset();
+    hover_ = nullptr;
+    HideFormatBar();
+}
+
+void CVktEdt_EditParaTool::OnViewActivated(iVktEdt_Document* document) {
+    if (document && host_ && host_->GetCurrentTool() == this)
+        AnalyseShownPages(document);
+    hover_ = nullptr;
+}
+
+void CVktEdt_EditParaTool::OnDocDeactivated(iVktEdt_Document*) {
+    DropParagraphFocus();
+    DropPickedObject();
+    ClearMarks();
+    hover_ = nullptr;
+}
+
+void CVktEdt_EditParaTool::OnDocumentClosing(iVktEdt_Document* document) {
+    if (state_.item && state_.item->GetDocument() == document)
+        DropParagraphFocus();
+    if (picked_.item && picked_.item->GetDocument() == document)
+        DropPickedObject();
+    if (marked_.item && marked_.item->GetDocument() == document)
+        ClearMarks();
+    hover_ = nullptr;
+    if (document)
+        fonts_.Forget(document->GetPDFDocument());
+}
+
+// Every page with edits is written before the file is, the current paragraph's included;
+// the caret stays where it is.
+void CVktEdt_EditParaTool::OnBeforeSave(iVktEdt_Document* document) {
+    if (!document)
+        return;
+    for (int i = 0; i < document->GetPageCount(); ++i) {
+        if (PageViewItem* item = ItemOf(document, i))
+            CommitPageEdits(*item);
+    }
+}
+
+// Saving reads the file back in under the pages: their objects are new, so their paragraphs are
+// found anew.
+void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
+    if (!document)
+        return;
+    if (state_.item && state_.item->GetDocument() == document) {
+        state_.item->HideCaret();
+        state_.Reset();
+        HideFormatBar();
+    }
+    hover_ = nullptr;
+    for (int i = 0; i < document->GetPageCount(); ++i) {
+        if (PageViewItem* item = ItemOf(document, i))
+            item->DropStructAnalyser();
+    }
+    if (host_ && host_->GetCurrentTool() == this)
+        AnalyseShownPages(document);
+}
+
+IPDF_Paragraph* CVktEdt_EditParaTool::ParagraphAt(PageViewItem* item, IntPoint point) {
+    IPDF_LogicalStructAnalyser* analyser = item ? item->GetStructAnalyser() : nullptr;
+    return analyser ? analyser->GetParagraphAtPoint(item->DeviceToPagePoint(point)) : nullptr;
+}
+
+int CVktEdt_EditParaTool::CaretIndexAt(PageViewItem* item, IntPoint point) {
+    const FloatPoint at = item->DeviceToPagePoint(point);
+    const float xy[2] = {at.x, at.y};
+    return state_.paragraph->HitTestIndex(xy);
+}
+
+IntRect CVktEdt_EditParaTool::DeviceBox(PageViewItem* item, IPDF_Paragraph* paragraph) {
+    float quad[8];
+    paragraph->GetBBox(quad);
+    return item->PageToDeviceRect(FloatRect{quad[0], quad[1], quad[2], quad[5]});
+}
+
+int CVktEdt_EditParaTool::GripAt(PageViewItem* item, IntPoint point) {
+    if (!state_.paragraph || item != state_.item)
+        return -1;
+    const IntRect box = DeviceBox(item, state_.paragraph);
+    const int middle = box.bottom - (box.bottom - box.top) / 2;
+    if (std::abs(point.y - middle) > kGripReach)
+        return -1;
+    if (std::abs(point.x - box.left) <= kGripReach)
+        return 0;
+    if (std::abs(point.x - box.right) <= kGripReach)
+        return 1;
+    return -1;
+}
+
+int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) {
+    if (!item || !point || !item->GetDocument())
+        return 0;
+    pressPoint_ = lastPoint_ = *point;
+    buttonDown_ = true;
+    if (const int grip = GripAt(item, *point); grip >= 0) {
+        state_.gesture = 3;
+        state_.grip = grip;
+        return 1;
+    }
+    IPDF_Paragraph* paragraph = ParagraphAt(item, *point);
+    if (!paragraph && addTextMode_) {
+        DropParagraphFocus();
+        IPDF_LogicalStructAnalyser* analyser = item->GetStructAnalyser();
+        constexpr float kNewBoxWidth = 200;
+        constexpr float kNewBoxHeight = 20;
+        paragraph = analyser ? analyser->CreateParagraph(item->DeviceToPagePoint(*point), kNewBoxWidth, kNewBoxHeight)
+                             : nullptr;
+        addTextMode_ = false;
+    }
+    if (!paragraph) {
+        DropParagraphFocus();
+        if (PressMarked(item, *point))
+            return 1;
+        ClearMarks();
+        if (PressObject(item, *point))
+            return 1;
+        // Away from everything: a marquee starts.
+        state_.item = item;
+        state_.gesture = 6;
+        Repaint();
+        return 1;
+    }
+    ClearMarks();
+    DropPickedObject();
+    if (paragraph != state_.paragraph) {
+        DropParagraphFocus();
+        state_.item = item;
+        state_.paragraph = paragraph;
+    }
+    const int index = CaretIndexAt(item, *point);
+    const bool extend = (flags & kMkShift) && state_.caret >= 0;
+    state_.caret = index;
+    state_.next = NextTextFormat();
+    if (!extend)
+        state_.anchor = index;
+    state_.gesture = 4;
+    ShowCaret();
+    ShowFormatBar();
+    Repaint();
+    return 1;
+}
+
+int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
+    if (!item || !point)
+        return 0;
+    if (!buttonDown_) {
+        IPDF_Paragraph* hovered = ParagraphAt(item, *point);
+        if (hovered != hover_) {
+            hover_ = hovered;
+            Repaint();
+        }
+        return 1;
+    }
+    lastPoint_ = *point;
+    if (state_.gesture == 3 || state_.gesture >= 5) {
+        Repaint();
+        return 1;
+    }
+    if (state_.gesture == 4 && state_.paragraph && item == state_.item) {
+        const int index = CaretIndexAt(item, *point);
+        if (index != state_.caret) {
+            state_.caret = index;
+            ShowCaret();
+            Repaint();
+        }
+    }
+    return 1;
+}
+
+int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem*, uint32_t, IntPoint* point) {
+    if (!buttonDown_)
+        return 0;
+    buttonDown_ = false;
+    if (point && state_.gesture == 3)
+        FinishBoxGesture(*point);
+    else if (point && state_.gesture == 5)
+        FinishObjectMove(*point);
+    else if (point && state_.gesture == 6)
+        FinishMarquee(*point);
+    else if (point && state_.gesture == 7)
+        FinishGroupMove(*point);
+    return 1;
+}
+
+void CVktEdt_EditParaTool::FinishBoxGesture(IntPoint point) {
+    state_.gesture = 4;
+    if (std::abs(point.x - pressPoint_.x) < kDragThreshold || !state_.paragraph)
+        return;
+    const float delta =
+        state_.item->DeviceToPagePoint(pressPoint_).x - state_.item->DeviceToPagePoint(point).x;
+    const int edge = state_.grip;
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    RecordEdit(para_edit::kWidth, QStringLiteral("Resize Paragraph"), page_change::kParagraphs,
+               [paragraph, edge, delta](IPDF_ParaUndoItem* undo) {
+                   paragraph->ResizeWidth(edge, delta, undo);
+                   return true;
+               });
+    ShowCaret();
+}
+
+// A double click selects the word under the pointer; typing goes on in the paragraph.
+int CVktEdt_EditParaTool::OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) {
+    OnLButtonDown(item, flags, point);
+    buttonDown_ = false;
+    if (!state_.paragraph)
+        return 1;
+    // A caret index's character is the one before it.
+    const auto isWordChar = [this](int index) {
+        const char16_t c = state_.paragraph->GetChar(index);
+        return c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0;
+    };
+    int start = state_.caret;
+    for (int previous = state_.paragraph->MoveIndex(start, -1); previous != start && isWordChar(start);
+         previous = state_.paragraph->MoveIndex(start, -1))
+        start = previous;
+    int end = state_.caret;
+    for (int next = state_.paragraph->MoveIndex(end, 1); next != end && isWordChar(next);
+         next = state_.paragraph->MoveIndex(end, 1))
+        end = next;
+    state_.anchor = start;
+    state_.caret = end;
+    ShowCaret();
+    Repaint();
+    return 1;
+}
+
+bool CVktEdt_EditParaTool::RecordEdit(int kind, const QString& name, int changeBit,
+                                      const std::function<bool(IPDF_ParaUndoItem*)>& edit) {
+    iVktEdt_Document* document = state_.item ? state_.item->GetDocument() : nullptr;
+    if (!document || !state_.paragraph)
+        return false;
+    auto* step = new CVktEdt_ParaUndo(document, state_.item->GetIndex(), kind, name);
+    if (!edit(step->Item())) {
+        step->Release();
+        return false;
+    }
+    document->GetUndoManager()->AddAction(step);
+    state_.item->SetChangeFlags(state_.item->GetChangeFlags() | changeBit);
+    document->SetModified(1);
+    // The page shows what its content says: the edit is written for the repaint.
+    ShowPageContent(*state_.item);
+    Repaint();
+    return true;
+}
+
+void CVktEdt_EditParaTool::ShowCaret() {
+    if (!state_.item || !state_.paragraph || state_.caret < 0)
+        return;
+    float top[2] = {0, 0};
+    float bottom[2] = {0, 0};
+    if (state_.paragraph->GetCaretPoints(state_.caret, top, bottom))
+        state_.item->ShowCaret(FloatPoint{top[0], top[1]}, FloatPoint{bottom[0], bottom[1]});
+}
+
+void CVktEdt_EditParaTool::Repaint() {
+    iVktEdt_Document* document = ActiveDocument();
+    PageViewItem* item = state_.item ? state_.item : (document && document->GetPageCount() > 0 ? ItemOf(document, 0) : nullptr);
+    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+        view->InvalidateView();
+}
+
+void CVktEdt_EditParaTool::ShowFormatBar() {
+    iVktEdt_ViewHost* host = state_.item ? state_.item->GetViewHost() : nullptr;
+    QWidget* view = host ? host->GetView() : nullptr;
+    if (!view || !state_.paragraph || !broadcast_)
+        return;
+    if (formatBar_ && formatBar_->parentWidget() != view)
+        delete formatBar_.data();
+    if (!formatBar_)
+        formatBar_ = new CVktEdt_TextFormatBar(*broadcast_, view);
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    const int at = state_.HasSelection() ? state_.anchor : state_.caret;
+    TextFormatShown shown;
+    if (at >= 0) {
+        shown.size = paragraph->GetFontSize(at);
+        shown.colour = paragraph->GetColor(at);
+        shown.bold = paragraph->IsBold(at) != 0;
+        shown.italic = paragraph->IsItalic(at) != 0;
+        shown.underline = paragraph->IsUnderline(at) != 0;
+        shown.alignment = paragraph->GetAlignment(at);
+        shown.script = paragraph->IsSuperscript(at) ? 1 : paragraph->IsSubscript(at) ? 2 : 0;
+    }
+    formatBar_->SetState(shown);
+    formatBar_->adjustSize();
+    // Above the paragraph, or below it when there is no room above; inside the view.
+    constexpr int kGap = 8;
+    const IntRect box = DeviceBox(state_.item, paragraph);
+    const QSize size = formatBar_->size();
+    int y = box.top - size.height() - kGap;
+    if (y < 0)
+        y = box.bottom + kGap;
+    const int x = std::clamp(box.left, 0, std::max(0, view->width() - size.width()));
+    formatBar_->move(x, std::clamp(y, 0, std::max(0, view->height() - size.height())));
+    formatBar_->show();
+    formatBar_->raise();
+}
+
+void CVktEdt_EditParaTool::HideFormatBar() {
+    if (formatBar_)
+        formatBar_->hide();
+}

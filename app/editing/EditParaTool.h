@@ -1,0 +1,211 @@
+// CVktEdt_EditParaTool ("EditPara"): edits the text paragraphs of the shown pages in place.
+//
+// The paragraphs of a page come from the page item's structure analyser. The tool keeps one
+// current paragraph with a caret and a text selection; each edit of it is one undo step of
+// the document, and the page's change bits say that its content must be written. The content
+// is written when the user leaves the paragraph, the tool, the document window, closes the
+// document or saves it.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "pdsdk_types.h"
+#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Tool.h"
+#include "editing/SurrogateJoiner.h"
+#include "editing/TextFormatBar.h"
+#include "editing/ImageToolbar.h"
+#include "editing/ObjectClipboard.h"
+#include "editing/TextFormatBroadcast.h"
+#include "editing/TypingFonts.h"
+
+class IPDF_Font;
+class IPDF_PageObject;
+class IPDF_Paragraph;
+class IPDF_ParaUndoItem;
+class PageViewItem;
+
+// The format chosen on the bar for the text typed next, where it differs from the text at the
+// caret; a caret move drops it.
+struct NextTextFormat {
+    IPDF_Font* font = nullptr;
+    float size = 0;
+    std::optional<uint32_t> colour;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+    std::optional<int> script;
+};
+
+// What the tool edits now; Reset drops it.
+struct ParaEditState {
+    PageViewItem* item = nullptr;
+    IPDF_Paragraph* paragraph = nullptr;
+    int caret = -1;
+    int anchor = -1;
+    // 0 idle, 2 the box is pressed and may be moved, 3 a side grip is pressed, 4 typing,
+    // 5 a picked object is pressed and may be moved, 6 a marquee is dragged, 7 the marked
+    // objects are pressed and may be moved together.
+    int gesture = -1;
+    // The side grip under the press: 0 left, 1 right, -1 none.
+    int grip = -1;
+    NextTextFormat next;
+
+    void Reset() { *this = ParaEditState(); }
+    bool HasSelection() const { return paragraph && caret >= 0 && anchor >= 0 && caret != anchor; }
+    int SelectionStart() const { return caret < anchor ? caret : anchor; }
+    int SelectionEnd() const { return caret < anchor ? anchor : caret; }
+};
+
+class CVktEdt_EditParaTool final : public iVktEdt_Tool,
+                                   public iVktEdt_DocFrameListener,
+                                   public iVktEdt_TextFormatListener {
+public:
+    static constexpr char kName[] = "EditPara";
+    // Activation arguments: the "Add Text" command places a new text box at the next click.
+    static constexpr int kActivateAddText = 0;
+
+    CVktEdt_EditParaTool();
+    ~CVktEdt_EditParaTool() override;
+
+    // iVktEdt_Tool
+    void SetHost(iVktEdt_AppHost* host) override;
+    void Release() override;
+    const char* GetName() override { return kName; }
+    void SetSubMode(int mode) override { addTextMode_ = mode != 0; }
+    int GetSubMode() override { return addTextMode_ ? 1 : 0; }
+    void Activate(int argument) override;
+    void Deactivate(iVktEdt_Tool* replacement) override;
+    int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int DrawOverlay(PageViewItem* item, QPainter* painter) override;
+    int OnKeyDown(uint32_t key, uint32_t flags) override;
+    int OnChar(uint32_t unit, uint32_t flags) override;
+    int Copy(PageViewItem* item) override;
+    int Cut(PageViewItem* item) override;
+    int Paste(PageViewItem* item) override;
+    int SelectAll(PageViewItem* item) override;
+    int DeleteSelection(iVktEdt_Document* document) override;
+    void CommitEdit() override;
+
+    // iVktEdt_DocFrameListener
+    void OnViewActivated(iVktEdt_Document* document) override;
+    void OnDocDeactivated(iVktEdt_Document* document) override;
+    void OnDocumentClosing(iVktEdt_Document* document) override;
+    void OnBeforeSave(iVktEdt_Document* document) override;
+    void OnAfterSave(iVktEdt_Document* document) override;
+
+    // iVktEdt_TextFormatListener
+    void OnTextFontChanged(int fontIndex) override;
+    void OnTextSizeChanged(float size) override;
+    void OnTextLayoutChoice(int alignment) override;
+    void OnItalicChanged(int on) override;
+    void OnBoldChanged(int on) override;
+    void OnUnderlineChanged(int on) override;
+    void OnTextColorChanged(uint32_t argb) override;
+    void OnTextStepChoice(int script) override;
+    void OnTextDefaultFontChanged(int) override {}
+
+    // Writes the edits of the current paragraph's page into its content and lets go of the
+    // paragraph; what the four ways of leaving it (another paragraph, another tool, another
+    // window, saving or closing) run first.
+    void DropParagraphFocus();
+    const ParaEditState& State() const { return state_; }
+    // The image or path object picked on a page (its frame drawn, moved by dragging); null
+    // when none.
+    IPDF_PageObject* PickedObject();
+    PageViewItem* PickedItem() const { return picked_.item; }
+    // Operations on the picked object, each one undo step; false when none is picked or the
+    // operation failed.
+    // Picks the object of the page item with the id, as a click on it does.
+    void PickObject(PageViewItem* item, int objectId);
+    bool RotatePicked(bool left);
+    // Moves the picked object by one unit for an arrow key (Page Up goes up, Page Down down).
+    bool NudgePicked(uint32_t key);
+    bool DeletePicked();
+    bool ReplacePicked(const QString& imageFile);
+    bool ExportPicked(const QString& imageFile);
+    // Copies the picked image to the clipboard; pastes a copied image on top of the page.
+    bool CopyPicked();
+    bool PasteObject(PageViewItem* item);
+    // The objects the marquee marked, by their ids, each once; empty when none.
+    const std::vector<int>& MarkedObjects() const { return marked_.ids; }
+    // The bar shown beside the picked image; null while none is shown.
+    CVktEdt_ImageToolbar* ImageBar() const;
+    // The bar shown beside the current paragraph; null while none is shown.
+    CVktEdt_TextFormatBar* FormatBar() const { return formatBar_ && !formatBar_->isHidden() ? formatBar_.data() : nullptr; }
+
+private:
+    iVktEdt_Document* ActiveDocument();
+    // Every shown page of the document gets its paragraphs.
+    void AnalyseShownPages(iVktEdt_Document* document);
+    IPDF_Paragraph* ParagraphAt(PageViewItem* item, IntPoint point);
+    int CaretIndexAt(PageViewItem* item, IntPoint point);
+    // Which side grip of the current paragraph lies under the point: 0 left, 1 right, -1 none.
+    int GripAt(PageViewItem* item, IntPoint point);
+    IntRect DeviceBox(PageViewItem* item, IPDF_Paragraph* paragraph);
+    // One paragraph edit as one undo step: edit writes itself into the record and answers
+    // whether it changed anything. The page is marked changed and the document modified.
+    bool RecordEdit(int kind, const QString& name, int changeBit,
+                    const std::function<bool(IPDF_ParaUndoItem*)>& edit);
+    // Applies a format choice to the selection as one step; false without a selection.
+    bool ApplyFormat(int kind, const QString& name, const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit);
+    bool InsertCharacter(char32_t character);
+    bool DeleteSelectedText();
+    bool DeleteForward();
+    bool DeleteBackward();
+    bool SplitLine();
+    void MoveCaret(int to, bool extend);
+    void ShowCaret();
+    void Repaint();
+    void ShowFormatBar();
+    void HideFormatBar();
+    void FinishBoxGesture(IntPoint point);
+    // Picks the image or path object under the point; false when there is none.
+    bool PressObject(PageViewItem* item, IntPoint point);
+    void FinishObjectMove(IntPoint point);
+    void DropPickedObject();
+    // The marquee: marks the image and path objects it covers; a drag on a marked object moves
+    // them all as one step.
+    void FinishMarquee(IntPoint point);
+    bool PressMarked(PageViewItem* item, IntPoint point);
+    void FinishGroupMove(IntPoint point);
+    void ClearMarks();
+    void DrawMarquee(QPainter& painter);
+    void DrawPicked(QPainter& painter);
+    void ShowImageBar();
+    // One object change as one undo step, the page written and the document marked modified.
+    bool RecordObjectChange(const QString& name, const std::function<bool(IPDF_PageObject*)>& change);
+
+    iVktEdt_AppHost* host_ = nullptr;
+    bool addTextMode_ = false;
+    ParaEditState state_;
+    IPDF_Paragraph* hover_ = nullptr;
+    IntPoint pressPoint_{0, 0};
+    IntPoint lastPoint_{0, 0};
+    bool buttonDown_ = false;
+    SurrogateJoiner typed_;
+    TypingFonts fonts_;
+    // The picked object: its page and the id it carries.
+    struct PickedRef {
+        PageViewItem* item = nullptr;
+        int id = 0;
+    } picked_;
+    QPointer<CVktEdt_ImageToolbar> imageBar_;
+    ObjectClipboard objects_;
+    struct MarkedSet {
+        PageViewItem* item = nullptr;
+        std::vector<int> ids;
+    } marked_;
+    std::unique_ptr<TextFormatBroadcast> broadcast_;
+    // A child of the page view, which may go first.
+    QPointer<CVktEdt_TextFormatBar> formatBar_;
+};

@@ -1,0 +1,79 @@
+#include "editing/PageObjUndo.h"
+
+#include "IPDF_Page.h"
+#include "base/host/iVktEdt_Document.h"
+#include "editing/PageContentCommit.h"
+#include "view/PageViewItem.h"
+
+IPDF_PageObject* FindObjectById(IPDF_Page* page, int objectId) {
+    for (int i = page ? page->CountObjects() - 1 : -1; i >= 0; --i) {
+        IPDF_PageObject* object = page->GetObject(i);
+        if (object && object->GetUserData() == objectId)
+            return object;
+    }
+    return nullptr;
+}
+
+CVktEdt_PageObjUndo::CVktEdt_PageObjUndo(iVktEdt_Document* document, int pageIndex, int objectIndex,
+                                         IPDF_PageObject* object, QString name)
+    : document_(document),
+      pageIndex_(pageIndex),
+      objectIndex_(objectIndex),
+      objectId_(object ? object->GetUserData() : 0),
+      copy_(object ? object->Clone() : nullptr),
+      name_(std::move(name)) {}
+
+PageViewItem* PageItemOf(iVktEdt_Document* document, int pageIndex) {
+    return document ? dynamic_cast<PageViewItem*>(document->GetPageObject(pageIndex)) : nullptr;
+}
+
+PageViewItem* CVktEdt_PageObjUndo::Item() const { return PageItemOf(document_, pageIndex_); }
+
+void CVktEdt_PageObjUndo::TakeOff() {
+    PageViewItem* item = Item();
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_PageObject* object = FindObjectById(page, objectId_);
+    if (!object)
+        return;
+    objectIndex_ = page->GetObjectIndex(object);
+    page->RemoveObject(object);
+    WritePageContent(*item);
+}
+
+void CVktEdt_PageObjUndo::PutBack() {
+    PageViewItem* item = Item();
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    if (!page || !copy_ || FindObjectById(page, objectId_))
+        return;
+    IPDF_PageObject* object = copy_->Clone();
+    if (!object)
+        return;
+    object->SetUserData(objectId_);
+    if (!page->InsertObject(objectIndex_, object)) {
+        object->Release();
+        return;
+    }
+    WritePageContent(*item);
+}
+
+CVktEdt_ModifyPageObjUndo::CVktEdt_ModifyPageObjUndo(iVktEdt_Document* document, int pageIndex,
+                                                     IPDF_PageObject* object, QString name)
+    : document_(document),
+      pageIndex_(pageIndex),
+      objectId_(object ? object->GetUserData() : 0),
+      before_(object ? object->Clone() : nullptr),
+      name_(std::move(name)) {}
+
+void CVktEdt_ModifyPageObjUndo::SetAfterState(IPDF_PageObject* object) {
+    after_.reset(object ? object->Clone() : nullptr);
+}
+
+void CVktEdt_ModifyPageObjUndo::Restore(IPDF_PageObject* state) {
+    PageViewItem* item = PageItemOf(document_, pageIndex_);
+    IPDF_PageObject* object = item ? FindObjectById(item->GetPage(), objectId_) : nullptr;
+    if (!object || !state)
+        return;
+    object->CopyStateFrom(state);
+    object->SetUserData(objectId_);
+    WritePageContent(*item);
+}

@@ -1,0 +1,85 @@
+// Undo steps of page objects (images, paths) that find their page by index: an object added
+// to a page, and an object taken off it. Each keeps its own copy of the object, so that the
+// object can be put back at its place in the page's list.
+#pragma once
+
+#include <QString>
+
+#include "IPDF_PageObject.h"
+#include "base/engine/EngineHandle.h"
+#include "document/iVktEdt_UndoAction.h"
+
+class IPDF_Page;
+class PageViewItem;
+class iVktEdt_Document;
+
+class CVktEdt_PageObjUndo : public iVktEdt_UndoAction {
+public:
+    // An object now on the page at objectIndex; its copy is taken here. The object carries a
+    // nonzero id (its user data) by which the step finds it again.
+    CVktEdt_PageObjUndo(iVktEdt_Document* document, int pageIndex, int objectIndex, IPDF_PageObject* object,
+                        QString name);
+
+    void Release() override { delete this; }
+    QString GetName() const override { return name_; }
+    // Takes the object off the page.
+    void Undo() override { TakeOff(); }
+    // Puts a copy back at its place; an index past the end puts it on top.
+    void Redo() override { PutBack(); }
+    void Refresh() override {}
+
+protected:
+    ~CVktEdt_PageObjUndo() override = default;
+    void TakeOff();
+    void PutBack();
+
+private:
+    PageViewItem* Item() const;
+
+    iVktEdt_Document* document_;
+    int pageIndex_;
+    int objectIndex_;
+    int objectId_;
+    EngineHandle<IPDF_PageObject> copy_;
+    QString name_;
+};
+
+// An object taken off the page: undo puts it back where it was.
+class CVktEdt_DeletePageObjUndo final : public CVktEdt_PageObjUndo {
+public:
+    using CVktEdt_PageObjUndo::CVktEdt_PageObjUndo;
+    void Undo() override { PutBack(); }
+    void Redo() override { TakeOff(); }
+};
+
+// A change of one object (moved, rotated): undo and redo give it the state from before and
+// from after the change.
+class CVktEdt_ModifyPageObjUndo final : public iVktEdt_UndoAction {
+public:
+    // object: on the page now and still as it was before the change.
+    CVktEdt_ModifyPageObjUndo(iVktEdt_Document* document, int pageIndex, IPDF_PageObject* object, QString name);
+    // The object as it is after the change.
+    void SetAfterState(IPDF_PageObject* object);
+
+    void Release() override { delete this; }
+    QString GetName() const override { return name_; }
+    void Undo() override { Restore(before_.get()); }
+    void Redo() override { Restore(after_.get()); }
+    void Refresh() override {}
+
+private:
+    ~CVktEdt_ModifyPageObjUndo() override = default;
+    void Restore(IPDF_PageObject* state);
+
+    iVktEdt_Document* document_;
+    int pageIndex_;
+    int objectId_;
+    EngineHandle<IPDF_PageObject> before_;
+    EngineHandle<IPDF_PageObject> after_;
+    QString name_;
+};
+
+// The page item of the document's page index; null when none.
+PageViewItem* PageItemOf(iVktEdt_Document* document, int pageIndex);
+// The object of the page with the id; null when none carries it.
+IPDF_PageObject* FindObjectById(IPDF_Page* page, int objectId);

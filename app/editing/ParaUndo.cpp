@@ -1,0 +1,19 @@
+#include "editing/ParaUndo.h"
+
+#include "pdsdk.h"
+#include "base/host/iVktEdt_Document.h"
+#include "editing/PageContentCommit.h"
+#include "view/PageViewItem.h"
+
+CVktEdt_ParaUndo::CVktEdt_ParaUndo(iVktEdt_Document* document, int pageIndex, int kind, QString name)
+    : document_(document), pageIndex_(pageIndex), item_(PDSDK_CreateParaUndoItem(kind, 0)), name_(std::move(name)) {}
+
+void CVktEdt_ParaUndo::Replay(bool undo) {
+    auto* item = document_ ? dynamic_cast<PageViewItem*>(document_->GetPageObject(pageIndex_)) : nullptr;
+    IPDF_LogicalStructAnalyser* analyser = item ? item->GetStructAnalyser() : nullptr;
+    if (!analyser || !item_)
+        return;
+    const int replayed = undo ? item_->Undo(analyser) : item_->Redo(analyser);
+    if (replayed)
+        WritePageContent(*item);
+}

@@ -1,0 +1,238 @@
+// The paragraph tool as a user drives it: a click places the caret, typed and deleted text is
+// one undo step each and reaches the saved file whichever way the paragraph is left.
+#include <QImage>
+#include <QComboBox>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+#include "IPDF_Font.h"
+#include "base/host/AppHostCore.h"
+#include "editing/PageContentCommit.h"
+#include "editing/SurrogateJoiner.h"
+#include "edit_view_fixture.h"
+
+namespace edit_test {
+namespace {
+
+constexpr char16_t kFirstWords[] = u"Lorem ipsum dolor";
+// After "Lorem ".
+constexpr int kAfterFirstWord = 6;
+
+class EditParaTest : public EditViewTest {
+protected:
+    // Clicks the caret into the first paragraph after its first word.
+    IPDF_Paragraph* ClickAfterFirstWord() {
+        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        EXPECT_TRUE(paragraph);
+        if (!paragraph)
+            return nullptr;
+        Click(CaretPoint(paragraph, kAfterFirstWord));
+        EXPECT_EQ(Tool().State().paragraph, paragraph);
+        EXPECT_EQ(Tool().State().caret, kAfterFirstWord);
+        return paragraph;
+    }
+    std::u16string Text(IPDF_Paragraph* paragraph) { return paragraph->GetText(-1, -1); }
+    // Opens the page in the paragraph tool and selects "ipsum" with a click and a shift-click;
+    // the bar is open.
+    IPDF_Paragraph* SelectSecondWord() {
+        Open();
+        EditAll();
+        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        EXPECT_TRUE(paragraph);
+        if (!paragraph)
+            return nullptr;
+        Click(CaretPoint(paragraph, kAfterFirstWord));
+        Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
+        EXPECT_TRUE(Tool().FormatBar());
+        return Tool().FormatBar() ? paragraph : nullptr;
+    }
+};
+
+// Each way of leaving the paragraph, after typing or after deleting only.
+struct LeaveCase {
+    const char* name;
+    std::function<void(AppHostCore&, CNorvantaDoc&)> leave;
+};
+
+TEST_F(EditParaTest, EditsReachTheSavedFileWhicheverWayTheParagraphIsLeft) {
+    PELCARO_REQUIRE_CORPUS();
+    const LeaveCase ways[] = {
+        {"another tool", [](AppHostCore& host, CNorvantaDoc&) { host.SetCurrentToolByName("Hand", 1); }},
+        {"another window", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocDeactivated(&d); }},
+        {"closing", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocClosing(&d); }},
+        {"saving", [](AppHostCore&, CNorvantaDoc&) {}},
+    };
+    for (const bool deleteOnly : {false, true}) {
+        for (const LeaveCase& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (deleteOnly ? ", deleted only" : ", typed"));
+            Open();
+            EditAll();
+            IPDF_Paragraph* paragraph = ClickAfterFirstWord();
+            ASSERT_TRUE(paragraph);
+            if (deleteOnly)
+                Key(Qt::Key_Delete);
+            else
+                Type(QStringLiteral("Zq"));
+            EXPECT_TRUE(document_->IsModified());
+            way.leave(services_.host, *document_);
+            ASSERT_EQ(document_->Save(), 1);
+            const std::string text = SavedText();
+            EXPECT_NE(text.find(deleteOnly ? "Lorem psum dolor" : "Lorem Zqipsum dolor"), std::string::npos) << text;
+            EXPECT_EQ(QpdfCheck(), 0);
+            TearDown();
+        }
+    }
+}
+
+TEST_F(EditParaTest, EachKeyIsOneUndoStepAndUndoingAllGivesTheTextBack) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    EditAll();
+    IPDF_Paragraph* paragraph = ClickAfterFirstWord();
+    ASSERT_TRUE(paragraph);
+    const std::u16string original = Text(paragraph);
+    UndoManager& undo = *document_->GetUndoManager();
+    const int before = undo.GetCount();
+    Type(QStringLiteral("ab"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(undo.GetCount(), before + 4);
+    EXPECT_TRUE(Text(paragraph).starts_with(u"Lorem apsum")) << QString::fromStdU16String(Text(paragraph)).toStdString();
+    // Undo finds the page again by its index and replays the paragraph's records.
+    for (int i = 0; i < 4; ++i)
+        view_->OnEditUndo();
+    IPDF_Paragraph* again = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Text(again), original);
+    EXPECT_FALSE(document_->IsModified());
+}
+
+TEST(SurrogateJoinerTest, PairsBecomeOneCharacterAndStrayHalvesAreDropped) {
+    const struct {
+        std::vector<uint32_t> units;
+        std::vector<char32_t> typed;
+    } cases[] = {
+        {{0x41}, {0x41}},
+        {{0x4E2D}, {0x4E2D}},
+        {{0xD842, 0xDFB7}, {0x20BB7}},
+        {{0xD83D, 0xDE00, 0x61}, {0x1F600, 0x61}},
+        {{0xDFB7, 0x61}, {0x61}},
+        {{0xD842, 0x61, 0xDFB7}, {0x61}},
+    };
+    for (const auto& c : cases) {
+        SurrogateJoiner joiner;
+        std::vector<char32_t> typed;
+        for (const uint32_t unit : c.units) {
+            if (const auto character = joiner.Feed(unit))
+                typed.push_back(*character);
+        }
+        EXPECT_EQ(typed, c.typed);
+    }
+}
+
+TEST_F(EditParaTest, ChineseIsTypedInAnInstalledFaceAndAPairIsNeverTypedInHalves) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    EditAll();
+    IPDF_Paragraph* paragraph = ClickAfterFirstWord();
+    ASSERT_TRUE(paragraph);
+    // U+20BB7 comes as a high and a low surrogate in one key event: it is typed whole when a
+    // font can show it and not at all otherwise, never as two halves.
+    Type(QString::fromUcs4(U"\U00020BB7\u4E2D"));
+    const std::u16string typed = Text(paragraph);
+    EXPECT_TRUE(typed.starts_with(u"Lorem \u4E2Dipsum") || typed.starts_with(u"Lorem \U00020BB7\u4E2Dipsum"))
+        << QString::fromStdU16String(typed).toStdString();
+    for (const char16_t unit : typed.substr(0, 8))
+        EXPECT_FALSE(unit >= 0xD800 && unit <= 0xDFFF && typed.find(u"\U00020BB7") == std::u16string::npos);
+    ASSERT_EQ(document_->Save(), 1);
+    const std::string text = SavedText();
+    EXPECT_NE(text.find("\xE4\xB8\xAD" "ipsum"), std::string::npos) << text;
+    EXPECT_EQ(QpdfCheck(), 0);
+}
+
+TEST_F(EditParaTest, ABackwardSelectionIsDeletedWhole) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    EditAll();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    // From after "ipsum" back to after "Lorem ": the caret ends before the anchor.
+    Click(CaretPoint(paragraph, 11));
+    Click(CaretPoint(paragraph, kAfterFirstWord), Qt::ShiftModifier);
+    ASSERT_LT(Tool().State().caret, Tool().State().anchor);
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(Text(paragraph).starts_with(u"Lorem  dolor")) << QString::fromStdU16String(Text(paragraph)).toStdString();
+    EXPECT_EQ(Tool().State().caret, kAfterFirstWord);
+}
+
+TEST_F(EditParaTest, BoldFromTheBarChangesTheSelectedWordAsOneStep) {
+    PELCARO_REQUIRE_CORPUS();
+    IPDF_Paragraph* paragraph = SelectSecondWord();
+    ASSERT_TRUE(paragraph);
+    CVktEdt_TextFormatBar* bar = Tool().FormatBar();
+    ASSERT_FALSE(paragraph->IsBold(8));
+    const int steps = document_->GetUndoManager()->GetCount();
+    bar->BoldButton()->click();
+    EXPECT_TRUE(paragraph->IsBold(8));
+    EXPECT_FALSE(paragraph->IsBold(13));
+    EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+    view_->OnEditUndo();
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_FALSE(ParagraphStarting(kFirstWords)->IsBold(8));
+}
+
+TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    EXPECT_EQ(Tool().GetSubMode(), 1);
+    Click(At(100, 300));
+    ASSERT_TRUE(Tool().State().paragraph);
+    EXPECT_EQ(Tool().GetSubMode(), 0);
+    Type(QStringLiteral("Hello box"));
+    EXPECT_EQ(std::u16string(Tool().State().paragraph->GetText(-1, -1)), u"Hello box");
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_NE(SavedText().find("Hello box"), std::string::npos) << SavedText();
+    EXPECT_EQ(QpdfCheck(), 0);
+}
+
+// Each choice of the bar on a selected word, what it changes there, and that undo takes it back.
+TEST_F(EditParaTest, SizeColourAndAlignmentFromTheBarAreOneStepEach) {
+    PELCARO_REQUIRE_CORPUS();
+    const struct {
+        const char* name;
+        std::function<void(CVktEdt_TextFormatBar&)> choose;
+        std::function<bool(IPDF_Paragraph*)> changed;
+    } choices[] = {
+        {"size 24",
+         [](CVktEdt_TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
+         [](IPDF_Paragraph* p) { return p->GetFontSize(8) == 24.0f; }},
+        {"red", [](CVktEdt_TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
+         [](IPDF_Paragraph* p) { return p->GetColor(8) == 0xFFFF0000u; }},
+        {"centred", [](CVktEdt_TextFormatBar& bar) { bar.AlignButton(1)->click(); },
+         [](IPDF_Paragraph* p) { return p->GetAlignment(8) == 1; }},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        IPDF_Paragraph* paragraph = SelectSecondWord();
+        ASSERT_TRUE(paragraph);
+        ASSERT_FALSE(choice.changed(paragraph));
+        const int steps = document_->GetUndoManager()->GetCount();
+        choice.choose(*Tool().FormatBar());
+        EXPECT_TRUE(choice.changed(paragraph));
+        EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+        view_->OnEditUndo();
+        ASSERT_TRUE(ParagraphStarting(kFirstWords));
+        EXPECT_FALSE(choice.changed(ParagraphStarting(kFirstWords)));
+        view_->OnEditRedo();
+        EXPECT_TRUE(choice.changed(ParagraphStarting(kFirstWords)));
+        ASSERT_EQ(document_->Save(), 1);
+        EXPECT_EQ(QpdfCheck(), 0);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace edit_test
