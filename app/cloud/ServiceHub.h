@@ -6,20 +6,10 @@
 
 #include <memory>
 
+#include "cloud/ApiEndpoint.h"
 #include "cloud/CloudFileEndpoint.h"
 #include "cloud/ICloudFileService.h"
 
-namespace cloud {
-class ApiClient;
-}
-
-// The base URL ("<service base>/api/v1") and bearer token handed to a request, copied from
-// the API client right before the request.
-struct ApiEndpoint {
-    QString url;
-    QString token;
-    void Refresh(const cloud::ApiClient& client);
-};
 
 class ServiceHub {
 public:
