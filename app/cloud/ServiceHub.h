@@ -8,23 +8,29 @@
 
 #include "cloud/ApiEndpoint.h"
 #include "cloud/CloudFileEndpoint.h"
+#include "cloud/ConvertService.h"
 #include "cloud/ICloudFileService.h"
 
 
 class ServiceHub {
 public:
-    explicit ServiceHub(CloudFileEndpointSource cloudFiles);
+    ServiceHub(CloudFileEndpointSource cloudFiles, ApiEndpointSource api);
     ~ServiceHub();
     ServiceHub(const ServiceHub&) = delete;
     ServiceHub& operator=(const ServiceHub&) = delete;
 
     ICloudFileService* GetCloudFileService() { return cloudFiles_.get(); }
+    // Safe from any thread; the service lives as long as the hub.
+    IConvertService* GetConvertService() { return convert_.get(); }
 
 private:
     std::unique_ptr<ICloudFileService> cloudFiles_;
+    std::unique_ptr<IConvertService> convert_;
 };
 
 // The cloud file endpoint of the user's settings and stored token.
 CloudFileEndpoint CloudFileEndpointFromSettings();
+// The API client's endpoint at this moment.
+ApiEndpoint ApiEndpointFromClient();
 // A hub over the user's settings and stored token.
 std::unique_ptr<ServiceHub> CreateServiceHub();

@@ -313,7 +313,6 @@ constexpr StringEntry kStrings[] = {
     {strings::kPluginRefused, "Not used: %1"},
     {strings::kPluginTask, "Task plugin, checked again each time it runs."},
     {strings::kPluginVerified, "Verified. This version of Pelcaro does not run plugins inside the program yet."},
-    {strings::kNoConversionYet, "Conversion through the cloud service is not available in this version."},
     {strings::kNoRecognitionYet, "Text recognition is not available in this version."},
     {strings::kNoPageToolsYet, "Page organising tools are not available in this version."},
     {strings::kNoSecurityYet, "Password protection and redaction are not available in this version."},

@@ -280,7 +280,6 @@ enum : unsigned {
     kPluginRefused = 36709,
     kPluginTask = 36710,
     kPluginVerified = 36711,
-    kNoConversionYet = 36801,
     kNoRecognitionYet = 36802,
     kNoPageToolsYet = 36803,
     kNoSecurityYet = 36804,
