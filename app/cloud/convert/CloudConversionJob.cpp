@@ -63,6 +63,17 @@ QString MoveIntoFreeName(const QString& downloaded, const QString& wanted, const
     return {};
 }
 
+// A name no file has in the folder of path, for a download in progress.
+QString UnusedNameBeside(const QString& path) {
+    QTemporaryFile probe(QFileInfo(path).dir().filePath(QStringLiteral(".pelcaro-download-XXXXXX")));
+    if (!probe.open())
+        return {};
+    const QString name = probe.fileName();
+    // The download creates it anew, with the permissions a new file gets.
+    probe.remove();
+    return name;
+}
+
 class Conversion {
 public:
     Conversion(IConvertService* service, const ConversionRequest& request, CancelSignal& cancel,
@@ -138,23 +149,24 @@ private:
             return;
         }
         events_.ProgressChanged(kDownloadStartPosition);
-        // The download goes to a temporary file beside the result and takes the free name
-        // only when it is complete.
-        QTemporaryFile partial(QFileInfo(wanted).dir().filePath(QStringLiteral(".pelcaro-download-XXXXXX")));
-        if (!partial.open())
+        // The download goes to a fresh hidden name beside the result (written whole or not at
+        // all) and takes the free name only when it is complete.
+        const QString partialPath = UnusedNameBeside(wanted);
+        if (partialPath.isEmpty())
             return Fail({});
-        const QString partialPath = partial.fileName();
-        partial.close();
         QString text;
         int kind = 0;
         if (!service_->DownloadConvertResult(jobId, resultName, partialPath, &progress_, &text, &kind))
             return Fail(text);
-        if (cancel_.IsSet())
+        if (cancel_.IsSet()) {
+            QFile::remove(partialPath);
             return;
+        }
         const QString written = MoveIntoFreeName(partialPath, wanted, ending);
-        if (written.isEmpty())
+        if (written.isEmpty()) {
+            QFile::remove(partialPath);
             return Fail({});
-        partial.setAutoRemove(false);
+        }
         events_.ProgressChanged(100);
         events_.Finished({written, QString()});
     }
