@@ -6,6 +6,8 @@
 #include "cloud/CloudErrors.h"
 #include "cloud/HttpRequest.h"
 #include "cloud/JsonReply.h"
+#include "cloud/MultipartUpload.h"
+#include "IPDF_Progress.h"
 
 namespace cloud {
 
@@ -101,6 +103,57 @@ bool ExchangeJson(AiServiceContext& context, const QString& verb, const QString&
         return false;
     }
     return ReadJsonReply(context, request, expectedStatus, reply, errors);
+}
+
+bool ExchangeMultipart(AiServiceContext& context, const QString& url, int timeoutMs, const MultipartForm& form,
+                       const QString& filePath, IPDF_Progress* progress, int expectedStatus, Json::Value& reply,
+                       ErrorOutputs& errors) {
+    HttpRequest request;
+    if (!request.Open(url, QStringLiteral("POST"), timeoutMs, context.token, errors.TextOut(), errors.KindOut())) {
+        errors.UseTextOfStoredKind();
+        return false;
+    }
+    if (!SendMultipartFile(request, form, filePath, progress, errors))
+        return false;
+    context.lastErrorCode.clear();
+    if (!ReadJsonReply(context, request, expectedStatus, reply, errors)) {
+        if (errors.Kind() != kCloudCancelled && context.lastErrorCode == u"invalid_request")
+            errors.Set(kCloudTooLarge, LoadLangString(strings::kCloudUploadFailed));
+        return false;
+    }
+    return true;
+}
+
+bool DownloadToFile(const AiServiceContext& context, const QString& url, int timeoutMs, const QString& outputPath,
+                    IPDF_Progress* progress, ErrorOutputs& errors) {
+    HttpRequest request;
+    int status = 0;
+    if (!request.Open(url, QStringLiteral("GET"), timeoutMs, context.token, errors.TextOut(), errors.KindOut())) {
+        errors.UseTextOfStoredKind();
+        return false;
+    }
+    request.AddHeaders(QStringLiteral("Accept: */*\r\n"));
+    if (progress)
+        request.SetAbortCheck([progress] { return progress->IsCancelled() != 0; });
+    if (!request.Send(errors.TextOut(), errors.KindOut()) ||
+        !request.ReadStatus(status, errors.TextOut(), errors.KindOut())) {
+        errors.UseTextOfStoredKind();
+        return false;
+    }
+    if (status != 200) {
+        std::string body;
+        request.ReadBody(body);
+        Json::Value reply;
+        ParseJsonText(body, reply);
+        const int kind = MapCloudErrorKind(status, reply);
+        errors.Set(kind, errors.TextOf(kind, JsonWide(reply, "message")));
+        return false;
+    }
+    if (!request.ReadBodyToFile(outputPath, progress, errors.TextOut(), errors.KindOut())) {
+        errors.UseTextOfStoredKind();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace cloud

@@ -9,9 +9,12 @@
 
 #include <string>
 
+class IPDF_Progress;
+
 namespace cloud {
 
 class HttpRequest;
+struct MultipartForm;
 
 // One request works on its own copy: callers that share a context between threads take a
 // snapshot under their own lock (AiService does).
@@ -72,5 +75,17 @@ bool ReadJsonReply(AiServiceContext& context, HttpRequest& request, int expected
 // request without one "Accept: application/json", and reads the JSON reply.
 bool ExchangeJson(AiServiceContext& context, const QString& verb, const QString& url, int timeoutMs,
                   const std::string* body, int expectedStatus, Json::Value& reply, ErrorOutputs& errors);
+
+// POSTs the form with the file (MultipartUpload.h) and reads the JSON reply. A refusal with
+// "invalid_request" reads as an upload the server could not take (kind 10); a cancelled
+// upload gives kind 13 with an empty text.
+bool ExchangeMultipart(AiServiceContext& context, const QString& url, int timeoutMs, const MultipartForm& form,
+                       const QString& filePath, IPDF_Progress* progress, int expectedStatus, Json::Value& reply,
+                       ErrorOutputs& errors);
+
+// GETs the URL with "Accept: */*" and streams a 200 body into the file (nothing is left there
+// unless it arrives whole); any other status is a refusal with the service's message.
+bool DownloadToFile(const AiServiceContext& context, const QString& url, int timeoutMs, const QString& outputPath,
+                    IPDF_Progress* progress, ErrorOutputs& errors);
 
 }  // namespace cloud

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "cloud/AiService.h"
 #include "cloud/ApiEndpoint.h"
 #include "cloud/CloudFileEndpoint.h"
 #include "cloud/ConvertService.h"
@@ -22,10 +23,13 @@ public:
     ICloudFileService* GetCloudFileService() { return cloudFiles_.get(); }
     // Safe from any thread; the service lives as long as the hub.
     IConvertService* GetConvertService() { return convert_.get(); }
+    // Safe from any thread; calls from several windows may overlap.
+    IAiService* GetAiService() { return ai_.get(); }
 
 private:
     std::unique_ptr<ICloudFileService> cloudFiles_;
     std::unique_ptr<IConvertService> convert_;
+    std::unique_ptr<IAiService> ai_;
 };
 
 // The cloud file endpoint of the user's settings and stored token.
