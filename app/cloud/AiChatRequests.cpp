@@ -66,13 +66,8 @@ bool AiChat(AiServiceContext& context, const QString& message, const std::vector
             AiReplyPayload& payload, QString* errorText, int* errorKind, const QString& targetLanguage) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     payload.Clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequestWithInput(context, message, errors))
         return false;
-    if (message.isEmpty()) {
-        errors.Set(kCloudBadRequest, LoadLangString(strings::kCloudOperationFailed));
-        return false;
-    }
     const std::string body = ChatRequestBody(message, history, targetLanguage);
     Json::Value reply;
     if (!ExchangeJson(context, QStringLiteral("POST"), context.baseUrl + QStringLiteral("/ai/chat"), kChatTimeoutMs,
@@ -92,13 +87,8 @@ bool AiChatStream(AiServiceContext& context, const QString& message, const std::
                   const QString& targetLanguage) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     answer.clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequestWithInput(context, message, errors))
         return false;
-    if (message.isEmpty()) {
-        errors.Set(kCloudBadRequest, LoadLangString(strings::kCloudOperationFailed));
-        return false;
-    }
     EventStreamExchange exchange;
     PostForEvents(context, context.baseUrl + QStringLiteral("/ai/chat"), kChatStreamTimeoutMs,
                   ChatRequestBody(message, history, targetLanguage), sink, exchange, errors);
@@ -142,13 +132,8 @@ bool AiRunCommands(AiServiceContext& context, const QString& command, int pageCo
     result = AiCommandsResult{};
     if (replyText)
         replyText->clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequestWithInput(context, command, errors))
         return false;
-    if (command.isEmpty()) {
-        errors.Set(kCloudBadRequest, LoadLangString(strings::kCloudOperationFailed));
-        return false;
-    }
     Json::Value body(Json::objectValue);
     body["text"] = Text(command);
     if (pageCount > 0)

@@ -57,6 +57,31 @@ bool RequireServiceCredentials(const AiServiceContext& context, QString* message
     return true;
 }
 
+bool StartRequest(const AiServiceContext& context, ErrorOutputs& errors) {
+    errors.Reset();
+    return RequireServiceCredentials(context, errors.TextOut(), errors.KindOut());
+}
+
+bool StartRequestWithInput(const AiServiceContext& context, const QString& input, ErrorOutputs& errors) {
+    if (!StartRequest(context, errors))
+        return false;
+    if (input.isEmpty()) {
+        errors.Set(kCloudBadRequest, LoadLangString(strings::kCloudOperationFailed));
+        return false;
+    }
+    return true;
+}
+
+bool StartIdRequest(const AiServiceContext& context, const QString& id, ErrorOutputs& errors) {
+    if (!StartRequest(context, errors))
+        return false;
+    if (!IsServiceId(id)) {
+        errors.Set(kCloudFailed, LoadLangString(strings::kCloudOperationFailed));
+        return false;
+    }
+    return true;
+}
+
 bool IsServiceId(const QString& id) {
     if (id.isEmpty() || id.size() > kMaxServiceIdLength)
         return false;
@@ -124,15 +149,13 @@ bool ExchangeMultipart(AiServiceContext& context, const QString& url, int timeou
     return true;
 }
 
-bool DownloadToFile(const AiServiceContext& context, const QString& url, int timeoutMs, const QString& outputPath,
-                    IPDF_Progress* progress, ErrorOutputs& errors) {
-    HttpRequest request;
-    int status = 0;
-    if (!request.Open(url, QStringLiteral("GET"), timeoutMs, context.token, errors.TextOut(), errors.KindOut())) {
+bool GetStatus(HttpRequest& request, const QString& token, const QString& url, int timeoutMs, const QString& accept,
+               IPDF_Progress* progress, int& status, ErrorOutputs& errors) {
+    if (!request.Open(url, QStringLiteral("GET"), timeoutMs, token, errors.TextOut(), errors.KindOut())) {
         errors.UseTextOfStoredKind();
         return false;
     }
-    request.AddHeaders(QStringLiteral("Accept: */*\r\n"));
+    request.AddHeaders(QStringLiteral("Accept: ") + accept + QStringLiteral("\r\n"));
     if (progress)
         request.SetAbortCheck([progress] { return progress->IsCancelled() != 0; });
     if (!request.Send(errors.TextOut(), errors.KindOut()) ||
@@ -140,6 +163,15 @@ bool DownloadToFile(const AiServiceContext& context, const QString& url, int tim
         errors.UseTextOfStoredKind();
         return false;
     }
+    return true;
+}
+
+bool DownloadToFile(const AiServiceContext& context, const QString& url, int timeoutMs, const QString& outputPath,
+                    IPDF_Progress* progress, ErrorOutputs& errors) {
+    HttpRequest request;
+    int status = 0;
+    if (!GetStatus(request, context.token, url, timeoutMs, QStringLiteral("*/*"), progress, status, errors))
+        return false;
     if (status != 200) {
         std::string body;
         request.ReadBody(body);

@@ -61,6 +61,14 @@ private:
 // Kind 1 for an empty base URL, kind 4 for an empty token; true when both are there.
 bool RequireServiceCredentials(const AiServiceContext& context, QString* message, int* kind);
 
+// The first steps of every request: the error outputs emptied, then the credentials checked.
+bool StartRequest(const AiServiceContext& context, ErrorOutputs& errors);
+// StartRequest, then a required input: an empty one is kind 7, before any network work.
+bool StartRequestWithInput(const AiServiceContext& context, const QString& input, ErrorOutputs& errors);
+// StartRequest, then an id that names something on the service (IsServiceId; kind 1
+// otherwise, before any network work).
+bool StartIdRequest(const AiServiceContext& context, const QString& id, ErrorOutputs& errors);
+
 // A session or job id the service handed out: 1 to 128 of A-Z, a-z, 0-9, "_" and "-". Any
 // other text never reaches a URL.
 bool IsServiceId(const QString& id);
@@ -82,6 +90,11 @@ bool ExchangeJson(AiServiceContext& context, const QString& verb, const QString&
 bool ExchangeMultipart(AiServiceContext& context, const QString& url, int timeoutMs, const MultipartForm& form,
                        const QString& filePath, IPDF_Progress* progress, int expectedStatus, Json::Value& reply,
                        ErrorOutputs& errors);
+
+// Opens a GET with the token and the Accept value, sends it and reads the status; the
+// progress object, when given, aborts the exchange once it answers IsCancelled (kind 13).
+bool GetStatus(HttpRequest& request, const QString& token, const QString& url, int timeoutMs, const QString& accept,
+               IPDF_Progress* progress, int& status, ErrorOutputs& errors);
 
 // GETs the URL with "Accept: */*" and streams a 200 body into the file (nothing is left there
 // unless it arrives whole); any other status is a refusal with the service's message.

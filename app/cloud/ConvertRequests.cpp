@@ -90,35 +90,6 @@ bool CheckJobRequest(const ApiEndpoint& endpoint, const QString& jobId, ErrorOut
     return true;
 }
 
-// Opens a GET with the token; the abort check follows the progress object.
-bool OpenGet(HttpRequest& request, const ApiEndpoint& endpoint, const QString& url, int timeoutMs,
-             const QString& accept, IPDF_Progress* progress, ErrorOutputs& errors) {
-    if (!request.Open(url, QStringLiteral("GET"), timeoutMs, endpoint.token, errors.TextOut(), errors.KindOut())) {
-        errors.UseTextOfStoredKind();
-        return false;
-    }
-    request.AddHeaders(QStringLiteral("Accept: ") + accept + QStringLiteral("\r\n"));
-    if (progress)
-        request.SetAbortCheck([progress] { return progress->IsCancelled() != 0; });
-    return true;
-}
-
-bool ReadStatusOf(HttpRequest& request, int& status, ErrorOutputs& errors) {
-    if (!request.ReadStatus(status, errors.TextOut(), errors.KindOut())) {
-        errors.UseTextOfStoredKind();
-        return false;
-    }
-    return true;
-}
-
-bool SendAndReadStatus(HttpRequest& request, int& status, ErrorOutputs& errors) {
-    if (!request.Send(errors.TextOut(), errors.KindOut())) {
-        errors.UseTextOfStoredKind();
-        return false;
-    }
-    return ReadStatusOf(request, status, errors);
-}
-
 }  // namespace
 
 QString MapConvertToolName(const QString& uiName, const QString& filePath) {
@@ -182,8 +153,12 @@ bool UploadConvertJob(const ApiEndpoint& endpoint, const QString& filePath, cons
         return false;
     }
     int status = 0;
-    if (!SendMultipartFile(request, form, filePath, progress, errors) || !ReadStatusOf(request, status, errors))
+    if (!SendMultipartFile(request, form, filePath, progress, errors))
         return false;
+    if (!request.ReadStatus(status, errors.TextOut(), errors.KindOut())) {
+        errors.UseTextOfStoredKind();
+        return false;
+    }
     std::string body;
     request.ReadBody(body);
     if (status != 202) {
@@ -211,9 +186,8 @@ bool PollConvertJob(const ApiEndpoint& endpoint, const QString& jobId, CloudJobS
         return false;
     HttpRequest request;
     int code = 0;
-    if (!OpenGet(request, endpoint, endpoint.url + QStringLiteral("/convert/file/jobs/") + jobId, kPollTimeoutMs,
-                 QStringLiteral("application/json"), progress, errors) ||
-        !SendAndReadStatus(request, code, errors))
+    if (!GetStatus(request, endpoint.token, endpoint.url + QStringLiteral("/convert/file/jobs/") + jobId,
+                   kPollTimeoutMs, QStringLiteral("application/json"), progress, code, errors))
         return false;
     std::string body;
     request.ReadBody(body);
@@ -251,8 +225,7 @@ bool DownloadConvertResult(const ApiEndpoint& endpoint, const QString& jobId, co
     const QString url = endpoint.url + QStringLiteral("/convert/file/") + jobId + u'/' + PercentEncode(resultName);
     HttpRequest request;
     int status = 0;
-    if (!OpenGet(request, endpoint, url, kDownloadTimeoutMs, QStringLiteral("*/*"), progress, errors) ||
-        !SendAndReadStatus(request, status, errors))
+    if (!GetStatus(request, endpoint.token, url, kDownloadTimeoutMs, QStringLiteral("*/*"), progress, status, errors))
         return false;
     if (status != 200) {
         std::string body;

@@ -27,17 +27,6 @@ void SetTranslationFailed(ErrorOutputs& errors, int kind) {
     errors.Set(kind, LoadLangString(strings::kTranslationFailed));
 }
 
-bool StartJobRequest(const AiServiceContext& context, const QString& jobId, ErrorOutputs& errors) {
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
-        return false;
-    if (!IsServiceId(jobId)) {
-        errors.Set(kCloudFailed, LoadLangString(strings::kCloudOperationFailed));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool UploadTranslateJob(AiServiceContext& context, const QString& pdfPath, const QString& targetLanguage,
@@ -45,8 +34,7 @@ bool UploadTranslateJob(AiServiceContext& context, const QString& pdfPath, const
                         IPDF_Progress* progress) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     jobId.clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequest(context, errors))
         return false;
     if (!IsReadableNonEmptyFile(pdfPath)) {
         errors.Set(kCloudFailed, LoadLangString(strings::kCloudOperationFailed));
@@ -78,7 +66,7 @@ bool PollTranslateJob(AiServiceContext& context, const QString& jobId, Translate
                       int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     status = TranslateJobStatus{};
-    if (!StartJobRequest(context, jobId, errors))
+    if (!StartIdRequest(context, jobId, errors))
         return false;
     Json::Value reply;
     if (!ExchangeJson(context, QStringLiteral("GET"), context.baseUrl + QStringLiteral("/translate/file/jobs/") + jobId,
@@ -107,7 +95,7 @@ bool PollTranslateJob(AiServiceContext& context, const QString& jobId, Translate
 bool DownloadTranslatedFile(AiServiceContext& context, const QString& jobId, const QString& resultName,
                             const QString& outputPath, IPDF_Progress* progress, QString* errorText, int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
-    if (!StartJobRequest(context, jobId, errors))
+    if (!StartIdRequest(context, jobId, errors))
         return false;
     if (resultName.isEmpty()) {
         SetTranslationFailed(errors, kCloudServerError);
@@ -122,8 +110,7 @@ bool TranslateText(AiServiceContext& context, const QString& text, const QString
                    QString& translated, QString* errorText, int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     translated.clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequest(context, errors))
         return false;
     if (text.isEmpty()) {
         SetTranslationFailed(errors, kCloudBadRequest);

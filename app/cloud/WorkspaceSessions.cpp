@@ -27,19 +27,6 @@ QString SessionUrl(const AiServiceContext& context, const QString& id) {
     return SessionsUrl(context) + u'/' + id;
 }
 
-// The common start: outputs emptied, credentials there, the id one the service can have
-// given (kind 1 otherwise, before any request).
-bool StartSessionRequest(const AiServiceContext& context, const QString& id, ErrorOutputs& errors) {
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
-        return false;
-    if (!IsServiceId(id)) {
-        errors.Set(kCloudFailed, LoadLangString(strings::kCloudOperationFailed));
-        return false;
-    }
-    return true;
-}
-
 int64_t SizeOf(const Json::Value& size) {
     if (size.isInt64())
         return size.asInt64();
@@ -78,8 +65,7 @@ bool CreateWorkspaceSession(AiServiceContext& context, const QString& pdfPath, c
     sessionId.clear();
     if (pageCount)
         *pageCount = 0;
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequest(context, errors))
         return false;
     if (!IsReadableNonEmptyFile(pdfPath)) {
         errors.Set(kCloudFailed, LoadLangString(strings::kCloudOperationFailed));
@@ -111,8 +97,7 @@ bool ListWorkspaceSessions(AiServiceContext& context, std::vector<WorkspaceSessi
                            QString* errorText, int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     sessions.clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequest(context, errors))
         return false;
     Json::Value reply;
     if (!ExchangeJson(context, QStringLiteral("GET"), SessionsUrl(context), kShortTimeoutMs, nullptr, 200, reply,
@@ -143,7 +128,7 @@ bool GetWorkspaceSession(AiServiceContext& context, const QString& sessionId, st
                          QString* errorText, int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     messages.clear();
-    if (!StartSessionRequest(context, sessionId, errors))
+    if (!StartIdRequest(context, sessionId, errors))
         return false;
     Json::Value reply;
     if (!ExchangeJson(context, QStringLiteral("GET"), SessionUrl(context, sessionId), kShortTimeoutMs, nullptr, 200,
@@ -164,7 +149,7 @@ bool GetWorkspaceSession(AiServiceContext& context, const QString& sessionId, st
 
 bool DeleteWorkspaceSession(AiServiceContext& context, const QString& sessionId, QString* errorText, int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
-    if (!StartSessionRequest(context, sessionId, errors))
+    if (!StartIdRequest(context, sessionId, errors))
         return false;
     Json::Value reply;
     return ExchangeJson(context, QStringLiteral("DELETE"), SessionUrl(context, sessionId), kShortTimeoutMs, nullptr,
@@ -176,14 +161,13 @@ bool PostSessionMessage(AiServiceContext& context, const QString& sessionId, con
                         QString* errorText, int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     payload.Clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequest(context, errors))
         return false;
     if (sessionId.isEmpty()) {
         errors.Set(kCloudFailed, LoadLangString(strings::kAiOpenDocumentFirst));
         return false;
     }
-    if (!StartSessionRequest(context, sessionId, errors))
+    if (!StartIdRequest(context, sessionId, errors))
         return false;
     const std::string body = MessageBody(kind, content, targetLanguage);
     Json::Value reply;
@@ -203,14 +187,13 @@ bool PostSessionMessageStream(AiServiceContext& context, const QString& sessionI
                               int* errorKind, const QString& targetLanguage) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     payload.Clear();
-    errors.Reset();
-    if (!RequireServiceCredentials(context, errors.TextOut(), errors.KindOut()))
+    if (!StartRequest(context, errors))
         return false;
     if (sessionId.isEmpty() || kind.isEmpty()) {
         errors.Set(kCloudBadRequest, LoadLangString(strings::kCloudOperationFailed));
         return false;
     }
-    if (!StartSessionRequest(context, sessionId, errors))
+    if (!StartIdRequest(context, sessionId, errors))
         return false;
     EventStreamExchange exchange;
     PostForEvents(context, SessionUrl(context, sessionId) + QStringLiteral("/messages"), kPostStreamTimeoutMs,

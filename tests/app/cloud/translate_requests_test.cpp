@@ -9,6 +9,7 @@
 #include "cloud/JsonReply.h"
 #include "cloud/TranslateLanguages.h"
 #include "cloud/TranslateRequests.h"
+#include "ai_service_fixture.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 
@@ -20,23 +21,9 @@ using pelcaro_test::Reply;
 
 const QString kTranslationFailed = QStringLiteral("Translation failed. Please try again later.");
 
-class TranslateRequests : public testing::Test {
+class TranslateRequests : public AiServiceFixture {
 protected:
-    TranslateRequests() {
-        context.baseUrl = QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1");
-        context.token = QStringLiteral("tok-t");
-        folder = pelcaro_test::NewTempFolder("translate");
-        pdf = QString::fromStdString((folder / "paper.pdf").string());
-        pelcaro_test::WriteFile(folder / "paper.pdf", "%PDF-1.5 paper");
-    }
-    static Reply Json(int status, const std::string& body) { return Reply{status, "application/json", body}; }
-
-    LoopbackService service;
-    AiServiceContext context;
-    std::filesystem::path folder;
-    QString pdf;
-    QString text;
-    int kind = -1;
+    TranslateRequests() : AiServiceFixture("paper.pdf", "%PDF-1.5 paper") {}
 };
 
 TEST_F(TranslateRequests, UploadSendsTheLanguageAndPages) {

@@ -6,6 +6,7 @@
 #include "cloud/CloudErrors.h"
 #include "cloud/MultipartUpload.h"
 #include "cloud/WorkspaceSessions.h"
+#include "ai_service_fixture.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 
@@ -18,23 +19,9 @@ using pelcaro_test::Reply;
 
 constexpr char kSessions[] = "/api/v1/workspace/sessions";
 
-class WorkspaceSessions : public testing::Test {
+class WorkspaceSessions : public AiServiceFixture {
 protected:
-    WorkspaceSessions() {
-        context.baseUrl = QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1");
-        context.token = QStringLiteral("tok-s");
-        folder = pelcaro_test::NewTempFolder("sessions");
-        pdf = QString::fromStdString((folder / "Guide book.pdf").string());
-        pelcaro_test::WriteFile(folder / "Guide book.pdf", "%PDF-1.7 guide");
-    }
-    static Reply Json(int status, const std::string& body) { return Reply{status, "application/json", body}; }
-
-    LoopbackService service;
-    AiServiceContext context;
-    std::filesystem::path folder;
-    QString pdf;
-    QString text;
-    int kind = -1;
+    WorkspaceSessions() : AiServiceFixture("Guide book.pdf", "%PDF-1.7 guide") {}
 };
 
 TEST_F(WorkspaceSessions, CreateUploadsTheDocumentAsAForm) {
@@ -53,7 +40,7 @@ TEST_F(WorkspaceSessions, CreateUploadsTheDocumentAsAForm) {
     EXPECT_EQ(sent[0].fileName, "Guide book.pdf");
     EXPECT_EQ(sent[0].fileContentType, "application/pdf");
     EXPECT_EQ(sent[0].formFields.at("file"), "%PDF-1.7 guide");
-    EXPECT_EQ(sent[0].Header("Authorization"), "Bearer tok-s");
+    EXPECT_EQ(sent[0].Header("Authorization"), "Bearer tok-a");
 }
 
 TEST_F(WorkspaceSessions, CreateRefusals) {

@@ -194,7 +194,8 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
         {"select text, translation on", 33072, Context("SelectText", true, kAll, 1), std::nullopt, false},
         {"translate selection, translation on", 34238, Context("SelectText", true, kAll, 1), std::nullopt, true},
         {"redact needs forms and annotations", 12820, Context("Redact", false, 0x100, 1), false, true},
-        {"to Word, a conversion this build lacks", 12821, Context("Hand", false, 0x120, 1), false, std::nullopt},
+        {"text recognition, which this build lacks", 12826, Context("Hand", false, 0x120, 1), false, std::nullopt},
+        {"to Word, a cloud conversion", 12821, Context("Hand", false, 0x120, 1), std::nullopt, std::nullopt},
         {"crop needs modify and annotate", 12805, Context("Hand", false, 0x28, 1), true, std::nullopt},
         {"an id outside the table", 12783, Context("Hand", false, kAll, 1), std::nullopt, std::nullopt},
     };
