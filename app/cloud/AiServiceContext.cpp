@@ -166,19 +166,23 @@ bool GetStatus(HttpRequest& request, const QString& token, const QString& url, i
     return true;
 }
 
-bool DownloadToFile(const AiServiceContext& context, const QString& url, int timeoutMs, const QString& outputPath,
-                    IPDF_Progress* progress, ErrorOutputs& errors) {
+void MapAiRefusal(int status, const std::string& body, ErrorOutputs& errors) {
+    Json::Value reply;
+    ParseJsonText(body, reply);
+    const int kind = MapCloudErrorKind(status, reply);
+    errors.Set(kind, errors.TextOf(kind, JsonWide(reply, "message")));
+}
+
+bool DownloadToFile(const QString& token, const QString& url, int timeoutMs, const QString& outputPath,
+                    IPDF_Progress* progress, RefusalMapper refusal, ErrorOutputs& errors) {
     HttpRequest request;
     int status = 0;
-    if (!GetStatus(request, context.token, url, timeoutMs, QStringLiteral("*/*"), progress, status, errors))
+    if (!GetStatus(request, token, url, timeoutMs, QStringLiteral("*/*"), progress, status, errors))
         return false;
     if (status != 200) {
         std::string body;
         request.ReadBody(body);
-        Json::Value reply;
-        ParseJsonText(body, reply);
-        const int kind = MapCloudErrorKind(status, reply);
-        errors.Set(kind, errors.TextOf(kind, JsonWide(reply, "message")));
+        refusal(status, body, errors);
         return false;
     }
     if (!request.ReadBodyToFile(outputPath, progress, errors.TextOut(), errors.KindOut())) {

@@ -96,9 +96,14 @@ bool ExchangeMultipart(AiServiceContext& context, const QString& url, int timeou
 bool GetStatus(HttpRequest& request, const QString& token, const QString& url, int timeoutMs, const QString& accept,
                IPDF_Progress* progress, int& status, ErrorOutputs& errors);
 
+// Stores the error of a refused request from its status and body.
+using RefusalMapper = void (*)(int status, const std::string& body, ErrorOutputs& errors);
+// The AI service's refusal: MapCloudErrorKind, the service's message or the kind's text.
+void MapAiRefusal(int status, const std::string& body, ErrorOutputs& errors);
+
 // GETs the URL with "Accept: */*" and streams a 200 body into the file (nothing is left there
-// unless it arrives whole); any other status is a refusal with the service's message.
-bool DownloadToFile(const AiServiceContext& context, const QString& url, int timeoutMs, const QString& outputPath,
-                    IPDF_Progress* progress, ErrorOutputs& errors);
+// unless it arrives whole); any other status is a refusal the mapper words.
+bool DownloadToFile(const QString& token, const QString& url, int timeoutMs, const QString& outputPath,
+                    IPDF_Progress* progress, RefusalMapper refusal, ErrorOutputs& errors);
 
 }  // namespace cloud

@@ -76,6 +76,10 @@ void MapReplyError(int status, const std::string& body, bool upload, ErrorOutput
     errors.Set(kind, DefaultCloudErrorMessage(kind, JsonWide(reply, "message")));
 }
 
+void MapRefusal(int status, const std::string& body, ErrorOutputs& errors) {
+    MapReplyError(status, body, false, errors);
+}
+
 // Kind 4 without a token (or base URL), kind 1 for a job id the service cannot have given.
 bool CheckJobRequest(const ApiEndpoint& endpoint, const QString& jobId, ErrorOutputs& errors) {
     if (endpoint.url.isEmpty() || endpoint.token.isEmpty()) {
@@ -223,21 +227,7 @@ bool DownloadConvertResult(const ApiEndpoint& endpoint, const QString& jobId, co
         return false;
     }
     const QString url = endpoint.url + QStringLiteral("/convert/file/") + jobId + u'/' + PercentEncode(resultName);
-    HttpRequest request;
-    int status = 0;
-    if (!GetStatus(request, endpoint.token, url, kDownloadTimeoutMs, QStringLiteral("*/*"), progress, status, errors))
-        return false;
-    if (status != 200) {
-        std::string body;
-        request.ReadBody(body);
-        MapReplyError(status, body, false, errors);
-        return false;
-    }
-    if (!request.ReadBodyToFile(outputPath, progress, errors.TextOut(), errors.KindOut())) {
-        errors.UseTextOfStoredKind();
-        return false;
-    }
-    return true;
+    return DownloadToFile(endpoint.token, url, kDownloadTimeoutMs, outputPath, progress, &MapRefusal, errors);
 }
 
 }  // namespace cloud

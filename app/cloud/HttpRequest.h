@@ -1,8 +1,8 @@
 // HttpRequest: one blocking HTTP or HTTPS exchange of the conversion, translation and AI
-// requests. The caller opens it, adds headers, sends (nothing, JSON, or a body written in
-// chunks), reads the status, then the body (whole, into a file, or chunk by chunk into a
-// callback); the destructor closes it. A failed step stores an error kind (CloudErrors.h)
-// and a short technical text, and closes the exchange.
+// requests. The caller opens it, adds headers, sends (nothing, JSON, or a body produced
+// while it streams out), reads the status, then the body (whole, into a file, or chunk by
+// chunk into a callback); the destructor closes it. A failed step stores an error kind
+// (CloudErrors.h) and a short technical text, and closes the exchange.
 #pragma once
 
 #include <QString>

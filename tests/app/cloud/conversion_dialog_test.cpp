@@ -144,8 +144,9 @@ TEST_F(ConversionDialog, CancelDuringTheUploadClosesAndLeavesNoFile) {
     script.uploadDelay = std::chrono::milliseconds(3000);
     conversion.SetScript(script);
     auto dialog = Open(convert::kPdfToWord, source);
-    QTRY_VERIFY_WITH_TIMEOUT(!conversion.Uploads().empty(), kWaitMs);
-    EXPECT_EQ(dialog->Stage(), convert::ConversionStage::kUpload);
+    // The service holds the upload while the dialog shows its first stage.
+    QTRY_VERIFY_WITH_TIMEOUT(!conversion.Uploads().empty() && dialog->Stage() == convert::ConversionStage::kUpload,
+                             kWaitMs);
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
     // Closed at once: the worker is gone, nothing more is reported.
     EXPECT_FALSE(dialog->isVisible());
