@@ -252,6 +252,11 @@ size_t CurlExchange::OnBodyRead(char* data, size_t size, size_t count, void* sel
 bool CurlExchange::Pump(int waitMs) {
     if (!handles_ || failed_)
         return false;
+    if (request_.abortRequested && request_.abortRequested()) {
+        failure_ = TransportFailure{CURLE_ABORTED_BY_CALLBACK, ClassifyNetworkError(CURLE_ABORTED_BY_CALLBACK), false};
+        failed_ = true;
+        return false;
+    }
     if (paused_ && pending_.size() - pendingOffset_ <= kPendingLimit / 2) {
         paused_ = false;
         curl_easy_pause(handles_->easy, CURLPAUSE_CONT);

@@ -32,6 +32,9 @@ struct ExchangeRequest {
     // the given count and answers how many bytes it wrote, or -1 to abort the exchange.
     std::function<long(char*, size_t)> bodyReader;
     int64_t bodyLength = -1;
+    // Asked whenever the exchange waits on the network; true aborts it
+    // (CURLE_ABORTED_BY_CALLBACK).
+    std::function<bool()> abortRequested;
     // Follows up to five redirects of a GET, each only to the same scheme, host and port.
     bool followSameOrigin = false;
 };

@@ -43,7 +43,6 @@ HttpRequest::~HttpRequest() {
 void HttpRequest::Close() {
     exchange_.reset();
     request_.reset();
-    uploading_ = false;
 }
 
 bool HttpRequest::FailAt(QString* message, int* kind, const char* step) {
@@ -55,7 +54,11 @@ bool HttpRequest::FailAt(QString* message, int* kind, const char* step) {
 bool HttpRequest::FailWith(QString* message, int* kind) {
     const TransportFailure failure = exchange_ ? exchange_->Failure() : TransportFailure{};
     Close();
-    SetCloudError(message, kind, failure.timedOut ? kCloudTimeout : kCloudNetwork, QString::fromStdString(failure.text));
+    if (failure.code == CURLE_ABORTED_BY_CALLBACK)
+        SetCloudError(message, kind, kCloudCancelled, {});
+    else
+        SetCloudError(message, kind, failure.timedOut ? kCloudTimeout : kCloudNetwork,
+                      QString::fromStdString(failure.text));
     return false;
 }
 
@@ -114,28 +117,18 @@ bool HttpRequest::SendJson(const std::string& body, QString* message, int* kind,
     return Launch(message, kind);
 }
 
-bool HttpRequest::BeginUpload(uint32_t totalLength, QString* message, int* kind) {
-    if (!request_)
-        return FailAt(message, kind, "begin upload");
-    request_->body.clear();
-    request_->body.reserve(totalLength);
+bool HttpRequest::SendStreamed(int64_t length, BodySource source, QString* message, int* kind) {
+    if (!request_ || !source || length < 0)
+        return FailAt(message, kind, "send body");
+    request_->bodyReader = std::move(source);
+    request_->bodyLength = length;
     request_->hasBody = true;
-    request_->bodyLength = totalLength;
-    uploading_ = true;
-    return true;
-}
-
-void HttpRequest::WriteBody(const char* data, size_t count) {
-    if (request_ && uploading_ && data && count > 0)
-        request_->body.append(data, count);
-}
-
-bool HttpRequest::EndUpload(QString* message, int* kind) {
-    const bool wasUploading = uploading_;
-    uploading_ = false;
-    if (!request_ || !wasUploading || static_cast<int64_t>(request_->body.size()) != request_->bodyLength)
-        return FailAt(message, kind, "finish upload");
     return Launch(message, kind);
+}
+
+void HttpRequest::SetAbortCheck(AbortCheck check) {
+    if (request_)
+        request_->abortRequested = std::move(check);
 }
 
 bool HttpRequest::ReadStatus(int& status, QString* message, int* kind) {
@@ -231,6 +224,8 @@ bool HttpRequest::ReadBodyChunks(ChunkCallback callback, void* context, QString*
             break;
         case CurlExchange::ReadOutcome::Failed: {
             const TransportFailure failure = exchange_->Failure();
+            if (failure.code == CURLE_ABORTED_BY_CALLBACK)
+                return FailWith(message, kind);
             Close();
             SetCloudError(message, kind, kCloudStreamBroken, QString::fromStdString(failure.text));
             return false;

@@ -1,13 +1,14 @@
 // HttpRequest: one blocking HTTP or HTTPS exchange of the conversion, translation and AI
-// requests. The caller opens it, adds headers, sends (nothing, JSON, or a body written in
-// chunks), reads the status, then the body (whole, into a file, or chunk by chunk into a
-// callback); the destructor closes it. A failed step stores an error kind (CloudErrors.h)
-// and a short technical text, and closes the exchange.
+// requests. The caller opens it, adds headers, sends (nothing, JSON, or a body produced
+// while it streams out), reads the status, then the body (whole, into a file, or chunk by
+// chunk into a callback); the destructor closes it. A failed step stores an error kind
+// (CloudErrors.h) and a short technical text, and closes the exchange.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,11 @@ struct ExchangeRequest;
 
 // A piece of the body (null and 0 on a silent half second); answers non-zero to go on.
 using ChunkCallback = int (*)(const char* data, size_t count, void* context);
+// Fills up to count bytes of a body that is produced while it is sent; answers how many it
+// wrote, or -1 to abort the exchange.
+using BodySource = std::function<long(char* buffer, size_t count)>;
+// Asked while the exchange waits on the network; true aborts it at once (kind 13).
+using AbortCheck = std::function<bool()>;
 
 class HttpRequest {
 public:
@@ -36,9 +42,10 @@ public:
     // "Content-Type: application/json; charset=utf-8" and "Accept: " accept (application/json
     // when empty).
     bool SendJson(const std::string& body, QString* message, int* kind, const QString& accept = {});
-    bool BeginUpload(uint32_t totalLength, QString* message, int* kind);
-    void WriteBody(const char* data, size_t count);
-    bool EndUpload(QString* message, int* kind);
+    // Sends a body of exactly length bytes that source produces while it is sent.
+    bool SendStreamed(int64_t length, BodySource source, QString* message, int* kind);
+    // Set before sending.
+    void SetAbortCheck(AbortCheck check);
     bool ReadStatus(int& status, QString* message, int* kind);
     void ReadBody(std::string& body);
     // Into a temporary file beside path, renamed into place at the end; a cancelled or failed
@@ -54,7 +61,6 @@ private:
 
     std::unique_ptr<ExchangeRequest> request_;
     std::unique_ptr<CurlExchange> exchange_;
-    bool uploading_ = false;
 };
 
 }  // namespace cloud

@@ -8,12 +8,15 @@
 
 void ApiEndpoint::Refresh(const cloud::ApiClient& client) {
     const cloud::RequestContext context = client.Context();
-    url = context.baseUrl + QStringLiteral("/api/v1");
+    // Without a service there is no URL to append the path to.
+    url = context.baseUrl.isEmpty() ? QString() : context.baseUrl + QStringLiteral("/api/v1");
     token = context.sessionToken;
 }
 
-ServiceHub::ServiceHub(CloudFileEndpointSource cloudFiles)
-    : cloudFiles_(std::make_unique<CloudFileClient>(std::move(cloudFiles))) {}
+ServiceHub::ServiceHub(CloudFileEndpointSource cloudFiles, ApiEndpointSource api)
+    : cloudFiles_(std::make_unique<CloudFileClient>(std::move(cloudFiles))),
+      convert_(std::make_unique<ConvertService>(api)),
+      ai_(std::make_unique<AiService>(std::move(api))) {}
 
 ServiceHub::~ServiceHub() = default;
 
@@ -26,6 +29,12 @@ CloudFileEndpoint CloudFileEndpointFromSettings() {
     return endpoint;
 }
 
+ApiEndpoint ApiEndpointFromClient() {
+    ApiEndpoint endpoint;
+    endpoint.Refresh(cloud::ApiClient::Instance());
+    return endpoint;
+}
+
 std::unique_ptr<ServiceHub> CreateServiceHub() {
-    return std::make_unique<ServiceHub>(&CloudFileEndpointFromSettings);
+    return std::make_unique<ServiceHub>(&CloudFileEndpointFromSettings, &ApiEndpointFromClient);
 }

@@ -6,35 +6,35 @@
 
 #include <memory>
 
+#include "cloud/AiService.h"
+#include "cloud/ApiEndpoint.h"
 #include "cloud/CloudFileEndpoint.h"
+#include "cloud/ConvertService.h"
 #include "cloud/ICloudFileService.h"
 
-namespace cloud {
-class ApiClient;
-}
-
-// The base URL ("<service base>/api/v1") and bearer token handed to a request, copied from
-// the API client right before the request.
-struct ApiEndpoint {
-    QString url;
-    QString token;
-    void Refresh(const cloud::ApiClient& client);
-};
 
 class ServiceHub {
 public:
-    explicit ServiceHub(CloudFileEndpointSource cloudFiles);
+    ServiceHub(CloudFileEndpointSource cloudFiles, ApiEndpointSource api);
     ~ServiceHub();
     ServiceHub(const ServiceHub&) = delete;
     ServiceHub& operator=(const ServiceHub&) = delete;
 
     ICloudFileService* GetCloudFileService() { return cloudFiles_.get(); }
+    // Safe from any thread; the service lives as long as the hub.
+    IConvertService* GetConvertService() { return convert_.get(); }
+    // Safe from any thread; calls from several windows may overlap.
+    IAiService* GetAiService() { return ai_.get(); }
 
 private:
     std::unique_ptr<ICloudFileService> cloudFiles_;
+    std::unique_ptr<IConvertService> convert_;
+    std::unique_ptr<IAiService> ai_;
 };
 
 // The cloud file endpoint of the user's settings and stored token.
 CloudFileEndpoint CloudFileEndpointFromSettings();
+// The API client's endpoint at this moment.
+ApiEndpoint ApiEndpointFromClient();
 // A hub over the user's settings and stored token.
 std::unique_ptr<ServiceHub> CreateServiceHub();

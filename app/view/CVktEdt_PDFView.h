@@ -199,6 +199,9 @@ public:
     void OnPasswordCommand();
     // Asks to remove the document's security; the next save applies it.
     void OnRemovePassword();
+    // Converts the document's file through the cloud service in the conversion dialog; the
+    // result lands beside the file.
+    void OnCloudConversion(int kind);
     // The password protection dialog on one of its pages, after the owner check and, for a
     // document with a password, a confirmation; what it sets waits for the next save.
     void ChangeSecurity(bool startOnPermission);

@@ -29,6 +29,8 @@ constexpr int kNumberedCommands[] = {
     view_commands::kToggleSignaturePanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,
     view_commands::kPassword,        view_commands::kRemovePassword,
+    view_commands::kConvertToWord,   view_commands::kConvertToPpt,   view_commands::kConvertToExcel,
+    view_commands::kConvertToText,
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the clipboard commands of the current tool, and the tool commands of its tool strip.
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Tool.h"
+#include "cloud/convert/ConversionKinds.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PendingFeatures.h"
@@ -32,6 +33,10 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kPassword: OnPasswordCommand(); return true;
     case view_commands::kRemovePassword: OnRemovePassword(); return true;
     case view_commands::kSideBySide: OnCrossReading(); return true;
+    case view_commands::kConvertToWord: OnCloudConversion(convert::kPdfToWord); return true;
+    case view_commands::kConvertToPpt: OnCloudConversion(convert::kPdfToPowerPoint); return true;
+    case view_commands::kConvertToExcel: OnCloudConversion(convert::kPdfToExcel); return true;
+    case view_commands::kConvertToText: OnCloudConversion(convert::kPdfToText); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {

@@ -85,7 +85,7 @@ enum : int {
     kConvertToWord = 12821,
     kConvertToPpt = 12822,
     kConvertToExcel = 12823,
-    kCloudOcr = 12824,
+    kConvertToText = 12824,
     kTextRecognize = 12826,
     kCombine = 12828,
     kDoubleLayer = 12891,

@@ -14,8 +14,6 @@ struct PendingFeature {
 };
 
 constexpr PendingFeature kPending[] = {
-    {kConvertToWord, kConvertToExcel, strings::kNoConversionYet},
-    {kCloudOcr, kCloudOcr, strings::kNoConversionYet},
     {kTextRecognize, kTextRecognize, strings::kNoRecognitionYet},
     {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
     {kExportJpeg, kExportTiff, strings::kNoPageToolsYet},

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "base/host/PageViewToolbars.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
+
+class IConvertService;
 
 class AppHostCore : public iVktEdt_AppHost {
 public:
@@ -155,6 +158,10 @@ public:
     // The maker of the prompt that chooses a link's place in a page view; none until set.
     void SetDestinationPromptMaker(DestinationPromptMaker maker) { destinationPromptMaker_ = std::move(maker); }
     const DestinationPromptMaker& GetDestinationPromptMaker() const { return destinationPromptMaker_; }
+    // The web service's conversion service, owned by the application; null until set, and
+    // when the program has none.
+    void SetConvertServiceSource(std::function<IConvertService*()> source) { convertService_ = std::move(source); }
+    IConvertService* GetConvertService() const { return convertService_ ? convertService_() : nullptr; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -236,6 +243,7 @@ private:
     int hostState_ = 0;
     PageViewToolbars pageViewToolbars_;
     DestinationPromptMaker destinationPromptMaker_;
+    std::function<IConvertService*()> convertService_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

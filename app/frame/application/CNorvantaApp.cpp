@@ -115,6 +115,7 @@ void CNorvantaApp::ConfigureCloudClient() {
     client.SetPlatform(QStringLiteral("linux"));
     client.SetSessionToken(cloud::ReadSessionToken());
     serviceHub_ = CreateServiceHub();
+    SetConvertServiceSource([this] { return serviceHub_ ? serviceHub_->GetConvertService() : nullptr; });
 }
 
 // What the last run left for this start: the staging folder of older versions, and the

@@ -1,12 +1,17 @@
 // pelcaro_fake_cloud: the cloud file service and its object storage on loopback, as a
 // program of its own, for trying the home page's cloud list in a running program.
 //
-//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] TOKEN SETTINGS_OUT [FILE...]
+//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]]
+//                      TOKEN SETTINGS_OUT [FILE...]
 //
 // Serves until it is stopped, with each FILE stored as a cloud file. SETTINGS_OUT receives
 // the [Cloud] lines of Pelcaro.conf that point the program at the service. With an account,
-// signing in with that e-mail address and password hands out TOKEN.
+// signing in with that e-mail address and password hands out TOKEN. With --convert, every
+// conversion job runs a few polls and then serves RESULT's bytes as its result; the upload
+// is answered after MS milliseconds.
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +20,7 @@
 #include <unistd.h>
 
 #include "fake_cloud_files.h"
+#include "support/fake_conversion.h"
 #include "support/loopback_service.h"
 
 namespace {
@@ -39,14 +45,24 @@ std::string BaseName(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string account;
-    if (argc > 2 && std::string(argv[1]) == "--account") {
-        account = argv[2];
+    std::string convertResult;
+    long uploadDelayMs = 0;
+    while (argc > 2 && std::string(argv[1]).rfind("--", 0) == 0) {
+        const std::string option = argv[1];
+        if (option == "--account")
+            account = argv[2];
+        else if (option == "--convert")
+            convertResult = argv[2];
+        else if (option == "--upload-delay")
+            uploadDelayMs = std::atol(argv[2]);
+        else
+            break;
         argc -= 2;
         argv += 2;
     }
     const size_t colon = account.find(':');
     if (argc < 3 || (!account.empty() && colon == std::string::npos)) {
-        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] TOKEN SETTINGS_OUT [FILE...]\n");
+        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] TOKEN SETTINGS_OUT [FILE...]\n");
         return 2;
     }
     pelcaro_test::LoopbackService service;
@@ -56,6 +72,15 @@ int main(int argc, char** argv) {
         files.SetAccount(account.substr(0, colon), account.substr(colon + 1));
     for (int i = 3; i < argc; ++i)
         files.AddFile(BaseName(argv[i]), ReadFile(argv[i]));
+    pelcaro_test::FakeConversion conversion(service, argv[1]);
+    if (!convertResult.empty()) {
+        pelcaro_test::FakeConversion::Script script;
+        script.runningPolls = 3;
+        script.resultName = BaseName(convertResult);
+        script.resultBytes = ReadFile(convertResult.c_str());
+        script.uploadDelay = std::chrono::milliseconds(uploadDelayMs);
+        conversion.SetScript(script);
+    }
     {
         std::ofstream out(argv[2]);
         out << "[Cloud]\n"
@@ -73,5 +98,7 @@ int main(int argc, char** argv) {
         sleep(1);
     for (const auto& [id, file] : files.Files())
         std::printf("%s %s %zu bytes\n", id.c_str(), file.name.c_str(), file.bytes.size());
+    for (const auto& upload : conversion.Uploads())
+        std::printf("converted %s with %s, %zu bytes\n", upload.fileName.c_str(), upload.tool.c_str(), upload.bytes.size());
     return 0;
 }

@@ -360,11 +360,12 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
         int button;
         bool enabled;
     };
-    // 12821 is "To Word" in Convert and, sending no command, the signature drop-down in Protect.
+    // 12821 is "To Word" in Convert (a cloud conversion) and, sending no command, the signature
+    // drop-down in Protect.
     // The display mode and the assistant open menus of their own; To Image's formats, the
     // Comment tab's tool groups (drawing, text, measure, stamp, media) and Crop and Split are
     // not in this build; the Organize tab's page commands are.
-    const Case cases[] = {{3, 12821, false}, {3, 12825, false}, {5, 12821, true},  {6, 34176, false},
+    const Case cases[] = {{3, 12821, true},  {3, 12825, false}, {5, 12821, true},  {6, 34176, false},
                           {6, 12826, false}, {6, 12828, false}, {6, 34729, true}, {0, 34723, true},
                           {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},
                           {2, 12802, false}, {2, 33202, false}, {1, 12808, false}, {1, 12790, false},

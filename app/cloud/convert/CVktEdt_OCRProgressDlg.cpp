@@ -1,0 +1,158 @@
+#include "cloud/convert/CVktEdt_OCRProgressDlg.h"
+
+#include <QMessageBox>
+
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "cloud/IConvertService.h"
+#include "cloud/convert/ConversionKinds.h"
+#include "platform/shell/FileManager.h"
+#include "ui/kit/CVktEdt_DialogLabel.h"
+#include "ui/kit/CVktEdt_ProgressCtrl.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 190;
+constexpr int kMargin = 24;
+constexpr int kTextHeight = 22;
+constexpr int kPercentWidth = 60;
+constexpr int kBarHeight = 10;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 30;
+
+}  // namespace
+
+// Hands what the worker reports to the dialog's thread. The dialog joins the worker before
+// it goes, so the dialog outlives every call made here; a call that arrives after the dialog
+// was closed is dropped there.
+class CVktEdt_OCRProgressDlg::WorkerEvents : public convert::ConversionEvents {
+public:
+    explicit WorkerEvents(CVktEdt_OCRProgressDlg* dialog) : dialog_(dialog) {}
+    void StageChanged(convert::ConversionStage stage) override {
+        Post([dialog = dialog_, stage] { dialog->OnStage(stage); });
+    }
+    void ProgressChanged(int position) override {
+        Post([dialog = dialog_, position] { dialog->OnProgress(position); });
+    }
+    void Finished(const convert::ConversionOutcome& outcome) override {
+        Post([dialog = dialog_, outcome] { dialog->OnFinished(outcome); });
+    }
+
+private:
+    template <typename Call>
+    void Post(Call call) {
+        QMetaObject::invokeMethod(
+            dialog_,
+            [dialog = dialog_, call = std::move(call)] {
+                if (!dialog->cancelSignal_.IsSet())
+                    call();
+            },
+            Qt::QueuedConnection);
+    }
+
+    CVktEdt_OCRProgressDlg* dialog_;
+};
+
+CVktEdt_OCRProgressDlg::CVktEdt_OCRProgressDlg(IConvertService* service, int kind, const QString& sourcePath,
+                                               const QString& password, QWidget* parent)
+    : CVktEdt_SkinnedDialog(parent), service_(service) {
+    request_.kind = kind;
+    request_.sourcePath = sourcePath;
+    request_.password = password;
+    const QString title = convert::ConversionTitle(kind);
+    setWindowTitle(title.isEmpty() ? LoadLangString(strings::kConversionDialogTitle) : title);
+    setFixedSize(kWidth, kHeight);
+
+    const int inner = kWidth - 2 * kMargin;
+    int top = kCaptionHeight + 16;
+    status_ = AddPaintedText(LoadLangString(strings::kConversionAnalyzing), CVktEdt_DialogLabel::Look::Label,
+                             QRect(kMargin, top, inner - kPercentWidth, kTextHeight));
+    percent_ = AddPaintedText(QStringLiteral("0%"), CVktEdt_DialogLabel::Look::Label,
+                              QRect(kWidth - kMargin - kPercentWidth, top, kPercentWidth, kTextHeight));
+    percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top += kTextHeight + 8;
+    bar_ = new CVktEdt_ProgressCtrl(this);
+    bar_->SetRange32(0, 100);
+    bar_->setGeometry(kMargin, top, inner, kBarHeight);
+
+    openFolder_ = new CVktEdt_PushButton(LoadLangString(strings::kOpenFolder), this);
+    cancel_ = new CVktEdt_PushButton(LoadLangString(strings::kCancel), this);
+    ApplyDialogButtonColors(openFolder_, cancel_);
+    openFolder_->setGeometry(kWidth - kMargin - kButtonWidth, kHeight - kButtonHeight - 18, kButtonWidth,
+                             kButtonHeight);
+    cancel_->setGeometry(openFolder_->x() - kButtonWidth - 12, openFolder_->y(), kButtonWidth, kButtonHeight);
+    openFolder_->setEnabled(false);
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(openFolder_, &QAbstractButton::clicked, this, &CVktEdt_OCRProgressDlg::OnOpenFolder);
+}
+
+CVktEdt_OCRProgressDlg::~CVktEdt_OCRProgressDlg() {
+    StopWorker();
+}
+
+QString CVktEdt_OCRProgressDlg::StatusText() const {
+    return status_->isVisible() ? status_->text() : QString();
+}
+
+QString CVktEdt_OCRProgressDlg::PercentText() const {
+    return percent_->text();
+}
+
+void CVktEdt_OCRProgressDlg::showEvent(QShowEvent* event) {
+    CVktEdt_SkinnedDialog::showEvent(event);
+    if (worker_.joinable() || cancelSignal_.IsSet() || finished_)
+        return;
+    worker_ = std::thread([this] {
+        WorkerEvents events(this);
+        convert::RunCloudConversion(service_, request_, cancelSignal_, events);
+    });
+}
+
+void CVktEdt_OCRProgressDlg::StopWorker() {
+    cancelSignal_.Set();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void CVktEdt_OCRProgressDlg::done(int result) {
+    // The transfer stops at once; the worker is gone before the dialog closes.
+    StopWorker();
+    CVktEdt_SkinnedDialog::done(result);
+}
+
+void CVktEdt_OCRProgressDlg::OnStage(convert::ConversionStage stage) {
+    stage_ = stage;
+    switch (stage) {
+    case convert::ConversionStage::kUpload: status_->setText(LoadLangString(strings::kConversionAnalyzing)); break;
+    case convert::ConversionStage::kConverting:
+        status_->setText(LoadLangString(strings::kConversionConverting));
+        break;
+    case convert::ConversionStage::kDownload: status_->setText(LoadLangString(strings::kConversionSaving)); break;
+    case convert::ConversionStage::kPreparing: break;
+    }
+}
+
+void CVktEdt_OCRProgressDlg::OnProgress(int position) {
+    bar_->SetPos(position);
+    percent_->setText(QStringLiteral("%1%").arg(bar_->GetPos()));
+}
+
+void CVktEdt_OCRProgressDlg::OnFinished(const convert::ConversionOutcome& outcome) {
+    finished_ = true;
+    outputPath_ = outcome.outputPath;
+    openFolder_->setEnabled(true);
+    status_->hide();
+    if (!outcome.errorText.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), outcome.errorText, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+}
+
+void CVktEdt_OCRProgressDlg::OnOpenFolder() {
+    // Without a result the file manager shows the source's folder.
+    platform::ShowInFolder(outputPath_.isEmpty() ? request_.sourcePath : outputPath_);
+    accept();
+}

@@ -1,0 +1,69 @@
+// CVktEdt_OCRProgressDlg: the modal dialog that converts one file through the cloud service
+// and shows how far it has come: upload, conversion on the service, download of the result
+// beside the source. Its worker thread starts when the dialog is first shown; Cancel, Esc
+// and the close box stop the transfer at once and wait for the worker before the dialog
+// closes. Open Folder shows the result in the file manager.
+#pragma once
+
+#include <QString>
+
+#include <thread>
+
+#include "cloud/convert/CancelSignal.h"
+#include "cloud/convert/CloudConversionJob.h"
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class CVktEdt_DialogLabel;
+class CVktEdt_ProgressCtrl;
+class CVktEdt_PushButton;
+class IConvertService;
+
+class CVktEdt_OCRProgressDlg : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    static constexpr int kOpenFolderId = 1415;
+
+    // service may be null: the conversion then fails at once.
+    CVktEdt_OCRProgressDlg(IConvertService* service, int kind, const QString& sourcePath, const QString& password,
+                           QWidget* parent = nullptr);
+    ~CVktEdt_OCRProgressDlg() override;
+
+    void SetPollInterval(std::chrono::milliseconds interval) { request_.pollInterval = interval; }
+
+    const QString& OutputPath() const { return outputPath_; }
+    bool IsFinished() const { return finished_; }
+    convert::ConversionStage Stage() const { return stage_; }
+    CVktEdt_PushButton* CancelButton() const { return cancel_; }
+    CVktEdt_PushButton* OpenFolderButton() const { return openFolder_; }
+    CVktEdt_ProgressCtrl* Bar() const { return bar_; }
+    QString StatusText() const;
+    QString PercentText() const;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class WorkerEvents;
+
+    void StopWorker();
+    void OnStage(convert::ConversionStage stage);
+    void OnProgress(int position);
+    void OnFinished(const convert::ConversionOutcome& outcome);
+    void OnOpenFolder();
+
+    IConvertService* service_;
+    convert::ConversionRequest request_;
+    convert::CancelSignal cancelSignal_;
+    std::thread worker_;
+    QString outputPath_;
+    convert::ConversionStage stage_ = convert::ConversionStage::kPreparing;
+    bool finished_ = false;
+
+    CVktEdt_PushButton* cancel_;
+    CVktEdt_PushButton* openFolder_;
+    CVktEdt_ProgressCtrl* bar_;
+    CVktEdt_DialogLabel* status_;
+    CVktEdt_DialogLabel* percent_;
+};
