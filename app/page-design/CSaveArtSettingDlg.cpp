@@ -24,6 +24,7 @@ CSaveArtSettingDlg::CSaveArtSettingDlg(QWidget* parent)
     FrameTextBox(edit_, false);
     PlaceProblemLine(top + kRowHeight + 8);
     connect(edit_, &QLineEdit::textEdited, this, [this] { ClearProblem(); });
+    setFocusProxy(edit_);
 }
 
 QString CSaveArtSettingDlg::Name() const {

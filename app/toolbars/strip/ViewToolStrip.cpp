@@ -73,8 +73,10 @@ void ViewToolStrip::InstallCallbacks() {
                              view_commands::kHeaderFooterMenu, view_commands::kBatesMenu}) {
         strip_->SetButtonCallback(button, [view, strip, button](QWidget*, QPoint at) {
             view->ShowPageMarkMenu(button, at);
-            if (strip)
+            if (strip) {
+                strip->UpdateButton(button, false, false);
                 strip->UpdateCommandStates();
+            }
         });
     }
     // The group buttons show the tool they would choose.
