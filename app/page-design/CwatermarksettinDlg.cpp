@@ -70,6 +70,9 @@ CwatermarksettinDlg::CwatermarksettinDlg(IPDF_PageDesigner& designer, CFontList*
     }
     BuildControls();
     FinishSetUp();
+    // A name read from the document reaches the designer no further.
+    if (!documentSourceName_.isEmpty())
+        HandSource();
 }
 
 void CwatermarksettinDlg::BuildControls() {

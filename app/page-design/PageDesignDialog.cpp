@@ -402,7 +402,7 @@ void PageDesignDialog::OnColorClicked() {
 void PageDesignDialog::OnOpacityTyped() {
     if (!setUp_)
         return;
-    const int percent = opacityField_->GetIntValue();
+    const int percent = std::clamp(opacityField_->GetIntValue(), 0, kFullOpacity);
     opacitySlider_->setValue(percent);
     SetOpacity(percent);
 }
@@ -610,6 +610,10 @@ void PageDesignDialog::DeleteSelectedPreset() {
     CVktEdt_PromptDlg question(QString(), LoadLangString(strings::kDeletePresetQuestion).arg(name), this);
     if (question.DoModal() != 1)
         return;
+    RemovePreset(name);
+}
+
+void PageDesignDialog::RemovePreset(const QString& name) {
     store_.Remove(name);
     FillPresets(QString());
 }

@@ -76,7 +76,8 @@ public:
     // The preset row's operations, as its buttons run them.
     bool SavePreset(const QString& name);
     void LoadPreset(const QString& name);
-    void DeleteSelectedPreset();
+    void DeleteSelectedPreset();  // asks first
+    void RemovePreset(const QString& name);
     const PageDesignPresetStore& Presets() const { return store_; }
 
 protected:
