@@ -8,6 +8,7 @@
 #include "base/resources/StringTable.h"
 #include "page-design/DesignerValues.h"
 #include "page-design/DialogRows.h"
+#include "page-design/FileSourceRows.h"
 #include "page-design/RotationScaleRows.h"
 #include "ui/kit/CVktEdt_ColorButton.h"
 #include "ui/kit/CVktEdt_ColorPopup.h"
@@ -18,13 +19,10 @@
 namespace {
 
 constexpr int kType = IPDF_PageDesigner::kBackground;
-constexpr int kSourcePageId = 1166;
 constexpr uint32_t kNoColor = 0xFFFFFFFF;  // the designer's answer while no colour is set
 
 constexpr char kTypeKey[] = "Type";
 constexpr char kColorKey[] = "BackgroundColor";
-constexpr char kFileKey[] = "FileName";
-constexpr char kPageKey[] = "PageIndex";
 constexpr char kScaleKey[] = "RelativeScale";
 constexpr char kRotationKey[] = "Rotation";
 
@@ -41,17 +39,18 @@ int SourceCode(CBackgroundDlg::Source source) {
 CBackgroundDlg::CBackgroundDlg(IPDF_PageDesigner& designer, int currentPage, bool sourceFromDocument, QWidget* parent)
     : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kBackground), nullptr, currentPage,
                        LoadLangString(strings::kBackgroundKind), parent) {
+    QString documentName;
     if (sourceFromDocument) {
         if (const char16_t* file = designer.GetSourceFile(kType))
-            documentSourceName_ = QFileInfo(QString::fromUtf16(file)).fileName();
+            documentName = QFileInfo(QString::fromUtf16(file)).fileName();
     }
-    BuildControls();
+    BuildControls(documentName);
     FinishSetUp();
     // The colour the dialog shows is the one a colour background gets.
     HandSource();
 }
 
-void CBackgroundDlg::BuildControls() {
+void CBackgroundDlg::BuildControls(const QString& documentName) {
     int top = kCaptionHeight + 16;
     AddHeading(QStringLiteral("Background"), top);
     top += kRowHeight + 4;
@@ -64,14 +63,8 @@ void CBackgroundDlg::BuildControls() {
     colorLabel_ = AddLabel(QStringLiteral("Background Color:"), top, kColumnLeft, 160);
     colorButton_ = new CVktEdt_ColorButton(this);
     colorButton_->setGeometry(kColumnLeft + 164, top, kRowHeight, kRowHeight);
-    fileLabel_ = AddLabel(QString(), top, kColumnLeft, kColumnWidth - 110);
-    browse_ = new CVktEdt_PushButton(LoadLangString(strings::kBrowse), this);
-    browse_->setGeometry(kWidth - kMargin - 100, top, 100, kRowHeight);
-    top += kRowHeight + 6;
-    pageLabel_ = AddLabel(QStringLiteral("Page:"), top);
-    sourcePage_ = NewNumberField(this, kSourcePageId, 1, 1, QString(),
-                                 QRect(kColumnLeft + kLabelWidth, top, 120, kRowHeight));
-    top += kRowHeight + 10;
+    files_ = new FileSourceRows(*this, top, documentName);
+    top += 2 * (kRowHeight + 6) + 4;
     AddHeading(QStringLiteral("Appearance"), top);
     top += kRowHeight + 4;
     appearance_ = new RotationScaleRows(*this, top);
@@ -82,12 +75,8 @@ void CBackgroundDlg::BuildControls() {
     connect(imageSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Image); });
     connect(pdfSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Pdf); });
     connect(colorButton_, &QAbstractButton::clicked, this, &CBackgroundDlg::OnColorButton);
-    connect(browse_, &QAbstractButton::clicked, this, [this] {
-        MarkSourceFile chosen;
-        if (chosen.Choose(this, QStringLiteral("PDF Files (*.pdf *.PDF)")))
-            TakeSourceFile(chosen.Path());
-    });
-    connect(sourcePage_, &CVktEdt_SpinEdit::Changed, this, [this] { HandSource(); });
+    connect(files_, &FileSourceRows::Chosen, this,
+            [this] { ChooseSource(files_->ChosenIsPdf() ? Source::Pdf : Source::Image); });
     connect(appearance_, &RotationScaleRows::Changed, this, &CBackgroundDlg::HandScaleAndRotation);
 }
 
@@ -133,17 +122,7 @@ void CBackgroundDlg::ShowSourceControls() {
     const bool color = source_ == Source::Color;
     colorLabel_->setVisible(color);
     colorButton_->setVisible(color);
-    fileLabel_->setVisible(!color);
-    browse_->setVisible(!color);
-    const bool pdf = source_ == Source::Pdf;
-    pageLabel_->setVisible(pdf);
-    sourcePage_->setVisible(pdf);
-    QString shown;
-    if (file_.IsChosen() && file_.IsPdf() == pdf)
-        shown = QFileInfo(file_.Path()).fileName();
-    else if (!documentSourceName_.isEmpty())
-        shown = documentSourceName_ + QStringLiteral(" (choose the file again)");
-    fileLabel_->setText(shown);
+    files_->Show(!color, source_ == Source::Pdf);
     update();
 }
 
@@ -160,24 +139,13 @@ void CBackgroundDlg::HandSourceNow() {
         Designer().SetColor(kType, ColorRefOfArgb(color_));
         return;
     }
-    const bool pdf = source_ == Source::Pdf;
-    // Only a file the user chose here is handed on; a name read from the document is not.
-    if (!file_.IsChosen() || file_.IsPdf() != pdf) {
-        Designer().SetSource(kType, SourceCode(source_), nullptr, nullptr, nullptr, 0);
-        return;
-    }
-    const std::u16string path = file_.Path().toStdU16String();
-    const int page = pdf ? std::clamp(sourcePage_->GetIntValue(), 1, file_.PageCount()) - 1 : 0;
-    Designer().SetSource(kType, SourceCode(source_), nullptr, path.c_str(), file_.Password().constData(), page);
+    files_->HandTo(Designer(), kType, SourceCode(source_), source_ == Source::Pdf);
 }
 
 bool CBackgroundDlg::TakeSourceFile(const QString& path) {
-    if (!file_.Take(path))
+    if (!files_->Take(path))
         return false;
-    documentSourceName_.clear();
-    sourcePage_->SetRange(1, std::max(file_.PageCount(), 1));
-    sourcePage_->SetIntValue(1);
-    ChooseSource(file_.IsPdf() ? Source::Pdf : Source::Image);
+    ChooseSource(files_->ChosenIsPdf() ? Source::Pdf : Source::Image);
     return true;
 }
 
@@ -193,18 +161,14 @@ void CBackgroundDlg::HandScaleAndRotation() {
 QString CBackgroundDlg::ApplyProblem() const {
     if (source_ == Source::Color)
         return {};
-    const bool pdf = source_ == Source::Pdf;
-    return file_.IsChosen() && file_.IsPdf() == pdf ? QString() : LoadLangString(strings::kSourceFileNeeded);
+    return files_->Problem(source_ == Source::Pdf);
 }
 
 void CBackgroundDlg::AddPresetValues(PresetValues& values) const {
     values.append({QLatin1String(kTypeKey), QString::number(SourceCode(source_))});
     values.append({QLatin1String(kColorKey), QString::number(ColorRefOfArgb(color_))});
-    if (source_ != Source::Color && file_.IsChosen()) {
-        values.append({QLatin1String(kFileKey), file_.Path()});
-        if (file_.IsPdf())
-            values.append({QLatin1String(kPageKey), QString::number(sourcePage_->GetIntValue() - 1)});
-    }
+    if (source_ != Source::Color)
+        files_->AddPresetValues(values);
     values.append({QLatin1String(kScaleKey), QString::number(appearance_->ScalePercent())});
     values.append({QLatin1String(kRotationKey), QString::number(static_cast<double>(appearance_->Rotation()))});
 }
@@ -212,12 +176,7 @@ void CBackgroundDlg::AddPresetValues(PresetValues& values) const {
 bool CBackgroundDlg::AcceptsPreset(const PresetValues& values) {
     if (PresetValue(values, QLatin1String(kTypeKey)).toInt() == IPDF_PageDesigner::kSourceColor)
         return true;
-    const QString path = PresetValue(values, QLatin1String(kFileKey));
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file_.Take(path)) {
-        ShowProblem(LoadLangString(strings::kSourceFileMissing));
-        return false;
-    }
-    return true;
+    return files_->TakePreset(values, *this);
 }
 
 void CBackgroundDlg::ApplyPresetValues(const PresetValues& values) {
@@ -226,10 +185,8 @@ void CBackgroundDlg::ApplyPresetValues(const PresetValues& values) {
     if (PresetValue(values, QLatin1String(kTypeKey)).toInt() == IPDF_PageDesigner::kSourceColor) {
         source_ = Source::Color;
     } else {
-        documentSourceName_.clear();
-        source_ = file_.IsPdf() ? Source::Pdf : Source::Image;
-        sourcePage_->SetRange(1, std::max(file_.PageCount(), 1));
-        sourcePage_->SetIntValue(PresetValue(values, QLatin1String(kPageKey)).toInt() + 1);
+        source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;
+        files_->ShowPresetPage(values);
     }
     appearance_->Show(PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
                       std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0,

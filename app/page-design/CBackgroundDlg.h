@@ -2,11 +2,10 @@
 // page of a PDF file, turned, scaled and made partly transparent, on a range of pages.
 #pragma once
 
-#include "page-design/MarkSourceFile.h"
 #include "page-design/PageDesignDialog.h"
 
-class CVktEdt_PushButton;
 class CVktEdt_RadioButton;
+class FileSourceRows;
 class RotationScaleRows;
 
 class CBackgroundDlg : public PageDesignDialog {
@@ -34,7 +33,7 @@ protected:
     void ShowDesignerValues() override;
 
 private:
-    void BuildControls();
+    void BuildControls(const QString& documentName);
     void ShowSourceControls();
     void HandSource();
     void HandSourceNow();
@@ -42,17 +41,12 @@ private:
     void OnColorButton();
 
     Source source_ = Source::Color;
-    MarkSourceFile file_;
-    QString documentSourceName_;
     uint32_t color_ = 0xFFE0E0E0;
     CVktEdt_RadioButton* colorSource_ = nullptr;
     CVktEdt_RadioButton* imageSource_ = nullptr;
     CVktEdt_RadioButton* pdfSource_ = nullptr;
     CVktEdt_ColorButton* colorButton_ = nullptr;
     QLabel* colorLabel_ = nullptr;
-    QLabel* fileLabel_ = nullptr;
-    CVktEdt_PushButton* browse_ = nullptr;
-    QLabel* pageLabel_ = nullptr;
-    CVktEdt_SpinEdit* sourcePage_ = nullptr;
+    FileSourceRows* files_ = nullptr;
     RotationScaleRows* appearance_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "base/resources/StringTable.h"
 #include "page-design/DesignerValues.h"
 #include "page-design/DialogRows.h"
+#include "page-design/FileSourceRows.h"
 #include "page-design/MeasureUnits.h"
 #include "page-design/PageDesignPreview.h"
 #include "page-design/RotationScaleRows.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kType = IPDF_PageDesigner::kWatermark;
 constexpr int kTextId = 1110;
-constexpr int kSourcePageId = 1166;
 constexpr int kUnitId = 1155;
 constexpr int kHorizontalId = 1156;
 constexpr int kVerticalId = 1158;
@@ -39,8 +39,6 @@ constexpr int kPercentUnitIndex = 1;
 // Preset attributes.
 constexpr char kTypeKey[] = "Type";
 constexpr char kTextKey[] = "Text";
-constexpr char kFileKey[] = "FileName";
-constexpr char kPageKey[] = "PageIndex";
 constexpr char kScaleKey[] = "RelativeScale";
 constexpr char kRotationKey[] = "Rotation";
 constexpr char kOnTopKey[] = "OnTop";
@@ -64,18 +62,23 @@ CwatermarksettinDlg::CwatermarksettinDlg(IPDF_PageDesigner& designer, CFontList*
                                          bool sourceFromDocument, QWidget* parent)
     : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kWatermark), fonts, currentPage,
                        LoadLangString(strings::kWatermarkKind), parent) {
+    QString documentName;
     if (sourceFromDocument) {
         if (const char16_t* file = designer.GetSourceFile(kType))
-            documentSourceName_ = QFileInfo(QString::fromUtf16(file)).fileName();
+            documentName = QFileInfo(QString::fromUtf16(file)).fileName();
     }
-    BuildControls();
+    BuildControls(documentName);
     FinishSetUp();
     // A name read from the document reaches the designer no further.
-    if (!documentSourceName_.isEmpty())
+    if (!documentName.isEmpty())
         HandSource();
 }
 
-void CwatermarksettinDlg::BuildControls() {
+QLabel* CwatermarksettinDlg::SourceFileLabel() const {
+    return files_->NameLabel();
+}
+
+void CwatermarksettinDlg::BuildControls(const QString& documentName) {
     int top = kCaptionHeight + 16;
     AddHeading(QStringLiteral("Content"), top);
     top += kRowHeight + 4;
@@ -89,14 +92,9 @@ void CwatermarksettinDlg::BuildControls() {
     SetControlId(text_, kTextId);
     text_->setGeometry(kColumnLeft, top, kColumnWidth, kRowHeight);
     FrameEdit(text_);
-    fileLabel_ = AddLabel(QString(), top, kColumnLeft, kColumnWidth - 110);
-    browse_ = new CVktEdt_PushButton(LoadLangString(strings::kBrowse), this);
-    browse_->setGeometry(kWidth - kMargin - 100, top, 100, kRowHeight);
+    files_ = new FileSourceRows(*this, top, documentName);
     top += kRowHeight + 6;
     AddFontRow(top);
-    pageLabel_ = AddLabel(QStringLiteral("Page:"), top);
-    sourcePage_ = NewNumberField(this, kSourcePageId, 1, 1, QString(),
-                                 QRect(kColumnLeft + kLabelWidth, top, 120, kRowHeight));
     top += kRowHeight + 10;
     AddHeading(QStringLiteral("Appearance"), top);
     top += kRowHeight + 4;
@@ -133,8 +131,8 @@ void CwatermarksettinDlg::BuildControls() {
     connect(imageSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Image); });
     connect(pdfSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Pdf); });
     connect(text_, &QLineEdit::textChanged, this, [this] { HandSource(); });
-    connect(browse_, &QAbstractButton::clicked, this, &CwatermarksettinDlg::OnBrowse);
-    connect(sourcePage_, &CVktEdt_SpinEdit::Changed, this, [this] { HandSource(); });
+    connect(files_, &FileSourceRows::Chosen, this,
+            [this] { ChooseSource(files_->ChosenIsPdf() ? Source::Pdf : Source::Image); });
     connect(appearance_, &RotationScaleRows::Changed, this, &CwatermarksettinDlg::HandScaleAndRotation);
     connect(front_, &QAbstractButton::clicked, this, [this] { HandPlacement(); });
     connect(back_, &QAbstractButton::clicked, this, [this] { HandPlacement(); });
@@ -199,17 +197,7 @@ void CwatermarksettinDlg::ShowSourceControls() {
     FontFaceSelector()->setVisible(text);
     FontSizeSelector()->setVisible(text);
     ColorButton()->setVisible(text);
-    fileLabel_->setVisible(!text);
-    browse_->setVisible(!text);
-    const bool pdf = source_ == Source::Pdf;
-    pageLabel_->setVisible(pdf);
-    sourcePage_->setVisible(pdf);
-    QString shown;
-    if (file_.IsChosen() && file_.IsPdf() == pdf)
-        shown = QFileInfo(file_.Path()).fileName();
-    else if (!documentSourceName_.isEmpty())
-        shown = documentSourceName_ + QStringLiteral(" (choose the file again)");
-    fileLabel_->setText(shown);
+    files_->Show(!text, source_ == Source::Pdf);
     update();
 }
 
@@ -228,36 +216,15 @@ void CwatermarksettinDlg::HandSourceNow() {
         break;
     }
     case Source::Image:
-    case Source::Pdf: {
-        const bool pdf = source_ == Source::Pdf;
-        // Only a file the user chose here is handed on; nothing is stamped until there is one.
-        if (!file_.IsChosen() || file_.IsPdf() != pdf) {
-            Designer().SetSource(kType, SourceCode(source_), nullptr, nullptr, nullptr, 0);
-            break;
-        }
-        const std::u16string path = file_.Path().toStdU16String();
-        const int page = pdf ? std::clamp(sourcePage_->GetIntValue(), 1, file_.PageCount()) - 1 : 0;
-        Designer().SetSource(kType, SourceCode(source_), nullptr, path.c_str(), file_.Password().constData(), page);
-        break;
-    }
+    case Source::Pdf: files_->HandTo(Designer(), kType, SourceCode(source_), source_ == Source::Pdf); break;
     }
 }
 
 bool CwatermarksettinDlg::TakeSourceFile(const QString& path) {
-    if (!file_.Take(path))
+    if (!files_->Take(path))
         return false;
-    documentSourceName_.clear();
-    sourcePage_->SetRange(1, std::max(file_.PageCount(), 1));
-    sourcePage_->SetIntValue(1);
-    ChooseSource(file_.IsPdf() ? Source::Pdf : Source::Image);
+    ChooseSource(files_->ChosenIsPdf() ? Source::Pdf : Source::Image);
     return true;
-}
-
-void CwatermarksettinDlg::OnBrowse() {
-    MarkSourceFile chosen;
-    const QString pdfFilter = QStringLiteral("PDF Files (*.pdf *.PDF)");
-    if (chosen.Choose(this, pdfFilter))
-        TakeSourceFile(chosen.Path());
 }
 
 void CwatermarksettinDlg::HandScaleAndRotation() {
@@ -282,18 +249,15 @@ void CwatermarksettinDlg::HandPlacement() {
 QString CwatermarksettinDlg::ApplyProblem() const {
     if (source_ == Source::Text)
         return text_->text().trimmed().isEmpty() ? LoadLangString(strings::kWatermarkTextNeeded) : QString();
-    const bool pdf = source_ == Source::Pdf;
-    return file_.IsChosen() && file_.IsPdf() == pdf ? QString() : LoadLangString(strings::kSourceFileNeeded);
+    return files_->Problem(source_ == Source::Pdf);
 }
 
 void CwatermarksettinDlg::AddPresetValues(PresetValues& values) const {
     values.append({QLatin1String(kTypeKey), QString::number(SourceCode(source_))});
     if (source_ == Source::Text) {
         values.append({QLatin1String(kTextKey), text_->text()});
-    } else if (file_.IsChosen()) {
-        values.append({QLatin1String(kFileKey), file_.Path()});
-        if (file_.IsPdf())
-            values.append({QLatin1String(kPageKey), QString::number(sourcePage_->GetIntValue() - 1)});
+    } else {
+        files_->AddPresetValues(values);
     }
     values.append({QLatin1String(kScaleKey), QString::number(appearance_->ScalePercent())});
     values.append({QLatin1String(kRotationKey), QString::number(static_cast<double>(appearance_->Rotation()))});
@@ -313,12 +277,7 @@ bool CwatermarksettinDlg::AcceptsPreset(const PresetValues& values) {
     if (type == IPDF_PageDesigner::kSourceText)
         return true;
     // The user's own preset names its file: used while it is there, asking for its password.
-    const QString path = PresetValue(values, QLatin1String(kFileKey));
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file_.Take(path)) {
-        ShowProblem(LoadLangString(strings::kSourceFileMissing));
-        return false;
-    }
-    return true;
+    return files_->TakePreset(values, *this);
 }
 
 void CwatermarksettinDlg::ApplyPresetValues(const PresetValues& values) {
@@ -327,10 +286,8 @@ void CwatermarksettinDlg::ApplyPresetValues(const PresetValues& values) {
         text_->setText(PresetValue(values, QLatin1String(kTextKey)));
         source_ = Source::Text;
     } else {
-        documentSourceName_.clear();
-        source_ = file_.IsPdf() ? Source::Pdf : Source::Image;
-        sourcePage_->SetRange(1, std::max(file_.PageCount(), 1));
-        sourcePage_->SetIntValue(PresetValue(values, QLatin1String(kPageKey)).toInt() + 1);
+        source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;
+        files_->ShowPresetPage(values);
     }
     appearance_->Show(PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
                       std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0,

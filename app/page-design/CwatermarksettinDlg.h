@@ -3,12 +3,11 @@
 // front of or behind the page content, its alignment and offsets, and its pages.
 #pragma once
 
-#include "page-design/MarkSourceFile.h"
 #include "page-design/PageDesignDialog.h"
 
 class CVktEdt_Edit;
-class CVktEdt_PushButton;
 class CVktEdt_RadioButton;
+class FileSourceRows;
 class RotationScaleRows;
 
 class CwatermarksettinDlg : public PageDesignDialog {
@@ -27,7 +26,7 @@ public:
     RotationScaleRows* Appearance() const { return appearance_; }
     // Takes a file as the source, as Browse does after the user chose it.
     bool TakeSourceFile(const QString& path);
-    QLabel* SourceFileLabel() const { return fileLabel_; }
+    QLabel* SourceFileLabel() const;
 
 protected:
     void AddPresetValues(PresetValues& values) const override;
@@ -37,28 +36,22 @@ protected:
     void ShowDesignerValues() override;
 
 private:
-    void BuildControls();
+    void BuildControls(const QString& documentName);
     void ShowSourceControls();
     void HandSource();
     // The source the controls show, into the designer.
     void HandSourceNow();
     void HandScaleAndRotation();
     void HandPlacement();
-    void OnBrowse();
     float OffsetShown(float value, int unitIndex) const;
     float OffsetHeld(float shown, int unitIndex) const;
 
     Source source_ = Source::Text;
-    MarkSourceFile file_;
-    QString documentSourceName_;  // the name a stored mark gives its file; shown, never opened
     CVktEdt_RadioButton* textSource_ = nullptr;
     CVktEdt_RadioButton* imageSource_ = nullptr;
     CVktEdt_RadioButton* pdfSource_ = nullptr;
     CVktEdt_Edit* text_ = nullptr;
-    QLabel* fileLabel_ = nullptr;
-    CVktEdt_PushButton* browse_ = nullptr;
-    QLabel* pageLabel_ = nullptr;
-    CVktEdt_SpinEdit* sourcePage_ = nullptr;
+    FileSourceRows* files_ = nullptr;
     RotationScaleRows* appearance_ = nullptr;
     CVktEdt_RadioButton* front_ = nullptr;
     CVktEdt_RadioButton* back_ = nullptr;

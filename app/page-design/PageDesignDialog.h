@@ -72,6 +72,7 @@ public:
     CVktEdt_PushButton* ApplyButton() const { return apply_; }
     // What Apply refused, as the dialog shows it; empty otherwise.
     QString ProblemText() const;
+    void ShowProblem(const QString& text);
 
     // The preset row's operations, as its buttons run them.
     bool SavePreset(const QString& name);
@@ -98,7 +99,6 @@ protected:
 
     // The dialog's own part of a change: after it the preview draws again.
     void Changed();
-    void ShowProblem(const QString& text);
 
     // A dialog's own values into and out of a preset, and its check before Apply (empty when
     // the mark may be stamped).

@@ -6,12 +6,8 @@
 // Each benchmark reports the size of the file it wrote as the counter "bytes".
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
@@ -19,8 +15,7 @@
 #include "IPDF_PageDesigner.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
-
-extern char** environ;
+#include "support/test_env.h"
 
 namespace {
 
@@ -73,18 +68,6 @@ bool StampEveryPage(IPDF_Document* document) {
     return true;
 }
 
-bool RunQpdf(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    // qpdf answers 3 for a file it wrote with warnings.
-    return posix_spawnp(&child, "qpdf", nullptr, nullptr, argv.data(), environ) == 0 && waitpid(child, &status, 0) == child &&
-           WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
-}
-
 void EngineStamp(benchmark::State& state) {
     const std::string out = OutputPath("watermarked");
     PDF_LoadSDK();
@@ -110,7 +93,9 @@ void QpdfOverlay(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!RunQpdf({"qpdf", kLargest, "--overlay", mark, "--repeat=1", "--", out})) {
+        // qpdf answers 3 for a file it wrote with warnings.
+        const int status = pelcaro_test::RunCommand("qpdf '" + kLargest + "' --overlay '" + mark + "' --repeat=1 -- '" + out + "'");
+        if (status != 0 && status != 3) {
             state.SkipWithError("qpdf did not write the file");
             break;
         }
