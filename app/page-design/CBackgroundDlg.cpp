@@ -152,9 +152,7 @@ bool CBackgroundDlg::TakeSourceFile(const QString& path) {
 void CBackgroundDlg::HandScaleAndRotation() {
     if (!IsSetUp())
         return;
-    float scale = -1, rotation = 0, opacity = 1;
-    Designer().GetScaleRotationOpacity(kType, &scale, &rotation, &opacity);
-    Designer().SetScaleRotationOpacity(kType, appearance_->DesignerScale(), appearance_->Rotation(), opacity);
+    appearance_->HandTo(Designer(), kType);
     Changed();
 }
 
@@ -192,8 +190,6 @@ void CBackgroundDlg::ApplyPresetValues(const PresetValues& values) {
                       std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0,
                                  RotationScaleRows::kMaximumScale));
     ShowSourceControls();
-    float scale = -1, rotation = 0, opacity = 1;
-    Designer().GetScaleRotationOpacity(kType, &scale, &rotation, &opacity);
-    Designer().SetScaleRotationOpacity(kType, appearance_->DesignerScale(), appearance_->Rotation(), opacity);
+    appearance_->HandTo(Designer(), kType);
     HandSourceNow();
 }

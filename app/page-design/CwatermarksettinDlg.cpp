@@ -230,9 +230,7 @@ bool CwatermarksettinDlg::TakeSourceFile(const QString& path) {
 void CwatermarksettinDlg::HandScaleAndRotation() {
     if (!IsSetUp())
         return;
-    float scale = -1, rotation = 0, opacity = 1;
-    Designer().GetScaleRotationOpacity(kType, &scale, &rotation, &opacity);
-    Designer().SetScaleRotationOpacity(kType, appearance_->DesignerScale(), appearance_->Rotation(), opacity);
+    appearance_->HandTo(Designer(), kType);
     Changed();
 }
 
@@ -305,9 +303,7 @@ void CwatermarksettinDlg::ApplyPresetValues(const PresetValues& values) {
     offsetY_->SetValue(OffsetShown(vOffset, unit));
     ShowSourceControls();
     // The controls hold the preset: hand them on as the user's own changes would be.
-    float oldScale = -1, rotation = 0, opacity = 1;
-    Designer().GetScaleRotationOpacity(kType, &oldScale, &rotation, &opacity);
-    Designer().SetScaleRotationOpacity(kType, appearance_->DesignerScale(), appearance_->Rotation(), opacity);
+    appearance_->HandTo(Designer(), kType);
     Designer().SetPlacement(kType, front_->GetCheck(), unit, hAlign, hOffset, vAlign, vOffset);
     HandSourceNow();
 }

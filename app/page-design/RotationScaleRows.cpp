@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "IPDF_PageDesigner.h"
 #include "base/lang/Localize.h"
 #include "page-design/DialogRows.h"
 #include "page-design/PageDesignDialog.h"
@@ -62,6 +63,12 @@ float RotationScaleRows::Rotation() const {
 
 int RotationScaleRows::ScalePercent() const {
     return scaleField_->GetIntValue();
+}
+
+void RotationScaleRows::HandTo(IPDF_PageDesigner& designer, int markType) const {
+    float scale = -1, rotation = 0, opacity = 1;
+    designer.GetScaleRotationOpacity(markType, &scale, &rotation, &opacity);
+    designer.SetScaleRotationOpacity(markType, DesignerScale(), Rotation(), opacity);
 }
 
 void RotationScaleRows::Show(float rotation, int scalePercent) {

@@ -8,6 +8,7 @@
 class CVktEdt_ComboBox;
 class CVktEdt_Slider;
 class CVktEdt_SpinEdit;
+class IPDF_PageDesigner;
 class PageDesignDialog;
 
 class RotationScaleRows : public QObject {
@@ -25,6 +26,8 @@ public:
     void Show(float rotation, int scalePercent);
     // The designer's way of holding a relative scale: -percent / 100.
     float DesignerScale() const { return -static_cast<float>(ScalePercent()) / 100.0f; }
+    // The shown rotation and scale into the designer's mark of the type; its opacity stays.
+    void HandTo(IPDF_PageDesigner& designer, int markType) const;
 
     CVktEdt_ComboBox* RotationSelector() const { return rotation_; }
     CVktEdt_SpinEdit* RotationField() const { return rotationField_; }
