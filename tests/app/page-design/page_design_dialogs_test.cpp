@@ -177,6 +177,27 @@ TEST_P(PageDesignDialogTest, ValuesShowRoundedAndApplyHandsWhatIsShown) {
     EXPECT_FLOAT_EQ(opacity, 0.29f);
 }
 
+// A typed opacity moves the slider and reaches the designer; a typed number past 100 % is
+// held to 100 %.
+TEST_P(PageDesignDialogTest, TypedOpacityReachesTheDesigner) {
+    CBatesDlg dialog(*designer_, nullptr, 0, false, nullptr);
+    dialog.show();
+    CVktEdt_SpinEdit* field = dialog.OpacityField();
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->TextRect().center());
+    QTest::keyClick(field, Qt::Key_End);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QStringLiteral("40"));
+    QTest::keyClick(field, Qt::Key_Return);
+    float scale = 0, rotation = 0, opacity = 0;
+    designer_->GetScaleRotationOpacity(kBates, &scale, &rotation, &opacity);
+    EXPECT_FLOAT_EQ(opacity, 0.4f);
+    EXPECT_EQ(dialog.OpacitySlider()->value(), 40);
+    QTest::keyClicks(field, QStringLiteral("0"));
+    designer_->GetScaleRotationOpacity(kBates, &scale, &rotation, &opacity);
+    EXPECT_FLOAT_EQ(opacity, 1.0f);
+}
+
 // The Bates dialog opens with the designer's margins, refuses a "#" or ">>" in the prefix or
 // suffix without handing it on, and writes the suffix field even when it is empty.
 TEST_P(PageDesignDialogTest, BatesMarginsAndTokenFields) {
