@@ -28,6 +28,7 @@
 #include "base/host/AppHostCore.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
+#include "page-design/PageDesignDialogs.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
@@ -63,6 +64,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallToolPane(*this, &host_, std::move(paneServices));
     InstallPageViewToolbars(host_);
     InstallDestinationPrompt(host_);
+    InstallPageDesignDialogs(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

@@ -56,6 +56,12 @@ class iVktEdt_Document;
 class iVktEdt_SelectionHandler;
 class iVktEdt_Tool;
 
+class IPDF_PageDesigner;
+
+struct PageDesignerDestroy {
+    void operator()(IPDF_PageDesigner* designer) const;
+};
+
 struct FormFillerDeleter {
     void operator()(FormFiller* filler) const;
 };
@@ -218,6 +224,11 @@ public:
     // choice makes the "Stamp" tool place that stamp, once the document grants annotating;
     // answers the stamp's index, -1 for none.
     int ShowStampMenu(QPoint global);
+    // The add, update and remove menu of a page-mark button; the command chosen, 0 for none.
+    int ShowPageMarkMenu(int button, QPoint global);
+    // Runs a page-mark command (add, update or remove a watermark, background, header and
+    // footer or Bates numbers); false for other commands.
+    bool OnPageMarkCommand(int id);
     // The stamp drawn on a white card: 200 pixels wide with 24 and 7 pixels of margin; null
     // when the engine cannot draw it.
     static QImage RenderStampPreview(const StampLook& look);
@@ -450,6 +461,13 @@ private:
     void AfterViewerMoved();
     void ZoomStepAt(QPoint point, int notches);
     void ScrollByWheel(int delta);
+    // The page-mark commands: the document's designer (made on first use), the engine page
+    // of an index with its content parsed, and the page loops.
+    IPDF_PageDesigner* PageDesigner();
+    IPDF_Page* ParsedPage(int index);
+    void StampPageMarks(IPDF_PageDesigner& designer, int markType, bool update);
+    void RemovePageMarks(IPDF_PageDesigner& designer, int markType);
+    void AfterPageMarksChanged(const PageIndexArray& pages, bool modified);
     void OnScrollBar(int orientation, int code, int position);
     bool ScrollVertically(int code, int position);
     bool ScrollHorizontally(int code, int position);
@@ -497,6 +515,8 @@ private:
     int trackPenWidth_ = 0;
     uint32_t trackColorRef_ = 0;
     std::unique_ptr<FormFiller, FormFillerDeleter> forms_;
+    // The document's page designer, kept for the settings of the last marks.
+    std::unique_ptr<IPDF_PageDesigner, PageDesignerDestroy> pageDesigner_;
 
     QPointer<PageNavBar> navBar_;
     QPointer<PageNumberBadge> badge_;

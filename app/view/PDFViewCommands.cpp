@@ -46,6 +46,8 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     }
     if (OnToolGroupButton(id))
         return true;
+    if (OnPageMarkCommand(id))
+        return true;
     // Features that are not part of this build are offered disabled; should one arrive
     // anyway, it ends here.
     return PendingFeatureReason(id) != 0;

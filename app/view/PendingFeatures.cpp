@@ -28,10 +28,6 @@ constexpr PendingFeature kPending[] = {
     {kRedactMarkPage, kRedactPanel, strings::kNoSecurityYet},
     {kCompare, kCompare, strings::kNoCompareYet},
     {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
-    {kWatermarkAdd, kBatesRemove, strings::kNoPageDesignYet},
-    {kHeaderFooterMenu, kWatermarkMenu, strings::kNoPageDesignYet},
-    {kBackgroundMenu, kBackgroundMenu, strings::kNoPageDesignYet},
-    {kBatesMenu, kBatesMenu, strings::kNoPageDesignYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},
 };
 

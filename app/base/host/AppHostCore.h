@@ -14,6 +14,7 @@
 
 #include "base/host/DestinationPrompt.h"
 #include "base/host/HostRegistry.h"
+#include "base/host/PageMarkDialogs.h"
 #include "base/host/PageViewToolbars.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
@@ -162,6 +163,9 @@ public:
     // when the program has none.
     void SetConvertServiceSource(std::function<IConvertService*()> source) { convertService_ = std::move(source); }
     IConvertService* GetConvertService() const { return convertService_ ? convertService_() : nullptr; }
+    // The runner of the page-mark dialogs; none until set.
+    void SetPageMarkDialogRunner(PageMarkDialogRunner runner) { pageMarkDialogRunner_ = std::move(runner); }
+    const PageMarkDialogRunner& GetPageMarkDialogRunner() const { return pageMarkDialogRunner_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -244,6 +248,7 @@ private:
     PageViewToolbars pageViewToolbars_;
     DestinationPromptMaker destinationPromptMaker_;
     std::function<IConvertService*()> convertService_;
+    PageMarkDialogRunner pageMarkDialogRunner_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

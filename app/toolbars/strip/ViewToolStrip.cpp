@@ -69,6 +69,16 @@ void ViewToolStrip::InstallCallbacks() {
         if (strip)
             strip->UpdateCommandStates();
     });
+    for (const int button : {view_commands::kWatermarkMenu, view_commands::kBackgroundMenu,
+                             view_commands::kHeaderFooterMenu, view_commands::kBatesMenu}) {
+        strip_->SetButtonCallback(button, [view, strip, button](QWidget*, QPoint at) {
+            view->ShowPageMarkMenu(button, at);
+            if (strip) {
+                strip->UpdateButton(button, false, false);
+                strip->UpdateCommandStates();
+            }
+        });
+    }
     // The group buttons show the tool they would choose.
     strip_->SetAfterUpdatePass([view, strip] {
         if (!strip)

@@ -1,0 +1,149 @@
+#include "page-design/CHeaderFooterDlg.h"
+
+#include <QDate>
+#include <QEvent>
+
+#include "IPDF_PageDesigner.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/Localize.h"
+#include "base/resources/StringTable.h"
+#include "page-design/DialogRows.h"
+#include "page-design/HeaderFooterTokens.h"
+#include "page-design/PageDesignPreview.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+constexpr int kType = IPDF_PageDesigner::kHeaderFooter;
+constexpr int kFirstTextId = 1166;
+constexpr int kPageFormatId = 1160;
+constexpr int kDateFormatId = 1162;
+constexpr int kInsertWidth = 150;
+constexpr const char* kPositionKeys[] = {"Header_Left", "Header_Center", "Header_Right",
+                                         "Footer_Left", "Footer_Center", "Footer_Right"};
+
+}  // namespace
+
+CHeaderFooterDlg::CHeaderFooterDlg(IPDF_PageDesigner& designer, CFontList* fonts, int currentPage, QWidget* parent)
+    : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kHeaderFooter), fonts, currentPage,
+                       LoadLangString(strings::kHeaderFooterKind), parent) {
+    const QDate today = QDate::currentDate();
+    designer.SetHeaderFooterValues(today.year(), today.month(), today.day());
+    BuildControls();
+    FinishSetUp();
+}
+
+void CHeaderFooterDlg::BuildControls() {
+    int top = kCaptionHeight + 16;
+    const int third = (kColumnWidth - 16) / 3;
+    const char* headings[] = {"Header", "Footer"};
+    for (int row = 0; row < 2; ++row) {
+        AddHeading(QString::fromLatin1(headings[row]), top);
+        top += kRowHeight + 4;
+        for (int column = 0; column < 3; ++column) {
+            auto* edit = new CVktEdt_Edit(this);
+            const int position = row * 3 + column;
+            SetControlId(edit, kFirstTextId + position);
+            edit->setGeometry(kColumnLeft + column * (third + 8), top, third, kRowHeight);
+            edit->installEventFilter(this);
+            FrameEdit(edit);
+            texts_[position] = edit;
+            connect(edit, &QLineEdit::textChanged, this, [this] { HandTexts(); });
+        }
+        top += kRowHeight + 8;
+    }
+    lastText_ = texts_[kHeaderLeft];
+    const int selectorWidth = kColumnWidth - kInsertWidth - 8;
+    pageFormats_ = NewSelector(this, kPageFormatId, QRect(kColumnLeft, top, selectorWidth, kRowHeight));
+    for (const char* format : kPageNumberFormats)
+        pageFormats_->AddString(QString::fromLatin1(format));
+    pageFormats_->SetCurSel(4);
+    auto* insertPage = new CVktEdt_PushButton(QStringLiteral("Insert Page Number"), this);
+    insertPage->setGeometry(kWidth - kMargin - kInsertWidth, top, kInsertWidth, kRowHeight);
+    top += kRowHeight + 6;
+    dateFormats_ = NewSelector(this, kDateFormatId, QRect(kColumnLeft, top, selectorWidth, kRowHeight));
+    for (const char* format : kDateFormats)
+        dateFormats_->AddString(QString::fromLatin1(format));
+    dateFormats_->SetCurSel(4);
+    auto* insertDate = new CVktEdt_PushButton(QStringLiteral("Insert Date"), this);
+    insertDate->setGeometry(kWidth - kMargin - kInsertWidth, top, kInsertWidth, kRowHeight);
+    top += kRowHeight + 10;
+    AddFontRow(top);
+    top += kRowHeight + 10;
+    AddMarginBlock(top);
+    connect(insertPage, &QAbstractButton::clicked, this, &CHeaderFooterDlg::InsertPageNumber);
+    connect(insertDate, &QAbstractButton::clicked, this, &CHeaderFooterDlg::InsertDate);
+}
+
+bool CHeaderFooterDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        for (CVktEdt_Edit* edit : texts_) {
+            if (edit == watched)
+                lastText_ = edit;
+        }
+    }
+    return PageDesignDialog::eventFilter(watched, event);
+}
+
+void CHeaderFooterDlg::ShowDesignerValues() {
+    const char16_t* values[] = {Designer().GetHeaderLeft(kType),   Designer().GetHeaderCenter(kType),
+                                Designer().GetHeaderRight(kType),  Designer().GetFooterLeft(kType),
+                                Designer().GetFooterCenter(kType), Designer().GetFooterRight(kType)};
+    for (int i = 0; i < kPositionCount; ++i)
+        texts_[i]->setText(values[i] ? QString::fromUtf16(values[i]) : QString());
+}
+
+void CHeaderFooterDlg::UpdateGuides() {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    Designer().GetMargins(kType, &left, &right, &top, &bottom);
+    Preview()->SetMarginGuides(MarginGuides{left, right, top, bottom});
+}
+
+void CHeaderFooterDlg::HandTexts() {
+    if (!IsSetUp())
+        return;
+    HandTextsNow();
+    Changed();
+}
+
+void CHeaderFooterDlg::HandTextsNow() {
+    std::array<std::u16string, kPositionCount> texts;
+    for (int i = 0; i < kPositionCount; ++i)
+        texts[i] = texts_[i]->text().toStdU16String();
+    Designer().SetHeaderTexts(kType, texts[0].c_str(), texts[1].c_str(), texts[2].c_str());
+    Designer().SetFooterTexts(kType, texts[3].c_str(), texts[4].c_str(), texts[5].c_str());
+}
+
+void CHeaderFooterDlg::InsertToken(const QString& token) {
+    lastText_->insert(token);
+    lastText_->setFocus();
+}
+
+void CHeaderFooterDlg::InsertPageNumber() {
+    InsertToken(MacroToken(kPageNumberFormats[std::max(pageFormats_->GetCurSel(), 0)]));
+}
+
+void CHeaderFooterDlg::InsertDate() {
+    InsertToken(MacroToken(kDateFormats[std::max(dateFormats_->GetCurSel(), 0)]));
+}
+
+QString CHeaderFooterDlg::ApplyProblem() const {
+    for (const CVktEdt_Edit* edit : texts_) {
+        if (!edit->text().trimmed().isEmpty())
+            return {};
+    }
+    return LoadLangString(strings::kHeaderFooterTextNeeded);
+}
+
+void CHeaderFooterDlg::AddPresetValues(PresetValues& values) const {
+    for (int i = 0; i < kPositionCount; ++i)
+        values.append({QLatin1String(kPositionKeys[i]), texts_[i]->text()});
+}
+
+void CHeaderFooterDlg::ApplyPresetValues(const PresetValues& values) {
+    for (int i = 0; i < kPositionCount; ++i)
+        texts_[i]->setText(PresetValue(values, QLatin1String(kPositionKeys[i])));
+    HandTextsNow();
+}

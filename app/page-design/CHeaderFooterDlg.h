@@ -1,0 +1,47 @@
+// CHeaderFooterDlg: texts at the left, centre and right of the header and of the footer,
+// with page-number and date tokens the engine fills in on each page, in a font, size and
+// colour, inside margins, on a range of pages.
+#pragma once
+
+#include <array>
+
+#include "page-design/PageDesignDialog.h"
+
+class CVktEdt_Edit;
+class CVktEdt_PushButton;
+
+class CHeaderFooterDlg : public PageDesignDialog {
+    Q_OBJECT
+public:
+    enum Position : int { kHeaderLeft, kHeaderCenter, kHeaderRight, kFooterLeft, kFooterCenter, kFooterRight };
+    static constexpr int kPositionCount = 6;
+
+    CHeaderFooterDlg(IPDF_PageDesigner& designer, CFontList* fonts, int currentPage, QWidget* parent);
+
+    CVktEdt_Edit* TextEdit(Position position) const { return texts_[position]; }
+    CVktEdt_ComboBox* PageNumberFormats() const { return pageFormats_; }
+    CVktEdt_ComboBox* DateFormats() const { return dateFormats_; }
+    // Puts the chosen page-number or date token into the text box last typed in.
+    void InsertPageNumber();
+    void InsertDate();
+
+protected:
+    void AddPresetValues(PresetValues& values) const override;
+    void ApplyPresetValues(const PresetValues& values) override;
+    QString ApplyProblem() const override;
+    void ShowDesignerValues() override;
+    void UpdateGuides() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void HandTexts();
+    // The six texts as the boxes show them, into the designer.
+    void HandTextsNow();
+    void InsertToken(const QString& token);
+
+    std::array<CVktEdt_Edit*, kPositionCount> texts_{};
+    CVktEdt_Edit* lastText_ = nullptr;
+    CVktEdt_ComboBox* pageFormats_ = nullptr;
+    CVktEdt_ComboBox* dateFormats_ = nullptr;
+};

@@ -1,0 +1,63 @@
+// CwatermarksettinDlg: composes a watermark: its source (a text in a font, size and colour,
+// an image file or one page of a PDF file), rotation, scale, opacity, whether it lies in
+// front of or behind the page content, its alignment and offsets, and its pages.
+#pragma once
+
+#include "page-design/PageDesignDialog.h"
+
+class CVktEdt_Edit;
+class CVktEdt_RadioButton;
+class FileSourceRows;
+class RotationScaleRows;
+
+class CwatermarksettinDlg : public PageDesignDialog {
+    Q_OBJECT
+public:
+    enum class Source { Text, Image, Pdf };
+
+    // sourceFromDocument: the designer's source file was read from a mark in the document,
+    // where it is a name only; the user picks the file again before an image or PDF is used.
+    CwatermarksettinDlg(IPDF_PageDesigner& designer, CFontList* fonts, int currentPage, bool sourceFromDocument,
+                        QWidget* parent);
+
+    Source ChosenSource() const { return source_; }
+    void ChooseSource(Source source);
+    CVktEdt_Edit* TextEdit() const { return text_; }
+    RotationScaleRows* Appearance() const { return appearance_; }
+    // Takes a file as the source, as Browse does after the user chose it.
+    bool TakeSourceFile(const QString& path);
+    QLabel* SourceFileLabel() const;
+
+protected:
+    void AddPresetValues(PresetValues& values) const override;
+    void ApplyPresetValues(const PresetValues& values) override;
+    bool AcceptsPreset(const PresetValues& values) override;
+    QString ApplyProblem() const override;
+    void ShowDesignerValues() override;
+
+private:
+    void BuildControls(const QString& documentName);
+    void ShowSourceControls();
+    void HandSource();
+    // The source the controls show, into the designer.
+    void HandSourceNow();
+    void HandScaleAndRotation();
+    void HandPlacement();
+    float OffsetShown(float value, int unitIndex) const;
+    float OffsetHeld(float shown, int unitIndex) const;
+
+    Source source_ = Source::Text;
+    CVktEdt_RadioButton* textSource_ = nullptr;
+    CVktEdt_RadioButton* imageSource_ = nullptr;
+    CVktEdt_RadioButton* pdfSource_ = nullptr;
+    CVktEdt_Edit* text_ = nullptr;
+    FileSourceRows* files_ = nullptr;
+    RotationScaleRows* appearance_ = nullptr;
+    CVktEdt_RadioButton* front_ = nullptr;
+    CVktEdt_RadioButton* back_ = nullptr;
+    CVktEdt_ComboBox* placementUnit_ = nullptr;
+    CVktEdt_ComboBox* horizontal_ = nullptr;
+    CVktEdt_ComboBox* vertical_ = nullptr;
+    CVktEdt_SpinEdit* offsetX_ = nullptr;
+    CVktEdt_SpinEdit* offsetY_ = nullptr;
+};

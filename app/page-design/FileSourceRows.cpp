@@ -1,0 +1,109 @@
+#include "page-design/FileSourceRows.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "IPDF_PageDesigner.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "page-design/DialogRows.h"
+#include "page-design/PageDesignDialog.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_SpinEdit.h"
+
+namespace {
+
+constexpr int kSourcePageId = 1166;
+constexpr int kBrowseWidth = 100;
+constexpr char kPdfFilter[] = "PDF Files (*.pdf *.PDF)";
+constexpr char kFileKey[] = "FileName";
+constexpr char kPageKey[] = "PageIndex";
+
+}  // namespace
+
+FileSourceRows::FileSourceRows(PageDesignDialog& dialog, int top, const QString& documentName)
+    : QObject(&dialog), dialog_(dialog), documentName_(documentName) {
+    constexpr int left = PageDesignDialog::kColumnLeft;
+    constexpr int row = PageDesignDialog::kRowHeight;
+    constexpr int right = PageDesignDialog::kWidth - PageDesignDialog::kMargin;
+    name_ = dialog.AddPaintedText(QString(), CVktEdt_DialogLabel::Look::Label,
+                                  QRect(left, top, PageDesignDialog::kColumnWidth - kBrowseWidth - 10, row));
+    browse_ = new CVktEdt_PushButton(LoadLangString(strings::kBrowse), &dialog);
+    browse_->setGeometry(right - kBrowseWidth, top, kBrowseWidth, row);
+    top += row + 6;
+    pageLabel_ = dialog.AddPaintedText(QStringLiteral("Page:"), CVktEdt_DialogLabel::Look::Label,
+                                       QRect(left, top, PageDesignDialog::kLabelWidth, row));
+    page_ = NewNumberField(&dialog, kSourcePageId, 1, 1, QString(),
+                           QRect(left + PageDesignDialog::kLabelWidth, top, 120, row));
+    page_->SetDigitsOnly(true);
+    page_->SetIntValue(1);
+    connect(browse_, &QAbstractButton::clicked, this, &FileSourceRows::OnBrowse);
+    connect(page_, &CVktEdt_SpinEdit::Changed, this, &FileSourceRows::Chosen);
+}
+
+void FileSourceRows::Show(bool file, bool pdf) {
+    name_->setVisible(file);
+    browse_->setVisible(file);
+    pageLabel_->setVisible(file && pdf);
+    page_->setVisible(file && pdf);
+    ShowName(pdf);
+}
+
+void FileSourceRows::ShowName(bool pdf) {
+    QString shown;
+    if (HasFile(pdf))
+        shown = QFileInfo(file_.Path()).fileName();
+    else if (!documentName_.isEmpty())
+        shown = documentName_ + QStringLiteral(" (choose the file again)");
+    name_->setText(shown);
+}
+
+bool FileSourceRows::Take(const QString& path) {
+    if (!file_.Take(path))
+        return false;
+    documentName_.clear();
+    page_->SetRange(1, std::max(file_.PageCount(), 1));
+    page_->SetIntValue(1);
+    return true;
+}
+
+void FileSourceRows::OnBrowse() {
+    MarkSourceFile chosen;
+    if (chosen.Choose(&dialog_, QLatin1String(kPdfFilter)) && Take(chosen.Path()))
+        emit Chosen();
+}
+
+void FileSourceRows::HandTo(IPDF_PageDesigner& designer, int markType, int sourceCode, bool pdf) const {
+    if (!HasFile(pdf)) {
+        designer.SetSource(markType, sourceCode, nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    const std::u16string path = file_.Path().toStdU16String();
+    const int page = pdf ? std::clamp(page_->GetIntValue(), 1, file_.PageCount()) - 1 : 0;
+    designer.SetSource(markType, sourceCode, nullptr, path.c_str(), file_.Password().constData(), page);
+}
+
+QString FileSourceRows::Problem(bool pdf) const {
+    return HasFile(pdf) ? QString() : LoadLangString(strings::kSourceFileNeeded);
+}
+
+void FileSourceRows::AddPresetValues(PresetValues& values) const {
+    if (!file_.IsChosen())
+        return;
+    values.append({QLatin1String(kFileKey), file_.Path()});
+    if (file_.IsPdf())
+        values.append({QLatin1String(kPageKey), QString::number(page_->GetIntValue() - 1)});
+}
+
+bool FileSourceRows::TakePreset(const PresetValues& values, PageDesignDialog& dialog) {
+    const QString path = PresetValue(values, QLatin1String(kFileKey));
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !Take(path)) {
+        dialog.ShowProblem(LoadLangString(strings::kSourceFileMissing));
+        return false;
+    }
+    return true;
+}
+
+void FileSourceRows::ShowPresetPage(const PresetValues& values) {
+    page_->SetIntValue(PresetValue(values, QLatin1String(kPageKey)).toInt() + 1);
+}

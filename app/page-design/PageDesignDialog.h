@@ -1,0 +1,161 @@
+// PageDesignDialog: what the four page-mark dialogs share on the skinned frame: the live
+// preview with its page stepper, the preset row (presets, delete, save, apply to many files,
+// page range), the font row, the opacity row, the margin block with its unit, and Apply and
+// Cancel. Every change goes to the page designer at once, for the dialog's mark type, and
+// the preview draws it again. The caller takes a snapshot of the designer before the dialog
+// and puts it back after Cancel; Apply leaves the designer holding the mark to stamp.
+#pragma once
+
+#include <QString>
+
+#include "page-design/PageDesignPresetStore.h"
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class CFontList;
+class CVktEdt_ColorButton;
+class CVktEdt_ComboBox;
+class CVktEdt_ImageButton;
+class CVktEdt_PageStepper;
+class CVktEdt_PushButton;
+class CVktEdt_Slider;
+class CVktEdt_SpinEdit;
+class IPDF_Document;
+class IPDF_PageDesigner;
+class PageDesignPreview;
+class QLabel;
+
+class PageDesignDialog : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 620;
+    static constexpr int kMargin = 24;
+    static constexpr int kRowHeight = 30;
+    static constexpr int kColumnLeft = 432;  // the left edge of the dialog's own controls
+    static constexpr int kColumnWidth = kWidth - kColumnLeft - kMargin;
+    static constexpr int kLabelWidth = 96;
+    // Control ids of the shared controls.
+    static constexpr int kApplyId = 1;
+    static constexpr int kCancelId = 2;
+    static constexpr int kPresetSelectorId = 1163;
+    static constexpr int kDeletePresetId = 1313;
+    static constexpr int kSavePresetId = 1028;
+    static constexpr int kApplyToMultipleId = 1551;
+    static constexpr int kPageRangeId = 1550;
+    static constexpr int kFontFaceId = 1112;
+    static constexpr int kFontSizeId = 1114;
+    static constexpr int kColorId = 1564;
+    static constexpr int kOpacitySliderId = 1310;
+    static constexpr int kOpacityFieldId = 1610;
+    static constexpr int kUnitSelectorId = 1155;
+    static constexpr int kMarginTopId = 1597;
+    static constexpr int kMarginBottomId = 1600;
+    static constexpr int kMarginLeftId = 1603;
+    static constexpr int kMarginRightId = 1606;
+
+    IPDF_PageDesigner& Designer() const { return designer_; }
+    int MarkType() const { return markType_; }
+    PageDesignPreview* Preview() const { return preview_; }
+    CVktEdt_PageStepper* Stepper() const { return stepper_; }
+    CVktEdt_ComboBox* PresetSelector() const { return presets_; }
+    CVktEdt_ImageButton* DeletePresetButton() const { return deletePreset_; }
+    CVktEdt_ImageButton* SavePresetButton() const { return savePreset_; }
+    CVktEdt_ImageButton* ApplyToMultipleButton() const { return applyToMultiple_; }
+    CVktEdt_ImageButton* PageRangeButton() const { return pageRange_; }
+    CVktEdt_ComboBox* FontFaceSelector() const { return fontFace_; }
+    CVktEdt_ComboBox* FontSizeSelector() const { return fontSize_; }
+    CVktEdt_ColorButton* ColorButton() const { return color_; }
+    CVktEdt_Slider* OpacitySlider() const { return opacitySlider_; }
+    CVktEdt_SpinEdit* OpacityField() const { return opacityField_; }
+    CVktEdt_ComboBox* UnitSelector() const { return unit_; }
+    CVktEdt_SpinEdit* MarginField(int id) const;
+    CVktEdt_PushButton* ApplyButton() const { return apply_; }
+    // What Apply refused, as the dialog shows it; empty otherwise.
+    QString ProblemText() const;
+    void ShowProblem(const QString& text);
+
+    // The preset row's operations, as its buttons run them.
+    bool SavePreset(const QString& name);
+    void LoadPreset(const QString& name);
+    void DeleteSelectedPreset();  // asks first
+    void RemovePreset(const QString& name);
+    const PageDesignPresetStore& Presets() const { return store_; }
+
+protected:
+    PageDesignDialog(IPDF_PageDesigner& designer, int markType, const QString& presetKind, CFontList* fonts,
+                     int currentPage, const QString& title, QWidget* parent);
+
+    // Call at the end of the subclass's constructor: shows the designer's values and the
+    // preview, and from then on hands changes on.
+    void FinishSetUp();
+    bool IsSetUp() const { return setUp_; }
+
+    // The shared rows a dialog asks for, at a height of its column.
+    QLabel* AddLabel(const QString& text, int top, int left = kColumnLeft, int width = kLabelWidth);
+    QLabel* AddHeading(const QString& text, int top);
+    void AddFontRow(int top);
+    void AddOpacityRow(int top);
+    void AddMarginBlock(int top);
+
+    // The dialog's own part of a change: after it the preview draws again.
+    void Changed();
+
+    // A dialog's own values into and out of a preset, and its check before Apply (empty when
+    // the mark may be stamped).
+    virtual void AddPresetValues(PresetValues& values) const = 0;
+    virtual void ApplyPresetValues(const PresetValues& values) = 0;
+    virtual QString ApplyProblem() const { return {}; }
+    // False when a preset cannot be used here at all (it then changes nothing).
+    virtual bool AcceptsPreset(const PresetValues&) { return true; }
+    // The dialog's own controls show the designer's values; the shared rows show theirs.
+    virtual void ShowDesignerValues() = 0;
+    // The margin guides the preview draws; none by default.
+    virtual void UpdateGuides() {}
+    // The default face of the font row when the mark has none.
+    IPDF_Document* Document() const;
+    // Gives the mark a font when it has none yet, from the font row's face and size.
+    void EnsureMarkFont();
+
+private:
+    void BuildPresetRow();
+    void FillPresets(const QString& select);
+    void OnPresetChosen();
+    void OnSavePresetClicked();
+    void OnPageRangeClicked();
+    void OnFontFaceChosen();
+    void OnFontSizeChosen();
+    void OnColorClicked();
+    void OnOpacityTyped();
+    void OnOpacitySlid();
+    void SetOpacity(int percent);
+    void OnUnitChosen();
+    void OnMarginTyped(int id);
+    void ShowSharedValues();
+    void OnApply();
+
+    IPDF_PageDesigner& designer_;
+    const int markType_;
+    PageDesignPresetStore store_;
+    CFontList* fonts_;
+    bool setUp_ = false;
+    int unitShown_;
+    PageDesignPreview* preview_ = nullptr;
+    CVktEdt_PageStepper* stepper_ = nullptr;
+    CVktEdt_ComboBox* presets_ = nullptr;
+    CVktEdt_ImageButton* deletePreset_ = nullptr;
+    CVktEdt_ImageButton* savePreset_ = nullptr;
+    CVktEdt_ImageButton* applyToMultiple_ = nullptr;
+    CVktEdt_ImageButton* pageRange_ = nullptr;
+    CVktEdt_ComboBox* fontFace_ = nullptr;
+    CVktEdt_ComboBox* fontSize_ = nullptr;
+    CVktEdt_ColorButton* color_ = nullptr;
+    CVktEdt_Slider* opacitySlider_ = nullptr;
+    CVktEdt_SpinEdit* opacityField_ = nullptr;
+    CVktEdt_ComboBox* unit_ = nullptr;
+    CVktEdt_SpinEdit* marginTop_ = nullptr;
+    CVktEdt_SpinEdit* marginBottom_ = nullptr;
+    CVktEdt_SpinEdit* marginLeft_ = nullptr;
+    CVktEdt_SpinEdit* marginRight_ = nullptr;
+    CVktEdt_PushButton* apply_ = nullptr;
+    QLabel* problem_ = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "page-design/PageDesignDialogs.h"
+
+#include <memory>
+
+#include "IPDF_PageDesigner.h"
+#include "base/host/AppHostCore.h"
+#include "page-design/CBackgroundDlg.h"
+#include "page-design/CBatesDlg.h"
+#include "page-design/CHeaderFooterDlg.h"
+#include "page-design/CwatermarksettinDlg.h"
+#include "page-design/DesignerSnapshot.h"
+#include "page-design/ExistingMarkCheck.h"
+
+namespace {
+
+std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+                                             bool markFound) {
+    IPDF_PageDesigner& designer = *request.designer;
+    switch (request.markType) {
+    case IPDF_PageDesigner::kWatermark:
+        return std::make_unique<CwatermarksettinDlg>(designer, fonts, request.currentPage, markFound, request.parent);
+    case IPDF_PageDesigner::kBackground:
+        return std::make_unique<CBackgroundDlg>(designer, request.currentPage, markFound, request.parent);
+    case IPDF_PageDesigner::kHeaderFooter:
+        return std::make_unique<CHeaderFooterDlg>(designer, fonts, request.currentPage, request.parent);
+    case IPDF_PageDesigner::kBates:
+        return std::make_unique<CBatesDlg>(designer, fonts, request.currentPage, markFound, request.parent);
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts) {
+    if (!request.designer)
+        return {};
+    const DesignerSnapshot snapshot(*request.designer, request.markType);
+    bool update = request.update;
+    const bool found = FindExistingMark(*request.designer, request.markType, request.parent);
+    if (found && !update && request.markType != IPDF_PageDesigner::kBates) {
+        CWatermarkExistDlg question(request.markType, request.parent);
+        const int answer = question.exec();
+        if (answer == CWatermarkExistDlg::kClosed) {
+            snapshot.Restore();
+            return {};
+        }
+        update = answer == CWatermarkExistDlg::kUpdateExisting;
+    }
+    std::unique_ptr<PageDesignDialog> dialog = MakeDialog(request, fonts, found);
+    if (!dialog || dialog->exec() != QDialog::Accepted) {
+        snapshot.Restore();
+        return {};
+    }
+    return PageMarkDialogAnswer{true, update};
+}
+
+void InstallPageDesignDialogs(AppHostCore& host) {
+    host.SetPageMarkDialogRunner(
+        [&host](const PageMarkDialogRequest& request) { return RunPageMarkDialog(request, host.GetFontList()); });
+}
