@@ -27,7 +27,6 @@ constexpr PendingFeature kPending[] = {
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},
     {kCompress, kCompress, strings::kNoBatchYet},
-    {kRedactMarkPage, kRedactPanel, strings::kNoSecurityYet},
     {kCompare, kCompare, strings::kNoCompareYet},
     {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
     {kWatermarkAdd, kBatesRemove, strings::kNoPageDesignYet},
