@@ -144,6 +144,10 @@ void CRedactPanelDlg::RepaintPages(bool contentChanged) {
     }
     pageView_->RefreshViewer();
     pageView_->InvalidateView();
+    // The thumbnails and other page pictures follow.
+    if (contentChanged && pageView_->Document())
+        pageView_->Host().FirePagesChanged(pageView_->Document(),
+                                           PageIndexRun(0, pageView_->Document()->GetPageCount()));
 }
 
 void CRedactPanelDlg::MarkWholePage() {
@@ -168,10 +172,11 @@ void CRedactPanelDlg::ApplyRedactions() {
         return;
     int current = 0;
     document->GetCurrentPageObject(&current);
-    const RedactionRun run = RunRedactionWorkflow(document, current, Appearance(), pageView_->Host().GetFontList(),
-                                                  this, prompts_);
-    if (run.started)
-        RepaintPages(true);
+    RedactionPrompts prompts = prompts_;
+    if (!prompts.pagesChanged)
+        prompts.pagesChanged = [this] { RepaintPages(true); };
+    const RedactionRun run =
+        RunRedactionWorkflow(document, current, Appearance(), pageView_->Host().GetFontList(), this, prompts);
     if (run.result.status == RedactApplyResult::kApplied ||
         (run.result.status == RedactApplyResult::kPageNotErased && run.result.marksApplied > 0)) {
         lastResult_ = run.result;

@@ -32,8 +32,8 @@ CRedactApplyDlg::CRedactApplyDlg(int marks, int pages, int signedSignatures, QWi
     auto* rangeLabel = new QLabel(RedactionText(kRange), this);
     rangeLabel->setGeometry(BodyLeft(), top, 90, kRow);
     range_ = new CVktEdt_ComboBox(this);
-    range_->AddString(RedactionText(kAllPages))->SetData(kAllPages);
-    range_->AddString(RedactionText(kCurrentPage))->SetData(kCurrentPage);
+    range_->AddString(RedactionText(redaction_texts::kAllPages))->SetData(kAllPages);
+    range_->AddString(RedactionText(redaction_texts::kCurrentPage))->SetData(kCurrentPage);
     range_->SetCurSel(0);
     range_->setGeometry(BodyLeft() + 90, top, BodyWidth() - 90, kRow);
     top += kRow + 10;

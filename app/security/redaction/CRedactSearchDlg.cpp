@@ -38,8 +38,8 @@ CRedactSearchDlg::CRedactSearchDlg(iVktEdt_Document* document, int currentPage, 
     kind_->SetCurSel(0);
     kind_->setGeometry(BodyLeft(), top, 160, kRow);
     scope_ = new CVktEdt_ComboBox(this);
-    scope_->AddString(RedactionText(kAllPages))->SetData(kAllPages);
-    scope_->AddString(RedactionText(kCurrentPage))->SetData(kCurrentPage);
+    scope_->AddString(RedactionText(redaction_texts::kAllPages))->SetData(kAllPages);
+    scope_->AddString(RedactionText(redaction_texts::kCurrentPage))->SetData(kCurrentPage);
     scope_->SetCurSel(0);
     scope_->setGeometry(BodyLeft() + 170, top, 130, kRow);
     auto* scan = new CVktEdt_PushButton(RedactionText(kScan), this);

@@ -99,6 +99,8 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
     }
     if (choice.removeAttachmentsAndBookmarks)
         RemoveHiddenContent(document);
+    if (prompts.pagesChanged)
+        prompts.pagesChanged();
     const RedactApplyResult& result = run.result;
     if (result.pagesFailed > 0)
         prompts.tell(RedactionText(kPageNotErased).arg(result.pagesFailed), true);

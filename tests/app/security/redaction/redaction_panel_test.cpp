@@ -180,6 +180,8 @@ TEST(RedactionDialogs, TheApplyDialogWarnsOfBrokenSignaturesAndTheProgressIsLimi
     EXPECT_TRUE(plain.CreateBackup());
     EXPECT_FALSE(plain.RemoveAttachmentsAndBookmarks());
     EXPECT_EQ(plain.ChosenRange(), CRedactApplyDlg::kAllPages);
+    EXPECT_EQ(plain.RangeList()->GetItemText(0), QStringLiteral("All pages"));
+    EXPECT_EQ(plain.RangeList()->GetItemText(1), QStringLiteral("Current page"));
     EXPECT_FALSE(plain.WarningLabel()->text().contains(QStringLiteral("signature")));
     EXPECT_TRUE(signedDoc.WarningLabel()->text().contains(QStringLiteral("2 existing digital signature")));
     EXPECT_GT(signedDoc.height(), plain.height());
