@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 
 #include "IPDF_Annot.h"
 #include "annotations/tools/RedactTool.h"
@@ -45,13 +44,6 @@ QString PresetText(int chip) {
     return chip == kExemptionPreset ? RedactionText(kExemptionText) : RedactionText(kPresets[chip]);
 }
 
-int DistinctPages(const std::vector<RedactMarkEntry>& marks) {
-    std::set<int> pages;
-    for (const RedactMarkEntry& mark : marks)
-        pages.insert(mark.pageIndex);
-    return static_cast<int>(pages.size());
-}
-
 }  // namespace
 
 // Every clickable place, in panel coordinates for the present scroll position.
@@ -86,11 +78,20 @@ CRedactPanelDlg::CRedactPanelDlg(CVktEdt_PDFView* pageView, QWidget* parent)
     RefreshMarks(true);
 }
 
-RedactionAppearance& CRedactPanelDlg::Appearance() {
+RedactionAppearance* CRedactPanelDlg::ToolAppearance() const {
     iVktEdt_Tool* tool = pageView_ ? pageView_->Host().GetToolByName(RedactTool::kName) : nullptr;
-    if (auto* redact = dynamic_cast<RedactTool*>(tool))
-        return redact->Appearance();
-    return fallbackAppearance_;
+    auto* redact = dynamic_cast<RedactTool*>(tool);
+    return redact ? &redact->Appearance() : nullptr;
+}
+
+RedactionAppearance& CRedactPanelDlg::Appearance() {
+    RedactionAppearance* tool = ToolAppearance();
+    return tool ? *tool : fallbackAppearance_;
+}
+
+const RedactionAppearance& CRedactPanelDlg::Appearance() const {
+    const RedactionAppearance* tool = ToolAppearance();
+    return tool ? *tool : fallbackAppearance_;
 }
 
 bool CRedactPanelDlg::RunCommand(int id) {
@@ -319,7 +320,7 @@ void CRedactPanelDlg::RemoveMarkAt(int index) {
 bool CRedactPanelDlg::OverlayShown() const {
     if (selected_ >= 0 && selected_ < static_cast<int>(marks_.size()))
         return !marks_[static_cast<size_t>(selected_)].text.isEmpty();
-    return const_cast<CRedactPanelDlg*>(this)->Appearance().overlayEnabled;
+    return Appearance().overlayEnabled;
 }
 
 int CRedactPanelDlg::CurrentFill() const {
@@ -328,7 +329,7 @@ int CRedactPanelDlg::CurrentFill() const {
         if (marks_[static_cast<size_t>(selected_)].annot->GetInteriorColor(&color))
             return color & 0xFFFFFF;
     }
-    return const_cast<CRedactPanelDlg*>(this)->Appearance().fillColor;
+    return Appearance().fillColor;
 }
 
 CRedactPanelDlg::Layout CRedactPanelDlg::ComputeLayout() const {
@@ -563,7 +564,7 @@ void CRedactPanelDlg::paintEvent(QPaintEvent*) {
                       style.accentStrong, 28, face, PanelTextAlign::Left, true);
         DrawPanelText(p, RedactionText(kPending), QRectF(status.left() + 90, status.top() + 10, cw - 100, 20),
                       style.titleText, 13, face);
-        DrawPanelText(p, RedactionText(kPagesMarking).arg(DistinctPages(marks_)),
+        DrawPanelText(p, RedactionText(kPagesMarking).arg(CountMarkedPages(marks_)),
                       QRectF(status.left() + 90, status.top() + 32, cw - 100, 20), style.secondaryText, 12, face);
         const QRectF warning(kCardLeft, l.y0 + 130, cw, 54);
         FillRoundRect(p, warning, 8, style.dangerTint);

@@ -60,6 +60,7 @@ public:
 
     // The settings new marks and cover blocks take: the Redact tool's.
     RedactionAppearance& Appearance();
+    const RedactionAppearance& Appearance() const;
 
     const std::vector<RedactMarkEntry>& Marks() const { return marks_; }
     int Selected() const { return selected_; }
@@ -84,6 +85,8 @@ protected:
 
 private:
     struct Layout;
+    // The Redact tool's settings; null without the tool.
+    RedactionAppearance* ToolAppearance() const;
     Layout ComputeLayout() const;
     bool OverlayShown() const;
     int CurrentFill() const;

@@ -21,6 +21,7 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 330;
 constexpr int kRow = 28;
 constexpr int kLabelWidth = 80;
+constexpr int kOverlayBoxWidth = 124;
 constexpr unsigned kFillNames[] = {kBlack, kWhite, kRed, kGrey};
 constexpr unsigned kAlignNames[] = {kAlignLeft, kAlignCentre, kAlignRight};
 
@@ -87,11 +88,11 @@ CRedactAppearanceDlg::CRedactAppearanceDlg(const RedactionAppearance& current, Q
     top += kRow + 8;
     overlay_ = new CVktEdt_CheckBox(RedactionText(kOverlayText), this);
     overlay_->SetCheck(current.overlayEnabled ? 1 : 0);
-    overlay_->setGeometry(left, top, kLabelWidth + 10, kRow);
+    overlay_->setGeometry(left, top, kOverlayBoxWidth, kRow);
     text_ = new CVktEdt_Edit(this);
     ThemeEditBox(*text_);
     text_->setText(current.overlayText);
-    text_->setGeometry(field + 10, top, fieldWidth - 10, kRow);
+    text_->setGeometry(left + kOverlayBoxWidth, top, BodyWidth() - kOverlayBoxWidth, kRow);
     top += kRow + 8;
     RowLabel(kSize, left, top, this);
     size_ = new CVktEdt_Edit(this);

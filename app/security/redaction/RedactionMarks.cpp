@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 
 #include "IPDF_Annot.h"
@@ -102,6 +103,13 @@ std::vector<RedactMarkEntry> CollectPageMarks(IPDF_Page* page, int pageIndex) {
                 RedactMarkEntry{pageIndex, i, annot, NormalizedRect(annot->GetRect()), GetRedactionMarkText(annot)});
     }
     return entries;
+}
+
+int CountMarkedPages(const std::vector<RedactMarkEntry>& marks) {
+    std::set<int> pages;
+    for (const RedactMarkEntry& mark : marks)
+        pages.insert(mark.pageIndex);
+    return static_cast<int>(pages.size());
 }
 
 std::vector<RedactMarkEntry> CollectRedactionMarks(iVktEdt_Document* document) {

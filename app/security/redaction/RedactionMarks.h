@@ -49,6 +49,9 @@ IPDF_Annot* CreateRedactionMark(iVktEdt_Document& document, IPDF_Page* page, Pag
 // space, whatever its origin and rotation.
 PageRect VisiblePageRect(IPDF_Page* page);
 
+// How many pages the marks lie on.
+int CountMarkedPages(const std::vector<RedactMarkEntry>& marks);
+
 // Every pending mark of the document in page order and, within a page, in list order.
 std::vector<RedactMarkEntry> CollectRedactionMarks(iVktEdt_Document* document);
 // The marks of one page's annotation list.

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <set>
 
 #include "IPDF_Document.h"
 #include "base/host/iVktEdt_Document.h"
@@ -45,13 +44,6 @@ void FillDefaults(RedactionPrompts& prompts, QWidget* parent) {
     }
 }
 
-int DistinctPages(const std::vector<RedactMarkEntry>& marks) {
-    std::set<int> pages;
-    for (const RedactMarkEntry& mark : marks)
-        pages.insert(mark.pageIndex);
-    return static_cast<int>(pages.size());
-}
-
 }  // namespace
 
 int CountSignedSignatures(IPDF_Document* engine) {
@@ -76,7 +68,7 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
     }
     IPDF_Document* engine = document->GetPDFDocument();
     RedactionApplyChoice choice;
-    if (!prompts.confirm(static_cast<int>(marks.size()), DistinctPages(marks), CountSignedSignatures(engine), &choice))
+    if (!prompts.confirm(static_cast<int>(marks.size()), CountMarkedPages(marks), CountSignedSignatures(engine), &choice))
         return run;
     const char16_t* path = document->GetPathName();
     const QString documentPath = path ? QString::fromUtf16(path) : QString();

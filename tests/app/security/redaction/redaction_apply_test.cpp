@@ -83,6 +83,13 @@ TEST_F(RedactionApplyTest, WhatLayUnderAMarkIsGoneFromTheSavedFile) {
         EXPECT_EQ(Count(objects, gone), 0) << gone;
     EXPECT_EQ(Count(objects, "HIDDENALPHA"), 1) << "only the second line's copy is left";
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+
+    // Nor can it be read off the drawn page.
+    Output("pdftoppm -r 200 -png -singlefile '" + saved + "' '" + folder_.string() + "/drawn'");
+    const std::string read = Output("tesseract '" + folder_.string() + "/drawn.png' - 2>/dev/null");
+    EXPECT_EQ(Count(read, "FORMSECRET"), 0) << read;
+    EXPECT_EQ(Count(read, "HIDDENALPHA"), 1) << read;
+    EXPECT_EQ(Count(read, "KEEPBETA"), 1) << "the words beside the marks are read:\n" << read;
 }
 
 TEST_F(RedactionApplyTest, ThePhotoLosesTheCoveredPixelsOnly) {
@@ -159,13 +166,8 @@ TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- '" + plain.string() + "' '" +
                                        locked + "'"),
               0);
-    view_.reset();
-    document_ = view_test::OpenDocument(QString::fromStdString(locked), services_);
+    OpenFile(locked);
     ASSERT_TRUE(document_);
-    view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
-    services_.view = view_.get();
-    view_->resize(QSize(800, 1000));
-    view_->OnInitialUpdate();
     ASSERT_NE(Mark(redaction_test::kFormWord), nullptr);
     const RedactApplyResult result = Apply();
     EXPECT_EQ(result.status, RedactApplyResult::kNotPermitted);

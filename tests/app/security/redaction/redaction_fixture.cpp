@@ -63,15 +63,7 @@ std::filesystem::path RedactionTest::OpenFixture(const std::string& pdf) {
     folder_ = pelcaro_test::NewTempFolder("redaction");
     const std::filesystem::path path = folder_ / "a.pdf";
     pelcaro_test::CopyWritable(source, path);
-    document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
-    EXPECT_TRUE(document_);
-    if (!document_)
-        return path;
-    view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
-    services_.view = view_.get();
-    view_->resize(QSize(800, 1000));
-    view_->OnInitialUpdate();
-    view_->grab();
+    OpenFile(path);
     return path;
 }
 
