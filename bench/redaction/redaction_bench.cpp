@@ -1,6 +1,7 @@
-// 200 rectangles spread over the pages of the largest corpus file: each page's share erased in
-// one call, a cover block added per rectangle and the page's content written once. The file
-// is read again for every run, so each run starts from the untouched pages.
+// 200 rectangles spread over the pages of the largest readable corpus file (117 pages; the two
+// larger files are a damaged one with no readable page and a one-page image): each page's
+// share erased in one call, a cover block added per rectangle and the page's content written
+// once. The file is read again for every run, so each run starts from the untouched pages.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const char kFile[] = PELCARO_CORPUS_DIR "/017-unreadable-meta-data/unreadablemetadata.pdf";
+const char kFile[] = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 constexpr int kMarks = 200;
 constexpr std::array<int, 4> kCornerKinds{6, 2, 2, 3};
 
@@ -63,6 +64,10 @@ void ApplyMarks(benchmark::State& state) {
         benchmark::DoNotOptimize(erased);
         document->Close(0);
         PDSDK_ReleaseDocument(document);
+        if (erased <= 0) {
+            state.SkipWithError("nothing was erased");
+            break;
+        }
     }
 }
 
