@@ -18,6 +18,7 @@
 #include "annotations/tools/CVktEdt_NoteTool.h"
 #include "annotations/tools/CVktEdt_RectLinkTool.h"
 #include "annotations/tools/CVktEdt_StampTool.h"
+#include "annotations/tools/RedactTool.h"
 #include "annotations/tools/TextMarkupTool.h"
 #include "annotations/tools/VertexShapeTool.h"
 #include "base/host/iVktEdt_AppHost.h"
@@ -65,6 +66,8 @@ void AnnotationModule::Init() {
     AddHandler(std::make_unique<FreeTextAnnotHandler>(w));
     AddTool(std::make_unique<CVktEdt_StampTool>());
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotStamp, "Annot_Rect"));
+    AddTool(std::make_unique<RedactTool>());
+    AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotRedact, "Annot_Rect"));
     for (const MarkupToolKind& markup : kMarkupToolKinds) {
         AddTool(std::make_unique<CVktEdt_MarkupTool>(w, markup));
         AddHandler(std::make_unique<FixedAnnotHandler>(w, markup.type, "Annot_Comment"));

@@ -286,6 +286,11 @@ UndoManager* CNorvantaDoc::GetUndoManager() {
     return undoManager_.get();
 }
 
+void CNorvantaDoc::ClearUndoHistory() {
+    if (undoManager_)
+        undoManager_->Clear();
+}
+
 void CNorvantaDoc::RefreshUndoItems() {
     if (undoManager_)
         undoManager_->RefreshAll();

@@ -133,6 +133,7 @@ public:
     void GetDocText(std::u16string& out) override { out = docText_; }
     int IsSelectedIdentity(void* identity) override { return IsSelected(identity); }
     UndoManager* GetUndoManager() override;
+    void ClearUndoHistory() override;
     void RefreshUndoItems() override;
     void AddLiveUndoStep(iVktEdt_UndoAction* step) override { liveUndoSteps_.push_back(step); }
     void RemoveLiveUndoStep(iVktEdt_UndoAction* step) override { std::erase(liveUndoSteps_, step); }

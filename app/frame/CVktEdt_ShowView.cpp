@@ -92,6 +92,11 @@ bool CVktEdt_ShowView::IsRightPanelShowing(int kind) const {
     return rightPanel_ && rightPanel_->isVisible() && rightPanel_->IsShowingKind(kind);
 }
 
+bool CVktEdt_ShowView::RunRightPanelCommand(int kind, int command) {
+    ShowRightPanel(true, kind);
+    return rightPanel_ && rightPanel_->RunPageCommand(kind, command);
+}
+
 void CVktEdt_ShowView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (event->size().width() != 0 && event->size().height() != 0)

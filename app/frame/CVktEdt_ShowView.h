@@ -56,6 +56,7 @@ public:
     // page view switches to fit width), or hides it.
     void ShowRightPanel(bool show, int kind) override;
     bool IsRightPanelShowing(int kind) const override;
+    bool RunRightPanelCommand(int kind, int command) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -201,6 +201,9 @@ public:
     void OnCrossReading();
     // Hides the right panel's signatures page when it shows, else shows it for a document.
     void OnToggleSignaturePanel();
+    // The redaction commands: each makes "Redact" current and shows the redaction page of the
+    // right panel, which carries the command out; the panel command also hides it again.
+    void OnRedactionCommand(int id);
     // The Password button's menu (Document Open, Permission, Security Properties).
     void OnPasswordCommand();
     // Asks to remove the document's security; the next save applies it.

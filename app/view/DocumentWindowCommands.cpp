@@ -27,6 +27,8 @@ constexpr int kNumberedCommands[] = {
     view_commands::kEditCopy,        view_commands::kEditCut,        view_commands::kEditPaste,
     view_commands::kEditSelectAll,   view_commands::kEditFind,       view_commands::kEditDelete,
     view_commands::kToggleSignaturePanel,
+    view_commands::kRedactMarkPage,  view_commands::kRedactApply,   view_commands::kRedactSearch,
+    view_commands::kRedactAppearance, view_commands::kRedactPanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,
     view_commands::kPassword,        view_commands::kRemovePassword,
     view_commands::kConvertToWord,   view_commands::kConvertToPpt,   view_commands::kConvertToExcel,

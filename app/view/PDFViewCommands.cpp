@@ -1,6 +1,7 @@
 // CVktEdt_PDFView: the commands the page view runs: file, undo, zoom and page commands,
 // the clipboard commands of the current tool, and the tool commands of its tool strip.
 #include "base/host/AppHostCore.h"
+#include "base/host/DocumentWindowPanels.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "cloud/convert/ConversionKinds.h"
 #include "view/CVktEdt_PDFView.h"
@@ -30,6 +31,11 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
     case view_commands::kEditFind: OnEditFind(); return true;
     case view_commands::kToggleSignaturePanel: OnToggleSignaturePanel(); return true;
+    case view_commands::kRedactMarkPage:
+    case view_commands::kRedactApply:
+    case view_commands::kRedactSearch:
+    case view_commands::kRedactAppearance:
+    case view_commands::kRedactPanel: OnRedactionCommand(id); return true;
     case view_commands::kPassword: OnPasswordCommand(); return true;
     case view_commands::kRemovePassword: OnRemovePassword(); return true;
     case view_commands::kSideBySide: OnCrossReading(); return true;
@@ -42,6 +48,9 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {
         RunToolCommand(*command, host_, document_, this);
         RememberGroupTool();
+        // Marking shows the list of marks beside the pages.
+        if (id == view_commands::kRedaction && IsCurrentTool(command->tool))
+            ShowRightPanel(true, right_panel::kRedaction);
         return true;
     }
     if (OnToolGroupButton(id))

@@ -25,7 +25,6 @@ constexpr PendingFeature kPending[] = {
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},
     {kCompress, kCompress, strings::kNoBatchYet},
-    {kRedactMarkPage, kRedactPanel, strings::kNoSecurityYet},
     {kCompare, kCompare, strings::kNoCompareYet},
     {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},

@@ -33,7 +33,6 @@ constexpr ToolCheck kToolChecks[] = {
 // Permission bits of the document's security handler.
 constexpr uint32_t kModifyContents = 0x08;
 constexpr uint32_t kAnnotate = 0x20;
-constexpr uint32_t kFillForms = 0x100;
 constexpr uint32_t kAssemble = 0x400;
 
 bool Has(uint32_t permissions, uint32_t bits) { return (permissions & bits) == bits; }
@@ -120,7 +119,6 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
         }
     }
     const bool assemble = Has(context.permissions, kAssemble);
-    const bool fillAndAnnotate = Has(context.permissions, kFillForms | kAnnotate);
     switch (id) {
     // The paragraph tool edits what is there, or places a new text box at the next click.
     case kEditAll: update.checked = isTool("EditPara") && context.toolSubMode == 0; break;
@@ -134,10 +132,9 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
     case 33057: update.enabled = assemble; break;
     case 12805: update.enabled = Has(context.permissions, kModifyContents | kAnnotate); break;
     case 12809: update.enabled = assemble && context.pageCount > 1; break;
-    case kRedaction:
-        update.enabled = fillAndAnnotate;
-        update.checked = isTool("Redact");
-        break;
+    // Redacting changes the page content: a document that forbids it asks for the permission
+    // password when the tool is chosen.
+    case kRedaction: update.checked = isTool("Redact"); break;
     default: break;
     }
     return update;

@@ -31,6 +31,13 @@ public:
     // Shows the right panel with the page of the kind (made on the first request), or hides it.
     virtual void ShowRightPanel(bool show, int kind) = 0;
     virtual bool IsRightPanelShowing(int kind) const = 0;
+    // Gives a command of the page view to the right panel's page of the kind (made when
+    // needed); false when that page takes no commands.
+    virtual bool RunRightPanelCommand(int kind, int command) {
+        (void)kind;
+        (void)command;
+        return false;
+    }
 
 protected:
     ~DocumentWindowPanels() = default;

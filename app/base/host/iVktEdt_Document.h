@@ -102,4 +102,7 @@ public:
     virtual void* GetAttachedAt(int index) = 0;
     virtual void AddAttached(void* object) = 0;
     virtual ~iVktEdt_Document() = default;
+    // Drops every undo and redo step, after a change that cannot be undone (new operations
+    // go last, so that the places of the ones above stay as plugins know them).
+    virtual void ClearUndoHistory() = 0;
 };

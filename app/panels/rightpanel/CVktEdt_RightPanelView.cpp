@@ -7,15 +7,15 @@
 
 #include "base/host/DocumentWindowPanels.h"
 #include "base/resources/StringTable.h"
+#include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/RightPanelPage.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
 
 constexpr int kPanelWidth = 420;
-// The titles of the AI and redaction pages read as their tool buttons.
+// The titles of the AI page reads as its tool button.
 constexpr unsigned kAiAssistantText = 34729;
-constexpr unsigned kRedactionText = 12820;
 
 }  // namespace
 
@@ -37,7 +37,6 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
         {right_panel::kTranslation, strings::kTranslationPageTitle, strings::kTranslationPageMissing,
          {strings::kTranslateCommand}},
         {right_panel::kAiAssistant, kAiAssistantText, strings::kAiPageMissing, {strings::kAiSendCommand}},
-        {right_panel::kRedaction, kRedactionText, strings::kRedactionPageMissing, {strings::kApplyRedactionCommand}},
         {right_panel::kSignatures, strings::kSignaturesPageTitle, strings::kSignaturesPageMissing,
          {strings::kValidateAllCommand, strings::kDigitalIdsCommand}},
     };
@@ -46,11 +45,19 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
         page->hide();
         slots_[static_cast<std::size_t>(RightPanelKindToIndex(content.kind))] = page;
     }
+    redaction_ = new CRedactPanelDlg(pageView_, this);
+    redaction_->hide();
+    slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kRedaction))] = redaction_;
     SelectPage(kTranslationSlot);
 }
 
 RightPanelPage* CVktEdt_RightPanelView::Page(int slot) const {
-    return slot >= 0 && slot < kSlotCount ? slots_[static_cast<std::size_t>(slot)] : nullptr;
+    return slot >= 0 && slot < kSlotCount ? qobject_cast<RightPanelPage*>(slots_[static_cast<std::size_t>(slot)])
+                                          : nullptr;
+}
+
+bool CVktEdt_RightPanelView::RunPageCommand(int kind, int command) {
+    return kind == right_panel::kRedaction && redaction_ && redaction_->RunCommand(command);
 }
 
 void CVktEdt_RightPanelView::SelectPage(int slot) {
@@ -58,7 +65,7 @@ void CVktEdt_RightPanelView::SelectPage(int slot) {
         return;
     current_ = slot;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (RightPanelPage* page = slots_[static_cast<std::size_t>(i)])
+        if (QWidget* page = slots_[static_cast<std::size_t>(i)])
             page->setVisible(i == current_);
     }
     update();
@@ -82,7 +89,7 @@ void CVktEdt_RightPanelView::paintEvent(QPaintEvent* event) {
 }
 
 void CVktEdt_RightPanelView::resizeEvent(QResizeEvent*) {
-    for (RightPanelPage* page : slots_) {
+    for (QWidget* page : slots_) {
         if (page)
             page->setGeometry(rect());
     }

@@ -47,7 +47,7 @@ constexpr RowSpec kSignatureRows[] = {
     {Row::Entry, 6, "Show / Hide Signatures Panel", 33126},
 };
 
-constexpr char kNoRedaction[] = "Redaction is not available in this version.";
+constexpr char kNoMarksYet[] = "There are no redaction marks to apply.";
 constexpr char kNoSignatures[] = "Digital signatures are not available in this version.";
 
 // Palette slots: the card, its border, text, muted text, the lit row and the divider.
@@ -64,7 +64,7 @@ constexpr int kRowRightMargin = 4;
 constexpr int kTextLeft = 41;
 constexpr int kPictureLeft = 17;
 constexpr int kPictureSide = 15;
-// The entry that applies the pending redaction marks shows their count (none in this version).
+// The entry that applies the pending redaction marks shows their count.
 constexpr int kApplyRedaction = 33129;
 
 QColor SlotColor(int slot) {
@@ -76,7 +76,7 @@ QColor SlotColor(int slot) {
 
 ProtectMenuPopup* ProtectMenuPopup::CreateRedaction(QWidget* parent) {
     return new ProtectMenuPopup(parent, QSize(250, 252), kRedactionRows, QStringLiteral("Redaction"), QString(),
-                                QString::fromUtf8(kNoRedaction));
+                                QString::fromUtf8(kNoMarksYet));
 }
 
 ProtectMenuPopup* ProtectMenuPopup::CreateSignature(QWidget* parent) {
@@ -127,6 +127,8 @@ bool ProtectMenuPopup::IsRowAvailable(int row) const {
     const int command = CommandOf(row);
     if (command == 0)
         return false;
+    if (command == kApplyRedaction && pending_ < 1)
+        return false;
     if (available_)
         return available_(command);
     const CommandRouter* router = FindCommandRouter(parentWidget());
@@ -151,6 +153,7 @@ bool ProtectMenuPopup::event(QEvent* event) {
 void ProtectMenuPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     hover_ = -1;
+    pending_ = pendingCount_ ? pendingCount_() : 0;
     setFocus(Qt::PopupFocusReason);
 }
 
@@ -184,6 +187,8 @@ void ProtectMenuPopup::mouseReleaseEvent(QMouseEvent* event) {
         return;  // the header, a separator or an entry this version lacks: the window stays
     const int command = CommandOf(row);
     hide();
+    if (alreadyActive_ && alreadyActive_(command))
+        return;
     if (sink_)
         sink_(command);
     else
@@ -256,7 +261,7 @@ void ProtectMenuPopup::paintEvent(QPaintEvent*) {
             small.setPixelSize(10);
             painter.save();
             painter.setFont(small);
-            painter.drawText(badge, Qt::AlignCenter, QStringLiteral("0"));
+            painter.drawText(badge, Qt::AlignCenter, QString::number(pending_));
             painter.restore();
         }
     }

@@ -1,8 +1,10 @@
 // The drop-downs of the Protect tab's redaction and digital-signature buttons: a small
 // rounded window with a header, a column of entries with line pictures and separator lines.
 // A click on an entry sends its command to the main window and hides the drop-down. An
-// entry whose command nothing in the program takes (the redaction and signature features
-// this version lacks) is drawn muted, never lit, does nothing, and its tooltip says why.
+// entry whose command nothing in the program takes (the signature features this version
+// lacks) is drawn muted, never lit, does nothing, and its tooltip says why. The redaction
+// drop-down counts the document's pending marks each time it opens; applying them is offered
+// only when there are any.
 // Losing the focus, Escape or a click outside hides the window.
 #pragma once
 
@@ -46,6 +48,14 @@ public:
     int RowTop(int row) const;
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int CommandOf(int row) const;
+    // The pending marks of the active document, read each time the drop-down is shown.
+    using PendingCount = std::function<int()>;
+    void SetPendingCount(PendingCount count) { pendingCount_ = std::move(count); }
+    int ShownPendingCount() const { return pending_; }
+    // Whether a chosen command is already in effect, so that choosing it sends nothing (the
+    // redaction tool chosen again).
+    using AlreadyActive = std::function<bool(int command)>;
+    void SetAlreadyActive(AlreadyActive active) { alreadyActive_ = std::move(active); }
     bool IsRowAvailable(int row) const;
     int HoverRow() const { return hover_; }
 
@@ -71,4 +81,7 @@ private:
     int hover_ = -1;
     Availability available_;
     CommandSink sink_;
+    PendingCount pendingCount_;
+    AlreadyActive alreadyActive_;
+    int pending_ = 0;
 };

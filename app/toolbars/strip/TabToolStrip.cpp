@@ -4,9 +4,14 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstring>
+
+#include "annotations/tools/RedactTool.h"
+#include "base/host/AppHostCore.h"
 
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "commands/ToolbarCommandTarget.h"
@@ -20,7 +25,10 @@
 #include "view/CVktEdt_PDFView.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
+#include "security/redaction/RedactionMarks.h"
 #include "ui/ThemeManager.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
 
 namespace {
 
@@ -35,6 +43,20 @@ constexpr int kCheckedTextSlot = 422;
 void ClearHot(ToolbarButtonItem* item) {
     item->SetHot(false);
     item->SetArrowHot(false);
+}
+
+// The redaction drop-down counts the marks of the page view's document, and choosing the
+// marking tool while it is current changes nothing.
+void FollowRedaction(ProtectMenuPopup& popup, CVktEdt_PDFView* view) {
+    const QPointer<CVktEdt_PDFView> pageView(view);
+    popup.SetPendingCount([pageView] {
+        return pageView ? static_cast<int>(CollectRedactionMarks(pageView->Document()).size()) : 0;
+    });
+    popup.SetAlreadyActive([pageView](int command) {
+        iVktEdt_Tool* tool = pageView ? pageView->Host().GetCurrentTool() : nullptr;
+        return command == view_commands::kRedaction && tool && tool->GetName() &&
+               std::strcmp(tool->GetName(), RedactTool::kName) == 0;
+    });
 }
 
 }  // namespace
@@ -55,7 +77,9 @@ ProtectPopups TabToolStrip::EnsureProtectPopups() {
     if (!signaturePopup_ && !redactionPopup_) {
         QWidget* owner = window() != this ? window() : ToolbarMainWindow();
         signaturePopup_ = ProtectMenuPopup::CreateSignature(owner);
-        redactionPopup_ = ProtectMenuPopup::CreateRedaction(owner);
+        ProtectMenuPopup* redaction = ProtectMenuPopup::CreateRedaction(owner);
+        FollowRedaction(*redaction, dynamic_cast<CVktEdt_PDFView*>(parentWidget()));
+        redactionPopup_ = redaction;
     }
     return {signaturePopup_.data(), redactionPopup_.data()};
 }

@@ -62,16 +62,22 @@ protected:
         folder_ = pelcaro_test::NewTempFolder("tools");
         const std::filesystem::path path = folder_ / name;
         pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / corpusFile, path);
+        OpenFile(path);
+        return path;
+    }
+
+    // Opens the file in a page view of its own, in place of any open before.
+    void OpenFile(const std::filesystem::path& path) {
+        view_.reset();
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         EXPECT_TRUE(document_);
         if (!document_)
-            return path;
+            return;
         view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
         services_.view = view_.get();
         view_->resize(QSize(800, 1000));
         view_->OnInitialUpdate();
         view_->grab();
-        return path;
     }
 
     iVktEdt_Tool* Tool(const char* name) { return services_.host.GetToolByName(name); }

@@ -201,7 +201,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
         {kTextRecognize, false, true},  {kExportPng, false, true},       {kPassword, std::nullopt, false},
         {kConvertToExcel, std::nullopt, false},
-        {kRedactApply, false, true},    {kCompare, false, true},         {kTranslateDocument, false, true},
+        {kRedactApply, std::nullopt, false}, {kCompare, false, true},    {kTranslateDocument, false, true},
         {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
         {kEditPaste, false, false},     {kSplitPages, false, true},      {kCropSplit, false, true},
         // A group is offered while the program has one of its tools; none of the measuring
@@ -215,7 +215,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         EXPECT_EQ(update.enabled, c.enabled);
         EXPECT_EQ(!update.reason.isEmpty(), c.hasReason);
     }
-    for (const int id : {kTextRecognize, kExportPng, kRedactApply, kCompare}) {
+    for (const int id : {kTextRecognize, kExportPng, kCompare}) {
         EXPECT_TRUE(window_->OnCommand(id)) << id;
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_FALSE(document_->IsModified());

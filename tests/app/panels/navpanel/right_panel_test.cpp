@@ -15,6 +15,7 @@
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "frame/CNorvantaView.h"
+#include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "panels/rightpanel/RightPanelPage.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
@@ -136,9 +137,14 @@ TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
     const Row rows[] = {
         {right_panel::kTranslation, "Translation", 1},
         {right_panel::kAiAssistant, "AI Assistant", 1},
-        {right_panel::kRedaction, "Redaction", 1},
         {right_panel::kSignatures, "Signatures", 2},
     };
+    // Redaction has its panel in place of a page that says it is missing.
+    pageView_->ShowRightPanel(true, right_panel::kRedaction);
+    EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kRedaction)), nullptr);
+    ASSERT_NE(RightPanel()->RedactionPanel(), nullptr);
+    EXPECT_TRUE(RightPanel()->RedactionPanel()->isVisible());
+    EXPECT_EQ(RightPanel()->RedactionPanel()->geometry(), RightPanel()->rect());
     for (const Row& row : rows) {
         pageView_->ShowRightPanel(true, row.kind);
         EXPECT_TRUE(pageView_->IsRightPanelShowing(row.kind)) << row.kind;

@@ -1,0 +1,45 @@
+// CRedactResultDlg: what applying did (marks, pages, content objects removed), with a copy of
+// the redacted document written as a complete new file beside the original and a text report.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "security/look/CRedactUiDlg.h"
+#include "security/redaction/RedactionFiles.h"
+
+class CVktEdt_PushButton;
+class IPDF_Document;
+
+class CRedactResultDlg : public CRedactUiDlg {
+    Q_OBJECT
+public:
+    // What the dialog asks and tells; the defaults show windows.
+    struct Prompts {
+        std::function<void(const QString& message, bool warning)> tell;
+        // The file the report goes to; empty when the user cancelled.
+        std::function<QString(const QString& suggested)> askReportPath;
+    };
+
+    // documentPath: where the redacted copy goes beside (empty: no copy can be saved).
+    CRedactResultDlg(RedactionReport report, IPDF_Document* engine, QString documentPath, QWidget* parent,
+                     Prompts prompts = {});
+
+    // "Save copy": the document as it is now, written whole to the document's path with
+    // ".redacted.pdf" appended. False without a path or when writing failed.
+    bool SaveCopy();
+    // "Export report".
+    bool ExportReport();
+
+    CVktEdt_PushButton* SaveCopyButton() const { return saveCopy_; }
+    CVktEdt_PushButton* ExportButton() const { return export_; }
+
+private:
+    RedactionReport report_;
+    IPDF_Document* engine_;
+    QString documentPath_;
+    Prompts prompts_;
+    CVktEdt_PushButton* saveCopy_;
+    CVktEdt_PushButton* export_;
+};

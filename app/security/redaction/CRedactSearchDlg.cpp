@@ -1,0 +1,117 @@
+#include "security/redaction/CRedactSearchDlg.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <iterator>
+
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
+#include "security/redaction/RedactionMarks.h"
+#include "security/redaction/RedactionTexts.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_DropDownItem.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+using namespace redaction_texts;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 360;
+constexpr int kRow = 30;
+constexpr int kButtonWidth = 110;
+constexpr unsigned kKindNames[] = {kKindLiteral, kKindIdCard, kKindMobile, kKindBankCard, kKindEmail};
+
+}  // namespace
+
+CRedactSearchDlg::CRedactSearchDlg(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
+                                   QWidget* parent)
+    : CRedactUiDlg(RedactionText(kSearchTitle), QSize(kWidth, kHeight), parent), document_(document),
+      currentPage_(currentPage), appearance_(appearance) {
+    int top = BodyTop();
+    kind_ = new CVktEdt_ComboBox(this);
+    for (int i = 0; i < static_cast<int>(std::size(kKindNames)); ++i)
+        kind_->AddString(RedactionText(kKindNames[i]))->SetData(i);
+    kind_->SetCurSel(0);
+    kind_->setGeometry(BodyLeft(), top, 160, kRow);
+    scope_ = new CVktEdt_ComboBox(this);
+    scope_->AddString(RedactionText(redaction_texts::kAllPages))->SetData(kAllPages);
+    scope_->AddString(RedactionText(redaction_texts::kCurrentPage))->SetData(kCurrentPage);
+    scope_->SetCurSel(0);
+    scope_->setGeometry(BodyLeft() + 170, top, 130, kRow);
+    auto* scan = new CVktEdt_PushButton(RedactionText(kScan), this);
+    scan->setGeometry(BodyLeft() + BodyWidth() - 100, top, 100, kRow);
+    top += kRow + 10;
+    text_ = new CVktEdt_Edit(this);
+    ThemeEditBox(*text_);
+    text_->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
+    top += kRow + 10;
+    list_ = new QListWidget(this);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setGeometry(BodyLeft(), top, BodyWidth(), 150);
+    top += 156;
+    status_ = new QLabel(RedactionText(kSearchHint), this);
+    status_->setWordWrap(true);
+    status_->setGeometry(BodyLeft(), top, BodyWidth(), 36);
+
+    const int buttonsTop = height() - kFrameWidth - kRow - 14;
+    mark_ = new CVktEdt_PushButton(RedactionText(kMarkSelected), this);
+    mark_->setGeometry(width() - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kRow);
+    mark_->setEnabled(false);
+    auto* cancel = new CVktEdt_PushButton(RedactionText(kCancel), this);
+    cancel->SetLook(CVktEdt_PushButton::Look::kSecondary);
+    cancel->setGeometry(mark_->x() - 100, buttonsTop, 90, kRow);
+    connect(scan, &QAbstractButton::clicked, this, &CRedactSearchDlg::Scan);
+    connect(mark_, &QAbstractButton::clicked, this, [this] { MarkSelected(); });
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void CRedactSearchDlg::Scan() {
+    if (!document_)
+        return;
+    finds_.clear();
+    list_->clear();
+    const auto kind = static_cast<RedactSearchKind>(std::max(0, kind_->GetCurSel()));
+    const QString literal = text_->text();
+    if (kind == RedactSearchKind::Literal && literal.isEmpty()) {
+        status_->setText(RedactionText(kEnterText));
+        mark_->setEnabled(false);
+        return;
+    }
+    const bool current = scope_->GetCurSel() == kCurrentPage;
+    const int first = current ? currentPage_ : 0;
+    const int last = current ? currentPage_ : document_->GetPageCount() - 1;
+    finds_ = SearchDocument(document_, kind, literal, first, last);
+    for (size_t i = 0; i < finds_.size(); ++i) {
+        auto* line = new QListWidgetItem(RedactionText(kFindLine).arg(finds_[i].pageIndex + 1).arg(finds_[i].text));
+        line->setData(Qt::UserRole, static_cast<int>(i));
+        list_->addItem(line);
+        line->setSelected(true);
+    }
+    status_->setText(finds_.empty() ? RedactionText(kNoFinds)
+                                    : RedactionText(kFinds).arg(static_cast<int>(finds_.size())));
+    mark_->setEnabled(!finds_.empty());
+}
+
+int CRedactSearchDlg::MarkSelected() {
+    if (!document_)
+        return 0;
+    int made = 0;
+    for (const QListWidgetItem* line : list_->selectedItems()) {
+        const int index = line->data(Qt::UserRole).toInt();
+        if (index < 0 || index >= static_cast<int>(finds_.size()))
+            continue;
+        const RedactSearchMatch& find = finds_[static_cast<size_t>(index)];
+        iVktEdt_PageItem* item = document_->GetPageObject(find.pageIndex);
+        for (const PageRect& rect : find.rects) {
+            if (item && CreateRedactionMark(*document_, item->GetPage(), rect, appearance_))
+                ++made;
+        }
+    }
+    if (made > 0)
+        accept();
+    return made;
+}

@@ -1,0 +1,52 @@
+// CRedactSearchDlg: finds text to redact (a literal text, or numbers and addresses by kind) on
+// all pages or the current one, lists the finds, all selected, and turns the chosen ones into
+// pending marks. Nothing is deleted here.
+#pragma once
+
+#include <vector>
+
+#include "security/look/CRedactUiDlg.h"
+#include "security/redaction/RedactSearch.h"
+#include "security/redaction/RedactionAppearance.h"
+
+class CVktEdt_ComboBox;
+class CVktEdt_Edit;
+class CVktEdt_PushButton;
+class QLabel;
+class QListWidget;
+class iVktEdt_Document;
+
+class CRedactSearchDlg : public CRedactUiDlg {
+    Q_OBJECT
+public:
+    enum Scope { kAllPages = 0, kCurrentPage = 1 };
+
+    CRedactSearchDlg(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
+                     QWidget* parent);
+
+    // "Scan": fills the list with the finds of the chosen kind and scope.
+    void Scan();
+    // "Mark selected": one mark per rectangle of each selected find; closes the dialog when
+    // any was made. Answers the number of marks made.
+    int MarkSelected();
+
+    const std::vector<RedactSearchMatch>& Finds() const { return finds_; }
+    CVktEdt_ComboBox* KindList() const { return kind_; }
+    CVktEdt_ComboBox* ScopeList() const { return scope_; }
+    CVktEdt_Edit* TextEdit() const { return text_; }
+    QListWidget* FindList() const { return list_; }
+    QLabel* StatusLine() const { return status_; }
+    CVktEdt_PushButton* MarkButton() const { return mark_; }
+
+private:
+    iVktEdt_Document* document_;
+    int currentPage_;
+    const RedactionAppearance& appearance_;
+    std::vector<RedactSearchMatch> finds_;
+    CVktEdt_Edit* text_;
+    CVktEdt_ComboBox* kind_;
+    CVktEdt_ComboBox* scope_;
+    QListWidget* list_;
+    QLabel* status_;
+    CVktEdt_PushButton* mark_;
+};

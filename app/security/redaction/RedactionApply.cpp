@@ -1,0 +1,210 @@
+#include "security/redaction/RedactionApply.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "IPDF_Annot.h"
+#include "IPDF_AttachmentMgr.h"
+#include "IPDF_Bookmark.h"
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+#include "base/engine/EngineHandle.h"
+#include "base/fonts/CFontList.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
+#include "security/redaction/RedactionMarks.h"
+
+namespace {
+
+// Point kinds of the four corners of a cover block: move, line, line, line and close.
+constexpr std::array<int, 4> kCoverPointKinds{6, 2, 2, 3};
+constexpr int kNoStroke = -1;
+// The document's flags: annotations changed, page content changed, other content removed.
+constexpr int kAnnotsChangedFlag = 1;
+constexpr int kContentChangedFlags = 3;
+constexpr int kHiddenContentFlag = 8;
+constexpr float kOverlayInset = 3;
+
+bool Overlaps(const PageRect& a, const PageRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+bool InRange(int index, int first, int last) { return first < 0 || (index >= first && index <= last); }
+
+// The annotations of the page that are no mark but lie under one: what they show would stay
+// in the file beside the cover block.
+std::vector<IPDF_Annot*> AnnotsUnderMarks(IPDF_AnnotList& list, const std::vector<RedactMarkEntry>& marks) {
+    std::vector<IPDF_Annot*> under;
+    const int count = list.GetCount();
+    for (int i = 0; i < count; ++i) {
+        IPDF_Annot* annot = list.GetAnnot(i);
+        if (!annot || IsRedactionMark(annot))
+            continue;
+        const PageRect rect = NormalizedRect(annot->GetRect());
+        if (std::any_of(marks.begin(), marks.end(), [&](const RedactMarkEntry& m) { return Overlaps(rect, m.rect); }))
+            under.push_back(annot);
+    }
+    return under;
+}
+
+// A mark whose block could not be written stays as an opaque box that is never a mark again.
+void TurnIntoBlackBox(IPDF_Annot* annot) {
+    annot->SetColor(0);
+    annot->SetInteriorColor(0);
+    annot->SetOpacity(1.0f);
+    annot->SetSubject(redaction::kBlackBoxSubject);
+    annot->GenerateAppearance();
+}
+
+IPDF_Font* OverlayFont(CFontList* fonts, IPDF_Document* engine, const QString& name) {
+    if (!fonts || !engine)
+        return nullptr;
+    int index = fonts->FindByName(name);
+    if (index < 0)
+        index = fonts->FindByCharset(0);
+    return index < 0 ? nullptr : fonts->AddToDocument(engine, index);
+}
+
+}  // namespace
+
+float EstimatedOverlayWidth(const QString& text, float size) {
+    float width = 0;
+    for (const QChar c : text)
+        width += c.unicode() < 128 ? 0.55f * size : size;
+    return width;
+}
+
+bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, CFontList* fonts, PageRect rect,
+                        const QString& text, const RedactionAppearance& appearance) {
+    if (!page)
+        return false;
+    const std::array<FloatPoint, 4> corners{FloatPoint{rect.left, rect.bottom}, FloatPoint{rect.right, rect.bottom},
+                                            FloatPoint{rect.right, rect.top}, FloatPoint{rect.left, rect.top}};
+    const int fill = WindowsColorToRgb(appearance.fillColor & 0xFFFFFF);
+    if (!page->AddPathObject(0, kNoStroke, fill, corners.data(), kCoverPointKinds.data(),
+                             static_cast<int>(corners.size())))
+        return false;
+    if (text.isEmpty())
+        return true;
+    IPDF_Font* font = OverlayFont(fonts, engine, appearance.fontName);
+    if (!font)
+        return true;  // a missing font only drops the text
+    const float size = static_cast<float>(appearance.EffectiveFontSize());
+    const float width = EstimatedOverlayWidth(text, size);
+    float x = rect.left + kOverlayInset;
+    if (appearance.alignment == RedactionAppearance::kCentre)
+        x = (rect.left + rect.right - width) / 2;
+    else if (appearance.alignment == RedactionAppearance::kRight)
+        x = rect.right - width - kOverlayInset;
+    x = std::max(x, rect.left + 1);
+    const float baseline = (rect.top + rect.bottom) / 2 - 0.35f * size;
+    const std::u16string value = text.toStdU16String();
+    page->AddTextObject(value.c_str(), x, baseline, font, size,
+                        WindowsColorToRgb(appearance.textColor & 0xFFFFFF));
+    return true;
+}
+
+RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const RedactionAppearance& appearance,
+                                      CFontList* fonts, int first, int last, const RedactProgressFn& progress) {
+    RedactApplyResult result;
+    if (!document || !document->GetPDFDocument()) {
+        result.status = RedactApplyResult::kNoDocument;
+        return result;
+    }
+    std::array<int, 7> rights{1, 1, 1, 1, 1, 1, 1};
+    document->GetPermissions(&rights[0], &rights[1], &rights[2], &rights[3], &rights[4], &rights[5], &rights[6]);
+    if (rights[0] == 0) {
+        result.status = RedactApplyResult::kNotPermitted;
+        return result;
+    }
+    IPDF_Document* engine = document->GetPDFDocument();
+    const int pageCount = document->GetPageCount();
+    for (int index = 0; index < pageCount; ++index) {
+        if (!InRange(index, first, last))
+            continue;
+        if (progress)
+            progress((index * 100 + 100) / pageCount);
+        iVktEdt_PageItem* item = document->GetPageObject(index);
+        IPDF_Page* page = item ? item->GetPage() : nullptr;
+        IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
+        if (!list)
+            continue;
+        const std::vector<RedactMarkEntry> marks = CollectPageMarks(page, index);
+        if (marks.empty())
+            continue;
+        std::vector<PageRect> rects;
+        for (const RedactMarkEntry& mark : marks)
+            rects.push_back(mark.rect);
+        page->ParseContent();
+        const int erased = page->EraseObjectsInRects(rects.data(), static_cast<int>(rects.size()));
+        if (erased < 0) {
+            // Covering content that is still in the file would only pretend to redact it.
+            ++result.pagesFailed;
+            continue;
+        }
+        result.objectsRemoved += erased;
+        std::vector<IPDF_Annot*> leaving = AnnotsUnderMarks(*list, marks);
+        for (const RedactMarkEntry& mark : marks) {
+            if (DrawRedactionCover(page, engine, fonts, mark.rect, mark.text, appearance))
+                leaving.push_back(mark.annot);
+            else
+                TurnIntoBlackBox(mark.annot);
+        }
+        for (IPDF_Annot* annot : leaving)
+            list->Remove(annot);
+        page->GenerateContent();
+        result.marksApplied += static_cast<int>(marks.size());
+        ++result.pagesCovered;
+    }
+    if (result.marksApplied == 0) {
+        result.status = result.pagesFailed > 0 ? RedactApplyResult::kPageNotErased : RedactApplyResult::kNoMarks;
+        return result;
+    }
+    document->SetModified(1);
+    document->AddFlags(kContentChangedFlags);
+    document->ClearUndoHistory();
+    if (result.pagesFailed > 0)
+        result.status = RedactApplyResult::kPageNotErased;
+    return result;
+}
+
+int RemoveHiddenContent(iVktEdt_Document* document) {
+    IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
+    if (!engine)
+        return 0;
+    int removed = 0;
+    if (EngineHandle<IPDF_AttachmentMgr> attachments{PDSDK_CreateAttachmentMgr(engine)}) {
+        for (int i = attachments->Load(1) - 1; i >= 0; --i) {
+            const bool documentLevel = attachments->IsDocumentLevel(i) != 0;
+            if (attachments->Remove(i) && documentLevel)
+                ++removed;
+        }
+    }
+    const int pages = document->GetPageCount();
+    for (int index = 0; index < pages; ++index) {
+        iVktEdt_PageItem* item = document->GetPageObject(index);
+        IPDF_AnnotList* list = item && item->GetPage() ? item->GetPage()->GetAnnotList() : nullptr;
+        if (!list)
+            continue;
+        std::vector<IPDF_Annot*> files;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            if (IPDF_Annot* annot = list->GetAnnot(i); annot && annot->GetType() == kAnnotFileAttachment)
+                files.push_back(annot);
+        }
+        for (IPDF_Annot* annot : files)
+            list->Remove(annot);
+        removed += static_cast<int>(files.size());
+    }
+    if (EngineHandle<IPDF_BookmarkTree> tree{engine->CreateBookmarkTree()}) {
+        while (EngineHandle<IPDF_Bookmark> top{tree->GetFirstChild(nullptr)}) {
+            tree->RemoveBookmark(top.get());
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        document->SetModified(1);
+        document->AddFlags(kHiddenContentFlag | kAnnotsChangedFlag);
+    }
+    return removed;
+}

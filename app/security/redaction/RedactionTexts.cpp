@@ -1,0 +1,133 @@
+#include "security/redaction/RedactionTexts.h"
+
+#include <algorithm>
+
+#include "base/lang/LanguageLayer.h"
+
+namespace redaction_texts {
+
+namespace {
+
+struct Text {
+    unsigned id;
+    const char* english;
+};
+
+constexpr Text kTexts[] = {
+    {kRedactionTitle, "Redaction"},
+    {kNoMarks, "No redaction marks. Drag over text or draw a rectangle on the page."},
+    {kClearAllQuestion, "Clear all redaction marks?"},
+    {kNotPermitted, "This document does not allow modifications, so redactions cannot be applied."},
+    {kApplyFailed, "Failed to apply redactions (error %1)."},
+    {kMarkedCount, "Marked %1 · %2 page(s)"},
+    {kSignaturesInvalidated, "%1 existing digital signature(s) will be invalidated."},
+    {kReportTitle, "Pelcaro Redaction Report"},
+    {kReportTime, "Time: %1"},
+    {kReportSource, "Source file: %1"},
+    {kReportMarks, "Marks applied: %1"},
+    {kReportPages, "Pages covered: %1"},
+    {kReportObjects, "Content objects removed: %1"},
+    {kReportNote, "Note: the cover blocks and overlay text were written into the page content; save the document and reopen it to check."},
+    {kApplyTitle, "Apply Redactions"},
+    {kRange, "Range"},
+    {kAllPages, "All pages"},
+    {kCurrentPage, "Current page"},
+    {kCreateBackup, "Create a backup copy"},
+    {kRemoveMetadata, "Remove metadata"},
+    {kRemoveMetadataMissing, "Removing metadata is not available in this version."},
+    {kRemoveHidden, "Remove attachments and bookmarks"},
+    {kCannotUndo, "This cannot be undone. Text, images and annotations inside the marks will be permanently deleted."},
+    {kApply, "Apply"},
+    {kCancel, "Cancel"},
+    {kApplyingTitle, "Applying Redactions"},
+    {kApplying, "Applying redactions..."},
+    {kResultTitle, "Redactions applied"},
+    {kResultSummary, "%1 redaction(s) applied on %2 page(s)."},
+    {kResultObjects, "Content objects removed: %1\nThe cover blocks and overlay text have been written into the page content."},
+    {kResultHint, "Save the document and reopen it to check the result."},
+    {kSaveCopy, "Save copy"},
+    {kExportReport, "Export report"},
+    {kDone, "Done"},
+    {kCopySaved, "Copy saved:\n%1"},
+    {kCopyFailed, "The copy could not be saved."},
+    {kReportExported, "The report was exported."},
+    {kReportFailed, "The report could not be exported."},
+    {kBackupFailed, "The backup copy could not be created, so nothing was applied."},
+    {kPageNotErased, "%1 page(s) could not be read completely; their marks were kept and nothing was erased there."},
+    {kReportFilter, "Text (*.txt)"},
+    {kSearchTitle, "Search and Redact"},
+    {kKindLiteral, "Custom text"},
+    {kKindIdCard, "ID card number"},
+    {kKindMobile, "Mobile number"},
+    {kKindBankCard, "Bank card number"},
+    {kKindEmail, "E-mail address"},
+    {kScan, "Scan"},
+    {kMarkSelected, "Mark selected"},
+    {kSearchHint, "Choose a type and press Scan; the finds become marks first, nothing is deleted here."},
+    {kEnterText, "Enter the text to find."},
+    {kNoFinds, "Nothing matching was found."},
+    {kFinds, "%1 found, all selected; press Mark selected to add them as marks."},
+    {kFindLine, "Page %1 · %2"},
+    {kAppearanceTitle, "Redaction Appearance"},
+    {kPreview, "Result preview"},
+    {kFill, "Fill"},
+    {kBlack, "Black"},
+    {kWhite, "White"},
+    {kRed, "Red"},
+    {kGrey, "Grey"},
+    {kOverlayText, "Overlay text"},
+    {kSize, "Size"},
+    {kAlign, "Align"},
+    {kAlignLeft, "Left"},
+    {kAlignCentre, "Centre"},
+    {kAlignRight, "Right"},
+    {kPending, "pending"},
+    {kPagesMarking, "%1 page(s)  ·  marking"},
+    {kMarkingWarning, "While marking, the content stays visible and can be copied. It is deleted for good only when you apply the marks."},
+    {kAppearanceCard, "Appearance"},
+    {kApplyToAll, "Apply to all"},
+    {kMoreAppearance, "More appearance settings…"},
+    {kMarkList, "Marks"},
+    {kEmptyTitle, "No redaction marks yet"},
+    {kEmptyHint, "Drag over text with Redact, or draw a rectangle on an empty area."},
+    {kStartMarking, "Start marking"},
+    {kArea, "Area"},
+    {kTextMark, "Text"},
+    {kClearAll, "Clear all"},
+    {kApplyRedactions, "Apply redactions"},
+    {kAppliedSummary, "%1 item(s) were deleted for good."},
+    {kFigureMarks, "marks"},
+    {kFigurePages, "pages"},
+    {kFigureObjects, "objects removed"},
+    {kViewReport, "View full report"},
+    {kContinueMarking, "Continue marking"},
+    {kBackupNote, "Cannot be undone. Backup of the original:"},
+    {kDefaultOverlay, "Redacted"},
+    {kPresetConfidential, "Confidential"},
+    {kPresetRedacted, "REDACTED"},
+    {kPresetExemption, "Exemption code"},
+    {kExemptionText, "Exemption 5 U.S.C. § 552(b)(6)"},
+};
+
+}  // namespace
+
+QString RedactionText(unsigned id) {
+    // The pack's texts use the program's "%s" and "%d"; the defaults above are Qt's numbered ones.
+    QString text = LoadLangString(id);
+    if (!text.isEmpty()) {
+        for (int n = 1; text.contains(QLatin1String("%s")) || text.contains(QLatin1String("%d")); ++n) {
+            const qsizetype s = text.indexOf(QLatin1String("%s"));
+            const qsizetype d = text.indexOf(QLatin1String("%d"));
+            const qsizetype at = s < 0 ? d : d < 0 ? s : std::min(s, d);
+            text.replace(at, 2, QStringLiteral("%%1").arg(n));
+        }
+        return text;
+    }
+    for (const Text& entry : kTexts) {
+        if (entry.id == id)
+            return QString::fromUtf8(entry.english);
+    }
+    return {};
+}
+
+}  // namespace redaction_texts

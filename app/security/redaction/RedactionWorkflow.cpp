@@ -1,0 +1,111 @@
+#include "security/redaction/RedactionWorkflow.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+
+#include "IPDF_Document.h"
+#include "base/host/iVktEdt_Document.h"
+#include "security/redaction/CRedactApplyDlg.h"
+#include "security/redaction/CRedactProgressDlg.h"
+#include "security/redaction/CRedactResultDlg.h"
+#include "security/redaction/RedactionMarks.h"
+#include "security/redaction/RedactionTexts.h"
+
+namespace {
+
+using namespace redaction_texts;
+
+void FillDefaults(RedactionPrompts& prompts, QWidget* parent) {
+    if (!prompts.tell) {
+        prompts.tell = [parent](const QString& message, bool warning) {
+            if (warning)
+                QMessageBox::warning(parent, RedactionText(kRedactionTitle), message);
+            else
+                QMessageBox::information(parent, RedactionText(kRedactionTitle), message);
+        };
+    }
+    if (!prompts.confirm) {
+        prompts.confirm = [parent](int marks, int pages, int signatures, RedactionApplyChoice* choice) {
+            CRedactApplyDlg dialog(marks, pages, signatures, parent);
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            choice->currentPageOnly = dialog.ChosenRange() == CRedactApplyDlg::kCurrentPage;
+            choice->createBackup = dialog.CreateBackup();
+            choice->removeAttachmentsAndBookmarks = dialog.RemoveAttachmentsAndBookmarks();
+            return true;
+        };
+    }
+    if (!prompts.showResult) {
+        prompts.showResult = [parent](const RedactionReport& report, IPDF_Document* engine, const QString& path) {
+            CRedactResultDlg dialog(report, engine, path, parent);
+            dialog.exec();
+        };
+    }
+}
+
+}  // namespace
+
+int CountSignedSignatures(IPDF_Document* engine) {
+    int signedCount = 0;
+    const int fields = engine ? engine->CountSignatureFields() : 0;
+    for (int i = 0; i < fields; ++i) {
+        PDSDK_SignatureInfo info{};
+        if (engine->GetSignatureInfo(i, &info) == 0)
+            ++signedCount;
+    }
+    return signedCount;
+}
+
+RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
+                                  CFontList* fonts, QWidget* parent, RedactionPrompts prompts) {
+    FillDefaults(prompts, parent);
+    RedactionRun run;
+    const std::vector<RedactMarkEntry> marks = CollectRedactionMarks(document);
+    if (marks.empty()) {
+        prompts.tell(RedactionText(kNoMarks), false);
+        return run;
+    }
+    IPDF_Document* engine = document->GetPDFDocument();
+    RedactionApplyChoice choice;
+    if (!prompts.confirm(static_cast<int>(marks.size()), CountMarkedPages(marks), CountSignedSignatures(engine), &choice))
+        return run;
+    const char16_t* path = document->GetPathName();
+    const QString documentPath = path ? QString::fromUtf16(path) : QString();
+    if (choice.createBackup && !documentPath.isEmpty() && !WriteRedactionBackup(documentPath, &run.backupPath)) {
+        prompts.tell(RedactionText(kBackupFailed), true);
+        return run;
+    }
+    run.started = true;
+    const int first = choice.currentPageOnly ? currentPage : -1;
+    {
+        QPointer<CRedactProgressDlg> progress = new CRedactProgressDlg(parent);
+        progress->setAttribute(Qt::WA_DeleteOnClose);
+        progress->show();
+        run.result = ApplyRedactionMarks(document, appearance, fonts, first, first, [&progress](int percent) {
+            if (progress)
+                progress->SetProgress(percent);
+        });
+        if (progress)
+            progress->close();
+    }
+    if (choice.removeAttachmentsAndBookmarks)
+        RemoveHiddenContent(document);
+    if (prompts.pagesChanged)
+        prompts.pagesChanged();
+    const RedactApplyResult& result = run.result;
+    if (result.pagesFailed > 0)
+        prompts.tell(RedactionText(kPageNotErased).arg(result.pagesFailed), true);
+    if (result.marksApplied > 0) {
+        const RedactionReport report{result.marksApplied, result.pagesCovered, result.objectsRemoved, documentPath,
+                                     QDateTime::currentDateTime()};
+        prompts.showResult(report, engine, documentPath);
+    } else if (result.status == RedactApplyResult::kNotPermitted) {
+        prompts.tell(RedactionText(kNotPermitted), true);
+    } else if (result.status == RedactApplyResult::kNoMarks) {
+        prompts.tell(RedactionText(kNoMarks), true);
+    } else if (result.status != RedactApplyResult::kPageNotErased) {
+        prompts.tell(RedactionText(kApplyFailed).arg(result.status), true);
+    }
+    return run;
+}

@@ -1,0 +1,210 @@
+// Applying marks on the redaction page: what lay under a mark is gone from the saved file
+// (pdftotext, qpdf's uncompressed objects, pdfimages), the rest of the page draws as before
+// (pdftoppm), the file is sound (qpdf --check), and a document that forbids changes keeps
+// everything. A whole-page mark covers exactly what the page shows, whatever its boxes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
+#include "annotations/tools/RedactTool.h"
+#include "document/UndoManager.h"
+#include "document/iVktEdt_UndoAction.h"
+#include "redaction_fixture.h"
+#include "security/redaction/RedactionApply.h"
+#include "security/redaction/RedactionMarks.h"
+
+namespace {
+
+using redaction_test::RedactionTest;
+
+// An undo step that does nothing, standing for the steps taken before applying.
+class EmptyStep final : public iVktEdt_UndoAction {
+public:
+    void Release() override { delete this; }
+    QString GetName() const override { return QStringLiteral("step"); }
+    void Undo() override {}
+    void Redo() override {}
+    void Refresh() override {}
+};
+
+int Count(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+class RedactionApplyTest : public RedactionTest {
+protected:
+    RedactionAppearance& Look() { return dynamic_cast<RedactTool*>(Tool(RedactTool::kName))->Appearance(); }
+
+    IPDF_Annot* Mark(PageRect rect) { return CreateRedactionMark(*document_, Item()->GetPage(), rect, Look()); }
+
+    RedactApplyResult Apply() {
+        return ApplyRedactionMarks(document_.get(), Look(), services_.host.GetFontList(), -1, -1, nullptr);
+    }
+
+    // Marks the four pieces, applies and saves; answers the saved path.
+    std::string RedactFixture() {
+        for (const PageRect& rect : {redaction_test::kFirstWord, redaction_test::kPhotoLeftHalf,
+                                     redaction_test::kLineEnd, redaction_test::kFormWord})
+            EXPECT_NE(Mark(rect), nullptr);
+        const RedactApplyResult result = Apply();
+        EXPECT_EQ(result.status, RedactApplyResult::kApplied);
+        EXPECT_EQ(result.marksApplied, 4);
+        EXPECT_EQ(result.pagesCovered, 1);
+        EXPECT_GT(result.objectsRemoved, 0);
+        EXPECT_EQ(document_->Save(), 1);
+        return SavedPath();
+    }
+};
+
+TEST_F(RedactionApplyTest, WhatLayUnderAMarkIsGoneFromTheSavedFile) {
+    PELCARO_REQUIRE_CORPUS();
+    const std::filesystem::path original = OpenFixture();
+    const std::string before = folder_.string() + "/before.pdf";
+    std::filesystem::copy_file(original, before);
+    const std::string saved = RedactFixture();
+
+    const std::string text = Output("pdftotext '" + saved + "' -");
+    EXPECT_EQ(Count(text, "HIDDENALPHA"), 1) << "the same word outside the mark stays:\n" << text;
+    EXPECT_EQ(Count(text, "FORMSECRET"), 0) << text;
+    for (const char* kept : {"visible", "KEEPBETA", "again", "FORMKEEP"})
+        EXPECT_EQ(Count(text, kept), 1) << kept << "\n" << text;
+
+    const std::string objects = Output("qpdf --qdf --object-streams=disable '" + saved + "' -");
+    for (const char* gone : {"FORMSECRET", "ANNOTSECRET", "/Redact"})
+        EXPECT_EQ(Count(objects, gone), 0) << gone;
+    EXPECT_EQ(Count(objects, "HIDDENALPHA"), 1) << "only the second line's copy is left";
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+
+    // Nor can it be read off the drawn page.
+    Output("pdftoppm -r 200 -png -singlefile '" + saved + "' '" + folder_.string() + "/drawn'");
+    const std::string read = Output("tesseract '" + folder_.string() + "/drawn.png' - 2>/dev/null");
+    EXPECT_EQ(Count(read, "FORMSECRET"), 0) << read;
+    EXPECT_EQ(Count(read, "HIDDENALPHA"), 1) << read;
+    EXPECT_EQ(Count(read, "KEEPBETA"), 1) << "the words beside the marks are read:\n" << read;
+}
+
+TEST_F(RedactionApplyTest, ThePhotoLosesTheCoveredPixelsOnly) {
+    PELCARO_REQUIRE_CORPUS();
+    OpenFixture();
+    const std::string saved = RedactFixture();
+    const std::string prefix = folder_.string() + "/photo";
+    Output("pdfimages -png '" + saved + "' '" + prefix + "'");
+    const QImage photo(QString::fromStdString(prefix + "-000.png"));
+    ASSERT_EQ(photo.size(), QSize(8, 8));
+    const QRgb blank = photo.pixel(0, 0);
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const QRgb pixel = photo.pixel(column, row) & 0xFFFFFF;
+            if (column < 4)
+                EXPECT_EQ(photo.pixel(column, row), blank) << column << "," << row;
+            else
+                EXPECT_EQ(pixel, redaction_test::PhotoPixel(column, row)) << column << "," << row;
+        }
+    }
+    EXPECT_NE(blank & 0xFFFFFF, redaction_test::PhotoPixel(0, 0));
+}
+
+TEST_F(RedactionApplyTest, ThePageDrawsAsBeforeOutsideTheMarks) {
+    PELCARO_REQUIRE_CORPUS();
+    const std::filesystem::path original = OpenFixture();
+    const std::string before = folder_.string() + "/before.pdf";
+    std::filesystem::copy_file(original, before);
+    const std::string saved = RedactFixture();
+    Output("pdftoppm -r 72 -png -singlefile '" + before + "' '" + folder_.string() + "/before'");
+    Output("pdftoppm -r 72 -png -singlefile '" + saved + "' '" + folder_.string() + "/after'");
+    const QImage a(QString::fromStdString(folder_.string() + "/before.png"));
+    const QImage b(QString::fromStdString(folder_.string() + "/after.png"));
+    ASSERT_EQ(a.size(), b.size());
+    // The comment's square goes with the mark over it: its outline is left out as well.
+    const PageRect covered[] = {redaction_test::kFirstWord, redaction_test::kPhotoLeftHalf, redaction_test::kLineEnd,
+                                redaction_test::kFormWord, PageRect{60, 690, 200, 720}};
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const float px = x + 0.5f;
+            const float py = 792 - (y + 0.5f);
+            bool inside = false;
+            for (const PageRect& r : covered)
+                inside = inside || (px > r.left - 3 && px < r.right + 3 && py > r.bottom - 3 && py < r.top + 3);
+            if (!inside && a.pixel(x, y) != b.pixel(x, y))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // Inside a mark the cover block shows in the fill.
+    const int x = 120;
+    const int y = 792 - 704;
+    EXPECT_EQ(b.pixel(x, y) & 0xFFFFFF, 0x111318u);
+}
+
+TEST_F(RedactionApplyTest, ApplyingRemovesTheMarksAndTheUndoHistory) {
+    PELCARO_REQUIRE_CORPUS();
+    OpenFixture();
+    Mark(redaction_test::kFormWord);
+    ASSERT_EQ(CollectRedactionMarks(document_.get()).size(), 1u);
+    document_->GetUndoManager()->AddAction(new EmptyStep);
+    ASSERT_TRUE(document_->GetUndoManager()->CanUndo());
+    ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
+    EXPECT_TRUE(CollectRedactionMarks(document_.get()).empty());
+    EXPECT_FALSE(document_->GetUndoManager()->CanUndo());
+    EXPECT_EQ(Apply().status, RedactApplyResult::kNoMarks) << "nothing is left to apply";
+}
+
+TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
+    PELCARO_REQUIRE_CORPUS();
+    const std::filesystem::path plain = OpenFixture();
+    const std::string locked = folder_.string() + "/locked.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- '" + plain.string() + "' '" +
+                                       locked + "'"),
+              0);
+    OpenFile(locked);
+    ASSERT_TRUE(document_);
+    ASSERT_NE(Mark(redaction_test::kFormWord), nullptr);
+    const RedactApplyResult result = Apply();
+    EXPECT_EQ(result.status, RedactApplyResult::kNotPermitted);
+    EXPECT_EQ(result.marksApplied, 0);
+    EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), 1u) << "the mark stays";
+    IPDF_Page* page = Item()->GetPage();
+    page->ParseContent();
+    int forms = 0;
+    for (int i = 0; i < page->CountObjects(); ++i)
+        forms += page->GetObject(i)->GetType() == 5 ? 1 : 0;
+    EXPECT_EQ(forms, 1) << "the form is untouched";
+}
+
+// A whole-page mark takes the crop box in the page's own space; the rendered page (which shows
+// the crop box, turned) is then the fill everywhere.
+TEST_F(RedactionApplyTest, AWholePageMarkCoversExactlyTheVisiblePage) {
+    PELCARO_REQUIRE_CORPUS();
+    OpenFixture(redaction_test::RedactionFixturePdf("-50 -60 612 792", "40 100 500 740", 90));
+    const PageRect visible = VisiblePageRect(Item()->GetPage());
+    EXPECT_FLOAT_EQ(visible.left, 40);
+    EXPECT_FLOAT_EQ(visible.bottom, 100);
+    EXPECT_FLOAT_EQ(visible.right, 500);
+    EXPECT_FLOAT_EQ(visible.top, 740);
+    ASSERT_NE(Mark(visible), nullptr);
+    ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
+    ASSERT_EQ(document_->Save(), 1);
+    const std::string saved = SavedPath();
+    EXPECT_EQ(Output("pdftotext '" + saved + "' -").find_first_not_of("\f\n "), std::string::npos);
+    Output("pdftoppm -cropbox -r 36 -png -singlefile '" + saved + "' '" + folder_.string() + "/whole'");
+    const QImage page(QString::fromStdString(folder_.string() + "/whole.png"));
+    ASSERT_EQ(page.size(), QSize(qRound(640 * 0.5), qRound(460 * 0.5))) << "turned a quarter";
+    int light = 0;
+    for (int y = 1; y < page.height() - 1; ++y) {
+        for (int x = 1; x < page.width() - 1; ++x)
+            light += qGray(page.pixel(x, y)) > 60 ? 1 : 0;
+    }
+    EXPECT_EQ(light, 0);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The redaction panel over a running page view: it lists the marks the tool makes, applies
+// them through the workflow (the backup written beside the file before anything changes, the
+// result shown, the panel then in its result state), deletes single marks and clears them all;
+// the result dialog's copy is a complete new file. The apply dialog shows what it will do.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <filesystem>
+#include <fstream>
+
+#include "annotations/tools/RedactTool.h"
+#include "panels/redaction/CRedactPanelDlg.h"
+#include "redaction_fixture.h"
+#include "security/redaction/CRedactApplyDlg.h"
+#include "toolbars/strip/ProtectMenuPopups.h"
+#include "security/redaction/CRedactProgressDlg.h"
+#include "security/redaction/CRedactResultDlg.h"
+#include "security/redaction/CRedactSearchDlg.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class RedactionPanelTest : public redaction_test::RedactionTest {
+protected:
+    void SetUp() override {
+        RedactionTest::SetUp();
+        path_ = OpenFixture();
+        panel_ = std::make_unique<CRedactPanelDlg>(view_.get(), nullptr);
+        panel_->resize(420, 900);
+        RedactionPrompts prompts;
+        prompts.tell = [this](const QString& message, bool) { told_ << message; };
+        prompts.confirm = [this](int marks, int pages, int, RedactionApplyChoice* choice) {
+            confirmed_ = {marks, pages};
+            *choice = choice_;
+            return true;
+        };
+        prompts.showResult = [this](const RedactionReport& report, IPDF_Document*, const QString& path) {
+            shownReport_ = report;
+            resultPath_ = path;
+        };
+        panel_->SetPrompts(prompts);
+        Choose(RedactTool::kName, 1);
+    }
+    void TearDown() override {
+        panel_.reset();
+        RedactionTest::TearDown();
+    }
+
+    std::filesystem::path path_;
+    std::unique_ptr<CRedactPanelDlg> panel_;
+    RedactionApplyChoice choice_;
+    QStringList told_;
+    std::pair<int, int> confirmed_{-1, -1};
+    RedactionReport shownReport_;
+    QString resultPath_;
+};
+
+TEST_F(RedactionPanelTest, ListsTheMarksAndAppliesThemAfterWritingTheBackup) {
+    PELCARO_REQUIRE_CORPUS();
+    const std::string saved = Read(path_);
+    Drag({At(100, 500), At(160, 540)});
+    Drag({At(74, 704), At(170, 704)});
+    panel_->RefreshMarks(false);
+    ASSERT_EQ(panel_->Marks().size(), 2u);
+    panel_->ApplyRedactions();
+    EXPECT_EQ(confirmed_, std::make_pair(2, 1));
+    EXPECT_EQ(Read(path_.string() + ".backup.pdf"), saved) << "the backup holds the file as last saved";
+    EXPECT_EQ(shownReport_.marks, 2);
+    EXPECT_EQ(shownReport_.pages, 1);
+    EXPECT_EQ(resultPath_.toStdString(), path_.string());
+    EXPECT_TRUE(panel_->Marks().empty());
+    EXPECT_TRUE(panel_->InResultMode());
+    EXPECT_EQ(panel_->BackupPath().toStdString(), path_.string() + ".backup.pdf");
+    EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+}
+
+TEST_F(RedactionPanelTest, WithoutMarksNothingIsAskedOrWritten) {
+    PELCARO_REQUIRE_CORPUS();
+    panel_->ApplyRedactions();
+    EXPECT_EQ(confirmed_.first, -1);
+    ASSERT_EQ(told_.size(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path_.string() + ".backup.pdf"));
+}
+
+TEST_F(RedactionPanelTest, TheCurrentPageRangeWithMarksElsewhereAppliesNothing) {
+    PELCARO_REQUIRE_CORPUS();
+    // The fixture has one page: a range beyond it stands for "marks on other pages".
+    Drag({At(100, 500), At(160, 540)});
+    panel_->RefreshMarks(true);
+    const RedactApplyResult result =
+        ApplyRedactionMarks(document_.get(), panel_->Appearance(), nullptr, 3, 3, nullptr);
+    EXPECT_EQ(result.status, RedactApplyResult::kNoMarks);
+    EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), 1u);
+}
+
+TEST_F(RedactionPanelTest, DeletesOneMarkOrClearsThemAll) {
+    PELCARO_REQUIRE_CORPUS();
+    Drag({At(100, 500), At(160, 540)});
+    Drag({At(100, 250), At(160, 280)});
+    Drag({At(400, 250), At(460, 280)});
+    panel_->RefreshMarks(true);
+    ASSERT_EQ(panel_->Marks().size(), 3u);
+    panel_->SelectMark(2);
+    panel_->RemoveMarkAt(2);
+    EXPECT_EQ(panel_->Marks().size(), 2u);
+    EXPECT_EQ(panel_->Selected(), 0) << "a selection beyond the list moves to the first row";
+    bool asked = false;
+    panel_->SetClearQuestion([&asked] {
+        asked = true;
+        return false;
+    });
+    panel_->ClearAll();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(panel_->Marks().size(), 2u) << "No keeps the marks";
+    panel_->SetClearQuestion([] { return true; });
+    panel_->ClearAll();
+    EXPECT_TRUE(panel_->Marks().empty());
+}
+
+TEST_F(RedactionPanelTest, TheChipAndSwatchSetTheLookOfNewMarks) {
+    PELCARO_REQUIRE_CORPUS();
+    panel_->Activate({CRedactPanelDlg::Zone::Swatch, 2});
+    EXPECT_EQ(panel_->Appearance().fillColor, WindowsRgb(242, 105, 105));
+    panel_->SetOverlayEnabled(true);
+    panel_->OverlayEdit()->setText(QStringLiteral("CLASSIFIED"));
+    Drag({At(100, 500), At(160, 540)});
+    const std::vector<RedactMarkEntry> marks = CollectRedactionMarks(document_.get());
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].text, QStringLiteral("CLASSIFIED"));
+    int fill = 0;
+    ASSERT_TRUE(marks[0].annot->GetInteriorColor(&fill));
+    EXPECT_EQ(fill & 0xFFFFFF, WindowsRgb(242, 105, 105));
+}
+
+TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
+    PELCARO_REQUIRE_CORPUS();
+    CRedactSearchDlg dialog(document_.get(), 0, panel_->Appearance(), nullptr);
+    dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
+    dialog.Scan();
+    ASSERT_EQ(dialog.Finds().size(), 2u) << "both lines, without regard to case";
+    EXPECT_TRUE(dialog.MarkButton()->isEnabled());
+    EXPECT_EQ(dialog.MarkSelected(), 2);
+    EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), 2u);
+}
+
+TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
+    PELCARO_REQUIRE_CORPUS();
+    Drag({At(74, 704), At(170, 704)});
+    ASSERT_EQ(ApplyRedactionMarks(document_.get(), panel_->Appearance(), nullptr, -1, -1, nullptr).status,
+              RedactApplyResult::kApplied);
+    QString told;
+    CRedactResultDlg dialog(RedactionReport{1, 1, 1, {}, {}}, document_->GetPDFDocument(),
+                            QString::fromStdString(path_.string()), nullptr,
+                            {[&told](const QString& message, bool) { told = message; }, nullptr});
+    ASSERT_TRUE(dialog.SaveCopy()) << told.toStdString();
+    const std::string copy = path_.string() + ".redacted.pdf";
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + copy + "' -", &text), 0);
+    EXPECT_EQ(text.find("HIDDENALPHA visible"), std::string::npos);
+    EXPECT_NE(text.find("visible"), std::string::npos);
+    EXPECT_EQ(Read(copy).find("%%EOF"), Read(copy).rfind("%%EOF")) << "one complete file, no update appended";
+    EXPECT_TRUE(document_->IsModified()) << "the document keeps its own path and changes";
+}
+
+TEST(RedactionDialogs, TheApplyDialogWarnsOfBrokenSignaturesAndTheProgressIsLimited) {
+    view_test::StartQtEngineAndTheme();
+    CRedactApplyDlg plain(3, 2, 0, nullptr);
+    CRedactApplyDlg signedDoc(3, 2, 2, nullptr);
+    EXPECT_TRUE(plain.CreateBackup());
+    EXPECT_FALSE(plain.RemoveAttachmentsAndBookmarks());
+    EXPECT_EQ(plain.ChosenRange(), CRedactApplyDlg::kAllPages);
+    EXPECT_EQ(plain.RangeList()->GetItemText(0), QStringLiteral("All pages"));
+    EXPECT_EQ(plain.RangeList()->GetItemText(1), QStringLiteral("Current page"));
+    EXPECT_FALSE(plain.WarningLabel()->text().contains(QStringLiteral("signature")));
+    EXPECT_TRUE(signedDoc.WarningLabel()->text().contains(QStringLiteral("2 existing digital signature")));
+    EXPECT_GT(signedDoc.height(), plain.height());
+    CRedactProgressDlg progress(nullptr);
+    progress.SetProgress(140);
+    EXPECT_EQ(progress.Progress(), 100);
+    EXPECT_EQ(progress.PercentText(), QStringLiteral("100%"));
+    progress.SetProgress(-5);
+    EXPECT_EQ(progress.PercentText(), QStringLiteral("0%"));
+}
+
+}  // namespace
+
+namespace {
+
+// The Protect tab's redaction drop-down: the apply entry counts the pending marks when the
+// drop-down opens and is offered only with some; the marking entry sends nothing while the
+// tool is already current.
+TEST(RedactionDropDown, CountsThePendingMarksWhenItOpens) {
+    view_test::StartQtEngineAndTheme();
+    QWidget owner;
+    std::unique_ptr<ProtectMenuPopup> popup(ProtectMenuPopup::CreateRedaction(&owner));
+    std::vector<int> sent;
+    int pending = 0;
+    bool markingCurrent = false;
+    popup->SetAvailability([](int) { return true; });
+    popup->SetCommandSink([&sent](int command) { sent.push_back(command); });
+    popup->SetPendingCount([&pending] { return pending; });
+    popup->SetAlreadyActive([&markingCurrent](int command) { return markingCurrent && command == 12820; });
+    const auto release = [&popup](int row) {
+        const QPoint at(40, popup->RowTop(row) + 10);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, popup->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(popup.get(), &up);
+    };
+    popup->show();
+    EXPECT_FALSE(popup->IsRowAvailable(4)) << "nothing to apply";
+    release(4);
+    EXPECT_TRUE(sent.empty());
+    pending = 3;
+    EXPECT_EQ(popup->ShownPendingCount(), 0) << "counted when shown, not while open";
+    popup->hide();
+    popup->show();
+    EXPECT_EQ(popup->ShownPendingCount(), 3);
+    release(4);
+    EXPECT_EQ(sent, std::vector<int>{33129});
+    markingCurrent = true;
+    popup->show();
+    release(1);
+    EXPECT_EQ(sent, std::vector<int>{33129}) << "the tool is current already";
+    EXPECT_FALSE(popup->isVisible());
+}
+
+}  // namespace
