@@ -14,6 +14,7 @@
 #include "base/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
+#include "pages/CropPagesCommand.h"
 #include "pages/NewBlankDocument.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewFrame.h"
@@ -93,6 +94,7 @@ bool CNorvantaView::OnCommand(int id) {
     case view_commands::kMenuZoomIn: view->OnZoomIn(); return true;
     case view_commands::kMenuZoomOut: view->OnZoomOut(); return true;
     case view_commands::kEditDelete: DeleteSelectedAnnotations(host_, document_, view); return true;
+    case view_commands::kCropSplit: RunCropPagesCommand(*view, window()); return true;
     case view_commands::kRebuildPages:
         view->RebuildPageItems();
         view->Repaint();

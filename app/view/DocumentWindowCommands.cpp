@@ -28,7 +28,7 @@ constexpr int kNumberedCommands[] = {
     view_commands::kEditSelectAll,   view_commands::kEditFind,       view_commands::kEditDelete,
     view_commands::kToggleSignaturePanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,
-    view_commands::kPassword,        view_commands::kRemovePassword,
+    view_commands::kPassword,        view_commands::kRemovePassword, view_commands::kCropSplit,
 };
 
 }  // namespace

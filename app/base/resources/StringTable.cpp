@@ -315,6 +315,13 @@ constexpr StringEntry kStrings[] = {
      "Nothing was opened."},
     {strings::kCrossPageNotCopied,
      "A page of \"%1\" could not be copied, so the side-by-side document was not made. Nothing was opened."},
+    {strings::kCropMarginsTooLarge,
+     "The margins leave nothing of page %1: together they are as wide or as high as the page. Make them smaller."},
+    {strings::kCropNoPageInSubset, "The subset keeps no page of this range."},
+    {strings::kSplitNoLines, "No split line yet. Choose a split mode first."},
+    {strings::kSplitRotated, "Please rotate the page back to 0 degrees first."},
+    {strings::kSplitFailed, "The page could not be split, so the document was left as it was."},
+    {strings::kSplitDone, "Done."},
     {strings::kAppTitle, "Pelcaro"},
 };
 // Looked up by binary search: the table stays in the order of its ids.

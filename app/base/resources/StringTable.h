@@ -277,6 +277,12 @@ enum : unsigned {
     kCrossSourceEmpty = 36852,
     kCrossSourceNoCopying = 36853,
     kCrossPageNotCopied = 36854,
+    kCropMarginsTooLarge = 37430,
+    kCropNoPageInSubset = 37431,
+    kSplitNoLines = 37432,
+    kSplitRotated = 37433,
+    kSplitFailed = 37434,
+    kSplitDone = 37435,
     kAppTitle = 57344,
 };
 
