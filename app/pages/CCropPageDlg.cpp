@@ -186,6 +186,8 @@ void CCropPageDlg::ShowTab(Tab tab) {
     }
     ClearProblem();
     OkButton()->setText(crop ? QStringLiteral("Apply Crop") : QStringLiteral("Split Pages"));
+    // The frames of the tab's text boxes are the dialog's own painting.
+    update();
 }
 
 void CCropPageDlg::LoadInitialMargins() {

@@ -56,6 +56,7 @@ public:
     // Top, bottom, left, right.
     CVktEdt_Edit* MarginEdit(int side) const { return marginEdits_[static_cast<size_t>(side)]; }
     CVktEdt_PushButton* StepButton(int side, bool up) const;
+    CVktEdt_ComboBox* RangeBox() const { return rangeBox_; }
     CVktEdt_Edit* RangeEdit() const { return rangeEdit_; }
     CVktEdt_ComboBox* SubsetBox() const { return subsetBox_; }
     CVktEdt_ComboBox* RowsBox() const { return rowsBox_; }

@@ -29,6 +29,7 @@ constexpr int kHandleReach = 4;
 constexpr int kLineReach = 4;
 constexpr int kMarkRadius = 7;
 constexpr int kMarkGap = 10;
+constexpr int kMarkFar = 24;
 constexpr int kDeleteRadius = 5;
 constexpr int kDeleteGap = 19;
 constexpr int kMarkSlack = 3;
@@ -218,12 +219,12 @@ void CVktEdt_CropPreview::PaintCrop(QPainter& painter) const {
 
 QRect CVktEdt_CropPreview::AddHorizontalMark() const {
     const int cx = pageRect_.center().x();
-    return QRect(QPoint(cx - kMarkRadius, pageRect_.top() - kSplitInset), QPoint(cx + kMarkRadius, pageRect_.top() - kMarkGap));
+    return QRect(QPoint(cx - kMarkRadius, pageRect_.top() - kMarkFar), QPoint(cx + kMarkRadius, pageRect_.top() - kMarkGap));
 }
 
 QRect CVktEdt_CropPreview::AddVerticalMark() const {
     const int cy = pageRect_.center().y();
-    return QRect(QPoint(pageRect_.left() - kSplitInset, cy - kMarkRadius), QPoint(pageRect_.left() - kMarkGap, cy + kMarkRadius));
+    return QRect(QPoint(pageRect_.left() - kMarkFar, cy - kMarkRadius), QPoint(pageRect_.left() - kMarkGap, cy + kMarkRadius));
 }
 
 QRect CVktEdt_CropPreview::DeleteHorizontalMark(int index) const {

@@ -20,7 +20,7 @@ public:
     static constexpr int kNoHandle = -1;
     static constexpr int kBody = 8;
     static constexpr int kCropInset = 8;
-    static constexpr int kSplitInset = 24;
+    static constexpr int kSplitInset = 32;
 
     explicit CVktEdt_CropPreview(QWidget* parent = nullptr);
 

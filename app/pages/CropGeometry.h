@@ -8,16 +8,17 @@
 #include <optional>
 #include <vector>
 
+#include "base/resources/StringTable.h"
 #include "pdsdk_types.h"
 
-// The units of the margin boxes, by their string numbers.
+// The units of the margin boxes, by the numbers of their names.
 enum class CropUnit : unsigned {
-    Centimeters = 34062,
-    Millimeters = 34063,
-    Inches = 34064,
-    Picas = 34065,
-    Points = 34066,
-    Percent = 34067,
+    Centimeters = strings::kCentimeters,
+    Millimeters = strings::kMillimeters,
+    Inches = strings::kInchesUnit,
+    Picas = strings::kPicas,
+    Points = strings::kPoints,
+    Percent = strings::kPercent,
 };
 
 // Points in one unit; a percent counts as a fixed 100 points here.

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr int kLabelWidth = 110;
-constexpr int kBoxWidth = 90;
-constexpr int kModeWidth = 110;
+constexpr int kBoxWidth = 80;
+constexpr int kModeWidth = 88;
 constexpr int kNavWidth = 36;
 constexpr int kFewestParts = 2;
 constexpr int kMostParts = 8;
@@ -74,7 +74,7 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     columnsBox_ = partsBox(kColumnsBoxId, left + kLabelWidth + kBoxWidth + 28);
     auto* reset = new CVktEdt_PushButton(QStringLiteral("RESET"), this);
     SetControlId(reset, kResetSplitId);
-    reset->setGeometry(columnsBox_->geometry().right() + 12, y, 64, kRowHeight);
+    reset->setGeometry(columnsBox_->geometry().right() + 8, y, 64, kRowHeight);
     connect(reset, &QAbstractButton::clicked, this, [this] {
         if (splitMode_ == SplitMode::Grid)
             SetSplitMode(SplitMode::Horizontal);
@@ -92,13 +92,14 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     splitCount_ = AddLabel(QString(), QRect(left, y, 360, kRowHeight));
     splitWidgets_.push_back(splitCount_);
     y += kRowHeight;
-    QLabel* help = AddLabel(QStringLiteral("Drag the dashed lines to adjust; + on top adds a horizontal line, + on the "
-                                           "left adds a vertical line, x deletes."),
-                            QRect(left, y, 360, 2 * kRowHeight));
-    help->setWordWrap(true);
-    splitWidgets_.push_back(help);
+    splitWidgets_.push_back(AddLabel(QStringLiteral("Drag the dashed lines to adjust them."), QRect(left, y, 360, kRowHeight)));
+    y += kRowHeight;
+    splitWidgets_.push_back(AddLabel(QStringLiteral("+ on top adds a horizontal line, + on the left a vertical one;"),
+                                     QRect(left, y, 360, kRowHeight)));
+    y += kRowHeight;
+    splitWidgets_.push_back(AddLabel(QStringLiteral("x deletes a line."), QRect(left, y, 360, kRowHeight)));
 
-    y += 2 * kRowHeight + 12;
+    y += kRowHeight + 12;
     auto* previous = new CVktEdt_PushButton(QStringLiteral("<"), this);
     previous->setGeometry(left, y, kNavWidth, kRowHeight);
     splitPageLabel_ = AddLabel(QString(), QRect(left + kNavWidth + 8, y, 90, kRowHeight));
@@ -150,12 +151,16 @@ void CCropPageDlg::ShowSplitPage(int index) {
 }
 
 void CCropPageDlg::AcceptSplit() {
-    // The split changes the pages, so the preview and the dialog let go of theirs first.
+    // The split changes the pages, so the preview and the dialog let go of theirs first: a
+    // page held open would keep standing for its index after it left the document.
     preview_->SetPage(nullptr);
     splitPageObject_.reset();
+    currentPageObject_.reset();
     const SplitOutcome outcome =
         SplitPageIntoTiles(document_, splitPage_, preview_->Grid(), keepOriginal_->GetCheck() != 0);
     if (!outcome.done) {
+        if (IPDF_Document* engine = document_.GetPDFDocument())
+            currentPageObject_.reset(engine->LoadPage(currentPage_));
         ShowSplitPage(splitPage_);
         ShowProblem(outcome.problem);
         return;

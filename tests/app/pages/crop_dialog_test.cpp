@@ -7,6 +7,7 @@
 
 #include "../dialogs/dialog_fixture.h"
 #include "IPDF_Document.h"
+#include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
 #include "app/frame/scripted_services.h"
 #include "document/CNorvantaDoc.h"
@@ -119,17 +120,23 @@ TEST_P(CropDialogTest, OkRefusesPagesOutsideTheDocumentAndMarginsLargerThanThePa
 }
 
 TEST_P(CropDialogTest, TheSplitTabSplitsThePageItShowsAsOneUndoStep) {
-    CCropPageDlg dialog(*document_, 0);
+    // Opened on the page it splits: the page it showed must not stand in for the first tile.
+    CCropPageDlg dialog(*document_, 3);
     dialog.ShowTab(CCropPageDlg::Tab::Split);
     dialog.SetSplitMode(CCropPageDlg::SplitMode::Grid);
     dialog.RowsBox()->SetCurSel(1);  // 3 rows
     EXPECT_TRUE(dialog.SplitCountLabel()->text().contains(QStringLiteral("6 pages")))
         << dialog.SplitCountLabel()->text().toStdString();
-    dialog.ShowSplitPage(3);
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     ASSERT_TRUE(dialog.SplitDone()) << dialog.ProblemText().toStdString();
     EXPECT_EQ(dialog.PageToShow(), 3);
     EXPECT_EQ(document_->GetPageCount(), 10);
+    IPDF_Page* tile = document_->GetPDFDocument()->LoadPage(3);
+    PageRect box{};
+    tile->GetMediaBox(&box);
+    tile->Release();
+    EXPECT_NEAR(box.right - box.left, 306, 0.01);
+    EXPECT_NEAR(box.top - box.bottom, 264, 0.01);
     document_->GetUndoManager()->Undo();
     EXPECT_EQ(document_->GetPageCount(), 5);
 }
