@@ -1,0 +1,280 @@
+#include "pages/SplitEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "IPDF_Bookmark.h"
+#include "IPDF_Creator.h"
+#include "IPDF_Document.h"
+#include "IPDF_PageOrganizer.h"
+#include "base/engine/EngineHandle.h"
+#include "pdsdk.h"
+
+namespace {
+
+constexpr int kMostNameTries = 1000;
+constexpr int kLongestTitle = 120;
+constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
+constexpr float kScratchSize = 1.0f;
+constexpr mode_t kPartFileMode = 0644;
+
+struct ReservedFile {
+    QString path;
+    bool created = false;  // made here, so removed again when nothing could be written to it
+};
+
+// Characters that have no place in a file name here or on the systems the files go to.
+QString CleanFileName(const QString& text) {
+    QString clean;
+    for (const QChar c : text) {
+        const bool refused = c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
+                             c == u'"' || c == u'<' || c == u'>' || c == u'|' || c.unicode() == 0x7F;
+        clean += refused ? QChar(u'_') : c;
+    }
+    while (!clean.isEmpty() && (clean.front() == u'.' || clean.front().isSpace()))
+        clean.remove(0, 1);
+    return clean.left(kLongestTitle).trimmed();
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+ReservedFile Reserve(const QString& folder, const QString& stem, bool overwrite, const QString& sourcePath,
+                     const QStringList& takenBySplit) {
+    const QString clean = CleanFileName(stem);
+    const QDir dir(folder);
+    for (int k = 0; k < kMostNameTries; ++k) {
+        const QString name = (k == 0 ? clean : clean + QStringLiteral("_%1").arg(k)) + QStringLiteral(".pdf");
+        const QString path = dir.filePath(name);
+        if (takenBySplit.contains(path) || SameFile(path, sourcePath))
+            continue;
+        const QFileInfo existing(path);
+        if (overwrite && existing.exists() && existing.isFile() && !existing.isSymLink())
+            return {path, false};
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              kPartFileMode);
+        if (fd >= 0) {
+            ::close(fd);
+            return {path, true};
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// Writes copies of the pages into a new file at path, replacing what is there.
+bool WritePages(IPDF_Document& source, const std::vector<int>& pages, const QString& path) {
+    EngineDocumentHandle part(PDSDK_NewDocument());
+    if (!part || !part->CreateNew(kScratchSize, kScratchSize, 0) || pages.empty())
+        return false;
+    {
+        EngineHandle<IPDF_PageOrganizer> organizer(source.CreatePageOrganizer());
+        if (!organizer)
+            return false;
+        organizer->ExtractPages(pages.data(), static_cast<int>(pages.size()), part.get());
+    }
+    if (part->GetPageCount() != static_cast<int>(pages.size()))
+        return false;
+    EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
+    if (!creator || !creator->Attach(part.get(), 0))
+        return false;
+    const std::u16string target = path.toStdU16String();
+    return creator->SaveToFileW(target.c_str(), nullptr, nullptr) == kSaveDone;
+}
+
+std::vector<int> PageRun(int first, int last) {
+    std::vector<int> pages;
+    for (int page = first; page <= last; ++page)
+        pages.push_back(page);
+    return pages;
+}
+
+// Writes one part under its own name and records the outcome.
+void WritePart(IPDF_Document& source, const QString& sourcePath, const std::vector<int>& pages, const QString& stem,
+               const SplitNaming& naming, SplitReport& report) {
+    const ReservedFile file = Reserve(naming.folder, stem, naming.overwrite, sourcePath, report.written);
+    if (file.path.isEmpty() || !WritePages(source, pages, file.path)) {
+        if (file.created)
+            QFile::remove(file.path);
+        report.failed << stem;
+        return;
+    }
+    report.written << file.path;
+}
+
+bool Cancelled(const SplitProgress& progress) { return progress.cancelled && progress.cancelled(); }
+
+void Step(const SplitProgress& progress, int position, int maximum) {
+    if (progress.step)
+        progress.step(position, maximum);
+}
+
+// The number of pages from first whose file first passes the limit (that page included), or
+// that reach the last page; 0 when cancelled or nothing could be measured. The trial files
+// lie in a private folder that goes with the call.
+int MeasurePartBySize(IPDF_Document& source, int first, qint64 limit, const SplitProgress& progress) {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 0;
+    const QString trial = scratch.filePath(QStringLiteral("part.pdf"));
+    const int pageCount = source.GetPageCount();
+    for (int last = first; last < pageCount; ++last) {
+        if (Cancelled(progress))
+            return 0;
+        if (!WritePages(source, PageRun(first, last), trial))
+            continue;
+        Step(progress, last + 1, pageCount);
+        if (QFileInfo(trial).size() > limit || last == pageCount - 1)
+            return last - first + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString PartStem(const SplitNaming& naming, const QString& name, int number) {
+    const QString numberText = number > 0 ? QStringLiteral(" %1").arg(number) : QString();
+    if (naming.useLabel && !naming.label.isEmpty()) {
+        return naming.labelBefore ? naming.label + numberText + naming.separator + name
+                                  : name + naming.separator + naming.label + numberText;
+    }
+    return name + numberText;
+}
+
+QString SafePartTitle(const QString& title, int number) {
+    const QString clean = CleanFileName(title);
+    return clean.isEmpty() ? QString::number(number) : clean;
+}
+
+QString ReservePartFile(const QString& folder, const QString& stem, bool overwrite, const QString& sourcePath) {
+    return Reserve(folder, stem, overwrite, sourcePath, {}).path;
+}
+
+SplitReport SplitByPageCount(IPDF_Document& source, const QString& sourcePath, int pagesPerPart,
+                             const SplitNaming& naming, const SplitProgress& progress) {
+    SplitReport report;
+    const int pageCount = source.GetPageCount();
+    const int perPart = std::max(1, pagesPerPart);
+    const int parts = (pageCount + perPart - 1) / perPart;
+    if (pageCount <= 0)
+        return report;
+    if (parts == 1) {
+        WritePart(source, sourcePath, PageRun(0, pageCount - 1), PartStem(naming, naming.baseName, 0), naming, report);
+        Step(progress, 1, 1);
+        return report;
+    }
+    for (int k = 0; k < parts; ++k) {
+        const int first = k * perPart;
+        WritePart(source, sourcePath, PageRun(first, std::min(pageCount, first + perPart) - 1),
+                  PartStem(naming, naming.baseName, k + 1), naming, report);
+        Step(progress, k + 1, parts);
+        if (k + 1 < parts && Cancelled(progress)) {
+            report.cancelled = true;
+            break;
+        }
+    }
+    return report;
+}
+
+SplitReport SplitByFileSize(IPDF_Document& source, const QString& sourcePath, int megabytes, const SplitNaming& naming,
+                            const SplitProgress& progress) {
+    SplitReport report;
+    const int pageCount = source.GetPageCount();
+    const qint64 limit = static_cast<qint64>(std::max(1, megabytes)) * kBytesPerMegabyte;
+    int done = 0;
+    for (int part = 1; done < pageCount; ++part) {
+        const int count = MeasurePartBySize(source, done, limit, progress);
+        if (count == 0) {
+            report.cancelled = Cancelled(progress);
+            if (!report.cancelled)
+                report.failed << PartStem(naming, naming.baseName, part);
+            break;
+        }
+        const bool whole = done == 0 && count == pageCount;
+        WritePart(source, sourcePath, PageRun(done, done + count - 1),
+                  PartStem(naming, naming.baseName, whole ? 0 : part), naming, report);
+        done += count;
+        if (done < pageCount && Cancelled(progress)) {
+            report.cancelled = true;
+            break;
+        }
+    }
+    return report;
+}
+
+namespace {
+
+struct BookmarkStart {
+    int page;
+    QString title;
+};
+
+// The top-level bookmarks that start a part: each leads to a page after the one before.
+std::vector<BookmarkStart> PartStarts(IPDF_Document& document) {
+    std::vector<BookmarkStart> starts;
+    EngineHandle<IPDF_BookmarkTree> tree(document.CreateBookmarkTree());
+    if (!tree)
+        return starts;
+    const int pageCount = document.GetPageCount();
+    EngineHandle<IPDF_Bookmark> item(tree->GetFirstChild(nullptr));
+    while (item) {
+        PDSDK_Destination destination{};
+        destination.pageIndex = -1;
+        item->GetDest(&destination, &document);
+        const int page = destination.pageIndex;
+        if (page >= 0 && page < pageCount && (starts.empty() || page > starts.back().page)) {
+            const char16_t* title = item->GetTitle();
+            starts.push_back({page, title ? QString::fromUtf16(title) : QString()});
+        }
+        item.reset(tree->GetNextSibling(item.get()));
+    }
+    return starts;
+}
+
+}  // namespace
+
+bool HasTopLevelBookmarks(IPDF_Document& document) {
+    EngineHandle<IPDF_BookmarkTree> tree(document.CreateBookmarkTree());
+    return tree && EngineHandle<IPDF_Bookmark>(tree->GetFirstChild(nullptr)) != nullptr;
+}
+
+SplitReport SplitByBookmarks(IPDF_Document& source, const QString& sourcePath, const SplitNaming& naming,
+                             const SplitProgress& progress) {
+    SplitReport report;
+    const int pageCount = source.GetPageCount();
+    if (pageCount <= 0)
+        return report;
+    SplitNaming byTitle = naming;
+    byTitle.useLabel = false;
+    std::vector<BookmarkStart> starts = PartStarts(source);
+    if (starts.empty()) {
+        WritePart(source, sourcePath, PageRun(0, pageCount - 1), SafePartTitle(naming.baseName, 1), byTitle, report);
+        Step(progress, 1, 1);
+        return report;
+    }
+    if (starts.front().page > 0)
+        starts.insert(starts.begin(), {0, QStringLiteral("0")});
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const int last = k + 1 < starts.size() ? starts[k + 1].page - 1 : pageCount - 1;
+        WritePart(source, sourcePath, PageRun(starts[k].page, last),
+                  SafePartTitle(starts[k].title, static_cast<int>(k) + 1), byTitle, report);
+        Step(progress, last + 1, pageCount);
+        if (k + 1 < starts.size() && Cancelled(progress)) {
+            report.cancelled = true;
+            break;
+        }
+    }
+    return report;
+}
