@@ -17,6 +17,7 @@
 #include "print-mail/PrintCommands.h"
 #include "base/host/AppHostCore.h"
 #include "pages/NewBlankDocument.h"
+#include "pages/SplitDocumentCommand.h"
 #include "panels/thumbnails/OrganizeCommands.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionMenus.h"
@@ -208,6 +209,7 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kNextWindow] = {[this] { StepTab(1); }, hasDocument};
     frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
     frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
+    frameCommands_[kSplitPdfFile] = {[this] { RunSplitPdfFile(this); }, {}};
     frameCommands_[kProperties] = {[this] { ShowDocumentProperties(); }, hasDocument};
     // Each opening makes a new popup; it goes when it closes.
     frameCommands_[kAppearance] = {[this] { (new AppearancePopup(this))->OpenAt(QCursor::pos()); }, {}};

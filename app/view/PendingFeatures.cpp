@@ -20,7 +20,6 @@ constexpr PendingFeature kPending[] = {
     {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
     {kExportJpeg, kExportTiff, strings::kNoPageToolsYet},
     {kExportGif, kExportGif, strings::kNoPageToolsYet},
-    {kSplitPages, kSplitPages, strings::kNoPageToolsYet},
     {kExportImagesMenu, kExportImagesMenu, strings::kNoPageToolsYet},
     {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},

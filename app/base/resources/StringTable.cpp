@@ -328,6 +328,14 @@ constexpr StringEntry kStrings[] = {
     {strings::kSplitRotated, "Please rotate the page back to 0 degrees first."},
     {strings::kSplitFailed, "The page could not be split, so the document was left as it was."},
     {strings::kSplitDone, "Done."},
+    {strings::kSplitChooseFolder, "Please select the target folder!"},
+    {strings::kSplitFolderUnusable, "The parts cannot be written to \"%1\": it is not a folder you may write to."},
+    {strings::kSplitNoBookmarks, "This document has no top-level bookmarks."},
+    {strings::kSplitPagesRange, "Parts take from 1 to %1 pages."},
+    {strings::kSplitSizeRange, "Parts take from 1 to %1 MB."},
+    {strings::kSplitPartsFailed, "%1 of the %2 parts could not be written: %3"},
+    {strings::kSplitSourceUnreadable, "\"%1\" cannot be opened: it is damaged or is not a PDF document."},
+    {strings::kSplitting, "Splitting..."},
     {strings::kAppTitle, "Pelcaro"},
 };
 // Looked up by binary search: the table stays in the order of its ids.

@@ -289,6 +289,14 @@ enum : unsigned {
     kSplitRotated = 37433,
     kSplitFailed = 37434,
     kSplitDone = 37435,
+    kSplitChooseFolder = 37436,
+    kSplitFolderUnusable = 37437,
+    kSplitNoBookmarks = 37438,
+    kSplitPagesRange = 37439,
+    kSplitSizeRange = 37440,
+    kSplitPartsFailed = 37441,
+    kSplitSourceUnreadable = 37442,
+    kSplitting = 37443,
     kAppTitle = 57344,
 };
 
