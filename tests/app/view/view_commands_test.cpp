@@ -202,7 +202,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         {kConvertToExcel, false, true}, {kExportPng, false, true},       {kPassword, std::nullopt, false},
         {kRedactApply, false, true},    {kCompare, false, true},         {kTranslateDocument, false, true},
         {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
-        {kEditPaste, false, false},     {kSplitPages, false, true},      {kCropSplit, false, true},
+        {kEditPaste, false, false},     {kSplitPages, std::nullopt, false}, {kCropSplit, std::nullopt, false},
         // A group is offered while the program has one of its tools; none of the measuring
         // tools or media tools is here.
         {tool_group_buttons::kDrawingTools, std::nullopt, false}, {tool_group_buttons::kMeasuring, false, true},
