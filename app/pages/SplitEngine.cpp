@@ -5,11 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
 #include "IPDF_Bookmark.h"
@@ -17,62 +13,13 @@
 #include "IPDF_Document.h"
 #include "IPDF_PageOrganizer.h"
 #include "base/engine/EngineHandle.h"
+#include "pages/NewFileNames.h"
 #include "pdsdk.h"
 
 namespace {
 
-constexpr int kMostNameTries = 1000;
-constexpr int kLongestTitle = 120;
 constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
 constexpr float kScratchSize = 1.0f;
-constexpr mode_t kPartFileMode = 0644;
-
-struct ReservedFile {
-    QString path;
-    bool created = false;  // made here, so removed again when nothing could be written to it
-};
-
-// Characters that have no place in a file name here or on the systems the files go to.
-QString CleanFileName(const QString& text) {
-    QString clean;
-    for (const QChar c : text) {
-        const bool refused = c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
-                             c == u'"' || c == u'<' || c == u'>' || c == u'|' || c.unicode() == 0x7F;
-        clean += refused ? QChar(u'_') : c;
-    }
-    while (!clean.isEmpty() && (clean.front() == u'.' || clean.front().isSpace()))
-        clean.remove(0, 1);
-    return clean.left(kLongestTitle).trimmed();
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
-ReservedFile Reserve(const QString& folder, const QString& stem, bool overwrite, const QString& sourcePath,
-                     const QStringList& takenBySplit) {
-    const QString clean = CleanFileName(stem);
-    const QDir dir(folder);
-    for (int k = 0; k < kMostNameTries; ++k) {
-        const QString name = (k == 0 ? clean : clean + QStringLiteral("_%1").arg(k)) + QStringLiteral(".pdf");
-        const QString path = dir.filePath(name);
-        if (takenBySplit.contains(path) || SameFile(path, sourcePath))
-            continue;
-        const QFileInfo existing(path);
-        if (overwrite && existing.exists() && existing.isFile() && !existing.isSymLink())
-            return {path, false};
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              kPartFileMode);
-        if (fd >= 0) {
-            ::close(fd);
-            return {path, true};
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
-}
 
 // Writes copies of the pages into a new file at path, replacing what is there.
 bool WritePages(IPDF_Document& source, const std::vector<int>& pages, const QString& path) {
@@ -104,7 +51,8 @@ std::vector<int> PageRun(int first, int last) {
 // Writes one part under its own name and records the outcome.
 void WritePart(IPDF_Document& source, const QString& sourcePath, const std::vector<int>& pages, const QString& stem,
                const SplitNaming& naming, SplitReport& report) {
-    const ReservedFile file = Reserve(naming.folder, stem, naming.overwrite, sourcePath, report.written);
+    const NewFile file = ReserveNewFile(naming.folder, stem, QStringLiteral(".pdf"), naming.overwrite, sourcePath,
+                                        report.written);
     if (file.path.isEmpty() || !WritePages(source, pages, file.path)) {
         if (file.created)
             QFile::remove(file.path);
@@ -156,10 +104,6 @@ QString PartStem(const SplitNaming& naming, const QString& name, int number) {
 QString SafePartTitle(const QString& title, int number) {
     const QString clean = CleanFileName(title);
     return clean.isEmpty() ? QString::number(number) : clean;
-}
-
-QString ReservePartFile(const QString& folder, const QString& stem, bool overwrite, const QString& sourcePath) {
-    return Reserve(folder, stem, overwrite, sourcePath, {}).path;
 }
 
 SplitReport SplitByPageCount(IPDF_Document& source, const QString& sourcePath, int pagesPerPart,

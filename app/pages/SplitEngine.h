@@ -45,10 +45,6 @@ QString PartStem(const SplitNaming& naming, const QString& name, int number);
 // A title made fit to be a file name in the folder: no folder separators, no "..", no control
 // characters, no leading dots or blanks; empty becomes the part number.
 QString SafePartTitle(const QString& title, int number);
-// Creates the part's file in the folder, alone (O_EXCL), numbered "_1", "_2" ... on clashes
-// unless overwriting; never the source's own file. The full path; empty when none could be
-// created.
-QString ReservePartFile(const QString& folder, const QString& stem, bool overwrite, const QString& sourcePath);
 
 SplitReport SplitByPageCount(IPDF_Document& source, const QString& sourcePath, int pagesPerPart,
                              const SplitNaming& naming, const SplitProgress& progress = {});
