@@ -15,6 +15,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
 #include "pages/CropPagesCommand.h"
+#include "pages/ExportImagesCommand.h"
 #include "pages/NewBlankDocument.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewFrame.h"
@@ -95,12 +96,22 @@ bool CNorvantaView::OnCommand(int id) {
     case view_commands::kMenuZoomOut: view->OnZoomOut(); return true;
     case view_commands::kEditDelete: DeleteSelectedAnnotations(host_, document_, view); return true;
     case view_commands::kCropSplit: RunCropPagesCommand(*view, window()); return true;
+    case view_commands::kExportBitmap: ExportImages(ImageFormat::Bmp); return true;
+    case view_commands::kExportJpeg: ExportImages(ImageFormat::Jpeg); return true;
+    case view_commands::kExportPng: ExportImages(ImageFormat::Png); return true;
+    case view_commands::kExportTiff: ExportImages(ImageFormat::Tiff); return true;
+    case view_commands::kExportGif: ExportImages(ImageFormat::Gif); return true;
     case view_commands::kRebuildPages:
         view->RebuildPageItems();
         view->Repaint();
         return true;
     default: return view->OnCommand(id);
     }
+}
+
+void CNorvantaView::ExportImages(ImageFormat format) {
+    if (document_)
+        RunExportPageImages(*document_, format, window());
 }
 
 void CNorvantaView::OnNewBlankDocument() { NewBlankDocumentWithDialog(host_, window()); }

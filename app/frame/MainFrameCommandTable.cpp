@@ -210,6 +210,11 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
     frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
     frameCommands_[kSplitPdfFile] = {[this] { RunSplitPdfFile(this); }, {}};
+    frameCommands_[kExportImage] = {[this] {
+                                        if (CNorvantaView* view = GetCurrentView())
+                                            view->ExportImages(ImageFormat::Png);
+                                    },
+                                    hasDocument};
     frameCommands_[kProperties] = {[this] { ShowDocumentProperties(); }, hasDocument};
     // Each opening makes a new popup; it goes when it closes.
     frameCommands_[kAppearance] = {[this] { (new AppearancePopup(this))->OpenAt(QCursor::pos()); }, {}};

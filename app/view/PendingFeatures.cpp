@@ -18,8 +18,6 @@ constexpr PendingFeature kPending[] = {
     {kCloudOcr, kCloudOcr, strings::kNoConversionYet},
     {kTextRecognize, kTextRecognize, strings::kNoRecognitionYet},
     {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
-    {kExportJpeg, kExportTiff, strings::kNoPageToolsYet},
-    {kExportGif, kExportGif, strings::kNoPageToolsYet},
     {kExportImagesMenu, kExportImagesMenu, strings::kNoPageToolsYet},
     {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},

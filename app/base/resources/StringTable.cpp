@@ -336,6 +336,12 @@ constexpr StringEntry kStrings[] = {
     {strings::kSplitPartsFailed, "%1 of the %2 parts could not be written: %3"},
     {strings::kSplitSourceUnreadable, "\"%1\" cannot be opened: it is damaged or is not a PDF document."},
     {strings::kSplitting, "Splitting..."},
+    {strings::kExportChooseFolder, "Please select the destination folder."},
+    {strings::kExportFolderUnusable, "The images cannot be written into \"%1\": no folder could be made there."},
+    {strings::kExportNoCopy, "The pages could not be prepared for the export. Nothing was written."},
+    {strings::kExportWritten, "%1 image(s) written."},
+    {strings::kExportPagesFailed, "These pages could not be written: %1"},
+    {strings::kExportOpenFolder, "Do you want to open the target folder?"},
     {strings::kAppTitle, "Pelcaro"},
 };
 // Looked up by binary search: the table stays in the order of its ids.

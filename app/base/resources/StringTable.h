@@ -297,6 +297,12 @@ enum : unsigned {
     kSplitPartsFailed = 37441,
     kSplitSourceUnreadable = 37442,
     kSplitting = 37443,
+    kExportChooseFolder = 37444,
+    kExportFolderUnusable = 37445,
+    kExportNoCopy = 37446,
+    kExportWritten = 37447,
+    kExportPagesFailed = 37448,
+    kExportOpenFolder = 37449,
     kAppTitle = 57344,
 };
 
