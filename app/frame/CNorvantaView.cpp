@@ -1,6 +1,7 @@
 #include "frame/CNorvantaView.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -12,6 +13,7 @@
 #include "document/CNorvantaDoc.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Tool.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
 #include "pages/CropPagesCommand.h"
@@ -101,6 +103,7 @@ bool CNorvantaView::OnCommand(int id) {
     case view_commands::kExportPng: ExportImages(ImageFormat::Png); return true;
     case view_commands::kExportTiff: ExportImages(ImageFormat::Tiff); return true;
     case view_commands::kExportGif: ExportImages(ImageFormat::Gif); return true;
+    case view_commands::kExportImagesMenu: ShowExportImagesMenu(); return true;
     case view_commands::kRebuildPages:
         view->RebuildPageItems();
         view->Repaint();
@@ -112,6 +115,21 @@ bool CNorvantaView::OnCommand(int id) {
 void CNorvantaView::ExportImages(ImageFormat format) {
     if (document_)
         RunExportPageImages(*document_, format, window());
+}
+
+void CNorvantaView::ShowExportImagesMenu() {
+    static constexpr struct {
+        int id;
+        const char* text;
+    } kRows[] = {{view_commands::kExportBitmap, "To Bitmap"}, {view_commands::kExportJpeg, "To Jpeg"},
+                 {view_commands::kExportPng, "To Png"},       {view_commands::kExportTiff, "To Tiff"},
+                 {view_commands::kExportGif, "To Gif"}};
+    CVktEdt_PopupMenu menu(this);
+    for (const auto& row : kRows)
+        menu.AppendItem(QString::fromUtf8(row.text), row.id);
+    const QPoint at = QCursor::pos();
+    if (const int chosen = menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, at.x(), at.y()))
+        OnCommand(chosen);
 }
 
 void CNorvantaView::OnNewBlankDocument() { NewBlankDocumentWithDialog(host_, window()); }

@@ -46,6 +46,8 @@ public:
     void OnNewBlankDocument();
     // Exports the document as it is shown as images of that format.
     void ExportImages(ImageFormat format);
+    // The formats of the export, as a menu at the pointer.
+    void ShowExportImagesMenu();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

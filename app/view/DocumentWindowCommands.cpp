@@ -30,7 +30,7 @@ constexpr int kNumberedCommands[] = {
     view_commands::kNewBlankDocument, view_commands::kSideBySide,
     view_commands::kPassword,        view_commands::kRemovePassword, view_commands::kCropSplit,
     view_commands::kExportJpeg,      view_commands::kExportPng,      view_commands::kExportBitmap,
-    view_commands::kExportTiff,      view_commands::kExportGif,
+    view_commands::kExportTiff,      view_commands::kExportGif,      view_commands::kExportImagesMenu,
 };
 
 }  // namespace

@@ -18,7 +18,6 @@ constexpr PendingFeature kPending[] = {
     {kCloudOcr, kCloudOcr, strings::kNoConversionYet},
     {kTextRecognize, kTextRecognize, strings::kNoRecognitionYet},
     {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
-    {kExportImagesMenu, kExportImagesMenu, strings::kNoPageToolsYet},
     {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},

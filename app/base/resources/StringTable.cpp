@@ -284,7 +284,6 @@ constexpr StringEntry kStrings[] = {
     {strings::kPluginVerified, "Verified. This version of Pelcaro does not run plugins inside the program yet."},
     {strings::kNoConversionYet, "Conversion through the cloud service is not available in this version."},
     {strings::kNoRecognitionYet, "Text recognition is not available in this version."},
-    {strings::kNoPageToolsYet, "Page organising tools are not available in this version."},
     {strings::kNoSecurityYet, "Password protection and redaction are not available in this version."},
     {strings::kNoCompareYet, "Document comparison and translation are not available in this version."},
     {strings::kNoBatchYet, "Creating and combining files is not available in this version."},

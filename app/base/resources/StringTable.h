@@ -251,7 +251,6 @@ enum : unsigned {
     kPluginVerified = 36711,
     kNoConversionYet = 36801,
     kNoRecognitionYet = 36802,
-    kNoPageToolsYet = 36803,
     kNoSecurityYet = 36804,
     kNoCompareYet = 36805,
     kNoBatchYet = 36806,
