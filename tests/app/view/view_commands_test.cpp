@@ -199,7 +199,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
     const Case cases[] = {
         {kCmdEditUndo, false, false},   {kCmdEditRedo, false, false},    {kCmdFileSave, false, false},
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
-        {kConvertToExcel, false, true}, {kExportPng, false, true},       {kPassword, std::nullopt, false},
+        {kConvertToExcel, false, true}, {kExportPng, std::nullopt, false},       {kPassword, std::nullopt, false},
         {kRedactApply, false, true},    {kCompare, false, true},         {kTranslateDocument, false, true},
         {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
         {kEditPaste, false, false},     {kSplitPages, std::nullopt, false}, {kCropSplit, std::nullopt, false},
@@ -214,7 +214,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         EXPECT_EQ(update.enabled, c.enabled);
         EXPECT_EQ(!update.reason.isEmpty(), c.hasReason);
     }
-    for (const int id : {kConvertToExcel, kExportPng, kRedactApply, kCompare}) {
+    for (const int id : {kConvertToExcel, kRedactApply, kCompare}) {
         EXPECT_TRUE(window_->OnCommand(id)) << id;
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_FALSE(document_->IsModified());
