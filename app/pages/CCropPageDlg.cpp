@@ -70,8 +70,7 @@ CCropPageDlg::CCropPageDlg(iVktEdt_Document& document, int currentPage, QWidget*
     const int top = kCaptionHeight + 12;
     cropTabButton_ = new CVktEdt_SegmentButton(QStringLiteral("Crop Pages"), this);
     splitTabButton_ = new CVktEdt_SegmentButton(QStringLiteral("Split Pages"), this);
-    cropTabButton_->AddToGroup(splitTabButton_);
-    splitTabButton_->AddToGroup(cropTabButton_);
+    JoinRadioGroup({cropTabButton_, splitTabButton_});
     cropTabButton_->setGeometry(kWidth / 2 - kTabWidth, top, kTabWidth, kTabHeight);
     splitTabButton_->setGeometry(kWidth / 2, top, kTabWidth, kTabHeight);
     connect(cropTabButton_, &QAbstractButton::clicked, this, [this] { ShowTab(Tab::Crop); });

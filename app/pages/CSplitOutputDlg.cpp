@@ -30,13 +30,6 @@ constexpr int kKeepExistingId = 1218;
 constexpr int kLabelEditId = 1012;
 constexpr int kSeparatorEditId = 1013;
 
-void JoinGroup(std::initializer_list<CVktEdt_RadioButton*> buttons) {
-    for (CVktEdt_RadioButton* button : buttons) {
-        for (CVktEdt_RadioButton* peer : buttons)
-            button->AddToGroup(peer);
-    }
-}
-
 }  // namespace
 
 CSplitOutputDlg::CSplitOutputDlg(const SplitOutputOptions& options, bool byBookmarks, const QString& sourceFolder,
@@ -54,7 +47,7 @@ CSplitOutputDlg::CSplitOutputDlg(const SplitOutputOptions& options, bool byBookm
     otherFolder_ = new CVktEdt_RadioButton(QStringLiteral("A folder on my computer:"), this);
     SetControlId(otherFolder_, kOtherFolderId);
     otherFolder_->setGeometry(kMargin, y, inner, kRowHeight);
-    JoinGroup({sameFolder_, otherFolder_});
+    JoinRadioGroup({sameFolder_, otherFolder_});
     y += kRowHeight + 4;
     folderEdit_ = new CVktEdt_Edit(this);
     SetControlId(folderEdit_, kFolderEditId);
@@ -78,7 +71,7 @@ CSplitOutputDlg::CSplitOutputDlg(const SplitOutputOptions& options, bool byBookm
         namingButtons_[k]->setGeometry(kMargin, y, inner, kRowHeight);
         y += kRowHeight;
     }
-    JoinGroup({namingButtons_[0], namingButtons_[1], namingButtons_[2]});
+    JoinRadioGroup({namingButtons_[0], namingButtons_[1], namingButtons_[2]});
     y += 8;
     useLabel_ = new CVktEdt_CheckBox(QStringLiteral("Use label:"), this);
     SetControlId(useLabel_, kUseLabelId);

@@ -49,10 +49,7 @@ CSplitPDFDlg::CSplitPDFDlg(bool hasBookmarks, const QString& sourceFolder, QWidg
         }
         y += kRowHeight + 8;
     }
-    for (CVktEdt_RadioButton* button : modeButtons_) {
-        for (CVktEdt_RadioButton* peer : modeButtons_)
-            button->AddToGroup(peer);
-    }
+    JoinRadioGroup({modeButtons_[0], modeButtons_[1], modeButtons_[2]});
     if (!hasBookmarks) {
         modeButtons_[2]->setEnabled(false);
         modeButtons_[2]->setToolTip(LoadLangString(strings::kSplitNoBookmarks));

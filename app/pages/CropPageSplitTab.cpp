@@ -49,10 +49,7 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
         modeButtons_.push_back(button);
         splitWidgets_.push_back(button);
     }
-    for (CVktEdt_RadioButton* button : modeButtons_) {
-        for (CVktEdt_RadioButton* peer : modeButtons_)
-            button->AddToGroup(peer);
-    }
+    JoinRadioGroup({modeButtons_[0], modeButtons_[1], modeButtons_[2]});
     y += kRowHeight + 12;
     splitWidgets_.push_back(AddLabel(QStringLiteral("Rows x Columns:"), QRect(left, y, kLabelWidth, kRowHeight)));
     const auto partsBox = [this, y](int id, int x) {

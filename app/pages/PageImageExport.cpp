@@ -5,37 +5,12 @@
 #include <QFileInfo>
 
 #include <utility>
-#include <vector>
 
 #include "IPDF_Document.h"
-#include "IPDF_PageOrganizer.h"
 #include "pages/NewFileNames.h"
-#include "pdsdk.h"
+#include "pages/PageCopies.h"
 
-namespace {
-
-constexpr float kScratchSize = 1.0f;
-
-}  // namespace
-
-EngineDocumentHandle CopyForExport(IPDF_Document& shown) {
-    EngineDocumentHandle copy(PDSDK_NewDocument());
-    const int pageCount = shown.GetPageCount();
-    if (!copy || !copy->CreateNew(kScratchSize, kScratchSize, 0))
-        return nullptr;
-    std::vector<int> pages(static_cast<size_t>(std::max(0, pageCount)));
-    for (int k = 0; k < pageCount; ++k)
-        pages[static_cast<size_t>(k)] = k;
-    if (pageCount > 0) {
-        EngineHandle<IPDF_PageOrganizer> organizer(shown.CreatePageOrganizer());
-        if (!organizer)
-            return nullptr;
-        organizer->ExtractPages(pages.data(), pageCount, copy.get());
-    }
-    if (copy->GetPageCount() != pageCount)
-        return nullptr;
-    return copy;
-}
+EngineDocumentHandle CopyForExport(IPDF_Document& shown) { return CopyOfAllPages(shown); }
 
 QString ExportFolder(const QString& chosenFolder, const QString& documentName) {
     const QString name = CleanFileName(documentName);

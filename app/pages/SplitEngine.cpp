@@ -11,28 +11,19 @@
 #include "IPDF_Bookmark.h"
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
-#include "IPDF_PageOrganizer.h"
 #include "base/engine/EngineHandle.h"
 #include "pages/NewFileNames.h"
+#include "pages/PageCopies.h"
 #include "pdsdk.h"
 
 namespace {
 
 constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
-constexpr float kScratchSize = 1.0f;
 
 // Writes copies of the pages into a new file at path, replacing what is there.
 bool WritePages(IPDF_Document& source, const std::vector<int>& pages, const QString& path) {
-    EngineDocumentHandle part(PDSDK_NewDocument());
-    if (!part || !part->CreateNew(kScratchSize, kScratchSize, 0) || pages.empty())
-        return false;
-    {
-        EngineHandle<IPDF_PageOrganizer> organizer(source.CreatePageOrganizer());
-        if (!organizer)
-            return false;
-        organizer->ExtractPages(pages.data(), static_cast<int>(pages.size()), part.get());
-    }
-    if (part->GetPageCount() != static_cast<int>(pages.size()))
+    const EngineDocumentHandle part = pages.empty() ? nullptr : CopyOfPages(source, pages);
+    if (!part)
         return false;
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
     if (!creator || !creator->Attach(part.get(), 0))
