@@ -16,6 +16,8 @@ pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# giflib ships no pkg-config file; CMake's own module finds it.
+find_package(GIF 5 REQUIRED)
 
 # MuPDF comes as static archives from Debian; link them with their companions.
 find_library(MUPDF_LIB NAMES libmupdf.a mupdf REQUIRED)

@@ -88,6 +88,8 @@ enum : int {
     kCloseTab = 32955,
     kPrintAll = 32960,
     kHomeButton = 33941,
+    // The home page's tools.
+    kSplitPdfFile = 33950,
     kNextWindow = 57681,
     kPreviousWindow = 57682,
 

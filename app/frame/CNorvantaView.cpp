@@ -1,6 +1,7 @@
 #include "frame/CNorvantaView.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -12,8 +13,11 @@
 #include "document/CNorvantaDoc.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Tool.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
+#include "pages/CropPagesCommand.h"
+#include "pages/ExportImagesCommand.h"
 #include "pages/NewBlankDocument.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewFrame.h"
@@ -93,12 +97,39 @@ bool CNorvantaView::OnCommand(int id) {
     case view_commands::kMenuZoomIn: view->OnZoomIn(); return true;
     case view_commands::kMenuZoomOut: view->OnZoomOut(); return true;
     case view_commands::kEditDelete: DeleteSelectedAnnotations(host_, document_, view); return true;
+    case view_commands::kCropSplit: RunCropPagesCommand(*view, window()); return true;
+    case view_commands::kExportBitmap: ExportImages(ImageFormat::Bmp); return true;
+    case view_commands::kExportJpeg: ExportImages(ImageFormat::Jpeg); return true;
+    case view_commands::kExportPng: ExportImages(ImageFormat::Png); return true;
+    case view_commands::kExportTiff: ExportImages(ImageFormat::Tiff); return true;
+    case view_commands::kExportGif: ExportImages(ImageFormat::Gif); return true;
+    case view_commands::kExportImagesMenu: ShowExportImagesMenu(); return true;
     case view_commands::kRebuildPages:
         view->RebuildPageItems();
         view->Repaint();
         return true;
     default: return view->OnCommand(id);
     }
+}
+
+void CNorvantaView::ExportImages(ImageFormat format) {
+    if (document_)
+        RunExportPageImages(*document_, format, window());
+}
+
+void CNorvantaView::ShowExportImagesMenu() {
+    static constexpr struct {
+        int id;
+        const char* text;
+    } kRows[] = {{view_commands::kExportBitmap, "To Bitmap"}, {view_commands::kExportJpeg, "To Jpeg"},
+                 {view_commands::kExportPng, "To Png"},       {view_commands::kExportTiff, "To Tiff"},
+                 {view_commands::kExportGif, "To Gif"}};
+    CVktEdt_PopupMenu menu(this);
+    for (const auto& row : kRows)
+        menu.AppendItem(QString::fromUtf8(row.text), row.id);
+    const QPoint at = QCursor::pos();
+    if (const int chosen = menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, at.x(), at.y()))
+        OnCommand(chosen);
 }
 
 void CNorvantaView::OnNewBlankDocument() { NewBlankDocumentWithDialog(host_, window()); }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "cloud/UiConfig.h"
+#include "pages/PageImageFiles.h"
 #include "view/ViewCommandStates.h"
 
 class AppHostCore;
@@ -43,6 +44,10 @@ public:
     CommandUpdate UpdateCommand(int id) const;
     // Asks for the properties of a new blank document and opens it in a window of its own.
     void OnNewBlankDocument();
+    // Exports the document as it is shown as images of that format.
+    void ExportImages(ImageFormat format);
+    // The formats of the export, as a menu at the pointer.
+    void ShowExportImagesMenu();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

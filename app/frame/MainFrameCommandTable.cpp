@@ -19,6 +19,7 @@
 #include "print-mail/PrintCommands.h"
 #include "base/host/AppHostCore.h"
 #include "pages/NewBlankDocument.h"
+#include "pages/SplitDocumentCommand.h"
 #include "panels/thumbnails/OrganizeCommands.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionMenus.h"
@@ -213,6 +214,12 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kNextWindow] = {[this] { StepTab(1); }, hasDocument};
     frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
     frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
+    frameCommands_[kSplitPdfFile] = {[this] { RunSplitPdfFile(this); }, {}};
+    frameCommands_[kExportImage] = {[this] {
+                                        if (CNorvantaView* view = GetCurrentView())
+                                            view->ExportImages(ImageFormat::Png);
+                                    },
+                                    hasDocument};
     frameCommands_[kProperties] = {[this] { ShowDocumentProperties(); }, hasDocument};
     // Each opening makes a new popup; it goes when it closes.
     frameCommands_[kAppearance] = {[this] { (new AppearancePopup(this))->OpenAt(QCursor::pos()); }, {}};

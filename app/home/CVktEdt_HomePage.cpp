@@ -202,7 +202,6 @@ QString CVktEdt_HomePage::UnavailableReason(int index) {
     switch (index) {
     case kCreateCard:
     case kCombineTool:
-    case kSplitTool:
     case kConvertTool:
     case kCompressTool: return QString::fromUtf8(kNoBatchTasks);
     case kPhotoBookTool: return QString::fromUtf8(kNoPhotoBook);

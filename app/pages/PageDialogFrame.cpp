@@ -6,6 +6,7 @@
 #include "base/lang/Localize.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_RadioButton.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ QLabel* PageDialogFrame::AddLabel(const QString& text, const QRect& place) {
 
 QLabel* PageDialogFrame::AddValueBox(const QRect& place) {
     return AddPaintedText(QString(), CVktEdt_DialogLabel::Look::ValueBox, place);
+}
+
+void PageDialogFrame::JoinRadioGroup(std::initializer_list<CVktEdt_RadioButton*> buttons) {
+    for (CVktEdt_RadioButton* button : buttons) {
+        for (CVktEdt_RadioButton* peer : buttons)
+            button->AddToGroup(peer);
+    }
 }
 
 QLabel* PageDialogFrame::AddHeading(const QString& text, int top) {

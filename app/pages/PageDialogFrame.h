@@ -6,10 +6,13 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class CVktEdt_Edit;
 class CVktEdt_PushButton;
+class CVktEdt_RadioButton;
 class QLabel;
 
 class PageDialogFrame : public CVktEdt_SkinnedDialog {
@@ -33,6 +36,8 @@ protected:
     // A value the user reads but does not type, on a box of its own.
     QLabel* AddValueBox(const QRect& place);
     QLabel* AddHeading(const QString& text, int top);
+    // Makes the buttons one group: checking one unchecks the others.
+    static void JoinRadioGroup(std::initializer_list<CVktEdt_RadioButton*> buttons);
     // The text box loses its own edge for the dialog's rounded frame.
     void FrameTextBox(CVktEdt_Edit* edit, bool filled);
     // The problem line spans the dialog from this height.

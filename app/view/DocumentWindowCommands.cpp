@@ -30,9 +30,11 @@ constexpr int kNumberedCommands[] = {
     view_commands::kRedactMarkPage,  view_commands::kRedactApply,   view_commands::kRedactSearch,
     view_commands::kRedactAppearance, view_commands::kRedactPanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,
-    view_commands::kPassword,        view_commands::kRemovePassword,
+    view_commands::kPassword,        view_commands::kRemovePassword, view_commands::kCropSplit,
     view_commands::kConvertToWord,   view_commands::kConvertToPpt,   view_commands::kConvertToExcel,
     view_commands::kConvertToText,
+    view_commands::kExportJpeg,      view_commands::kExportPng,      view_commands::kExportBitmap,
+    view_commands::kExportTiff,      view_commands::kExportGif,      view_commands::kExportImagesMenu,
 };
 
 }  // namespace

@@ -16,11 +16,6 @@ struct PendingFeature {
 constexpr PendingFeature kPending[] = {
     {kTextRecognize, kTextRecognize, strings::kNoRecognitionYet},
     {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
-    {kExportJpeg, kExportTiff, strings::kNoPageToolsYet},
-    {kExportGif, kExportGif, strings::kNoPageToolsYet},
-    {kCropSplit, kCropSplit, strings::kNoPageToolsYet},
-    {kSplitPages, kSplitPages, strings::kNoPageToolsYet},
-    {kExportImagesMenu, kExportImagesMenu, strings::kNoPageToolsYet},
     {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},

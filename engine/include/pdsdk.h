@@ -25,6 +25,8 @@ class IPDF_Creator;
 class IPDF_Signer;
 class IPDF_Optimizer;
 class IPDF_Combinner;
+class IPDF_PhotoBookCreator;
+struct PDSDK_PhotoBookLayout;
 class IPDF_Annot;
 class IPDF_AnnotList;
 class IPDF_AttachmentMgr;
@@ -120,3 +122,10 @@ PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator();
 PDSDK_EXPORT IPDF_Signer* PDSDK_CreateSigner();
 PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer();
 PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner();
+PDSDK_EXPORT IPDF_PhotoBookCreator* PDSDK_CreatePhotoBookCreator();
+// The rectangle of a photo-book cell (row by row from the top left, 0-based) on its page; 0
+// when the layout leaves no room for cells.
+PDSDK_EXPORT int PDSDK_PhotoBookCell(const PDSDK_PhotoBookLayout* layout, int cellOnPage, PageRect* cell);
+// Where an image of that pixel size stands in a cell: fitted whole and centred.
+PDSDK_EXPORT void PDSDK_PhotoBookFit(const PageRect* cell, int pixelWidth, int pixelHeight, float defaultAspect,
+                                     PageRect* image);

@@ -1,6 +1,8 @@
-// The document tools: the optimizer and the combiner, each over the engine's documents.
+// The document tools: the optimizer, the combiner and the photo-book creator, each over the
+// engine's documents.
 #include "document-tools/combiner.h"
 #include "document-tools/optimizer.h"
+#include "document-tools/photo_book_creator.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
 #include "sdk/organizer/page_worker.h"
@@ -56,4 +58,19 @@ PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer() {
 PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner() {
     StartEngine();
     return new CPDSDK_CombinImpl(ToolHost());
+}
+
+PDSDK_EXPORT IPDF_PhotoBookCreator* PDSDK_CreatePhotoBookCreator() {
+    StartEngine();
+    return new CPDSDK_PhotoBookCreator(ToolHost());
+}
+
+PDSDK_EXPORT int PDSDK_PhotoBookCell(const PDSDK_PhotoBookLayout* layout, int cellOnPage, PageRect* cell) {
+    return layout && PhotoBookCell(*layout, cellOnPage, cell) ? 1 : 0;
+}
+
+PDSDK_EXPORT void PDSDK_PhotoBookFit(const PageRect* cell, int pixelWidth, int pixelHeight, float defaultAspect,
+                                     PageRect* image) {
+    if (cell && image)
+        *image = PhotoBookFit(*cell, pixelWidth, pixelHeight, defaultAspect);
 }

@@ -1,5 +1,7 @@
 #include "panels/thumbnails/PageCommands.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "panels/thumbnails/SourceDocument.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailPrompts.h"
+#include "pages/SplitDocumentCommand.h"
 #include "pdsdk.h"
 #include "view/PermissionGate.h"
 
@@ -40,7 +43,8 @@ bool PageCommands::Takes(int id) {
     case kRotateLeft:
     case kRotateRight:
     case kRotateLeftRibbon:
-    case kRotateRightRibbon: return true;
+    case kRotateRightRibbon:
+    case kSplitIntoFilesRibbon: return true;
     default: return false;
     }
 }
@@ -62,6 +66,7 @@ bool PageCommands::Run(int id, const PageChoice& choice) {
     case kRotateRight: RotatePages(choice, false, false); return true;
     case kRotateLeftRibbon: RotatePages(choice, true, true); return true;
     case kRotateRightRibbon: RotatePages(choice, false, true); return true;
+    case kSplitIntoFilesRibbon: SplitIntoFiles(); return true;
     default: return false;
     }
 }
@@ -152,6 +157,17 @@ void PageCommands::ReplacePages(const PageChoice& choice) {
         document_->ReplacePages(replace.targetFrom, source.get(), plan.replaced);
     }
     document_->SetModified(1);
+}
+
+void PageCommands::SplitIntoFiles() {
+    IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
+    if (!engine || !EnsureDocumentRight(document_, DocumentRight::CopyPages, parent_))
+        return;
+    // The document as it is open, unsaved changes included, goes into the parts.
+    // A new document's path name is only its title: it has no folder to put the parts in.
+    const char16_t* path = document_->GetPathName();
+    const QFileInfo file(path ? QString::fromUtf16(path) : QString());
+    RunSplitDocument(*engine, file.isAbsolute() && file.isFile() ? file.absoluteFilePath() : QString(), parent_);
 }
 
 void PageCommands::ExtractPages(const PageChoice& choice) {

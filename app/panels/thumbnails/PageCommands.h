@@ -36,6 +36,7 @@ public:
     void InsertPagesFromFile(const PageChoice& choice);
     void ReplacePages(const PageChoice& choice);
     void ExtractPages(const PageChoice& choice);
+    void SplitIntoFiles();
     // True when pages were deleted.
     bool DeletePages(const PageChoice& choice);
     // A quarter turn of every chosen page; the Organize tab's variant walks the pieces from

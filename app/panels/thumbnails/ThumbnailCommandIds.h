@@ -20,6 +20,7 @@ inline constexpr int kRotateLeft = 34328;
 inline constexpr int kRotateRight = 34329;
 inline constexpr int kRotateLeftRibbon = 33057;
 inline constexpr int kRotateRightRibbon = 12807;
+inline constexpr int kSplitIntoFilesRibbon = 12810;
 inline constexpr int kZoomIn = 32789;
 inline constexpr int kZoomOut = 32790;
 inline constexpr int kUndo = 57643;

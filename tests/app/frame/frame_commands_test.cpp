@@ -362,15 +362,15 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     };
     // 12821 is "To Word" in Convert (a cloud conversion) and, sending no command, the signature
     // drop-down in Protect.
-    // The display mode and the assistant open menus of their own; To Image's formats, the
-    // Comment tab's tool groups (drawing, text, measure, stamp, media) and Crop and Split are
-    // not in this build; the Organize tab's page commands are.
-    const Case cases[] = {{3, 12821, true},  {3, 12825, false}, {5, 12821, true},  {6, 34176, false},
+    // The display mode, the assistant and To Image open menus of their own; the Comment tab's
+    // tool groups (drawing, text, measure, stamp, media) are not in this build; Crop and Split
+    // and the Organize tab's page commands are.
+    const Case cases[] = {{3, 12821, true},  {3, 12825, true}, {5, 12821, true},  {6, 34176, false},
                           {6, 12826, false}, {6, 12828, false}, {6, 34729, true}, {0, 34723, true},
                           {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},
-                          {2, 12802, false}, {2, 33202, false}, {1, 12808, false}, {1, 12790, true},
+                          {2, 12802, false}, {2, 33202, false}, {1, 12808, true},  {1, 12790, true},
                           {4, 12804, true},  {4, 33047, true},  {4, 12805, true},  {4, 12806, true},
-                          {4, 12810, false}, {4, 33057, true},  {4, 12807, true},  {4, 12809, true}};
+                          {4, 12810, true},  {4, 33057, true},  {4, 12807, true},  {4, 12809, true}};
     for (const Case& c : cases) {
         pane->ClickTab(c.tab);
         QApplication::processEvents();

@@ -120,7 +120,7 @@ TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
     } cases[] = {
         {CVktEdt_HomePage::kOpenCard, true},      {CVktEdt_HomePage::kCreateCard, false},
         {CVktEdt_HomePage::kEditTool, true},      {CVktEdt_HomePage::kCombineTool, false},
-        {CVktEdt_HomePage::kSplitTool, false},    {CVktEdt_HomePage::kConvertTool, false},
+        {CVktEdt_HomePage::kSplitTool, true},     {CVktEdt_HomePage::kConvertTool, false},
         {CVktEdt_HomePage::kCompressTool, false}, {CVktEdt_HomePage::kPhotoBookTool, false},
         {CVktEdt_HomePage::kRecentTab, true},
     };

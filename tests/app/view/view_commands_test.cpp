@@ -199,11 +199,11 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
     const Case cases[] = {
         {kCmdEditUndo, false, false},   {kCmdEditRedo, false, false},    {kCmdFileSave, false, false},
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
-        {kTextRecognize, false, true},  {kExportPng, false, true},       {kPassword, std::nullopt, false},
+        {kTextRecognize, false, true},  {kExportPng, std::nullopt, false}, {kPassword, std::nullopt, false},
         {kConvertToExcel, std::nullopt, false},
         {kRedactApply, std::nullopt, false}, {kCompare, false, true},    {kTranslateDocument, false, true},
         {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
-        {kEditPaste, false, false},     {kSplitPages, false, true},      {kCropSplit, false, true},
+        {kEditPaste, false, false},     {kSplitPages, std::nullopt, false}, {kCropSplit, std::nullopt, false},
         // A group is offered while the program has one of its tools; none of the measuring
         // tools or media tools is here.
         {tool_group_buttons::kDrawingTools, std::nullopt, false}, {tool_group_buttons::kMeasuring, false, true},
@@ -215,7 +215,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         EXPECT_EQ(update.enabled, c.enabled);
         EXPECT_EQ(!update.reason.isEmpty(), c.hasReason);
     }
-    for (const int id : {kTextRecognize, kExportPng, kCompare}) {
+    for (const int id : {kTextRecognize, kCompare}) {
         EXPECT_TRUE(window_->OnCommand(id)) << id;
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_FALSE(document_->IsModified());

@@ -1,0 +1,41 @@
+// CPDF2ImgDlg: the small progress dialog of an export of pages as images. The export runs on
+// a thread of its own over a copy of the document; Cancel stops it after the page at hand and
+// keeps the images written so far. The dialog ends with OK once every page was handled.
+#pragma once
+
+#include <memory>
+
+#include "pages/PageImageExport.h"
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class CVktEdt_ProgressCtrl;
+class CVktEdt_PushButton;
+class QLabel;
+
+class CPDF2ImgDlg : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 382;
+
+    // document: the copy to export, owned from here.
+    CPDF2ImgDlg(EngineDocumentHandle document, const QString& folder, const QString& documentName, ImageFormat format,
+                QWidget* parent = nullptr);
+    ~CPDF2ImgDlg() override;
+
+    const ImageExportResult& Result() const { return exporter_.Result(); }
+    QLabel* PercentLabel() const { return percent_; }
+    CVktEdt_PushButton* CancelButton() const { return cancel_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void ShowProgress(int done, int total);
+
+    PageImageExporter exporter_;
+    bool started_ = false;
+    CVktEdt_ProgressCtrl* bar_ = nullptr;
+    QLabel* percent_ = nullptr;
+    CVktEdt_PushButton* cancel_ = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "pages/ExportImagesCommand.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "IPDF_Document.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "pages/CPDF2ImgDlg.h"
+#include "pages/PageImageExport.h"
+#include "ui/kit/CSelectFolderDlg.h"
+
+namespace {
+
+int Ask(const QString& message, QWidget* parent) { return CVktEdt_PromptDlg(QString(), message, parent).DoModal(); }
+
+QString Summary(const ImageExportResult& result) {
+    QString text = LoadLangString(strings::kExportWritten).arg(result.written.size());
+    if (!result.failedPages.isEmpty()) {
+        QStringList pages;
+        for (int page : result.failedPages)
+            pages << QString::number(page);
+        text += u'\n' + LoadLangString(strings::kExportPagesFailed).arg(pages.join(QStringLiteral(", ")));
+    }
+    return text;
+}
+
+}  // namespace
+
+void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget* parent) {
+    IPDF_Document* engine = document.GetPDFDocument();
+    if (!engine)
+        return;
+    const char16_t* pathName = document.GetPathName();
+    const QFileInfo file(pathName ? QString::fromUtf16(pathName) : QString());
+    const QString documentName = file.completeBaseName().isEmpty() ? LoadLangString(strings::kUntitled)
+                                                                   : file.completeBaseName();
+    QString chosen;
+    if (!AskForFolder(parent, file.isAbsolute() ? file.absolutePath() : QString(), &chosen))
+        return;
+    if (chosen.isEmpty()) {
+        Ask(LoadLangString(strings::kExportChooseFolder), parent);
+        return;
+    }
+    const QString folder = ExportFolder(chosen, documentName);
+    if (folder.isEmpty()) {
+        Ask(LoadLangString(strings::kExportFolderUnusable).arg(chosen), parent);
+        return;
+    }
+    // The export works on a copy of the document as shown, so unsaved changes are exported
+    // and the view may go on while the pages are rendered.
+    EngineDocumentHandle copy = CopyForExport(*engine);
+    if (!copy) {
+        Ask(LoadLangString(strings::kExportNoCopy), parent);
+        return;
+    }
+    CPDF2ImgDlg progress(std::move(copy), folder, documentName, format, parent);
+    const bool finished = progress.exec() == QDialog::Accepted;
+    const ImageExportResult& result = progress.Result();
+    if (!finished && result.failedPages.isEmpty())
+        return;
+    const QString question = Summary(result) + u'\n' + LoadLangString(strings::kExportOpenFolder);
+    if (Ask(question, parent) == kAnswerOk)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

@@ -1,0 +1,58 @@
+#include "pages/NewFileNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kMostNameTries = 1000;
+constexpr int kLongestName = 120;
+constexpr mode_t kNewFileMode = 0644;
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+QString CleanFileName(const QString& text) {
+    QString clean;
+    for (const QChar c : text) {
+        const bool refused = c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
+                             c == u'"' || c == u'<' || c == u'>' || c == u'|' || c.unicode() == 0x7F;
+        clean += refused ? QChar(u'_') : c;
+    }
+    while (!clean.isEmpty() && (clean.front() == u'.' || clean.front().isSpace()))
+        clean.remove(0, 1);
+    return clean.left(kLongestName).trimmed();
+}
+
+NewFile ReserveNewFile(const QString& folder, const QString& stem, const QString& extension, bool overwrite,
+                       const QString& avoid, const QStringList& taken) {
+    const QString clean = CleanFileName(stem);
+    const QDir dir(folder);
+    for (int k = 0; k < kMostNameTries; ++k) {
+        const QString path = dir.filePath((k == 0 ? clean : clean + QStringLiteral("_%1").arg(k)) + extension);
+        if (taken.contains(path) || (!avoid.isEmpty() && SameFile(path, avoid)))
+            continue;
+        const QFileInfo existing(path);
+        if (overwrite && existing.exists() && existing.isFile() && !existing.isSymLink())
+            return {path, false};
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              kNewFileMode);
+        if (fd >= 0) {
+            ::close(fd);
+            return {path, true};
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}

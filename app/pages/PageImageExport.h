@@ -1,0 +1,61 @@
+// Exporting the pages of a document as image files: the export works on a copy of the
+// document as it is shown (unsaved changes included), renders each page at 96 pixels per
+// inch and writes name_PageN.ext into a folder of the document's name inside the chosen one.
+// An existing image is never replaced: the new one takes a numbered name beside it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "base/engine/EngineHandle.h"
+#include "pages/PageImageFiles.h"
+
+struct ImageExportResult {
+    QStringList written;
+    // 1-based numbers of the pages that could not be rendered or written.
+    QList<int> failedPages;
+    bool cancelled = false;
+};
+
+// A copy of the document in memory, for an export on another thread; null when it cannot be
+// made.
+EngineDocumentHandle CopyForExport(IPDF_Document& shown);
+
+// The folder the images go into: a folder of the document's name in the chosen one, made
+// when missing; empty when it cannot be made or is no folder to write to.
+QString ExportFolder(const QString& chosenFolder, const QString& documentName);
+
+// Exports every page; progress is told (pages done, page count) after each page, and stop is
+// read before each page and after rendering it.
+ImageExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
+                                   ImageFormat format, const std::atomic<bool>& stop,
+                                   const std::function<void(int done, int total)>& progress = {});
+
+// Runs ExportPageImages on a thread of its own over a document it owns. Stop() (and the
+// destructor) asks the thread to end and waits for it.
+class PageImageExporter {
+public:
+    PageImageExporter(EngineDocumentHandle document, QString folder, QString documentName, ImageFormat format);
+    ~PageImageExporter();
+    PageImageExporter(const PageImageExporter&) = delete;
+    PageImageExporter& operator=(const PageImageExporter&) = delete;
+
+    // Both calls come from the export's thread.
+    void Start(std::function<void(int done, int total)> progress, std::function<void()> finished);
+    void Stop();
+    // After the finished call, or after Stop.
+    const ImageExportResult& Result() const { return result_; }
+
+private:
+    EngineDocumentHandle document_;
+    const QString folder_;
+    const QString documentName_;
+    const ImageFormat format_;
+    std::atomic<bool> stop_{false};
+    ImageExportResult result_;
+    std::thread worker_;
+};

@@ -1,0 +1,103 @@
+#include "pages/SplitDocumentCommand.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <memory>
+
+#include "IPDF_Document.h"
+#include "base/engine/EngineHandle.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "pages/CSplitPDFDlg.h"
+#include "pages/SplitEngine.h"
+#include "pdsdk.h"
+#include "security/UnlockPromptLoop.h"
+#include "ui/kit/CVktEdt_ProgressWnd.h"
+
+namespace {
+
+SplitNaming NamingFor(const CSplitPDFDlg& dialog, const QString& sourcePath) {
+    const SplitOutputOptions& output = dialog.Output();
+    SplitNaming naming;
+    naming.folder = output.sameFolder ? QFileInfo(sourcePath).absolutePath() : output.folder;
+    naming.useLabel = output.useLabel;
+    naming.labelBefore = output.naming != SplitOutputOptions::Naming::LabelAfter;
+    naming.label = output.label;
+    naming.separator = output.useSeparator ? output.separator : QString();
+    naming.baseName = sourcePath.isEmpty() ? LoadLangString(strings::kUntitled) : QFileInfo(sourcePath).completeBaseName();
+    naming.overwrite = output.overwrite;
+    return naming;
+}
+
+void Tell(const QString& message, QWidget* parent) { CVktEdt_PromptDlg(QString(), message, parent).DoModal(); }
+
+}  // namespace
+
+void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidget* parent) {
+    const QString sourceFolder = sourcePath.isEmpty() ? QString() : QFileInfo(sourcePath).absolutePath();
+    CSplitPDFDlg dialog(HasTopLevelBookmarks(document), sourceFolder, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const SplitNaming naming = NamingFor(dialog, sourcePath);
+
+    SplitReport report;
+    {
+        // The progress window blocks the other windows while it lives.
+        auto window = std::make_unique<CVktEdt_ProgressWnd>(parent, QStringLiteral("Split PDF"));
+        window->SetRange(0, 100, 1);
+        window->GoModal(LoadLangString(strings::kSplitting), false);
+        SplitProgress progress;
+        progress.step = [&window](int position, int maximum) {
+            window->SetPos(maximum > 0 ? position * 100 / maximum : 100);
+            window->PumpMessages(true);
+        };
+        progress.cancelled = [&window] { return window->IsCancelled(); };
+        switch (dialog.SplitMode()) {
+        case CSplitPDFDlg::Mode::PageCount:
+            report = SplitByPageCount(document, sourcePath, dialog.PagesPerPart(), naming, progress);
+            break;
+        case CSplitPDFDlg::Mode::FileSize:
+            report = SplitByFileSize(document, sourcePath, dialog.Megabytes(), naming, progress);
+            break;
+        case CSplitPDFDlg::Mode::Bookmarks: report = SplitByBookmarks(document, sourcePath, naming, progress); break;
+        }
+    }
+    if (!report.failed.isEmpty()) {
+        Tell(LoadLangString(strings::kSplitPartsFailed)
+                 .arg(report.failed.size())
+                 .arg(report.failed.size() + report.written.size())
+                 .arg(report.failed.join(QStringLiteral(", "))),
+             parent);
+    }
+    if (!report.written.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(naming.folder));
+}
+
+void RunSplitPdfFile(QWidget* parent) {
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Split PDF"), QString(),
+                                                      QStringLiteral("PDF Files(*.pdf)"));
+    if (path.isEmpty())
+        return;
+    EngineDocument document(PDSDK_NewDocument());
+    if (!document)
+        return;
+    const std::u16string file = path.toStdU16String();
+    int loaded = document->LoadFromFileW(file.c_str(), 0);
+    if (loaded == kLoadPassword) {
+        loaded = UnlockWithPrompt(path, QFileInfo(path).fileName(), [&](const QByteArray& utf8) {
+            document->SetPassword(utf8.constData());
+            return document->LoadFromFileW(file.c_str(), 0);
+        });
+        if (loaded == kLoadPassword)
+            return;
+    }
+    if (loaded != kLoadSuccess) {
+        Tell(LoadLangString(strings::kSplitSourceUnreadable).arg(QFileInfo(path).fileName()), parent);
+        return;
+    }
+    RunSplitDocument(*document, path, parent);
+}
