@@ -83,6 +83,9 @@ const std::set<std::string> kExports = {
     "PDSDK_CreateSigner",
     "PDSDK_NewOptimizer",
     "PDSDK_NewPDFCombinner",
+    "PDSDK_CreatePhotoBookCreator",
+    "PDSDK_PhotoBookCell",
+    "PDSDK_PhotoBookFit",
 };
 
 // The names of the dynamic symbols the library defines.
