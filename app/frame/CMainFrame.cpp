@@ -29,6 +29,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
+#include "scan-ocr/TextRecognitionDialogs.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
@@ -63,6 +64,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallToolPane(*this, &host_, std::move(paneServices));
     InstallPageViewToolbars(host_);
     InstallDestinationPrompt(host_);
+    InstallTextRecognitionDialogs(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

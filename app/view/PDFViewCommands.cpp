@@ -32,6 +32,8 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kPassword: OnPasswordCommand(); return true;
     case view_commands::kRemovePassword: OnRemovePassword(); return true;
     case view_commands::kSideBySide: OnCrossReading(); return true;
+    case view_commands::kTextRecognize: OpenTextRecognition(TextRecognitionKind::RecognizeText); return true;
+    case view_commands::kDoubleLayer: OpenTextRecognition(TextRecognitionKind::DoubleLayer); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {
@@ -44,6 +46,11 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     // Features that are not part of this build are offered disabled; should one arrive
     // anyway, it ends here.
     return PendingFeatureReason(id) != 0;
+}
+
+void CVktEdt_PDFView::OpenTextRecognition(TextRecognitionKind kind) {
+    if (document_ && host_.GetTextRecognitionOpener())
+        host_.GetTextRecognitionOpener()(this, document_, kind);
 }
 
 void CVktEdt_PDFView::OnEditCopy() {

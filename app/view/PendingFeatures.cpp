@@ -16,8 +16,6 @@ struct PendingFeature {
 constexpr PendingFeature kPending[] = {
     {kConvertToWord, kConvertToExcel, strings::kNoConversionYet},
     {kCloudOcr, kCloudOcr, strings::kNoConversionYet},
-    {kTextRecognize, kTextRecognize, strings::kNoRecognitionYet},
-    {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
     {kExportJpeg, kExportTiff, strings::kNoPageToolsYet},
     {kExportGif, kExportGif, strings::kNoPageToolsYet},
     {kCropSplit, kCropSplit, strings::kNoPageToolsYet},

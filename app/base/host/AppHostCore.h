@@ -14,6 +14,7 @@
 #include "base/host/DestinationPrompt.h"
 #include "base/host/HostRegistry.h"
 #include "base/host/PageViewToolbars.h"
+#include "base/host/TextRecognition.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
 
@@ -155,6 +156,9 @@ public:
     // The maker of the prompt that chooses a link's place in a page view; none until set.
     void SetDestinationPromptMaker(DestinationPromptMaker maker) { destinationPromptMaker_ = std::move(maker); }
     const DestinationPromptMaker& GetDestinationPromptMaker() const { return destinationPromptMaker_; }
+    // The opener of the text recognition dialogs; none until set.
+    void SetTextRecognitionOpener(TextRecognitionOpener opener) { textRecognitionOpener_ = std::move(opener); }
+    const TextRecognitionOpener& GetTextRecognitionOpener() const { return textRecognitionOpener_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -236,6 +240,7 @@ private:
     int hostState_ = 0;
     PageViewToolbars pageViewToolbars_;
     DestinationPromptMaker destinationPromptMaker_;
+    TextRecognitionOpener textRecognitionOpener_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;
