@@ -1,5 +1,6 @@
 #include "scan-ocr/OcrDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -80,9 +81,13 @@ OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& passwo
       openResult_(std::move(openFile)) {
     setWindowTitle(Text(kind == Kind::Recognize ? strings::kOcrRecognizeTitle : strings::kDoubleLayerTitle));
     resize(kDialogWidth, kDialogHeight);
+    // Results go to the Documents folder, made when a new user has none yet; the source's
+    // folder when it cannot be made.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && !QDir().mkpath(documents))
+        documents.clear();
     outputPath_ = DefaultOcrOutputPath(
-        sourcePath_, Text(kind == Kind::Recognize ? strings::kOcrSuffix : strings::kDoubleLayerSuffix),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        sourcePath_, Text(kind == Kind::Recognize ? strings::kOcrSuffix : strings::kDoubleLayerSuffix), documents);
 
     screens_ = new QStackedWidget(this);
     screens_->setGeometry(ClientArea());

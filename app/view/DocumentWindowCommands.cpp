@@ -29,6 +29,7 @@ constexpr int kNumberedCommands[] = {
     view_commands::kToggleSignaturePanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,
     view_commands::kPassword,        view_commands::kRemovePassword,
+    view_commands::kTextRecognize,   view_commands::kDoubleLayer,
 };
 
 }  // namespace
