@@ -18,6 +18,7 @@
 #include "scan-ocr/OcrLanguages.h"
 #include "scan-ocr/OcrOutputPath.h"
 #include "scan-ocr/SearchablePdfJob.h"
+#include "scan-ocr/ScreenPieces.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_ProgressCtrl.h"
@@ -53,25 +54,6 @@ private:
     std::function<void(int)> report_;
     float total_ = 0;
 };
-
-QLabel* AddText(QWidget* page, const QString& text, const QRect& place, bool heading = false) {
-    auto* label = new QLabel(text, page);
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    if (heading) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.3);
-        label->setFont(font);
-    }
-    return label;
-}
-
-CVktEdt_PushButton* AddButton(QWidget* page, const QString& text, const QRect& place) {
-    auto* button = new CVktEdt_PushButton(text, page);
-    button->setGeometry(place);
-    return button;
-}
 
 }  // namespace
 
@@ -118,11 +100,11 @@ void OcrDialog::BuildSettings(QWidget* page) {
     QString info = Text(strings::kOcrOnDeviceRecognition);
     if (source.exists())
         info = Text(strings::kOcrFileInfo).arg(double(source.size()) / kBytesPerMegabyte, 0, 'f', 1);
-    AddText(page, source.fileName(), QRect(kMargin, 12, width, 22), true);
-    AddText(page, info, QRect(kMargin, 36, width, 20));
+    AddScreenText(page, source.fileName(), QRect(kMargin, 12, width, 22), true);
+    AddScreenText(page, info, QRect(kMargin, 36, width, 20));
 
     int top = 68;
-    AddText(page, Text(strings::kOcrLanguageLabel), QRect(kMargin, top, 120, kFieldHeight));
+    AddScreenText(page, Text(strings::kOcrLanguageLabel), QRect(kMargin, top, 120, kFieldHeight));
     language_ = new CVktEdt_ComboBox(page);
     language_->SetControlId(kind_ == Kind::Recognize ? kLanguageSelectorId : kDoubleLayerLanguageSelectorId);
     language_->setGeometry(kMargin + 130, top, width - 130, kFieldHeight);
@@ -131,45 +113,45 @@ void OcrDialog::BuildSettings(QWidget* page) {
 
     top += 44;
     if (kind_ == Kind::Recognize) {
-        AddText(page, Text(strings::kOcrOutputTypeLabel), QRect(kMargin, top, 120, kFieldHeight));
+        AddScreenText(page, Text(strings::kOcrOutputTypeLabel), QRect(kMargin, top, 120, kFieldHeight));
         outputType_ = new CVktEdt_ComboBox(page);
         outputType_->SetControlId(kOutputTypeSelectorId);
         outputType_->setGeometry(kMargin + 130, top, width - 130, kFieldHeight);
         outputType_->AddString(Text(strings::kOcrSearchablePdf));
         outputType_->AddString(Text(strings::kOcrEditablePdf));
         outputType_->SetCurSel(0);
-        outputTypeHint_ = AddText(page, Text(strings::kOcrSearchableHint), QRect(kMargin, top + 34, width, 36));
+        outputTypeHint_ = AddScreenText(page, Text(strings::kOcrSearchableHint), QRect(kMargin, top + 34, width, 36));
         connect(outputType_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
             outputTypeHint_->setText(
                 Text(outputType_->GetCurSel() == 1 ? strings::kOcrEditableHint : strings::kOcrSearchableHint));
         });
     } else {
-        AddText(page, Text(strings::kDoubleLayerPageRange), QRect(kMargin, top, 120, kFieldHeight));
+        AddScreenText(page, Text(strings::kDoubleLayerPageRange), QRect(kMargin, top, 120, kFieldHeight));
         pageRange_ = new CVktEdt_Edit(page);
         pageRange_->SetPlaceholder(Text(strings::kDoubleLayerAllPages));
         pageRange_->setGeometry(kMargin + 130, top, width - 130, kFieldHeight);
-        AddText(page, Text(strings::kDoubleLayerPageRangeHint), QRect(kMargin, top + 34, width, 36));
+        AddScreenText(page, Text(strings::kDoubleLayerPageRangeHint), QRect(kMargin, top + 34, width, 36));
     }
 
     top += 84;
-    AddText(page, Text(strings::kOcrSaveToLabel), QRect(kMargin, top, width, 20));
-    outputLabel_ = AddText(page, QDir::toNativeSeparators(outputPath_), QRect(kMargin, top + 22, width - 90, 40));
-    auto* change = AddButton(page, Text(strings::kOcrChange), QRect(kMargin + width - 80, top + 22, 80, 28));
+    AddScreenText(page, Text(strings::kOcrSaveToLabel), QRect(kMargin, top, width, 20));
+    outputLabel_ = AddScreenText(page, QDir::toNativeSeparators(outputPath_), QRect(kMargin, top + 22, width - 90, 40));
+    auto* change = AddScreenButton(page, Text(strings::kOcrChange), QRect(kMargin + width - 80, top + 22, 80, 28));
     connect(change, &QAbstractButton::clicked, this, [this] { ChooseOutputFile(); });
-    AddText(page, Text(strings::kOcrOnDevice), QRect(kMargin, top + 70, width, 20));
+    AddScreenText(page, Text(strings::kOcrOnDevice), QRect(kMargin, top + 70, width, 20));
 
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
     int right = kMargin + width - kButtonWidth;
-    start_ = AddButton(page,
+    start_ = AddScreenButton(page,
                        Text(kind_ == Kind::Recognize ? strings::kOcrStart : strings::kDoubleLayerGenerate),
                        QRect(right, bottom, kButtonWidth, kButtonHeight));
     connect(start_, &QAbstractButton::clicked, this, [this] { StartRecognition(); });
     right -= kButtonWidth + 10;
-    auto* cancel = AddButton(page, Text(strings::kOcrCancel), QRect(right, bottom, kButtonWidth, kButtonHeight));
+    auto* cancel = AddScreenButton(page, Text(strings::kOcrCancel), QRect(right, bottom, kButtonWidth, kButtonHeight));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     if (kind_ == Kind::DoubleLayer) {
         // The batch dialog is not part of this build: the button says so and does nothing.
-        auto* batch = AddButton(page, Text(strings::kDoubleLayerBatch), QRect(kMargin, bottom, 90, kButtonHeight));
+        auto* batch = AddScreenButton(page, Text(strings::kDoubleLayerBatch), QRect(kMargin, bottom, 90, kButtonHeight));
         batch->setEnabled(false);
         batch->setToolTip(Text(strings::kNoBatchYet));
     }
@@ -177,14 +159,14 @@ void OcrDialog::BuildSettings(QWidget* page) {
 
 void OcrDialog::BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtrl*& bar, CVktEdt_PushButton*& cancel) {
     const int width = ClientArea().width() - 2 * kMargin;
-    title = AddText(page,
+    title = AddScreenText(page,
                     Text(kind_ == Kind::Recognize ? strings::kOcrRecognizing : strings::kDoubleLayerGenerating),
                     QRect(kMargin, 80, width, 30), true);
     bar = new CVktEdt_ProgressCtrl(page);
     bar->setGeometry(kMargin, 130, width, 8);
     bar->SetRange32(0, 100);
-    percent_ = AddText(page, QStringLiteral("0%"), QRect(kMargin, 146, width, 24));
-    cancel = AddButton(page, Text(strings::kOcrCancel),
+    percent_ = AddScreenText(page, QStringLiteral("0%"), QRect(kMargin, 146, width, 24));
+    cancel = AddScreenButton(page, Text(strings::kOcrCancel),
                        QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
                              kButtonWidth, kButtonHeight));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -192,11 +174,11 @@ void OcrDialog::BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtr
 
 void OcrDialog::BuildDone(QWidget* page) {
     const int width = ClientArea().width() - 2 * kMargin;
-    AddText(page, Text(strings::kOcrDone), QRect(kMargin, 80, width, 30), true);
-    AddText(page, Text(kind_ == Kind::Recognize ? strings::kOcrDoneText : strings::kDoubleLayerDoneText),
+    AddScreenText(page, Text(strings::kOcrDone), QRect(kMargin, 80, width, 30), true);
+    AddScreenText(page, Text(kind_ == Kind::Recognize ? strings::kOcrDoneText : strings::kDoubleLayerDoneText),
             QRect(kMargin, 120, width, 40));
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
-    openFile_ = AddButton(page, Text(strings::kOcrOpenFile),
+    openFile_ = AddScreenButton(page, Text(strings::kOcrOpenFile),
                           QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
     connect(openFile_, &QAbstractButton::clicked, this, [this] {
         if (outputPath_.isEmpty())
@@ -205,17 +187,17 @@ void OcrDialog::BuildDone(QWidget* page) {
             openResult_(outputPath_);
         accept();
     });
-    auto* folder = AddButton(page, Text(strings::kOcrOpenFolder),
+    auto* folder = AddScreenButton(page, Text(strings::kOcrOpenFolder),
                              QRect(kMargin + width - 2 * kButtonWidth - 10, bottom, kButtonWidth, kButtonHeight));
     connect(folder, &QAbstractButton::clicked, this, [this] { platform::ShowInFolder(outputPath_); });
 }
 
 void OcrDialog::BuildNoEngine(QWidget* page) {
     const int width = ClientArea().width() - 2 * kMargin;
-    AddText(page, Text(strings::kOcrNoEngineTitle), QRect(kMargin, 60, width, 30), true);
-    AddText(page, Text(strings::kOcrNoEngineText).arg(OcrPackageForCode(QLatin1String(kFallbackPackageCode))),
+    AddScreenText(page, Text(strings::kOcrNoEngineTitle), QRect(kMargin, 60, width, 30), true);
+    AddScreenText(page, Text(strings::kOcrNoEngineText).arg(OcrPackageForCode(QLatin1String(kFallbackPackageCode))),
             QRect(kMargin, 100, width, 80));
-    auto* close = AddButton(page, Text(strings::kOcrClose),
+    auto* close = AddScreenButton(page, Text(strings::kOcrClose),
                             QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
                                   kButtonWidth, kButtonHeight));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);

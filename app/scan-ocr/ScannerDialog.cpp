@@ -8,6 +8,7 @@
 #include "base/resources/StringTable.h"
 #include "platform/scanner/ScannerSession.h"
 #include "scan-ocr/ScanDocumentBuilder.h"
+#include "scan-ocr/ScreenPieces.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -23,19 +24,6 @@ constexpr int kButtonHeight = 32;
 constexpr int kDefaultDpi = 300;
 
 QString Text(unsigned id) { return LoadLangString(id); }
-
-QLabel* AddText(QWidget* page, const QString& text, const QRect& place) {
-    auto* label = new QLabel(text, page);
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    return label;
-}
-
-CVktEdt_PushButton* AddButton(QWidget* page, const QString& text, const QRect& place) {
-    auto* button = new CVktEdt_PushButton(text, page);
-    button->setGeometry(place);
-    return button;
-}
 
 QString FailureMessage(int code, const QString& errorText) {
     switch (code) {
@@ -58,7 +46,7 @@ ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
     screens_ = new QStackedWidget(this);
     screens_->setGeometry(ClientArea());
     auto* probing = new QWidget(screens_);
-    AddText(probing, Text(strings::kScannerLooking), QRect(kMargin, 100, ClientArea().width() - 2 * kMargin, 30));
+    AddScreenText(probing, Text(strings::kScannerLooking), QRect(kMargin, 100, ClientArea().width() - 2 * kMargin, 30));
     auto* settings = new QWidget(screens_);
     auto* scanning = new QWidget(screens_);
     auto* review = new QWidget(screens_);
@@ -91,7 +79,7 @@ void ScannerDialog::BuildSettings(QWidget* page) {
     const int field = width - kLabelWidth;
     int top = 20;
     auto addRow = [&](unsigned label) {
-        AddText(page, Text(label), QRect(kMargin, top, kLabelWidth, kRowHeight));
+        AddScreenText(page, Text(label), QRect(kMargin, top, kLabelWidth, kRowHeight));
         auto* selector = new CVktEdt_ComboBox(page);
         selector->setGeometry(kMargin + kLabelWidth, top, field, kRowHeight);
         top += kRowStep;
@@ -101,15 +89,15 @@ void ScannerDialog::BuildSettings(QWidget* page) {
     color_ = addRow(strings::kScannerColorMode);
     resolution_ = addRow(strings::kScannerResolution);
     source_ = addRow(strings::kScannerSource);
-    scan_ = AddButton(page, Text(strings::kScannerScan),
+    scan_ = AddScreenButton(page, Text(strings::kScannerScan),
                       QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120, kButtonHeight));
     connect(scan_, &QAbstractButton::clicked, this, [this] { StartScan(); });
 }
 
 void ScannerDialog::BuildScanning(QWidget* page) {
     const int width = ClientArea().width() - 2 * kMargin;
-    scanningText_ = AddText(page, QString(), QRect(kMargin, 100, width, 30));
-    auto* cancel = AddButton(page, LoadLangString(strings::kOcrCancel),
+    scanningText_ = AddScreenText(page, QString(), QRect(kMargin, 100, width, 30));
+    auto* cancel = AddScreenButton(page, LoadLangString(strings::kOcrCancel),
                              QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120,
                                    kButtonHeight));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -117,22 +105,22 @@ void ScannerDialog::BuildScanning(QWidget* page) {
 
 void ScannerDialog::BuildReview(QWidget* page, bool canAppend) {
     const int width = ClientArea().width() - 2 * kMargin;
-    reviewText_ = AddText(page, QString(), QRect(kMargin, 60, width, 30));
+    reviewText_ = AddScreenText(page, QString(), QRect(kMargin, 60, width, 30));
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
-    scanMore_ = AddButton(page, Text(strings::kScannerScanMore), QRect(kMargin, bottom - 44, 140, kButtonHeight));
+    scanMore_ = AddScreenButton(page, Text(strings::kScannerScanMore), QRect(kMargin, bottom - 44, 140, kButtonHeight));
     connect(scanMore_, &QAbstractButton::clicked, this, [this] { ShowScreen(Screen::Settings); });
-    newDocument_ = AddButton(page, Text(strings::kScannerNewDocument),
+    newDocument_ = AddScreenButton(page, Text(strings::kScannerNewDocument),
                              QRect(kMargin + width - 140, bottom, 140, kButtonHeight));
     connect(newDocument_, &QAbstractButton::clicked, this, [this] { Finish(Destination::NewDocument); });
-    append_ = AddButton(page, Text(strings::kScannerAppend), QRect(kMargin, bottom, 200, kButtonHeight));
+    append_ = AddScreenButton(page, Text(strings::kScannerAppend), QRect(kMargin, bottom, 200, kButtonHeight));
     append_->setEnabled(canAppend);
     connect(append_, &QAbstractButton::clicked, this, [this] { Finish(Destination::AppendToCurrent); });
 }
 
 void ScannerDialog::BuildFailed(QWidget* page) {
     const int width = ClientArea().width() - 2 * kMargin;
-    failedText_ = AddText(page, QString(), QRect(kMargin, 60, width, 80));
-    auto* close = AddButton(page, LoadLangString(strings::kOcrClose),
+    failedText_ = AddScreenText(page, QString(), QRect(kMargin, 60, width, 80));
+    auto* close = AddScreenButton(page, LoadLangString(strings::kOcrClose),
                             QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120,
                                   kButtonHeight));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
