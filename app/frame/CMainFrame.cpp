@@ -30,6 +30,7 @@
 #include "base/lang/Localize.h"
 #include "page-design/PageDesignDialogs.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
+#include "scan-ocr/TextRecognitionDialogs.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
@@ -65,6 +66,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallPageViewToolbars(host_);
     InstallDestinationPrompt(host_);
     InstallPageDesignDialogs(host_);
+    InstallTextRecognitionDialogs(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

@@ -35,6 +35,7 @@
 #include "document/RecentFileList.h"
 #include "frame/CChildFrame.h"
 #include "frame/CMainFrame.h"
+#include "scan-ocr/ScanToDocument.h"
 #include "commands/MainFrameCommands.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
@@ -190,9 +191,7 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kFileOpen] = {[this] { OpenWithDialog(); }, {}};
     for (int id : {kNewBlankDocument, kCreateBlank})
         frameCommands_[id] = {[this] { NewBlankDocumentWithDialog(host_, this); }, {}};
-    // Commands whose windows this build does not have yet: listed, and shown disabled.
-    for (int id : {kCreateFromScanner})
-        frameCommands_[id] = {[] {}, [] { return CommandAnswer{false, {}, {}}; }};
+    frameCommands_[kCreateFromScanner] = {[this] { ScanToDocument(host_, this); }, {}};
     AddServiceCommands();
     frameCommands_[kAppExit] = {[this] { close(); }, {}};
     frameCommands_[kAppAbout] = {[this] {

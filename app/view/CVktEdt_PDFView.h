@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/host/TextRecognition.h"
 #include "base/host/iVktEdt_Listeners.h"
 #include "view/ClickTracker.h"
 #include "view/HoveredObject.h"
@@ -199,6 +200,8 @@ public:
     void OpenAiFeature(int kind);
     // Asks for two files and opens a new tab whose pages alternate between them, two per row.
     void OnCrossReading();
+    // Opens the text recognition dialog of that kind for the document.
+    void OpenTextRecognition(TextRecognitionKind kind);
     // Hides the right panel's signatures page when it shows, else shows it for a document.
     void OnToggleSignaturePanel();
     // The redaction commands: each makes "Redact" current and shows the redaction page of the

@@ -43,6 +43,8 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kConvertToPpt: OnCloudConversion(convert::kPdfToPowerPoint); return true;
     case view_commands::kConvertToExcel: OnCloudConversion(convert::kPdfToExcel); return true;
     case view_commands::kConvertToText: OnCloudConversion(convert::kPdfToText); return true;
+    case view_commands::kTextRecognize: OpenTextRecognition(TextRecognitionKind::RecognizeText); return true;
+    case view_commands::kDoubleLayer: OpenTextRecognition(TextRecognitionKind::DoubleLayer); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {
@@ -60,6 +62,11 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     // Features that are not part of this build are offered disabled; should one arrive
     // anyway, it ends here.
     return PendingFeatureReason(id) != 0;
+}
+
+void CVktEdt_PDFView::OpenTextRecognition(TextRecognitionKind kind) {
+    if (document_ && host_.GetTextRecognitionOpener())
+        host_.GetTextRecognitionOpener()(this, document_, kind);
 }
 
 void CVktEdt_PDFView::OnEditCopy() {

@@ -14,8 +14,6 @@ struct PendingFeature {
 };
 
 constexpr PendingFeature kPending[] = {
-    {kTextRecognize, kTextRecognize, strings::kNoRecognitionYet},
-    {kDoubleLayer, kDoubleLayer, strings::kNoRecognitionYet},
     {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},

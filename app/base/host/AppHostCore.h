@@ -16,6 +16,7 @@
 #include "base/host/HostRegistry.h"
 #include "base/host/PageMarkDialogs.h"
 #include "base/host/PageViewToolbars.h"
+#include "base/host/TextRecognition.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
 
@@ -166,6 +167,9 @@ public:
     // The runner of the page-mark dialogs; none until set.
     void SetPageMarkDialogRunner(PageMarkDialogRunner runner) { pageMarkDialogRunner_ = std::move(runner); }
     const PageMarkDialogRunner& GetPageMarkDialogRunner() const { return pageMarkDialogRunner_; }
+    // The opener of the text recognition dialogs; none until set.
+    void SetTextRecognitionOpener(TextRecognitionOpener opener) { textRecognitionOpener_ = std::move(opener); }
+    const TextRecognitionOpener& GetTextRecognitionOpener() const { return textRecognitionOpener_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -249,6 +253,7 @@ private:
     DestinationPromptMaker destinationPromptMaker_;
     std::function<IConvertService*()> convertService_;
     PageMarkDialogRunner pageMarkDialogRunner_;
+    TextRecognitionOpener textRecognitionOpener_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

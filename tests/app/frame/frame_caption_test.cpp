@@ -244,7 +244,7 @@ TEST_F(FrameCaptionTest, TheStripsMenusGreyWhatCannotBeDone) {
     Press(strip_, strip_->NewTabButtonRect().center());
     Release(strip_, strip_->NewTabButtonRect().center());
     EXPECT_TRUE(newMenu[caption_menu::kOpenFile]);
-    EXPECT_FALSE(newMenu[caption_menu::kFromScanner]) << "scanning has no window in this build";
+    EXPECT_TRUE(newMenu[caption_menu::kFromScanner]) << "the scanner dialog opens";
     EXPECT_EQ(frame_->FrameCount(), 1);
 }
 

@@ -1,0 +1,95 @@
+// The two text recognition dialogs of the page view: "Recognize Text" (a searchable or an
+// editable result) and "Double-layer PDF" (an invisible text layer over chosen pages). Both
+// pick a language and an output file, run the searchable-PDF job on a worker and end with a
+// screen that opens the result in a new tab or shows it in its folder.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class CVktEdt_ComboBox;
+class CVktEdt_Edit;
+class CVktEdt_ProgressCtrl;
+class CVktEdt_PushButton;
+class QLabel;
+class QStackedWidget;
+
+class OcrDialog : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Recognize, DoubleLayer };
+    enum class Screen { Settings, InstallingLanguage, Recognizing, Done, NoEngine };
+    static constexpr int kLanguageSelectorId = 41032;
+    static constexpr int kOutputTypeSelectorId = 41033;
+    static constexpr int kDoubleLayerLanguageSelectorId = 42012;
+
+    // openFile opens a written result in a new tab of the program.
+    OcrDialog(Kind kind, const QString& sourcePath, const QString& password,
+              std::function<void(const QString&)> openFile, QWidget* parent = nullptr);
+    ~OcrDialog() override;
+
+    Screen CurrentScreen() const { return screen_; }
+    const QString& OutputPath() const { return outputPath_; }
+    void SetOutputPath(const QString& path);
+    // The text of the last failed run; empty otherwise.
+    const QString& LastError() const { return lastError_; }
+    CVktEdt_ComboBox* LanguageSelector() const { return language_; }
+    CVktEdt_ComboBox* OutputTypeSelector() const { return outputType_; }
+    CVktEdt_Edit* PageRangeEdit() const { return pageRange_; }
+    CVktEdt_PushButton* StartButton() const { return start_; }
+    CVktEdt_PushButton* OpenFileButton() const { return openFile_; }
+    // The page range the run takes: empty for all pages.
+    QString PageRange() const;
+
+    // Starts the run; false (with a message) when the choices do not allow one.
+    bool StartRecognition();
+
+    void reject() override;
+
+private:
+    void BuildSettings(QWidget* page);
+    void BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtrl*& bar, CVktEdt_PushButton*& cancel);
+    void BuildDone(QWidget* page);
+    void BuildNoEngine(QWidget* page);
+    void FillLanguageList(const QString& wantedTag);
+    void OnLanguageChosen();
+    void ShowScreen(Screen screen);
+    void ChooseOutputFile();
+    void OnProgress(int percent);
+    void OnFinished(bool ok, const QString& errorText);
+    void CancelAndWait();
+    void ShowMessage(const QString& text);
+
+    const Kind kind_;
+    const QString sourcePath_;
+    const QString password_;
+    std::function<void(const QString&)> openResult_;
+    Screen screen_ = Screen::Settings;
+    QString outputPath_;
+    QString lastError_;
+    QStringList languageTags_;
+    QList<bool> languageInstalled_;
+    int languageIndex_ = 0;
+    bool refillingLanguages_ = false;
+
+    std::thread worker_;
+    std::atomic<bool> cancelRecognition_{false};
+
+    QStackedWidget* screens_ = nullptr;
+    CVktEdt_ComboBox* language_ = nullptr;
+    CVktEdt_ComboBox* outputType_ = nullptr;
+    CVktEdt_Edit* pageRange_ = nullptr;
+    QLabel* outputTypeHint_ = nullptr;
+    QLabel* outputLabel_ = nullptr;
+    CVktEdt_PushButton* start_ = nullptr;
+    QLabel* progressTitle_ = nullptr;
+    CVktEdt_ProgressCtrl* progress_ = nullptr;
+    QLabel* percent_ = nullptr;
+    CVktEdt_PushButton* cancelRun_ = nullptr;
+    CVktEdt_PushButton* openFile_ = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "scan-ocr/ScanToDocument.h"
+
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Listeners.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "scan-ocr/ScannerDialog.h"
+
+namespace {
+
+bool OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentHandle document) {
+    const QString title = LoadLangString(strings::kUntitled);
+    iVktEdt_Document* opened =
+        host.OpenDocumentWindow(document.get(), reinterpret_cast<const char16_t*>(title.utf16()), 0);
+    if (!opened)
+        return false;
+    document.release();  // the document window owns it now
+    opened->SetModified(1);
+    return true;
+}
+
+bool AppendTo(iVktEdt_Document& target, IPDF_Document& scanned) {
+    PageIndexArray pages;
+    for (int i = 0; i < scanned.GetPageCount(); ++i)
+        pages.push_back(uint32_t(i));
+    IPDF_Document* engine = target.GetPDFDocument();
+    const int end = engine ? engine->GetPageCount() : 0;
+    return target.InsertPagesFromDocument(end, &scanned, pages, 0, 0, 0) != 0;
+}
+
+}  // namespace
+
+void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent) {
+    iVktEdt_Document* active = host.GetActiveDocument();
+    ScannerDialog dialog(active != nullptr,
+                         [&host, active](EngineDocumentHandle document, ScannerDialog::Destination destination) {
+                             if (destination == ScannerDialog::Destination::AppendToCurrent && active)
+                                 return AppendTo(*active, *document);
+                             return OpenAsNewDocument(host, std::move(document));
+                         },
+                         parent);
+    dialog.exec();
+}

@@ -1,0 +1,254 @@
+#include "scan-ocr/ScannerDialog.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "pdsdk.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "platform/scanner/ScannerSession.h"
+#include "scan-ocr/ScanDocumentBuilder.h"
+#include "scan-ocr/ScreenPieces.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+constexpr int kDialogWidth = 480;
+constexpr int kDialogHeight = 400;
+constexpr int kMargin = 24;
+constexpr int kRowHeight = 30;
+constexpr int kRowStep = 42;
+constexpr int kLabelWidth = 130;
+constexpr int kButtonHeight = 32;
+constexpr int kDefaultDpi = 300;
+
+QString Text(unsigned id) { return LoadLangString(id); }
+
+QString FailureMessage(int code, const QString& errorText) {
+    switch (code) {
+    case kScanJammed: return Text(strings::kScannerJammed);
+    case kScanNoDocuments: return Text(strings::kScannerNoDocuments);
+    case kScanBusy: return Text(strings::kScannerBusy);
+    case kScanCoverOpen: return Text(strings::kScannerCoverOpen);
+    case kScanNoScanner:
+    case kScanNoSource: return Text(strings::kScannerNoScanner);
+    default: return Text(strings::kScannerFailed).arg(errorText);
+    }
+}
+
+}  // namespace
+
+ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
+    : CVktEdt_SkinnedDialog(parent), deliver_(std::move(deliver)) {
+    setWindowTitle(Text(strings::kScannerTitle));
+    resize(kDialogWidth, kDialogHeight);
+    screens_ = new QStackedWidget(this);
+    screens_->setGeometry(ClientArea());
+    auto* probing = new QWidget(screens_);
+    AddScreenText(probing, Text(strings::kScannerLooking), QRect(kMargin, 100, ClientArea().width() - 2 * kMargin, 30));
+    auto* settings = new QWidget(screens_);
+    auto* scanning = new QWidget(screens_);
+    auto* review = new QWidget(screens_);
+    auto* failed = new QWidget(screens_);
+    for (QWidget* page : {probing, settings, scanning, review, failed})
+        screens_->addWidget(page);
+    BuildSettings(settings);
+    BuildScanning(scanning);
+    BuildReview(review, canAppend);
+    BuildFailed(failed);
+    ShowScreen(Screen::Probing);
+    if (!runFolder_.isValid())
+        Fail(Text(strings::kScannerFailed).arg(runFolder_.errorString()));
+    else
+        StartProbe();
+}
+
+ScannerDialog::~ScannerDialog() {
+    cancel_ = true;
+    JoinWorker();
+}
+
+void ScannerDialog::JoinWorker() {
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void ScannerDialog::BuildSettings(QWidget* page) {
+    const int width = ClientArea().width() - 2 * kMargin;
+    const int field = width - kLabelWidth;
+    int top = 20;
+    auto addRow = [&](unsigned label) {
+        AddScreenText(page, Text(label), QRect(kMargin, top, kLabelWidth, kRowHeight));
+        auto* selector = new CVktEdt_ComboBox(page);
+        selector->setGeometry(kMargin + kLabelWidth, top, field, kRowHeight);
+        top += kRowStep;
+        return selector;
+    };
+    deviceSelector_ = addRow(strings::kScannerDevice);
+    color_ = addRow(strings::kScannerColorMode);
+    resolution_ = addRow(strings::kScannerResolution);
+    source_ = addRow(strings::kScannerSource);
+    scan_ = AddScreenButton(page, Text(strings::kScannerScan),
+                      QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120, kButtonHeight));
+    connect(scan_, &QAbstractButton::clicked, this, [this] { StartScan(); });
+}
+
+void ScannerDialog::BuildScanning(QWidget* page) {
+    const int width = ClientArea().width() - 2 * kMargin;
+    scanningText_ = AddScreenText(page, QString(), QRect(kMargin, 100, width, 30));
+    auto* cancel = AddScreenButton(page, LoadLangString(strings::kOcrCancel),
+                             QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120,
+                                   kButtonHeight));
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void ScannerDialog::BuildReview(QWidget* page, bool canAppend) {
+    const int width = ClientArea().width() - 2 * kMargin;
+    reviewText_ = AddScreenText(page, QString(), QRect(kMargin, 60, width, 30));
+    const int bottom = ClientArea().height() - kMargin - kButtonHeight;
+    scanMore_ = AddScreenButton(page, Text(strings::kScannerScanMore), QRect(kMargin, bottom - 44, 140, kButtonHeight));
+    connect(scanMore_, &QAbstractButton::clicked, this, [this] { ShowScreen(Screen::Settings); });
+    newDocument_ = AddScreenButton(page, Text(strings::kScannerNewDocument),
+                             QRect(kMargin + width - 140, bottom, 140, kButtonHeight));
+    connect(newDocument_, &QAbstractButton::clicked, this, [this] { Finish(Destination::NewDocument); });
+    append_ = AddScreenButton(page, Text(strings::kScannerAppend), QRect(kMargin, bottom, 200, kButtonHeight));
+    append_->setEnabled(canAppend);
+    connect(append_, &QAbstractButton::clicked, this, [this] { Finish(Destination::AppendToCurrent); });
+}
+
+void ScannerDialog::BuildFailed(QWidget* page) {
+    const int width = ClientArea().width() - 2 * kMargin;
+    failedText_ = AddScreenText(page, QString(), QRect(kMargin, 60, width, 80));
+    auto* close = AddScreenButton(page, LoadLangString(strings::kOcrClose),
+                            QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120,
+                                  kButtonHeight));
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void ScannerDialog::ShowScreen(Screen screen) {
+    screen_ = screen;
+    screens_->setCurrentIndex(static_cast<int>(screen));
+}
+
+void ScannerDialog::Fail(const QString& text) {
+    failure_ = text;
+    failedText_->setText(text);
+    ShowScreen(Screen::Failed);
+}
+
+void ScannerDialog::StartProbe() {
+    worker_ = std::thread([this] {
+        ScannerSession session;
+        const ScannerDeviceInfo info = session.QueryDeviceInfo(QString());
+        QMetaObject::invokeMethod(this, [this, info] { OnProbed(info); }, Qt::QueuedConnection);
+    });
+}
+
+void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
+    JoinWorker();
+    device_ = info;
+    if (info.status != ScannerDeviceInfo::kReady) {
+        Fail(Text(strings::kScannerNoScanner));
+        return;
+    }
+    for (const QString& name : info.sourceNames)
+        deviceSelector_->AddString(name);
+    deviceSelector_->SetCurSel(int(info.sourceNames.indexOf(info.device)));
+    const struct {
+        int mode;
+        unsigned text;
+    } kModes[] = {{ScanSettings::kColour, strings::kScannerColour},
+                  {ScanSettings::kGrey, strings::kScannerGrey},
+                  {ScanSettings::kBlackWhite, strings::kScannerBlackWhite}};
+    for (const auto& mode : kModes) {
+        if (info.colorModes.contains(mode.mode))
+            color_->AddString(Text(mode.text));
+    }
+    color_->SetCurSel(0);
+    resolutions_ = info.resolutions;
+    for (int dpi : resolutions_)
+        resolution_->AddString(Text(strings::kScannerDpi).arg(dpi));
+    resolution_->SetCurSel(std::max<int>(0, int(resolutions_.indexOf(kDefaultDpi))));
+    source_->AddString(Text(strings::kScannerFlatbed));
+    if (info.hasFeeder)
+        source_->AddString(Text(strings::kScannerFeeder));
+    source_->SetCurSel(0);
+    ShowScreen(Screen::Settings);
+}
+
+ScanSettings ScannerDialog::ChosenSettings() const {
+    ScanSettings settings;
+    settings.device = deviceSelector_->GetItemText(deviceSelector_->GetCurSel());
+    const int colorIndex = color_->GetCurSel();
+    int seen = -1;
+    for (int mode : {ScanSettings::kColour, ScanSettings::kGrey, ScanSettings::kBlackWhite}) {
+        if (device_.colorModes.contains(mode) && ++seen == colorIndex)
+            settings.color = mode;
+    }
+    const int dpiIndex = resolution_->GetCurSel();
+    settings.dpi = dpiIndex >= 0 && dpiIndex < resolutions_.size() ? resolutions_[dpiIndex] : kDefaultDpi;
+    settings.source = source_->GetCurSel() == 1 ? ScanSettings::kFeeder : ScanSettings::kFlatbed;
+    return settings;
+}
+
+void ScannerDialog::StartScan() {
+    if (screen_ != Screen::Settings || worker_.joinable())
+        return;
+    cancel_ = false;
+    scanningText_->setText(Text(strings::kScannerScanning).arg(pages_.size() + 1));
+    ShowScreen(Screen::Scanning);
+    const ScanSettings settings = ChosenSettings();
+    const QString folder = runFolder_.path();
+    const int first = int(pages_.size()) + 1;
+    worker_ = std::thread([this, settings, folder, first] {
+        ScannerSession session;
+        QString error;
+        bool ok = session.Open(settings.device, error) && session.ApplySettings(settings, error);
+        if (ok) {
+            ok = session.ScanPages(
+                folder, first, [this] { return cancel_.load(); },
+                [this](const ScannedPage& page) {
+                    QMetaObject::invokeMethod(this, [this, page] { OnPage(page); }, Qt::QueuedConnection);
+                },
+                error);
+        }
+        const int code = ok ? kScanNoError : session.LastError();
+        QMetaObject::invokeMethod(this, [this, ok, code, error] { OnScanFinished(ok, code, error); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void ScannerDialog::OnPage(const ScannedPage& page) {
+    pages_.push_back(page);
+    scanningText_->setText(Text(strings::kScannerScanning).arg(pages_.size() + 1));
+}
+
+void ScannerDialog::OnScanFinished(bool ok, int code, const QString& errorText) {
+    JoinWorker();
+    if (cancel_)
+        return;
+    if (!ok && pages_.empty()) {
+        Fail(FailureMessage(code, errorText));
+        return;
+    }
+    reviewText_->setText(Text(strings::kScannerPagesScanned).arg(pages_.size()));
+    ShowScreen(Screen::Review);
+}
+
+void ScannerDialog::Finish(Destination destination) {
+    EngineDocumentHandle document = BuildScanDocument(pages_);
+    if (!document) {
+        Fail(Text(strings::kScannerBuildFailed));
+        return;
+    }
+    if (deliver_ && deliver_(std::move(document), destination))
+        accept();
+}
+
+void ScannerDialog::reject() {
+    // The scanner stops at its next read and the dialog ends only once the worker has.
+    cancel_ = true;
+    JoinWorker();
+    CVktEdt_SkinnedDialog::reject();
+}

@@ -1,0 +1,343 @@
+#include "scan-ocr/SearchablePdfJob.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "IPDF_Creator.h"
+#include "IPDF_DIBitmap.h"
+#include "IPDF_Document.h"
+#include "IPDF_Matrix.h"
+#include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
+#include "IPDF_Progress.h"
+#include "IPDF_RenderContext.h"
+#include "pdsdk.h"
+#include "pdsdk_unicode_fonts.h"
+#include "base/engine/EngineHandle.h"
+#include "platform/fonts/ScriptFace.h"
+#include "platform/ocr/OcrEngineWrapper.h"
+#include "scan-ocr/OcrBackgroundSample.h"
+#include "scan-ocr/OcrFontChoice.h"
+#include "scan-ocr/OcrLinePieces.h"
+#include "scan-ocr/OcrPageRange.h"
+
+namespace {
+
+constexpr float kPixelsPerPoint = 300.0f / 72.0f;
+constexpr int kDefaultLargestSide = 10000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr double kSmallestDeterminant = 1e-9;
+constexpr float kFontSizeOfBox = 0.72f;
+constexpr float kSmallestFontSize = 0.5f;
+constexpr double kSmallestAngle = 0.01;
+constexpr int kBlack = 0x000000;
+constexpr int kNoColour = -1;
+constexpr int kRgbMask = 0xFFFFFF;
+constexpr char kDebugVariable[] = "OCR_DEBUG";
+
+const char16_t* Wide(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
+
+// The affine map a, b, c, d, e, f: x' = a·x + c·y + e, y' = b·x + d·y + f.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    double MapX(double x, double y) const { return a * x + c * y + e; }
+    double MapY(double x, double y) const { return b * x + d * y + f; }
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+PixelSize BitmapSize(float pageWidth, float pageHeight, int largestSide) {
+    PixelSize size{static_cast<int>(pageWidth * kPixelsPerPoint + 0.5f),
+                   static_cast<int>(pageHeight * kPixelsPerPoint + 0.5f)};
+    if (size.width > largestSide || size.height > largestSide) {
+        const double scale = std::min(double(largestSide) / size.height, double(largestSide) / size.width);
+        size.width = std::max(1, static_cast<int>(size.width * scale));
+        size.height = std::max(1, static_cast<int>(size.height * scale));
+    }
+    return size;
+}
+
+bool SamePath(const QString& first, const QString& second) {
+    const QFileInfo a(first), b(second);
+    if (a.exists() && b.exists())
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+bool DebugOn() { return qEnvironmentVariableIsSet(kDebugVariable); }
+
+int NonWhiteSamples(const IPDF_DIBitmap& bitmap) {
+    constexpr int kSampleStep = 4;
+    constexpr uint8_t kWhiteEnough = 250;
+    const uint8_t* pixels = bitmap.GetBuffer();
+    int count = 0;
+    for (int y = 0; pixels && y < bitmap.GetHeight(); y += kSampleStep) {
+        for (int x = 0; x < bitmap.GetWidth(); x += kSampleStep) {
+            const uint8_t* p = pixels + static_cast<size_t>(y) * bitmap.GetPitch() + 4 * x;
+            if (p[0] < kWhiteEnough || p[1] < kWhiteEnough || p[2] < kWhiteEnough)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Answers the progress object's cancel query, which may be absent.
+bool Cancelled(IPDF_Progress* progress) { return progress && progress->IsCancelled() != 0; }
+
+class PageTextWriter {
+public:
+    PageTextWriter(IPDF_Page& page, IPDF_Font& font, bool editable, const Affine& toPage, double pixelsPerPoint)
+        : page_(page), font_(font), editable_(editable), toPage_(toPage), pixelsPerPoint_(pixelsPerPoint),
+          angle_(std::atan2(toPage.b, toPage.a)) {}
+
+    void Write(const OcrTextLine& line, const IPDF_DIBitmap& bitmap) {
+        if (line.text.isEmpty() || line.width <= 0 || line.height <= 0)
+            return;
+        const float size = static_cast<float>(line.height / pixelsPerPoint_ * kFontSizeOfBox);
+        if (size <= kSmallestFontSize)
+            return;
+        // The text stands on the line's baseline, so that letters with descenders do not
+        // push it below the words it covers.
+        const float originX = static_cast<float>(toPage_.MapX(line.x, line.baseline));
+        const float originY = static_cast<float>(toPage_.MapY(line.x, line.baseline));
+        IPDF_PageObject* text = nullptr;
+        if (editable_) {
+            AddBackground(line, bitmap);
+            text = page_.AddTextObject(Wide(line.text), originX, originY, &font_, size, kBlack);
+        } else {
+            text = page_.AddTextObjectSimple(Wide(line.text), originX, originY, &font_, size);
+        }
+        if (text)
+            FitAndTurn(*text, line.width / pixelsPerPoint_, originX, originY);
+    }
+
+private:
+    void AddBackground(const OcrTextLine& line, const IPDF_DIBitmap& bitmap) {
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        const double xs[] = {line.x, line.x + line.width, line.x + line.width, line.x};
+        const double ys[] = {line.y, line.y, line.y + line.height, line.y + line.height};
+        for (int i = 0; i < 4; ++i) {
+            const double x = toPage_.MapX(xs[i], ys[i]), y = toPage_.MapY(xs[i], ys[i]);
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        const int64_t sampled = SampleBackgroundColor(bitmap.GetBuffer(), bitmap.GetWidth(), bitmap.GetHeight(),
+                                                      bitmap.GetPitch(), {line.x, line.y, line.width, line.height});
+        // Opaque white is all ones, which the engine would read as "no fill": the colour goes
+        // without its alpha byte.
+        const int fill = sampled < 0 ? kNoColour : static_cast<int>(sampled & kRgbMask);
+        const FloatPoint corners[] = {{float(minX), float(minY)}, {float(maxX), float(minY)},
+                                      {float(maxX), float(maxY)}, {float(minX), float(maxY)}};
+        const int kinds[] = {kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo | kPathCloseFlag};
+        page_.AddPathObject(0, kNoColour, fill, corners, kinds, 4);
+    }
+
+    // Stretches the text along its baseline to the width the line had on the page, so that
+    // a selection covers its words, then turns it with the page's text direction.
+    void FitAndTurn(IPDF_PageObject& text, double targetWidth, float ox, float oy) {
+        PageRect bounds{};
+        if (text.GetBounds(&bounds) && bounds.right - bounds.left > 0) {
+            const double stretch = targetWidth / (bounds.right - bounds.left);
+            EngineHandle<IPDF_Matrix> scale(PDSDK_NewMatrix(float(stretch), 0, 0, 1, float(ox - stretch * ox), 0));
+            if (scale)
+                text.Transform(scale.get());
+        }
+        if (std::fabs(angle_) < kSmallestAngle)
+            return;
+        const double cosine = std::cos(angle_), sine = std::sin(angle_);
+        EngineHandle<IPDF_Matrix> turn(PDSDK_NewMatrix(float(cosine), float(sine), float(-sine), float(cosine),
+                                                       float(ox - cosine * ox + sine * oy),
+                                                       float(oy - sine * ox - cosine * oy)));
+        if (turn)
+            text.Transform(turn.get());
+    }
+
+    IPDF_Page& page_;
+    IPDF_Font& font_;
+    bool editable_;
+    Affine toPage_;
+    double pixelsPerPoint_;
+    double angle_;
+};
+
+class Job {
+public:
+    Job(const SearchablePdfOptions& options, IPDF_Progress* progress, QString& errorText)
+        : options_(options), progress_(progress), errorText_(errorText) {}
+
+    bool Run(const QString& sourcePath, const QString& outputPath);
+
+private:
+    bool Fail(const QString& text) {
+        errorText_ = text;
+        return false;
+    }
+    // Renders, recognises and writes one page; Processed when it took text, Skipped when it
+    // has no size, Failed (with the error text set) when the job must stop.
+    enum class PageResult { Processed, Skipped, Failed };
+    PageResult ProcessPage(IPDF_Document& document, int index);
+    IPDF_Font* Font(IPDF_Document& document);
+
+    const SearchablePdfOptions& options_;
+    IPDF_Progress* progress_;
+    QString& errorText_;
+    OcrEngineWrapper engine_;
+    int largestSide_ = kDefaultLargestSide;
+    IPDF_Font* font_ = nullptr;
+};
+
+IPDF_Font* Job::Font(IPDF_Document& document) {
+    if (font_)
+        return font_;
+    const OcrFontRequest request = ChooseOcrFont(engine_.GetLanguageTag());
+    const platform::FaceFile face = platform::FindFaceForLanguage(request.family, request.language);
+    if (face.path.isEmpty())
+        return nullptr;
+    font_ = PDSDK_AddUnicodeFont(&document, face.path.toUtf8().constData(), face.index, options_.editable ? 1 : 0);
+    return font_;
+}
+
+Job::PageResult Job::ProcessPage(IPDF_Document& document, int index) {
+    EngineHandle<IPDF_Page> page(document.LoadPage(index));
+    if (!page)
+        return PageResult::Skipped;
+    if (!page->IsParsed())
+        page->ParseContent();
+    const float pageWidth = page->GetWidth(), pageHeight = page->GetHeight();
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return PageResult::Skipped;
+    const PixelSize size = BitmapSize(pageWidth, pageHeight, largestSide_);
+    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, size.width, size.height));
+    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
+    if (!bitmap || !matrix || !context) {
+        Fail(QStringLiteral("out of memory"));
+        return PageResult::Failed;
+    }
+    bitmap->Clear(kWhite);
+    // The page is rendered as it is displayed: its rotation is part of the display matrix.
+    page->GetDisplayMatrix(matrix.get(), 0, 0, size.width, size.height, 0);
+    const Affine device{matrix->GetA(), matrix->GetB(), matrix->GetC(), matrix->GetD(), matrix->GetE(), matrix->GetF()};
+    context->AddPageLayer(page.get(), matrix.get());
+    const RenderOptionRecord renderOptions{kRenderColorNormal, kWhite, 0xFF000000, 0};
+    context->RenderToBitmap(bitmap.get(), matrix.get(), renderOptions);
+    context.reset();
+
+    std::vector<OcrTextLine> lines;
+    QString recogniseError;
+    if (!engine_.Recognize(bitmap->GetBuffer(), size.width, size.height, bitmap->GetPitch(), lines, recogniseError,
+                           [this] { return Cancelled(progress_); })) {
+        Fail(recogniseError);
+        return PageResult::Failed;
+    }
+    if (DebugOn()) {
+        std::printf("[ocr] page %d: %d lines, nonWhite=%d, matrix %.3f %.3f %.3f %.3f %.3f %.3f\n", index,
+                    int(lines.size()), NonWhiteSamples(*bitmap), device.a, device.b, device.c, device.d, device.e,
+                    device.f);
+        if (!lines.empty())
+            std::printf("[ocr] line0=[%s] words=%d\n", lines.front().text.toUtf8().constData(),
+                        int(lines.front().words.size()));
+    }
+    const double det = device.a * device.d - device.b * device.c;
+    if (std::fabs(det) < kSmallestDeterminant) {
+        Fail(QStringLiteral("bad display matrix"));
+        return PageResult::Failed;
+    }
+    const Affine toPage{device.d / det, -device.b / det, -device.c / det, device.a / det,
+                        (device.c * device.f - device.d * device.e) / det,
+                        (device.b * device.e - device.a * device.f) / det};
+    const double pixelsPerPoint = std::hypot(device.a, device.b);
+    if (pixelsPerPoint <= 0) {
+        Fail(QStringLiteral("bad render scale"));
+        return PageResult::Failed;
+    }
+    IPDF_Font* font = Font(document);
+    if (!font) {
+        Fail(QStringLiteral("cannot create font"));
+        return PageResult::Failed;
+    }
+    PageTextWriter writer(*page, *font, options_.editable, toPage, pixelsPerPoint);
+    for (const OcrTextLine& line : lines) {
+        for (const OcrTextLine& piece : SplitAtWideGaps(line))
+            writer.Write(piece, *bitmap);
+    }
+    if (DebugOn())
+        std::printf("[ocr] page %d objects=%d\n", index, page->CountObjects());
+    page->GenerateContent();
+    return PageResult::Processed;
+}
+
+bool Job::Run(const QString& sourcePath, const QString& outputPath) {
+    if (SamePath(sourcePath, outputPath))
+        return Fail(QStringLiteral("the output is the source file"));
+    const OcrAvailability availability = OcrEngineWrapper::QueryAvailability();
+    if (!availability.available)
+        return Fail(QStringLiteral("no OCR engine on this system"));
+    if (availability.maxImageDimension > 0)
+        largestSide_ = static_cast<int>(availability.maxImageDimension);
+    QString createError;
+    if (!engine_.Create(options_.language, createError))
+        return Fail(createError);
+    EngineDocument document(PDSDK_NewDocument());
+    if (!document)
+        return Fail(QStringLiteral("cannot create document"));
+    if (!options_.password.isEmpty())
+        document->SetPassword(options_.password.toUtf8().constData());
+    const int loaded = document->LoadFromFileW(Wide(sourcePath), 0);
+    if (loaded != 0)
+        return Fail(QStringLiteral("cannot open source (code %1)").arg(loaded));
+    const int pageCount = document->GetPageCount();
+    if (pageCount < 1)
+        return Fail(QStringLiteral("no pages"));
+    const std::vector<bool> selected = ParseOcrPageRange(options_.pageRange, pageCount);
+    if (selected.empty())
+        return Fail(QStringLiteral("invalid page range"));
+    const auto selectedCount = std::count(selected.begin(), selected.end(), true);
+    if (progress_)
+        progress_->SetRange(0, float(selectedCount));
+
+    int processed = 0;
+    for (int index = 0; index < pageCount; ++index) {
+        if (Cancelled(progress_))
+            return Fail(QStringLiteral("canceled"));
+        if (!selected[static_cast<size_t>(index)])
+            continue;
+        const PageResult result = ProcessPage(*document, index);
+        if (result == PageResult::Failed)
+            return false;
+        if (result == PageResult::Skipped)
+            continue;
+        ++processed;
+        if (progress_)
+            progress_->SetPos(float(processed));
+    }
+    if (processed == 0)
+        return Fail(QStringLiteral("no page was processed"));
+    EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
+    if (!creator)
+        return Fail(QStringLiteral("cannot create writer"));
+    if (!creator->Attach(document.get(), kCreatorObjectStreams) ||
+        creator->SaveToFileW(Wide(outputPath), nullptr, nullptr) != kSaveDone)
+        return Fail(QStringLiteral("cannot write output"));
+    return true;
+}
+
+}  // namespace
+
+namespace SearchablePdfJob {
+
+bool Run(const QString& sourcePath, const QString& outputPath, const SearchablePdfOptions& options,
+         IPDF_Progress* progress, QString& errorText) {
+    errorText.clear();
+    Job job(options, progress, errorText);
+    return job.Run(sourcePath, outputPath);
+}
+
+}  // namespace SearchablePdfJob

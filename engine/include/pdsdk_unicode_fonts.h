@@ -1,0 +1,13 @@
+// Fonts that show any character of their face: a Type0 font with the Identity-H encoding,
+// whose codes are the face's glyph numbers, and a ToUnicode map, so that text written with
+// it is found, selected and copied in every script the face covers.
+#pragma once
+#include "pdsdk_types.h"
+class IPDF_Document;
+class IPDF_Font;
+
+// Adds the face faceIndex of the font file at path (UTF-8) to the document. With embed set,
+// the font program goes into the file (a face of a collection is never embedded: the file
+// would carry every face); without it, readers draw the text with a face of their own.
+// The font belongs to the document; null when the file cannot be read or written as such a font.
+PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char* path, int faceIndex, int embed);

@@ -1,0 +1,77 @@
+// The program's one door to the text recogniser (Tesseract): plain types in, lines and
+// words with pixel boxes out. Failures come back as false and an English error text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+struct OcrTextWord {
+    QString text;
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+};
+
+// One recognised line; its box is the union of its word boxes (all zero without words), in
+// pixels of the recognised bitmap with the origin at its top-left corner.
+struct OcrTextLine {
+    QString text;
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    // Where the line's letters stand: the baseline's height at the box's left edge, in the same
+    // pixels; the bottom of the box when the recogniser found no baseline.
+    float baseline = 0;
+    std::vector<OcrTextWord> words;
+};
+
+struct OcrAvailability {
+    bool available = false;
+    // The largest bitmap side the recogniser takes; 0 when it sets none.
+    uint32_t maxImageDimension = 0;
+    // The recogniser codes whose trained data is installed ("eng", "chi_sim"...).
+    QStringList codes;
+};
+
+class OcrEngineWrapper {
+public:
+    OcrEngineWrapper();
+    ~OcrEngineWrapper();
+    OcrEngineWrapper(const OcrEngineWrapper&) = delete;
+    OcrEngineWrapper& operator=(const OcrEngineWrapper&) = delete;
+
+    static OcrAvailability QueryAvailability();
+
+    // Makes the recogniser for the tag; an empty tag takes the first desktop language whose
+    // data is installed, else English.
+    bool Create(const QString& tag, QString& errorText);
+    // The tag of the language the recogniser was made for ("en-US"); empty before Create.
+    QString GetLanguageTag() const { return languageTag_; }
+
+    // Recognises a bitmap of 32-bit blue-green-red-alpha pixels. The recogniser asks
+    // isCancelled (when given) between its steps, on this thread; a yes stops it and the call
+    // fails with "canceled".
+    bool Recognize(const uint8_t* pixels, int width, int height, int stride, std::vector<OcrTextLine>& lines,
+                   QString& errorText, const std::function<bool()>& isCancelled = {});
+
+    static bool CanCreateForLanguage(const QString& tag);
+    // The folder of the trained data: TESSDATA_PREFIX when set, else the system's one.
+    static QString DataFolder();
+    // The recogniser code an empty tag stands for: the first desktop language installed, else "eng".
+    static QString DesktopLanguageCode(const QStringList& installedCodes);
+
+private:
+    std::unique_ptr<tesseract::TessBaseAPI> engine_;
+    QString languageTag_;
+};

@@ -1,0 +1,60 @@
+// What a scan is asked for and what it hands back: the user's choices, the device found by a
+// probe, one stored page, and the error codes of a failed scan.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+struct ScanSettings {
+    enum Source { kAutomatic = 0, kFlatbed = 1, kFeeder = 2 };
+    enum Color { kColour = 0, kGrey = 1, kBlackWhite = 2 };
+    QString device;  // empty: the first scanner found
+    int source = kAutomatic;
+    bool duplex = false;
+    int color = kColour;
+    int dpi = 300;
+    // The scanned area from the top-left corner; 0 takes the scanner's whole area.
+    double widthMm = 0;
+    double heightMm = 0;
+    int quality = 85;
+};
+
+struct ScannerDeviceInfo {
+    enum Status { kReady = 0, kNoLibrary = 1, kNoDevice = 2, kCannotOpen = 3 };
+    int status = kNoDevice;
+    QString device;
+    QStringList sourceNames;
+    bool hasFeeder = false;
+    bool hasDuplex = false;
+    QList<int> colorModes;
+    QList<int> resolutions;
+    QString errorText;
+};
+
+struct ScannedPage {
+    enum ColorKind { kColour = 0, kGrey = 1, kBilevel = 2 };
+    QString path;
+    int widthPx = 0;
+    int heightPx = 0;
+    int dpi = 300;
+    int colorKind = kColour;
+    int64_t fileSize = 0;
+    bool isBilevelBmp = false;
+};
+
+enum ScanErrorCode : int {
+    kScanNoError = 0,
+    kScanNoScanner = 1,
+    kScanNoSource = 2,
+    kScanCannotOpen = 3,
+    kScanTransferFailed = 4,
+    kScanJammed = 5,
+    kScanNoDocuments = 6,
+    kScanIoError = 7,
+    kScanBusy = 8,
+    kScanCoverOpen = 9,
+    kScanOtherError = 10,
+};

@@ -1,0 +1,84 @@
+// The scanner dialog over SANE's test backend: scan, scan more, and the built document.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../dialogs/dialog_fixture.h"
+#include "IPDF_Creator.h"
+#include "IPDF_Document.h"
+#include "scan-ocr/ScannerDialog.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScannerDialogTest : public ThemedDialogTest {
+protected:
+    void SetUp() override {
+        ThemedDialogTest::SetUp();
+        pelcaro_test::WriteFile(config_ / "dll.conf", "test\n");
+        pelcaro_test::WriteFile(config_ / "test.conf",
+                                "number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
+                                "test-picture \"Color pattern\"\n");
+        setenv("SANE_CONFIG_DIR", config_.c_str(), 1);
+    }
+
+    static void WaitFor(const ScannerDialog& dialog, ScannerDialog::Screen screen) {
+        constexpr int kGenerousMs = 60000;
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.CurrentScreen(), screen, kGenerousMs);
+    }
+
+    const fs::path config_ = pelcaro_test::NewTempFolder("sane-dialog");
+};
+
+// Flatbed colour, then more pages from the feeder in black and white: one document with
+// every page, JPEG images for the colour page and the bilevel ones as images too.
+TEST_P(ScannerDialogTest, ScansMoreAndDeliversOneDocument) {
+    EngineDocumentHandle delivered;
+    ScannerDialog::Destination where = ScannerDialog::Destination::AppendToCurrent;
+    ScannerDialog dialog(false,
+                         [&](EngineDocumentHandle document, ScannerDialog::Destination destination) {
+                             delivered = std::move(document);
+                             where = destination;
+                             return true;
+                         });
+    dialog.show();
+    WaitFor(dialog, ScannerDialog::Screen::Settings);
+    EXPECT_FALSE(dialog.AppendButton()->isEnabled()) << "no document to add the pages to";
+    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
+    WaitFor(dialog, ScannerDialog::Screen::Review);
+    ASSERT_EQ(dialog.Pages().size(), 1u);
+
+    QTest::mouseClick(dialog.ScanMoreButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Settings);
+    dialog.ColorSelector()->SetCurSel(2);   // black and white
+    dialog.SourceSelector()->SetCurSel(1);  // the feeder: ten sheets
+    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
+    WaitFor(dialog, ScannerDialog::Screen::Review);
+    ASSERT_EQ(dialog.Pages().size(), 11u);
+    EXPECT_TRUE(dialog.Pages().back().isBilevelBmp);
+
+    QTest::mouseClick(dialog.NewDocumentButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(where, ScannerDialog::Destination::NewDocument);
+    const fs::path out = pelcaro_test::NewTempFolder("scan-pdf") / "scan.pdf";
+    EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
+    ASSERT_TRUE(creator->Attach(delivered.get(), 0));
+    ASSERT_EQ(creator->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
+    std::string info, images;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + out.string() + "'", &info), 0);
+    EXPECT_NE(info.find("Pages:           11"), std::string::npos) << info;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + out.string() + "'", &images), 0);
+    EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScannerDialogTest, ::testing::Values(false, true), ModeName);
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The searchable-PDF job on image-only pages made here, checked with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "IPDF_Progress.h"
+#include "ocr_fixture_pages.h"
+#include "scan-ocr/SearchablePdfJob.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ocr_fixture;
+
+struct WordBox {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::string Output(const std::string& command) {
+    std::string output;
+    EXPECT_EQ(pelcaro_test::RunCommand(command, &output), 0) << command;
+    return output;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::vector<WordBox> WordBoxes(const fs::path& pdf) {
+    const std::string html = Output("pdftotext -bbox " + Quoted(pdf) + " -");
+    static const std::regex kWord(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<WordBox> words;
+    for (std::sregex_iterator it(html.begin(), html.end(), kWord), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return words;
+}
+
+// Records the calls; answers yes to the cancel query from its n-th call on (n = -1: never),
+// or from the first call after a page was done.
+std::string Listed(const std::vector<WordBox>& words) {
+    std::string text = "\nfound:";
+    for (const WordBox& w : words)
+        text += "\n  \"" + w.text + "\" " + std::to_string(w.xMin) + ", " + std::to_string(w.yMin) + " - " +
+                std::to_string(w.xMax) + ", " + std::to_string(w.yMax);
+    return text;
+}
+
+class CountingProgress : public IPDF_Progress {
+public:
+    static constexpr int kAfterFirstPage = -2;
+    explicit CountingProgress(int cancelFromQuery = -1) : cancelFromQuery_(cancelFromQuery) {}
+    int IsCancelled() override {
+        ++queries_;
+        if (cancelFromQuery_ == kAfterFirstPage)
+            return !positions_.empty();
+        return cancelFromQuery_ >= 0 && queries_ > cancelFromQuery_;
+    }
+    void SetRange(float minimum, float maximum) override { range_ = {minimum, maximum}; }
+    void SetPos(float position) override { positions_.push_back(position); }
+
+    std::pair<float, float> range_{-1, -1};
+    std::vector<float> positions_;
+
+private:
+    int cancelFromQuery_;
+    int queries_ = 0;
+};
+
+class SearchablePdfJobTest : public ::testing::Test {
+protected:
+    void Make(const std::vector<FixturePage>& pages, bool turned = false) {
+        WriteFixture(pages, textPdf_, imagePdf_, folder_, turned);
+    }
+
+    const fs::path folder_ = pelcaro_test::NewTempFolder("ocr");
+    const fs::path textPdf_ = folder_ / "drawn.pdf";
+    const fs::path imagePdf_ = folder_ / "scanned.pdf";
+    const fs::path output_ = folder_ / "scanned_ocr.pdf";
+};
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+struct LayoutCase {
+    const char* name;
+    std::vector<FixturePage> pages;
+    bool turned;
+    friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RecognisedLayoutTest : public SearchablePdfJobTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// Every word drawn comes back as text, in an Identity-H font with a ToUnicode map, within a
+// few points of where it was drawn (the fitted line width keeps the last word in place too).
+TEST_P(RecognisedLayoutTest, WordsComeBackWhereTheyWereDrawn) {
+    Make(GetParam().pages, GetParam().turned);
+    ASSERT_TRUE(WordBoxes(imagePdf_).empty()) << "the scan must hold no text";
+    QString error;
+    ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), {}, nullptr, error)) << error.toStdString();
+
+    const std::string fonts = Output("pdffonts " + Quoted(output_));
+    EXPECT_NE(fonts.find("Identity-H"), std::string::npos) << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(Identity-H\s+\S+\s+\S+\s+yes)"))) << fonts;
+
+    const std::vector<WordBox> expected = WordBoxes(textPdf_);
+    const std::vector<WordBox> found = WordBoxes(output_);
+    ASSERT_FALSE(expected.empty());
+    constexpr double kTolerance = 4.0;
+    for (const WordBox& word : expected) {
+        const auto match = std::find_if(found.begin(), found.end(), [&](const WordBox& other) {
+            return other.text == word.text && std::fabs(other.xMin - word.xMin) <= kTolerance &&
+                   std::fabs(other.xMax - word.xMax) <= kTolerance &&
+                   std::fabs((other.yMin + other.yMax) / 2 - (word.yMin + word.yMax) / 2) <= kTolerance;
+        });
+        EXPECT_NE(match, found.end()) << "\"" << word.text << "\" drawn at " << word.xMin << ", " << word.yMin
+                                      << " - " << word.xMax << ", " << word.yMax << Listed(found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RecognisedLayoutTest,
+                         ::testing::Values(LayoutCase{"Plain", {PlainPage()}, false},
+                                           LayoutCase{"TwoColumns", {TwoColumnPage()}, false},
+                                           LayoutCase{"Turned", {PlainPage()}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SearchablePdfJobTest, ProgressCountsOnlyTheChosenPages) {
+    Make({PlainPage(), TwoColumnPage(), PlainPage()});
+    CountingProgress progress;
+    SearchablePdfOptions options;
+    options.pageRange = QStringLiteral("3-2");
+    QString error;
+    ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, &progress, error)) << error.toStdString();
+    EXPECT_EQ(progress.range_, std::make_pair(0.0f, 2.0f));
+    EXPECT_EQ(progress.positions_, (std::vector<float>{1, 2}));
+    EXPECT_EQ(Output("pdftotext -f 1 -l 1 " + Quoted(output_) + " -").find("Searchable"), std::string::npos);
+    EXPECT_NE(Output("pdftotext -f 2 -l 2 " + Quoted(output_) + " -").find("column"), std::string::npos);
+}
+
+// A stop before or during any page, or a run that processed nothing, writes no file at all.
+TEST_F(SearchablePdfJobTest, NothingIsWrittenWhenTheRunDoesNotFinish) {
+    Make({PlainPage(), PlainPage()});
+    struct Case {
+        int cancelAtQuery;
+        const char* range;
+        const char* error;
+    };
+    const Case cases[] = {
+        {0, "", "canceled"},  // before the first page
+        {1, "", "canceled"},  // while the first page is recognised
+        {CountingProgress::kAfterFirstPage, "", "canceled"},
+        {-1, "7", "invalid page range"},
+        {-1, "0", "invalid page range"},
+    };
+    for (const Case& c : cases) {
+        CountingProgress progress(c.cancelAtQuery);
+        SearchablePdfOptions options;
+        options.pageRange = QString::fromLatin1(c.range);
+        QString error;
+        EXPECT_FALSE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, &progress, error));
+        EXPECT_EQ(error.toStdString(), c.error);
+        EXPECT_FALSE(fs::exists(output_)) << c.cancelAtQuery << " " << c.range;
+    }
+}
+
+TEST_F(SearchablePdfJobTest, TheSourceIsNeverTheOutput) {
+    Make({PlainPage()});
+    const std::string before = pelcaro_test::ReadFile(imagePdf_);
+    const fs::path sameThroughLink = folder_ / "link.pdf";
+    fs::create_symlink(imagePdf_, sameThroughLink);
+    for (const fs::path& target : {imagePdf_, sameThroughLink, folder_ / "." / "scanned.pdf"}) {
+        QString error;
+        EXPECT_FALSE(SearchablePdfJob::Run(Q(imagePdf_), Q(target), {}, nullptr, error)) << target;
+        EXPECT_EQ(pelcaro_test::ReadFile(imagePdf_), before);
+    }
+}
+
+}  // namespace
