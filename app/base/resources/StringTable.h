@@ -259,7 +259,6 @@ enum : unsigned {
     kDoubleLayerBatch = 35623,
     kDoubleLayerAllPages = 35631,
     kDoubleLayerSuffix = 35632,
-    kOcrSuffix = 35633,
     kScannerTitle = 35640,
     kScannerLooking = 35641,
     kScannerDevice = 35642,

@@ -199,7 +199,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
     const Case cases[] = {
         {kCmdEditUndo, false, false},   {kCmdEditRedo, false, false},    {kCmdFileSave, false, false},
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
-        {kTextRecognize, false, true},  {kExportPng, std::nullopt, false}, {kPassword, std::nullopt, false},
+        {kTextRecognize, std::nullopt, false}, {kExportPng, std::nullopt, false}, {kPassword, std::nullopt, false},
         {kConvertToExcel, std::nullopt, false},
         {kRedactApply, std::nullopt, false}, {kCompare, false, true},    {kTranslateDocument, false, true},
         {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
@@ -215,7 +215,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         EXPECT_EQ(update.enabled, c.enabled);
         EXPECT_EQ(!update.reason.isEmpty(), c.hasReason);
     }
-    for (const int id : {kTextRecognize, kCompare}) {
+    for (const int id : {kCompress, kCompare}) {
         EXPECT_TRUE(window_->OnCommand(id)) << id;
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_FALSE(document_->IsModified());

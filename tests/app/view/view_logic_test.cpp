@@ -197,7 +197,7 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
         {"translate selection, translation on", 34238, Context("SelectText", true, kAll, 1), std::nullopt, true},
         {"redact is offered without rights: choosing it asks for them", 12820, Context("Redact", false, 0x100, 1),
          std::nullopt, true},
-        {"text recognition, which this build lacks", 12826, Context("Hand", false, 0x120, 1), false, std::nullopt},
+        {"text recognition, a feature of this build", 12826, Context("Hand", false, 0x120, 1), std::nullopt, std::nullopt},
         {"to Word, a cloud conversion", 12821, Context("Hand", false, 0x120, 1), std::nullopt, std::nullopt},
         {"crop needs modify and annotate", 12805, Context("Hand", false, 0x28, 1), true, std::nullopt},
         {"an id outside the table", 12999, Context("Hand", false, kAll, 1), std::nullopt, std::nullopt},

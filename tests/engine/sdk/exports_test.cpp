@@ -86,6 +86,7 @@ const std::set<std::string> kExports = {
     "PDSDK_CreatePhotoBookCreator",
     "PDSDK_PhotoBookCell",
     "PDSDK_PhotoBookFit",
+    "PDSDK_AddUnicodeFont",
 };
 
 // The names of the dynamic symbols the library defines.
@@ -121,6 +122,7 @@ TEST(ExportSurface, HeadersDeclareOnlyWhatTheLibraryDefines) {
     const std::filesystem::path include = std::filesystem::path(PELCARO_SOURCE_DIR) / "engine" / "include";
     std::set<std::string> declared = DeclaredExports(include / "pdsdk.h");
     declared.merge(DeclaredExports(include / "pdsdk_document_queries.h"));
+    declared.merge(DeclaredExports(include / "pdsdk_unicode_fonts.h"));
     EXPECT_EQ(declared, kExports);
 }
 
