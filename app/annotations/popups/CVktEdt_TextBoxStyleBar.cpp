@@ -152,13 +152,7 @@ void CVktEdt_TextBoxStyleBar::LoadStyle() {
 
 int CVktEdt_TextBoxStyleBar::PanelWidth() const { return PanelSize(panel_, layout_.width).width(); }
 
-int CVktEdt_TextBoxStyleBar::CheckedFontRow() const {
-    for (int row = 0; row < kFontFamilyCount; ++row) {
-        if (IsRowFont(style_.fontFamily, row, faces_))
-            return row;
-    }
-    return -1;
-}
+int CVktEdt_TextBoxStyleBar::CheckedFontRow() const { return style_kit::CheckedFontRow(style_.fontFamily, faces_); }
 
 void CVktEdt_TextBoxStyleBar::ResizeAndPlace() {
     const QSize panel = PanelSize(panel_, layout_.width);
@@ -520,22 +514,8 @@ void CVktEdt_TextBoxStyleBar::PaintColorCells(QPainter& painter, int width) cons
 
 void CVktEdt_TextBoxStyleBar::PaintFontRows(QPainter& painter, int width) const {
     const int checked = CheckedFontRow();
-    TextBoxFormat format;
-    format.singleLine = true;
-    format.ellipsis = true;
-    for (int r = 0; r < kVisibleFontRows && fontScroll_ + r < kFontFamilyCount; ++r) {
-        const int row = fontScroll_ + r;
-        const QRect rect = FontRowRect(width, r);
-        if (r == panelHover_)
-            FillRoundRect(painter, rect, 6, SlotColor(kHoverSlot));
-        // The row shows the installed face the user gets, set in that face.
-        const QString& face = faces_[static_cast<size_t>(row)];
-        DrawTextInRect(painter, face, QRectF(rect.left() + 10, rect.top(), rect.width() - 40, rect.height()), format,
-                       SlotColor(kTextSlot), face, 9.375f, kFontRegular);
-        if (row == checked)
-            DrawStyleIcon(painter, kIconCheck, QRectF(rect.right() + 1 - 24, rect.center().y() - 7, 14, 14),
-                          SlotColor(kAccentSlot));
-    }
+    for (int r = 0; r < kVisibleFontRows && fontScroll_ + r < kFontFamilyCount; ++r)
+        PaintFontRow(painter, FontRowRect(width, r), fontScroll_ + r, faces_, r == panelHover_, fontScroll_ + r == checked);
 }
 
 void CVktEdt_TextBoxStyleBar::PaintValueCells(QPainter& painter) const {

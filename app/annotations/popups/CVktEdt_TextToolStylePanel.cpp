@@ -349,22 +349,10 @@ void CVktEdt_TextToolStylePanel::PaintList(QPainter& painter) const {
                    kFontRegular);
     const FreeTextStyle& style = GetFreeTextDefaultStyle(intent_);
     if (openList_ == kFontList) {
-        int checked = -1;
-        for (int row = 0; row < kFontFamilyCount && checked < 0; ++row)
-            checked = IsRowFont(style.fontFamily, row, faces_) ? row : -1;
-        format.ellipsis = true;
-        for (int r = 0; r < kVisibleFontRows && fontScroll_ + r < kFontFamilyCount; ++r) {
-            const int row = fontScroll_ + r;
-            const QRect rect = ListCellRect(intent_, kFontList, r);
-            if (r == listHover_)
-                FillRoundRect(painter, rect, 6, SlotColor(kHoverSlot));
-            const QString& face = faces_[static_cast<size_t>(row)];
-            DrawTextInRect(painter, face, QRectF(rect.left() + 10, rect.top(), rect.width() - 40, rect.height()), format,
-                           SlotColor(kTextSlot), face, 9.375f, kFontRegular);
-            if (row == checked)
-                DrawStyleIcon(painter, kIconCheck, QRectF(rect.right() + 1 - 24, rect.center().y() - 7, 14, 14),
-                              SlotColor(kAccentSlot));
-        }
+        const int checked = CheckedFontRow(style.fontFamily, faces_);
+        for (int r = 0; r < kVisibleFontRows && fontScroll_ + r < kFontFamilyCount; ++r)
+            PaintFontRow(painter, ListCellRect(intent_, kFontList, r), fontScroll_ + r, faces_, r == listHover_,
+                         fontScroll_ + r == checked);
         return;
     }
     format.centre = true;

@@ -183,7 +183,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kStyleTextBoxTitle, "Text box"},
     {strings::kStyleTypewriterTitle, "Typewriter"},
     {strings::kStyleCalloutTitle, "Callout"},
-    {strings::kStyleAppliesToNewText, "Changes apply at once and become the style of new text annotations."},
+    {strings::kStyleAppliesToNewText, "Applies at once, and to new text annotations."},
     {strings::kSaveFolderNotWritable,
      "The document was not saved: no file can be written in the folder \"%1\" (%2). The original file is unchanged."},
     {strings::kSaveWriteFailed, "The document could not be written to \"%1\". The original file is unchanged."},
