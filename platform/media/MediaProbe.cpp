@@ -1,16 +1,15 @@
 #include "platform/media/MediaProbe.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTransform>
 
 #include <cmath>
 #include <memory>
 
+#include "platform/media/MediaStreams.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/display.h>
-#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -23,25 +22,13 @@ constexpr double kKiB = 1024.0;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
+using media_streams::CodecPtr;
+using media_streams::FramePtr;
+using media_streams::PacketPtr;
+
 struct ScalerFreer {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 
 uint32_t FourCcOfCodec(AVCodecID id) {
@@ -60,27 +47,10 @@ uint32_t FourCcOfCodec(AVCodecID id) {
     }
 }
 
-// The clockwise quarter turns the display matrix asks for, in degrees.
-int RotationOf(const AVStream* stream) {
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix)
-        return 0;
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (std::isnan(counterClockwise))
-        return 0;
-    const int degrees = static_cast<int>(std::lround(-counterClockwise / 90.0)) * 90;
-    return ((degrees % 360) + 360) % 360;
-}
-
 // The first picture of the stream as an opaque 32-bit image; null when none decodes.
 QImage DecodeFirstPicture(AVFormatContext* format, int streamIndex) {
-    const AVStream* stream = format->streams[streamIndex];
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!decoder)
-        return {};
-    CodecPtr codec(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0 ||
-        avcodec_open2(codec.get(), decoder, nullptr) < 0)
+    CodecPtr codec = media_streams::OpenDecoder(format->streams[streamIndex]);
+    if (!codec)
         return {};
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
@@ -129,11 +99,8 @@ bool ProbeMediaFile(const QString& path, bool wantPoster, int maxPosterWidth, Me
         *poster = QImage();
     if (path.isEmpty())
         return false;
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return false;
-    FormatPtr format(opened);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0)
+    const media_streams::FormatPtr format = media_streams::OpenMedia(QFile::encodeName(path).constData());
+    if (!format)
         return false;
     const int video = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -152,7 +119,7 @@ bool ProbeMediaFile(const QString& path, bool wantPoster, int maxPosterWidth, Me
     info->width = stream->codecpar->width;
     info->height = stream->codecpar->height;
     info->codec = FourCcOfCodec(stream->codecpar->codec_id);
-    info->rotation = RotationOf(stream);
+    info->rotation = media_streams::RotationOf(stream);
     const bool quarter = info->rotation == 90 || info->rotation == 270;
     if (quarter)
         std::swap(info->width, info->height);
