@@ -65,8 +65,13 @@ CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platfo
         inPage_ = new QRadioButton(QStringLiteral("Play in the page"), this);
         auto* floating = new QRadioButton(QStringLiteral("Play in a floating window"), this);
         (dock == kInPage ? inPage_ : floating)->setChecked(true);
-        layout->addWidget(inPage_);
-        layout->addWidget(floating);
+        // The program does not play media yet: the choice is kept for when it does.
+        const QString reason = QStringLiteral("Playing media is not available in this version.");
+        for (QRadioButton* choice : {inPage_, floating}) {
+            choice->setEnabled(false);
+            choice->setToolTip(reason);
+            layout->addWidget(choice);
+        }
         if (!platform::IsH264Codec(info.codec)) {
             convert_ = new QCheckBox(QStringLiteral("Convert to H.264 (plays everywhere, smaller file)"), this);
             convert_->setChecked(true);
@@ -84,7 +89,7 @@ CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platfo
 bool CVktEdt_InsertMediaDlg::ConvertChosen() const { return convert_ && convert_->isChecked(); }
 
 void CVktEdt_InsertMediaDlg::accept() {
-    if (inPage_)
+    if (inPage_ && inPage_->isEnabled())
         CProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue),
                                         inPage_->isChecked() ? kInPage : 0);
     QDialog::accept();
