@@ -47,8 +47,6 @@ QString ValueText(int row, int value) {
     return row == kWidthRow ? QStringLiteral("%1 pt").arg(value) : QStringLiteral("%1%").arg(value);
 }
 
-int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
-
 }  // namespace
 
 CVktEdt_MeasureToolStylePanel::CVktEdt_MeasureToolStylePanel(iVktEdt_AppHost& host)

@@ -40,26 +40,11 @@ constexpr uint32_t kCheckerLight = 0xFF4A4A4A;
 constexpr uint32_t kDeleteHover = 0xFFF26969;
 const QString kFont = QStringLiteral("Inter");
 
-QRectF Centred(const QRect& item, double size) {
-    return QRectF(item.center().x() + 0.5 - size / 2, item.center().y() + 0.5 - size / 2, size, size);
-}
-
-int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
-
-QRect AnnotationRect(PageViewItem* item, IPDF_Annot* annotation) {
-    const PageRect r = annotation->GetRect();
-    const IntRect device = item->PageToDeviceRect(FloatRect{r.left, r.bottom, r.right, r.top});
-    return QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1));
-}
 
 }  // namespace
 
 CVktEdt_ShapeStyleBar::CVktEdt_ShapeStyleBar(AnnotWorkspace& workspace, QWidget* view)
-    : QWidget(view, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), workspace_(workspace),
-      view_(view) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setMouseTracking(true);
-}
+    : StyleBarWindow(workspace, view) {}
 
 bool CVktEdt_ShapeStyleBar::OffersFill(IPDF_Annot* annotation) {
     if (!annotation)
@@ -74,24 +59,17 @@ bool CVktEdt_ShapeStyleBar::OffersFill(IPDF_Annot* annotation) {
 void CVktEdt_ShapeStyleBar::ShowFor(PageViewItem* item, IPDF_Annot* annotation) {
     if (!item || !annotation || !item->GetViewHost())
         return;
-    ref_ = AnnotRef::Of(item, annotation);
+    SetAnnotation(item, annotation);
     panel_ = kNoPanel;
     hoverItem_ = hoverCell_ = -1;
     dragging_ = false;
     LoadStyle();
-    ResizeAndPlace();
-    show();
-    repaint();
-    ReturnFocus();
-    if (!follow_.isActive())
-        follow_.start(kFollowMs, this);
+    ShowOver(item, annotation);
 }
 
 void CVktEdt_ShapeStyleBar::Hide() {
-    hide();
-    follow_.stop();
+    StyleBarWindow::Hide();
     panel_ = kNoPanel;
-    ref_.Reset();
 }
 
 void CVktEdt_ShapeStyleBar::LoadStyle() {
@@ -129,38 +107,20 @@ QRect CVktEdt_ShapeStyleBar::TrackBand() const {
     return QRect(QPoint(kTrackGrabInset, y - kTrackGrab), QPoint(PanelWidth() - kTrackGrabInset, y + kTrackGrab));
 }
 
-void CVktEdt_ShapeStyleBar::ResizeAndPlace() {
+void CVktEdt_ShapeStyleBar::Refit() {
     int height = kBarHeight;
     if (panel_ == kBorderPanel || panel_ == kFillPanel)
         height = kPanelTop + ColorPanelHeight(PanelWidth(), PanelCells());
     else if (panel_ != kNoPanel)
         height = kPanelTop + kSliderPanelHeight;
-    const QSize size(std::max(layout_.width, PanelWidth()), height);
-    PageViewItem* item = nullptr;
-    IPDF_Annot* annotation = Annotation(&item);
-    if (!annotation || !view_) {
-        setFixedSize(size);
-        return;
-    }
-    // The bar keeps its place over the annotation: an open panel only makes it taller.
-    const QPoint corner = PlaceBar(AnnotationRect(item, annotation), view_->rect(), QSize(layout_.width, kBarHeight));
-    const QRect target(view_->mapToGlobal(corner), size);
-    if (geometry() != target) {
-        setFixedSize(size);
-        move(target.topLeft());
-    }
+    Place(QSize(std::max(layout_.width, PanelWidth()), height));
 }
 
 void CVktEdt_ShapeStyleBar::TogglePanel(int panel) {
     panel_ = panel_ == panel ? kNoPanel : panel;
     hoverCell_ = -1;
-    ResizeAndPlace();
+    Refit();
     update();
-}
-
-void CVktEdt_ShapeStyleBar::ReturnFocus() {
-    if (view_ && !view_->hasFocus())
-        view_->setFocus();
 }
 
 void CVktEdt_ShapeStyleBar::ApplyColor(int color) {
@@ -220,7 +180,7 @@ void CVktEdt_ShapeStyleBar::OpenComment() {
     IPDF_Annot* annotation = Annotation(&item);
     if (!annotation)
         return;
-    const QRect r = AnnotationRect(item, annotation);
+    const QRect r = DeviceRectOf(item, annotation);
     workspace_.Popups().OpenNote(item, annotation, IntPoint{r.center().x(), r.center().y()});
 }
 
@@ -303,29 +263,9 @@ bool CVktEdt_ShapeStyleBar::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void CVktEdt_ShapeStyleBar::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != follow_.timerId())
-        return;
-    PageViewItem* item = nullptr;
-    IPDF_Annot* annotation = Annotation(&item);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
-    if (!annotation || document != workspace_.Host().GetActiveDocument() || !document->IsSelected(annotation)) {
-        Hide();
-        return;
-    }
-    ResizeAndPlace();
-}
-
 void CVktEdt_ShapeStyleBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
-    const QRectF bar(0, 0, layout_.width, kBarHeight);
-    FillRoundRect(painter, bar, 12, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, bar.adjusted(0.5, 0.5, -0.5, -0.5), 12, SlotColor(kOutlineSlot), 1);
-    painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
-    for (const int x : layout_.separators)
-        painter.drawLine(QPointF(x + 0.5, 13), QPointF(x + 0.5, 31));
+    PaintBar(painter, hoverItem_);
     PaintItems(painter);
     PaintPanel(painter);
 }
@@ -333,8 +273,6 @@ void CVktEdt_ShapeStyleBar::paintEvent(QPaintEvent*) {
 void CVktEdt_ShapeStyleBar::PaintItems(QPainter& painter) const {
     const uint32_t text = SlotColor(kTextSlot);
     for (const BarItem& item : layout_.items) {
-        if (item.id == hoverItem_)
-            FillRoundRect(painter, item.rect, 8, SlotColor(kHoverSlot));
         switch (item.id) {
         case kBorderItem: DrawColorSwatch(painter, Centred(item.rect, 22), borderColor_, true, false); break;
         case kFillItem: DrawColorSwatch(painter, Centred(item.rect, 24), fillColor_, false, false); break;
@@ -365,31 +303,17 @@ void CVktEdt_ShapeStyleBar::PaintPanel(QPainter& painter) const {
     if (panel_ == kNoPanel)
         return;
     const int width = PanelWidth();
-    const QRectF box(0, kPanelTop, width, height() - kPanelTop);
-    FillRoundRect(painter, box, 10, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), 10, SlotColor(kOutlineSlot), 1);
-    TextBoxFormat format;
-    format.singleLine = true;
-    if (panel_ == kBorderPanel || panel_ == kFillPanel) {
-        DrawTextInRect(painter, LoadLangString(panel_ == kFillPanel ? strings::kStyleFillColor : strings::kStyleBorderColor),
-                       QRectF(12, kPanelTop + 4, width - 24, 20), format, SlotColor(kSecondaryTextSlot), kFont, 7.875f,
-                       kFontRegular);
-        const int current = panel_ == kFillPanel ? fillColor_ : borderColor_;
-        for (int cell = 0; cell < PanelCells(); ++cell) {
-            const QRect rect = ColorCellRect(width, cell);
-            if (cell == PanelCells() - 1) {
-                DrawCustomColorWheel(painter, rect);
-                continue;
-            }
-            const int color = panel_ == kFillPanel ? kFillColors[static_cast<size_t>(cell)]
-                                                   : kStrokeColors[static_cast<size_t>(cell)];
-            const bool selected = color == current;
-            if (cell == hoverCell_ && !selected)
-                FillRoundRect(painter, rect.adjusted(-2, -2, 2, 2), 6, SlotColor(kHoverSlot));
-            DrawColorSwatch(painter, rect, color, false, selected);
-        }
+    const bool colors = panel_ == kBorderPanel || panel_ == kFillPanel;
+    PaintPanelFrame(painter, width,
+                    colors ? LoadLangString(panel_ == kFillPanel ? strings::kStyleFillColor : strings::kStyleBorderColor)
+                           : QString());
+    if (colors) {
+        PaintColorCells(painter, width, panel_ == kFillPanel, panel_ == kFillPanel ? fillColor_ : borderColor_,
+                        hoverCell_);
         return;
     }
+    TextBoxFormat format;
+    format.singleLine = true;
     const double y = kPanelTop + kTrackOffset;
     const double left = kTrackInset;
     const double right = width - kTrackInset;

@@ -6,33 +6,22 @@
 // annotation is no longer selected in the active document.
 #pragma once
 
-#include <QBasicTimer>
-#include <QWidget>
+#include "annotations/popups/StyleBarWindow.h"
 
-#include "annotations/AnnotRef.h"
-#include "annotations/popups/StyleBarLayout.h"
-
-class AnnotWorkspace;
-class IPDF_Annot;
-class PageViewItem;
-
-class CVktEdt_ShapeStyleBar final : public QWidget {
+class CVktEdt_ShapeStyleBar final : public StyleBarWindow {
 public:
     enum Item : int { kBorderItem = 1, kFillItem, kWidthItem, kOpacityItem, kDuplicateItem, kCommentItem, kDeleteItem };
     enum Panel : int { kNoPanel = 0, kBorderPanel, kFillPanel, kWidthPanel, kOpacityPanel };
-    static constexpr int kFollowMs = 150;
     static constexpr int kMaxWidth = 8;
 
     CVktEdt_ShapeStyleBar(AnnotWorkspace& workspace, QWidget* view);
 
     // Shows the bar over the annotation with every panel closed.
     void ShowFor(PageViewItem* item, IPDF_Annot* annotation);
-    void Hide();
-    bool Shows(IPDF_Annot* annotation) const { return isVisible() && ref_.Refers(annotation); }
+    void Hide() override;
 
     // Whether the bar offers a fill colour: shapes with an inside and area measurements.
     static bool OffersFill(IPDF_Annot* annotation);
-    const style_bar::BarLayout& Layout() const { return layout_; }
     int OpenPanel() const { return panel_; }
     int BorderColor() const { return borderColor_; }
     int FillColor() const { return fillColor_; }
@@ -52,28 +41,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
+    void Refit() override;
 
 private:
-    IPDF_Annot* Annotation(PageViewItem** item = nullptr) const { return ref_.Resolve(item); }
     void LoadStyle();
     void TogglePanel(int panel);
-    void ResizeAndPlace();
     void PickCustomColor();
     void ApplyColor(int color);
     void EndDrag();
-    void ReturnFocus();
     int PanelCells() const;
     int SliderFull() const { return panel_ == kWidthPanel ? kMaxWidth : 100; }
 
     void PaintItems(QPainter& painter) const;
     void PaintPanel(QPainter& painter) const;
 
-    AnnotWorkspace& workspace_;
-    QWidget* view_;
-    AnnotRef ref_;
-    style_bar::BarLayout layout_;
     bool offersFill_ = false;
     int borderColor_ = 0;
     int fillColor_ = -1;
@@ -83,5 +65,4 @@ private:
     int hoverCell_ = -1;
     int panel_ = kNoPanel;
     bool dragging_ = false;
-    QBasicTimer follow_;
 };

@@ -36,19 +36,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kUnsetFontSize = 0.5f;
 const QString kFont = QStringLiteral("Inter");
 
-QRectF Centred(const QRect& item, double size) {
-    return QRectF(item.center().x() + 0.5 - size / 2, item.center().y() + 0.5 - size / 2, size, size);
-}
-
-int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
-
 uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
-
-QRect AnnotationRect(PageViewItem* item, IPDF_Annot* annotation) {
-    const PageRect r = annotation->GetRect();
-    const IntRect device = item->PageToDeviceRect(FloatRect{r.left, r.bottom, r.right, r.top});
-    return QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1));
-}
 
 unsigned TitleOf(int panel) {
     switch (panel) {
@@ -77,11 +65,8 @@ int ColorKindOf(int panel) {
 }  // namespace
 
 CVktEdt_TextBoxStyleBar::CVktEdt_TextBoxStyleBar(AnnotWorkspace& workspace, QWidget* view)
-    : QWidget(view, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), workspace_(workspace),
-      view_(view), style_(GetFreeTextDefaultStyle(freetext_intent::kTextBox)), faces_(InstalledFontFaces()) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setMouseTracking(true);
-}
+    : StyleBarWindow(workspace, view), style_(GetFreeTextDefaultStyle(freetext_intent::kTextBox)),
+      faces_(InstalledFontFaces()) {}
 
 CVktEdt_FreeTextTool* CVktEdt_TextBoxStyleBar::EditingTool() const {
     IPDF_Annot* annotation = Annotation();
@@ -92,25 +77,18 @@ CVktEdt_FreeTextTool* CVktEdt_TextBoxStyleBar::EditingTool() const {
 void CVktEdt_TextBoxStyleBar::ShowFor(PageViewItem* item, IPDF_Annot* annotation) {
     if (!item || !annotation)
         return;
-    ref_ = AnnotRef::Of(item, annotation);
+    SetAnnotation(item, annotation);
     intent_ = annotation->GetFreeTextIntent();
     panel_ = kNoPanel;
     hoverItem_ = panelHover_ = -1;
     opacityDrag_ = thicknessDrag_ = false;
     LoadStyle();
-    ResizeAndPlace();
-    show();
-    repaint();
-    ReturnFocus();
-    if (!follow_.isActive())
-        follow_.start(kFollowMs, this);
+    ShowOver(item, annotation);
 }
 
 void CVktEdt_TextBoxStyleBar::Hide() {
-    hide();
-    follow_.stop();
+    StyleBarWindow::Hide();
     panel_ = kNoPanel;
-    ref_.Reset();
 }
 
 void CVktEdt_TextBoxStyleBar::Refresh() {
@@ -154,34 +132,21 @@ int CVktEdt_TextBoxStyleBar::PanelWidth() const { return PanelSize(panel_, layou
 
 int CVktEdt_TextBoxStyleBar::CheckedFontRow() const { return style_kit::CheckedFontRow(style_.fontFamily, faces_); }
 
-void CVktEdt_TextBoxStyleBar::ResizeAndPlace() {
+void CVktEdt_TextBoxStyleBar::Refit() {
     const QSize panel = PanelSize(panel_, layout_.width);
-    const QSize size(std::max(layout_.width, panel.width()), panel_ == kNoPanel ? kBarHeight : kPanelTop + panel.height());
-    PageViewItem* item = nullptr;
-    IPDF_Annot* annotation = Annotation(&item);
-    if (!annotation || !view_) {
-        setFixedSize(size);
-        return;
-    }
-    const QPoint corner = PlaceBar(AnnotationRect(item, annotation), view_->rect(), QSize(layout_.width, kBarHeight));
-    const QRect target(view_->mapToGlobal(corner), size);
-    if (geometry() != target) {
-        setFixedSize(size);
-        move(target.topLeft());
-    }
+    Place(QSize(std::max(layout_.width, panel.width()), panel_ == kNoPanel ? kBarHeight : kPanelTop + panel.height()));
+}
+
+bool CVktEdt_TextBoxStyleBar::StillWanted(iVktEdt_Document* document, IPDF_Annot* annotation) const {
+    return EditingTool() || document->IsSelected(annotation);
 }
 
 void CVktEdt_TextBoxStyleBar::TogglePanel(int panel) {
     panel_ = panel_ == panel ? kNoPanel : panel;
     panelHover_ = -1;
     fontScroll_ = 0;
-    ResizeAndPlace();
+    Refit();
     update();
-}
-
-void CVktEdt_TextBoxStyleBar::ReturnFocus() {
-    if (view_ && !view_->hasFocus())
-        view_->setFocus();
 }
 
 void CVktEdt_TextBoxStyleBar::ApplyChange(const FreeTextStyleChange& change) {
@@ -206,14 +171,15 @@ void CVktEdt_TextBoxStyleBar::DuplicateAnnot() {
 void CVktEdt_TextBoxStyleBar::DeleteAnnot() {
     if (!Annotation())
         return;
-    const AnnotRef ref = ref_;
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = Annotation(&item);
+    const AnnotRef ref = AnnotRef::Of(item, annotation);
     CVktEdt_FreeTextTool* tool = EditingTool();
     Hide();
     // A new box left empty goes away when its edit ends; there is then nothing to delete.
     if (tool && !tool->FinishEdit())
         return;
-    PageViewItem* item = nullptr;
-    if (IPDF_Annot* annotation = ref.Resolve(&item))
+    if ((annotation = ref.Resolve(&item)))
         DeleteAnnotation(workspace_.Host(), item, annotation, view_);
 }
 
@@ -402,30 +368,9 @@ void CVktEdt_TextBoxStyleBar::leaveEvent(QEvent*) {
     update();
 }
 
-void CVktEdt_TextBoxStyleBar::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != follow_.timerId())
-        return;
-    PageViewItem* item = nullptr;
-    IPDF_Annot* annotation = Annotation(&item);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
-    if (!annotation || document != workspace_.Host().GetActiveDocument() ||
-        !(EditingTool() || document->IsSelected(annotation))) {
-        Hide();
-        return;
-    }
-    ResizeAndPlace();
-}
-
 void CVktEdt_TextBoxStyleBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
-    const QRectF bar(0, 0, layout_.width, kBarHeight);
-    FillRoundRect(painter, bar, 12, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, bar.adjusted(0.5, 0.5, -0.5, -0.5), 12, SlotColor(kOutlineSlot), 1);
-    painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
-    for (const int x : layout_.separators)
-        painter.drawLine(QPointF(x + 0.5, 13), QPointF(x + 0.5, 31));
+    PaintBar(painter, hoverItem_);
     PaintItems(painter);
     PaintPanel(painter);
 }
@@ -433,8 +378,6 @@ void CVktEdt_TextBoxStyleBar::paintEvent(QPaintEvent*) {
 void CVktEdt_TextBoxStyleBar::PaintItems(QPainter& painter) const {
     const uint32_t text = SlotColor(kTextSlot);
     for (const BarItem& item : layout_.items) {
-        if (item.id == hoverItem_)
-            FillRoundRect(painter, item.rect, 8, SlotColor(kHoverSlot));
         switch (item.id) {
         case kTextColorItem: DrawTextColorDot(painter, Centred(item.rect, 24), style_.textColor); break;
         case kFontItem: DrawStyleIcon(painter, kIconFont, QRectF(item.rect).adjusted(4, 0, 0, 0), text); break;
@@ -469,17 +412,19 @@ void CVktEdt_TextBoxStyleBar::PaintPanel(QPainter& painter) const {
     if (panel_ == kNoPanel)
         return;
     const int width = PanelWidth();
-    const QRectF box(0, kPanelTop, width, height() - kPanelTop);
-    FillRoundRect(painter, box, 10, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), 10, SlotColor(kOutlineSlot), 1);
-    TextBoxFormat format;
-    format.singleLine = true;
-    DrawTextInRect(painter, LoadLangString(TitleOf(panel_)), QRectF(12, kPanelTop + 4, width - 24, 20), format,
-                   SlotColor(kSecondaryTextSlot), kFont, 7.875f, kFontRegular);
+    PaintPanelFrame(painter, width, LoadLangString(TitleOf(panel_)));
     switch (panel_) {
     case kTextColorPanel:
     case kBorderPanel:
-    case kBackgroundPanel: PaintColorCells(painter, width); break;
+    case kBackgroundPanel: {
+        int current = style_.textColor;
+        if (panel_ == kBorderPanel)
+            current = style_.borderColor;
+        else if (panel_ == kBackgroundPanel)
+            current = style_.fillColor;
+        PaintColorCells(painter, width, panel_ == kBackgroundPanel, current, panelHover_);
+        break;
+    }
     case kFontPanel: PaintFontRows(painter, width); break;
     case kSizePanel:
     case kOpacityPanel: PaintValueCells(painter); break;
@@ -488,28 +433,6 @@ void CVktEdt_TextBoxStyleBar::PaintPanel(QPainter& painter) const {
     }
     if (panel_ == kOpacityPanel || panel_ == kThicknessPanel)
         PaintSliders(painter, width);
-}
-
-void CVktEdt_TextBoxStyleBar::PaintColorCells(QPainter& painter, int width) const {
-    const int cells = ColorCells(panel_);
-    int current = style_.textColor;
-    if (panel_ == kBorderPanel)
-        current = style_.borderColor;
-    else if (panel_ == kBackgroundPanel)
-        current = style_.fillColor;
-    for (int cell = 0; cell < cells; ++cell) {
-        const QRect rect = ColorCellRect(width, cell);
-        if (cell == cells - 1) {
-            DrawCustomColorWheel(painter, rect);
-            continue;
-        }
-        const int color = panel_ == kBackgroundPanel ? kFillColors[static_cast<size_t>(cell)]
-                                                     : kStrokeColors[static_cast<size_t>(cell)];
-        const bool selected = color == current;
-        if (cell == panelHover_ && !selected)
-            FillRoundRect(painter, rect.adjusted(-2, -2, 2, 2), 6, SlotColor(kHoverSlot));
-        DrawColorSwatch(painter, rect, color, false, selected);
-    }
 }
 
 void CVktEdt_TextBoxStyleBar::PaintFontRows(QPainter& painter, int width) const {

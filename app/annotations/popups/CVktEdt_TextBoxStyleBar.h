@@ -7,32 +7,21 @@
 // selected in the active document nor being edited.
 #pragma once
 
-#include <QBasicTimer>
-#include <QWidget>
-
-#include "annotations/AnnotRef.h"
-#include "annotations/popups/StyleBarLayout.h"
+#include "annotations/popups/StyleBarWindow.h"
 #include "annotations/popups/StyleFontFaces.h"
 #include "annotations/tools/FreeTextStyle.h"
 
-class AnnotWorkspace;
 class CVktEdt_FreeTextTool;
-class IPDF_Annot;
-class PageViewItem;
 
-class CVktEdt_TextBoxStyleBar final : public QWidget {
+class CVktEdt_TextBoxStyleBar final : public StyleBarWindow {
 public:
-    static constexpr int kFollowMs = 150;
-
     CVktEdt_TextBoxStyleBar(AnnotWorkspace& workspace, QWidget* view);
 
     void ShowFor(PageViewItem* item, IPDF_Annot* annotation);
-    void Hide();
+    void Hide() override;
     // Reads the box's style again and repaints.
     void Refresh();
-    bool Shows(IPDF_Annot* annotation) const { return isVisible() && ref_.Refers(annotation); }
 
-    const style_bar::BarLayout& Layout() const { return layout_; }
     const FreeTextStyle& Style() const { return style_; }
     int OpenPanel() const { return panel_; }
     int FontScroll() const { return fontScroll_; }
@@ -53,35 +42,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
+    bool StillWanted(iVktEdt_Document* document, IPDF_Annot* annotation) const override;
+    void Refit() override;
 
 private:
-    IPDF_Annot* Annotation(PageViewItem** item = nullptr) const { return ref_.Resolve(item); }
     // The text tool when it edits this bar's box.
     CVktEdt_FreeTextTool* EditingTool() const;
     void LoadStyle();
     void TogglePanel(int panel);
-    void ResizeAndPlace();
     void PressOnPanel(QPoint point);
     void PickCustomColor(int cell);
     void EndDrags();
-    void ReturnFocus();
 
     void PaintItems(QPainter& painter) const;
     void PaintPanel(QPainter& painter) const;
-    void PaintColorCells(QPainter& painter, int width) const;
     void PaintFontRows(QPainter& painter, int width) const;
     void PaintValueCells(QPainter& painter) const;
     void PaintSliders(QPainter& painter, int width) const;
     void PaintThicknessPresets(QPainter& painter, int width) const;
 
-    AnnotWorkspace& workspace_;
-    QWidget* view_;
-    AnnotRef ref_;
     int intent_ = 0;
     FreeTextStyle style_;
-    style_bar::BarLayout layout_;
     style_kit::FontFaces faces_;
     int hoverItem_ = -1;
     int panel_ = 0;
@@ -89,5 +71,4 @@ private:
     int fontScroll_ = 0;
     bool opacityDrag_ = false;
     bool thicknessDrag_ = false;
-    QBasicTimer follow_;
 };

@@ -56,8 +56,6 @@ int SwatchColor(int kind, int cell) {
                                                     : kStrokeColors[static_cast<size_t>(cell)];
 }
 
-int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
-
 int KindOfRow(int intent, int row) {
     const std::vector<int> kinds = RowKinds(intent);
     return row >= 0 && row < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(row)] : -1;

@@ -91,6 +91,8 @@ uint32_t OpaqueOf(int color) {
     return 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
 
+int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
+
 void FillRoundRect(QPainter& painter, const QRectF& rect, double radius, uint32_t argb) {
     painter.fillPath(RoundRectPath(rect, radius), ToQColor(argb));
 }

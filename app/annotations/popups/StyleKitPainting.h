@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+class QColor;
 class QPainter;
 
 namespace style_kit {
@@ -62,8 +63,9 @@ enum Icon : int {
 
 // The theme colour of the slot (0xAARRGGBB).
 uint32_t SlotColor(int slot);
-// An opaque ARGB colour of a colour value.
+// An opaque ARGB colour of a colour value, and the colour value of a colour.
 uint32_t OpaqueOf(int color);
+int ColorValueOf(const QColor& color);
 
 void FillRoundRect(QPainter& painter, const QRectF& rect, double radius, uint32_t argb);
 void StrokeRoundRect(QPainter& painter, const QRectF& rect, double radius, uint32_t argb, double penWidth);
