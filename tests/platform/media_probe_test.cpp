@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/media/MediaProbe.h"
+#include "support/media_fixtures.h"
 #include "support/test_env.h"
 
 namespace {
@@ -22,12 +23,7 @@ protected:
 
     // Makes the fixture with ffmpeg from the input arguments and the output arguments.
     static QString Make(const std::string& name, const std::string& arguments) {
-        const std::filesystem::path path = folder_ / name;
-        if (!std::filesystem::exists(path)) {
-            const std::string command = "ffmpeg -nostdin -loglevel error -y " + arguments + " '" + path.string() + "'";
-            EXPECT_EQ(pelcaro_test::RunCommand(command), 0) << command;
-        }
-        return QString::fromStdString(path.string());
+        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments).string());
     }
 
     // Stored 1920 wide and 1080 high, with a display matrix that turns it a quarter clockwise

@@ -14,6 +14,7 @@
 
 #include "platform/media/MediaScratch.h"
 #include "platform/media/Transcode.h"
+#include "support/media_fixtures.h"
 #include "support/test_env.h"
 
 namespace {
@@ -23,12 +24,7 @@ protected:
     static void SetUpTestSuite() { folder_ = pelcaro_test::NewTempFolder("transcode"); }
 
     static QString Make(const std::string& name, const std::string& arguments) {
-        const std::filesystem::path path = folder_ / name;
-        if (!std::filesystem::exists(path)) {
-            const std::string command = "ffmpeg -nostdin -loglevel error -y " + arguments + " '" + path.string() + "'";
-            EXPECT_EQ(pelcaro_test::RunCommand(command), 0) << command;
-        }
-        return QString::fromStdString(path.string());
+        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments).string());
     }
 
     static QString MediaFolder() {

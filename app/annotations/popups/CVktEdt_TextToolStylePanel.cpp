@@ -20,16 +20,10 @@ using namespace text_panel;
 
 namespace {
 
-constexpr int kAutoHideMs = 120;
-constexpr int kButtonZoneWidth = 60;
-constexpr int kButtonZoneHeight = 48;
 constexpr int kIconSize = 18;
 constexpr int kIconInset = 12;
 constexpr int kLabelInset = 38;
 constexpr int kLabelNarrower = 60;
-constexpr int kTitleLeft = 14;
-constexpr int kTitleRightGap = 56;
-constexpr int kSeparatorInset = 12;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 const QString kFont = QStringLiteral("Inter");
 
@@ -64,10 +58,7 @@ int KindOfRow(int intent, int row) {
 }  // namespace
 
 CVktEdt_TextToolStylePanel::CVktEdt_TextToolStylePanel()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      faces_(InstalledFontFaces()) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setMouseTracking(true);
+    : faces_(InstalledFontFaces()) {
     ResizeToContent();
 }
 
@@ -139,8 +130,7 @@ void CVktEdt_TextToolStylePanel::ToggleList(int list) {
 
 void CVktEdt_TextToolStylePanel::PressOn(int hit) {
     if (hit == kHitPin) {
-        pinned_ = !pinned_;
-        update();
+        TogglePin();
     } else if (hit == kHitFontBox) {
         ToggleList(kFontList);
     } else if (hit == kHitSizeBox) {
@@ -226,32 +216,13 @@ void CVktEdt_TextToolStylePanel::leaveEvent(QEvent*) {
     update();
 }
 
-void CVktEdt_TextToolStylePanel::showEvent(QShowEvent*) {
-    if (!autoHide_.isActive())
-        autoHide_.start(kAutoHideMs, this);
-}
-
-void CVktEdt_TextToolStylePanel::hideEvent(QHideEvent*) {
-    autoHide_.stop();
+void CVktEdt_TextToolStylePanel::OnHidden() {
     expandedRow_ = -1;
     if (openList_ != kNoList) {
         openList_ = kNoList;
         listHover_ = -1;
         ResizeToContent();
     }
-}
-
-bool CVktEdt_TextToolStylePanel::CursorNear() const {
-    const QRect window = frameGeometry();
-    const QRect buttonZone(window.center().x() - kButtonZoneWidth / 2, window.top() - kButtonZoneHeight,
-                           kButtonZoneWidth, kButtonZoneHeight);
-    const QPoint cursor = QCursor::pos();
-    return window.contains(cursor) || buttonZone.contains(cursor);
-}
-
-void CVktEdt_TextToolStylePanel::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == autoHide_.timerId() && isVisible() && !pinned_ && !CursorNear())
-        hide();
 }
 
 void CVktEdt_TextToolStylePanel::paintEvent(QPaintEvent*) {
@@ -268,18 +239,7 @@ void CVktEdt_TextToolStylePanel::paintEvent(QPaintEvent*) {
 }
 
 void CVktEdt_TextToolStylePanel::PaintTitle(QPainter& painter) const {
-    TextBoxFormat format;
-    format.ellipsis = true;
-    format.singleLine = true;
-    DrawTextInRect(painter, LoadLangString(TitleOf(intent_)),
-                   QRectF(kTitleLeft, 0, kWidth - kTitleLeft - kTitleRightGap, kTitleHeight), format,
-                   SlotColor(kTextSlot), kFont, 11.25f, kFontBold);
-    const QRect pin = PinRect();
-    if (pinned_ || hover_ == kHitPin)
-        FillRoundRect(painter, pin, 7, SlotColor(kHoverSlot));
-    DrawStyleIcon(painter, pinned_ ? kIconClose : kIconPin, pin, SlotColor(kAccentSlot));
-    painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
-    painter.drawLine(QPointF(kSeparatorInset, kTitleHeight + 0.5), QPointF(kWidth - kSeparatorInset, kTitleHeight + 0.5));
+    PaintTitleBand(painter, LoadLangString(TitleOf(intent_)), kWidth, PinRect(), hover_ == kHitPin);
 }
 
 void CVktEdt_TextToolStylePanel::PaintRow(QPainter& painter, int row) const {

@@ -7,17 +7,15 @@
 // gone from it and from the button above, unless it is pinned.
 #pragma once
 
-#include <QBasicTimer>
-#include <QWidget>
-
 #include <array>
 
 #include "annotations/popups/StyleFontFaces.h"
+#include "annotations/popups/ToolStylePanel.h"
 #include "annotations/popups/TextToolPanelLayout.h"
 
 class CVktEdt_FreeTextTool;
 
-class CVktEdt_TextToolStylePanel final : public QWidget {
+class CVktEdt_TextToolStylePanel final : public ToolStylePanel {
 public:
     CVktEdt_TextToolStylePanel();
 
@@ -34,7 +32,6 @@ public:
     int SwatchOffset(int row) const { return offsets_[static_cast<size_t>(row)]; }
     int OpenList() const { return openList_; }
     int FontScroll() const { return fontScroll_; }
-    bool IsPinned() const { return pinned_; }
     const style_kit::FontFaces& Faces() const { return faces_; }
 
 protected:
@@ -43,9 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void OnHidden() override;
 
 private:
     void PressOn(int hit);
@@ -54,7 +49,6 @@ private:
     void ToggleList(int list);
     void ResizeToContent();
     int CurrentColor(int kind) const;
-    bool CursorNear() const;
 
     void PaintTitle(QPainter& painter) const;
     void PaintRow(QPainter& painter, int row) const;
@@ -63,7 +57,6 @@ private:
 
     CVktEdt_FreeTextTool* tool_ = nullptr;
     int intent_ = 0;
-    bool pinned_ = false;
     int hover_ = text_panel::kHitNothing;
     int expandedRow_ = -1;
     std::array<int, 3> offsets_{};
@@ -71,5 +64,4 @@ private:
     int listHover_ = -1;
     int fontScroll_ = 0;
     style_kit::FontFaces faces_;
-    QBasicTimer autoHide_;
 };

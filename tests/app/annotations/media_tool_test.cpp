@@ -14,6 +14,7 @@
 #include "document/UndoManager.h"
 #include "platform/media/MediaScratch.h"
 #include "platform/media/Transcode.h"
+#include "support/media_fixtures.h"
 #include "tool_view_fixture.h"
 
 namespace {
@@ -22,11 +23,9 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 class MediaToolTest : public tool_test::ToolViewTest {
 protected:
-    QString MakeMedia(const std::string& name, const std::string& arguments) {
-        const std::filesystem::path path = pelcaro_test::NewTempFolder("media-tool") / name;
-        const std::string command = "ffmpeg -nostdin -loglevel error -y " + arguments + " '" + path.string() + "'";
-        EXPECT_EQ(pelcaro_test::RunCommand(command), 0) << command;
-        return QString::fromStdString(path.string());
+    static QString MakeMedia(const std::string& name, const std::string& arguments) {
+        return QString::fromStdString(
+            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-tool"), name, arguments).string());
     }
     static MediaSelection Probed(const QString& path) {
         MediaSelection selection;
