@@ -21,6 +21,12 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # giflib ships no pkg-config file; CMake's own module finds it.
 find_package(GIF 5 REQUIRED)
+pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat)
+pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec)
+pkg_check_modules(AVUTIL REQUIRED IMPORTED_TARGET libavutil)
+pkg_check_modules(SWSCALE REQUIRED IMPORTED_TARGET libswscale)
+pkg_check_modules(SWRESAMPLE REQUIRED IMPORTED_TARGET libswresample)
+pkg_check_modules(AVFILTER REQUIRED IMPORTED_TARGET libavfilter)
 
 # MuPDF comes as static archives from Debian; link them with their companions.
 find_library(MUPDF_LIB NAMES libmupdf.a mupdf REQUIRED)

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <string.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_AnnotItem.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
+#include "annotations/tools/CVktEdt_EraserTool.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
 #include "ui/ThemeColor.h"
@@ -63,6 +65,11 @@ QPolygonF RectOutline(PageViewItem* item, const PageRect& r) {
 }
 
 QColor FrameColor() { return theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()); }
+
+bool IsEraserCurrent(iVktEdt_AppHost& host) {
+    iVktEdt_Tool* tool = host.GetCurrentTool();
+    return tool && strcmp(tool->GetName(), CVktEdt_EraserTool::kName) == 0;
+}
 
 FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
     const FloatPoint a = item->DeviceToPagePoint(from);
@@ -216,7 +223,12 @@ void AnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annota
     const bool selected = document && document->IsSelected(annotation);
     switch (id) {
     case annot_texts::kCmdOpenPopupNote: workspace_.Popups().OpenNote(item, annotation, point); break;
-    case annot_texts::kCmdProperties: workspace_.Popups().ShowProperties(item, annotation, point); break;
+    case annot_texts::kCmdProperties:
+        if (HasShapeStyleBar(annotation->GetType()))
+            workspace_.Popups().ShowShapeBar(item, annotation);
+        else
+            workspace_.Popups().ShowProperties(item, annotation, point);
+        break;
     case annot_texts::kCmdCopy:
         if (selected)
             workspace_.Clipboard().Copy(document);
@@ -394,15 +406,21 @@ void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Pa
 int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
-    if (!document || !annotation || !HasPropertyPopup(annotation->GetType()))
+    const int type = annotation ? annotation->GetType() : 0;
+    const bool shape = HasShapeStyleBar(type);
+    if (!document || !annotation || !(HasPropertyPopup(type) || shape))
         return 0;
     // While the annotation's pop-up note is being written in, the bar stays away.
     const CVktEdt_NotePopup* note = workspace_.Popups().Note();
     if (note && note->isVisible() && note->Shows(annotation))
         return 1;
     const int count = document->GetSelectionCount();
-    if (count > 0 && SelectedAnnotation(document->GetSelectedAt(count - 1)) == annotation)
+    if (count <= 0 || SelectedAnnotation(document->GetSelectedAt(count - 1)) != annotation)
+        return 1;
+    if (!shape)
         workspace_.Popups().ShowContext(item, annotation, PointOf(point));
+    else if (!IsEraserCurrent(workspace_.Host()))
+        workspace_.Popups().ShowShapeBar(item, annotation);
     return 1;
 }
 
@@ -466,6 +484,33 @@ int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation
         return 0;
     workspace_.Host().SetCurrentTool(tool, 0);
     return tool->StartTextEditing(item, annotation) ? 1 : 0;
+}
+
+int FreeTextAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    PageViewItem* item = ItemOf(pageItem);
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!document || !annotation)
+        return 0;
+    const int count = document->GetSelectionCount();
+    if (count > 0 && SelectedAnnotation(document->GetSelectedAt(count - 1)) == annotation &&
+        !IsEraserCurrent(workspace_.Host()))
+        ShowStyleBar(item, annotation);
+    return 1;
+}
+
+void FreeTextAnnotHandler::ShowStyleBar(PageViewItem* item, IPDF_Annot* annotation) {
+    workspace_.Popups().ShowTextBar(item, annotation);
+}
+
+void FreeTextAnnotHandler::HideStyleBar() {
+    if (CVktEdt_TextBoxStyleBar* bar = workspace_.Popups().TextBar())
+        bar->Hide();
+}
+
+void FreeTextAnnotHandler::RefreshStyleBar(IPDF_Annot* annotation) {
+    CVktEdt_TextBoxStyleBar* bar = workspace_.Popups().TextBar();
+    if (bar && bar->Shows(annotation))
+        bar->Refresh();
 }
 
 void FreeTextAnnotHandler::OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) {

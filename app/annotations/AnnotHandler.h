@@ -143,8 +143,16 @@ public:
 
     int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    // A release over the box selected last shows its style bar.
+    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     // Editing the text of a box that leaves its page ends.
     void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
+
+    // The style bar of text boxes: shown over a box, hidden, and read again after the box
+    // changed (only when it shows that box).
+    void ShowStyleBar(PageViewItem* item, IPDF_Annot* annotation);
+    void HideStyleBar();
+    void RefreshStyleBar(IPDF_Annot* annotation);
 
 protected:
     std::vector<AnnotGrip> Grips(PageViewItem* item, IPDF_Annot* annotation) override;

@@ -38,7 +38,14 @@ bool HasPropertyPopup(int type) {
            (type >= kAnnotHighlight && type <= kAnnotCaret);
 }
 
+bool HasShapeStyleBar(int type) {
+    return type == kAnnotSquare || type == kAnnotCircle || type == kAnnotStamp || type == kAnnotInk ||
+           type == kAnnotLine || type == kAnnotPolygon || type == kAnnotPolyLine;
+}
+
 AnnotPopups::~AnnotPopups() {
+    delete shapeBar_.data();
+    delete textBar_.data();
     delete properties_.data();
     delete context_.data();
     delete note_.data();
@@ -72,6 +79,33 @@ CVktEdt_AnnotContextPopup* AnnotPopups::ShowContext(PageViewItem* item, IPDF_Ann
     context_ = new CVktEdt_AnnotContextPopup(workspace_, item, annotation, view);
     context_->ShowNear(point);
     return context_;
+}
+
+CVktEdt_ShapeStyleBar* AnnotPopups::ShowShapeBar(PageViewItem* item, IPDF_Annot* annotation) {
+    QWidget* view = ViewOf(item);
+    if (!view || !annotation || !HasShapeStyleBar(annotation->GetType()))
+        return nullptr;
+    HideProperties();
+    // The bar stands over the view it was made for; another view gets a bar of its own.
+    if (shapeBar_ && shapeBar_->parentWidget() != view)
+        delete shapeBar_.data();
+    if (!shapeBar_)
+        shapeBar_ = new CVktEdt_ShapeStyleBar(workspace_, view);
+    shapeBar_->ShowFor(item, annotation);
+    return shapeBar_;
+}
+
+CVktEdt_TextBoxStyleBar* AnnotPopups::ShowTextBar(PageViewItem* item, IPDF_Annot* annotation) {
+    QWidget* view = ViewOf(item);
+    if (!view || !annotation || annotation->GetType() != kAnnotFreeText)
+        return nullptr;
+    HideProperties();
+    if (textBar_ && textBar_->parentWidget() != view)
+        delete textBar_.data();
+    if (!textBar_)
+        textBar_ = new CVktEdt_TextBoxStyleBar(workspace_, view);
+    textBar_->ShowFor(item, annotation);
+    return textBar_;
 }
 
 CVktEdt_NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
@@ -148,5 +182,9 @@ void AnnotPopups::Forget(IPDF_Annot* annotation) {
     }
     if (note_ && note_->Shows(annotation))
         delete note_.data();
+    if (shapeBar_ && shapeBar_->Shows(annotation))
+        shapeBar_->Hide();
+    if (textBar_ && textBar_->Shows(annotation))
+        textBar_->Hide();
     HideHoverTip(annotation);
 }

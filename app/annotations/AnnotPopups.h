@@ -10,6 +10,8 @@
 #include "annotations/popups/AnnotPopupWindow.h"
 #include "annotations/popups/CVktEdt_AnnotContextPopup.h"
 #include "annotations/popups/CVktEdt_MeasurePopup.h"
+#include "annotations/popups/CVktEdt_ShapeStyleBar.h"
+#include "annotations/popups/CVktEdt_TextBoxStyleBar.h"
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
@@ -29,6 +31,11 @@ public:
     AnnotPopupWindow* ShowProperties(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
     // Opens the context bar (Copy, Delete, Add Comment, Property) beside the annotation.
     CVktEdt_AnnotContextPopup* ShowContext(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+    // Shows the style bar over a shape (square, circle, stamp, ink, line, polygon, polyline);
+    // the context bar and the property popup close.
+    CVktEdt_ShapeStyleBar* ShowShapeBar(PageViewItem* item, IPDF_Annot* annotation);
+    // Shows the style bar over a text box, typewriter text or callout.
+    CVktEdt_TextBoxStyleBar* ShowTextBar(PageViewItem* item, IPDF_Annot* annotation);
     // Opens the annotation's pop-up note at the client point (the middle of the view for
     // (0, 0)); the edited text of a note open before is written first.
     CVktEdt_NotePopup* OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
@@ -49,6 +56,8 @@ public:
     CVktEdt_AnnotContextPopup* Context() const;
     CVktEdt_NotePopup* Note() const;
     CVktEdt_MeasurePopup* HoverTip() const;
+    CVktEdt_ShapeStyleBar* ShapeBar() const { return shapeBar_; }
+    CVktEdt_TextBoxStyleBar* TextBar() const { return textBar_; }
 
 private:
     AnnotWorkspace& workspace_;
@@ -56,7 +65,11 @@ private:
     QPointer<CVktEdt_AnnotContextPopup> context_;
     QPointer<CVktEdt_NotePopup> note_;
     QPointer<CVktEdt_MeasurePopup> hoverTip_;
+    QPointer<CVktEdt_ShapeStyleBar> shapeBar_;
+    QPointer<CVktEdt_TextBoxStyleBar> textBar_;
 };
 
 // Whether annotations of the type have a property popup.
 bool HasPropertyPopup(int type);
+// Whether annotations of the type are restyled by the shape style bar.
+bool HasShapeStyleBar(int type);

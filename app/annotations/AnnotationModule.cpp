@@ -1,5 +1,7 @@
 #include "annotations/AnnotationModule.h"
 
+#include <QApplication>
+
 #include "IPDF_Annot.h"
 #include "annotations/AnnotHandler.h"
 #include "annotations/AnnotSaveRebinder.h"
@@ -10,6 +12,8 @@
 #include "annotations/FreeTextDocumentWatch.h"
 #include "annotations/LinkAnnotHandler.h"
 #include "annotations/NoteTextKeeper.h"
+#include "annotations/media/CVktEdt_MediaTool.h"
+#include "annotations/media/MediaInsertion.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/BoxShapeTool.h"
 #include "annotations/tools/CVktEdt_EraserTool.h"
@@ -74,6 +78,9 @@ void AnnotationModule::Init() {
     }
     for (const FreeTextToolKind& text : CVktEdt_FreeTextTool::kKinds)
         AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_, text));
+    const MediaChooser chooser = [](bool) { return ChooseMediaToInsert(QApplication::activeWindow()); };
+    AddTool(std::make_unique<CVktEdt_MediaTool>(*host_, false, chooser));
+    AddTool(std::make_unique<CVktEdt_MediaTool>(*host_, true, chooser));
     noteKeeper_ = std::make_unique<NoteTextKeeper>(w.Popups());
     host_->AddDocFrameListener(noteKeeper_.get());
     freeTextWatch_ = std::make_unique<FreeTextDocumentWatch>(*host_);

@@ -16,7 +16,9 @@
 #include "IPDF_Paragraph.h"
 #include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
+#include "annotations/AnnotHandler.h"
 #include "annotations/AnnotUndo.h"
+#include "annotations/FreeTextStyleEdit.h"
 #include "annotations/tools/AnnotCreation.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/FreeTextFonts.h"
@@ -99,11 +101,13 @@ CVktEdt_FreeTextTool::CVktEdt_FreeTextTool(iVktEdt_AppHost& host, const FreeText
 void CVktEdt_FreeTextTool::Activate(int) {
     ResetGesture();
     ClearToolSelection(host_);
+    stylePanel_.Attach(host_, *this, kind_.intent);
 }
 
 void CVktEdt_FreeTextTool::Deactivate(iVktEdt_Tool*) {
     EndEdit(false);
     ResetGesture();
+    stylePanel_.Hide();
 }
 
 void CVktEdt_FreeTextTool::ResetGesture() {
@@ -199,6 +203,18 @@ void CVktEdt_FreeTextTool::BeginEdit(PageViewItem* item, IPDF_Annot* annotation,
     caretShown_ = true;
     blink_.start();
     Repaint();
+    if (FreeTextAnnotHandler* handler = Handler())
+        handler->ShowStyleBar(item, annotation);
+}
+
+FreeTextAnnotHandler* CVktEdt_FreeTextTool::Handler() const {
+    return dynamic_cast<FreeTextAnnotHandler*>(host_.GetAnnotHandlerById(kAnnotFreeText));
+}
+
+void CVktEdt_FreeTextTool::RefreshStyleBar() const {
+    FreeTextAnnotHandler* handler = Handler();
+    if (IPDF_Annot* annotation = Editing(); handler && annotation)
+        handler->RefreshStyleBar(annotation);
 }
 
 bool CVktEdt_FreeTextTool::IsEmptyText(IPDF_Annot* annotation) const {
@@ -716,12 +732,12 @@ void CVktEdt_FreeTextTool::ApplyStyleChange(const FreeTextStyleChange& change) {
     IPDF_Annot* annotation = IsEditing() ? Editing(&item) : nullptr;
     IPDF_Paragraph* paragraph = annotation ? annotation->GetParagraph() : nullptr;
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
-    const int n = paragraph ? paragraph->GetCharCount() : 0;
-    if (!paragraph || !document || n < 1)
+    if (!paragraph || !document)
         return;
+    const int n = paragraph->GetCharCount();
     int start = 0;
     int end = n - 1;
-    const bool selected = Selection(&start, &end);
+    const bool selected = n > 0 && Selection(&start, &end);
     if (selected) {
         start = std::max(start, 0);
         end = std::min(end, n - 1);
@@ -733,7 +749,13 @@ void CVktEdt_FreeTextTool::ApplyStyleChange(const FreeTextStyleChange& change) {
     const bool textStyle =
         change.kind == Kind::kTextColor || change.kind == Kind::kFontFamily || change.kind == Kind::kFontSize;
     if (textStyle) {
-        SeedPendingStyle(paragraph, selected ? start : (caret_ >= 0 && caret_ < n ? caret_ : 0));
+        if (n > 0) {
+            SeedPendingStyle(paragraph, selected ? start : (caret_ >= 0 && caret_ < n ? caret_ : 0));
+        } else if (!pending_.on) {
+            // An empty box types in its form's style until told otherwise.
+            const FreeTextStyle& defaults = GetFreeTextDefaultStyle(kind_.intent);
+            pending_ = PendingStyle{true, defaults.textColor, defaults.fontSize, defaults.fontFamily};
+        }
         if (change.kind == Kind::kTextColor)
             pending_.color = change.color;
         else if (change.kind == Kind::kFontSize)
@@ -743,27 +765,33 @@ void CVktEdt_FreeTextTool::ApplyStyleChange(const FreeTextStyleChange& change) {
         if (!selected)
             return;
     }
-    Edit([&](IPDF_Paragraph* p, int caret) {
-        switch (change.kind) {
-        case Kind::kTextColor: p->SetTextColor(start, end, SwapRedBlue(static_cast<uint32_t>(change.color)), nullptr); break;
-        case Kind::kBorderColor: annotation->SetColor(change.color); break;
-        case Kind::kFillColor: annotation->SetInteriorColor(change.color); break;
-        case Kind::kFontFamily: {
-            const char16_t c = start < n ? static_cast<char16_t>(p->GetChar(start)) : u'A';
-            IPDF_Font* font = NamedFontFor(c, change.fontFamily, host_.GetFontList(), document->GetPDFDocument());
-            if (!font)
-                return -1;
-            p->SetFont(start, end, font, nullptr);
-            break;
-        }
-        case Kind::kFontSize: p->SetFontSize(start, end, change.number, nullptr); break;
-        case Kind::kAlignment: p->SetAlignment(0, n - 1, change.alignment, nullptr); break;
-        case Kind::kOpacity: annotation->SetOpacity(change.opacity); break;
-        case Kind::kBorderWidth: annotation->SetBorderWidth(static_cast<int>(change.number + 0.5f)); break;
-        default: return -1;
-        }
-        return caret;
+    Edit([&](IPDF_Paragraph*, int caret) {
+        return ApplyStyleToText(annotation, start, end, change, host_.GetFontList(), document->GetPDFDocument())
+                   ? caret
+                   : -1;
     });
+}
+
+void CVktEdt_FreeTextTool::OverlayTypingStyle(FreeTextStyle* style) const {
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = IsEditing() ? Editing(&item) : nullptr;
+    if (!annotation || !style)
+        return;
+    IPDF_Paragraph* paragraph = annotation->GetParagraph();
+    const char16_t* text = paragraph ? paragraph->GetText(-1, -1) : nullptr;
+    if (newBox_ && (!text || !*text)) {
+        const FreeTextStyle& defaults = GetFreeTextDefaultStyle(kind_.intent);
+        style->textColor = defaults.textColor;
+        style->fontSize = defaults.fontSize;
+        style->fontFamily = defaults.fontFamily;
+    }
+    if (!pending_.on)
+        return;
+    style->textColor = pending_.color;
+    if (pending_.size > kUnsetFontSize)
+        style->fontSize = pending_.size;
+    if (!pending_.font.isEmpty())
+        style->fontFamily = pending_.font;
 }
 
 template <typename Change>
@@ -798,6 +826,7 @@ void CVktEdt_FreeTextTool::Edit(Change change) {
     blink_.start();
     AfterAnnotationsChanged(item, true);
     RefreshCommandStates(item);
+    RefreshStyleBar();
 }
 
 void CVktEdt_FreeTextTool::CommitEdit() {

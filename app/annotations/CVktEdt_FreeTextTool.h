@@ -16,9 +16,11 @@
 
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotUndo.h"
+#include "annotations/popups/TextPanelSlot.h"
 #include "annotations/tools/FreeTextStyle.h"
 #include "base/host/iVktEdt_Tool.h"
 
+class FreeTextAnnotHandler;
 class IPDF_Annot;
 class IPDF_Font;
 class IPDF_Paragraph;
@@ -64,6 +66,8 @@ public:
     void CommitEdit() override;
 
     int Intent() const { return kind_.intent; }
+    // The style panel on the tool-strip button; null before the first activation.
+    CVktEdt_TextToolStylePanel* StylePanel() const { return stylePanel_.Panel(); }
     // Starts editing the text of an existing box with the caret after its last character;
     // false when it has no editable text.
     bool StartTextEditing(PageViewItem* item, IPDF_Annot* annotation);
@@ -91,6 +95,9 @@ public:
     // font and size (with no selection it only sets the style of the next typed text), to
     // the whole box otherwise. One undo step when something changed.
     void ApplyStyleChange(const FreeTextStyleChange& change);
+    // Puts over the style read from the box what the next typed text gets: the form's
+    // defaults in a new box still empty, then a style chosen without a selection.
+    void OverlayTypingStyle(FreeTextStyle* style) const;
 
 private:
     enum class State { Idle, Dragging, CalloutAnchored, Editing };
@@ -123,6 +130,9 @@ private:
     IPDF_Font* TypingFont(char16_t character, IPDF_Paragraph* paragraph, int caret);
     void SeedPendingStyle(IPDF_Paragraph* paragraph, int at);
     void MoveCaret(int caret);
+    FreeTextAnnotHandler* Handler() const;
+    // The style bar over the box shows the style at the caret.
+    void RefreshStyleBar() const;
     void Repaint();
     void ResetGesture();
     IPDF_Annot* Editing(PageViewItem** item = nullptr) const { return editing_.Resolve(item); }
@@ -150,4 +160,5 @@ private:
     int pendingAnchor_ = 0;
     bool caretShown_ = true;
     QTimer blink_;
+    TextPanelSlot stylePanel_;
 };

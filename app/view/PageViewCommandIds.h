@@ -50,6 +50,8 @@ enum : int {
     kTextBox = 33117,
     kTypewriter = 33118,
     kCallout = 33119,
+    kInsertSound = 33203,
+    kInsertVideo = 33204,
     // The tool-strip range whose items stay enabled unless a handler says otherwise.
     kToolStripFirst = 12775,
     kToolStripLast = 12831,

@@ -35,6 +35,8 @@ constexpr ToolCommand kPageViewTools[] = {
     {kTextBox, "Textbox", 0, ToolRight::Annotate},
     {kTypewriter, "TypeWriter", 0, ToolRight::Annotate},
     {kCallout, "Callout", 0, ToolRight::Annotate},
+    {kInsertSound, "Sound", 0, ToolRight::Annotate},
+    {kInsertVideo, "Movie", 0, ToolRight::Annotate},
     {kEditAll, "EditPara", 1, ToolRight::Modify},
     {kAddText, "EditPara", 0, ToolRight::Modify, false},
     {kPlaceSignature, "PlaceSign", 1, ToolRight::Modify},

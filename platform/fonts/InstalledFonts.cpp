@@ -117,6 +117,21 @@ std::vector<InstalledFace> EnumerateInstalledFaces() {
 
 int SystemAnsiCodePage() { return AnsiCodePageOf(QLocale::system()); }
 
+QString MatchInstalledFamily(const QString& family) {
+    if (!FcInit())
+        return {};
+    std::unique_ptr<FcPattern, PatternDeleter> request(FcPatternCreate());
+    if (!request)
+        return {};
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
+    FcDefaultSubstitute(request.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, request.get(), &result));
+    return match ? StringOf(match.get(), FC_FAMILY) : QString();
+}
+
 int AnsiCodePageOf(const QLocale& locale) {
     switch (locale.language()) {
     case QLocale::Chinese:

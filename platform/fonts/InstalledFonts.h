@@ -24,6 +24,10 @@ struct InstalledFace {
 // One entry per family, in fontconfig's order.
 std::vector<InstalledFace> EnumerateInstalledFaces();
 
+// The family fontconfig gives for a request of that family name (its substitutions and
+// defaults applied); empty when fontconfig has no font at all.
+QString MatchInstalledFamily(const QString& family);
+
 // 1252 for Western locales; 936, 950, 932, 949, 874, 1250, 1251, 1253 to 1258 for the others.
 int AnsiCodePageOf(const QLocale& locale);
 // The code page of the user's locale.

@@ -18,26 +18,18 @@ using namespace style_kit;
 
 namespace {
 
-constexpr int kAutoHideMs = 120;
-// The zone above the panel's top edge, where the tool-strip button is, that keeps it shown.
-constexpr int kButtonZoneWidth = 60;
-constexpr int kButtonZoneHeight = 48;
 constexpr int kMaxWidth = 8;
 constexpr int kFullOpacity = 100;
 constexpr int kIconSize = 18;
 constexpr int kIconInset = 12;
 constexpr int kLabelInset = 38;
 constexpr int kLabelNarrower = 60;
-constexpr int kTitleLeft = 14;
-constexpr int kTitleRightGap = 56;
-constexpr int kSeparatorInset = 12;
 constexpr int kThumbSize = 14;
 constexpr int kTrackHalfBand = 4;
 constexpr uint32_t kCheckerDark = 0xFF2A2A2A;
 constexpr uint32_t kCheckerLight = 0xFF4A4A4A;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 const QString kFont = QStringLiteral("Inter");
-constexpr float kTitlePoints = 11.25f;
 constexpr float kLabelPoints = 9.75f;
 constexpr float kValuePoints = 9.375f;
 
@@ -47,14 +39,10 @@ QString ValueText(int row, int value) {
     return row == kWidthRow ? QStringLiteral("%1 pt").arg(value) : QStringLiteral("%1%").arg(value);
 }
 
-int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
-
 }  // namespace
 
 CVktEdt_MeasureToolStylePanel::CVktEdt_MeasureToolStylePanel(iVktEdt_AppHost& host)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), host_(host) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setMouseTracking(true);
+    : host_(host) {
     ResizeToContent();
 }
 
@@ -137,8 +125,7 @@ void CVktEdt_MeasureToolStylePanel::PickCustomColor(int row) {
 
 void CVktEdt_MeasureToolStylePanel::PressOn(int hit) {
     if (hit == kHitPin) {
-        pinned_ = !pinned_;
-        update();
+        TogglePin();
     } else if (hit >= kHitListRow) {
         const int entry = hit - kHitListRow;
         if (openList_ == kWidthList)
@@ -222,34 +209,13 @@ void CVktEdt_MeasureToolStylePanel::leaveEvent(QEvent*) {
     update();
 }
 
-void CVktEdt_MeasureToolStylePanel::showEvent(QShowEvent*) {
-    if (!autoHide_.isActive())
-        autoHide_.start(kAutoHideMs, this);
-}
-
-void CVktEdt_MeasureToolStylePanel::hideEvent(QHideEvent*) {
-    autoHide_.stop();
+void CVktEdt_MeasureToolStylePanel::OnHidden() {
     expandedRow_ = -1;
     if (openList_ != kNoList) {
         openList_ = kNoList;
         listHover_ = -1;
         ResizeToContent();
     }
-}
-
-bool CVktEdt_MeasureToolStylePanel::CursorNear() const {
-    const QRect window = frameGeometry();
-    const QRect buttonZone(window.center().x() - kButtonZoneWidth / 2, window.top() - kButtonZoneHeight,
-                           kButtonZoneWidth, kButtonZoneHeight);
-    const QPoint cursor = QCursor::pos();
-    return window.contains(cursor) || buttonZone.contains(cursor);
-}
-
-void CVktEdt_MeasureToolStylePanel::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != autoHide_.timerId())
-        return;
-    if (isVisible() && !pinned_ && draggedRow_ == 0 && !CursorNear())
-        hide();
 }
 
 void CVktEdt_MeasureToolStylePanel::paintEvent(QPaintEvent*) {
@@ -268,18 +234,7 @@ void CVktEdt_MeasureToolStylePanel::paintEvent(QPaintEvent*) {
 }
 
 void CVktEdt_MeasureToolStylePanel::PaintTitle(QPainter& painter) const {
-    TextBoxFormat format;
-    format.ellipsis = true;
-    format.singleLine = true;
-    DrawTextInRect(painter, QString::fromLatin1(kTitles[kind_ - 1]),
-                   QRectF(kTitleLeft, 0, kWidth - kTitleLeft - kTitleRightGap, kTitleHeight), format,
-                   SlotColor(kTextSlot), kFont, kTitlePoints, kFontBold);
-    const QRect pin = PinRect();
-    if (pinned_ || hover_ == kHitPin)
-        FillRoundRect(painter, pin, 7, SlotColor(kHoverSlot));
-    DrawStyleIcon(painter, pinned_ ? kIconClose : kIconPin, pin, SlotColor(kAccentSlot));
-    painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
-    painter.drawLine(QPointF(kSeparatorInset, kTitleHeight + 0.5), QPointF(kWidth - kSeparatorInset, kTitleHeight + 0.5));
+    PaintTitleBand(painter, QString::fromLatin1(kTitles[kind_ - 1]), kWidth, PinRect(), hover_ == kHitPin);
 }
 
 void CVktEdt_MeasureToolStylePanel::PaintColorRow(QPainter& painter, int row) const {

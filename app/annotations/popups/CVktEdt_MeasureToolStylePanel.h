@@ -7,14 +7,12 @@
 // unless it is pinned.
 #pragma once
 
-#include <QBasicTimer>
-#include <QWidget>
-
 #include "annotations/popups/MeasurePanelLayout.h"
+#include "annotations/popups/ToolStylePanel.h"
 
 class iVktEdt_AppHost;
 
-class CVktEdt_MeasureToolStylePanel final : public QWidget {
+class CVktEdt_MeasureToolStylePanel final : public ToolStylePanel {
 public:
     explicit CVktEdt_MeasureToolStylePanel(iVktEdt_AppHost& host);
 
@@ -32,7 +30,6 @@ public:
     int OpacityPercent() const { return opacity_; }
     int OpenList() const { return openList_; }
     int ExpandedRow() const { return expandedRow_; }
-    bool IsPinned() const { return pinned_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,9 +37,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void OnHidden() override;
+    // A slider drag keeps the panel shown.
+    bool HoldsOpen() const override { return draggedRow_ != 0; }
 
 private:
     void PressOn(int hit);
@@ -54,8 +51,6 @@ private:
     void Collapse();
     void ToggleList(int list);
     void ResizeToContent();
-    // Whether the cursor is on the panel or in the zone of the button above it.
-    bool CursorNear() const;
 
     void PaintTitle(QPainter& painter) const;
     void PaintColorRow(QPainter& painter, int row) const;
@@ -64,7 +59,6 @@ private:
 
     iVktEdt_AppHost& host_;
     int kind_ = measure_panel::kDistance;
-    bool pinned_ = false;
     int hover_ = measure_panel::kHitNothing;
     int expandedRow_ = -1;
     int openList_ = measure_panel::kNoList;
@@ -75,5 +69,4 @@ private:
     int fillColor_ = -1;
     int width_ = 1;
     int opacity_ = 100;
-    QBasicTimer autoHide_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 
 namespace style_kit {
@@ -20,6 +21,15 @@ constexpr std::array<uint32_t, 8> kWheelColors = {0xFFFF5B4D, 0xFFFFB43B, 0xFFFF
                                                   0xFF3CC8D6, 0xFF4D7BFF, 0xFFB45BFF, 0xFFFF5BC8};
 constexpr uint32_t kNoColorStroke = 0xFFF25C5C;
 constexpr double kCheckerCell = 6;
+constexpr uint32_t kDarkText = 0xFF1A1A1A;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+// Colours darker than this (by their weighted brightness) carry white text.
+constexpr int kDarkBrightness = 151;
+const char* const kFontFamilyNames[kFontFamilyCount] = {
+    "\u5fae\u8f6f\u96c5\u9ed1", "Segoe UI", "Arial", "Times New Roman", "Georgia", "Verdana", "Calibri",
+    "Consolas", "\u5b8b\u4f53", "\u9ed1\u4f53", "\u6977\u4f53", "\u4eff\u5b8b",
+};
+const QString kYaHeiEnglish = QStringLiteral("Microsoft YaHei");
 
 QPainterPath RoundRectPath(const QRectF& rect, double radius) {
     const double diameter = std::min({radius * 2, rect.width(), rect.height()});
@@ -60,12 +70,28 @@ const std::array<int, 9> kFillColors = {
     Rgb(255, 249, 234), Rgb(253, 236, 244), Rgb(242, 242, 244), Rgb(255, 228, 216),
 };
 
+QString FontFamilyAt(int index) {
+    return index >= 0 && index < kFontFamilyCount ? QString::fromUtf8(kFontFamilyNames[index]) : QString();
+}
+
+bool IsSameFontFamily(const QString& a, const QString& b) {
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString yaHei = FontFamilyAt(0);
+    auto isYaHei = [&](const QString& name) {
+        return name.compare(kYaHeiEnglish, Qt::CaseInsensitive) == 0 || name == yaHei;
+    };
+    return isYaHei(a) && isYaHei(b);
+}
+
 uint32_t SlotColor(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
 
 uint32_t OpaqueOf(int color) {
     const auto c = static_cast<uint32_t>(color);
     return 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
+
+int ColorValueOf(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
 
 void FillRoundRect(QPainter& painter, const QRectF& rect, double radius, uint32_t argb) {
     painter.fillPath(RoundRectPath(rect, radius), ToQColor(argb));
@@ -141,6 +167,21 @@ void FillCheckerTrack(QPainter& painter, const QRectF& rect, uint32_t first, uin
     painter.restore();
 }
 
+void DrawTextColorDot(QPainter& painter, const QRectF& rect, int color) {
+    painter.save();
+    painter.setPen(QPen(ToQColor(SlotColor(kSwatchOutlineSlot)), 1));
+    painter.setBrush(ToQColor(OpaqueOf(color)));
+    painter.drawEllipse(rect);
+    painter.restore();
+    const auto c = static_cast<uint32_t>(color);
+    const int brightness = static_cast<int>(0.299 * (c & 0xFF) + 0.587 * (c >> 8 & 0xFF) + 0.114 * (c >> 16 & 0xFF));
+    TextBoxFormat format;
+    format.centre = true;
+    format.singleLine = true;
+    DrawTextInRect(painter, QStringLiteral("A"), rect, format, brightness < kDarkBrightness ? kWhite : kDarkText,
+                   QStringLiteral("Inter"), 9, kFontBold);
+}
+
 void DrawStyleIcon(QPainter& painter, int icon, const QRectF& rect, uint32_t argb) {
     const double u = rect.width() / 24;
     const QPointF o = rect.topLeft();
@@ -192,6 +233,40 @@ void DrawStyleIcon(QPainter& painter, int icon, const QRectF& rect, uint32_t arg
         painter.drawPath(frame);
         break;
     }
+    case kIconTextColor: {
+        TextBoxFormat format;
+        format.centre = true;
+        format.singleLine = true;
+        painter.save();
+        DrawTextInRect(painter, QStringLiteral("T"), QRectF(at(3, 3), QSizeF(18 * u, 18 * u)), format, argb,
+                       QStringLiteral("Inter"), 11.25f, kFontBold);
+        painter.restore();
+        painter.fillPath(Drop(u, o, 16.2, 13.2, 4.6, 5.4), ToQColor(argb));
+        break;
+    }
+    case kIconFont: {
+        TextBoxFormat format;
+        format.singleLine = true;
+        painter.save();
+        DrawTextInRect(painter, QStringLiteral("Aa"), rect, format, argb, QStringLiteral("Georgia"), 11.25f,
+                       kFontRegular);
+        painter.restore();
+        break;
+    }
+    case kIconDuplicate:
+        painter.drawRoundedRect(QRectF(at(8, 8), at(20, 20)), 2 * u, 2 * u);
+        painter.drawPolyline(QPolygonF({at(4, 15), at(4, 4), at(15, 4)}));
+        break;
+    case kIconDelete:
+        painter.drawLine(at(4, 7), at(20, 7));
+        painter.drawLine(at(9.5, 4), at(14.5, 4));
+        painter.drawPolygon(QPolygonF({at(6, 7), at(7.2, 20), at(16.8, 20), at(18, 7)}));
+        painter.drawLine(at(10, 11), at(10, 16.5));
+        painter.drawLine(at(14, 11), at(14, 16.5));
+        break;
+    case kIconCheck:
+        painter.drawPolyline(QPolygonF({at(5, 12.5), at(10, 17.5), at(19, 7)}));
+        break;
     case kIconLineWidth:
         painter.setPen(RoundPen(argb, 1.2 * u));
         painter.drawLine(at(4, 7), at(20, 7));

@@ -423,17 +423,18 @@ TEST_F(AnnotPopupsTest, TheContextBarActsOnItsAnnotation) {
     EXPECT_EQ(bar->ShowPropertyPopup(), nullptr);
 }
 
-// A click on the selected shape with the hand tool opens its context bar.
-TEST_F(AnnotPopupsTest, AClickOnTheSelectedShapeOpensItsContextBar) {
+// A click on the selected shape with the hand tool opens its style bar, not the context bar.
+TEST_F(AnnotPopupsTest, AClickOnTheSelectedShapeOpensItsStyleBar) {
     Open(BlankPage("click.pdf"));
     IPDF_Annot* circle = Add(kAnnotCircle, {100, 600, 300, 700});
     services_.host.SetCurrentToolByName("Hand", 0);
     Mouse(QEvent::MouseButtonPress, At(200, 650), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, At(200, 650), Qt::NoButton);
-    CVktEdt_AnnotContextPopup* bar = Workspace().Popups().Context();
+    CVktEdt_ShapeStyleBar* bar = Workspace().Popups().ShapeBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->Shows(circle));
     EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(Workspace().Popups().Context(), nullptr);
 }
 
 // The combo box: a list whose items all fit has no scroll bar; a long one has a thumb of at

@@ -1,0 +1,96 @@
+#include "annotations/media/CVktEdt_InsertMediaDlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "base/settings/CProfileStore.h"
+
+namespace {
+
+constexpr char kSection[] = "Media";
+constexpr char kDockValue[] = "VideoDock";
+constexpr int kInPage = 1;
+
+QString PictureText(const platform::MediaProbeInfo& info) {
+    if (info.audioOnly)
+        return QStringLiteral("Audio");
+    QString text = QStringLiteral("%1 \u00d7 %2").arg(info.width).arg(info.height);
+    if (info.rotation == 90 || info.rotation == 270)
+        text += QStringLiteral("  (%1\u00b0)").arg(info.rotation);
+    return text;
+}
+
+QString CodecText(const QString& path, const platform::MediaProbeInfo& info) {
+    if (info.audioOnly)
+        return QFileInfo(path).suffix().toUpper();
+    return platform::CodecDisplayName(info.codec);
+}
+
+}  // namespace
+
+QString CVktEdt_InsertMediaDlg::DurationText(double seconds) {
+    const int total = static_cast<int>(std::max(0.0, seconds) + 0.5);
+    if (total < 3600)
+        return QString::asprintf("%d:%02d", total / 60, total % 60);
+    return QString::asprintf("%d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
+}
+
+CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platform::MediaProbeInfo& info,
+                                               QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Insert media"));
+    auto* layout = new QVBoxLayout(this);
+    auto* facts = new QFormLayout;
+    facts->addRow(QStringLiteral("File:"), new QLabel(QFileInfo(path).fileName(), this));
+    facts->addRow(QStringLiteral("Size:"), new QLabel(platform::FormatFileSize(path), this));
+    facts->addRow(QStringLiteral("Duration:"), new QLabel(DurationText(info.duration), this));
+    facts->addRow(QStringLiteral("Picture:"), new QLabel(PictureText(info), this));
+    facts->addRow(QStringLiteral("Codec:"), new QLabel(CodecText(path, info), this));
+    layout->addLayout(facts);
+    if (!info.audioOnly && !platform::IsH264Codec(info.codec)) {
+        auto* warning = new QLabel(QStringLiteral("This video is not H.264: other PDF readers may not play it."), this);
+        warning->setWordWrap(true);
+        layout->addWidget(warning);
+    }
+    if (!info.audioOnly) {
+        const int dock = CProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), kInPage);
+        inPage_ = new QRadioButton(QStringLiteral("Play in the page"), this);
+        auto* floating = new QRadioButton(QStringLiteral("Play in a floating window"), this);
+        (dock == kInPage ? inPage_ : floating)->setChecked(true);
+        // The program does not play media yet: the choice is kept for when it does.
+        const QString reason = QStringLiteral("Playing media is not available in this version.");
+        for (QRadioButton* choice : {inPage_, floating}) {
+            choice->setEnabled(false);
+            choice->setToolTip(reason);
+            layout->addWidget(choice);
+        }
+        if (!platform::IsH264Codec(info.codec)) {
+            convert_ = new QCheckBox(QStringLiteral("Convert to H.264 (plays everywhere, smaller file)"), this);
+            convert_->setChecked(true);
+            layout->addWidget(convert_);
+        }
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Insert"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+bool CVktEdt_InsertMediaDlg::ConvertChosen() const { return convert_ && convert_->isChecked(); }
+
+void CVktEdt_InsertMediaDlg::accept() {
+    if (inPage_ && inPage_->isEnabled())
+        CProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue),
+                                        inPage_->isChecked() ? kInPage : 0);
+    QDialog::accept();
+}

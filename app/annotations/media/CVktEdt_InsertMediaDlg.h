@@ -1,0 +1,30 @@
+// CVktEdt_InsertMediaDlg: the "Insert media" window: the file's name, size, length, picture
+// and codec, a warning for codecs that may not play, where a video plays (in the page or in a
+// floating window, kept in the "Media" section as "VideoDock"; greyed while the program has no
+// player) and, for a video that is not H.264, the option to convert it first.
+#pragma once
+
+#include <QDialog>
+
+#include "annotations/media/MediaSelection.h"
+
+class QCheckBox;
+class QRadioButton;
+
+class CVktEdt_InsertMediaDlg final : public QDialog {
+public:
+    CVktEdt_InsertMediaDlg(const QString& path, const platform::MediaProbeInfo& info, QWidget* parent);
+
+    // Whether the user asked for the conversion (only offered for videos not in H.264).
+    bool ConvertChosen() const;
+    bool ConversionOffered() const { return convert_ != nullptr; }
+
+    // "m:ss" or "h:mm:ss" of the seconds, rounded.
+    static QString DurationText(double seconds);
+
+    void accept() override;
+
+private:
+    QRadioButton* inPage_ = nullptr;
+    QCheckBox* convert_ = nullptr;
+};
