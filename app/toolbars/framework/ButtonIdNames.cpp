@@ -110,7 +110,7 @@ int ParsePluginTabCategory(std::string_view name) {
         return -1;
     int n = -1;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc() || end != digits.data() + digits.size() || n < 0 || n >= kPluginTabLimit)
+    if (error != std::errc() || end != digits.data() + digits.size() || n < 0 || n >= plugins::kMaxPluginTabs)
         return -1;
     return n;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-inline constexpr int kPluginTabCommandBase = 35050;
-inline constexpr int kPluginTabLimit = 50;
+#include "plugins/runtime/PluginEntryRegistry.h"
+
 
 // The name of the first table row with that command; null for 0 and ids not in the table.
 const char* LookupButtonIdName(int id);
@@ -18,4 +18,4 @@ std::optional<int> ResolveButtonIdName(const QString& name);
 std::optional<int> ResolveButtonIdNameA(std::string_view name);
 // n for "PLUGIN_TAB_" followed by n (decimal, no leading zero, below 50), else -1.
 int ParsePluginTabCategory(std::string_view name);
-inline int PluginTabCommandId(int n) { return kPluginTabCommandBase + n; }
+inline int PluginTabCommandId(int n) { return plugins::kFirstPluginTabCommand + n; }

@@ -21,7 +21,7 @@
 #include "toolbars/pane/ZoomDisplay.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "plugins/runtime/PluginEntryRegistry.h"
+#include "toolbars/framework/ButtonIdNames.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
@@ -182,7 +182,7 @@ void CVktEdt_ToolPane::AddPluginTabButtons() {
         AddTabButton({}, kCustomTabCommand)->SetVisible(false);
     for (int n = 0; n < count; ++n) {
         const plugins::PluginEntry* tab = registry.At(registry.IndexOfNth(plugins::EntrySurface::RibbonTab, n));
-        AddTabButton(QString::fromStdU16String(tab->title), plugins::kFirstPluginTabCommand + n);
+        AddTabButton(QString::fromStdU16String(tab->title), PluginTabCommandId(n));
     }
 }
 

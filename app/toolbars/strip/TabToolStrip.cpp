@@ -20,7 +20,7 @@
 #include "toolbars/layout/ToolbarLayoutConfig.h"
 #include "toolbars/strip/PluginRibbonButtons.h"
 #include "toolbars/strip/ProtectMenuPopups.h"
-#include "plugins/runtime/PluginEntryRegistry.h"
+#include "toolbars/framework/ButtonIdNames.h"
 #include "plugins/runtime/PluginMenuEntries.h"
 #include "view/CVktEdt_PDFView.h"
 #include "ui/DrawingPrimitives.h"
@@ -152,7 +152,7 @@ int TabToolStrip::GetCurrentTabCommand() const {
     if (current_ == kCustomTabIndex)
         return kCustomTabCommand;
     if (current_ >= kTabCount)
-        return plugins::kFirstPluginTabCommand + (current_ - kTabCount);
+        return PluginTabCommandId(current_ - kTabCount);
     return -1;
 }
 
