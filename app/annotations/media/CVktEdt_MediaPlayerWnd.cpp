@@ -1,9 +1,11 @@
 #include "annotations/media/CVktEdt_MediaPlayerWnd.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,8 +108,12 @@ void CVktEdt_MediaPlayerWnd::Start(std::function<void()> onFailure) {
     onFailure_ = std::move(onFailure);
     PinFfmpegBackend();
     player_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(this);
-    player_->setAudioOutput(audio_);
+    // Without a sound device the picture plays alone: the back end's sound thread would
+    // write to a device that is not there.
+    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+        audio_ = new QAudioOutput(this);
+        player_->setAudioOutput(audio_);
+    }
     if (!media_.isAudio) {
         sink_ = new QVideoSink(this);
         player_->setVideoSink(sink_);

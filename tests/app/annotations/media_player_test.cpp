@@ -31,7 +31,10 @@
 namespace {
 
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
-constexpr char kClipArguments[] = "-f lavfi -i testsrc=size=320x180:rate=25:duration=3 -c:v libx264 -pix_fmt yuv420p";
+// With sound: a computer without a sound device plays the picture alone.
+constexpr char kClipArguments[] =
+    "-f lavfi -i testsrc=size=320x180:rate=25:duration=3 -f lavfi -i sine=frequency=440:duration=3 "
+    "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
 constexpr char kToneArguments[] = "-f lavfi -i sine=frequency=440:duration=1 -c:a aac";
 // Waiting for the player's own threads; far beyond what any of them needs.
 constexpr int kPatienceMs = 20000;
@@ -125,7 +128,7 @@ TEST(MediaPlayerLayout, SizesPlacesAndTimes) {
 // follows a scroll and shows frames; deleting the annotation closes it and its file goes.
 TEST_F(MediaPlayerTest, APressPlaysTheVideoInThePageAndDeletingItClosesThePlayer) {
     PELCARO_REQUIRE_CORPUS();
-    const QString clip = MakeMedia("clip.mp4", kClipArguments);
+    const QString clip = MakeMedia("sounding.mp4", kClipArguments);
     Open(kFourPages, "video.pdf");
     IPDF_Annot* video = Place(clip, false, {100, 560, 130, 580});
     ASSERT_NE(video, nullptr);
@@ -173,7 +176,7 @@ TEST_F(MediaPlayerTest, APressPlaysTheVideoInThePageAndDeletingItClosesThePlayer
 // eraser never plays, nor does a press on a grip of the selected annotation.
 TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
     PELCARO_REQUIRE_CORPUS();
-    const QString clip = MakeMedia("clip.mp4", kClipArguments);
+    const QString clip = MakeMedia("sounding.mp4", kClipArguments);
     const QString tone = MakeMedia("tone.m4a", kToneArguments);
     Open(kFourPages, "floating.pdf");
     IPDF_Annot* video = Place(clip, false);
@@ -219,7 +222,7 @@ TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
 // closes and its copy goes.
 TEST_F(MediaPlayerTest, HostileExtensionsStayInTheFolderAndDamagedClipsAreReported) {
     PELCARO_REQUIRE_CORPUS();
-    const QString clip = MakeMedia("clip.mp4", kClipArguments);
+    const QString clip = MakeMedia("sounding.mp4", kClipArguments);
     const QString cut = QFileInfo(clip).absoluteDir().filePath(QStringLiteral("cut.mp4"));
     {
         QFile file(cut);
