@@ -262,10 +262,9 @@ void CVktEdt_MediaPlayerWnd::SetFullScreen(bool on) {
     if (on) {
         savedGeometry_ = geometry();
         wasInPage_ = inPage_;
-        if (inPage_) {
-            inPage_ = false;
-            setParent(view_ ? view_->window() : nullptr, Qt::Tool);
-        }
+        inPage_ = false;
+        // A window of its own: window managers leave tool windows framed.
+        setParent(view_ ? view_->window() : nullptr, Qt::Window | Qt::FramelessWindowHint);
         fullScreen_ = true;
         showFullScreen();
         raise();
@@ -278,7 +277,7 @@ void CVktEdt_MediaPlayerWnd::SetFullScreen(bool on) {
             lastInPage_ = QRect();
             RepositionInPage();
         } else {
-            showNormal();
+            setParent(view_ ? view_->window() : nullptr, Qt::Tool);
             setGeometry(savedGeometry_);
         }
         show();

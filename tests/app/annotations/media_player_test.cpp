@@ -165,6 +165,16 @@ TEST_F(MediaPlayerTest, APressPlaysTheVideoInThePageAndDeletingItClosesThePlayer
     ASSERT_TRUE(WaitFor([&] { return Player() && Player()->FramesShown() > 0; })) << "no frame reached the player";
     EXPECT_EQ(player->LastFrame().size(), QSize(320, 180));
 
+    // Full screen takes it out of the page into a window of its own; leaving puts it back.
+    player->SetFullScreen(true);
+    EXPECT_TRUE(player->isWindow());
+    EXPECT_TRUE(player->windowState() & Qt::WindowFullScreen);
+    EXPECT_FALSE(player->windowFlags().testFlag(Qt::Tool));
+    player->SetFullScreen(false);
+    EXPECT_EQ(player->parentWidget(), view_.get());
+    EXPECT_TRUE(player->IsInPage());
+    EXPECT_EQ(player->geometry().topLeft(), QPoint(DeviceRect(video).left, DeviceRect(video).top));
+
     ASSERT_TRUE(document_->IsSelected(video)) << "the press selected it as well";
     DeleteSelectedAnnotations(services_.host, document_.get(), view_.get());
     EXPECT_EQ(Player(), nullptr);
