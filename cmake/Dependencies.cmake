@@ -41,6 +41,6 @@ target_link_libraries(mupdf INTERFACE
     ${MUPDF_LIB} ${MUPDF_THIRD_LIB} ${MUJS_LIB} ${GUMBO_LIB} ${OPENJP2_LIB} ${JBIG2DEC_LIB} ${JPEG_LIB}
     PkgConfig::HARFBUZZ PkgConfig::FREETYPE Threads::Threads z m)
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport DBus Multimedia)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

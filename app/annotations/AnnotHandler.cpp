@@ -66,11 +66,6 @@ QPolygonF RectOutline(PageViewItem* item, const PageRect& r) {
 
 QColor FrameColor() { return theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()); }
 
-bool IsEraserCurrent(iVktEdt_AppHost& host) {
-    iVktEdt_Tool* tool = host.GetCurrentTool();
-    return tool && strcmp(tool->GetName(), CVktEdt_EraserTool::kName) == 0;
-}
-
 FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
     const FloatPoint a = item->DeviceToPagePoint(from);
     const FloatPoint b = item->DeviceToPagePoint(to);
@@ -78,6 +73,11 @@ FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
 }
 
 }  // namespace
+
+bool IsEraserCurrent(iVktEdt_AppHost& host) {
+    iVktEdt_Tool* tool = host.GetCurrentTool();
+    return tool && strcmp(tool->GetName(), CVktEdt_EraserTool::kName) == 0;
+}
 
 AnnotHandler::AnnotHandler(AnnotWorkspace& workspace, int type, std::string typeName)
     : workspace_(workspace), type_(type), typeName_(std::move(typeName)) {}

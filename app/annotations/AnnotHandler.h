@@ -19,7 +19,11 @@
 
 class AnnotWorkspace;
 class PageViewItem;
+class iVktEdt_AppHost;
 class QMenu;
+
+// Whether the eraser is the current tool (annotations then do not answer clicks themselves).
+bool IsEraserCurrent(iVktEdt_AppHost& host);
 
 struct AnnotGrip {
     int code;

@@ -1,6 +1,8 @@
 #include "annotations/AnnotationModule.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
 
 #include "IPDF_Annot.h"
 #include "annotations/AnnotHandler.h"
@@ -12,7 +14,9 @@
 #include "annotations/FreeTextDocumentWatch.h"
 #include "annotations/LinkAnnotHandler.h"
 #include "annotations/NoteTextKeeper.h"
+#include "annotations/media/CVktEdt_MediaAnnotHandler.h"
 #include "annotations/media/CVktEdt_MediaTool.h"
+#include "annotations/media/MediaPlayerKeeper.h"
 #include "annotations/media/MediaInsertion.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/BoxShapeTool.h"
@@ -81,6 +85,12 @@ void AnnotationModule::Init() {
     const MediaChooser chooser = [](bool) { return ChooseMediaToInsert(QApplication::activeWindow()); };
     AddTool(std::make_unique<CVktEdt_MediaTool>(*host_, false, chooser));
     AddTool(std::make_unique<CVktEdt_MediaTool>(*host_, true, chooser));
+    mediaPlayers_ = std::make_unique<MediaPlayerKeeper>([](const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Media"), text);
+    });
+    host_->AddDocFrameListener(mediaPlayers_.get());
+    AddHandler(std::make_unique<CVktEdt_MediaAnnotHandler>(
+        w, *mediaPlayers_, QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
     noteKeeper_ = std::make_unique<NoteTextKeeper>(w.Popups());
     host_->AddDocFrameListener(noteKeeper_.get());
     freeTextWatch_ = std::make_unique<FreeTextDocumentWatch>(*host_);

@@ -14,6 +14,7 @@ class AnnotWorkspace;
 class CVktEdt_AnnotRouter;
 class NoteTextKeeper;
 class FreeTextDocumentWatch;
+class MediaPlayerKeeper;
 class iVktEdt_Tool;
 
 class AnnotationModule final : public iVktEdt_Module {
@@ -29,6 +30,8 @@ public:
 
     // What the handlers share; null before Init.
     AnnotWorkspace* Workspace() const { return workspace_.get(); }
+    // The media player of the rich-media annotations; null before Init.
+    MediaPlayerKeeper* MediaPlayers() const { return mediaPlayers_.get(); }
 
 private:
     // Registers the tool (or the handler with its selection handler) and keeps it.
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<NoteTextKeeper> noteKeeper_;
     std::unique_ptr<AnnotSaveRebinder> rebinder_;
     std::unique_ptr<FreeTextDocumentWatch> freeTextWatch_;
+    std::unique_ptr<MediaPlayerKeeper> mediaPlayers_;
     // The tools, in the order they were registered.
     std::vector<std::unique_ptr<iVktEdt_Tool>> tools_;
 };

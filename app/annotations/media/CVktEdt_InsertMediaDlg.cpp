@@ -11,13 +11,9 @@
 
 #include <algorithm>
 
-#include "base/settings/CProfileStore.h"
+#include "annotations/media/VideoDockSetting.h"
 
 namespace {
-
-constexpr char kSection[] = "Media";
-constexpr char kDockValue[] = "VideoDock";
-constexpr int kInPage = 1;
 
 QString PictureText(const platform::MediaProbeInfo& info) {
     if (info.audioOnly)
@@ -61,17 +57,11 @@ CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platfo
         layout->addWidget(warning);
     }
     if (!info.audioOnly) {
-        const int dock = CProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), kInPage);
         inPage_ = new QRadioButton(QStringLiteral("Play in the page"), this);
         auto* floating = new QRadioButton(QStringLiteral("Play in a floating window"), this);
-        (dock == kInPage ? inPage_ : floating)->setChecked(true);
-        // The program does not play media yet: the choice is kept for when it does.
-        const QString reason = QStringLiteral("Playing media is not available in this version.");
-        for (QRadioButton* choice : {inPage_, floating}) {
-            choice->setEnabled(false);
-            choice->setToolTip(reason);
-            layout->addWidget(choice);
-        }
+        (VideosPlayInPage() ? inPage_ : floating)->setChecked(true);
+        layout->addWidget(inPage_);
+        layout->addWidget(floating);
         if (!platform::IsH264Codec(info.codec)) {
             convert_ = new QCheckBox(QStringLiteral("Convert to H.264 (plays everywhere, smaller file)"), this);
             convert_->setChecked(true);
@@ -89,8 +79,7 @@ CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platfo
 bool CVktEdt_InsertMediaDlg::ConvertChosen() const { return convert_ && convert_->isChecked(); }
 
 void CVktEdt_InsertMediaDlg::accept() {
-    if (inPage_ && inPage_->isEnabled())
-        CProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue),
-                                        inPage_->isChecked() ? kInPage : 0);
+    if (inPage_)
+        SetVideosPlayInPage(inPage_->isChecked());
     QDialog::accept();
 }

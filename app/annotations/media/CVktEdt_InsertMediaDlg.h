@@ -1,7 +1,7 @@
 // CVktEdt_InsertMediaDlg: the "Insert media" window: the file's name, size, length, picture
 // and codec, a warning for codecs that may not play, where a video plays (in the page or in a
-// floating window, kept in the "Media" section as "VideoDock"; greyed while the program has no
-// player) and, for a video that is not H.264, the option to convert it first.
+// floating window, kept for every later playing) and, for a video that is not H.264, the
+// option to convert it first.
 #pragma once
 
 #include <QDialog>

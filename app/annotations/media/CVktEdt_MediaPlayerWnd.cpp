@@ -1,0 +1,399 @@
+#include "annotations/media/CVktEdt_MediaPlayerWnd.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "IPDF_Annot.h"
+#include "annotations/media/MediaPlayerBar.h"
+#include "annotations/media/MediaPlayerLayout.h"
+#include "base/host/iVktEdt_Document.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+constexpr int kFollowMs = 100;
+constexpr int kVolumeStep = 5;
+constexpr int kMaxVolume = 100;
+constexpr int kWheelNotch = 120;
+constexpr double kMsPerSecond = 1000.0;
+// Within this much of the end, playback counts as ended.
+constexpr double kEndSlack = 0.15;
+
+// Media play through FFmpeg, which decodes what the conversion writes and more, whatever
+// other back end the system has.
+void PinFfmpegBackend() {
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+QWidget* ViewOf(PageViewItem* item) {
+    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+    return host ? host->GetView() : nullptr;
+}
+
+}  // namespace
+
+CVktEdt_MediaPlayerWnd::CVktEdt_MediaPlayerWnd(PageViewItem* item, IPDF_Annot* annotation, Media media, bool inPage)
+    : annot_(AnnotRef::Of(item, annotation)), media_(std::move(media)), view_(ViewOf(item)) {
+    inPage_ = inPage && !media_.isAudio && view_;
+    if (inPage_)
+        setParent(view_);
+    else
+        setParent(view_ ? view_->window() : nullptr, Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::ArrowCursor);
+    setWindowTitle(media_.title);
+    if (inPage_)
+        RepositionInPage();
+    else
+        PlaceFloating(item);
+}
+
+CVktEdt_MediaPlayerWnd::~CVktEdt_MediaPlayerWnd() {
+    follow_.stop();
+    // The player goes before the sink and the output it feeds.
+    delete player_;
+    player_ = nullptr;
+    QFile::remove(media_.path);
+}
+
+void CVktEdt_MediaPlayerWnd::PlaceFloating(PageViewItem* item) {
+    QRect window(QPoint(0, 0), media_.isAudio ? media_player::kFloatingSoundSize : media_player::kFloatingVideoSize);
+    const QRect annotation = AnnotationRect();
+    if (view_ && !annotation.isEmpty()) {
+        window.moveTopLeft(view_->mapToGlobal(
+            QPoint(annotation.left(), annotation.bottom() + 1 + media_player::kGapBelowAnnotation)));
+    }
+    QScreen* screen = QGuiApplication::screenAt(window.topLeft());
+    if (!screen && item && view_)
+        screen = view_->screen();
+    if (screen)
+        window = media_player::KeepInside(window, screen->availableGeometry());
+    setGeometry(window);
+}
+
+QRect CVktEdt_MediaPlayerWnd::AnnotationRect(PageViewItem** found) const {
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = annot_.Resolve(&item);
+    if (found)
+        *found = item;
+    if (!annotation || !item)
+        return {};
+    const PageRect r = annotation->GetRect();
+    const IntRect device = item->PageToDeviceRect(FloatRect{r.left, r.bottom, r.right, r.top});
+    return QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1));
+}
+
+void CVktEdt_MediaPlayerWnd::Start(std::function<void()> onFailure) {
+    onFailure_ = std::move(onFailure);
+    PinFfmpegBackend();
+    player_ = new QMediaPlayer(this);
+    // Without a sound device the picture plays alone: the back end's sound thread would
+    // write to a device that is not there.
+    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+        audio_ = new QAudioOutput(this);
+        player_->setAudioOutput(audio_);
+    }
+    if (!media_.isAudio) {
+        sink_ = new QVideoSink(this);
+        player_->setVideoSink(sink_);
+        connect(sink_, &QVideoSink::videoFrameChanged, this, &CVktEdt_MediaPlayerWnd::ShowFrame);
+    }
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError)
+            Fail();
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::InvalidMedia)
+            Fail();
+    });
+    show();
+    raise();
+    player_->setSource(QUrl::fromLocalFile(media_.path));
+    ApplyVolume();
+    player_->play();
+    playing_ = true;
+    ended_ = false;
+    follow_.start(kFollowMs, this);
+    update();
+}
+
+void CVktEdt_MediaPlayerWnd::Fail() {
+    if (failed_)
+        return;
+    failed_ = true;
+    follow_.stop();
+    close();
+    // The report waits for the event loop, after the window has gone.
+    if (onFailure_)
+        QTimer::singleShot(0, qApp, std::move(onFailure_));
+}
+
+void CVktEdt_MediaPlayerWnd::ShowFrame(const QVideoFrame& frame) {
+    if (!frame.isValid())
+        return;
+    frame_ = frame.toImage();
+    ++framesShown_;
+    if (!sizedToVideo_ && !inPage_ && !fullScreen_)
+        FitFloatingToVideo(frame.size());
+    update(VideoArea());
+}
+
+void CVktEdt_MediaPlayerWnd::FitFloatingToVideo(const QSize& video) {
+    if (video.isEmpty())
+        return;
+    sizedToVideo_ = true;
+    resize(media_player::FloatingClientSize(video));
+}
+
+void CVktEdt_MediaPlayerWnd::RepositionInPage() {
+    if (!inPage_ || fullScreen_)
+        return;
+    const QRect annotation = AnnotationRect();
+    if (annotation.isEmpty())
+        return;
+    const QRect wanted = media_player::InPageRect(annotation);
+    if (wanted == lastInPage_)
+        return;
+    lastInPage_ = wanted;
+    setGeometry(wanted);
+}
+
+void CVktEdt_MediaPlayerWnd::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != follow_.timerId())
+        return;
+    PageViewItem* item = nullptr;
+    IPDF_Annot* annotation = annot_.Resolve(&item);
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    int pageIndex = -1;
+    iVktEdt_PageItem* current = document ? document->GetCurrentPageObject(&pageIndex) : nullptr;
+    if (!annotation || (current && current != item)) {
+        follow_.stop();
+        close();
+        return;
+    }
+    RepositionInPage();
+    ReadPlayerState();
+    update();
+}
+
+void CVktEdt_MediaPlayerWnd::ReadPlayerState() {
+    if (!player_)
+        return;
+    switch (player_->playbackState()) {
+    case QMediaPlayer::PlayingState:
+        playing_ = true;
+        ended_ = false;
+        break;
+    case QMediaPlayer::PausedState:
+        playing_ = false;
+        break;
+    case QMediaPlayer::StoppedState:
+        if (playing_)
+            ended_ = true;
+        playing_ = false;
+        break;
+    }
+    duration_ = static_cast<double>(player_->duration()) / kMsPerSecond;
+    position_ = static_cast<double>(player_->position()) / kMsPerSecond;
+    if (duration_ > 0 && position_ >= duration_ - kEndSlack && !ended_) {
+        ended_ = true;
+        playing_ = false;
+        player_->pause();
+    }
+}
+
+void CVktEdt_MediaPlayerWnd::TogglePlayPause() {
+    if (!player_)
+        return;
+    if (ended_) {
+        player_->setPosition(0);
+        position_ = 0;
+        ended_ = false;
+        playing_ = true;
+        player_->play();
+    } else if (playing_) {
+        player_->pause();
+        playing_ = false;
+    } else {
+        player_->play();
+        playing_ = true;
+    }
+    update();
+}
+
+void CVktEdt_MediaPlayerWnd::SeekTo(double fraction) {
+    if (!player_ || duration_ <= 0)
+        return;
+    position_ = std::clamp(fraction, 0.0, 1.0) * duration_;
+    player_->setPosition(static_cast<qint64>(position_ * kMsPerSecond));
+    ended_ = false;
+    update();
+}
+
+void CVktEdt_MediaPlayerWnd::ApplyVolume() {
+    if (audio_)
+        audio_->setVolume(muted_ ? 0.0f : std::clamp(volume_ / static_cast<float>(kMaxVolume), 0.0f, 1.0f));
+}
+
+void CVktEdt_MediaPlayerWnd::SetFullScreen(bool on) {
+    if (on == fullScreen_)
+        return;
+    if (on) {
+        savedGeometry_ = geometry();
+        wasInPage_ = inPage_;
+        inPage_ = false;
+        // A window of its own: window managers leave tool windows framed.
+        setParent(view_ ? view_->window() : nullptr, Qt::Window | Qt::FramelessWindowHint);
+        fullScreen_ = true;
+        showFullScreen();
+        raise();
+        activateWindow();
+    } else {
+        fullScreen_ = false;
+        if (wasInPage_ && view_) {
+            setParent(view_, Qt::Widget);
+            inPage_ = true;
+            lastInPage_ = QRect();
+            RepositionInPage();
+        } else {
+            setParent(view_ ? view_->window() : nullptr, Qt::Tool);
+            setGeometry(savedGeometry_);
+        }
+        show();
+    }
+    update();
+}
+
+QRect CVktEdt_MediaPlayerWnd::VideoArea() const {
+    return QRect(0, 0, width(), std::max(0, height() - media_player::kBarHeight));
+}
+
+void CVktEdt_MediaPlayerWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect video = VideoArea();
+    painter.fillRect(video, Qt::black);
+    if (media_.isAudio) {
+        PaintSoundTitle(painter, video, media_.title);
+    } else if (!frame_.isNull()) {
+        const QSize shown = frame_.size().scaled(video.size(), Qt::KeepAspectRatio);
+        const QRect target(video.center() - QPoint(shown.width() / 2, shown.height() / 2), shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, frame_);
+    }
+    const media_player::BarRects rects = media_player::LayOutBar(size(), inPage_ && !fullScreen_);
+    PlayerBarState state;
+    state.playing = playing_;
+    state.muted = muted_;
+    state.fullScreen = fullScreen_;
+    state.seeking = seeking_;
+    state.position = position_;
+    state.duration = duration_;
+    state.pointer = pointer_;
+    PaintPlayerBar(painter, rects, state);
+}
+
+void CVktEdt_MediaPlayerWnd::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    const media_player::BarRects rects = media_player::LayOutBar(size(), inPage_ && !fullScreen_);
+    if (rects.play.contains(at)) {
+        TogglePlayPause();
+    } else if (rects.close.contains(at)) {
+        close();
+    } else if (rects.fullScreen.contains(at)) {
+        SetFullScreen(!fullScreen_);
+    } else if (rects.mute.contains(at)) {
+        muted_ = !muted_;
+        ApplyVolume();
+        update();
+    } else if (rects.seek.contains(at)) {
+        seeking_ = true;
+        SeekTo(media_player::SeekFraction(rects.seek, at.x()));
+    }
+}
+
+void CVktEdt_MediaPlayerWnd::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->position().toPoint();
+    if (seeking_)
+        SeekTo(media_player::SeekFraction(media_player::LayOutBar(size(), inPage_ && !fullScreen_).seek, pointer_.x()));
+    update();
+}
+
+void CVktEdt_MediaPlayerWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (seeking_) {
+        seeking_ = false;
+        update();
+        return;
+    }
+    // A click on the picture plays or pauses, as the play button does.
+    if (!media_.isAudio && VideoArea().contains(event->position().toPoint()))
+        TogglePlayPause();
+}
+
+void CVktEdt_MediaPlayerWnd::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    const int notches = std::max(1, std::abs(delta) / kWheelNotch);
+    volume_ += (delta > 0 ? kVolumeStep : -kVolumeStep) * notches;
+    if (volume_ < 0) {
+        volume_ = 0;
+        muted_ = true;
+    } else if (volume_ > kMaxVolume) {
+        volume_ = kMaxVolume;
+        muted_ = false;
+    } else {
+        muted_ = volume_ == 0;
+    }
+    ApplyVolume();
+    update();
+    event->accept();
+}
+
+void CVktEdt_MediaPlayerWnd::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+        TogglePlayPause();
+        break;
+    case Qt::Key_Escape:
+        if (fullScreen_)
+            SetFullScreen(false);
+        else
+            close();
+        break;
+    case Qt::Key_F11:
+        SetFullScreen(!fullScreen_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CVktEdt_MediaPlayerWnd::leaveEvent(QEvent*) {
+    pointer_ = QPoint(-1, -1);
+    update();
+}

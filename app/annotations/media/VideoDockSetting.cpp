@@ -1,0 +1,21 @@
+#include "annotations/media/VideoDockSetting.h"
+
+#include <QString>
+
+#include "base/settings/CProfileStore.h"
+
+namespace {
+
+constexpr char kSection[] = "Media";
+constexpr char kDockValue[] = "VideoDock";
+constexpr int kInPage = 1;
+
+}  // namespace
+
+bool VideosPlayInPage() {
+    return CProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), kInPage) != 0;
+}
+
+void SetVideosPlayInPage(bool inPage) {
+    CProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), inPage ? kInPage : 0);
+}
