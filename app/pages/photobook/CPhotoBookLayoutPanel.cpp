@@ -69,7 +69,7 @@ CPhotoBookLayoutPanel::CPhotoBookLayoutPanel(SetLayoutFn setLayout, SetPageSizeF
     const int tileWidth = (kWidth - 2 * kInset - 2 * kTileGap) / kStyleCount;
     for (int style = 0; style < kStyleCount; ++style)
         tiles_[static_cast<size_t>(style)] = QRect(kInset + style * (tileWidth + kTileGap), kTileTop, tileWidth, kTileHeight);
-    ChooseStyle(2);
+    style_ = kStartStyle;
 }
 
 void CPhotoBookLayoutPanel::ChooseStyle(int style) {

@@ -20,11 +20,12 @@ class CPhotoBookLayoutPanel : public QWidget {
 public:
     static constexpr int kWidth = 300;
     static constexpr int kStyleCount = 3;
+    static constexpr int kStartStyle = 2;  // 3 x 3
 
     using SetLayoutFn = std::function<void(int columns, int rows)>;
     using SetPageSizeFn = std::function<void(int index, photo_book::PageSizeMm custom)>;
 
-    // Picks the 3 x 3 grid at once, through setLayout.
+    // Starts on the 3 x 3 grid; the book reads it from Style().
     CPhotoBookLayoutPanel(SetLayoutFn setLayout, SetPageSizeFn setPageSize, QWidget* parent = nullptr);
 
     // The columns and rows of a style (tile) 0 to 2.

@@ -59,6 +59,8 @@ CPhotoBookWnd::CPhotoBookWnd(iVktEdt_AppHost& host, QWidget* parent, std::functi
     panel_ = new CPhotoBookLayoutPanel([this](int columns, int rows) { SetLayout(columns, rows); },
                                       [this](int index, photo_book::PageSizeMm custom) { ApplyPageSize(index, custom); },
                                       this);
+    const QPoint grid = CPhotoBookLayoutPanel::GridOf(panel_->Style());
+    book_.SetGrid(grid.x(), grid.y());
     ReloadPictures();
     Relayout();
 }
