@@ -1,6 +1,10 @@
 #include "pages/photobook/CPhotoBookPageSizePopup.h"
 
+#include <QGuiApplication>
 #include <QIntValidator>
+#include <QScreen>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -58,8 +62,13 @@ CPhotoBookPageSizePopup::CPhotoBookPageSizePopup(const QRect& anchor, int index,
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {
     setMouseTracking(true);
     resize(kWidth, kHeight);
-    if (!anchor.isEmpty())
-        move(anchor.right() + 1 - kWidth, anchor.bottom() + 1);
+    if (!anchor.isEmpty()) {
+        // Right edges lined up, but never past the screen's left edge.
+        QPoint place(anchor.right() + 1 - kWidth, anchor.bottom() + 1);
+        if (const QScreen* screen = QGuiApplication::screenAt(anchor.center()))
+            place.setX(std::max(place.x(), screen->availableGeometry().left()));
+        move(place);
+    }
     for (int row = 0; row < kRowCount; ++row)
         rows_[static_cast<size_t>(row)] = QRect(kRowLeft, kRowTop + row * kRowHeight, kRowWidth, kRowHeight);
     customHeading_ = QRect(kCustomLeft, kRowTop, kWidth - kCustomLeft - 10, kRowHeight);

@@ -1,6 +1,7 @@
 // CPhotoBookWnd: the book's commands and the places of the window's parts.
 #include "pages/photobook/CPhotoBookWnd.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QStandardPaths>
@@ -89,7 +90,9 @@ void CPhotoBookWnd::Tell(const QString& text) {
 }
 
 void CPhotoBookWnd::AddImages() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
     const QStringList paths = QFileDialog::getOpenFileNames(
         this, LoadLangString(strings::kPhotoBookAddImages), folder,
         OpenDialogFilter(LoadLangString(strings::kPhotoBookImageFilter)));
