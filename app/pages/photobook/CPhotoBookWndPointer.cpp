@@ -81,11 +81,11 @@ void CPhotoBookWnd::UpdateDrag(const QPoint& point) {
 
 void CPhotoBookWnd::ComputeDropMarker(const QPoint& point) {
     const int count = book_.Count();
-    int target = ThumbAt(point);
+    // Each picture owns its step of the strip, the gap after it included, so the pointer
+    // always names a place; past the last picture it names the last.
+    int target = count > 0 ? std::clamp((point.x() - strip_.left() + stripScroll_) / kThumbStep, 0, count - 1) : -1;
     if (target > 0 && point.x() < ThumbRect(target).center().x())
         --target;
-    if (target < 0 && count > 0 && point.x() > ThumbRect(count - 1).right())
-        target = count - 1;
     if (target >= 0 && target == book_.FirstSelected())
         target = -1;
     dropTarget_ = target;

@@ -266,9 +266,11 @@ TEST_P(PhotoBookWindowTest, TheMouseReordersRemovesAndTheGridRegroups) {
     // Drag the first picture past the fourth.
     QTest::mousePress(window_.get(), Qt::LeftButton, {}, window_->ThumbRect(0).center());
     QTest::mouseMove(window_.get(), window_->ThumbRect(0).center() + QPoint(5, 0));
-    QTest::mouseMove(window_.get(), window_->ThumbRect(3).center() + QPoint(30, 0));
+    // Dropped in the gap after the fourth picture.
+    const QPoint gap(window_->ThumbRect(3).right() + 5, window_->ThumbRect(3).center().y());
+    QTest::mouseMove(window_.get(), gap);
     EXPECT_FALSE(window_->DropMarker().isEmpty());
-    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, window_->ThumbRect(3).center() + QPoint(30, 0));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, gap);
     EXPECT_EQ(Names(window_->Book()), (QStringList{before[1], before[2], before[3], before[0], before[4], before[5]}));
 
     // The small cross of a hovered picture removes it; Delete removes the selection.
