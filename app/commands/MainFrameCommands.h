@@ -90,6 +90,7 @@ enum : int {
     kHomeButton = 33941,
     // The home page's tools.
     kSplitPdfFile = 33950,
+    kPhotoBook = 34752,
     kNextWindow = 57681,
     kPreviousWindow = 57682,
 

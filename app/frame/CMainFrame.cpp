@@ -201,7 +201,7 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     if (activeFrame_ && activeFrame_ != next && activeFrame_->GetActiveDocument()->GetPDFDocument())
         host_.FireDocDeactivated(activeFrame_->GetActiveDocument());
     activeFrame_ = next;
-    if (next && !IsHomePageShown())
+    if (next && IsDocumentAreaShown())
         caption_->Tabs()->SelectTabOfWindow(next);
     router_->RequestUpdate();
     if (CNorvantaView* view = next ? next->GetDocumentView() : nullptr)

@@ -126,6 +126,10 @@ public:
     void SetOpeningDocument(bool opening) { openingDocument_ = opening; }
     bool IsOpeningDocument() const { return openingDocument_; }
     bool IsHomePageShown() const;
+    // The photo book: made on first use, shown as a tab of its own; closing the tab hides it
+    // and its pictures stay until the window goes.
+    void ShowPhotoBook();
+    bool IsPhotoBookShown() const;
 
     // Makes the tab's window the one shown.
     void SwitchToTab(int index);
@@ -196,6 +200,10 @@ private:
     // shows in full screen, and a maximised window has no band.
     void PlaceCaption();
     void OnCaptionTabActivated(QWidget* window);
+    // The caption strip may hold the photo book's tab among the documents' tabs: the
+    // documents keep the strip's order.
+    void FollowCaptionTabOrder(int from, int to);
+    void HidePhotoBook();
     // Greys the entries whose commands the router finds unavailable.
     void DisableUnavailableEntries(CVktEdt_PopupMenu& menu, CommandOrigin origin);
     void ShowNewDocumentMenu(QPoint globalPosition);
@@ -217,6 +225,7 @@ private:
     std::map<int, FrameCommand> frameCommands_;
     QStackedWidget* stack_ = nullptr;
     QWidget* homePage_ = nullptr;
+    QWidget* photoBook_ = nullptr;  // the photo book window
     QTabWidget* tabs_ = nullptr;
     CaptionBar* caption_ = nullptr;
     // The main menu of the menu bar, which the caption's "More Settings" button opens too.

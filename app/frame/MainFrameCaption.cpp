@@ -23,8 +23,13 @@ void CMainFrame::ConnectCaption() {
     CaptionTabBar* strip = caption_->Tabs();
     connect(strip, &CaptionTabBar::TabActivated, this, &CMainFrame::OnCaptionTabActivated);
     connect(strip, &CaptionTabBar::TabCloseRequested, this,
-            [this](QWidget* window) { CloseTab(tabs_->indexOf(window)); });
-    connect(strip, &CaptionTabBar::TabMoved, tabs_->tabBar(), &QTabBar::moveTab);
+            [this](QWidget* window) {
+                if (window == photoBook_)
+                    HidePhotoBook();
+                else
+                    CloseTab(tabs_->indexOf(window));
+            });
+    connect(strip, &CaptionTabBar::TabMoved, this, &CMainFrame::FollowCaptionTabOrder);
     connect(strip, &CaptionTabBar::NewTabRequested, this, &CMainFrame::ShowNewDocumentMenu);
     connect(strip, &CaptionTabBar::TabContextMenuRequested, this, &CMainFrame::ShowTabMenu);
     connect(caption_, &CaptionBar::HomeRequested, this, [this] { Dispatch(command_ids::kHomeButton); });
@@ -63,8 +68,30 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::OnCaptionTabActivated(QWidget* window) {
+    if (window == photoBook_) {
+        ShowPhotoBook();
+        return;
+    }
     ShowHomePage(false);
     ActivateFrame(qobject_cast<CChildFrame*>(window));
+}
+
+void CMainFrame::FollowCaptionTabOrder(int from, int to) {
+    CaptionTabBar* strip = caption_->Tabs();
+    if (!photoBook_ || !strip->ContainsWindow(photoBook_)) {
+        tabs_->tabBar()->moveTab(from, to);
+        return;
+    }
+    int place = 0;
+    for (int index = 0; index < strip->Count(); ++index) {
+        QWidget* window = strip->WindowAt(index);
+        if (window == photoBook_)
+            continue;
+        const int at = tabs_->indexOf(window);
+        if (at >= 0 && at != place)
+            tabs_->tabBar()->moveTab(at, place);
+        ++place;
+    }
 }
 
 void CMainFrame::DisableUnavailableEntries(CVktEdt_PopupMenu& menu, CommandOrigin origin) {

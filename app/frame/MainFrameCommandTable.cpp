@@ -214,6 +214,7 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
     frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
     frameCommands_[kSplitPdfFile] = {[this] { RunSplitPdfFile(this); }, {}};
+    frameCommands_[kPhotoBook] = {[this] { ShowPhotoBook(); }, {}};
     frameCommands_[kExportImage] = {[this] {
                                         if (CNorvantaView* view = GetCurrentView())
                                             view->ExportImages(ImageFormat::Png);

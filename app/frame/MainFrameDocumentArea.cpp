@@ -12,6 +12,7 @@
 #include "cloud/ResourceFetch.h"
 #include "cloud/UiConfig.h"
 #include "home/CVktEdt_HomePage.h"
+#include "pages/photobook/CPhotoBookWnd.h"
 #include "platform/shell/FileManager.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionBar.h"
@@ -46,7 +47,29 @@ CVktEdt_PDFView* CMainFrame::GetActivePDFView() const {
     return view ? view->GetPDFView() : nullptr;
 }
 
-bool CMainFrame::IsDocumentAreaShown() const { return !IsHomePageShown() && ActiveFrame() != nullptr; }
+bool CMainFrame::IsDocumentAreaShown() const { return stack_->currentWidget() == tabs_ && ActiveFrame() != nullptr; }
+
+bool CMainFrame::IsPhotoBookShown() const { return photoBook_ && stack_->currentWidget() == photoBook_; }
+
+void CMainFrame::ShowPhotoBook() {
+    if (!photoBook_) {
+        photoBook_ = new CPhotoBookWnd(host_, stack_);
+        stack_->addWidget(photoBook_);
+    }
+    CaptionTabBar* strip = caption_->Tabs();
+    if (!strip->ContainsWindow(photoBook_))
+        strip->AddTab(photoBook_, LoadLangString(strings::kPhotoBook));
+    stack_->setCurrentWidget(photoBook_);
+    homeTab_ = false;
+    strip->SelectTabOfWindow(photoBook_);
+    router_->RequestUpdate();
+}
+
+void CMainFrame::HidePhotoBook() {
+    caption_->Tabs()->RemoveTab(photoBook_);
+    if (IsPhotoBookShown())
+        ShowHomePageOrTabs();
+}
 
 namespace {
 

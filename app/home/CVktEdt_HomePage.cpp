@@ -74,7 +74,6 @@ constexpr int kMenuRowHeightSlot = 493;
 
 constexpr char kNoBatchTasks[] = "Creating, combining, splitting, converting and compressing files is not available "
                                  "in this version.";
-constexpr char kNoPhotoBook[] = "The photo book is not available in this version.";
 
 // Home-page icons of the quick tools (entries 2 to 8), the tabs and the list buttons.
 constexpr int kToolIcons[] = {1, 2, 3, 4, 5, 18, 6};
@@ -122,7 +121,7 @@ CVktEdt_HomePage::CVktEdt_HomePage(HomeFileActions actions, std::function<void(i
         {"ID_HOMEPAGE_TOWORD", strings::kConvertPdfTool, kConvertPdf, 1},
         {"ID_HOMEPAGE_COMPRESS", strings::kCompressTool, kCompressPdf, 1},
         {"", 0, 0, 1},
-        {"HOME_PHOTOBOOK", strings::kPhotoBook, 0, 1},
+        {"HOME_PHOTOBOOK", strings::kPhotoBook, kPhotoBook, 1},
         {"HOME_TAB_RECENT", strings::kRecentFilesTab, 0, 2},
         {"HOME_TAB_STARRED", strings::kStarredFilesTab, 0, 2},
         {"HOME_TAB_CLOUD", strings::kDocumentCloudTab, 0, 2},
@@ -204,7 +203,6 @@ QString CVktEdt_HomePage::UnavailableReason(int index) {
     case kCombineTool:
     case kConvertTool:
     case kCompressTool: return QString::fromUtf8(kNoBatchTasks);
-    case kPhotoBookTool: return QString::fromUtf8(kNoPhotoBook);
     default: return {};
     }
 }
@@ -560,7 +558,7 @@ void CVktEdt_HomePage::RunEntry(int index) {
         if (HomeFileListWnd* pane = VisiblePane())
             pane->Clear();
         break;
-    default: break;  // the photo book and invoice tools have no window here
+    default: break;  // the invoice tool has no window here
     }
 }
 

@@ -64,6 +64,7 @@ public:
         kSplitPdf = 33950,
         kConvertPdf = 33953,
         kCompressPdf = 34173,
+        kPhotoBook = 34752,
         kBatchPrint = 34490,
     };
 

@@ -45,6 +45,8 @@
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_SpinEdit.h"
 #include "commands/MainFrameCommands.h"
+#include "caption/CaptionBar.h"
+#include "caption/CaptionTabBar.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "support/pdf_builder.h"
@@ -223,6 +225,37 @@ TEST_F(FrameCommandsTest, PageViewCommandsReachThePageViewFromTheirMenusAndKeys)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame_.get(), k.key, k.modifiers);
         EXPECT_TRUE(k.ran()) << k.what;
     }
+}
+
+// The photo book stands as a tab among the documents' tabs: moving tabs keeps the documents
+// in the strip's order, and closing its tab hides it and shows the documents again.
+TEST_F(FrameCommandsTest, ThePhotoBookIsATabOfItsOwnAmongTheDocuments) {
+    CChildFrame* first = OpenWindow("a.pdf");
+    CChildFrame* second = OpenWindow("b.pdf");
+    frame_->resize(900, 700);
+    frame_->show();
+    ASSERT_TRUE(frame_->Dispatch(command_ids::kPhotoBook));
+    CaptionTabBar* strip = frame_->Caption()->Tabs();
+    ASSERT_EQ(strip->Count(), 3);
+    QWidget* book = strip->WindowAt(2);
+    EXPECT_EQ(strip->TitleAt(2), QStringLiteral("PhotoBook"));
+    EXPECT_EQ(strip->SelectedWindow(), book);
+    EXPECT_TRUE(frame_->IsPhotoBookShown());
+    EXPECT_FALSE(frame_->IsDocumentAreaShown()) << "document commands wait while the book is in front";
+
+    strip->MoveTab(2, 0);  // the book first
+    strip->MoveTab(2, 1);  // b between the book and a
+    EXPECT_EQ(strip->WindowAt(1), second);
+    frame_->SwitchToTab(0);
+    EXPECT_EQ(frame_->ActiveFrame(), second) << "the documents follow the strip's order";
+
+    emit strip->TabCloseRequested(book);
+    EXPECT_FALSE(strip->ContainsWindow(book));
+    EXPECT_FALSE(frame_->IsPhotoBookShown());
+    EXPECT_TRUE(frame_->IsDocumentAreaShown());
+    ASSERT_TRUE(frame_->Dispatch(command_ids::kPhotoBook));
+    EXPECT_EQ(strip->WindowAt(2), book) << "the same book comes back";
+    (void)first;
 }
 
 TEST_F(FrameCommandsTest, UndoAndRedoReachTheDocumentsUndoSteps) {

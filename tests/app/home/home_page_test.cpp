@@ -110,7 +110,7 @@ TEST_F(HomePageTest, ToolsSendTheirCommandsAndAPressThatEndsElsewhereRunsNothing
     EXPECT_EQ(commands_, (QList<int>{CVktEdt_HomePage::kFileOpen, CVktEdt_HomePage::kEditPdf}));
 }
 
-// The batch tasks and the photo book have no window in this version: their entries say so
+// The batch tasks have no window in this version: their entries say so
 // and a click on them runs nothing; the others stay as they are.
 TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
     auto page = ShownPage();
@@ -121,7 +121,7 @@ TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
         {CVktEdt_HomePage::kOpenCard, true},      {CVktEdt_HomePage::kCreateCard, false},
         {CVktEdt_HomePage::kEditTool, true},      {CVktEdt_HomePage::kCombineTool, false},
         {CVktEdt_HomePage::kSplitTool, true},     {CVktEdt_HomePage::kConvertTool, false},
-        {CVktEdt_HomePage::kCompressTool, false}, {CVktEdt_HomePage::kPhotoBookTool, false},
+        {CVktEdt_HomePage::kCompressTool, false}, {CVktEdt_HomePage::kPhotoBookTool, true},
         {CVktEdt_HomePage::kRecentTab, true},
     };
     for (const auto& c : cases) {
@@ -135,6 +135,9 @@ TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
         PressAndRelease(*page, r.center(), r.center());
         if (!c.available) {
             EXPECT_TRUE(commands_.isEmpty());
+        }
+        if (c.entry == CVktEdt_HomePage::kPhotoBookTool) {
+            EXPECT_EQ(commands_, QList<int>{CVktEdt_HomePage::kPhotoBook}) << "the photo book opens";
         }
     }
     EXPECT_NE(page->Item(CVktEdt_HomePage::kCompressTool).rect, QRect()) << "shown, not left out";
