@@ -104,6 +104,30 @@ bool LookupInTrustFile(const TrustStoreFile& file, const std::string& keyId, Pub
     return false;
 }
 
+bool TrustFileCoversClass(const TrustStoreFile& file, const std::string& keyId, const std::string& pluginClass) {
+    std::string bytes;
+    Json::Value root;
+    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
+        return false;
+    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
+    if (!publishers.isArray())
+        return false;
+    for (const Json::Value& entry : publishers) {
+        if (!entry.isObject() || !entry["key_id"].isString() || entry["key_id"].asString() != keyId)
+            continue;
+        const Json::Value& classes = entry["classes"];
+        if (classes.isNull())
+            return true;
+        if (!classes.isArray())
+            return false;
+        for (const Json::Value& allowed : classes)
+            if (allowed.isString() && allowed.asString() == pluginClass)
+                return true;
+        return false;
+    }
+    return false;
+}
+
 TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustStoreFile& user,
                                    const std::string& keyId, PublicKey& key) {
     if (LookupInTrustFile(machine, keyId, key))
@@ -118,7 +142,7 @@ TrustSource LookupTrustedPublisher(const std::string& keyId, PublicKey& key) {
 }
 
 bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, const std::string& keyText,
-                      const std::string& displayName, std::string& message) {
+                      const std::string& displayName, std::string& message, TrustScope scope) {
     message.clear();
     if (keyId.empty() || keyText.empty())
         return Fail(message, "key_id or public_key is empty");
@@ -150,6 +174,10 @@ bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, cons
     if (target == nullptr) {
         target = &root["publishers"].append(Json::Value(Json::objectValue));
         (*target)["key_id"] = keyId;
+        if (scope == TrustScope::TaskPluginsOnly)
+            (*target)["classes"].append("B");
+    } else if (scope == TrustScope::AllPlugins) {
+        target->removeMember("classes");
     }
     (*target)["public_key"] = keyText;
     if (!displayName.empty())
