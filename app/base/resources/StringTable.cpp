@@ -259,7 +259,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kImportTrustFailed, "Failed to write the trust store: %1"},
     {strings::kImportOverwrite, "Plugin folder already exists:\n%1\n\nOverwrite it?"},
     {strings::kImportCopyFailed, "Failed to copy plugin files.\n%1"},
-    {strings::kImportDone, "Installed. Right-click the plugin to run it."},
+    {strings::kImportDone, "The plugin is installed."},
     {strings::kUninstallLocalQuestion, "Uninstall local sandbox plugin [%1]?\n\nFolder: %2"},
     {strings::kPermissionsNone, "None"},
     {strings::kNoUserPluginFolder, "Cannot find the user plugin folder."},

@@ -1,5 +1,7 @@
 #include "plugins/ui/CPluginInstallPromptDlg.h"
 
+#include <QLabel>
+
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -53,10 +55,11 @@ CPluginInstallPromptDlg::CPluginInstallPromptDlg(PromptMode mode, const std::vec
                        QRect(client.left() + kMargin, y, client.width() - 2 * kMargin, kLineHeight));
         y += kLineHeight;
     }
-    CVktEdt_DialogLabel* body = AddPaintedText(
-        LoadLangString(texts.body), CVktEdt_DialogLabel::Look::Label,
-        QRect(client.left() + kMargin, y + kMargin, client.width() - 2 * kMargin, kBodyHeight));
+    // The explanation is the one text long enough to need wrapping.
+    auto* body = new QLabel(LoadLangString(texts.body), this);
     body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->setGeometry(client.left() + kMargin, y + kMargin, client.width() - 2 * kMargin, kBodyHeight);
 
     first_ = new CVktEdt_PushButton(LoadLangString(texts.first), this);
     second_ = new CVktEdt_PushButton(LoadLangString(texts.second), this);

@@ -180,7 +180,7 @@ TEST_F(PluginManager, ALocalTaskPluginIsImportedThroughAStagedCopyAndListedAtOnc
     EXPECT_TRUE(script.asked[0].contains(QStringLiteral("Permissions: None"))) << script.asked[0].toStdString();
     EXPECT_TRUE(script.asked[0].contains(QString::fromStdString(other.KeyId())));
     ASSERT_EQ(script.told.size(), 1u);
-    EXPECT_EQ(script.told[0], QStringLiteral("Installed. Right-click the plugin to run it."));
+    EXPECT_EQ(script.told[0], QStringLiteral("The plugin is installed."));
     EXPECT_EQ(Digests(places.userPlugins / "my-task"), Digests(source));
     // Only the plugin's folder is left: no staging folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(places.userPlugins), fs::directory_iterator()), 1);
