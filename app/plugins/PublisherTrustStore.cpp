@@ -58,6 +58,23 @@ bool ParseObject(const std::string& bytes, Json::Value& root) {
     return reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &error) && root.isObject();
 }
 
+// The list file's first entry for keyId that has the text member `required`, inside root;
+// null when there is none.
+const Json::Value* FindTrustEntry(const TrustStoreFile& file, const std::string& keyId, Json::Value& root,
+                                  const char* required) {
+    std::string bytes;
+    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
+        return nullptr;
+    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
+    if (!publishers.isArray())
+        return nullptr;
+    for (const Json::Value& entry : publishers)
+        if (entry.isObject() && entry["key_id"].isString() && entry["key_id"].asString() == keyId &&
+            entry[required].isString())
+            return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
 TrustStoreFile MachineTrustStore() {
@@ -88,43 +105,24 @@ bool DecodeMatchingKey(const std::string& keyId, const std::string& keyText, Pub
 }
 
 bool LookupInTrustFile(const TrustStoreFile& file, const std::string& keyId, PublicKey& key) {
-    std::string bytes;
     Json::Value root;
-    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
-        return false;
-    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
-    if (!publishers.isArray())
-        return false;
-    for (const Json::Value& entry : publishers) {
-        if (!entry.isObject() || !entry["key_id"].isString() || entry["key_id"].asString() != keyId ||
-            !entry["public_key"].isString())
-            continue;
-        return DecodeMatchingKey(keyId, entry["public_key"].asString(), key);
-    }
-    return false;
+    const Json::Value* entry = FindTrustEntry(file, keyId, root, "public_key");
+    return entry && DecodeMatchingKey(keyId, (*entry)["public_key"].asString(), key);
 }
 
 bool TrustFileCoversClass(const TrustStoreFile& file, const std::string& keyId, const std::string& pluginClass) {
-    std::string bytes;
     Json::Value root;
-    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
+    const Json::Value* entry = FindTrustEntry(file, keyId, root, "public_key");
+    if (!entry)
         return false;
-    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
-    if (!publishers.isArray())
+    const Json::Value& classes = (*entry)["classes"];
+    if (classes.isNull())
+        return true;
+    if (!classes.isArray())
         return false;
-    for (const Json::Value& entry : publishers) {
-        if (!entry.isObject() || !entry["key_id"].isString() || entry["key_id"].asString() != keyId)
-            continue;
-        const Json::Value& classes = entry["classes"];
-        if (classes.isNull())
+    for (const Json::Value& allowed : classes)
+        if (allowed.isString() && allowed.asString() == pluginClass)
             return true;
-        if (!classes.isArray())
-            return false;
-        for (const Json::Value& allowed : classes)
-            if (allowed.isString() && allowed.asString() == pluginClass)
-                return true;
-        return false;
-    }
     return false;
 }
 

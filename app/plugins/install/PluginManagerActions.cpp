@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsTaskClass(const std::string& pluginClass) {
-    return pluginClass == "B" || pluginClass == "b";
-}
-
 bool SameId(const std::string& a, const std::string& b) {
     return PluginListContains({a}, b);
 }
@@ -41,8 +37,12 @@ std::optional<InstalledPluginInfo> FindInstalled(const PluginPlaces& places, con
     return std::nullopt;
 }
 
+bool IsTaskPluginClass(const std::string& pluginClass) {
+    return pluginClass == "B" || pluginClass == "b";
+}
+
 bool IsRemovedAtOnce(const InstalledPluginInfo& info) {
-    return info.inUserFolder && IsTaskClass(info.pluginClass);
+    return info.inUserFolder && IsTaskPluginClass(info.pluginClass);
 }
 
 void EnablePlugin(const PluginPlaces& places, const std::string& id) {

@@ -28,6 +28,8 @@ std::vector<InstalledPluginInfo> ListInstalled(const PluginPlaces& places);
 // The installed plugin of this id (ids compare without regard to ASCII case).
 std::optional<InstalledPluginInfo> FindInstalled(const PluginPlaces& places, const std::string& id);
 
+// Class "B", in either letter case.
+bool IsTaskPluginClass(const std::string& pluginClass);
 // A task plugin lying in the user plugins folder goes at once; others at the next start.
 bool IsRemovedAtOnce(const InstalledPluginInfo& info);
 

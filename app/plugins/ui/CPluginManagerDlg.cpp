@@ -34,13 +34,9 @@ QString VerdictText(const plugins::PluginVerdict& verdict) {
     return {};
 }
 
-bool IsTaskClass(const std::string& pluginClass) {
-    return pluginClass == "B" || pluginClass == "b";
-}
-
 QString StatusText(const plugins::InstalledPluginInfo& info) {
     QString text = LoadLangString(info.enabled ? strings::kPluginEnabled : strings::kPluginDisabledShort);
-    text += LoadLangString(IsTaskClass(info.pluginClass) ? strings::kPluginClassSandbox : strings::kPluginClassNative);
+    text += LoadLangString(plugins::IsTaskPluginClass(info.pluginClass) ? strings::kPluginClassSandbox : strings::kPluginClassNative);
     if (info.inUserFolder)
         text += LoadLangString(strings::kPluginLocal);
     return text;
