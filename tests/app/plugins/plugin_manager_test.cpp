@@ -168,6 +168,21 @@ TEST_F(PluginManager, UninstallRemovesALocalTaskPluginAtOnceAndMarksOthersForThe
     EXPECT_EQ(manager->List()->topLevelItemCount(), 1);
 }
 
+// An in-process plugin in the user plugins folder is removed at the next start like one
+// beside the program.
+TEST_F(PluginManager, AnUninstalledUserPluginGoesAtTheNextStart) {
+    Package(places.userPlugins, "user-native", publisher, "A");
+    ScriptedPrompts script;
+    script.answers = {true};
+    auto manager = Manager(script);
+    manager->SelectId("user-native");
+    manager->UninstallSelected();
+    EXPECT_TRUE(manager->RestartNeeded());
+    plugins::ProcessPendingUninstalls(state, places.programPlugins, places.userPlugins);
+    EXPECT_FALSE(fs::exists(places.userPlugins / "user-native"));
+    EXPECT_TRUE(plugins::ReadPluginListFile(state / plugins::kPendingRemoveListName).empty());
+}
+
 TEST_F(PluginManager, ALocalTaskPluginIsImportedThroughAStagedCopyAndListedAtOnce) {
     const fs::path source = Package(pelcaro_test::NewTempFolder("import-src"), "my-task", other, "B");
     ScriptedPrompts script;
