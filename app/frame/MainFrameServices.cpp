@@ -16,7 +16,7 @@
 #include "frame/CChildFrame.h"
 #include "frame/CMainFrame.h"
 #include "commands/MainFrameCommands.h"
-#include "plugins/InstalledPluginsDlg.h"
+#include "plugins/ui/CPluginManagerDlg.h"
 #include "plugins/RevocationList.h"
 #include "ui/kit/CVktEdt_ToastTip.h"
 
@@ -43,7 +43,11 @@ void CMainFrame::AddServiceCommands() {
                                                         LoadLangString(cloud::IsSignedIn() ? strings::kSignOutMenu
                                                                                            : strings::kSignInMenu)};
                                }};
-    frameCommands_[kPlugins] = {[this] { ShowInstalledPlugins(this); }, {}};
+    frameCommands_[kPlugins] = {[this] {
+                                    if (ShowPluginManager(this) && commands_.restart)
+                                        commands_.restart();
+                                },
+                                {}};
 }
 
 void CMainFrame::SignInOrOut() {

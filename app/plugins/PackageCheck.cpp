@@ -96,8 +96,11 @@ bool VerifyPluginFolder(const std::filesystem::path& folder, PluginManifest& man
     const CertificateVerifierFn certificates = [](const Json::Value& certificate, PublicKey& key, std::string& text) {
         return VerifyCertificateWithRoots(certificate, PlatformRootKeys(), CurrentCertificateTime(), key, text);
     };
-    if (!ManifestVerifier(folder, lookup, certificates, manifest, message))
+    TrustSource source = TrustSource::None;
+    if (!ManifestVerifier(folder, lookup, certificates, manifest, message, &source))
         return false;
+    if (source == TrustSource::User && !TrustFileCoversClass(UserTrustStore(), manifest.publisherKeyId, manifest.pluginClass))
+        return Fail(message, "The user trusts this publisher for task plugins only");
     return CheckPackageFiles(folder, manifest, message) && CheckPackageTree(folder, manifest, message);
 }
 

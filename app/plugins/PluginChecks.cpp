@@ -72,6 +72,9 @@ PluginVerdict PluginChecks::Check(const std::string& name, const fs::path& folde
         return Verdict(Kind::TaskPlugin, "a task plugin, started on demand", std::move(verdict));
     if (manifest.pluginClass != "A")
         return Verdict(Kind::Refused, "unknown plugin class " + manifest.pluginClass, std::move(verdict));
+    if (verdict.source == TrustSource::User &&
+        !TrustFileCoversClass(setting_.userTrust, manifest.publisherKeyId, manifest.pluginClass))
+        return Verdict(Kind::Refused, "the user trusts this publisher for task plugins only", std::move(verdict));
     if (!CheckPackageFiles(folder, manifest, message) || !CheckPackageTree(folder, manifest, message)) {
         verdict.restorable = true;
         return Verdict(Kind::Refused, "package check failed: " + message, std::move(verdict));

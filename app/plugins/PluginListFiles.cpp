@@ -98,8 +98,9 @@ void MarkPluginForUninstall(const std::filesystem::path& stateFolder, const std:
     PluginLog("[plugin] " + id + " marked for removal (**deleted at the next start**)");
 }
 
-void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const std::filesystem::path& programPlugins) {
-    if (stateFolder.empty() || programPlugins.empty())
+void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const std::filesystem::path& programPlugins,
+                              const std::filesystem::path& userPlugins) {
+    if (stateFolder.empty() || (programPlugins.empty() && userPlugins.empty()))
         return;
     const std::filesystem::path file = stateFolder / kPendingRemoveListName;
     const std::vector<std::string> pending = ReadPluginListFile(file);
@@ -113,17 +114,25 @@ void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const st
             remaining.push_back(id);
             continue;
         }
-        const std::filesystem::path folder = programPlugins / id;
-        const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
-        if (std::filesystem::is_directory(status) || std::filesystem::is_symlink(status)) {
+        bool left = false;
+        bool found = false;
+        for (const std::filesystem::path& root : {programPlugins, userPlugins}) {
+            if (root.empty())
+                continue;
+            const std::filesystem::path folder = root / id;
+            const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+            if (!std::filesystem::is_directory(status) && !std::filesystem::is_symlink(status))
+                continue;
+            found = true;
             if (DeleteFolderTree(folder))
                 PluginLog("[plugin] uninstalled: " + id);
             else
                 PluginLog("[plugin] uninstalling " + id + " failed; it is tried again at the next start");
-        } else {
-            PluginLog("[plugin] the folder of " + id + ", marked for removal, is already gone (skipped)");
+            left = left || std::filesystem::exists(std::filesystem::symlink_status(folder, error));
         }
-        if (std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
+        if (!found)
+            PluginLog("[plugin] the folder of " + id + ", marked for removal, is already gone (skipped)");
+        if (left)
             remaining.push_back(id);
     }
     if (remaining.size() < pending.size())

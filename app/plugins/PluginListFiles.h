@@ -24,9 +24,10 @@ bool IsPluginDisabled(const std::filesystem::path& stateFolder, const std::strin
 void SetPluginDisabled(const std::filesystem::path& stateFolder, const std::string& id, bool disable);
 void MarkPluginForUninstall(const std::filesystem::path& stateFolder, const std::string& id);
 
-// Removes the folders in programPlugins of the plugins marked for uninstall; a folder that
-// cannot be removed stays marked and is tried again at the next start.
-void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const std::filesystem::path& programPlugins);
+// Removes the folders in programPlugins and userPlugins of the plugins marked for uninstall; a
+// folder that cannot be removed stays marked and is tried again at the next start.
+void ProcessPendingUninstalls(const std::filesystem::path& stateFolder, const std::filesystem::path& programPlugins,
+                              const std::filesystem::path& userPlugins = {});
 
 // Removes the folder and everything in it; links inside are removed, never followed.
 bool DeleteFolderTree(const std::filesystem::path& folder);

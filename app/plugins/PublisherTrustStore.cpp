@@ -58,6 +58,23 @@ bool ParseObject(const std::string& bytes, Json::Value& root) {
     return reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &error) && root.isObject();
 }
 
+// The list file's first entry for keyId that has the text member `required`, inside root;
+// null when there is none.
+const Json::Value* FindTrustEntry(const TrustStoreFile& file, const std::string& keyId, Json::Value& root,
+                                  const char* required) {
+    std::string bytes;
+    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
+        return nullptr;
+    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
+    if (!publishers.isArray())
+        return nullptr;
+    for (const Json::Value& entry : publishers)
+        if (entry.isObject() && entry["key_id"].isString() && entry["key_id"].asString() == keyId &&
+            entry[required].isString())
+            return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
 TrustStoreFile MachineTrustStore() {
@@ -88,19 +105,24 @@ bool DecodeMatchingKey(const std::string& keyId, const std::string& keyText, Pub
 }
 
 bool LookupInTrustFile(const TrustStoreFile& file, const std::string& keyId, PublicKey& key) {
-    std::string bytes;
     Json::Value root;
-    if (keyId.empty() || !ReadTrustFile(file, bytes) || !ParseObject(bytes, root))
+    const Json::Value* entry = FindTrustEntry(file, keyId, root, "public_key");
+    return entry && DecodeMatchingKey(keyId, (*entry)["public_key"].asString(), key);
+}
+
+bool TrustFileCoversClass(const TrustStoreFile& file, const std::string& keyId, const std::string& pluginClass) {
+    Json::Value root;
+    const Json::Value* entry = FindTrustEntry(file, keyId, root, "public_key");
+    if (!entry)
         return false;
-    const Json::Value& publishers = static_cast<const Json::Value&>(root)["publishers"];
-    if (!publishers.isArray())
+    const Json::Value& classes = (*entry)["classes"];
+    if (classes.isNull())
+        return true;
+    if (!classes.isArray())
         return false;
-    for (const Json::Value& entry : publishers) {
-        if (!entry.isObject() || !entry["key_id"].isString() || entry["key_id"].asString() != keyId ||
-            !entry["public_key"].isString())
-            continue;
-        return DecodeMatchingKey(keyId, entry["public_key"].asString(), key);
-    }
+    for (const Json::Value& allowed : classes)
+        if (allowed.isString() && allowed.asString() == pluginClass)
+            return true;
     return false;
 }
 
@@ -118,7 +140,7 @@ TrustSource LookupTrustedPublisher(const std::string& keyId, PublicKey& key) {
 }
 
 bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, const std::string& keyText,
-                      const std::string& displayName, std::string& message) {
+                      const std::string& displayName, std::string& message, TrustScope scope) {
     message.clear();
     if (keyId.empty() || keyText.empty())
         return Fail(message, "key_id or public_key is empty");
@@ -150,6 +172,10 @@ bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, cons
     if (target == nullptr) {
         target = &root["publishers"].append(Json::Value(Json::objectValue));
         (*target)["key_id"] = keyId;
+        if (scope == TrustScope::TaskPluginsOnly)
+            (*target)["classes"].append("B");
+    } else if (scope == TrustScope::AllPlugins) {
+        target->removeMember("classes");
     }
     (*target)["public_key"] = keyText;
     if (!displayName.empty())

@@ -38,8 +38,17 @@ TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustSto
                                    const std::string& keyId, PublicKey& key);
 TrustSource LookupTrustedPublisher(const std::string& keyId, PublicKey& key);
 
-// Adds or updates a publisher in the user list; false with a message when it could not.
+// What a user list entry vouches for. Trust given while importing a task plugin covers task
+// plugins only ("classes": ["B"]); in-process plugins need an entry without that limit.
+enum class TrustScope { AllPlugins, TaskPluginsOnly };
+
+// Adds or updates a publisher in the user list; false with a message when it could not. An
+// entry's scope is never widened by a task-plugins-only update.
 bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, const std::string& keyText,
-                      const std::string& displayName, std::string& message);
+                      const std::string& displayName, std::string& message,
+                      TrustScope scope = TrustScope::AllPlugins);
+
+// True when the list file's entry for keyId vouches for plugins of this class.
+bool TrustFileCoversClass(const TrustStoreFile& file, const std::string& keyId, const std::string& pluginClass);
 
 }  // namespace plugins

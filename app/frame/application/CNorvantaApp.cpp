@@ -126,9 +126,7 @@ void CNorvantaApp::FinishPluginChangesOfLastRun() {
     if (stateFolder.empty())
         return;
     plugins::CleanLegacyStaging(stateFolder);
-    const std::filesystem::path programPlugins = plugins::GetProgramPluginsFolder();
-    if (!programPlugins.empty())
-        plugins::ProcessPendingUninstalls(stateFolder, programPlugins);
+    plugins::ProcessPendingUninstalls(stateFolder, plugins::GetProgramPluginsFolder(), plugins::GetUserPluginsFolder());
 }
 
 // Every plugin folder is checked (self-test, revocation list, manifest, package), what was

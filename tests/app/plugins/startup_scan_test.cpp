@@ -12,12 +12,12 @@
 
 #include "../ui/qt_app.h"
 #include "plugins/FileDigest.h"
-#include "plugins/InstalledPluginsDlg.h"
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginLog.h"
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginStartupScan.h"
 #include "plugins/RunRequirements.h"
+#include "plugins/ui/CPluginManagerDlg.h"
 #include "support/test_env.h"
 #include "test_signer.h"
 
@@ -130,22 +130,30 @@ TEST_F(StartupScan, AMissingPluginsFolderIsNoError) {
     EXPECT_NE(log.find("[plugin] no plugins folder, skipped"), std::string::npos);
 }
 
+// Prompts that answer no and show nothing.
+PluginManagerPrompts Silent() {
+    PluginManagerPrompts prompts;
+    prompts.ask = [](const QString&) { return false; };
+    prompts.tell = [](const QString&) {};
+    return prompts;
+}
+
 // Menu > Plugins... lists what is installed, each plugin with what its checks found now.
 TEST_F(StartupScan, ThePluginsWindowListsEachPluginWithItsVerdict) {
     EnsureQtApplication();
     const fs::path empty = pelcaro_test::NewTempFolder("scan-none");
     {
-        InstalledPluginsDlg window({empty, {}, setting});
+        CPluginManagerDlg window({empty, {}, state, {}, setting.userTrust}, setting, Silent());
         EXPECT_EQ(window.List()->topLevelItemCount(), 0);
         EXPECT_FALSE(window.EmptyText()->isHidden());
     }
     Plugin("good", publisher);
     Plugin("strangers", stranger);
-    InstalledPluginsDlg window({plugins, {}, setting});
+    CPluginManagerDlg window({plugins, {}, state, {}, setting.userTrust}, setting, Silent());
     EXPECT_TRUE(window.EmptyText()->isHidden());
     std::map<QString, QString> status;
     for (int i = 0; i < window.List()->topLevelItemCount(); ++i)
-        status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(2);
+        status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(CPluginManagerDlg::kChecksColumn);
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[QStringLiteral("good")],
               QStringLiteral("Verified. Loaded each time Pelcaro starts."));

@@ -1,0 +1,239 @@
+#include "plugins/ui/CPluginManagerDlg.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "plugins/PluginFolders.h"
+#include "plugins/ui/LocalImportFlow.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 460;
+constexpr int kMargin = 20;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 30;
+constexpr int kButtonGap = 8;
+constexpr int kFoldersHeight = 36;
+constexpr int kIdRole = Qt::UserRole;
+
+QString VerdictText(const plugins::PluginVerdict& verdict) {
+    using Kind = plugins::PluginVerdict::Kind;
+    switch (verdict.kind) {
+    case Kind::Disabled: return LoadLangString(strings::kPluginDisabled);
+    case Kind::NoManifest: return LoadLangString(strings::kPluginNoManifest);
+    case Kind::Refused: return LoadLangString(strings::kPluginRefused).arg(QString::fromStdString(verdict.message));
+    case Kind::TaskPlugin: return LoadLangString(strings::kPluginTask);
+    case Kind::Ready: return LoadLangString(strings::kPluginVerified);
+    }
+    return {};
+}
+
+QString StatusText(const plugins::InstalledPluginInfo& info) {
+    QString text = LoadLangString(info.enabled ? strings::kPluginEnabled : strings::kPluginDisabledShort);
+    text += LoadLangString(plugins::IsTaskPluginClass(info.pluginClass) ? strings::kPluginClassSandbox : strings::kPluginClassNative);
+    if (info.inUserFolder)
+        text += LoadLangString(strings::kPluginLocal);
+    return text;
+}
+
+QString FolderText(const std::filesystem::path& folder) {
+    return folder.empty() ? QStringLiteral("-") : QString::fromStdString(folder.string());
+}
+
+}  // namespace
+
+CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::PluginCheckSetting checks,
+                                     PluginManagerPrompts prompts, QWidget* parent)
+    : CVktEdt_SkinnedDialog(parent), places_(std::move(places)), checks_(std::move(checks)),
+      prompts_(prompts.ask ? std::move(prompts) : PluginManagerPrompts::ProgramPrompts(this)) {
+    setWindowTitle(LoadLangString(strings::kPluginsTitle));
+    setFixedSize(kWidth, kHeight);
+
+    const QRect client = ClientArea().adjusted(kMargin, 12, -kMargin, -(kButtonHeight + 30));
+    auto* folders = new QLabel(LoadLangString(strings::kPluginsFolders)
+                                   .arg(FolderText(places_.programPlugins), FolderText(places_.userPlugins)),
+                               this);
+    folders->setWordWrap(true);
+    folders->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folders->setGeometry(client.left(), client.top(), client.width(), kFoldersHeight);
+
+    list_ = new QTreeWidget(this);
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setHeaderLabels({LoadLangString(strings::kPluginColumnName), LoadLangString(strings::kPluginColumnStatus),
+                            LoadLangString(strings::kPluginColumnVersion), QString()});
+    list_->setGeometry(client.left(), client.top() + kFoldersHeight + 8, client.width(),
+                       client.height() - kFoldersHeight - 8);
+    list_->header()->setStretchLastSection(true);
+    list_->setColumnWidth(kTitleColumn, 170);
+    list_->setColumnWidth(kStatusColumn, 190);
+    list_->setColumnWidth(kVersionColumn, 70);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CPluginManagerDlg::ShowContextMenu);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &CPluginManagerDlg::UpdateButtons);
+    empty_ = new QLabel(LoadLangString(strings::kPluginsNone), this);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty_->setGeometry(list_->geometry().adjusted(1, list_->header()->sizeHint().height() + 1, -1, -1));
+
+    const auto addButton = [this](unsigned text, int x) {
+        auto* button = new CVktEdt_PushButton(LoadLangString(text), this);
+        ApplyDialogButtonColors(nullptr, button);
+        button->setGeometry(x, kHeight - kButtonHeight - 18, kButtonWidth, kButtonHeight);
+        return button;
+    };
+    int x = kMargin;
+    enable_ = addButton(strings::kPluginEnable, x);
+    disable_ = addButton(strings::kPluginDisable, x += kButtonWidth + kButtonGap);
+    uninstall_ = addButton(strings::kPluginUninstall, x += kButtonWidth + kButtonGap);
+    run_ = addButton(strings::kPluginRun, x += kButtonWidth + kButtonGap);
+    center_ = addButton(strings::kPluginCenter, x += kButtonWidth + kButtonGap);
+    run_->setEnabled(false);
+    run_->setToolTip(LoadLangString(strings::kPluginRunNotYet));
+    center_->setEnabled(false);
+    center_->setToolTip(LoadLangString(strings::kPluginCenterNotYet));
+    connect(enable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::EnableSelected);
+    connect(disable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::DisableSelected);
+    connect(uninstall_, &QAbstractButton::clicked, this, &CPluginManagerDlg::UninstallSelected);
+
+    auto* close = new CVktEdt_PushButton(LoadLangString(strings::kClose), this);
+    ApplyDialogButtonColors(close, nullptr);
+    close->setGeometry(kWidth - kMargin - kButtonWidth + 20, kHeight - kButtonHeight - 18, kButtonWidth - 20,
+                       kButtonHeight);
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    RefreshInstalledList();
+}
+
+std::string CPluginManagerDlg::SelectedId() const {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? std::string() : selected.front()->data(kTitleColumn, kIdRole).toString().toStdString();
+}
+
+void CPluginManagerDlg::SelectId(const std::string& id) {
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list_->topLevelItem(i);
+        if (row->data(kTitleColumn, kIdRole).toString().toStdString() == id) {
+            list_->setCurrentItem(row);
+            return;
+        }
+    }
+    list_->clearSelection();
+}
+
+void CPluginManagerDlg::RefreshInstalledList() {
+    const std::string keep = SelectedId();
+    list_->clear();
+    const plugins::PluginChecks checks(checks_);
+    for (const plugins::InstalledPluginInfo& info : plugins::ListInstalled(places_)) {
+        const plugins::PluginVerdict verdict = checks.Check(info.id, info.folder);
+        auto* row = new QTreeWidgetItem(list_, {QString::fromStdString(info.title), StatusText(info),
+                                                QString::fromStdString(info.version), VerdictText(verdict)});
+        row->setData(kTitleColumn, kIdRole, QString::fromStdString(info.id));
+        row->setToolTip(kTitleColumn, FolderText(info.folder));
+        row->setToolTip(kChecksColumn, row->text(kChecksColumn));
+    }
+    empty_->setVisible(list_->topLevelItemCount() == 0);
+    empty_->raise();
+    if (!keep.empty())
+        SelectId(keep);
+    UpdateButtons();
+}
+
+void CPluginManagerDlg::UpdateButtons() {
+    const bool selected = !SelectedId().empty();
+    enable_->setEnabled(selected);
+    disable_->setEnabled(selected);
+    uninstall_->setEnabled(selected);
+}
+
+void CPluginManagerDlg::EnableSelected() {
+    const std::string id = SelectedId();
+    if (id.empty() || !plugins::FindInstalled(places_, id))
+        return;
+    plugins::EnablePlugin(places_, id);
+    changedIds_.push_back(id);
+    RefreshInstalledList();
+}
+
+void CPluginManagerDlg::DisableSelected() {
+    const std::string id = SelectedId();
+    if (id.empty() || !plugins::FindInstalled(places_, id))
+        return;
+    plugins::DisablePlugin(places_, id);
+    changedIds_.push_back(id);
+    RefreshInstalledList();
+}
+
+void CPluginManagerDlg::UninstallSelected() {
+    const std::string id = SelectedId();
+    const std::optional<plugins::InstalledPluginInfo> info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
+    if (!info)
+        return;
+    if (plugins::IsRemovedAtOnce(*info)) {
+        if (!prompts_.ask(LoadLangString(strings::kUninstallLocalQuestion)
+                              .arg(QString::fromStdString(info->title), FolderText(info->folder))))
+            return;
+        const bool removed = plugins::UninstallPlugin(places_, *info);
+        RefreshInstalledList();
+        if (!removed)
+            prompts_.tell(LoadLangString(strings::kPluginRemoveFailed));
+        return;
+    }
+    if (!prompts_.ask(LoadLangString(strings::kUninstallQuestion).arg(QString::fromStdString(info->id))))
+        return;
+    plugins::UninstallPlugin(places_, *info);
+    changedIds_.push_back(info->id);
+    RefreshInstalledList();
+}
+
+void CPluginManagerDlg::RunContextCommand(int command) {
+    switch (command) {
+    case kImportCommand:
+        ImportLocalPlugin(prompts_, places_);
+        RefreshInstalledList();
+        break;
+    case kOpenFolderCommand: {
+        const std::string id = SelectedId();
+        if (const auto info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id))
+            prompts_.showFolder(info->folder);
+        break;
+    }
+    case kRefreshCommand: RefreshInstalledList(); break;
+    default: break;
+    }
+}
+
+void CPluginManagerDlg::ShowContextMenu(const QPoint& at) {
+    if (QTreeWidgetItem* hit = list_->itemAt(at))
+        list_->setCurrentItem(hit);
+    CVktEdt_PopupMenu menu(this);
+    menu.AppendItem(LoadLangString(strings::kImportLocalPlugin), kImportCommand);
+    menu.AppendItem(LoadLangString(strings::kRunSandboxPlugin), kRunCommand);
+    menu.AppendItem(LoadLangString(strings::kOpenPluginFolder), kOpenFolderCommand);
+    menu.AppendSeparator();
+    menu.AppendItem(LoadLangString(strings::kRefreshPlugins), kRefreshCommand);
+    menu.SetItemState(kRunCommand, CVktEdt_PopupMenu::kGrayed);
+    if (SelectedId().empty())
+        menu.SetItemState(kOpenFolderCommand, CVktEdt_PopupMenu::kGrayed);
+    const QPoint global = list_->viewport()->mapToGlobal(at);
+    RunContextCommand(menu.TrackPopup(0, global.x(), global.y()));
+}
+
+bool ShowPluginManager(QWidget* parent) {
+    CPluginManagerDlg dialog(plugins::PluginPlaces::Program(), plugins::PluginChecks::ProgramSetting(), {}, parent);
+    dialog.exec();
+    if (!dialog.RestartNeeded())
+        return false;
+    std::vector<MyPluginEntry> changed;
+    for (const std::string& id : dialog.ChangedIds())
+        changed.push_back({id, id, {}, {}});
+    return PluginManagerPrompts::ProgramPrompts(parent).offerRestart(changed);
+}

@@ -1,0 +1,73 @@
+// CPluginManagerDlg: what Menu > Plugins... shows: every installed plugin with whether it is
+// enabled, its kind and where it lies, its version and what its checks found now; and what
+// the user does with them: enable, disable, uninstall, import a task plugin from a folder,
+// open a plugin's folder. Every action names the plugin by id on a list read afresh, and the
+// list is read again after it. Changes that take effect at the next start are remembered, so
+// that closing the window can offer a restart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plugins/PluginChecks.h"
+#include "plugins/install/PluginManagerActions.h"
+#include "plugins/ui/PluginManagerPrompts.h"
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class CVktEdt_PushButton;
+class QLabel;
+class QTreeWidget;
+
+class CPluginManagerDlg : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    enum ContextCommand { kImportCommand = 1, kRunCommand = 2, kOpenFolderCommand = 3, kRefreshCommand = 4 };
+    enum Column { kTitleColumn, kStatusColumn, kVersionColumn, kChecksColumn };
+
+    // Without prompts (no ask), the program's, owned by this window.
+    CPluginManagerDlg(plugins::PluginPlaces places, plugins::PluginCheckSetting checks, PluginManagerPrompts prompts,
+                      QWidget* parent = nullptr);
+
+    QTreeWidget* List() const { return list_; }
+    // "No plugins are installed." while the list is empty.
+    QLabel* EmptyText() const { return empty_; }
+    CVktEdt_PushButton* EnableButton() const { return enable_; }
+    CVktEdt_PushButton* DisableButton() const { return disable_; }
+    CVktEdt_PushButton* UninstallButton() const { return uninstall_; }
+    CVktEdt_PushButton* RunButton() const { return run_; }
+    CVktEdt_PushButton* CenterButton() const { return center_; }
+
+    // The id of the selected row; empty when none is selected.
+    std::string SelectedId() const;
+    void SelectId(const std::string& id);
+
+    void EnableSelected();
+    void DisableSelected();
+    void UninstallSelected();
+    void RunContextCommand(int command);
+    void RefreshInstalledList();
+
+    // The changes that need a restart, in order (an id may come more than once).
+    const std::vector<std::string>& ChangedIds() const { return changedIds_; }
+    bool RestartNeeded() const { return !changedIds_.empty(); }
+
+private:
+    void ShowContextMenu(const QPoint& at);
+    void UpdateButtons();
+
+    plugins::PluginPlaces places_;
+    plugins::PluginCheckSetting checks_;
+    PluginManagerPrompts prompts_;
+    std::vector<std::string> changedIds_;
+    QTreeWidget* list_ = nullptr;
+    QLabel* empty_ = nullptr;
+    CVktEdt_PushButton* enable_ = nullptr;
+    CVktEdt_PushButton* disable_ = nullptr;
+    CVktEdt_PushButton* uninstall_ = nullptr;
+    CVktEdt_PushButton* run_ = nullptr;
+    CVktEdt_PushButton* center_ = nullptr;
+};
+
+// Menu > Plugins...: the window over the program's plugin folders and checks, then the
+// restart offer when a change needs one. True when the user chose to restart now.
+bool ShowPluginManager(QWidget* parent);
