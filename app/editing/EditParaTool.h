@@ -163,6 +163,8 @@ private:
     bool DeleteForward();
     bool DeleteBackward();
     bool SplitLine();
+    // The caret after text typed or a line split at the index.
+    int CaretAfterEdit(int at);
     void MoveCaret(int to, bool extend);
     void ShowCaret();
     void Repaint();
