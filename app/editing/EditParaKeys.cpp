@@ -83,8 +83,7 @@ bool CVktEdt_EditParaTool::InsertCharacter(char32_t character) {
                                   });
     if (!typed)
         return false;
-    state_.caret = paragraph->MoveIndex(at, 1);
-    state_.anchor = state_.caret;
+    state_.caret = state_.anchor = CaretAfterEdit(at);
     ShowCaret();
     return true;
 }
@@ -147,8 +146,15 @@ bool CVktEdt_EditParaTool::SplitLine() {
     const bool split = RecordEdit(para_edit::kInsert, QStringLiteral("New Line"), page_change::kParagraphs,
                                   [&](IPDF_ParaUndoItem* undo) { return paragraph->SplitAt(at, undo) != 0; });
     if (split)
-        state_.caret = state_.anchor = paragraph->MoveIndex(at, 1);
+        state_.caret = state_.anchor = CaretAfterEdit(at);
     return split;
+}
+
+// A character that wraps its line moves to the next one, and the line end keeps an index of its
+// own: the paragraph says where the caret stands after the edit, not the index after the old one.
+int CVktEdt_EditParaTool::CaretAfterEdit(int at) {
+    const int after = state_.paragraph->GetCaretIndex();
+    return after > at ? after : state_.paragraph->MoveIndex(at, 1);
 }
 
 void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {

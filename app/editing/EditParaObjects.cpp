@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QImageWriter>
+#include <QMenu>
 #include <QPainter>
 
 #include "IPDF_DIBitmap.h"
@@ -16,6 +17,7 @@
 #include "base/resources/StringTable.h"
 #include "document/UndoManager.h"
 #include "editing/EditParaTool.h"
+#include "editing/ObjectMenu.h"
 #include "editing/PageContentCommit.h"
 #include "editing/PageObjUndo.h"
 #include "ui/FileDialogFilter.h"
@@ -159,6 +161,26 @@ bool CVktEdt_EditParaTool::DeletePicked() {
     return true;
 }
 
+// The picked object drawn over or under everything else on its page, as one step.
+bool CVktEdt_EditParaTool::OrderPicked(bool toFront) {
+    IPDF_PageObject* object = PickedObject();
+    PageViewItem* item = picked_.item;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    if (!object || !document)
+        return false;
+    IPDF_Page* page = item->GetPage();
+    const int before = page->GetObjectIndex(object);
+    const int after = toFront ? page->CountObjects() - 1 : 0;
+    if (before == after || !(toFront ? page->BringToFront(object) : page->SendToBack(object)))
+        return false;
+    document->GetUndoManager()->AddAction(new CVktEdt_OrderPageObjUndo(
+        document, item->GetIndex(), picked_.id, before, after,
+        toFront ? QStringLiteral("Bring to Top") : QStringLiteral("Send to Back")));
+    WritePageContent(*item);
+    document->SetModified(1);
+    return true;
+}
+
 // The old image leaves the page and the new one takes its place, as one step: undoing it
 // brings the old image back with its own pixels.
 bool CVktEdt_EditParaTool::ReplacePicked(const QString& imageFile) {
@@ -208,6 +230,45 @@ bool CVktEdt_EditParaTool::ExportPicked(const QString& imageFile) {
     return writer.write(pixels.copy());
 }
 
+int CVktEdt_EditParaTool::OnRButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
+    IPDF_Page* page = item && point ? item->GetPage() : nullptr;
+    IPDF_PageObject* object = page ? page->GetObjectAtPoint(item->DeviceToPagePoint(*point)) : nullptr;
+    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    if (!IsEditableObject(object) || !view)
+        return 0;
+    DropParagraphFocus();
+    ClearMarks();
+    if (object->GetUserData() == 0)
+        object->SetUserData(item->NewRandomValue());
+    PickObject(item, object->GetUserData());
+    QMenu menu(view->GetView());
+    object_menu::Fill(menu, object->AsImageObject() != nullptr);
+    IntPoint at = *point;
+    const int chosen = view->TrackPopupMenu(&menu, &at);
+    // The menu ran its own event loop: the object is found again by its id.
+    if (chosen != 0 && PickedObject())
+        RunObjectCommand(chosen);
+    Repaint();
+    return 1;
+}
+
+bool CVktEdt_EditParaTool::RunObjectCommand(int command) {
+    QWidget* view = picked_.item && picked_.item->GetViewHost() ? picked_.item->GetViewHost()->GetView() : nullptr;
+    const QString filter = OpenDialogFilter(LoadLangString(strings::kImageFileFilter));
+    switch (command) {
+    case object_menu::kCut: return CopyPicked() && DeletePicked();
+    case object_menu::kCopy: return CopyPicked();
+    case object_menu::kDelete: return DeletePicked();
+    case object_menu::kExport: return ExportPicked(QFileDialog::getSaveFileName(view, QString(), QString(), filter));
+    case object_menu::kReplace: return ReplacePicked(QFileDialog::getOpenFileName(view, QString(), QString(), filter));
+    case object_menu::kRotateLeft: return RotatePicked(true);
+    case object_menu::kRotateRight: return RotatePicked(false);
+    case object_menu::kBringToTop: return OrderPicked(true);
+    case object_menu::kSendToBack: return OrderPicked(false);
+    default: return false;
+    }
+}
+
 void CVktEdt_EditParaTool::ShowImageBar() {
     IPDF_PageObject* object = PickedObject();
     iVktEdt_ViewHost* host = picked_.item ? picked_.item->GetViewHost() : nullptr;
@@ -221,16 +282,15 @@ void CVktEdt_EditParaTool::ShowImageBar() {
         delete imageBar_.data();
     if (!imageBar_) {
         imageBar_ = new CVktEdt_ImageToolbar(
-            [this, view](CVktEdt_ImageToolbar::Action action) {
+            [this](CVktEdt_ImageToolbar::Action action) {
                 using Action = CVktEdt_ImageToolbar::Action;
-                const QString filter = OpenDialogFilter(LoadLangString(strings::kImageFileFilter));
                 switch (action) {
-                case Action::RotateLeft: RotatePicked(true); break;
-                case Action::RotateRight: RotatePicked(false); break;
+                case Action::RotateLeft: RunObjectCommand(object_menu::kRotateLeft); break;
+                case Action::RotateRight: RunObjectCommand(object_menu::kRotateRight); break;
                 case Action::Crop: break;
-                case Action::Export: ExportPicked(QFileDialog::getSaveFileName(view, QString(), QString(), filter)); break;
-                case Action::Replace: ReplacePicked(QFileDialog::getOpenFileName(view, QString(), QString(), filter)); break;
-                case Action::Delete: DeletePicked(); break;
+                case Action::Export: RunObjectCommand(object_menu::kExport); break;
+                case Action::Replace: RunObjectCommand(object_menu::kReplace); break;
+                case Action::Delete: RunObjectCommand(object_menu::kDelete); break;
                 }
                 Repaint();
             },

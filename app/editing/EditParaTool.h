@@ -86,6 +86,8 @@ public:
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    // A right click on an image or path picks it and opens its menu.
+    int OnRButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int DrawOverlay(PageViewItem* item, QPainter* painter) override;
     int OnKeyDown(uint32_t key, uint32_t flags) override;
     int OnChar(uint32_t unit, uint32_t flags) override;
@@ -131,6 +133,11 @@ public:
     // Moves the picked object by one unit for an arrow key (Page Up goes up, Page Down down).
     bool NudgePicked(uint32_t key);
     bool DeletePicked();
+    // Draws the picked object over (toFront) or under the page's other objects.
+    bool OrderPicked(bool toFront);
+    // Runs a command of the picked object's menu (object_menu::Command); false when nothing
+    // changed.
+    bool RunObjectCommand(int command);
     bool ReplacePicked(const QString& imageFile);
     bool ExportPicked(const QString& imageFile);
     // Copies the picked image to the clipboard; pastes a copied image on top of the page.
@@ -163,6 +170,8 @@ private:
     bool DeleteForward();
     bool DeleteBackward();
     bool SplitLine();
+    // The caret after text typed or a line split at the index.
+    int CaretAfterEdit(int at);
     void MoveCaret(int to, bool extend);
     void ShowCaret();
     void Repaint();

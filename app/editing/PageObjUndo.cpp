@@ -77,3 +77,22 @@ void CVktEdt_ModifyPageObjUndo::Restore(IPDF_PageObject* state) {
     object->SetUserData(objectId_);
     WritePageContent(*item);
 }
+
+CVktEdt_OrderPageObjUndo::CVktEdt_OrderPageObjUndo(iVktEdt_Document* document, int pageIndex, int objectId,
+                                                   int indexBefore, int indexAfter, QString name)
+    : document_(document),
+      pageIndex_(pageIndex),
+      objectId_(objectId),
+      indexBefore_(indexBefore),
+      indexAfter_(indexAfter),
+      name_(std::move(name)) {}
+
+void CVktEdt_OrderPageObjUndo::MoveTo(int index) {
+    PageViewItem* item = PageItemOf(document_, pageIndex_);
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_PageObject* object = FindObjectById(page, objectId_);
+    if (!object || page->GetObjectIndex(object) == index)
+        return;
+    page->MoveObjectBy(object, index);
+    WritePageContent(*item);
+}

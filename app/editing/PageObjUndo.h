@@ -1,6 +1,7 @@
-// Undo steps of page objects (images, paths) that find their page by index: an object added
-// to a page, and an object taken off it. Each keeps its own copy of the object, so that the
-// object can be put back at its place in the page's list.
+// Undo steps of page objects (images, paths) that find their page by index and the object by the
+// id it carries: an object added to a page, an object taken off it (each keeps its own copy of
+// the object, so that it can be put back at its place in the page's list), an object changed
+// and an object moved in the drawing order.
 #pragma once
 
 #include <QString>
@@ -76,6 +77,31 @@ private:
     int objectId_;
     EngineHandle<IPDF_PageObject> before_;
     EngineHandle<IPDF_PageObject> after_;
+    QString name_;
+};
+
+// An object moved to the top or the bottom of the page's drawing order: undo puts it back at
+// the place in the page's list it had before, redo at the place it had after.
+class CVktEdt_OrderPageObjUndo final : public iVktEdt_UndoAction {
+public:
+    CVktEdt_OrderPageObjUndo(iVktEdt_Document* document, int pageIndex, int objectId, int indexBefore,
+                             int indexAfter, QString name);
+
+    void Release() override { delete this; }
+    QString GetName() const override { return name_; }
+    void Undo() override { MoveTo(indexBefore_); }
+    void Redo() override { MoveTo(indexAfter_); }
+    void Refresh() override {}
+
+private:
+    ~CVktEdt_OrderPageObjUndo() override = default;
+    void MoveTo(int index);
+
+    iVktEdt_Document* document_;
+    int pageIndex_;
+    int objectId_;
+    int indexBefore_;
+    int indexAfter_;
     QString name_;
 };
 

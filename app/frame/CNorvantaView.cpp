@@ -156,7 +156,9 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
     }
     if (CVktEdt_PDFView* view = GetPDFView(); view && view->Viewer())
         context.zoom = view->GetZoom();
-    if (CVktEdt_PDFView* view = GetPDFView())
+    // Asking the clipboard is a round trip to the display server: only the paste command's own
+    // state asks, not every command's update on every key.
+    if (CVktEdt_PDFView* view = GetPDFView(); view && id == view_commands::kEditPaste)
         context.canPaste = view->CanPaste();
     context.navPanelShown = readingView_->IsNavPanelExpanded();
     return DocumentWindowCommandUpdate(id, context);

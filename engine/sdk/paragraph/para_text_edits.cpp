@@ -199,8 +199,12 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
                 block_->box.x1 = block_->box.x2 = right;
             }
             const float width = right - left;
+            // A centred or right-aligned line that still fits the measure moves back inside it;
+            // any other line past the right edge (an indented first line among them, which is
+            // narrower than the measure) wraps, or its last word would be squeezed over itself.
+            const bool shiftsBack = block_->alignment == kAlignCenter || block_->alignment == kAlignRight;
             if (after.Right() > right) {
-                if (after.Width() > width && after.Right() - right > kOverflowTolerance) {
+                if ((after.Width() > width || !shiftsBack) && after.Right() - right > kOverflowTolerance) {
                     const std::vector<BreakPosition> points = CollectWrapPoints(line);
                     WrapLine(line, &points);
                     SettleAnchors();

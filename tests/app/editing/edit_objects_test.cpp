@@ -1,6 +1,7 @@
 // Images on the page: placed from a file at a size that fits, picked, moved, rotated,
 // replaced and deleted, each one undo step that undo and redo take back and forth.
 #include <QImage>
+#include <QMenu>
 #include <QToolButton>
 
 #include <regex>
@@ -8,6 +9,8 @@
 
 #include "IPDF_PageObject.h"
 #include "editing/AddImageTool.h"
+#include "editing/ObjectMenu.h"
+#include "editing/PageObjUndo.h"
 #include "edit_view_fixture.h"
 
 namespace edit_test {
@@ -239,6 +242,73 @@ TEST_F(EditObjectsTest, ACopiedImageIsPastedOnTopOfAnotherDocumentAsOneStep) {
     ASSERT_EQ(document_->Save(), 1);
     ASSERT_EQ(SavedImageSizes().size(), 1u);
     EXPECT_EQ(SavedImageSizes()[0], std::make_pair(40, 20));
+}
+
+}  // namespace
+}  // namespace edit_test
+
+namespace edit_test {
+namespace {
+
+// Bring to Top and Send to Back from the object's menu move the picked image to the end or the
+// head of the page's drawing order, one step each, which undo takes back to its old place.
+TEST_F(EditObjectsTest, BringToTopAndSendToBackAreOneStepEachAndUndoPutsTheImageBack) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Place(Picture("red.png", 40, 20, Qt::red), 100, 500);
+    const int red = Top()->GetUserData();
+    Place(Picture("blue.png", 40, 20, Qt::blue), 110, 505);
+    IPDF_Page* page = Item()->GetPage();
+    const auto indexOfRed = [&] { return page->GetObjectIndex(FindObjectById(page, red)); };
+    ASSERT_EQ(indexOfRed(), ObjectCount() - 2);
+    const struct {
+        int command;
+        int expected;
+    } orders[] = {{object_menu::kBringToTop, ObjectCount() - 1}, {object_menu::kSendToBack, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.command);
+        Tool().PickObject(Item(), red);
+        const int start = indexOfRed();
+        const int steps = document_->GetUndoManager()->GetCount();
+        ASSERT_TRUE(Tool().RunObjectCommand(order.command));
+        EXPECT_EQ(indexOfRed(), order.expected);
+        EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps + 1);
+        EXPECT_TRUE(document_->IsModified());
+        view_->OnEditUndo();
+        EXPECT_EQ(indexOfRed(), start);
+        view_->OnEditRedo();
+        EXPECT_EQ(indexOfRed(), order.expected);
+    }
+    // Already on top: nothing moves and no step is recorded.
+    Tool().PickObject(Item(), Top()->GetUserData());
+    const int steps = document_->GetUndoManager()->GetCount();
+    EXPECT_FALSE(Tool().RunObjectCommand(object_menu::kBringToTop));
+    EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps);
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+}
+
+// The image-only entries are greyed for a path; cropping is greyed for both.
+TEST(ObjectMenuTest, PathsGetTheSharedEntriesOnly) {
+    for (const bool image : {true, false}) {
+        SCOPED_TRACE(image);
+        QMenu menu;
+        object_menu::Fill(menu, image);
+        const auto enabled = [&](int command) {
+            for (const QAction* action : menu.actions()) {
+                if (!action->isSeparator() && action->data().toInt() == command)
+                    return action->isEnabled();
+            }
+            ADD_FAILURE() << "no entry " << command;
+            return false;
+        };
+        EXPECT_FALSE(enabled(object_menu::kCrop));
+        EXPECT_EQ(enabled(object_menu::kReplace), image);
+        EXPECT_EQ(enabled(object_menu::kExport), image);
+        for (const int shared : {object_menu::kCut, object_menu::kCopy, object_menu::kDelete, object_menu::kRotateLeft,
+                                 object_menu::kBringToTop, object_menu::kSendToBack})
+            EXPECT_TRUE(enabled(shared));
+    }
 }
 
 }  // namespace

@@ -54,15 +54,17 @@ protected:
 struct LeaveCase {
     const char* name;
     std::function<void(AppHostCore&, CNorvantaDoc&)> leave;
+    // Saving writes the page and keeps the caret where it is.
+    bool closesParagraph;
 };
 
 TEST_F(EditParaTest, EditsReachTheSavedFileWhicheverWayTheParagraphIsLeft) {
     PELCARO_REQUIRE_CORPUS();
     const LeaveCase ways[] = {
-        {"another tool", [](AppHostCore& host, CNorvantaDoc&) { host.SetCurrentToolByName("Hand", 1); }},
-        {"another window", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocDeactivated(&d); }},
-        {"closing", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocClosing(&d); }},
-        {"saving", [](AppHostCore&, CNorvantaDoc&) {}},
+        {"another tool", [](AppHostCore& host, CNorvantaDoc&) { host.SetCurrentToolByName("Hand", 1); }, true},
+        {"another window", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocDeactivated(&d); }, true},
+        {"closing", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocClosing(&d); }, true},
+        {"saving", [](AppHostCore&, CNorvantaDoc&) {}, false},
     };
     for (const bool deleteOnly : {false, true}) {
         for (const LeaveCase& way : ways) {
@@ -76,8 +78,19 @@ TEST_F(EditParaTest, EditsReachTheSavedFileWhicheverWayTheParagraphIsLeft) {
             else
                 Type(QStringLiteral("Zq"));
             EXPECT_TRUE(document_->IsModified());
+            EXPECT_NE(Item()->GetChangeFlags() & page_change::kAny, 0);
+            const int steps = document_->GetUndoManager()->GetCount();
             way.leave(services_.host, *document_);
+            // Leaving writes the page and lets the paragraph go; the edit stays one undo step
+            // and the document stays modified.
+            if (way.closesParagraph) {
+                EXPECT_FALSE(Tool().State().paragraph);
+                EXPECT_EQ(Item()->GetChangeFlags() & page_change::kAny, 0);
+            }
+            EXPECT_EQ(document_->GetUndoManager()->GetCount(), steps);
+            EXPECT_TRUE(document_->IsModified());
             ASSERT_EQ(document_->Save(), 1);
+            EXPECT_EQ(Item()->GetChangeFlags() & page_change::kAny, 0);
             const std::string text = SavedText();
             EXPECT_NE(text.find(deleteOnly ? "Lorem psum dolor" : "Lorem Zqipsum dolor"), std::string::npos) << text;
             EXPECT_EQ(QpdfCheck(), 0);

@@ -33,6 +33,8 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
@@ -97,6 +99,29 @@ struct CountingStep : iVktEdt_UndoAction {
     void Refresh() override {}
 };
 
+// Counts how often the page view asks whether the clipboard holds something to paste.
+class PasteSpy final : public iVktEdt_SelectionHandler {
+public:
+    const char* GetTypeName() override { return "Annot_PasteSpy"; }
+    int OnKeyDown(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int OnKeyUp(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int CanPaste(iVktEdt_Document*) override {
+        ++asked;
+        return 0;
+    }
+    int asked = 0;
+};
+
+// A current tool by the name of the hand tool, which pastes what the clipboard holds.
+class HandStandIn final : public iVktEdt_Tool {
+public:
+    void SetHost(iVktEdt_AppHost*) override {}
+    void Release() override {}
+    const char* GetName() override { return "Hand"; }
+    void Activate(int) override {}
+    void Deactivate(iVktEdt_Tool*) override {}
+};
+
 class FrameCommandsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { PDF_LoadSDK(); }
@@ -148,6 +173,9 @@ protected:
         return nullptr;
     }
 
+    // Before the services, which keep pointers to them.
+    PasteSpy pasteSpy_;
+    HandStandIn hand_;
     std::filesystem::path folder_;
     ScriptedServices services_;
     std::unique_ptr<CMainFrame> frame_;
@@ -269,6 +297,22 @@ TEST_F(FrameCommandsTest, UndoAndRedoReachTheDocumentsUndoSteps) {
     EXPECT_EQ(redone, 1) << "Ctrl+Shift+Z";
     EXPECT_TRUE(frame_->Dispatch(kEditUndo));
     EXPECT_EQ(undone, 2) << "the menu item";
+}
+
+// Whether the page view can paste asks the clipboard, a round trip to the display server. The
+// commands' states are read again before every key is matched to a shortcut: only the paste
+// command's own state asks, or typing waits on the display server once per command.
+TEST_F(FrameCommandsTest, OnlyThePasteCommandAsksTheClipboard) {
+    ASSERT_TRUE(ShowWithDocument());
+    PasteSpy& spy = pasteSpy_;
+    services_.host.AddSelectionHandler(&spy);
+    services_.host.AddTool(&hand_);
+    services_.host.SetCurrentTool(&hand_, 0);
+    for (const int id : {int(kEditUndo), int(kEditCopy), int(kEditDelete)})
+        frame_->Router().StateOf(id);
+    EXPECT_EQ(spy.asked, 0);
+    frame_->Router().StateOf(kEditPaste);
+    EXPECT_GT(spy.asked, 0);
 }
 
 TEST_F(FrameCommandsTest, FullScreenComesAndGoesByItsKeysAndShowsItsCheckMark) {

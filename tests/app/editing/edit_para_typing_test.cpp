@@ -1,0 +1,89 @@
+// Typing into a paragraph of a shown page as the user sees it: characters come out in the order
+// typed where a line wraps, and each key's text is on the page the moment the view is drawn.
+#include <QImage>
+
+#include <string>
+
+#include "edit_view_fixture.h"
+
+namespace edit_test {
+namespace {
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char16_t kFirstWords[] = u"Hello";
+// After "Hello, ".
+constexpr int kAfterFirstWord = 7;
+
+class EditParaTypingTest : public EditViewTest {
+protected:
+    // Opens the four pages in the paragraph tool and clicks the caret into the first paragraph.
+    IPDF_Paragraph* ClickIntoFirstParagraph() {
+        Open(kFourPages);
+        EditAll();
+        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        EXPECT_TRUE(paragraph);
+        if (!paragraph)
+            return nullptr;
+        Click(CaretPoint(paragraph, kAfterFirstWord));
+        EXPECT_EQ(Tool().State().paragraph, paragraph);
+        return paragraph;
+    }
+    // The paragraph's text without its line breaks.
+    static std::string Flat(IPDF_Paragraph* paragraph) {
+        std::string flat;
+        for (const char c : std::string(paragraph->GetTextUtf8(-1, -1))) {
+            if (c != '\r' && c != '\n')
+                flat += c;
+        }
+        return flat;
+    }
+    // The view as drawn now, inside the paragraph's box.
+    QImage Shown(IPDF_Paragraph* paragraph) {
+        QCoreApplication::processEvents();
+        float quad[8];
+        paragraph->GetBBox(quad);
+        const IntRect box = Item()->PageToDeviceRect(FloatRect{quad[0], quad[1], quad[2], quad[5]});
+        return view_->grab().toImage().copy(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
+    }
+};
+
+// At the end of a full line the first character wraps to the next line; the ones after it
+// follow it there, in the order typed.
+TEST_F(EditParaTypingTest, TextTypedAtTheEndOfAFullLineKeepsItsOrder) {
+    PELCARO_REQUIRE_CORPUS();
+    IPDF_Paragraph* paragraph = ClickIntoFirstParagraph();
+    ASSERT_TRUE(paragraph);
+    Key(Qt::Key_End);
+    const int lineEnd = Tool().State().caret;
+    ASSERT_LT(lineEnd, paragraph->GetCharCount() - 1) << "the first line is not the last";
+    Type(QStringLiteral("7 8 9"));
+    const std::string text = Flat(paragraph);
+    EXPECT_NE(text.find("7 8 9"), std::string::npos) << text;
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_NE(SavedText().find("7 8 9"), std::string::npos) << SavedText();
+}
+
+// Each key's character is seen on the page at once, not only after the next key.
+TEST_F(EditParaTypingTest, EachTypedCharacterIsSeenOnThePageAtOnce) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(kFourPages);
+    view_->show();
+    QCoreApplication::processEvents();
+    EditAll();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    Click(CaretPoint(paragraph, kAfterFirstWord));
+    QImage before = Shown(paragraph);
+    // As the keyboard sends them: each key with its own code (Qt's codes of letters, digits and
+    // the space bar are their upper-case characters).
+    for (const QChar key : QStringLiteral("Q1 Q2")) {
+        SCOPED_TRACE(QString(key).toStdString());
+        Key(key.toUpper().unicode(), QString(key));
+        const QImage after = Shown(paragraph);
+        EXPECT_NE(after, before);
+        before = after;
+    }
+}
+
+}  // namespace
+}  // namespace edit_test
