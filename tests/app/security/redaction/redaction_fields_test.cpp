@@ -20,6 +20,7 @@
 
 namespace {
 
+using redaction_test::Count;
 using redaction_test::RedactionTest;
 
 // "single": one widget holding its own value, under a mark. "shared": a field whose value two
@@ -54,13 +55,6 @@ std::string FormFixturePdf() {
         FieldAppearance("KIDSECRET"),
         FieldAppearance("KEEPVALUE"),
     });
-}
-
-int Count(const std::string& text, const std::string& word) {
-    int count = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
 }
 
 class RedactionFieldsTest : public RedactionTest {
