@@ -13,6 +13,7 @@
 #include "document-tools/form_placement.h"
 #include "document-tools/optimizer_passes.h"
 #include "pdf-extensions/outline_editor.h"
+#include "pdf-extensions/page_resources.h"
 
 using namespace pdsdk;
 
@@ -69,15 +70,12 @@ pdf_obj* AddContentStream(fz_context* ctx, pdf_document* doc, const char* text, 
 }
 
 // The page's own resources with an XObject dictionary in them. A page that inherits its
-// resources gets a copy of them, so its content keeps finding what it uses. May throw.
+// resources or shares them with another page gets a copy of them, so its content keeps
+// finding what it uses and the other pages gain nothing. May throw.
 pdf_obj* PageXObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page) {
-    pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
-    if (!pdf_is_dict(ctx, resources)) {
-        pdf_obj* inherited = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
-        pdf_obj* own = pdf_is_dict(ctx, inherited) ? pdf_copy_dict(ctx, inherited) : pdf_new_dict(ctx, doc, 1);
-        pdf_dict_put_drop(ctx, page, PDF_NAME(Resources), own);
-        resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
-    }
+    pdf_obj* resources = pdsdk::OwnPageResources(ctx, doc, page);
+    if (!resources)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "page resources could not be copied");
     pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
     if (!pdf_is_dict(ctx, xobjects))
         xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), 4);

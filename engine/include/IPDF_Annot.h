@@ -271,6 +271,10 @@ public:
     virtual IPDF_Annot* InsertDict(int index, PDSDK_Object* dict) = 0;
     virtual int GetRenderMode() = 0;
     virtual void Destroy(int flags) = 0;
+    // Removes an annotation that lay under a redaction: a form widget takes its field's value
+    // out of the file with it (the field leaves the form with its last widget, or loses its
+    // value and the appearances that show it).
+    virtual void RemoveRedacted(IPDF_Annot* annot) = 0;
 
 protected:
     ~IPDF_AnnotList() = default;

@@ -6,6 +6,7 @@
 
 #include "page-design/mark_geometry.h"
 #include "page-design/mark_tags.h"
+#include "pdf-extensions/page_resources.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/form_object.h"
 #include "core/objects/pdf_page.h"
@@ -409,6 +410,14 @@ int CPageFormatElement::RemoveFromPage(CPDF_Page& page, const char* kindName, bo
         pdf_obj* stream = FormStreamOf(**node);
         if (stream && HasCompoundTypePrivate(stream, kindName))
             marks.push_back(node);
+    }
+    // The names go from the page's own resources: a dictionary the page shares with another
+    // page would lose the names that page still draws.
+    if (!marks.empty() && !keepResources) {
+        pdf_obj* own = OwnPageResources(ctx, page.Document(), pageDict);
+        if (!own)
+            return removed ? 1 : 0;
+        page.FollowResources(own);
     }
     for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
         if (!keepResources)

@@ -7,6 +7,7 @@
 #include "pdf-extensions/content_syntax.h"
 #include "pdf-extensions/matrix_inverse.h"
 #include "pdf-extensions/page_contents.h"
+#include "pdf-extensions/page_resources.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
 #include "core/objects/form_object.h"
@@ -60,6 +61,8 @@ bool CPDF_ContentWriter::WritePage() {
         return false;
     std::string out;
     const auto* form = form_ ? static_cast<const CPDF_Form*>(holder_) : nullptr;
+    if (!form && !OwnResources())
+        return false;
     if (form) {
         // The objects are in the space after the form's Matrix; the stream is read before it.
         const fz_matrix m = form->FormMatrix();
@@ -77,6 +80,13 @@ bool CPDF_ContentWriter::WritePage() {
     if (!form && !TryMu(ctx, [&] { target = NormalizePageContents(ctx, doc, holder_->HolderDict()); }))
         return false;
     return target && StoreStream(doc, target, out);
+}
+
+bool CPDF_ContentWriter::OwnResources() {
+    pdf_obj* own = OwnPageResources(Ctx(), holder_->Document(), holder_->HolderDict());
+    if (own)
+        holder_->FollowResources(own);
+    return own != nullptr;
 }
 
 bool CPDF_ContentWriter::WriteObjectList(std::string& out) {

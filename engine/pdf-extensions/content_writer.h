@@ -41,6 +41,8 @@ public:
 
     // Regenerates the holder's content stream (a page's one unshared stream, or the form's
     // own stream) from its object list, uncompressed. An empty list writes an empty stream.
+    // A page's resources become its own first (see page_resources.h), so that the names
+    // registered, and those pruned after the write, concern this page alone.
     // Answers false, storing nothing, when a resource cannot be registered, the page's
     // "Contents" is of no kind a page can have, or MuPDF fails.
     bool WritePage();
@@ -57,6 +59,8 @@ public:
 private:
     enum class Mode { kNone, kText, kOther };
 
+    // Gives the page holder resources of its own; false when MuPDF fails.
+    bool OwnResources();
     void WriteObject(std::string& out, const CPDF_PageObject& object, bool inClipText);
     void EnterTextBlock(std::string& out, const CPDF_TextObject& text);
     void LeaveTextBlock(std::string& out);

@@ -19,15 +19,8 @@ struct OtherPagesContent {
 
 OtherPagesContent ContentOfOtherPages(fz_context* ctx, pdf_document* doc, pdf_obj* ignoredPage) {
     OtherPagesContent content;
-    pdf_obj* ignored = nullptr;
-    if (!TryMu(ctx, [&] { ignored = pdf_resolve_indirect(ctx, ignoredPage); })) {
-        content.complete = false;
-        return content;
-    }
     // MuPDF error discipline: the visitor runs inside the walk's guard and may throw.
-    content.complete = ForEachPage(ctx, doc, [&](pdf_obj* page) {
-        if (!pdf_is_dict(ctx, page) || pdf_resolve_indirect(ctx, page) == ignored)
-            return;
+    content.complete = ForEachOtherPage(ctx, doc, ignoredPage, [&](pdf_obj* page) {
         pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
         if (!pdf_is_array(ctx, contents)) {
             content.streams.insert(pdf_to_num(ctx, contents));

@@ -144,6 +144,17 @@ bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pd
     return walk.Complete();
 }
 
+bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
+                      const std::function<void(pdf_obj* other)>& visit) {
+    pdf_obj* ignored = nullptr;
+    if (!TryMu(ctx, [&] { ignored = pdf_resolve_indirect(ctx, page); }))
+        return false;
+    return ForEachPage(ctx, doc, [&](pdf_obj* other) {
+        if (pdf_is_dict(ctx, other) && pdf_resolve_indirect(ctx, other) != ignored)
+            visit(other);
+    });
+}
+
 int RepairPageTree(fz_context* ctx, pdf_document* doc) {
     TreeWalk walk(ctx, true, nullptr);
     return walk.Run(doc);

@@ -20,6 +20,12 @@ namespace pdsdk {
 // before the end of the tree: then some pages were not visited.
 bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pdf_obj* page)>& visit);
 
+// Calls visit with every page dictionary of the tree but page, as ForEachPage walks them.
+// Answers false when the walk stopped early or page could not be read: then pages that may
+// be others were not visited.
+bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
+                      const std::function<void(pdf_obj* other)>& visit);
+
 // Makes the tree say what it holds, so that MuPDF's page count and page lookups, which go by
 // "Count", agree with the walk: every inner node's "Count" becomes the number of pages under
 // it, and a "Kids" entry that lists a node the walk already entered is taken out. A node the

@@ -152,7 +152,7 @@ RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const Redactio
                 TurnIntoBlackBox(mark.annot);
         }
         for (IPDF_Annot* annot : leaving)
-            list->Remove(annot);
+            list->RemoveRedacted(annot);
         page->GenerateContent();
         result.marksApplied += static_cast<int>(marks.size());
         ++result.pagesCovered;

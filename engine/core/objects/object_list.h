@@ -36,6 +36,9 @@ public:
     // The page dictionary, or the form XObject's stream: the identity of the list.
     pdf_obj* HolderDict() const { return holderDict_.get(); }
     pdf_obj* Resources() const { return resources_.get(); }
+    // After the holder was given a resources dictionary of its own in place of the one it
+    // read its content with (a page that shared or inherited its resources).
+    void FollowResources(pdf_obj* resources) { resources_ = pdsdk::PdfRef::Keep(resources); }
     pdf_document* Document() const { return doc_; }
     CPDF_DocFonts* Fonts() const { return fonts_; }
     // What an object without extent of its own fills, in the list's space: the page's crop box,

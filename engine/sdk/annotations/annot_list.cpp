@@ -9,6 +9,7 @@
 #include "annotations/appearance_draw.h"
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
+#include "document-tools/redacted_fields.h"
 #include "sdk/annotations/annot.h"
 #include "sdk/matrix.h"
 #include "sdk/page.h"
@@ -100,6 +101,19 @@ void CPDSDK_AnnotListImpl::Remove(IPDF_Annot* annot) {
     const int index = IndexOf(annot);
     if (index >= 0)
         RemoveAt(index);
+}
+
+void CPDSDK_AnnotListImpl::RemoveRedacted(IPDF_Annot* annot) {
+    const int index = IndexOf(annot);
+    if (index < 0)
+        return;
+    fz_context* ctx = Ctx();
+    pdf_obj* dict = wrappers_[index]->Dict();
+    TryMu(ctx, [&] {
+        if (pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Widget)))
+            doctools::ForgetRedactedWidget(ctx, Doc(), dict);
+    });
+    RemoveAt(index);
 }
 
 void CPDSDK_AnnotListImpl::RemoveByDict(PDSDK_Object* dict) {

@@ -37,6 +37,7 @@ public:
     IPDF_Annot* InsertDict(int index, PDSDK_Object* dict) override;
     int GetRenderMode() override { return renderMode_; }
     void Destroy(int flags) override;
+    void RemoveRedacted(IPDF_Annot* annot) override;
 
     // After the document was opened again: each wrapper moves to the dictionary at its
     // place in the page's /Annots of the new document.

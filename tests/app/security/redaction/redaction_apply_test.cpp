@@ -21,6 +21,7 @@
 
 namespace {
 
+using redaction_test::Count;
 using redaction_test::RedactionTest;
 
 // An undo step that does nothing, standing for the steps taken before applying.
@@ -32,13 +33,6 @@ public:
     void Redo() override {}
     void Refresh() override {}
 };
-
-int Count(const std::string& text, const std::string& word) {
-    int count = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
-}
 
 class RedactionApplyTest : public RedactionTest {
 protected:

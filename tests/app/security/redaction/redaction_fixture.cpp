@@ -23,6 +23,13 @@ std::string PhotoBytes() {
 
 }  // namespace
 
+int Count(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
 unsigned PhotoPixel(int column, int row) {
     return (static_cast<unsigned>(40 + column * 25) << 16) | (static_cast<unsigned>(30 + row * 25) << 8) | 0x80u;
 }

@@ -26,6 +26,8 @@ inline constexpr PageRect kFormWord{70, 155, 156.5f, 172};
 // boxes; rotate the page's /Rotate.
 std::string RedactionFixturePdf(const std::string& mediaBox = "0 0 612 792", const std::string& cropBox = "",
                                 int rotate = 0);
+// How often word stands in text.
+int Count(const std::string& text, const std::string& word);
 // The photo's pixel (column, row) as 0xRRGGBB.
 unsigned PhotoPixel(int column, int row);
 

@@ -10,6 +10,7 @@
 #include "engine/document-tools/optimizer/optimizer_fixtures.h"
 #include "engine/document-tools/tool_test_support.h"
 #include "engine/save/saved_pdf.h"
+#include "support/raw_pdf.h"
 
 namespace {
 
@@ -160,6 +161,32 @@ TEST(FlattenPass, AuditChangesNothing) {
     const fs::path out = OutputPath("audited.pdf");
     EXPECT_EQ(RunOptimizer(in, Flatten(true, true), false, out).code, kOptimizeDone);
     EXPECT_EQ(AnnotTypes(QpdfObjects(out)), (std::vector<std::string>{"/Square", "/Widget"}));
+}
+
+// Two pages with one resources dictionary between them: the flattened appearance is named in
+// the first page's resources only.
+TEST(FlattenPass, APageSharingItsResourcesGivesNoneOfItsAppearancesAway) {
+    const fs::path in = WriteFixture(
+        "shared.pdf",
+        pelcaro_test::RawPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R /Annots [7 0 R] >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R >>",
+            "<< /ProcSet [/PDF] >>",
+            pelcaro_test::RawStream("0 0 1 rg 10 10 20 20 re f\n"),
+            "<< /Type /Annot /Subtype /Square /Rect [50 50 150 100] /AP << /N 8 0 R >> >>",
+            pelcaro_test::RawStream("1 0 0 rg 5 5 90 40 re f", "/Type /XObject /Subtype /Form /BBox [0 0 100 50]"),
+        }));
+    const fs::path out = OutputPath("flat.pdf");
+    EXPECT_EQ(RunOptimizer(in, Flatten(false, true), true, out).code, kOptimizeDone);
+    EXPECT_EQ(save_test::QpdfCheck(out), 0);
+    const QpdfObjects objects(out);
+    const std::vector<Json::Value> pages = objects.Pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(objects.Resolve(objects.Resolve(pages[0]["/Resources"])["/XObject"]).size(), 1u);
+    EXPECT_TRUE(objects.Resolve(pages[1]["/Resources"])["/XObject"].isNull()) << "the second page gained a name";
+    EXPECT_LT(MeanDifference(RenderPage(in, 2, 72), RenderPage(out, 2, 72)), 0.5);
 }
 
 }  // namespace
