@@ -12,6 +12,10 @@ struct Text {
 };
 
 constexpr Text kTexts[] = {
+    {kSignatureValid, "Signature valid"},
+    {kSignatureInvalid, "Signature invalid"},
+    {kCouldNotVerify, "Could not verify"},
+    {kCertificateExpired, "Certificate expired"},
     {kNoDigitalId, "No digital ID is available. Create one with New… first."},
     {kSignTitle, "Sign Document"},
     {kCertifyTitle, "Certify Document"},
@@ -55,6 +59,24 @@ constexpr Text kTexts[] = {
     {kPdfFiles, "PDF Files (*.pdf)"},
     {kOutputIsSource, "Choose another file: the signed document is saved as a copy."},
     {kPassphraseHint, "Asked each time, never stored."},
+    {kNotYetValid, "Certificate not yet valid"},
+    {kNotVerified, "Not verified: this kind of signature is not checked"},
+    {kSignerTrusted, "Signer identity trusted"},
+    {kSignerNotTrusted, "Signature intact, signer identity not trusted"},
+    {kSignedBy, "Signed by: %1"},
+    {kNameGiven, "Name given: %1"},
+    {kWholeDocument, "The signature covers the whole document."},
+    {kLaterFormFill, "Changed after signing: later updates only fill forms or add signatures."},
+    {kChangedAfterSigning, "Changed after signing: the document was modified after it was signed."},
+    {kBadRange, "The signed byte range is malformed."},
+    {kRevocationNotChecked, "Revocation: not checked."},
+    {kNoTimeStamp, "Expiry is judged now: the signature has no time stamp."},
+    {kNoSignatures, "This document has no digital signatures."},
+    {kSignedAt, "Signing time: %1"},
+    {kCoverageUnknown, "Whether the document changed after signing: unknown."},
+    {kPanelTitle, "Signatures"},
+    {kValidateAll, "Validate All"},
+    {kDigitalIdsButton, "Digital IDs…"},
 };
 
 }  // namespace

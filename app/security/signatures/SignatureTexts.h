@@ -7,6 +7,10 @@
 namespace signature_texts {
 
 enum : unsigned {
+    kSignatureValid = 34935,
+    kSignatureInvalid = 34936,
+    kCouldNotVerify = 34937,
+    kCertificateExpired = 34938,
     kNoDigitalId = 34941,
     kSignTitle = 37200,
     kCertifyTitle = 37201,
@@ -50,6 +54,24 @@ enum : unsigned {
     kPdfFiles = 37239,
     kOutputIsSource = 37240,
     kPassphraseHint = 37241,
+    kNotYetValid = 37242,
+    kNotVerified = 37243,
+    kSignerTrusted = 37244,
+    kSignerNotTrusted = 37245,
+    kSignedBy = 37246,
+    kNameGiven = 37247,
+    kWholeDocument = 37248,
+    kLaterFormFill = 37249,
+    kChangedAfterSigning = 37250,
+    kBadRange = 37251,
+    kRevocationNotChecked = 37252,
+    kNoTimeStamp = 37253,
+    kNoSignatures = 37254,
+    kSignedAt = 37255,
+    kCoverageUnknown = 37256,
+    kPanelTitle = 37257,
+    kValidateAll = 37258,
+    kDigitalIdsButton = 37259,
 };
 
 QString SignatureText(unsigned id);
