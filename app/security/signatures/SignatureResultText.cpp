@@ -31,6 +31,19 @@ unsigned CoverageTextId(FileCoverage coverage) {
     return kCoverageUnknown;
 }
 
+// A PDF date ("D:YYYYMMDDHHmmSS" and a zone) as "YYYY-MM-DD HH:mm:SS" and the zone; other
+// texts as they are.
+QString ReadableTime(const QString& pdfDate) {
+    static constexpr int kDigits = 14;
+    const QString digits = pdfDate.startsWith(QLatin1String("D:")) ? pdfDate.mid(2) : pdfDate;
+    if (digits.size() < kDigits)
+        return pdfDate;
+    return QStringLiteral("%1-%2-%3 %4:%5:%6 %7")
+        .arg(digits.mid(0, 4), digits.mid(4, 2), digits.mid(6, 2), digits.mid(8, 2), digits.mid(10, 2),
+             digits.mid(12, 2), digits.mid(kDigits))
+        .trimmed();
+}
+
 }  // namespace
 
 QString SignatureStatusText(const platform::crypto::SignatureResult& result) {
@@ -50,7 +63,7 @@ QStringList SignatureResultLines(const DocumentSignature& signature) {
     if (!nameGiven.isEmpty() && nameGiven.toStdString() != result.signerCommonName)
         lines << SignatureText(kNameGiven).arg(nameGiven);
     if (!signature.signingTime.isEmpty())
-        lines << SignatureText(kSignedAt).arg(signature.signingTime);
+        lines << SignatureText(kSignedAt).arg(ReadableTime(signature.signingTime));
     lines << SignatureText(CoverageTextId(result.coverage));
     lines << SignatureText(kRevocationNotChecked);
     if (result.status == SignatureStatus::Expired)
