@@ -3,12 +3,15 @@
 // with pdfsig, openssl, qpdf and cmp.
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
 #include <openssl/pkcs12.h>
+#include <openssl/x509v3.h>
 #include <openssl/x509.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 
 #include "IPDF_Document.h"
@@ -60,12 +63,54 @@ StoredId ImportExpiredId(DigitalIdStore& store, const fs::path& folder) {
     return stored;
 }
 
+// A certificate authority whose certificate the user trusts, and an ID it issued, imported from
+// a PKCS#12 file that carries the authority's certificate in its chain.
+void MakeCertificateAuthority(X509* certificate, EVP_PKEY* key) {
+    for (int nid : {NID_basic_constraints, NID_key_usage})
+        X509_EXTENSION_free(X509_delete_ext(certificate, X509_get_ext_by_NID(certificate, nid, -1)));
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    for (const auto& [nid, value] : {std::pair{NID_basic_constraints, "critical,CA:TRUE"},
+                                     std::pair{NID_key_usage, "critical,keyCertSign,digitalSignature"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(certificate, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(certificate, key, EVP_sha256());
+}
+
+StoredId ImportAuthorityIssuedId(DigitalIdStore& store, const fs::path& folder, fs::path* authorityFile) {
+    platform::crypto::DigitalId authority = platform::crypto::CreateSelfSignedId({"Test Authority", "", "", "", ""}, kValidDays);
+    MakeCertificateAuthority(authority.certificate.get(), authority.key.get());
+    platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({kSignerName, "", "", "", ""}, kValidDays);
+    X509_set_issuer_name(id.certificate.get(), X509_get_subject_name(authority.certificate.get()));
+    X509_sign(id.certificate.get(), authority.key.get(), EVP_sha256());
+    sk_X509_push(id.chain.get(), X509_dup(authority.certificate.get()));
+    PKCS12* pkcs12 = PKCS12_create(kPassphrase, "issued", id.key.get(), id.certificate.get(), id.chain.get(), 0, 0, 0, 0, 0);
+    const fs::path file = folder / "issued.p12";
+    BIO* bio = BIO_new_file(file.c_str(), "wb");
+    i2d_PKCS12_bio(bio, pkcs12);
+    BIO_free(bio);
+    PKCS12_free(pkcs12);
+    *authorityFile = folder / "authority.pem";
+    bio = BIO_new_file(authorityFile->c_str(), "wb");
+    PEM_write_bio_X509(bio, authority.certificate.get());
+    BIO_free(bio);
+    StoredId stored;
+    EXPECT_EQ(store.Import(file, Secret(kPassphrase), &stored), IdStoreError::None);
+    return stored;
+}
+
+enum class IdKind { Own, Expired, AuthorityIssued };
+enum class Trust { Nothing, OwnIds, Authority };
+
 enum class Change { None, FlipSignedByte, AppendUpdate, Sha1SubFilter, SignAgain };
 
 struct VerificationCase {
     const char* label;
-    bool expiredId;
-    bool trustOwnIds;
+    IdKind idKind;
+    Trust trust;
     const char* nameGiven;
     Change change;
     SignatureStatus status;
@@ -160,8 +205,11 @@ void Apply(Change change, const fs::path& file) {
 TEST_P(SignatureVerification, FindsWhatChangedAndWhoSigned) {
     const VerificationCase& c = GetParam();
     StoredId id;
-    if (c.expiredId)
+    fs::path authorityFile;
+    if (c.idKind == IdKind::Expired)
         id = ImportExpiredId(store_, folder_);
+    else if (c.idKind == IdKind::AuthorityIssued)
+        id = ImportAuthorityIssuedId(store_, folder_, &authorityFile);
     else
         ASSERT_EQ(store_.Create({kSignerName, "Pelcaro Tests", "", "", "DE"}, kValidDays, Secret(kPassphrase), &id),
                   IdStoreError::None);
@@ -176,8 +224,10 @@ TEST_P(SignatureVerification, FindsWhatChangedAndWhoSigned) {
     }
 
     TrustSources trust;
-    if (c.trustOwnIds)
+    if (c.trust == Trust::OwnIds)
         trust.trustedCertificateFiles = store_.CertificateFiles();
+    else if (c.trust == Trust::Authority)
+        trust.trustedCertificateFiles = {authorityFile.string()};
     const std::vector<DocumentSignature> signatures = Check(checked, trust);
     ASSERT_EQ(signatures.size(), c.change == Change::SignAgain ? 2u : 1u);
     const platform::crypto::SignatureResult& result = signatures[0].result;
@@ -187,28 +237,32 @@ TEST_P(SignatureVerification, FindsWhatChangedAndWhoSigned) {
     EXPECT_FALSE(result.revocationChecked);
     EXPECT_EQ(result.nameGiven, c.nameGiven);
     if (c.status != SignatureStatus::NotVerified) {
-        EXPECT_EQ(result.signerCommonName, c.expiredId ? "Expired Signer" : kSignerName);
+        EXPECT_EQ(result.signerCommonName, c.idKind == IdKind::Expired ? "Expired Signer" : kSignerName);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignatureVerification,
     ::testing::Values(
-        VerificationCase{"intact_untrusted", false, false, kSignerName, Change::None, SignatureStatus::Valid,
+        VerificationCase{"intact_untrusted", IdKind::Own, Trust::Nothing, kSignerName, Change::None, SignatureStatus::Valid,
                          FileCoverage::WholeFile, false},
-        VerificationCase{"own_id_trusted", false, true, kSignerName, Change::None, SignatureStatus::Valid,
+        VerificationCase{"own_id_trusted", IdKind::Own, Trust::OwnIds, kSignerName, Change::None, SignatureStatus::Valid,
                          FileCoverage::WholeFile, true},
-        VerificationCase{"byte_changed", false, true, kSignerName, Change::FlipSignedByte, SignatureStatus::Invalid,
+        VerificationCase{"byte_changed", IdKind::Own, Trust::OwnIds, kSignerName, Change::FlipSignedByte, SignatureStatus::Invalid,
                          FileCoverage::WholeFile, true},
-        VerificationCase{"update_appended", false, false, kSignerName, Change::AppendUpdate, SignatureStatus::Valid,
+        VerificationCase{"update_appended", IdKind::Own, Trust::Nothing, kSignerName, Change::AppendUpdate, SignatureStatus::Valid,
                          FileCoverage::ChangedAfterSigning, false},
-        VerificationCase{"signed_again", false, false, kSignerName, Change::SignAgain, SignatureStatus::Valid,
+        VerificationCase{"authority_trusted", IdKind::AuthorityIssued, Trust::Authority, kSignerName, Change::None,
+                         SignatureStatus::Valid, FileCoverage::WholeFile, true},
+        VerificationCase{"authority_not_trusted", IdKind::AuthorityIssued, Trust::Nothing, kSignerName,
+                         Change::None, SignatureStatus::Valid, FileCoverage::WholeFile, false},
+        VerificationCase{"signed_again", IdKind::Own, Trust::Nothing, kSignerName, Change::SignAgain, SignatureStatus::Valid,
                          FileCoverage::LaterFormFillOnly, false},
-        VerificationCase{"expired_certificate", true, false, "Expired Signer", Change::None, SignatureStatus::Expired,
+        VerificationCase{"expired_certificate", IdKind::Expired, Trust::Nothing, "Expired Signer", Change::None, SignatureStatus::Expired,
                          FileCoverage::WholeFile, false},
-        VerificationCase{"sha1_sub_filter", false, false, kSignerName, Change::Sha1SubFilter,
+        VerificationCase{"sha1_sub_filter", IdKind::Own, Trust::Nothing, kSignerName, Change::Sha1SubFilter,
                          SignatureStatus::NotVerified, FileCoverage::WholeFile, false},
-        VerificationCase{"forged_name", false, false, "Somebody Else", Change::None, SignatureStatus::Valid,
+        VerificationCase{"forged_name", IdKind::Own, Trust::Nothing, "Somebody Else", Change::None, SignatureStatus::Valid,
                          FileCoverage::WholeFile, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
