@@ -209,6 +209,8 @@ public:
     void OnRedactionCommand(int id);
     // The Password button's menu (Document Open, Permission, Security Properties).
     void OnPasswordCommand();
+    // Signing or certifying the saved document into a copy, and the digital IDs.
+    void OnDigitalSignatureCommand(int id);
     // Asks to remove the document's security; the next save applies it.
     void OnRemovePassword();
     // Converts the document's file through the cloud service in the conversion dialog; the

@@ -26,7 +26,8 @@ constexpr int kNumberedCommands[] = {
 
     view_commands::kEditCopy,        view_commands::kEditCut,        view_commands::kEditPaste,
     view_commands::kEditSelectAll,   view_commands::kEditFind,       view_commands::kEditDelete,
-    view_commands::kToggleSignaturePanel,
+    view_commands::kToggleSignaturePanel, view_commands::kSignDocument, view_commands::kCertifyVisible,
+    view_commands::kDigitalIds,
     view_commands::kRedactMarkPage,  view_commands::kRedactApply,   view_commands::kRedactSearch,
     view_commands::kRedactAppearance, view_commands::kRedactPanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,

@@ -31,6 +31,9 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kEditSelectAll: OnEditSelectAll(); return true;
     case view_commands::kEditFind: OnEditFind(); return true;
     case view_commands::kToggleSignaturePanel: OnToggleSignaturePanel(); return true;
+    case view_commands::kSignDocument:
+    case view_commands::kCertifyVisible:
+    case view_commands::kDigitalIds: OnDigitalSignatureCommand(id); return true;
     case view_commands::kRedactMarkPage:
     case view_commands::kRedactApply:
     case view_commands::kRedactSearch:

@@ -57,6 +57,9 @@ enum : int {
     kToolStripLast = 12831,
 
     // Digital signatures.
+    kSignDocument = 33121,
+    kCertifyVisible = 33122,
+    kDigitalIds = 33125,
     kToggleSignaturePanel = 33126,
 
     // The AI assistant's drop-down.

@@ -91,6 +91,24 @@ struct PDSDK_SignatureInfo {
     char16_t SignatureFieldName[128];
     int32_t SignaturePageIndex;
     int8_t SignatureContentsState;
+    // How the signature's /ByteRange covers the file (PDSDK_SignatureCoverage).
+    int8_t SignatureCoverage;
+};
+
+// What the bytes a signature covers say about the file. The range must start at 0, leave out
+// exactly the /Contents string, and reach the end of the revision it signs; anything after
+// that end is a later update of the file.
+enum PDSDK_SignatureCoverage : int8_t {
+    kCoverageUnknown = 0,
+    // The range covers the whole file.
+    kCoverageWholeFile = 1,
+    // Later updates only fill form fields or add signatures.
+    kCoverageLaterFormFillOnly = 2,
+    // Later updates change the document beyond filling forms and signing.
+    kCoverageChangedAfterSigning = 3,
+    // The range does not start at 0, does not leave out exactly /Contents, or reaches past
+    // the file's end.
+    kCoverageBadRange = 4,
 };
 
 // Results of document loads.

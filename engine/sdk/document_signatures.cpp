@@ -6,6 +6,7 @@
 
 #include "sdk/document.h"
 #include "core/text_encoding.h"
+#include "sdk/signature_later_updates.h"
 
 using namespace pdsdk;
 
@@ -76,6 +77,45 @@ std::u16string FullName(fz_context* ctx, pdf_obj* field) {
     return name;
 }
 
+// Bytes of a hex string in the file per decoded byte, and its two delimiters.
+constexpr int64_t kHexDigitsPerByte = 2;
+constexpr int64_t kHexDelimiters = 2;
+
+// How the signature value's /ByteRange covers the file: from 0, leaving out exactly the
+// /Contents string, ending inside the file; then whether anything follows its end.
+PDSDK_SignatureCoverage CoverageOf(fz_context* ctx, pdf_document* doc, pdf_obj* value) {
+    PDSDK_SignatureCoverage coverage = kCoverageUnknown;
+    TryMu(ctx, [&] {
+        pdf_obj* byteRange = pdf_dict_get(ctx, value, PDF_NAME(ByteRange));
+        if (!doc->file || pdf_array_len(ctx, byteRange) != 4)
+            return;
+        int64_t range[4];
+        for (int i = 0; i < 4; ++i)
+            range[i] = pdf_to_int64(ctx, pdf_array_get(ctx, byteRange, i));
+        const int64_t contentsLength = pdf_to_str_len(ctx, pdf_dict_get(ctx, value, PDF_NAME(Contents)));
+        fz_seek(ctx, doc->file, 0, SEEK_END);
+        const int64_t fileLength = fz_tell(ctx, doc->file);
+        coverage = kCoverageBadRange;
+        if (range[0] != 0 || range[1] <= 0 || range[3] < 0 ||
+            range[2] != range[1] + kHexDigitsPerByte * contentsLength + kHexDelimiters ||
+            range[2] + range[3] > fileLength)
+            return;
+        unsigned char open = 0, close = 0;
+        fz_seek(ctx, doc->file, range[1], SEEK_SET);
+        fz_read(ctx, doc->file, &open, 1);
+        fz_seek(ctx, doc->file, range[2] - 1, SEEK_SET);
+        fz_read(ctx, doc->file, &close, 1);
+        if (open != '<' || close != '>')
+            return;
+        if (range[2] + range[3] == fileLength)
+            coverage = kCoverageWholeFile;
+        else
+            coverage = LaterUpdatesOnlyFillForms(ctx, doc, range[2] + range[3]) ? kCoverageLaterFormFillOnly
+                                                                  : kCoverageChangedAfterSigning;
+    });
+    return coverage;
+}
+
 }  // namespace
 
 pdf_obj* CPDSDK_DocumentImpl::SignatureField(int index) {
@@ -131,6 +171,8 @@ int CPDSDK_DocumentImpl::GetSignatureInfo(int index, PDSDK_SignatureInfo* info) 
     CopyTerminated(Utf8ToUtf16(subFilter), info->SignatureSubFilter, 64);
     CopyTerminated(FullName(ctx, field), info->SignatureFieldName, 128);
     info->SignatureContentsState = hasContents ? 1 : -1;
+    if (hasContents && parsed_)
+        info->SignatureCoverage = CoverageOf(ctx, pdf_.get(), value);
     if (widgetPage) {
         int page = -1;
         TryMu(ctx, [&] { page = pdf_lookup_page_number(ctx, pdf_.get(), widgetPage); });

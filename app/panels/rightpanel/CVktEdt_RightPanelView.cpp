@@ -9,6 +9,7 @@
 #include "base/resources/StringTable.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/RightPanelPage.h"
+#include "panels/signatures/CSignaturesPanel.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -37,14 +38,15 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
         {right_panel::kTranslation, strings::kTranslationPageTitle, strings::kTranslationPageMissing,
          {strings::kTranslateCommand}},
         {right_panel::kAiAssistant, kAiAssistantText, strings::kAiPageMissing, {strings::kAiSendCommand}},
-        {right_panel::kSignatures, strings::kSignaturesPageTitle, strings::kSignaturesPageMissing,
-         {strings::kValidateAllCommand, strings::kDigitalIdsCommand}},
     };
     for (const RightPanelPage::Content& content : pages) {
         auto* page = new RightPanelPage(content, pageView_, this);
         page->hide();
         slots_[static_cast<std::size_t>(RightPanelKindToIndex(content.kind))] = page;
     }
+    signatures_ = new CSignaturesPanel(pageView_, this);
+    signatures_->hide();
+    slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kSignatures))] = signatures_;
     redaction_ = new CRedactPanelDlg(pageView_, this);
     redaction_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kRedaction))] = redaction_;

@@ -13,6 +13,7 @@
 #include <array>
 
 class CRedactPanelDlg;
+class CSignaturesPanel;
 class CVktEdt_PDFView;
 class RightPanelPage;
 
@@ -34,6 +35,7 @@ public:
     // The page of a slot that stands for a missing feature; null for the others.
     RightPanelPage* Page(int slot) const;
     CRedactPanelDlg* RedactionPanel() const { return redaction_; }
+    CSignaturesPanel* SignaturesPanel() const { return signatures_; }
     // Gives a page view command to the page of the kind; false when that page takes none.
     bool RunPageCommand(int kind, int command);
     // Shows the slot's page (an empty slot shows the panel's own white area).
@@ -59,6 +61,7 @@ private:
     CVktEdt_PDFView* pageView_;
     std::array<QWidget*, kSlotCount> slots_{};
     CRedactPanelDlg* redaction_ = nullptr;
+    CSignaturesPanel* signatures_ = nullptr;
     int current_ = -1;
     bool shown_ = false;
 };

@@ -48,7 +48,7 @@ constexpr RowSpec kSignatureRows[] = {
 };
 
 constexpr char kNoMarksYet[] = "There are no redaction marks to apply.";
-constexpr char kNoSignatures[] = "Digital signatures are not available in this version.";
+constexpr char kNoSignatures[] = "This signature command is not available in this version.";
 
 // Palette slots: the card, its border, text, muted text, the lit row and the divider.
 constexpr int kCardSlot = 496;

@@ -18,6 +18,7 @@
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "panels/rightpanel/RightPanelPage.h"
+#include "panels/signatures/CSignaturesPanel.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
@@ -137,14 +138,18 @@ TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
     const Row rows[] = {
         {right_panel::kTranslation, "Translation", 1},
         {right_panel::kAiAssistant, "AI Assistant", 1},
-        {right_panel::kSignatures, "Signatures", 2},
     };
-    // Redaction has its panel in place of a page that says it is missing.
+    // Redaction and signatures have their panels in place of a page that says it is missing.
     pageView_->ShowRightPanel(true, right_panel::kRedaction);
     EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kRedaction)), nullptr);
     ASSERT_NE(RightPanel()->RedactionPanel(), nullptr);
     EXPECT_TRUE(RightPanel()->RedactionPanel()->isVisible());
     EXPECT_EQ(RightPanel()->RedactionPanel()->geometry(), RightPanel()->rect());
+    pageView_->ShowRightPanel(true, right_panel::kSignatures);
+    EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kSignatures)), nullptr);
+    ASSERT_NE(RightPanel()->SignaturesPanel(), nullptr);
+    EXPECT_TRUE(RightPanel()->SignaturesPanel()->isVisible());
+    EXPECT_EQ(RightPanel()->SignaturesPanel()->geometry(), RightPanel()->rect());
     for (const Row& row : rows) {
         pageView_->ShowRightPanel(true, row.kind);
         EXPECT_TRUE(pageView_->IsRightPanelShowing(row.kind)) << row.kind;
@@ -173,12 +178,12 @@ TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
 }
 
 TEST_F(RightPanelTest, APagesCloseBoxHidesThePanel) {
-    pageView_->ShowRightPanel(true, right_panel::kSignatures);
-    RightPanelPage* page = RightPanel()->Page(RightPanelKindToIndex(right_panel::kSignatures));
+    pageView_->ShowRightPanel(true, right_panel::kTranslation);
+    RightPanelPage* page = RightPanel()->Page(RightPanelKindToIndex(right_panel::kTranslation));
     ASSERT_TRUE(page && page->isVisible());
     QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, page->CloseBox().center());
     EXPECT_FALSE(RightPanel()->isVisible());
-    EXPECT_FALSE(pageView_->IsRightPanelShowing(right_panel::kSignatures));
+    EXPECT_FALSE(pageView_->IsRightPanelShowing(right_panel::kTranslation));
     EXPECT_EQ(pageView_->geometry().right(), window_->view->width() - 1);
 }
 

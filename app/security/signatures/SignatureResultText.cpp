@@ -1,0 +1,72 @@
+#include "security/signatures/SignatureResultText.h"
+
+#include "security/signatures/SignatureTexts.h"
+
+using namespace signature_texts;
+using platform::crypto::FileCoverage;
+using platform::crypto::SignatureStatus;
+
+namespace {
+
+unsigned StatusTextId(SignatureStatus status) {
+    switch (status) {
+    case SignatureStatus::Valid: return kSignatureValid;
+    case SignatureStatus::Invalid: return kSignatureInvalid;
+    case SignatureStatus::Expired: return kCertificateExpired;
+    case SignatureStatus::NotYetValid: return kNotYetValid;
+    case SignatureStatus::NotVerified: return kNotVerified;
+    case SignatureStatus::Unknown: break;
+    }
+    return kCouldNotVerify;
+}
+
+unsigned CoverageTextId(FileCoverage coverage) {
+    switch (coverage) {
+    case FileCoverage::WholeFile: return kWholeDocument;
+    case FileCoverage::LaterFormFillOnly: return kLaterFormFill;
+    case FileCoverage::ChangedAfterSigning: return kChangedAfterSigning;
+    case FileCoverage::BadRange: return kBadRange;
+    case FileCoverage::Unknown: break;
+    }
+    return kCoverageUnknown;
+}
+
+// A PDF date ("D:YYYYMMDDHHmmSS" and a zone) as "YYYY-MM-DD HH:mm:SS" and the zone; other
+// texts as they are.
+QString ReadableTime(const QString& pdfDate) {
+    static constexpr int kDigits = 14;
+    const QString digits = pdfDate.startsWith(QLatin1String("D:")) ? pdfDate.mid(2) : pdfDate;
+    if (digits.size() < kDigits)
+        return pdfDate;
+    return QStringLiteral("%1-%2-%3 %4:%5:%6 %7")
+        .arg(digits.mid(0, 4), digits.mid(4, 2), digits.mid(6, 2), digits.mid(8, 2), digits.mid(10, 2),
+             digits.mid(12, 2), digits.mid(kDigits))
+        .trimmed();
+}
+
+}  // namespace
+
+QString SignatureStatusText(const platform::crypto::SignatureResult& result) {
+    return SignatureText(StatusTextId(result.status));
+}
+
+QStringList SignatureResultLines(const DocumentSignature& signature) {
+    const platform::crypto::SignatureResult& result = signature.result;
+    QStringList lines{SignatureStatusText(result)};
+    const bool intact = result.status == SignatureStatus::Valid || result.status == SignatureStatus::Expired ||
+                        result.status == SignatureStatus::NotYetValid;
+    if (intact)
+        lines << SignatureText(result.signerTrusted ? kSignerTrusted : kSignerNotTrusted);
+    if (!result.signerSubject.empty())
+        lines << SignatureText(kSignedBy).arg(QString::fromStdString(result.signerCommonName));
+    const QString nameGiven = QString::fromStdString(result.nameGiven);
+    if (!nameGiven.isEmpty() && nameGiven.toStdString() != result.signerCommonName)
+        lines << SignatureText(kNameGiven).arg(nameGiven);
+    if (!signature.signingTime.isEmpty())
+        lines << SignatureText(kSignedAt).arg(ReadableTime(signature.signingTime));
+    lines << SignatureText(CoverageTextId(result.coverage));
+    lines << SignatureText(kRevocationNotChecked);
+    if (result.status == SignatureStatus::Expired)
+        lines << SignatureText(kNoTimeStamp);
+    return lines;
+}

@@ -1,0 +1,11 @@
+// What a signature check found, as the lines the signatures panel shows: the status, whether
+// the signer is trusted, who signed (the certificate's subject; the signature's own /Name only
+// as the name given), whether the document changed after signing, and what was not checked.
+#pragma once
+
+#include <QStringList>
+
+#include "security/signatures/DocumentSignatures.h"
+
+QString SignatureStatusText(const platform::crypto::SignatureResult& result);
+QStringList SignatureResultLines(const DocumentSignature& signature);

@@ -1,0 +1,331 @@
+// Signing corpus files with IDs from the store and checking what verification finds, against
+// the signed file and against files changed after signing; the signed files are also checked
+// with pdfsig, openssl, qpdf and cmp.
+#include <gtest/gtest.h>
+
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509v3.h>
+#include <openssl/x509.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <sys/stat.h>
+
+#include "IPDF_Document.h"
+#include "base/engine/EngineHandle.h"
+#include "platform/crypto/DigitalIdStore.h"
+#include "security/signatures/DocumentSignatures.h"
+#include "security/signatures/DocumentSigning.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::crypto::DigitalIdStore;
+using platform::crypto::FileCoverage;
+using platform::crypto::IdStoreError;
+using platform::crypto::NewIdHolder;
+using platform::crypto::SecretText;
+using platform::crypto::SignatureStatus;
+using platform::crypto::StoredId;
+using platform::crypto::TrustSources;
+
+constexpr const char* kPassphrase = "correct horse";
+constexpr int kValidDays = 365;
+constexpr const char* kSignerName = "Test Signer";
+constexpr const char* kCorpusFile = "001-trivial/minimal-document.pdf";
+
+SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
+
+std::string Shell(const std::string& command) {
+    std::string output;
+    pelcaro_test::RunCommand(command + " 2>&1", &output);
+    return output;
+}
+
+// Makes an ID whose certificate ended yesterday, writes it as a PKCS#12 file and imports it.
+StoredId ImportExpiredId(DigitalIdStore& store, const fs::path& folder) {
+    platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({"Expired Signer", "", "", "", ""}, kValidDays);
+    X509_gmtime_adj(X509_getm_notBefore(id.certificate.get()), -10L * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(id.certificate.get()), -1L * 24 * 3600);
+    X509_sign(id.certificate.get(), id.key.get(), EVP_sha256());
+    PKCS12* pkcs12 = PKCS12_create(kPassphrase, "expired", id.key.get(), id.certificate.get(), nullptr, 0, 0, 0, 0, 0);
+    const fs::path file = folder / "expired.p12";
+    BIO* bio = BIO_new_file(file.c_str(), "wb");
+    i2d_PKCS12_bio(bio, pkcs12);
+    BIO_free(bio);
+    PKCS12_free(pkcs12);
+    StoredId stored;
+    EXPECT_EQ(store.Import(file, Secret(kPassphrase), &stored), IdStoreError::None);
+    return stored;
+}
+
+// A certificate authority whose certificate the user trusts, and an ID it issued, imported from
+// a PKCS#12 file that carries the authority's certificate in its chain.
+void MakeCertificateAuthority(X509* certificate, EVP_PKEY* key) {
+    for (int nid : {NID_basic_constraints, NID_key_usage})
+        X509_EXTENSION_free(X509_delete_ext(certificate, X509_get_ext_by_NID(certificate, nid, -1)));
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    for (const auto& [nid, value] : {std::pair{NID_basic_constraints, "critical,CA:TRUE"},
+                                     std::pair{NID_key_usage, "critical,keyCertSign,digitalSignature"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(certificate, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(certificate, key, EVP_sha256());
+}
+
+StoredId ImportAuthorityIssuedId(DigitalIdStore& store, const fs::path& folder, fs::path* authorityFile) {
+    platform::crypto::DigitalId authority = platform::crypto::CreateSelfSignedId({"Test Authority", "", "", "", ""}, kValidDays);
+    MakeCertificateAuthority(authority.certificate.get(), authority.key.get());
+    platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({kSignerName, "", "", "", ""}, kValidDays);
+    X509_set_issuer_name(id.certificate.get(), X509_get_subject_name(authority.certificate.get()));
+    X509_sign(id.certificate.get(), authority.key.get(), EVP_sha256());
+    sk_X509_push(id.chain.get(), X509_dup(authority.certificate.get()));
+    PKCS12* pkcs12 = PKCS12_create(kPassphrase, "issued", id.key.get(), id.certificate.get(), id.chain.get(), 0, 0, 0, 0, 0);
+    const fs::path file = folder / "issued.p12";
+    BIO* bio = BIO_new_file(file.c_str(), "wb");
+    i2d_PKCS12_bio(bio, pkcs12);
+    BIO_free(bio);
+    PKCS12_free(pkcs12);
+    *authorityFile = folder / "authority.pem";
+    bio = BIO_new_file(authorityFile->c_str(), "wb");
+    PEM_write_bio_X509(bio, authority.certificate.get());
+    BIO_free(bio);
+    StoredId stored;
+    EXPECT_EQ(store.Import(file, Secret(kPassphrase), &stored), IdStoreError::None);
+    return stored;
+}
+
+enum class IdKind { Own, Expired, AuthorityIssued };
+enum class Trust { Nothing, OwnIds, Authority };
+
+enum class Change { None, FlipSignedByte, AppendUpdate, Sha1SubFilter, SignAgain };
+
+struct VerificationCase {
+    const char* label;
+    IdKind idKind;
+    Trust trust;
+    const char* nameGiven;
+    Change change;
+    SignatureStatus status;
+    FileCoverage coverage;
+    bool trusted;
+};
+
+std::ostream& operator<<(std::ostream& out, const VerificationCase& c) { return out << c.label; }
+
+class SignatureVerification : public ::testing::TestWithParam<VerificationCase> {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        folder_ = pelcaro_test::NewTempFolder("signing");
+        source_ = folder_ / "source.pdf";
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kCorpusFile, source_);
+    }
+
+    SigningOutcome Sign(const std::string& thumbprint, const std::string& passphrase, const QString& name,
+                        const fs::path& output) {
+        SignatureRequest request;
+        request.sourcePath = QString::fromStdString(source_.string());
+        request.outputPath = QString::fromStdString(output.string());
+        request.rect = QRectF(72, 72, 200, 60);
+        request.name = name;
+        request.reason = "Approval";
+        request.idThumbprint = thumbprint;
+        return SignDocument(request, store_, Secret(passphrase));
+    }
+
+    std::vector<DocumentSignature> Check(const fs::path& file, const TrustSources& trust) {
+        EngineDocument document(PDSDK_NewDocument());
+        EXPECT_EQ(document->LoadFromFile(file.c_str(), 0), kLoadSuccess);
+        return CheckDocumentSignatures(document.get(), trust);
+    }
+
+    fs::path folder_;
+    fs::path source_;
+    DigitalIdStore store_{pelcaro_test::NewTempFolder("ids") / "DigitalIDs"};
+};
+
+// Appends an update that redefines the catalog with another page layout: a change beyond
+// filling forms.
+void AppendCatalogUpdate(const fs::path& file) {
+    const std::string bytes = pelcaro_test::ReadFile(file);
+    std::smatch root, size;
+    const std::string tail = bytes.substr(bytes.rfind("/Root"));
+    ASSERT_TRUE(std::regex_search(tail, root, std::regex(R"(/Root\s+(\d+)\s+0\s+R)")));
+    const std::string lastSize = bytes.substr(bytes.rfind("/Size"));
+    ASSERT_TRUE(std::regex_search(lastSize, size, std::regex(R"(/Size\s+(\d+))")));
+    const int rootNumber = std::stoi(root[1]);
+    const std::string catalog = Shell("qpdf --show-object=" + std::to_string(rootNumber) + " " + file.string());
+    const size_t startXref = bytes.rfind("startxref");
+    const std::string previous = std::to_string(std::stoll(bytes.substr(startXref + 9)));
+    std::string update = "\n" + std::to_string(rootNumber) + " 0 obj\n" +
+                         catalog.substr(0, catalog.rfind(">>")) + " /PageLayout /SinglePage >>\nendobj\n";
+    const size_t objectOffset = bytes.size() + 1;
+    const size_t xrefOffset = bytes.size() + update.size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", objectOffset);
+    update += "xref\n" + std::to_string(rootNumber) + " 1\n" + entry + "trailer\n<< /Size " + size[1].str() +
+              " /Root " + std::to_string(rootNumber) + " 0 R /Prev " + previous + " >>\nstartxref\n" +
+              std::to_string(xrefOffset) + "\n%%EOF\n";
+    pelcaro_test::WriteFile(file, bytes + update);
+}
+
+void Apply(Change change, const fs::path& file) {
+    std::string bytes = pelcaro_test::ReadFile(file);
+    switch (change) {
+    case Change::None:
+    case Change::SignAgain:
+        return;
+    case Change::FlipSignedByte: {
+        // A byte of the page's content, inside the first signed range.
+        const size_t at = bytes.find("stream") + 10;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+        break;
+    }
+    case Change::Sha1SubFilter: {
+        const size_t at = bytes.rfind("/adbe.pkcs7.detached");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 20, "/adbe.pkcs7.sha1    ");
+        break;
+    }
+    case Change::AppendUpdate:
+        AppendCatalogUpdate(file);
+        return;
+    }
+    pelcaro_test::WriteFile(file, bytes);
+}
+
+TEST_P(SignatureVerification, FindsWhatChangedAndWhoSigned) {
+    const VerificationCase& c = GetParam();
+    StoredId id;
+    fs::path authorityFile;
+    if (c.idKind == IdKind::Expired)
+        id = ImportExpiredId(store_, folder_);
+    else if (c.idKind == IdKind::AuthorityIssued)
+        id = ImportAuthorityIssuedId(store_, folder_, &authorityFile);
+    else
+        ASSERT_EQ(store_.Create({kSignerName, "Pelcaro Tests", "", "", "DE"}, kValidDays, Secret(kPassphrase), &id),
+                  IdStoreError::None);
+    const fs::path signedFile = folder_ / "signed.pdf";
+    ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, c.nameGiven, signedFile), SigningOutcome::Signed);
+    Apply(c.change, signedFile);
+    fs::path checked = signedFile;
+    if (c.change == Change::SignAgain) {
+        source_ = signedFile;
+        checked = folder_ / "signed-twice.pdf";
+        ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, c.nameGiven, checked), SigningOutcome::Signed);
+    }
+
+    TrustSources trust;
+    if (c.trust == Trust::OwnIds)
+        trust.trustedCertificateFiles = store_.CertificateFiles();
+    else if (c.trust == Trust::Authority)
+        trust.trustedCertificateFiles = {authorityFile.string()};
+    const std::vector<DocumentSignature> signatures = Check(checked, trust);
+    ASSERT_EQ(signatures.size(), c.change == Change::SignAgain ? 2u : 1u);
+    const platform::crypto::SignatureResult& result = signatures[0].result;
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.coverage, c.coverage);
+    EXPECT_EQ(result.signerTrusted, c.trusted);
+    EXPECT_FALSE(result.revocationChecked);
+    EXPECT_EQ(result.nameGiven, c.nameGiven);
+    if (c.status != SignatureStatus::NotVerified) {
+        EXPECT_EQ(result.signerCommonName, c.idKind == IdKind::Expired ? "Expired Signer" : kSignerName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureVerification,
+    ::testing::Values(
+        VerificationCase{"intact_untrusted", IdKind::Own, Trust::Nothing, kSignerName, Change::None, SignatureStatus::Valid,
+                         FileCoverage::WholeFile, false},
+        VerificationCase{"own_id_trusted", IdKind::Own, Trust::OwnIds, kSignerName, Change::None, SignatureStatus::Valid,
+                         FileCoverage::WholeFile, true},
+        VerificationCase{"byte_changed", IdKind::Own, Trust::OwnIds, kSignerName, Change::FlipSignedByte, SignatureStatus::Invalid,
+                         FileCoverage::WholeFile, true},
+        VerificationCase{"update_appended", IdKind::Own, Trust::Nothing, kSignerName, Change::AppendUpdate, SignatureStatus::Valid,
+                         FileCoverage::ChangedAfterSigning, false},
+        VerificationCase{"authority_trusted", IdKind::AuthorityIssued, Trust::Authority, kSignerName, Change::None,
+                         SignatureStatus::Valid, FileCoverage::WholeFile, true},
+        VerificationCase{"authority_not_trusted", IdKind::AuthorityIssued, Trust::Nothing, kSignerName,
+                         Change::None, SignatureStatus::Valid, FileCoverage::WholeFile, false},
+        VerificationCase{"signed_again", IdKind::Own, Trust::Nothing, kSignerName, Change::SignAgain, SignatureStatus::Valid,
+                         FileCoverage::LaterFormFillOnly, false},
+        VerificationCase{"expired_certificate", IdKind::Expired, Trust::Nothing, "Expired Signer", Change::None, SignatureStatus::Expired,
+                         FileCoverage::WholeFile, false},
+        VerificationCase{"sha1_sub_filter", IdKind::Own, Trust::Nothing, kSignerName, Change::Sha1SubFilter,
+                         SignatureStatus::NotVerified, FileCoverage::WholeFile, false},
+        VerificationCase{"forged_name", IdKind::Own, Trust::Nothing, "Somebody Else", Change::None, SignatureStatus::Valid,
+                         FileCoverage::WholeFile, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
+    StoredId id;
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const fs::path signedFile = folder_ / "signed.pdf";
+    ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, kSignerName, signedFile), SigningOutcome::Signed);
+
+    const std::string pdfsig = Shell("pdfsig " + signedFile.string());
+    EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
+    EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
+    EXPECT_NE(pdfsig.find("SHA-256"), std::string::npos) << pdfsig;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + signedFile.string() + " >/dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunCommand("cmp -n $(stat -c %s " + source_.string() + ") " + source_.string() + " " +
+                                       signedFile.string()),
+              0);
+
+    // The signature over the signed ranges, checked by openssl on its own.
+    EngineDocument document(PDSDK_NewDocument());
+    ASSERT_EQ(document->LoadFromFile(signedFile.c_str(), 0), kLoadSuccess);
+    uint8_t *signedBytes = nullptr, *contents = nullptr;
+    uint32_t signedLength = 0, contentsLength = 0;
+    ASSERT_EQ(document->GetSignatureContents(0, &signedBytes, &signedLength, &contents, &contentsLength), 0);
+    pelcaro_test::WriteFile(folder_ / "ranges.bin", std::string(reinterpret_cast<char*>(signedBytes), signedLength));
+    pelcaro_test::WriteFile(folder_ / "signature.der", std::string(reinterpret_cast<char*>(contents), contentsLength));
+    document->FreeSignatureContents(signedBytes, contents);
+    const std::string cms = Shell("openssl cms -verify -binary -inform DER -noverify -in " +
+                                  (folder_ / "signature.der").string() + " -content " +
+                                  (folder_ / "ranges.bin").string() + " -out /dev/null");
+    EXPECT_NE(cms.find("Verification successful"), std::string::npos) << cms;
+    const std::string algorithm = Shell("openssl cms -cmsout -print -inform DER -in " +
+                                        (folder_ / "signature.der").string());
+    EXPECT_NE(algorithm.find("sha256WithRSAEncryption"), std::string::npos);
+}
+
+TEST_F(SignatureVerification, WrongPassphraseWritesNothing) {
+    StoredId id;
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const fs::path output = folder_ / "signed.pdf";
+    EXPECT_EQ(Sign(id.details.thumbprint, "wrong", kSignerName, output), SigningOutcome::WrongPassphrase);
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(SignatureVerification, StoreKeepsIdsPrivateAndEncrypted) {
+    StoredId first, second;
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &first), IdStoreError::None);
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &second), IdStoreError::None);
+    EXPECT_NE(first.idFile, second.idFile);
+    EXPECT_EQ(store_.List().size(), 2u);
+    struct stat info {};
+    ASSERT_EQ(::stat(store_.Folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const fs::path& file : {first.idFile, first.certificateFile}) {
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+    const std::string dump = Shell("openssl pkcs12 -info -noout -passin pass:'" + std::string(kPassphrase) + "' -in " +
+                                   first.idFile.string());
+    EXPECT_NE(dump.find("AES-256-CBC"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("PBKDF2"), std::string::npos) << dump;
+    EXPECT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(""), nullptr),
+              IdStoreError::EmptyPassphrase);
+}
+
+}  // namespace
