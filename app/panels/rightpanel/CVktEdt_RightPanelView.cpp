@@ -5,17 +5,28 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "ai/panel/AiAssistantPanel.h"
+#include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/resources/StringTable.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/RightPanelPage.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
 
 namespace {
 
 constexpr int kPanelWidth = 420;
-// The titles of the AI page reads as its tool button.
-constexpr unsigned kAiAssistantText = 34729;
+
+AiPanelHost AiHostOf(CVktEdt_PDFView* pageView) {
+    AiPanelHost host;
+    if (!pageView)
+        return host;
+    host.service = [pageView] { return pageView->Host().GetAiService(); };
+    host.goToPage = [pageView](int pageNumber) { pageView->OnGoToPageNumber(pageNumber); };
+    host.close = [pageView] { pageView->ShowRightPanel(false, right_panel::kAiAssistant); };
+    return host;
+}
 
 }  // namespace
 
@@ -36,7 +47,6 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     const RightPanelPage::Content pages[] = {
         {right_panel::kTranslation, strings::kTranslationPageTitle, strings::kTranslationPageMissing,
          {strings::kTranslateCommand}},
-        {right_panel::kAiAssistant, kAiAssistantText, strings::kAiPageMissing, {strings::kAiSendCommand}},
         {right_panel::kSignatures, strings::kSignaturesPageTitle, strings::kSignaturesPageMissing,
          {strings::kValidateAllCommand, strings::kDigitalIdsCommand}},
     };
@@ -45,6 +55,9 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
         page->hide();
         slots_[static_cast<std::size_t>(RightPanelKindToIndex(content.kind))] = page;
     }
+    assistant_ = new AiAssistantPanel(pageView_ ? pageView_->Document() : nullptr, AiHostOf(pageView_), this);
+    assistant_->hide();
+    slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kAiAssistant))] = assistant_;
     redaction_ = new CRedactPanelDlg(pageView_, this);
     redaction_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kRedaction))] = redaction_;
@@ -57,6 +70,10 @@ RightPanelPage* CVktEdt_RightPanelView::Page(int slot) const {
 }
 
 bool CVktEdt_RightPanelView::RunPageCommand(int kind, int command) {
+    if (kind == right_panel::kAiAssistant && command == view_commands::kAiTalkPdf && assistant_) {
+        assistant_->SwitchTab(kAiModeDocumentChat);
+        return true;
+    }
     return kind == right_panel::kRedaction && redaction_ && redaction_->RunCommand(command);
 }
 
