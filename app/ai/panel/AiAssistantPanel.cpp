@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ai/panel/AiChatHistory.h"
 #include "ai/panel/AiInputEdit.h"
 #include "ai/panel/DocumentInfoText.h"
 #include "ai/panel/AiSegmentedBar.h"
@@ -83,6 +84,7 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
 
     typingTimer_.setInterval(kTypingTickMs);
     connect(&typingTimer_, &QTimer::timeout, this, &AiAssistantPanel::RevealTyping);
+    LoadChatHistory();
     RenderTranscript();
     UpdateEnabledState();
 }
@@ -313,13 +315,28 @@ void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) 
     }
     if (jobKind_ == AiJobKind::DocumentChat)
         readyDocumentPath_ = jobDocumentPath_;
-    if (jobKind_ == AiJobKind::Chat && jobMode_ == kAiModeChat) {
-        chatHistory_.push_back({QStringLiteral("user"), jobQuestion_});
-        chatHistory_.push_back({QStringLiteral("assistant"), result.reply.content});
-        while (chatHistory_.size() > kChatHistoryLimit)
-            chatHistory_.erase(chatHistory_.begin());
+    if (jobKind_ == AiJobKind::Chat && jobMode_ == kAiModeChat && !result.reply.content.isEmpty()) {
+        RememberChatTurn(jobQuestion_, result.reply.content);
+        AiChatHistoryFile(host_.chatHistoryPath).Append({jobQuestion_, result.reply.content});
     }
     RenderTranscript();
+}
+
+void AiAssistantPanel::LoadChatHistory() {
+    for (const AiChatExchange& turn : AiChatHistoryFile(host_.chatHistoryPath).Load()) {
+        TranscriptEntry entry;
+        entry.ask = turn.ask;
+        entry.answer = turn.answer;
+        entries_[kAiModeChat].push_back(std::move(entry));
+        RememberChatTurn(turn.ask, turn.answer);
+    }
+}
+
+void AiAssistantPanel::RememberChatTurn(const QString& ask, const QString& answer) {
+    chatHistory_.push_back({QStringLiteral("user"), ask});
+    chatHistory_.push_back({QStringLiteral("assistant"), answer});
+    while (chatHistory_.size() > kChatHistoryLimit)
+        chatHistory_.erase(chatHistory_.begin());
 }
 
 void AiAssistantPanel::ApplyJobFailure(const AiJobResult& result) {

@@ -35,6 +35,8 @@ struct AiPanelHost {
     std::function<IAiService*()> service;
     std::function<void(int pageNumber)> goToPage;  // 1-based
     std::function<void()> close;
+    // The AI Chat history file of the signed-in account; empty: none is kept.
+    QString chatHistoryPath;
 };
 
 class AiAssistantPanel : public QWidget {
@@ -88,6 +90,8 @@ private:
     void RevealTyping();
     void FlushTyping();
     void StartPrepare();
+    void LoadChatHistory();
+    void RememberChatTurn(const QString& ask, const QString& answer);
 
     void RenderTranscript();
     void ShowCard(const AiCard& card, bool welcome);

@@ -1,11 +1,14 @@
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include "ai/panel/AiAssistantPanel.h"
+#include "ai/panel/AiChatHistory.h"
+#include "cloud/SessionTokenFile.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/resources/StringTable.h"
@@ -25,6 +28,7 @@ AiPanelHost AiHostOf(CVktEdt_PDFView* pageView) {
     host.service = [pageView] { return pageView->Host().GetAiService(); };
     host.goToPage = [pageView](int pageNumber) { pageView->OnGoToPageNumber(pageNumber); };
     host.close = [pageView] { pageView->ShowRightPanel(false, right_panel::kAiAssistant); };
+    host.chatHistoryPath = QFileInfo(cloud::SessionTokenPath()).absolutePath() + u'/' + AiChatHistoryFileName({});
     return host;
 }
 
