@@ -77,7 +77,6 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     status_->setPalette(muted);
     status_->hide();
     input_ = new AiInputEdit(this);
-    input_->setPlaceholderText(LoadLangString(strings::kAiAskPlaceholder));
     connect(input_, &AiInputEdit::SendRequested, this, &AiAssistantPanel::OnSend);
     send_ = new CVktEdt_PushButton(LoadLangString(strings::kAiSendCommand), this);
     connect(send_, &QAbstractButton::clicked, this, &AiAssistantPanel::OnSend);
@@ -85,8 +84,7 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     typingTimer_.setInterval(kTypingTickMs);
     connect(&typingTimer_, &QTimer::timeout, this, &AiAssistantPanel::RevealTyping);
     LoadChatHistory();
-    RenderTranscript();
-    UpdateEnabledState();
+    SwitchTab(mode_);
 }
 
 AiAssistantPanel::~AiAssistantPanel() {
@@ -107,6 +105,8 @@ void AiAssistantPanel::SwitchTab(int mode) {
     if (mode < 0 || mode >= kAiModeCount || !ModeAvailable(mode))
         return;
     mode_ = mode;
+    input_->setPlaceholderText(
+        LoadLangString(mode == kAiModeChat ? strings::kAiChatPlaceholder : strings::kAiAskPlaceholder));
     if (cardMode_ != mode)
         ClearCard();
     modeBar_->SetSelected(mode);

@@ -1,7 +1,9 @@
 #include "ai/panel/AiChatHistory.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,7 +69,7 @@ std::vector<AiChatExchange> AiChatHistoryFile::Load() const {
 }
 
 bool AiChatHistoryFile::Append(const AiChatExchange& turn) const {
-    if (path_.isEmpty() || turn.answer.isEmpty())
+    if (path_.isEmpty() || turn.answer.isEmpty() || !QFileInfo(path_).dir().mkpath(QStringLiteral(".")))
         return false;
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))

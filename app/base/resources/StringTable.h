@@ -378,6 +378,7 @@ enum : unsigned {
     kOpenSignaturePanel = 36471,
     kAiAskPlaceholder = 36472,
     kAiModeUnavailable = 36473,
+    kAiChatPlaceholder = 36474,
     kReplaceUnavailable = 36481,
     kReplaceFontCannotShow = 36482,
     kCommentFileFilter = 36483,

@@ -4,6 +4,8 @@
 // user should see them; closing the window during a stream neither hangs nor crashes.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,10 +17,12 @@
 
 #include "ai/panel/AiAssistantPanel.h"
 #include "ai/panel/AiInputEdit.h"
+#include "ai/panel/AiSegmentedBar.h"
 #include "ai/transcript/AiTranscriptView.h"
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "cloud/AiService.h"
+#include "cloud/SessionTokenFile.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
@@ -34,6 +38,7 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 constexpr char kSessions[] = "/api/v1/workspace/sessions";
 constexpr char kMessages1[] = "/api/v1/workspace/sessions/sess-1/messages";
 constexpr char kMessages2[] = "/api/v1/workspace/sessions/sess-2/messages";
+constexpr char kChat[] = "/api/v1/ai/chat";
 constexpr int kWaitMs = 20000;
 
 Reply Json(int status, const std::string& body) { return Reply{status, "application/json", body}; }
@@ -252,6 +257,65 @@ TEST_F(AssistantPanelTest, ClosingDuringAStreamEndsCleanly) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Last().answer.isEmpty(); }, kWaitMs));
     window_.reset();
     EXPECT_EQ(service_.RequestsTo(kMessages1).size(), 1u);
+}
+
+// AI Chat answers without the document, keeps each exchange in the history file (valid JSON
+// to an independent reader), sends the earlier exchanges along, and a new window shows them.
+TEST_F(AssistantPanelTest, AiChatKeepsItsHistoryAcrossWindows) {
+    service_.Events("POST", kChat, Answer("not used by a chat", 1));
+    QTest::mouseClick(panel_->ModeBar(), Qt::LeftButton, Qt::NoModifier,
+                      panel_->ModeBar()->SegmentRect(kAiModeChat).center());
+    ASSERT_EQ(panel_->Mode(), kAiModeChat);
+    for (const QString& question : {QStringLiteral("Hi"), QStringLiteral("Again")}) {
+        panel_->Input()->setPlainText(question);
+        QTest::keyClick(panel_->Input(), Qt::Key_Return);
+        ASSERT_TRUE(WaitIdle());
+    }
+    EXPECT_TRUE(Uploads().empty());
+    const auto sent = service_.RequestsTo(kChat);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].body.find("\"Hi\""), std::string::npos) << sent[1].body;
+    EXPECT_EQ(panel_->Entries(kAiModeChat).back().answer, QStringLiteral("## Findings\nThe **report** says yes."));
+
+    const QString file = QFileInfo(cloud::SessionTokenPath()).absolutePath() + QStringLiteral("/ai-chat.json");
+    QProcess jq;
+    jq.start(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".turns[].ask"), file});
+    ASSERT_TRUE(jq.waitForFinished());
+    EXPECT_EQ(jq.exitCode(), 0);
+    EXPECT_EQ(jq.readAllStandardOutput(), QByteArray("Hi\nAgain\n"));
+
+    auto second = panel_test::OpenCorpusCopy(kFourPages);
+    second->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* other = second->view->RightPanel()->AssistantPanel();
+    ASSERT_EQ(other->Entries(kAiModeChat).size(), 2u);
+    EXPECT_EQ(other->Entries(kAiModeChat)[0].ask, QStringLiteral("Hi"));
+}
+
+// A document that forbids copying its text is never sent: the card says why.
+TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
+    const auto folder = pelcaro_test::NewTempFolder("ai-locked");
+    const auto plain = folder / "plain.pdf";
+    const auto locked = folder / "locked.pdf";
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kFourPages, plain);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner-secret"),
+                                        QStringLiteral("256"), QStringLiteral("--extract=n"), QStringLiteral("--"),
+                                        QString::fromStdString(plain.string()), QString::fromStdString(locked.string())});
+    ASSERT_TRUE(qpdf.waitForFinished());
+    ASSERT_EQ(qpdf.exitCode(), 0);
+    auto window = panel_test::OpenFile(locked);
+    ASSERT_TRUE(window->document);
+    window->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* panel = window->view->RightPanel()->AssistantPanel();
+    panel->Input()->setPlainText(QStringLiteral("Tell me"));
+    QTest::keyClick(panel->Input(), Qt::Key_Return);
+    EXPECT_FALSE(panel->IsBusy());
+    EXPECT_TRUE(panel->Entries(kAiModeDocumentChat).empty());
+    EXPECT_EQ(panel->ShownCard().body, QStringLiteral(
+        "This document does not allow copying its text, so its text cannot be sent to the AI service."));
+    panel->OnCardAction(AiCardAction::Start);
+    EXPECT_FALSE(panel->IsBusy());
+    EXPECT_TRUE(service_.Requests().empty());
 }
 
 }  // namespace
