@@ -10,6 +10,7 @@
 #include "ai/panel/AiChatHistory.h"
 #include "ai/panel/AiInputEdit.h"
 #include "ai/panel/DocumentInfoText.h"
+#include "ai/panel/TypingEffect.h"
 #include "ai/panel/AiSegmentedBar.h"
 #include "ai/transcript/AiTranscriptView.h"
 #include "base/host/iVktEdt_Document.h"
@@ -33,9 +34,6 @@ constexpr int kGap = 8;
 constexpr int kStatusHeight = 20;
 constexpr int kSendWidth = 72;
 constexpr int kSendHeight = 32;
-// How many of the backlog's characters one typing tick reveals: a fifteenth, 1 to 6.
-constexpr int kTypingDivisor = 15;
-constexpr int kTypingMaxStep = 6;
 // The exchanges of AI Chat sent along as context.
 constexpr size_t kChatHistoryLimit = 20;
 
@@ -258,7 +256,7 @@ void AiAssistantPanel::RevealTyping() {
         typingTimer_.stop();
         return;
     }
-    const int step = std::min(std::clamp(backlog / kTypingDivisor, 1, kTypingMaxStep), backlog);
+    const int step = TypingStep(backlog);
     entry->answer += pendingText_.left(step);
     pendingText_.remove(0, step);
     if (jobMode_ == mode_)
@@ -341,7 +339,7 @@ void AiAssistantPanel::RememberChatTurn(const QString& ask, const QString& answe
 
 void AiAssistantPanel::ApplyJobFailure(const AiJobResult& result) {
     TranscriptEntry* entry = LastEntry(jobMode_);
-    if (result.errorKind == kCloudStreamBroken) {
+    if (result.errorKind == kCloudStreamBroken || result.errorKind == kCloudCancelled) {
         // Stopped or cut off: the part that arrived stays, marked as cut short. What the
         // service kept wins over what was shown only when it kept something.
         if (entry) {
@@ -413,6 +411,9 @@ void AiAssistantPanel::ShowCard(const AiCard& card, bool welcome) {
     cardMode_ = mode_;
     card_->SetCard(card);
     RecalcLayout();
+    // The card takes room from the transcript: its last entry, which the card is about, stays
+    // in sight.
+    transcript_->ScrollToEnd();
 }
 
 void AiAssistantPanel::ClearCard() {

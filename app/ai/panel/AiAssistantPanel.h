@@ -46,7 +46,6 @@ public:
     static constexpr int kCloseSide = 24;
     static constexpr int kMargin = 12;
     static constexpr int kInputHeight = 72;
-    static constexpr int kTypingTickMs = 25;
 
     AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host, QWidget* parent = nullptr);
     ~AiAssistantPanel() override;

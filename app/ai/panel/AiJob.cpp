@@ -3,6 +3,7 @@
 #include "cloud/CloudErrors.h"
 #include "cloud/IAiService.h"
 #include "cloud/IAiStreamSink.h"
+#include "IPDF_Progress.h"
 
 using namespace cloud;
 
@@ -24,6 +25,18 @@ public:
 
 private:
     const AiJobCallbacks& callbacks_;
+    const std::atomic<bool>& cancelled_;
+};
+
+// Lets Stop and closing abort an upload too.
+class JobUploadProgress : public IPDF_Progress {
+public:
+    explicit JobUploadProgress(const std::atomic<bool>& cancelled) : cancelled_(cancelled) {}
+    int IsCancelled() override { return cancelled_ ? 1 : 0; }
+    void SetRange(float, float) override {}
+    void SetPos(float) override {}
+
+private:
     const std::atomic<bool>& cancelled_;
 };
 
@@ -118,8 +131,9 @@ bool AiJob::EnsureSession(const DocumentFingerprint& document) {
     if (callbacks_.uploadStarted)
         callbacks_.uploadStarted();
     QString sessionId;
+    JobUploadProgress progress(cancelled_);
     if (!service_->CreateWorkspaceSession(request_.documentPath, {}, sessionId, nullptr, &result_.errorText,
-                                          &result_.errorKind, nullptr))
+                                          &result_.errorKind, &progress))
         return false;
     result_.sessionId = sessionId;
     result_.sessionSha256 = document.sha256;

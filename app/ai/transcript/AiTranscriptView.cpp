@@ -23,4 +23,6 @@ void AiTranscriptView::SetEntries(const std::vector<TranscriptEntry>& entries) {
         bar->setValue(bar->maximum());
 }
 
+void AiTranscriptView::ScrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+
 QVariant AiTranscriptView::loadResource(int, const QUrl&) { return {}; }

@@ -16,6 +16,7 @@ public:
 
     // Shows the entries; keeps the view at the bottom when it was there.
     void SetEntries(const std::vector<TranscriptEntry>& entries);
+    void ScrollToEnd();
 
 signals:
     void PageChosen(int pageNumber);
