@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ai/transcript/AnswerBlocks.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
@@ -13,6 +14,32 @@ const QColor kWarningFill(0xFF, 0xF7, 0xED);
 const QColor kBorder(0xE5, 0xE7, 0xEB);
 constexpr int kPadding = 12;
 constexpr double kRadius = 10.0;
+
+// The card texts mark emphasis the way answers do; the label shows it, every other character
+// as itself.
+QString EmphasisMarkup(const QString& text) {
+    std::vector<AnswerSpan> spans;
+    ParseAnswerSpans(text, spans);
+    QString markup;
+    for (const AnswerSpan& span : spans) {
+        const QString escaped = span.text.toHtmlEscaped();
+        switch (span.kind) {
+        case AnswerSpanKind::Bold:
+            markup += QStringLiteral("<b>") + escaped + QStringLiteral("</b>");
+            break;
+        case AnswerSpanKind::Italic:
+            markup += QStringLiteral("<i>") + escaped + QStringLiteral("</i>");
+            break;
+        case AnswerSpanKind::BoldItalic:
+            markup += QStringLiteral("<b><i>") + escaped + QStringLiteral("</i></b>");
+            break;
+        default:
+            markup += escaped;
+            break;
+        }
+    }
+    return markup;
+}
 
 }  // namespace
 
@@ -28,7 +55,7 @@ AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
     badge_->setWordWrap(true);
     body_ = new QLabel(this);
     body_->setWordWrap(true);
-    body_->setTextFormat(Qt::PlainText);
+    body_->setTextFormat(Qt::RichText);
     title_->setTextFormat(Qt::PlainText);
     badge_->setTextFormat(Qt::PlainText);
     button_ = new CVktEdt_PushButton(QString(), this);
@@ -46,7 +73,7 @@ void AiCardWidget::SetCard(const AiCard& card) {
     title_->setVisible(!card.title.isEmpty());
     badge_->setText(card.badge);
     badge_->setVisible(!card.badge.isEmpty());
-    body_->setText(card.body);
+    body_->setText(EmphasisMarkup(card.body));
     body_->setVisible(!card.body.isEmpty());
     button_->setText(card.buttonLabel);
     button_->setVisible(card.action != AiCardAction::None);
