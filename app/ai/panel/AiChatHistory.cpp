@@ -84,7 +84,9 @@ bool AiChatHistoryFile::Append(const AiChatExchange& turn) const {
         bytes = Serialized(turns);
     }
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    // What the user asked is theirs alone to read.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size())
         return false;
     return file.commit();
 }
