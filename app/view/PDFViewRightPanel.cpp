@@ -18,9 +18,13 @@ struct AiMenuRow {
     int kind;
 };
 
-// The smart-command window of the last row belongs to the AI assistant, which this version
-// does not have: the row is offered greyed.
+// The assistant's summary and mind map, and the smart-command window of the last row, are not
+// part of this version: those rows are offered greyed.
+constexpr int kSummaryKind = 5;
+constexpr int kMindMapKind = 7;
 constexpr int kSmartCommandKind = 8;
+
+bool AiFeatureAvailable(int kind) { return kind != kSummaryKind && kind != kMindMapKind && kind != kSmartCommandKind; }
 constexpr AiMenuRow kAiMenu[] = {
     {kAiSummarize, strings::kAiSummarize, 5},
     {kAiTalkPdf, strings::kAiTalkPdf, 0},
@@ -34,7 +38,7 @@ int CVktEdt_PDFView::ShowAiMenu(QPoint global) {
     CVktEdt_PopupMenu menu(this);
     for (const AiMenuRow& row : kAiMenu) {
         menu.AppendItem(LoadLangString(row.text), row.command);
-        if (row.kind == kSmartCommandKind)
+        if (!AiFeatureAvailable(row.kind))
             menu.SetItemState(row.command, CVktEdt_PopupMenu::kDisabled);
     }
     const int chosen = menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, global.x(), global.y());
@@ -46,8 +50,11 @@ int CVktEdt_PDFView::ShowAiMenu(QPoint global) {
 }
 
 void CVktEdt_PDFView::OpenAiFeature(int kind) {
-    if (kind != kSmartCommandKind)
-        ShowRightPanel(true, right_panel::kAiAssistant);
+    if (!AiFeatureAvailable(kind))
+        return;
+    ShowRightPanel(true, right_panel::kAiAssistant);
+    if (DocumentWindowPanels* container = Container())
+        container->RunRightPanelCommand(right_panel::kAiAssistant, kAiTalkPdf);
 }
 
 void CVktEdt_PDFView::OnToggleSignaturePanel() {

@@ -38,7 +38,7 @@ constexpr FolderLayer kLayers[] = {
     {"app", "caption", 3},  {"app", "cloud", 3},    {"app", "plugins", 3},
     {"app", "security", 3},
     {"app", "view", 4},
-    {"app", "annotations", 5},
+    {"app", "annotations", 5}, {"app", "ai", 5},
     {"app", "toolbars", 6}, {"app", "panels", 6}, {"app", "home", 6}, {"app", "print-mail", 6},
     {"app", "pages", 6},    {"app", "editing", 6},  {"app", "page-design", 6}, {"app", "scan-ocr", 6},
     {"app", "frame", 7},

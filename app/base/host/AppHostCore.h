@@ -20,6 +20,7 @@
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
 
+class IAiService;
 class IConvertService;
 
 class AppHostCore : public iVktEdt_AppHost {
@@ -164,6 +165,9 @@ public:
     // when the program has none.
     void SetConvertServiceSource(std::function<IConvertService*()> source) { convertService_ = std::move(source); }
     IConvertService* GetConvertService() const { return convertService_ ? convertService_() : nullptr; }
+    // The web service's AI service, owned by the application; null until set.
+    void SetAiServiceSource(std::function<IAiService*()> source) { aiService_ = std::move(source); }
+    IAiService* GetAiService() const { return aiService_ ? aiService_() : nullptr; }
     // The runner of the page-mark dialogs; none until set.
     void SetPageMarkDialogRunner(PageMarkDialogRunner runner) { pageMarkDialogRunner_ = std::move(runner); }
     const PageMarkDialogRunner& GetPageMarkDialogRunner() const { return pageMarkDialogRunner_; }
@@ -252,6 +256,7 @@ private:
     PageViewToolbars pageViewToolbars_;
     DestinationPromptMaker destinationPromptMaker_;
     std::function<IConvertService*()> convertService_;
+    std::function<IAiService*()> aiService_;
     PageMarkDialogRunner pageMarkDialogRunner_;
     TextRecognitionOpener textRecognitionOpener_;
     std::unique_ptr<CFontList> fontList_;

@@ -116,6 +116,7 @@ void CNorvantaApp::ConfigureCloudClient() {
     client.SetSessionToken(cloud::ReadSessionToken());
     serviceHub_ = CreateServiceHub();
     SetConvertServiceSource([this] { return serviceHub_ ? serviceHub_->GetConvertService() : nullptr; });
+    SetAiServiceSource([this] { return serviceHub_ ? serviceHub_->GetAiService() : nullptr; });
 }
 
 // What the last run left for this start: the staging folder of older versions, and the

@@ -1,22 +1,37 @@
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "ai/panel/AiAssistantPanel.h"
+#include "ai/panel/AiChatHistory.h"
+#include "cloud/SessionTokenFile.h"
+#include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/resources/StringTable.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/RightPanelPage.h"
 #include "panels/signatures/CSignaturesPanel.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
 
 namespace {
 
 constexpr int kPanelWidth = 420;
-// The titles of the AI page reads as its tool button.
-constexpr unsigned kAiAssistantText = 34729;
+
+AiPanelHost AiHostOf(CVktEdt_PDFView* pageView) {
+    AiPanelHost host;
+    if (!pageView)
+        return host;
+    host.service = [pageView] { return pageView->Host().GetAiService(); };
+    host.goToPage = [pageView](int pageNumber) { pageView->OnGoToPageNumber(pageNumber); };
+    host.close = [pageView] { pageView->ShowRightPanel(false, right_panel::kAiAssistant); };
+    host.chatHistoryPath = QFileInfo(cloud::SessionTokenPath()).absolutePath() + u'/' + AiChatHistoryFileName({});
+    return host;
+}
 
 }  // namespace
 
@@ -37,7 +52,6 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     const RightPanelPage::Content pages[] = {
         {right_panel::kTranslation, strings::kTranslationPageTitle, strings::kTranslationPageMissing,
          {strings::kTranslateCommand}},
-        {right_panel::kAiAssistant, kAiAssistantText, strings::kAiPageMissing, {strings::kAiSendCommand}},
     };
     for (const RightPanelPage::Content& content : pages) {
         auto* page = new RightPanelPage(content, pageView_, this);
@@ -47,6 +61,9 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     signatures_ = new CSignaturesPanel(pageView_, this);
     signatures_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kSignatures))] = signatures_;
+    assistant_ = new AiAssistantPanel(pageView_ ? pageView_->Document() : nullptr, AiHostOf(pageView_), this);
+    assistant_->hide();
+    slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kAiAssistant))] = assistant_;
     redaction_ = new CRedactPanelDlg(pageView_, this);
     redaction_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kRedaction))] = redaction_;
@@ -59,6 +76,10 @@ RightPanelPage* CVktEdt_RightPanelView::Page(int slot) const {
 }
 
 bool CVktEdt_RightPanelView::RunPageCommand(int kind, int command) {
+    if (kind == right_panel::kAiAssistant && command == view_commands::kAiTalkPdf && assistant_) {
+        assistant_->SwitchTab(kAiModeDocumentChat);
+        return true;
+    }
     return kind == right_panel::kRedaction && redaction_ && redaction_->RunCommand(command);
 }
 

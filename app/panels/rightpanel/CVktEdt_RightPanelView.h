@@ -1,9 +1,9 @@
 // CVktEdt_RightPanelView: the panel on the right edge of a document window, 420 pixels wide.
 // It holds full-size pages of other features in nine slots, one shown at a time; a page kind
 // picks its slot. It makes its four pages when it is made (translation, made current, the AI
-// assistant, redaction and the signatures list). Redaction has its panel; the features behind
-// the others are not part of this version, so each of those pages says so and shows its
-// commands greyed. The container shows and hides
+// assistant, redaction and the signatures list). The AI assistant and redaction have their
+// panels; the features behind the others are not part of this version, so each of those pages
+// says so and shows its commands greyed. The container shows and hides
 // the panel; hiding clears its shown flag, so the next layout keeps it hidden until it is asked
 // for again.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include <array>
 
+class AiAssistantPanel;
 class CRedactPanelDlg;
 class CSignaturesPanel;
 class CVktEdt_PDFView;
@@ -36,6 +37,7 @@ public:
     RightPanelPage* Page(int slot) const;
     CRedactPanelDlg* RedactionPanel() const { return redaction_; }
     CSignaturesPanel* SignaturesPanel() const { return signatures_; }
+    AiAssistantPanel* AssistantPanel() const { return assistant_; }
     // Gives a page view command to the page of the kind; false when that page takes none.
     bool RunPageCommand(int kind, int command);
     // Shows the slot's page (an empty slot shows the panel's own white area).
@@ -62,6 +64,7 @@ private:
     std::array<QWidget*, kSlotCount> slots_{};
     CRedactPanelDlg* redaction_ = nullptr;
     CSignaturesPanel* signatures_ = nullptr;
+    AiAssistantPanel* assistant_ = nullptr;
     int current_ = -1;
     bool shown_ = false;
 };

@@ -1,24 +1,27 @@
 // pelcaro_fake_cloud: the cloud file service and its object storage on loopback, as a
 // program of its own, for trying the home page's cloud list in a running program.
 //
-//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]]
+//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai]
 //                      TOKEN SETTINGS_OUT [FILE...]
 //
 // Serves until it is stopped, with each FILE stored as a cloud file. SETTINGS_OUT receives
 // the [Cloud] lines of Pelcaro.conf that point the program at the service. With an account,
 // signing in with that e-mail address and password hands out TOKEN. With --convert, every
 // conversion job runs a few polls and then serves RESULT's bytes as its result; the upload
-// is answered after MS milliseconds.
+// is answered after MS milliseconds. With --ai, the AI service's document sessions answer every
+// question with a short formatted answer, streamed.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "fake_ai_service.h"
 #include "fake_cloud_files.h"
 #include "support/fake_conversion.h"
 #include "support/loopback_service.h"
@@ -47,8 +50,15 @@ int main(int argc, char** argv) {
     std::string account;
     std::string convertResult;
     long uploadDelayMs = 0;
+    bool ai = false;
     while (argc > 2 && std::string(argv[1]).rfind("--", 0) == 0) {
         const std::string option = argv[1];
+        if (option == "--ai") {
+            ai = true;
+            --argc;
+            ++argv;
+            continue;
+        }
         if (option == "--account")
             account = argv[2];
         else if (option == "--convert")
@@ -62,7 +72,7 @@ int main(int argc, char** argv) {
     }
     const size_t colon = account.find(':');
     if (argc < 3 || (!account.empty() && colon == std::string::npos)) {
-        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] TOKEN SETTINGS_OUT [FILE...]\n");
+        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai] TOKEN SETTINGS_OUT [FILE...]\n");
         return 2;
     }
     pelcaro_test::LoopbackService service;
@@ -73,6 +83,9 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i)
         files.AddFile(BaseName(argv[i]), ReadFile(argv[i]));
     pelcaro_test::FakeConversion conversion(service, argv[1]);
+    std::unique_ptr<pelcaro_test::FakeAiService> assistant;
+    if (ai)
+        assistant = std::make_unique<pelcaro_test::FakeAiService>(service);
     if (!convertResult.empty()) {
         pelcaro_test::FakeConversion::Script script;
         script.runningPolls = 3;

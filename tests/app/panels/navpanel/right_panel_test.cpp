@@ -15,6 +15,7 @@
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "frame/CNorvantaView.h"
+#include "ai/panel/AiAssistantPanel.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "panels/rightpanel/RightPanelPage.h"
@@ -137,7 +138,6 @@ TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
     };
     const Row rows[] = {
         {right_panel::kTranslation, "Translation", 1},
-        {right_panel::kAiAssistant, "AI Assistant", 1},
     };
     // Redaction and signatures have their panels in place of a page that says it is missing.
     pageView_->ShowRightPanel(true, right_panel::kRedaction);
@@ -150,6 +150,12 @@ TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
     ASSERT_NE(RightPanel()->SignaturesPanel(), nullptr);
     EXPECT_TRUE(RightPanel()->SignaturesPanel()->isVisible());
     EXPECT_EQ(RightPanel()->SignaturesPanel()->geometry(), RightPanel()->rect());
+    // So has the AI assistant.
+    pageView_->ShowRightPanel(true, right_panel::kAiAssistant);
+    EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kAiAssistant)), nullptr);
+    ASSERT_NE(RightPanel()->AssistantPanel(), nullptr);
+    EXPECT_TRUE(RightPanel()->AssistantPanel()->isVisible());
+    EXPECT_EQ(RightPanel()->AssistantPanel()->geometry(), RightPanel()->rect());
     for (const Row& row : rows) {
         pageView_->ShowRightPanel(true, row.kind);
         EXPECT_TRUE(pageView_->IsRightPanelShowing(row.kind)) << row.kind;
@@ -211,28 +217,25 @@ TEST_F(RightPanelTest, TheSignaturesCommandTogglesTheSignaturesPage) {
     EXPECT_TRUE(view->IsRightPanelShowing(right_panel::kSignatures));
 }
 
-// The AI assistant's button on the tool strip opens its drop-down: the first three entries
-// open the assistant's page; the fourth, a window of the assistant itself, is greyed.
+// The AI assistant's button on the tool strip opens its drop-down: "Chat with PDF" opens the
+// assistant's page; the summary, the mind map and the assistant's own window are greyed.
 TEST_F(RightPanelTest, TheAiMenuOpensTheAssistantsPage) {
     auto* strip = pageView_->findChild<TabToolStrip*>();
     ASSERT_NE(strip, nullptr);
     const ToolbarButtonItem* button = strip->FindButton(strip_buttons::kAiAssistant);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsDisabled());
-    for (const int entry : {view_commands::kAiSummarize, view_commands::kAiTalkPdf, view_commands::kAiMindMap}) {
-        pageView_->ShowRightPanel(false, right_panel::kAiAssistant);
-        std::map<int, bool> offered{{view_commands::kAiSummarize, false},
-                                    {view_commands::kAiTalkPdf, false},
-                                    {view_commands::kAiMindMap, false},
-                                    {view_commands::kAiPdfAssistant, true}};
-        AnswerPopupMenu(offered, entry);
-        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
-        EXPECT_TRUE(pageView_->IsRightPanelShowing(right_panel::kAiAssistant)) << entry;
-        EXPECT_TRUE(offered[view_commands::kAiSummarize]);
-        EXPECT_TRUE(offered[view_commands::kAiTalkPdf]);
-        EXPECT_TRUE(offered[view_commands::kAiMindMap]);
-        EXPECT_FALSE(offered[view_commands::kAiPdfAssistant]);
-    }
+    std::map<int, bool> menu{{view_commands::kAiSummarize, false},
+                             {view_commands::kAiTalkPdf, false},
+                             {view_commands::kAiMindMap, false},
+                             {view_commands::kAiPdfAssistant, true}};
+    AnswerPopupMenu(menu, view_commands::kAiTalkPdf);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
+    EXPECT_TRUE(pageView_->IsRightPanelShowing(right_panel::kAiAssistant));
+    EXPECT_FALSE(menu[view_commands::kAiSummarize]);
+    EXPECT_TRUE(menu[view_commands::kAiTalkPdf]);
+    EXPECT_FALSE(menu[view_commands::kAiMindMap]);
+    EXPECT_FALSE(menu[view_commands::kAiPdfAssistant]);
     // Dismissed, nothing changes.
     pageView_->ShowRightPanel(false, right_panel::kAiAssistant);
     std::map<int, bool> offered;

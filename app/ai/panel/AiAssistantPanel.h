@@ -1,0 +1,144 @@
+// AiAssistantPanel: the AI assistant's page of the right panel of a document window. The mode
+// bar chooses between the modes; "Chat with PDF" answers questions about the window's document
+// through the document's session on the AI service, uploading the document only when the user
+// sends or starts. One request runs at a time on a worker (AiJob); its pieces and its outcome
+// come back as queued calls stamped with the request's number, so a late answer of an earlier
+// request is dropped. Streamed text is revealed a few characters per tick; Send becomes Stop
+// while the answer streams. Closing the panel stops the request and waits for its worker.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ai/panel/AiCardWidget.h"
+#include "ai/panel/AiJob.h"
+#include "ai/transcript/TranscriptEntry.h"
+#include "dialogs/DialogLook.h"
+
+class AiInputEdit;
+class AiSegmentedBar;
+class AiTranscriptView;
+class CVktEdt_PushButton;
+class IAiService;
+class QLabel;
+class iVktEdt_Document;
+
+enum AiPanelMode { kAiModeChat = 0, kAiModeDocumentChat = 1, kAiModeSummary = 2, kAiModeMindMap = 3, kAiModeCount = 4 };
+
+// What the panel asks of the document window around it.
+struct AiPanelHost {
+    std::function<IAiService*()> service;
+    std::function<void(int pageNumber)> goToPage;  // 1-based
+    std::function<void()> close;
+    // The AI Chat history file of the signed-in account; empty: none is kept.
+    QString chatHistoryPath;
+};
+
+class AiAssistantPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeaderHeight = 48;
+    static constexpr int kCloseSide = 24;
+    static constexpr int kMargin = 12;
+    static constexpr int kInputHeight = 72;
+
+    AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host, QWidget* parent = nullptr);
+    ~AiAssistantPanel() override;
+
+    // Shows a mode; values outside the modes, and modes this version lacks, are ignored.
+    void SwitchTab(int mode);
+    // Sends the current question, or stops the answer that streams.
+    void OnSend();
+    void OnSourcePage(int pageNumber);
+    void OnCardAction(AiCardAction action);
+
+    int Mode() const { return mode_; }
+    bool IsBusy() const { return job_ != nullptr; }
+    const std::vector<TranscriptEntry>& Entries(int mode) const { return entries_[static_cast<size_t>(mode)]; }
+    const AiCard& ShownCard() const;
+    QString StatusText() const;
+    AiInputEdit* Input() const { return input_; }
+    CVktEdt_PushButton* SendButton() const { return send_; }
+    AiTranscriptView* Transcript() const { return transcript_; }
+    AiCardWidget* CardView() const { return card_; }
+    AiSegmentedBar* ModeBar() const { return modeBar_; }
+    QRect CloseBox() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void StartJob(AiJobRequest request);
+    AiJobCallbacks CallbacksFor(int generation);
+    void OnStreamText(int generation, const QString& text);
+    void OnStreamReset(int generation);
+    void OnUploadStarted(int generation);
+    void OnJobFinished(int generation, const AiJobResult& result);
+    void ApplyJobFailure(const AiJobResult& result);
+    void KeepSession(const AiJobResult& result);
+    void RevealTyping();
+    void FlushTyping();
+    void StartPrepare();
+    void LoadChatHistory();
+    void RememberChatTurn(const QString& ask, const QString& answer);
+
+    void RenderTranscript();
+    void ShowCard(const AiCard& card, bool welcome);
+    void ClearCard();
+    void ShowWelcomeCard();
+    void ShowTextCard(const QString& text);
+    void ShowErrorCard(int errorKind, const QString& errorText);
+    void SetStatus(unsigned stringId);
+    void UpdateEnabledState();
+    void RecalcLayout();
+    // The document's path when the document modes may send it; otherwise the card that says
+    // why not is shown and the answer is empty.
+    QString SendableDocumentPath();
+    TranscriptEntry* LastEntry(int mode);
+
+    iVktEdt_Document* document_;
+    AiPanelHost host_;
+    AiSegmentedBar* modeBar_;
+    AiTranscriptView* transcript_;
+    AiCardWidget* card_;
+    QLabel* status_;
+    AiInputEdit* input_;
+    CVktEdt_PushButton* send_;
+    CloseBoxTracker closeBox_;
+
+    int mode_ = kAiModeDocumentChat;
+    std::array<std::vector<TranscriptEntry>, kAiModeCount> entries_;
+    std::vector<cloud::AiChatTurn> chatHistory_;
+    bool cardWelcome_ = false;
+    int cardMode_ = -1;
+    unsigned statusId_ = 0;
+
+    // The running request, its number and what it was sent with.
+    std::unique_ptr<AiJob> job_;
+    int generation_ = 0;
+    AiJobKind jobKind_ = AiJobKind::Chat;
+    int jobMode_ = 0;
+    QString jobQuestion_;
+    QString jobDocumentPath_;
+    bool stopPressed_ = false;
+    bool streaming_ = false;
+    QString pendingText_;
+    QTimer typingTimer_;
+
+    // The document's session, written only here on the user-interface thread.
+    QString sessionId_;
+    QByteArray sessionSha256_;
+    QString staleSessionId_;
+    QString readyDocumentPath_;
+    UploadedDocumentRecord uploaded_;
+};

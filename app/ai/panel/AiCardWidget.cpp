@@ -1,0 +1,92 @@
+#include "ai/panel/AiCardWidget.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ai/transcript/AnswerBlocks.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+const QColor kNoticeFill(0xF8, 0xFA, 0xFC);
+const QColor kWarningFill(0xFF, 0xF7, 0xED);
+const QColor kBorder(0xE5, 0xE7, 0xEB);
+constexpr int kPadding = 12;
+constexpr double kRadius = 10.0;
+
+// The card texts mark emphasis the way answers do; the label shows it, every other character
+// as itself.
+QString EmphasisMarkup(const QString& text) {
+    std::vector<AnswerSpan> spans;
+    ParseAnswerSpans(text, spans);
+    QString markup;
+    for (const AnswerSpan& span : spans) {
+        const QString escaped = span.text.toHtmlEscaped();
+        switch (span.kind) {
+        case AnswerSpanKind::Bold:
+            markup += QStringLiteral("<b>") + escaped + QStringLiteral("</b>");
+            break;
+        case AnswerSpanKind::Italic:
+            markup += QStringLiteral("<i>") + escaped + QStringLiteral("</i>");
+            break;
+        case AnswerSpanKind::BoldItalic:
+            markup += QStringLiteral("<b><i>") + escaped + QStringLiteral("</i></b>");
+            break;
+        default:
+            markup += escaped;
+            break;
+        }
+    }
+    return markup;
+}
+
+}  // namespace
+
+AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    title_ = new QLabel(this);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    title_->setWordWrap(true);
+    badge_ = new QLabel(this);
+    badge_->setWordWrap(true);
+    body_ = new QLabel(this);
+    body_->setWordWrap(true);
+    body_->setTextFormat(Qt::RichText);
+    title_->setTextFormat(Qt::PlainText);
+    badge_->setTextFormat(Qt::PlainText);
+    button_ = new CVktEdt_PushButton(QString(), this);
+    layout->addWidget(title_);
+    layout->addWidget(badge_);
+    layout->addWidget(body_);
+    layout->addWidget(button_, 0, Qt::AlignLeft);
+    connect(button_, &QAbstractButton::clicked, this, [this] { emit ActionChosen(card_.action); });
+    Clear();
+}
+
+void AiCardWidget::SetCard(const AiCard& card) {
+    card_ = card;
+    title_->setText(card.title);
+    title_->setVisible(!card.title.isEmpty());
+    badge_->setText(card.badge);
+    badge_->setVisible(!card.badge.isEmpty());
+    body_->setText(EmphasisMarkup(card.body));
+    body_->setVisible(!card.body.isEmpty());
+    button_->setText(card.buttonLabel);
+    button_->setVisible(card.action != AiCardAction::None);
+    setVisible(HasCard());
+    update();
+}
+
+void AiCardWidget::Clear() { SetCard({}); }
+
+void AiCardWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(kBorder);
+    painter.setBrush(card_.warning ? kWarningFill : kNoticeFill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}

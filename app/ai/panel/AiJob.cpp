@@ -1,0 +1,148 @@
+#include "ai/panel/AiJob.h"
+
+#include "cloud/CloudErrors.h"
+#include "cloud/IAiService.h"
+#include "cloud/IAiStreamSink.h"
+#include "IPDF_Progress.h"
+
+using namespace cloud;
+
+namespace {
+
+class JobStreamSink : public IAiStreamSink {
+public:
+    JobStreamSink(const AiJobCallbacks& callbacks, const std::atomic<bool>& cancelled)
+        : callbacks_(callbacks), cancelled_(cancelled) {}
+    void OnText(const QString& fragment) override {
+        if (!fragment.isEmpty() && callbacks_.fragment)
+            callbacks_.fragment(fragment);
+    }
+    int IsCancelled() override { return cancelled_ ? 1 : 0; }
+    void OnReset() override {
+        if (callbacks_.reset)
+            callbacks_.reset();
+    }
+
+private:
+    const AiJobCallbacks& callbacks_;
+    const std::atomic<bool>& cancelled_;
+};
+
+// Lets Stop and closing abort an upload too.
+class JobUploadProgress : public IPDF_Progress {
+public:
+    explicit JobUploadProgress(const std::atomic<bool>& cancelled) : cancelled_(cancelled) {}
+    int IsCancelled() override { return cancelled_ ? 1 : 0; }
+    void SetRange(float, float) override {}
+    void SetPos(float) override {}
+
+private:
+    const std::atomic<bool>& cancelled_;
+};
+
+}  // namespace
+
+QString SessionMessageKind(AiJobKind kind) {
+    switch (kind) {
+    case AiJobKind::DocumentChat:
+        return QStringLiteral("chat");
+    case AiJobKind::DocumentSummary:
+        return QStringLiteral("summary");
+    case AiJobKind::MindMap:
+        return QStringLiteral("mindmap");
+    default:
+        return {};
+    }
+}
+
+AiJob::AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks)
+    : service_(service), request_(std::move(request)), callbacks_(std::move(callbacks)) {
+    result_.sessionId = request_.sessionId;
+    result_.sessionSha256 = request_.sessionSha256;
+    result_.staleSessionId = request_.staleSessionId;
+    worker_ = std::thread([this] { Run(); });
+}
+
+AiJob::~AiJob() {
+    Cancel();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void AiJob::Run() {
+    if (!service_) {
+        result_.errorKind = kCloudUnavailable;
+        result_.errorText = CloudErrorMessage(kCloudUnavailable, {});
+    } else if (request_.kind == AiJobKind::Chat) {
+        JobStreamSink sink(callbacks_, cancelled_);
+        result_.ok = service_->AiChatStream(request_.question, &request_.history, &sink, result_.reply.content,
+                                            &result_.errorText, &result_.errorKind, request_.language);
+    } else {
+        const DocumentFingerprint document = FingerprintDocument(request_.documentPath);
+        if (EnsureSession(document)) {
+            if (request_.kind == AiJobKind::Prepare) {
+                result_.ok = true;
+            } else {
+                const QString kindWord = SessionMessageKind(request_.kind);
+                result_.ok = SendToSession(kindWord);
+                // The service lost its index of the document: drop that session, upload
+                // once more and ask once more.
+                if (!result_.ok && result_.errorKind == kCloudNotReady && !cancelled_) {
+                    QString ignored;
+                    int ignoredKind = 0;
+                    service_->DeleteWorkspaceSession(result_.sessionId, &ignored, &ignoredKind);
+                    result_.staleSessionId = result_.sessionId;
+                    result_.sessionId.clear();
+                    result_.sessionSha256.clear();
+                    result_.errorText.clear();
+                    if (EnsureSession(document))
+                        result_.ok = SendToSession(kindWord);
+                }
+            }
+        }
+    }
+    if (callbacks_.finished)
+        callbacks_.finished(result_);
+}
+
+bool AiJob::EnsureSession(const DocumentFingerprint& document) {
+    if (document.sha256.isEmpty()) {
+        result_.errorKind = kCloudFailed;
+        result_.errorText = CloudErrorMessage(kCloudFailed, {});
+        return false;
+    }
+    if (!result_.sessionId.isEmpty() && result_.sessionSha256 == document.sha256)
+        return true;
+    std::vector<cloud::WorkspaceSessionInfo> sessions;
+    QString listError;
+    int listKind = 0;
+    if (service_->ListWorkspaceSessions(sessions, &listError, &listKind)) {
+        const QString match = MatchDocumentSession(sessions, document, request_.uploaded, result_.staleSessionId);
+        if (!match.isEmpty()) {
+            result_.sessionId = match;
+            result_.sessionSha256 = document.sha256;
+            return true;
+        }
+    }
+    if (cancelled_) {
+        result_.errorKind = kCloudStreamBroken;
+        return false;
+    }
+    if (callbacks_.uploadStarted)
+        callbacks_.uploadStarted();
+    QString sessionId;
+    JobUploadProgress progress(cancelled_);
+    if (!service_->CreateWorkspaceSession(request_.documentPath, {}, sessionId, nullptr, &result_.errorText,
+                                          &result_.errorKind, &progress))
+        return false;
+    result_.sessionId = sessionId;
+    result_.sessionSha256 = document.sha256;
+    result_.uploaded = true;
+    return true;
+}
+
+bool AiJob::SendToSession(const QString& kindWord) {
+    JobStreamSink sink(callbacks_, cancelled_);
+    return service_->PostSessionMessageStream(result_.sessionId, kindWord, request_.question, &sink, result_.reply,
+                                              &result_.errorText, &result_.errorKind, request_.language);
+}

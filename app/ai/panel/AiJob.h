@@ -1,0 +1,87 @@
+// One request of the assistant panel on a worker thread: it finds or makes the document's
+// server session, sends the question through the streamed calls and hands each piece of the
+// answer, and at the end the outcome, to callbacks that run on the worker thread (the panel
+// turns them into queued calls). Cancel asks the transfer to stop; the destructor cancels and
+// joins, so the worker never outlives the object that started it.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "ai/panel/DocumentSession.h"
+#include "cloud/AiChatRequests.h"
+#include "cloud/AiReplyPayload.h"
+
+class IAiService;
+
+enum class AiJobKind {
+    Chat = 0,            // free chat, no document
+    DocumentChat = 1,    // a question about the document
+    DocumentSummary = 2,
+    MindMap = 3,
+    Prepare = 4,         // upload and index only
+};
+
+struct AiJobRequest {
+    AiJobKind kind = AiJobKind::Chat;
+    QString question;
+    QString documentPath;
+    QString language;  // the answer language's code
+    std::vector<cloud::AiChatTurn> history;  // Chat only
+    // The session the panel holds for the document, with the bytes' hash it was matched on.
+    QString sessionId;
+    QByteArray sessionSha256;
+    QString staleSessionId;
+    UploadedDocumentRecord uploaded;
+};
+
+struct AiJobResult {
+    bool ok = false;
+    int errorKind = 0;
+    QString errorText;
+    cloud::AiReplyPayload reply;
+    // The session the job used or made, and the hash of the bytes it stands for; a session
+    // the service forgot is reported stale.
+    QString sessionId;
+    QByteArray sessionSha256;
+    bool uploaded = false;
+    QString staleSessionId;
+};
+
+struct AiJobCallbacks {
+    std::function<void(const QString& fragment)> fragment;
+    std::function<void()> reset;
+    std::function<void()> uploadStarted;
+    std::function<void(const AiJobResult& result)> finished;
+};
+
+class AiJob {
+public:
+    AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks);
+    ~AiJob();
+    AiJob(const AiJob&) = delete;
+    AiJob& operator=(const AiJob&) = delete;
+
+    void Cancel() { cancelled_ = true; }
+    bool IsCancelled() const { return cancelled_; }
+
+private:
+    void Run();
+    // Makes result_'s session name a session of the document; false with the error set.
+    bool EnsureSession(const DocumentFingerprint& document);
+    bool SendToSession(const QString& kindWord);
+
+    IAiService* service_;
+    const AiJobRequest request_;
+    const AiJobCallbacks callbacks_;
+    AiJobResult result_;
+    std::atomic<bool> cancelled_{false};
+    std::thread worker_;
+};
+
+// The word the service takes for the kind of a document request.
+QString SessionMessageKind(AiJobKind kind);

@@ -1,0 +1,196 @@
+#include "ai/transcript/TranscriptWriter.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrameFormat>
+#include <QTextLength>
+
+#include <algorithm>
+
+#include "ai/transcript/AnswerBlocks.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+
+namespace {
+
+const QColor kQuestionFill(0xEE, 0xF2, 0xFF);
+const QColor kLinkColor(0x25, 0x63, 0xEB);
+const QColor kMutedText(0x6B, 0x72, 0x80);
+const QColor kCodeFill(0xF3, 0xF4, 0xF6);
+const QColor kChipFill(0xE0, 0xE7, 0xFF);
+const QColor kErrorText(0xB9, 0x1C, 0x1C);
+constexpr int kBlockGap = 6;
+constexpr int kEntryGap = 14;
+constexpr int kQuoteIndent = 14;
+constexpr double kHeadingScale[] = {1.45, 1.3, 1.18, 1.08, 1.0, 1.0};
+
+QTextCharFormat SpanFormat(const AnswerSpan& span, const QTextCharFormat& base) {
+    QTextCharFormat format = base;
+    switch (span.kind) {
+    case AnswerSpanKind::Bold:
+        format.setFontWeight(QFont::Bold);
+        break;
+    case AnswerSpanKind::Italic:
+        format.setFontItalic(true);
+        break;
+    case AnswerSpanKind::BoldItalic:
+        format.setFontWeight(QFont::Bold);
+        format.setFontItalic(true);
+        break;
+    case AnswerSpanKind::Code:
+        format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+        format.setBackground(kCodeFill);
+        break;
+    case AnswerSpanKind::Link:
+        format.setForeground(kLinkColor);
+        format.setFontUnderline(true);
+        break;
+    case AnswerSpanKind::Image:
+        format.setForeground(kMutedText);
+        format.setFontItalic(true);
+        break;
+    default:
+        break;
+    }
+    return format;
+}
+
+void WriteSpans(QTextCursor& cursor, const std::vector<AnswerSpan>& spans, const QTextCharFormat& base) {
+    for (const AnswerSpan& span : spans) {
+        if (span.kind == AnswerSpanKind::LineBreak)
+            cursor.insertText(QString(QChar::LineSeparator), base);
+        else
+            cursor.insertText(span.text, SpanFormat(span, base));
+    }
+}
+
+QTextBlockFormat BlockFormat(int topMargin) {
+    QTextBlockFormat format;
+    format.setTopMargin(topMargin);
+    return format;
+}
+
+void WriteAnswer(QTextCursor& cursor, const QString& answer, const QTextCharFormat& base) {
+    for (const AnswerBlock& block : ParseAnswerBlocks(answer)) {
+        QTextBlockFormat format = BlockFormat(kBlockGap);
+        QTextCharFormat text = base;
+        switch (block.kind) {
+        case AnswerBlockKind::Heading:
+            text.setFontWeight(QFont::Bold);
+            text.setFontPointSize(cursor.document()->defaultFont().pointSizeF() * kHeadingScale[block.level - 1]);
+            cursor.insertBlock(format, text);
+            WriteSpans(cursor, block.spans, text);
+            break;
+        case AnswerBlockKind::CodeBlock: {
+            format.setBackground(kCodeFill);
+            format.setNonBreakableLines(true);
+            text.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+            cursor.insertBlock(format, text);
+            QString code = block.text;
+            code.replace(u'\n', QChar::LineSeparator);
+            cursor.insertText(code, text);
+            break;
+        }
+        case AnswerBlockKind::Quote:
+            format.setLeftMargin(kQuoteIndent);
+            text.setForeground(kMutedText);
+            cursor.insertBlock(format, text);
+            WriteSpans(cursor, block.spans, text);
+            break;
+        case AnswerBlockKind::ListItem: {
+            format.setLeftMargin(kQuoteIndent);
+            format.setTextIndent(-kQuoteIndent);
+            cursor.insertBlock(format, text);
+            const QString mark = block.ordered ? QString::number(block.number) + QStringLiteral(". ")
+                                               : QStringLiteral("\u2022 ");
+            cursor.insertText(mark, text);
+            WriteSpans(cursor, block.spans, text);
+            break;
+        }
+        case AnswerBlockKind::Rule:
+            format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                               QTextLength(QTextLength::PercentageLength, 100));
+            cursor.insertBlock(format, text);
+            break;
+        case AnswerBlockKind::Paragraph:
+            cursor.insertBlock(format, text);
+            WriteSpans(cursor, block.spans, text);
+            break;
+        }
+    }
+}
+
+void WriteNote(QTextCursor& cursor, const QString& note, const QColor& colour, const QTextCharFormat& base) {
+    QTextCharFormat format = base;
+    format.setForeground(colour);
+    format.setFontItalic(true);
+    cursor.insertBlock(BlockFormat(kBlockGap), format);
+    cursor.insertText(note, format);
+}
+
+void WriteSources(QTextCursor& cursor, const std::vector<int>& pages, const QTextCharFormat& base) {
+    QTextCharFormat label = base;
+    label.setForeground(kMutedText);
+    cursor.insertBlock(BlockFormat(kBlockGap), label);
+    cursor.insertText(LoadLangString(strings::kAiSources) + u' ', label);
+    std::vector<int> shown;
+    for (int page : pages) {
+        if (page <= 0 || std::find(shown.begin(), shown.end(), page) != shown.end())
+            continue;
+        shown.push_back(page);
+        QTextCharFormat chip = base;
+        chip.setAnchor(true);
+        chip.setAnchorHref(QString::fromLatin1(kPageAnchorPrefix) + QString::number(page));
+        chip.setBackground(kChipFill);
+        chip.setForeground(kLinkColor);
+        cursor.insertText(QStringLiteral(" p.%1 ").arg(page), chip);
+        cursor.insertText(QStringLiteral(" "), base);
+    }
+}
+
+}  // namespace
+
+void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>& entries) {
+    document.clear();
+    QTextCursor cursor(&document);
+    const QTextCharFormat base;
+    bool first = true;
+    for (const TranscriptEntry& entry : entries) {
+        if (!entry.ask.isEmpty()) {
+            QTextBlockFormat question = BlockFormat(first ? 0 : kEntryGap);
+            question.setBackground(kQuestionFill);
+            question.setLeftMargin(kEntryGap);
+            if (first)
+                cursor.setBlockFormat(question);
+            else
+                cursor.insertBlock(question, base);
+            std::vector<AnswerSpan> spans;
+            ParseAnswerSpans(entry.ask, spans);
+            WriteSpans(cursor, spans, base);
+            first = false;
+        }
+        WriteAnswer(cursor, entry.answer, base);
+        if (entry.pending)
+            WriteNote(cursor, LoadLangString(strings::kAiGenerating), kMutedText, base);
+        if (entry.truncated)
+            WriteNote(cursor, LoadLangString(strings::kAiAnswerCutShort), kMutedText, base);
+        if (entry.closed)
+            WriteNote(cursor, LoadLangString(strings::kAiAnswerFailed), kErrorText, base);
+        if (!entry.pending && !entry.sourcePages.empty())
+            WriteSources(cursor, entry.sourcePages, base);
+        first = false;
+    }
+}
+
+int PageOfAnchor(const QString& anchor) {
+    const QString prefix = QString::fromLatin1(kPageAnchorPrefix);
+    if (!anchor.startsWith(prefix))
+        return 0;
+    bool ok = false;
+    const int page = anchor.mid(prefix.size()).toInt(&ok);
+    return ok && page > 0 ? page : 0;
+}

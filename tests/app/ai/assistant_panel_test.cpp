@@ -1,0 +1,321 @@
+// The AI assistant's panel in a document window against a loopback AI service: Chat with PDF
+// uploads the document once, streams the answer in and formats it, and a Sources chip goes to
+// its page; a dropped stream, Stop, a failed reply and a forgotten session each end as the
+// user should see them; closing the window during a stream neither hangs nor crashes.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "ai/panel/AiAssistantPanel.h"
+#include "ai/panel/AiInputEdit.h"
+#include "ai/panel/AiSegmentedBar.h"
+#include "ai/transcript/AiTranscriptView.h"
+#include "app/panels/panel_test_support.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "cloud/AiService.h"
+#include "cloud/SessionTokenFile.h"
+#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "support/loopback_service.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+using pelcaro_test::EventStream;
+using pelcaro_test::Reply;
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kSessions[] = "/api/v1/workspace/sessions";
+constexpr char kMessages1[] = "/api/v1/workspace/sessions/sess-1/messages";
+constexpr char kMessages2[] = "/api/v1/workspace/sessions/sess-2/messages";
+constexpr char kChat[] = "/api/v1/ai/chat";
+constexpr int kWaitMs = 20000;
+
+Reply Json(int status, const std::string& body) { return Reply{status, "application/json", body}; }
+
+std::string Fragment(const std::string& text) { return "data: {\"t\":\"" + text + "\"}\n\n"; }
+
+EventStream Answer(const std::string& content, int sourcePage) {
+    EventStream stream;
+    stream.events = {Fragment("## Findings\\n"), Fragment("The **report** says"), Fragment(" yes."),
+                     "data: {\"done\":true,\"assistant\":{\"kind\":\"chat\",\"content\":\"" + content +
+                         "\",\"payload\":{\"sources\":[{\"page\":" + std::to_string(sourcePage) + "}]}}}\n\n"};
+    return stream;
+}
+
+// Many pieces with a gap between them: a stream that is still running when the test acts.
+EventStream SlowStream() {
+    EventStream stream;
+    for (int i = 0; i < 200; ++i)
+        stream.events.push_back(Fragment("word" + std::to_string(i) + " "));
+    stream.events.push_back("data: {\"done\":true}\n\n");
+    stream.gap = std::chrono::milliseconds(50);
+    return stream;
+}
+
+class AssistantPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        service_.Set("GET", kSessions, Json(200, R"({"sessions":[]})"));
+        service_.Handle("POST", kSessions, [this](const pelcaro_test::RecordedRequest&) {
+            const int made = ++sessionsMade_;
+            return Json(201, "{\"session\":{\"id\":\"sess-" + std::to_string(made) + "\"}}");
+        });
+        window_ = panel_test::OpenCorpusCopy(kFourPages);
+        ASSERT_TRUE(window_->document);
+        window_->services.host.SetAiServiceSource([this] { return &ai_; });
+        pageView_ = window_->view->PageView();
+        pageView_->OpenAiFeature(0);
+        ASSERT_NE(window_->view->RightPanel(), nullptr);
+        panel_ = window_->view->RightPanel()->AssistantPanel();
+        ASSERT_NE(panel_, nullptr);
+        ASSERT_TRUE(panel_->isVisible());
+    }
+
+    void Ask(const QString& question) {
+        panel_->Input()->setPlainText(question);
+        QTest::keyClick(panel_->Input(), Qt::Key_Return);
+    }
+    bool WaitIdle() { return QTest::qWaitFor([this] { return !panel_->IsBusy(); }, kWaitMs); }
+    const TranscriptEntry& Last() const { return panel_->Entries(kAiModeDocumentChat).back(); }
+    QString Shown() const { return panel_->Transcript()->document()->toPlainText(); }
+    std::vector<pelcaro_test::RecordedRequest> Uploads() const {
+        std::vector<pelcaro_test::RecordedRequest> uploads;
+        for (const auto& request : service_.RequestsTo(kSessions)) {
+            if (request.method == "POST")
+                uploads.push_back(request);
+        }
+        return uploads;
+    }
+
+    // Declared first so they outlive the window, whose panel waits for its request.
+    pelcaro_test::LoopbackService service_;
+    AiService ai_{[this] {
+        return ApiEndpoint{QString::fromStdString(service_.BaseUrl()) + QStringLiteral("/api/v1"),
+                           QStringLiteral("tok-a")};
+    }};
+    std::atomic<int> sessionsMade_{0};
+    std::unique_ptr<panel_test::OpenWindow> window_;
+    CVktEdt_PDFView* pageView_ = nullptr;
+    AiAssistantPanel* panel_ = nullptr;
+};
+
+// The first question uploads the document with the token, the answer streams in formatted,
+// the chip of its source goes to that page, and the next question reuses the session.
+TEST_F(AssistantPanelTest, ChatWithTheDocumentUploadsOnceAndStreamsAFormattedAnswer) {
+    EXPECT_EQ(panel_->Mode(), kAiModeDocumentChat);
+    EXPECT_EQ(panel_->ShownCard().action, AiCardAction::Start);
+    EXPECT_TRUE(Uploads().empty()) << "opening the panel uploads nothing";
+    service_.Events("POST", kMessages1, Answer("## Findings\\nThe **report** says yes.", 3));
+
+    Ask(QStringLiteral("What does it say?"));
+    ASSERT_TRUE(panel_->IsBusy());
+    EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Stop"));
+    ASSERT_TRUE(WaitIdle());
+
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].fileName, "pdflatex-4-pages.pdf");
+    EXPECT_EQ(uploads[0].Header("Authorization"), "Bearer tok-a");
+    const auto sent = service_.RequestsTo(kMessages1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("What does it say?"), std::string::npos);
+
+    ASSERT_EQ(panel_->Entries(kAiModeDocumentChat).size(), 1u);
+    EXPECT_EQ(Last().answer, QStringLiteral("## Findings\nThe **report** says yes."));
+    EXPECT_FALSE(Last().pending);
+    EXPECT_EQ(Last().sourcePages, std::vector<int>{3});
+    EXPECT_FALSE(panel_->ShownCard().action == AiCardAction::Start);
+    EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Send"));
+    // Formatted: the marks are gone, the heading is bold, the chip is an anchor to its page.
+    const QString shown = Shown();
+    EXPECT_TRUE(shown.contains(QStringLiteral("The report says yes."))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("**")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("##")));
+    QTextDocument* document = panel_->Transcript()->document();
+    const QTextCursor heading = document->find(QStringLiteral("Findings"));
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_EQ(heading.charFormat().fontWeight(), QFont::Bold);
+    const QTextCursor chip = document->find(QStringLiteral("p.3"));
+    ASSERT_FALSE(chip.isNull());
+    EXPECT_EQ(chip.charFormat().anchorHref(), QStringLiteral("page:3"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sources:")));
+
+    QTextCursor inside(document);
+    inside.setPosition(chip.selectionStart() + 1);
+    const QPoint at = panel_->Transcript()->cursorRect(inside).center();
+    QTest::mouseClick(panel_->Transcript()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return pageView_->CurrentPage() == 2; }, kWaitMs));
+
+    // The same document asks its session again without uploading.
+    Ask(QStringLiteral("And then?"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Uploads().size(), 1u);
+    EXPECT_EQ(service_.RequestsTo(kMessages1).size(), 2u);
+    EXPECT_EQ(panel_->Entries(kAiModeDocumentChat).size(), 2u);
+}
+
+// A connection that drops mid-answer keeps what arrived, marked cut short; Stop does the same.
+TEST_F(AssistantPanelTest, ADroppedStreamAndStopKeepThePartialAnswer) {
+    EventStream dropped;
+    dropped.events = {Fragment("Partial "), Fragment("answer")};
+    dropped.closeWithoutEnd = true;
+    service_.Events("POST", kMessages1, dropped);
+    Ask(QStringLiteral("Question one"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Last().answer, QStringLiteral("Partial answer"));
+    EXPECT_TRUE(Last().truncated);
+    EXPECT_FALSE(Last().closed);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("The answer was cut short.")));
+
+    service_.Events("POST", kMessages1, SlowStream());
+    Ask(QStringLiteral("Question two"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Last().answer.isEmpty(); }, kWaitMs));
+    QTest::mouseClick(panel_->SendButton(), Qt::LeftButton);
+    EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Stopping…"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Last().truncated);
+    EXPECT_TRUE(Last().answer.startsWith(QStringLiteral("word0 ")));
+    EXPECT_FALSE(Last().answer.contains(QStringLiteral("word199")));
+    ASSERT_EQ(panel_->Entries(kAiModeDocumentChat).size(), 2u);
+    EXPECT_EQ(panel_->Entries(kAiModeDocumentChat)[0].answer, QStringLiteral("Partial answer"));
+}
+
+// Failures show a card in the user's words; the transcript so far stays and the question
+// comes back into the box.
+TEST_F(AssistantPanelTest, FailuresShowTheirCardAndKeepTheTranscript) {
+    service_.Events("POST", kMessages1, Answer("First answer.", 1));
+    Ask(QStringLiteral("First"));
+    ASSERT_TRUE(WaitIdle());
+
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* title;
+        AiCardAction action;
+    };
+    const Case cases[] = {
+        {"server error", Json(500, R"({"error":"internal","message":"The model is down."})"), "", AiCardAction::None},
+        {"service unavailable", Json(503, "{}"), "The server didn't respond", AiCardAction::Retry},
+    };
+    for (const Case& c : cases) {
+        service_.Set("POST", kMessages1, c.reply);
+        Ask(QStringLiteral("Second"));
+        ASSERT_TRUE(WaitIdle()) << c.name;
+        const auto& entries = panel_->Entries(kAiModeDocumentChat);
+        EXPECT_EQ(entries.front().answer, QStringLiteral("First answer.")) << c.name;
+        EXPECT_TRUE(entries.back().closed) << c.name;
+        EXPECT_TRUE(panel_->CardView()->isVisible()) << c.name;
+        EXPECT_TRUE(panel_->ShownCard().warning) << c.name;
+        EXPECT_EQ(panel_->ShownCard().title, QString::fromUtf8(c.title)) << c.name;
+        EXPECT_FALSE(panel_->ShownCard().body.isEmpty()) << c.name;
+        EXPECT_EQ(panel_->ShownCard().action, c.action) << c.name;
+        EXPECT_EQ(panel_->Input()->GetText(), QStringLiteral("Second")) << c.name;
+        panel_->Input()->clear();
+    }
+    // Retry sends the question again and, answered, replaces the failed entry.
+    service_.Events("POST", kMessages1, Answer("Now it works.", 2));
+    panel_->OnCardAction(AiCardAction::Retry);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Last().answer, QStringLiteral("Now it works."));
+    EXPECT_FALSE(panel_->CardView()->isVisible());
+}
+
+// The service forgot the session: it is deleted, the document uploaded once more and the
+// question asked once more.
+TEST_F(AssistantPanelTest, AForgottenSessionIsRebuiltOnce) {
+    service_.Events("POST", kMessages1, Answer("One.", 1));
+    Ask(QStringLiteral("First"));
+    ASSERT_TRUE(WaitIdle());
+    service_.Set("POST", kMessages1, Json(404, R"({"error":"not_found"})"));
+    service_.Set("DELETE", "/api/v1/workspace/sessions/sess-1", Json(200, "{}"));
+    service_.Events("POST", kMessages2, Answer("Two.", 2));
+    Ask(QStringLiteral("Second"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(service_.RequestsTo("/api/v1/workspace/sessions/sess-1").size(), 1u);
+    EXPECT_EQ(Uploads().size(), 2u);
+    EXPECT_EQ(service_.RequestsTo(kMessages1).size(), 2u);
+    EXPECT_EQ(service_.RequestsTo(kMessages2).size(), 1u);
+    EXPECT_EQ(Last().answer, QStringLiteral("Two."));
+}
+
+// Closing the window while an answer streams stops the transfer and waits for the worker.
+TEST_F(AssistantPanelTest, ClosingDuringAStreamEndsCleanly) {
+    service_.Events("POST", kMessages1, SlowStream());
+    Ask(QStringLiteral("Long one"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Last().answer.isEmpty(); }, kWaitMs));
+    window_.reset();
+    EXPECT_EQ(service_.RequestsTo(kMessages1).size(), 1u);
+}
+
+// AI Chat answers without the document, keeps each exchange in the history file (valid JSON
+// to an independent reader), sends the earlier exchanges along, and a new window shows them.
+TEST_F(AssistantPanelTest, AiChatKeepsItsHistoryAcrossWindows) {
+    service_.Events("POST", kChat, Answer("not used by a chat", 1));
+    QTest::mouseClick(panel_->ModeBar(), Qt::LeftButton, Qt::NoModifier,
+                      panel_->ModeBar()->SegmentRect(kAiModeChat).center());
+    ASSERT_EQ(panel_->Mode(), kAiModeChat);
+    for (const QString& question : {QStringLiteral("Hi"), QStringLiteral("Again")}) {
+        panel_->Input()->setPlainText(question);
+        QTest::keyClick(panel_->Input(), Qt::Key_Return);
+        ASSERT_TRUE(WaitIdle());
+    }
+    EXPECT_TRUE(Uploads().empty());
+    const auto sent = service_.RequestsTo(kChat);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].body.find("\"Hi\""), std::string::npos) << sent[1].body;
+    EXPECT_EQ(panel_->Entries(kAiModeChat).back().answer, QStringLiteral("## Findings\nThe **report** says yes."));
+
+    const QString file = QFileInfo(cloud::SessionTokenPath()).absolutePath() + QStringLiteral("/ai-chat.json");
+    QProcess jq;
+    jq.start(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".turns[].ask"), file});
+    ASSERT_TRUE(jq.waitForFinished());
+    EXPECT_EQ(jq.exitCode(), 0);
+    EXPECT_EQ(jq.readAllStandardOutput(), QByteArray("Hi\nAgain\n"));
+
+    auto second = panel_test::OpenCorpusCopy(kFourPages);
+    second->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* other = second->view->RightPanel()->AssistantPanel();
+    ASSERT_EQ(other->Entries(kAiModeChat).size(), 2u);
+    EXPECT_EQ(other->Entries(kAiModeChat)[0].ask, QStringLiteral("Hi"));
+}
+
+// A document that forbids copying its text is never sent: the card says why.
+TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
+    const auto folder = pelcaro_test::NewTempFolder("ai-locked");
+    const auto plain = folder / "plain.pdf";
+    const auto locked = folder / "locked.pdf";
+    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kFourPages, plain);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner-secret"),
+                                        QStringLiteral("256"), QStringLiteral("--extract=n"), QStringLiteral("--"),
+                                        QString::fromStdString(plain.string()), QString::fromStdString(locked.string())});
+    ASSERT_TRUE(qpdf.waitForFinished());
+    ASSERT_EQ(qpdf.exitCode(), 0);
+    auto window = panel_test::OpenFile(locked);
+    ASSERT_TRUE(window->document);
+    window->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* panel = window->view->RightPanel()->AssistantPanel();
+    panel->Input()->setPlainText(QStringLiteral("Tell me"));
+    QTest::keyClick(panel->Input(), Qt::Key_Return);
+    EXPECT_FALSE(panel->IsBusy());
+    EXPECT_TRUE(panel->Entries(kAiModeDocumentChat).empty());
+    EXPECT_EQ(panel->ShownCard().body, QStringLiteral(
+        "This document does not allow copying its text, so its text cannot be sent to the AI service."));
+    panel->OnCardAction(AiCardAction::Start);
+    EXPECT_FALSE(panel->IsBusy());
+    EXPECT_TRUE(service_.Requests().empty());
+}
+
+}  // namespace
