@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -15,6 +16,8 @@
 #include "platform/ocr/OcrEngineWrapper.h"
 #include "platform/ocr/OcrLanguageCodes.h"
 #include "platform/shell/FileManager.h"
+#include "scan-ocr/OcrInstallMessages.h"
+#include "scan-ocr/OcrLanguageInstaller.h"
 #include "scan-ocr/OcrLanguages.h"
 #include "scan-ocr/OcrOutputPath.h"
 #include "scan-ocr/SearchablePdfJob.h"
@@ -34,6 +37,7 @@ constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 32;
 constexpr int kBytesPerMegabyte = 1048576;
 constexpr char kFallbackPackageCode[] = "eng";
+constexpr char kFallbackTag[] = "en-US";
 
 QString Text(unsigned id) { return LoadLangString(id); }
 
@@ -60,7 +64,10 @@ private:
 OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& password,
                      std::function<void(const QString&)> openFile, QWidget* parent)
     : CVktEdt_SkinnedDialog(parent), kind_(kind), sourcePath_(sourcePath), password_(password),
-      openResult_(std::move(openFile)) {
+      openResult_(std::move(openFile)),
+      installer_(new OcrLanguageInstaller(QDBusConnection::systemBus(), this)) {
+    connect(installer_, &OcrLanguageInstaller::Finished, this,
+            [this](int result, const QString& errorText) { OnInstalled(result, errorText); });
     setWindowTitle(Text(kind == Kind::Recognize ? strings::kOcrRecognizeTitle : strings::kDoubleLayerTitle));
     resize(kDialogWidth, kDialogHeight);
     // Results go to the Documents folder, made when a new user has none yet; the source's
@@ -81,6 +88,7 @@ OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& passwo
     for (QWidget* page : {settings, installing, running, done, noEngine})
         screens_->addWidget(page);
     BuildSettings(settings);
+    BuildInstalling(installing);
     BuildProgress(running, progressTitle_, progress_, cancelRun_);
     BuildDone(done);
     BuildNoEngine(noEngine);
@@ -89,6 +97,7 @@ OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& passwo
 }
 
 OcrDialog::~OcrDialog() {
+    installer_->Cancel();
     cancelRecognition_ = true;
     if (worker_.joinable())
         worker_.join();
@@ -197,10 +206,32 @@ void OcrDialog::BuildNoEngine(QWidget* page) {
     AddScreenText(page, Text(strings::kOcrNoEngineTitle), QRect(kMargin, 60, width, 30), true);
     AddScreenText(page, Text(strings::kOcrNoEngineText).arg(OcrPackageForCode(QLatin1String(kFallbackPackageCode))),
             QRect(kMargin, 100, width, 80));
+    const int bottom = ClientArea().height() - kMargin - kButtonHeight;
     auto* close = AddScreenButton(page, Text(strings::kOcrClose),
-                            QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
-                                  kButtonWidth, kButtonHeight));
+                            QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    installEngineData_ =
+        AddScreenButton(page, Text(strings::kOcrInstallLanguageData), QRect(kMargin, bottom, 200, kButtonHeight));
+    connect(installEngineData_, &QAbstractButton::clicked, this, [this] {
+        StartInstall(QLatin1String(kFallbackTag), QLocale(QLatin1String(kFallbackTag)).nativeLanguageName());
+    });
+}
+
+void OcrDialog::BuildInstalling(QWidget* page) {
+    const int width = ClientArea().width() - 2 * kMargin;
+    AddScreenText(page, Text(strings::kOcrInstalling), QRect(kMargin, 80, width, 30), true);
+    installingText_ = AddScreenText(page, QString(), QRect(kMargin, 120, width, 24));
+    AddScreenText(page, Text(strings::kOcrInstallPermissionHint), QRect(kMargin, 150, width, 44));
+    cancelInstall_ = AddScreenButton(page, Text(strings::kOcrCancel),
+                                     QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
+                                           kButtonWidth, kButtonHeight));
+    // The screen stays until the package service has answered the cancel.
+    connect(cancelInstall_, &QAbstractButton::clicked, this, [this] {
+        installCancelled_ = true;
+        cancelInstall_->setText(Text(strings::kOcrCanceling));
+        cancelInstall_->setEnabled(false);
+        installer_->Cancel();
+    });
 }
 
 void OcrDialog::FillLanguageList(const QString& wantedTag) {
@@ -240,12 +271,67 @@ void OcrDialog::OnLanguageChosen() {
         languageIndex_ = index;
         return;
     }
-    // No installer runs from here: the language's package is named for the user to install.
+    // Asked once the selector has finished its own work.
+    QMetaObject::invokeMethod(this, [this, index] { AskToInstall(index); }, Qt::QueuedConnection);
+}
+
+void OcrDialog::AskToInstall(int index) {
+    if (screen_ != Screen::Settings || index <= 0 || index >= languageTags_.size() || index == languageIndex_)
+        return;
+    if (languageInstalled_[index]) {
+        languageIndex_ = index;
+        return;
+    }
     const QString name = language_->GetItemText(index);
-    const QString package = OcrPackageForCode(OcrCodeForTag(languageTags_[index]));
-    ShowMessage(Text(strings::kOcrInstallNoInstaller).arg(package));
-    QMetaObject::invokeMethod(this, [this] { language_->SetCurSel(languageIndex_); }, Qt::QueuedConnection);
-    (void)name;
+    const QString package = OcrLanguageInstaller::PackageForTag(languageTags_[index]);
+    QMessageBox question(QMessageBox::Question, Text(strings::kOcrInstallTitle),
+                         Text(strings::kOcrInstallQuestion).arg(name, package), QMessageBox::Yes | QMessageBox::No, this);
+    if (question.exec() != QMessageBox::Yes) {
+        language_->SetCurSel(languageIndex_);
+        return;
+    }
+    StartInstall(languageTags_[index], name);
+}
+
+void OcrDialog::StartInstall(const QString& tag, const QString& name) {
+    if (installer_->IsRunning())
+        return;
+    pendingTag_ = tag;
+    pendingName_ = name;
+    installFrom_ = screen_;
+    installCancelled_ = false;
+    installingText_->setText(Text(strings::kOcrInstallingPackage).arg(name, OcrLanguageInstaller::PackageForTag(tag)));
+    cancelInstall_->setText(Text(strings::kOcrCancel));
+    cancelInstall_->setEnabled(true);
+    ShowScreen(Screen::InstallingLanguage);
+    installer_->Install(tag);
+}
+
+void OcrDialog::OnInstalled(int result, const QString& errorText) {
+    const bool cancelled = installCancelled_;
+    const bool installed = result == OcrLanguageInstaller::kInstalled && !cancelled;
+    if (installFrom_ == Screen::NoEngine) {
+        const bool available = OcrEngineWrapper::QueryAvailability().available;
+        if (available)
+            FillLanguageList(QString());
+        ShowScreen(available ? Screen::Settings : Screen::NoEngine);
+        if (installed && !available)
+            ShowMessage(Text(strings::kOcrInstalledNotUsable));
+    } else {
+        const QString previous =
+            languageIndex_ > 0 && languageIndex_ < languageTags_.size() ? languageTags_[languageIndex_] : QString();
+        ShowScreen(Screen::Settings);
+        FillLanguageList(installed ? pendingTag_ : previous);
+        if (installed && (languageIndex_ <= 0 || !languageInstalled_[languageIndex_])) {
+            // Back to the language chosen before, not to the one that cannot be used yet.
+            languageIndex_ = 0;
+            FillLanguageList(previous);
+            ShowMessage(Text(strings::kOcrInstalledNotUsable));
+        }
+    }
+    if (!installed && !cancelled)
+        ShowMessage(OcrInstallFailureText(result, pendingName_, OcrLanguageInstaller::PackageForTag(pendingTag_),
+                                          errorText));
 }
 
 void OcrDialog::SetOutputPath(const QString& path) {
@@ -337,7 +423,10 @@ void OcrDialog::CancelAndWait() {
 }
 
 void OcrDialog::reject() {
-    // The job stops at its next check and the dialog ends only once the worker has.
+    // The job stops at its next check and the dialog ends only once the worker has; an
+    // installation is cancelled and not waited for.
+    installCancelled_ = true;
+    installer_->Cancel();
     CancelAndWait();
     CVktEdt_SkinnedDialog::reject();
 }

@@ -16,6 +16,7 @@ class CVktEdt_ComboBox;
 class CVktEdt_Edit;
 class CVktEdt_ProgressCtrl;
 class CVktEdt_PushButton;
+class OcrLanguageInstaller;
 class QLabel;
 class QStackedWidget;
 
@@ -43,6 +44,8 @@ public:
     CVktEdt_Edit* PageRangeEdit() const { return pageRange_; }
     CVktEdt_PushButton* StartButton() const { return start_; }
     CVktEdt_PushButton* OpenFileButton() const { return openFile_; }
+    CVktEdt_PushButton* InstallCancelButton() const { return cancelInstall_; }
+    CVktEdt_PushButton* NoEngineInstallButton() const { return installEngineData_; }
     // The page range the run takes: empty for all pages.
     QString PageRange() const;
 
@@ -56,6 +59,10 @@ private:
     void BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtrl*& bar, CVktEdt_PushButton*& cancel);
     void BuildDone(QWidget* page);
     void BuildNoEngine(QWidget* page);
+    void BuildInstalling(QWidget* page);
+    void AskToInstall(int index);
+    void StartInstall(const QString& tag, const QString& name);
+    void OnInstalled(int result, const QString& errorText);
     void FillLanguageList(const QString& wantedTag);
     void OnLanguageChosen();
     void ShowScreen(Screen screen);
@@ -77,6 +84,12 @@ private:
     int languageIndex_ = 0;
     bool refillingLanguages_ = false;
 
+    OcrLanguageInstaller* installer_ = nullptr;
+    QString pendingTag_;
+    QString pendingName_;
+    Screen installFrom_ = Screen::Settings;
+    bool installCancelled_ = false;
+
     std::thread worker_;
     std::atomic<bool> cancelRecognition_{false};
 
@@ -92,4 +105,7 @@ private:
     QLabel* percent_ = nullptr;
     CVktEdt_PushButton* cancelRun_ = nullptr;
     CVktEdt_PushButton* openFile_ = nullptr;
+    QLabel* installingText_ = nullptr;
+    CVktEdt_PushButton* cancelInstall_ = nullptr;
+    CVktEdt_PushButton* installEngineData_ = nullptr;
 };

@@ -4,13 +4,27 @@
 
 #include <algorithm>
 
+#include "IPDF_Optimizer.h"
 #include "IPDF_Page.h"
 
 namespace {
 
 constexpr float kPointsPerInch = 72.0f;
 
+constexpr int32_t kMonoToGroup4 = 2;
+
 float Points(int pixels, int dpi) { return float(pixels) * kPointsPerInch / float(std::max(dpi, 1)); }
+
+// Black-and-white pages are stored as CCITT Group 4, the compression made for them.
+bool CompressBilevelImages(IPDF_Document& document) {
+    EngineHandle<IPDF_Optimizer> optimizer(PDSDK_NewOptimizer());
+    if (!optimizer)
+        return false;
+    PdfOptimizeOptions options{};
+    options.monoImageMode = kMonoToGroup4;
+    PdfOptimizeResult result{};
+    return optimizer->Optimize(&document, &options, &result, nullptr) == kOptimizeDone;
+}
 
 }  // namespace
 
@@ -38,5 +52,9 @@ EngineDocumentHandle BuildScanDocument(const std::vector<ScannedPage>& pages) {
             return nullptr;
         page->GenerateContent();
     }
+    const bool anyBilevel =
+        std::any_of(pages.begin(), pages.end(), [](const ScannedPage& page) { return page.isBilevelBmp; });
+    if (anyBilevel && !CompressBilevelImages(*document))
+        return nullptr;
     return document;
 }

@@ -20,7 +20,9 @@ bool OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentHandle document) {
     return true;
 }
 
-bool AppendTo(iVktEdt_Document& target, IPDF_Document& scanned) {
+}  // namespace
+
+bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned) {
     PageIndexArray pages;
     for (int i = 0; i < scanned.GetPageCount(); ++i)
         pages.push_back(uint32_t(i));
@@ -29,14 +31,12 @@ bool AppendTo(iVktEdt_Document& target, IPDF_Document& scanned) {
     return target.InsertPagesFromDocument(end, &scanned, pages, 0, 0, 0) != 0;
 }
 
-}  // namespace
-
 void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent) {
     iVktEdt_Document* active = host.GetActiveDocument();
     ScannerDialog dialog(active != nullptr,
                          [&host, active](EngineDocumentHandle document, ScannerDialog::Destination destination) {
                              if (destination == ScannerDialog::Destination::AppendToCurrent && active)
-                                 return AppendTo(*active, *document);
+                                 return AppendScannedPages(*active, *document);
                              return OpenAsNewDocument(host, std::move(document));
                          },
                          parent);

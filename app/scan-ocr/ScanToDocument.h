@@ -2,7 +2,12 @@
 // document or are added to the end of the active one as one undo step.
 #pragma once
 
+class IPDF_Document;
 class QWidget;
 class iVktEdt_AppHost;
+class iVktEdt_Document;
 
 void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent);
+
+// Adds every page of the scanned document after the last page of target, as one undo step.
+bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned);

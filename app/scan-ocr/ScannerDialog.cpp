@@ -40,7 +40,7 @@ QString FailureMessage(int code, const QString& errorText) {
 }  // namespace
 
 ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent), deliver_(std::move(deliver)) {
+    : CVktEdt_SkinnedDialog(parent), deliver_(std::move(deliver)), channel_(ScanEventChannel::Open(this)) {
     setWindowTitle(Text(strings::kScannerTitle));
     resize(kDialogWidth, kDialogHeight);
     screens_ = new QStackedWidget(this);
@@ -64,14 +64,12 @@ ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
         StartProbe();
 }
 
-ScannerDialog::~ScannerDialog() {
-    cancel_ = true;
-    JoinWorker();
-}
+ScannerDialog::~ScannerDialog() { StopJobs(); }
 
-void ScannerDialog::JoinWorker() {
-    if (worker_.joinable())
-        worker_.join();
+void ScannerDialog::StopJobs() {
+    channel_->Close();
+    if (scanWorker_.joinable())
+        scanWorker_.join();
 }
 
 void ScannerDialog::BuildSettings(QWidget* page) {
@@ -138,15 +136,19 @@ void ScannerDialog::Fail(const QString& text) {
 }
 
 void ScannerDialog::StartProbe() {
-    worker_ = std::thread([this] {
+    // Asking the scanner library for its devices cannot be interrupted and may take minutes
+    // (network backends waiting for answers), so the probe holds only the channel and the
+    // dialog never waits for it.
+    std::thread([channel = channel_, this] {
         ScannerSession session;
+        if (channel->IsClosed())
+            return;
         const ScannerDeviceInfo info = session.QueryDeviceInfo(QString());
-        QMetaObject::invokeMethod(this, [this, info] { OnProbed(info); }, Qt::QueuedConnection);
-    });
+        channel->Post([this, info] { OnProbed(info); });
+    }).detach();
 }
 
 void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
-    JoinWorker();
     device_ = info;
     if (info.status != ScannerDeviceInfo::kReady) {
         Fail(Text(strings::kScannerNoScanner));
@@ -193,29 +195,25 @@ ScanSettings ScannerDialog::ChosenSettings() const {
 }
 
 void ScannerDialog::StartScan() {
-    if (screen_ != Screen::Settings || worker_.joinable())
+    if (screen_ != Screen::Settings || scanWorker_.joinable())
         return;
-    cancel_ = false;
     scanningText_->setText(Text(strings::kScannerScanning).arg(pages_.size() + 1));
     ShowScreen(Screen::Scanning);
     const ScanSettings settings = ChosenSettings();
     const QString folder = runFolder_.path();
     const int first = int(pages_.size()) + 1;
-    worker_ = std::thread([this, settings, folder, first] {
+    scanWorker_ = std::thread([this, channel = channel_, settings, folder, first] {
         ScannerSession session;
         QString error;
         bool ok = session.Open(settings.device, error) && session.ApplySettings(settings, error);
         if (ok) {
             ok = session.ScanPages(
-                folder, first, [this] { return cancel_.load(); },
-                [this](const ScannedPage& page) {
-                    QMetaObject::invokeMethod(this, [this, page] { OnPage(page); }, Qt::QueuedConnection);
-                },
+                folder, first, [&channel] { return channel->IsClosed(); },
+                [this, &channel](const ScannedPage& page) { channel->Post([this, page] { OnPage(page); }); },
                 error);
         }
         const int code = ok ? kScanNoError : session.LastError();
-        QMetaObject::invokeMethod(this, [this, ok, code, error] { OnScanFinished(ok, code, error); },
-                                  Qt::QueuedConnection);
+        channel->Post([this, ok, code, error] { OnScanFinished(ok, code, error); });
     });
 }
 
@@ -225,14 +223,14 @@ void ScannerDialog::OnPage(const ScannedPage& page) {
 }
 
 void ScannerDialog::OnScanFinished(bool ok, int code, const QString& errorText) {
-    JoinWorker();
-    if (cancel_)
-        return;
+    if (scanWorker_.joinable())
+        scanWorker_.join();
     if (!ok && pages_.empty()) {
         Fail(FailureMessage(code, errorText));
         return;
     }
-    reviewText_->setText(Text(strings::kScannerPagesScanned).arg(pages_.size()));
+    reviewText_->setText(pages_.size() == 1 ? Text(strings::kScannerOnePageScanned)
+                                            : Text(strings::kScannerPagesScanned).arg(pages_.size()));
     ShowScreen(Screen::Review);
 }
 
@@ -247,8 +245,7 @@ void ScannerDialog::Finish(Destination destination) {
 }
 
 void ScannerDialog::reject() {
-    // The scanner stops at its next read and the dialog ends only once the worker has.
-    cancel_ = true;
-    JoinWorker();
+    // A scan stops at its next read; a probe still asking for devices is not waited for.
+    StopJobs();
     CVktEdt_SkinnedDialog::reject();
 }

@@ -6,13 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "base/engine/EngineHandle.h"
 #include "platform/scanner/ScannerTypes.h"
+#include "scan-ocr/ScanEventChannel.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class CVktEdt_ComboBox;
@@ -56,7 +57,8 @@ private:
     void OnScanFinished(bool ok, int code, const QString& errorText);
     void Finish(Destination destination);
     void Fail(const QString& text);
-    void JoinWorker();
+    // Stops the jobs: the probe is left to end on its own, the scan is joined.
+    void StopJobs();
     ScanSettings ChosenSettings() const;
 
     Deliver deliver_;
@@ -65,8 +67,8 @@ private:
     ScannerDeviceInfo device_;
     std::vector<ScannedPage> pages_;
     QString failure_;
-    std::thread worker_;
-    std::atomic<bool> cancel_{false};
+    std::shared_ptr<ScanEventChannel> channel_;
+    std::thread scanWorker_;
 
     QStackedWidget* screens_ = nullptr;
     CVktEdt_ComboBox* deviceSelector_ = nullptr;

@@ -45,6 +45,19 @@ private:
     }
 };
 
+// The names of the scanners found, asked by one thread at a time: a probe abandoned by its
+// dialog may still be inside the library when the next one starts.
+bool ListDevices(QStringList& names) {
+    static std::mutex asking;
+    std::lock_guard<std::mutex> lock(asking);
+    const SANE_Device** devices = nullptr;
+    if (sane_get_devices(&devices, SANE_TRUE) != SANE_STATUS_GOOD || !devices)
+        return false;
+    for (const SANE_Device** d = devices; *d; ++d)
+        names << QString::fromUtf8((*d)->name);
+    return !names.isEmpty();
+}
+
 ScanErrorCode CodeOf(SANE_Status status) {
     switch (status) {
     case SANE_STATUS_JAMMED: return kScanJammed;
@@ -157,14 +170,11 @@ ScannerDeviceInfo ScannerSession::QueryDeviceInfo(const QString& device) {
         info.errorText = QStringLiteral("the scanner library could not be started");
         return info;
     }
-    const SANE_Device** devices = nullptr;
-    if (sane_get_devices(&devices, SANE_TRUE) != SANE_STATUS_GOOD || !devices || !devices[0]) {
+    if (!ListDevices(info.sourceNames)) {
         info.status = ScannerDeviceInfo::kNoDevice;
         info.errorText = QStringLiteral("no scanner found");
         return info;
     }
-    for (const SANE_Device** d = devices; *d; ++d)
-        info.sourceNames << QString::fromUtf8((*d)->name);
     info.device = device.isEmpty() || !info.sourceNames.contains(device) ? info.sourceNames.first() : device;
     QString error;
     if (!handle_ && !Open(info.device, error)) {
@@ -200,10 +210,10 @@ bool ScannerSession::Open(const QString& device, QString& errorText) {
         return true;
     QByteArray name = device.toUtf8();
     if (name.isEmpty()) {
-        const SANE_Device** devices = nullptr;
-        if (sane_get_devices(&devices, SANE_TRUE) != SANE_STATUS_GOOD || !devices || !devices[0])
+        QStringList names;
+        if (!ListDevices(names))
             return Fail(kScanNoSource, QStringLiteral("no scanner found"), errorText);
-        name = devices[0]->name;
+        name = names.first().toUtf8();
     }
     SANE_Handle handle = nullptr;
     const SANE_Status status = sane_open(name.constData(), &handle);

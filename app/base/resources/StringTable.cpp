@@ -424,6 +424,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kScannerCoverOpen, "The scanner cover is open. Close it and scan again."},
     {strings::kScannerBuildFailed, "The scanned pages could not be made into a document."},
     {strings::kScannerDpi, "%1 dpi"},
+    {strings::kScannerOnePageScanned, "1 page scanned"},
     {strings::kSaveFolderNotWritable,
      "The document was not saved: no file can be written in the folder \"%1\" (%2). The original file is unchanged."},
     {strings::kSaveWriteFailed, "The document could not be written to \"%1\". The original file is unchanged."},

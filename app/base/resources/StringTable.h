@@ -363,6 +363,7 @@ enum : unsigned {
     kScannerCoverOpen = 35662,
     kScannerBuildFailed = 35663,
     kScannerDpi = 35664,
+    kScannerOnePageScanned = 35665,
     kStyleBorderColor = 35411,
     kStyleFillColor = 35412,
     kStyleTextColor = 35413,

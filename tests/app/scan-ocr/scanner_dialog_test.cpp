@@ -38,7 +38,7 @@ protected:
 };
 
 // Flatbed colour, then more pages from the feeder in black and white: one document with
-// every page, JPEG images for the colour page and the bilevel ones as images too.
+// every page, a JPEG image for the colour page and CCITT Group 4 for the black-and-white ones.
 TEST_P(ScannerDialogTest, ScansMoreAndDeliversOneDocument) {
     EngineDocumentHandle delivered;
     ScannerDialog::Destination where = ScannerDialog::Destination::AppendToCurrent;
@@ -77,6 +77,7 @@ TEST_P(ScannerDialogTest, ScansMoreAndDeliversOneDocument) {
     EXPECT_NE(info.find("Pages:           11"), std::string::npos) << info;
     ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + out.string() + "'", &images), 0);
     EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
+    EXPECT_NE(images.find("ccitt"), std::string::npos) << images;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScannerDialogTest, ::testing::Values(false, true), ModeName);

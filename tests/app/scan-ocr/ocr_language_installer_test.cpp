@@ -1,0 +1,195 @@
+// Installing a language's recognition data through the package service, here a fake one on a
+// private bus that stands in for the system bus: what is asked for, and how each answer ends.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/ui/qt_app.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "fake_package_service.h"
+#include "scan-ocr/OcrInstallMessages.h"
+#include "scan-ocr/OcrDialog.h"
+#include "scan-ocr/OcrLanguageInstaller.h"
+#include "scan-ocr/OcrLanguages.h"
+#include "support/test_env.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+
+namespace {
+
+constexpr int kGenerousMs = 30000;
+
+class OcrLanguageInstallerTest : public testing::Test {
+protected:
+    // The private bus becomes the system bus before anything in the program has asked for it.
+    static void SetUpTestSuite() {
+        EnsureQtApplication();
+        bus_ = new PrivateBus(pelcaro_test::NewTempFolder("system-bus"));
+        ASSERT_FALSE(bus_->Address().isEmpty()) << "the private bus did not start";
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", bus_->Address().toUtf8().constData(), 1);
+    }
+    static void TearDownTestSuite() {
+        delete bus_;
+        bus_ = nullptr;
+    }
+
+    struct Outcome {
+        int result = -1;
+        QString errorText;
+    };
+
+    // Runs one installation; cancelWhenAsked presses Cancel once the install request is in.
+    Outcome Install(const QString& tag, FakePackageService* service = nullptr, bool cancelWhenAsked = false) {
+        OcrLanguageInstaller installer(QDBusConnection::systemBus());
+        QSignalSpy finished(&installer, &OcrLanguageInstaller::Finished);
+        installer.Install(tag);
+        if (cancelWhenAsked && service) {
+            EXPECT_TRUE(QTest::qWaitFor([service] { return !service->installed.isEmpty(); }, kGenerousMs))
+                << "the install request never came";
+            installer.Cancel();
+        }
+        Outcome outcome;
+        if (finished.isEmpty() && !finished.wait(kGenerousMs))
+            return outcome;
+        EXPECT_EQ(finished.size(), 1);
+        outcome.result = finished.first().at(0).toInt();
+        outcome.errorText = finished.first().at(1).toString();
+        EXPECT_FALSE(installer.IsRunning());
+        return outcome;
+    }
+
+    static PrivateBus* bus_;
+};
+
+PrivateBus* OcrLanguageInstallerTest::bus_ = nullptr;
+
+TEST_F(OcrLanguageInstallerTest, ResolvesThenInstallsTheLanguagesPackage) {
+    FakePackageService service(bus_->Address(), FakePackageService::Behaviour::Installs);
+    ASSERT_TRUE(service.IsRegistered());
+    const Outcome outcome = Install(QStringLiteral("de-DE"), &service);
+    EXPECT_EQ(outcome.result, OcrLanguageInstaller::kInstalled) << outcome.errorText.toStdString();
+    EXPECT_EQ(service.resolved, QStringList{QStringLiteral("tesseract-ocr-deu")});
+    EXPECT_EQ(service.installed, QStringList{QStringLiteral("tesseract-ocr-deu;1:4.1.0-2;all;debian-main")});
+    EXPECT_EQ(service.installFlags, 2u) << "only trusted packages";
+}
+
+// Each way an installation ends without the data, with the code and the message the dialogs show.
+TEST_F(OcrLanguageInstallerTest, RefusalCancelUnknownPackageAndNoServiceEachHaveTheirCode) {
+    struct Case {
+        const char* what;
+        bool serviceRuns;
+        FakePackageService::Behaviour behaviour;
+        bool cancel;
+        int result;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"permission refused", true, FakePackageService::Behaviour::RefusesPermission, false,
+         OcrLanguageInstaller::kStoppedByUser, strings::kOcrInstallDeclined},
+        {"cancelled", true, FakePackageService::Behaviour::WaitsForCancel, true, OcrLanguageInstaller::kStoppedByUser,
+         strings::kOcrInstallDeclined},
+        {"no such package", true, FakePackageService::Behaviour::KnowsNoPackage, false,
+         OcrLanguageInstaller::kNoPackage, strings::kOcrInstallNoPackage},
+        {"no package service", false, FakePackageService::Behaviour::Installs, false,
+         OcrLanguageInstaller::kNotStarted, strings::kOcrInstallNoInstaller},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FakePackageService> service;
+        if (c.serviceRuns) {
+            service = std::make_unique<FakePackageService>(bus_->Address(), c.behaviour);
+            ASSERT_TRUE(service->IsRegistered());
+        }
+        const Outcome outcome = Install(QStringLiteral("de-DE"), service.get(), c.cancel);
+        EXPECT_EQ(outcome.result, c.result) << outcome.errorText.toStdString();
+        if (c.cancel) {
+            EXPECT_TRUE(service->cancelAsked);
+        }
+        if (service && c.behaviour == FakePackageService::Behaviour::KnowsNoPackage) {
+            EXPECT_TRUE(service->installed.isEmpty()) << "nothing to install was asked for";
+        }
+        const QString message = OcrInstallFailureText(outcome.result, QStringLiteral("German"),
+                                                      QStringLiteral("tesseract-ocr-deu"), outcome.errorText);
+        const QString expected = LoadLangString(c.message);
+        EXPECT_TRUE(message.startsWith(expected.left(expected.indexOf(QLatin1Char('%'))))) << message.toStdString();
+    }
+}
+
+TEST_F(OcrLanguageInstallerTest, AnInvalidTagSendsNothing) {
+    FakePackageService service(bus_->Address(), FakePackageService::Behaviour::Installs);
+    ASSERT_TRUE(service.IsRegistered());
+    for (const char* tag : {"", "de_DE", "de-DE-aaaaaaaaaaaaaaa", "de-DE;x", "../deu", "xx-YY"}) {
+        SCOPED_TRACE(tag);
+        const Outcome outcome = Install(QString::fromLatin1(tag), &service);
+        EXPECT_EQ(outcome.result, OcrLanguageInstaller::kNoPackage);
+        EXPECT_EQ(outcome.errorText, QStringLiteral("invalid language tag"));
+    }
+    EXPECT_EQ(service.transactions, 0);
+    EXPECT_TRUE(service.resolved.isEmpty());
+    // The longest tag the lists hold passes, and its package keeps the script's name apart.
+    EXPECT_EQ(OcrLanguageInstaller::PackageForTag(QStringLiteral("sr-LATN-RS")), QStringLiteral("tesseract-ocr-srp-latn"));
+}
+
+// In the recognition dialog: choosing a language whose data is missing asks, and Yes sends
+// the package request; the fake installs nothing, so the dialog says the data is not usable
+// yet and keeps the language it had.
+TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInstalls) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    theme->InitMetricsAndFonts();
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    FakePackageService service(bus_->Address(), FakePackageService::Behaviour::Installs);
+    ASSERT_TRUE(service.IsRegistered());
+    {
+        const std::vector<OcrLanguageChoice> languages = ListOcrLanguages();
+        int german = -1;
+        for (size_t i = 0; i < languages.size(); ++i) {
+            if (languages[i].tag == QLatin1String("de-DE"))
+                german = int(i) + 1;  // after "Auto (system)"
+        }
+        ASSERT_GT(german, 0);
+        ASSERT_FALSE(languages[size_t(german - 1)].installed) << "this machine has the German data already";
+
+        OcrDialog dialog(OcrDialog::Kind::Recognize, QStringLiteral("/nowhere/minutes.pdf"), {}, {});
+        dialog.show();
+        ASSERT_EQ(dialog.CurrentScreen(), OcrDialog::Screen::Settings);
+        QString question;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->icon() == QMessageBox::Question) {
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        answer.start(10);
+        dialog.LanguageSelector()->SetCurSel(german);
+        QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), kGenerousMs);
+        answer.stop();
+        EXPECT_TRUE(question.contains(QLatin1String("tesseract-ocr-deu"))) << question.toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.CurrentScreen(), OcrDialog::Screen::Settings, kGenerousMs);
+        EXPECT_EQ(dialog.LanguageSelector()->GetCurSel(), 0);
+        bool toldNotUsable = false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                toldNotUsable = toldNotUsable || box->text() == LoadLangString(strings::kOcrInstalledNotUsable);
+                box->close();
+            }
+        }
+        EXPECT_TRUE(toldNotUsable);
+    }
+    CVktEdt_ThemeManager::DestroyInstance();
+}
+
+}  // namespace
