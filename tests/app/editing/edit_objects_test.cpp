@@ -290,6 +290,7 @@ TEST_F(EditObjectsTest, BringToTopAndSendToBackAreOneStepEachAndUndoPutsTheImage
 
 // The image-only entries are greyed for a path; cropping is greyed for both.
 TEST(ObjectMenuTest, PathsGetTheSharedEntriesOnly) {
+    view_test::StartQtEngineAndTheme();
     for (const bool image : {true, false}) {
         SCOPED_TRACE(image);
         QMenu menu;
