@@ -97,4 +97,13 @@ int RunCommand(const std::string& command, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool SandboxCanStart() {
+    static const bool canStart = [] {
+        if (!std::filesystem::exists("/usr/bin/bwrap"))
+            return true;
+        return RunCommand("/usr/bin/bwrap --unshare-all --ro-bind / / /bin/true 2>/dev/null") == 0;
+    }();
+    return canStart;
+}
+
 }  // namespace pelcaro_test

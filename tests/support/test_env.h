@@ -34,6 +34,20 @@ void CopyWritable(const std::filesystem::path& from, const std::filesystem::path
 // Runs a shell command; answers its exit status and fills output with its standard output.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// False where bubblewrap is installed but the kernel lets no process here make the namespaces
+// of a sandbox (a chroot, or user namespaces switched off): the tests that start one are
+// skipped there, saying why. A missing bubblewrap is no reason to skip.
+bool SandboxCanStart();
+
+}  // namespace pelcaro_test
+
+#define PELCARO_SKIP_WITHOUT_SANDBOX()                                                              \
+    if (!pelcaro_test::SandboxCanStart())                                                           \
+    GTEST_SKIP() << "the kernel lets no process here make namespaces (a chroot?), so no sandbox " \
+                    "can start"
+
+namespace pelcaro_test {
+
 }  // namespace pelcaro_test
 
 // Skips the current test with a clear message when the shared corpus is absent.

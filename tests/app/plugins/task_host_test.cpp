@@ -73,6 +73,7 @@ protected:
 };
 
 TEST_F(TaskHost, ASuccessfulTaskHandsOverItsOutputsAndLeavesNoWorkFolder) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     const plugins::TaskResult result = Run("ok");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(result.exitCode, 0);
@@ -87,6 +88,7 @@ TEST_F(TaskHost, ASuccessfulTaskHandsOverItsOutputsAndLeavesNoWorkFolder) {
 }
 
 TEST_F(TaskHost, TheRequestNamesTheCopiedInputs) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     keepWork = true;
     const fs::path inputs = pelcaro_test::NewTempFolder("task-inputs");
     for (const char* name : {"report.pdf", "scan", ".profile"})
@@ -108,6 +110,7 @@ TEST_F(TaskHost, TheRequestNamesTheCopiedInputs) {
 // Each output the host must not take is refused: nothing reaches the output folder, the
 // host never blocks, and the failure counts against the plugin.
 TEST_F(TaskHost, OutputsThatAreNotPlainFilesAreRefused) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     struct Case {
         const char* mode;
         const char* message;
@@ -132,6 +135,7 @@ TEST_F(TaskHost, OutputsThatAreNotPlainFilesAreRefused) {
 }
 
 TEST_F(TaskHost, ThreeFailuresInARowDisableThePlugin) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     EXPECT_FALSE(Run("fail").ok);
     EXPECT_TRUE(Run("ok").ok);
     EXPECT_EQ(plugins::GetFailureCount(state, kId), 0);
@@ -148,6 +152,7 @@ TEST_F(TaskHost, ThreeFailuresInARowDisableThePlugin) {
 }
 
 TEST_F(TaskHost, AnOutputConflictIsNotCountedAndReplacesNothing) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     pelcaro_test::WriteFile(output / "report.txt", "mine");
     const plugins::TaskResult result = Run("ok");
     EXPECT_TRUE(result.outputConflict);
@@ -159,6 +164,7 @@ TEST_F(TaskHost, AnOutputConflictIsNotCountedAndReplacesNothing) {
 }
 
 TEST_F(TaskHost, TheOutsideProbeCannotBeRead) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     plugins::TaskRequest request;
     request.pluginId = kId;
     request.settings = Settings("probe");
@@ -170,6 +176,7 @@ TEST_F(TaskHost, TheOutsideProbeCannotBeRead) {
 }
 
 TEST_F(TaskHost, ATaskThatOutlivesItsTimeIsStoppedAndCounted) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     plugins::TaskRequest request;
     request.pluginId = kId;
     request.settings = Settings("sleep");
@@ -217,6 +224,7 @@ TEST_F(TaskHost, OnlyAnX86_64ProgramIsStarted) {
 }
 
 TEST_F(TaskHost, ThePluginTaskModeRunsARequestFile) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
     const fs::path file = pelcaro_test::NewTempFolder("task-request") / "request.json";
     const auto requestText = [&](const std::string& mode) {
         return R"({"plugin":")" + kId + R"(","output":")" + output.string() +

@@ -50,6 +50,7 @@ private:
 
 class Sandbox : public testing::Test {
 protected:
+    void SetUp() override { PELCARO_SKIP_WITHOUT_SANDBOX(); }
     Sandbox() {
         root = pelcaro_test::NewTempFolder("sandbox");
         work = root / "work";
