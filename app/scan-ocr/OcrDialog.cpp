@@ -21,7 +21,7 @@
 #include "scan-ocr/OcrLanguages.h"
 #include "scan-ocr/OcrOutputPath.h"
 #include "scan-ocr/SearchablePdfJob.h"
-#include "scan-ocr/ScreenPieces.h"
+#include "scan-ocr/ScreenWidgets.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_ProgressCtrl.h"

@@ -8,7 +8,7 @@
 #include "base/resources/StringTable.h"
 #include "platform/scanner/ScannerSession.h"
 #include "scan-ocr/ScanDocumentBuilder.h"
-#include "scan-ocr/ScreenPieces.h"
+#include "scan-ocr/ScreenWidgets.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 

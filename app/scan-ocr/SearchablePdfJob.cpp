@@ -21,7 +21,7 @@
 #include "platform/ocr/OcrEngineWrapper.h"
 #include "scan-ocr/OcrBackgroundSample.h"
 #include "scan-ocr/OcrFontChoice.h"
-#include "scan-ocr/OcrLinePieces.h"
+#include "scan-ocr/OcrLineSplit.h"
 #include "scan-ocr/OcrPageRange.h"
 
 namespace {

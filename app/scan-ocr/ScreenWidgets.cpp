@@ -1,4 +1,4 @@
-#include "scan-ocr/ScreenPieces.h"
+#include "scan-ocr/ScreenWidgets.h"
 
 #include <QLabel>
 

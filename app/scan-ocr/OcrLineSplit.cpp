@@ -1,4 +1,4 @@
-#include "scan-ocr/OcrLinePieces.h"
+#include "scan-ocr/OcrLineSplit.h"
 
 #include <algorithm>
 
