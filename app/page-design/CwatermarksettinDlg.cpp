@@ -12,7 +12,7 @@
 #include "page-design/DesignerValues.h"
 #include "page-design/DialogRows.h"
 #include "page-design/FileSourceRows.h"
-#include "page-design/MeasureUnits.h"
+#include "base/values/MeasureUnits.h"
 #include "page-design/PageDesignPreview.h"
 #include "page-design/RotationScaleRows.h"
 #include "ui/kit/CVktEdt_ColorButton.h"

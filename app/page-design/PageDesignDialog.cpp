@@ -14,7 +14,7 @@
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "page-design/CSaveArtSettingDlg.h"
 #include "page-design/DesignerValues.h"
-#include "page-design/MeasureUnits.h"
+#include "base/values/MeasureUnits.h"
 #include "page-design/PageDesignPreview.h"
 #include "pages/CPagerangeDlg.h"
 #include "ui/ThemeManager.h"

@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/values/MeasureUnits.h"
+
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
-constexpr double kCentimetersPerInch = 2.54;
-constexpr double kMillimetersPerInch = 25.4;
-constexpr double kPicasPerInch = 6.0;
-constexpr double kPointsPerPercent = 100.0;
 constexpr int kQuarterTurns = 4;
 
 int NormalisedTurns(int quarterTurns) { return ((quarterTurns % kQuarterTurns) + kQuarterTurns) % kQuarterTurns; }
@@ -30,17 +27,7 @@ bool Keeps(int pageNumber, RangeSubset subset) {
 
 }  // namespace
 
-double PointsPerUnit(CropUnit unit) {
-    switch (unit) {
-    case CropUnit::Centimeters: return kPointsPerInch / kCentimetersPerInch;
-    case CropUnit::Millimeters: return kPointsPerInch / kMillimetersPerInch;
-    case CropUnit::Inches: return kPointsPerInch;
-    case CropUnit::Picas: return kPointsPerInch / kPicasPerInch;
-    case CropUnit::Percent: return kPointsPerPercent;
-    case CropUnit::Points: break;
-    }
-    return 1.0;
-}
+double PointsPerUnit(CropUnit unit) { return PointsPerMeasureUnit(static_cast<int>(unit)); }
 
 double ToPoints(double value, CropUnit unit) { return value * PointsPerUnit(unit); }
 

@@ -8,7 +8,7 @@
 
 #include "page-design/BatesToken.h"
 #include "page-design/DesignerValues.h"
-#include "page-design/MeasureUnits.h"
+#include "base/values/MeasureUnits.h"
 #include "page-design/SourceFileKind.h"
 #include "support/test_env.h"
 

@@ -1,9 +1,6 @@
-#include "page-design/MeasureUnits.h"
+#include "base/values/MeasureUnits.h"
 
-namespace {
-
-// Points in one unit; 0 for an unknown unit.
-double PointsPerUnit(int unit) {
+double PointsPerMeasureUnit(int unit) {
     using namespace measure_units;
     switch (unit) {
     case kCentimeters: return 72.0 / 2.54;
@@ -16,11 +13,9 @@ double PointsPerUnit(int unit) {
     }
 }
 
-}  // namespace
-
 float ConvertMeasureUnit(float value, int targetUnit, int sourceUnit) {
-    const double from = PointsPerUnit(sourceUnit);
-    const double to = PointsPerUnit(targetUnit);
+    const double from = PointsPerMeasureUnit(sourceUnit);
+    const double to = PointsPerMeasureUnit(targetUnit);
     if (targetUnit == sourceUnit || from == 0.0 || to == 0.0)
         return value;
     return static_cast<float>(value * from / to);

@@ -1,5 +1,5 @@
-// The units the margins of the page-mark dialogs are shown in, named by the string number of
-// their name (which is also what a preset stores), and the conversion between them.
+// The units margins are shown in (the page-mark and crop dialogs), named by the string number
+// of their name (which is also what a preset stores), and the conversion between them.
 #pragma once
 
 namespace measure_units {
@@ -18,6 +18,8 @@ inline constexpr int kListed[] = {kInches, kPercent, kCentimeters, kMillimeters,
 
 }  // namespace measure_units
 
+// Points in one unit; 0 for an unknown unit.
+double PointsPerMeasureUnit(int unit);
 // The value in the target unit. Every pair converts through points, so going there and back
 // gives the value again; an unknown unit on either side leaves the value as it is.
 float ConvertMeasureUnit(float value, int targetUnit, int sourceUnit);
