@@ -1,15 +1,14 @@
 // Opening an AES-256 (revision 6) file, with the empty user password and with a user
 // password, through the engine and through MuPDF the way `mutool` opens one
 // (pdf_needs_password, then the password when one is needed). Every try of a password
-// costs a hardened hash, so the ratio shows how many the engine computes; run with
-// --benchmark_enable_random_interleaving --benchmark_repetitions=5.
-#include <benchmark/benchmark.h>
-
+// costs hardened hashes, so the ratio shows how many the engine computes. The two run in
+// turn; --rounds=N sets how many pairs.
 #include <string>
 
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
+#include "support/interleaved_ratio.h"
 #include "support/pdf_builder.h"
 
 extern "C" {
@@ -28,11 +27,12 @@ const std::string& EncryptedFile(bool withUserPassword) {
     return withUserPassword ? locked : open;
 }
 
-void EngineOpen(benchmark::State& state) {
-    const bool withUserPassword = state.range(0) != 0;
+// Opens per timed run, so that one run lasts long enough to time.
+constexpr int kOpensPerRun = 10;
+
+bool EngineOpen(bool withUserPassword) {
     const std::string& bytes = EncryptedFile(withUserPassword);
-    PDF_LoadSDK();
-    for (auto _ : state) {
+    for (int i = 0; i < kOpensPerRun; ++i) {
         // With a user password the program's path is taken: the first load asks for the
         // password, the second opens with it.
         DocumentPtr document(PDSDK_NewDocument());
@@ -42,31 +42,39 @@ void EngineOpen(benchmark::State& state) {
             result = document->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
         }
         if (result != 0)
-            state.SkipWithError("the engine did not open the file");
+            return false;
     }
+    return true;
 }
 
-void MuPdfOpen(benchmark::State& state) {
-    const bool withUserPassword = state.range(0) != 0;
+bool MuPdfOpen(fz_context* ctx, bool withUserPassword) {
     const std::string& bytes = EncryptedFile(withUserPassword);
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    for (auto _ : state) {
+    bool opened = true;
+    for (int i = 0; i < kOpensPerRun; ++i) {
         fz_buffer* buffer = fz_new_buffer_from_shared_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                           bytes.size());
         fz_stream* stream = fz_open_buffer(ctx, buffer);
         pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, doc) && !pdf_authenticate_password(ctx, doc, "user-secret"))
-            state.SkipWithError("MuPDF did not open the file");
+            opened = false;
         pdf_drop_document(ctx, doc);
         fz_drop_stream(ctx, stream);
         fz_drop_buffer(ctx, buffer);
     }
-    fz_drop_context(ctx);
+    return opened;
 }
 
 }  // namespace
 
-BENCHMARK(EngineOpen)->ArgName("user_password")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(MuPdfOpen)->ArgName("user_password")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    PDF_LoadSDK();
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    for (const bool withUserPassword : {false, true})
+        bench::CompareInterleaved(withUserPassword ? "AES-256 open with a user password: engine / MuPDF"
+                                                   : "AES-256 open with the empty password: engine / MuPDF",
+                                  [&] { return EngineOpen(withUserPassword); },
+                                  [&] { return MuPdfOpen(ctx, withUserPassword); }, rounds);
+    fz_drop_context(ctx);
+    return 0;
+}

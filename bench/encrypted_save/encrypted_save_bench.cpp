@@ -1,30 +1,28 @@
 // Saving the busiest corpus file with AES-256 (revision 6) through the engine (open, attach a
 // creator, save to a new file with object streams, as the file has them) beside
 // `qpdf --encrypt USER OWNER 256` writing the same file (qpdf keeps object streams),
-// the command started as a process of its own each time. Prints the engine's time over qpdf's;
-// run with --benchmark_enable_random_interleaving.
-#include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdio>
+// the command started as a process of its own each time; then a full rewrite of a few files
+// beside `mutool clean -gz`. The two sides run in turn; --rounds=N sets how many pairs.
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
-
-extern char** environ;
+#include "support/interleaved_ratio.h"
+#include "support/process_run.h"
 
 namespace {
 
 const char kFile[] = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+// Files a full rewrite is timed on: the busiest, one with images, one with outlines.
+constexpr const char* kRewrittenFiles[] = {
+    "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf",
+    "017-unreadable-meta-data/unreadablemetadata.pdf",
+    "014-outlines/mistitled_outlines_example.pdf",
+};
 // The security qpdf's command below gives: revision 6, every permission, metadata encrypted.
 constexpr PDSDK_StandardSecurityInfo kAes256{-4, "owner", "user", kCipherAesRevision6, 32, 1};
 
@@ -32,68 +30,38 @@ std::string OutputPath(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::string("pelcaro-bench-") + name + ".pdf")).string();
 }
 
-void EngineSave(benchmark::State& state) {
-    const std::string out = OutputPath("engine-aes256");
-    PDF_LoadSDK();
-    for (auto _ : state) {
-        pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
-        IPDF_Creator* creator = PDSDK_NewCreator();
-        const bool saved = document->LoadFromFile(kFile, 0) == kLoadSuccess && creator->Attach(document.get(), kCreatorObjectStreams) &&
-                           creator->SetStandardSecurity(kAes256) &&
-                           creator->SaveToFile(out.c_str(), nullptr, nullptr) == kSaveDone;
-        creator->Release();
-        if (!saved)
-            state.SkipWithError("the engine did not save the file");
-    }
-    if (!std::getenv("PELCARO_BENCH_KEEP_OUTPUT"))
-        std::filesystem::remove(out);
+// Opens the file and saves it to out with the creator's flags, and the security when one is given.
+bool EngineSave(const char* file, const std::string& out, uint32_t flags, const PDSDK_StandardSecurityInfo* security) {
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    IPDF_Creator* creator = PDSDK_NewCreator();
+    const bool saved = document->LoadFromFile(file, 0) == kLoadSuccess && creator->Attach(document.get(), flags) &&
+                       (!security || creator->SetStandardSecurity(*security)) &&
+                       creator->SaveToFile(out.c_str(), nullptr, nullptr) == kSaveDone;
+    creator->Release();
+    return saved;
 }
-
-void QpdfEncrypt(benchmark::State& state) {
-    const std::string out = OutputPath("qpdf-aes256");
-    std::vector<std::string> args{"qpdf", "--encrypt", "user", "owner", "256", "--", kFile, out};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t child = 0;
-        int status = 0;
-        if (posix_spawnp(&child, "qpdf", nullptr, nullptr, argv.data(), environ) != 0 ||
-            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("qpdf did not write the file");
-            break;
-        }
-    }
-    std::filesystem::remove(out);
-}
-
-BENCHMARK(EngineSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(QpdfEncrypt)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-
-// Keeps the median time of each benchmark over its repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.times["EngineSave"];
-    const double qpdf = reporter.times["QpdfEncrypt"];
-    if (engine > 0 && qpdf > 0)
-        std::printf("AES-256 save / qpdf --encrypt: %.2f\n", engine / qpdf);
-    benchmark::Shutdown();
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    PDF_LoadSDK();
+    const std::string engineOut = OutputPath("engine");
+    const std::string toolOut = OutputPath("tool");
+    bench::CompareInterleaved(
+        "AES-256 save: engine / qpdf --encrypt user owner 256",
+        [&] { return EngineSave(kFile, engineOut, kCreatorObjectStreams, &kAes256); },
+        [&] { return bench::RunProcess({"qpdf", "--encrypt", "user", "owner", "256", "--", kFile, toolOut}); },
+        rounds);
+    for (const char* file : kRewrittenFiles) {
+        const std::string path = std::string(PELCARO_CORPUS_DIR "/") + file;
+        bench::CompareInterleaved(
+            std::string("full rewrite: engine / mutool clean -gz, ") + file,
+            [&] { return EngineSave(path.c_str(), engineOut, 0, nullptr); },
+            [&] { return bench::RunProcess({"mutool", "clean", "-gz", path, toolOut}); }, rounds);
+    }
+    if (!std::getenv("PELCARO_BENCH_KEEP_OUTPUT"))
+        std::filesystem::remove(engineOut);
+    std::filesystem::remove(toolOut);
     return 0;
 }

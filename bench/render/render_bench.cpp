@@ -1,15 +1,12 @@
-// Renders every page of the shared corpus at 100 dpi, once through the engine (a render
+// Renders every page of the shared corpus at 150 dpi, once through the engine (a render
 // context on a fresh page: content recorded into a display list, drawn in bands, then the
 // annotations) and once through MuPDF directly (fz_run_page into a draw device, as
-// `mutool draw` does), and prints how much longer the engine takes. A third run draws pages
-// whose display lists are already recorded, as the viewer does when it renders again.
-#include <benchmark/benchmark.h>
-
+// `mutool draw` does), the two in turn, and prints the minimum and median of the engine's
+// time over MuPDF's. A third contender draws pages whose display lists are already
+// recorded, as the viewer does when it renders again. --rounds=N sets how many pairs.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +17,11 @@
 #include "IPDF_RenderContext.h"
 #include "pdsdk.h"
 #include "core/mupdf_guard.h"
+#include "support/interleaved_ratio.h"
 
 namespace {
 
-constexpr int kDpi = 100;
+constexpr int kDpi = 150;
 constexpr RenderOptionRecord kOptions{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
 
 struct CorpusDocument {
@@ -75,108 +73,72 @@ void RenderThroughEngine(IPDF_Page* page) {
     IPDF_RenderContext* context = PDSDK_NewRenderContext();
     context->AddPageLayer(page, matrix);
     context->RenderToBitmap(bitmap, matrix, kOptions);
-    benchmark::DoNotOptimize(bitmap->GetBuffer()[0]);
     context->Release();
     matrix->Release();
     bitmap->Release();
 }
 
-void BM_Engine(benchmark::State& state) {
-    for (auto _ : state)
-        for (const CorpusDocument& d : Corpus())
-            for (int i = 0; i < d.engine->GetPageCount(); ++i) {
-                IPDF_Page* page = d.engine->LoadPage(i);
-                RenderThroughEngine(page);
-                page->Release();
-            }
+bool EngineCorpus() {
+    for (const CorpusDocument& d : Corpus())
+        for (int i = 0; i < d.engine->GetPageCount(); ++i) {
+            IPDF_Page* page = d.engine->LoadPage(i);
+            RenderThroughEngine(page);
+            page->Release();
+        }
+    return true;
 }
 
-void BM_EngineRecorded(benchmark::State& state) {
+bool EngineRecordedCorpus() {
     for (const CorpusDocument& d : Corpus())
         for (IPDF_Page* page : d.keptPages)
-            RenderThroughEngine(page);  // records the display lists before timing
-    for (auto _ : state)
-        for (const CorpusDocument& d : Corpus())
-            for (IPDF_Page* page : d.keptPages)
-                RenderThroughEngine(page);
+            RenderThroughEngine(page);
+    return true;
 }
 
-void BM_MuPdf(benchmark::State& state) {
+bool MuPdfCorpus() {
     fz_context* ctx = pdsdk::Ctx();
-    for (auto _ : state)
-        for (const CorpusDocument& d : Corpus()) {
-            int count = 0;
-            pdsdk::TryMu(ctx, [&] { count = fz_count_pages(ctx, d.mupdf); });
-            for (int i = 0; i < count; ++i) {
-                fz_page* page = nullptr;
-                fz_pixmap* pixmap = nullptr;
-                fz_device* device = nullptr;
-                pdsdk::TryMu(ctx, [&] {
-                    page = fz_load_page(ctx, d.mupdf, i);
-                    const fz_rect bounds = fz_bound_page(ctx, page);
-                    const fz_matrix ctm = fz_transform_page(bounds, kDpi, 0);
-                    pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx),
-                                                     fz_round_rect(fz_transform_rect(bounds, ctm)), nullptr, 0);
-                    fz_clear_pixmap_with_value(ctx, pixmap, 0xFF);
-                    device = fz_new_draw_device(ctx, fz_identity, pixmap);
-                    fz_run_page(ctx, page, device, ctm, nullptr);
-                    fz_close_device(ctx, device);
-                });
-                benchmark::DoNotOptimize(pixmap);
-                fz_drop_device(ctx, device);
-                fz_drop_pixmap(ctx, pixmap);
-                fz_drop_page(ctx, page);
-            }
+    for (const CorpusDocument& d : Corpus()) {
+        int count = 0;
+        pdsdk::TryMu(ctx, [&] { count = fz_count_pages(ctx, d.mupdf); });
+        for (int i = 0; i < count; ++i) {
+            fz_page* page = nullptr;
+            fz_pixmap* pixmap = nullptr;
+            fz_device* device = nullptr;
+            pdsdk::TryMu(ctx, [&] {
+                page = fz_load_page(ctx, d.mupdf, i);
+                const fz_rect bounds = fz_bound_page(ctx, page);
+                const fz_matrix ctm = fz_transform_page(bounds, kDpi, 0);
+                pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx),
+                                                 fz_round_rect(fz_transform_rect(bounds, ctm)), nullptr, 0);
+                fz_clear_pixmap_with_value(ctx, pixmap, 0xFF);
+                device = fz_new_draw_device(ctx, fz_identity, pixmap);
+                fz_run_page(ctx, page, device, ctm, nullptr);
+                fz_close_device(ctx, device);
+            });
+            fz_drop_device(ctx, device);
+            fz_drop_pixmap(ctx, pixmap);
+            fz_drop_page(ctx, page);
         }
-}
-
-BENCHMARK(BM_MuPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
-BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
-BENCHMARK(BM_EngineRecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
-
-// Keeps the best time of each benchmark over its repetitions (the machine may be busy with
-// other work), so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const auto found = times.find(run.run_name.function_name);
-            const double time = run.GetAdjustedRealTime();
-            if (found == times.end() || time < found->second)
-                times[run.run_name.function_name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
-};
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    const int rounds = bench::RoundsFromArguments(argc, argv);
     if (Corpus().empty()) {
         std::printf("shared corpus not found at %s\n", PELCARO_CORPUS_DIR);
         return 0;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    if (time("BM_MuPdf") > 0) {
-        std::printf("engine / MuPDF: %.3f (overhead %+.1f%%)\n", time("BM_Engine") / time("BM_MuPdf"),
-                    (time("BM_Engine") / time("BM_MuPdf") - 1) * 100);
-        std::printf("engine with recorded display lists / MuPDF: %.3f\n", time("BM_EngineRecorded") / time("BM_MuPdf"));
-    }
+    bench::CompareInterleaved("corpus at 150 dpi: engine / MuPDF", EngineCorpus, MuPdfCorpus, rounds);
+    bench::CompareInterleaved("corpus at 150 dpi, display lists recorded: engine / MuPDF", EngineRecordedCorpus,
+                              MuPdfCorpus, rounds);
     for (CorpusDocument& d : Corpus()) {
         for (IPDF_Page* page : d.keptPages)
             page->Release();
         fz_drop_document(pdsdk::Ctx(), d.mupdf);
         PDSDK_ReleaseDocument(d.engine);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,77 @@
+#include "support/interleaved_ratio.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+namespace {
+
+constexpr int kLeastRounds = 5;
+constexpr char kRoundsFlag[] = "--rounds=";
+
+}  // namespace
+
+int RoundsFromArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kRoundsFlag, sizeof kRoundsFlag - 1) == 0)
+            return std::max(kLeastRounds, std::atoi(argv[i] + sizeof kRoundsFlag - 1));
+    return kDefaultRounds;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+RatioFigures CompareMeasured(const std::string& label, const MeasuredContender& a, const MeasuredContender& b,
+                             int rounds, const char* unit, double unitScale) {
+    RatioFigures figures;
+    std::vector<double> timesA, timesB, ratios;
+    // The warm-up pair fills caches and loads what either side loads once.
+    if (a() < 0 || b() < 0) {
+        std::printf("%s: a contender failed in the warm-up\n", label.c_str());
+        return figures;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        const double first = a();
+        const double second = b();
+        if (first < 0 || second < 0) {
+            std::printf("%s: a contender failed in round %d\n", label.c_str(), round + 1);
+            return figures;
+        }
+        timesA.push_back(first);
+        timesB.push_back(second);
+        if (second > 0)
+            ratios.push_back(first / second);
+    }
+    figures.complete = !ratios.empty();
+    figures.minRatio = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    figures.medianRatio = Median(ratios);
+    figures.medianSecondsA = Median(timesA);
+    figures.medianSecondsB = Median(timesB);
+    std::printf("%s: A/B min %.3f median %.3f (A %.1f %s, B %.1f %s; %d rounds)\n", label.c_str(), figures.minRatio,
+                figures.medianRatio, figures.medianSecondsA * unitScale, unit, figures.medianSecondsB * unitScale,
+                unit, rounds);
+    std::fflush(stdout);
+    return figures;
+}
+
+RatioFigures CompareInterleaved(const std::string& label, const Contender& a, const Contender& b, int rounds) {
+    const auto timed = [](const Contender& run) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!run())
+            return -1.0;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    return CompareMeasured(
+        label, [&] { return timed(a); }, [&] { return timed(b); }, rounds);
+}
+
+}  // namespace bench
