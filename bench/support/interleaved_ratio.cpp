@@ -35,15 +35,19 @@ RatioFigures CompareMeasured(const std::string& label, const MeasuredContender& 
     RatioFigures figures;
     std::vector<double> timesA, timesB, ratios;
     // The warm-up pair fills caches and loads what either side loads once.
-    if (a() < 0 || b() < 0) {
-        std::printf("%s: a contender failed in the warm-up\n", label.c_str());
+    if (a() < 0) {
+        std::printf("%s: A failed in the warm-up\n", label.c_str());
+        return figures;
+    }
+    if (b() < 0) {
+        std::printf("%s: B failed in the warm-up\n", label.c_str());
         return figures;
     }
     for (int round = 0; round < rounds; ++round) {
         const double first = a();
         const double second = b();
         if (first < 0 || second < 0) {
-            std::printf("%s: a contender failed in round %d\n", label.c_str(), round + 1);
+            std::printf("%s: %s failed in round %d\n", label.c_str(), first < 0 ? "A" : "B", round + 1);
             return figures;
         }
         timesA.push_back(first);
