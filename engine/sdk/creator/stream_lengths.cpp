@@ -27,7 +27,10 @@ void MakeStreamLengthsDirect(fz_context* ctx, pdf_document* doc) {
     for (int num = 1; num < count; ++num) {
         pdf_obj* stream = nullptr;
         TryMu(ctx, [&] {
-            if (!pdf_obj_num_is_stream(ctx, doc, num))
+            // Only objects of their own in the file or in memory can be streams: the many an
+            // object stream holds are not parsed for this (the writer parses those it keeps).
+            const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+            if (!entry || entry->type != 'n' || !pdf_obj_num_is_stream(ctx, doc, num))
                 return;
             stream = pdf_load_object(ctx, doc, num);
             MakeLengthDirect(ctx, stream);
