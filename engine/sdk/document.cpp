@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pdf-extensions/crypt_filters.h"
+#include "pdf-extensions/opening_key.h"
 #include "pdf-extensions/page_tree_walk.h"
 #include "sdk/load_error.h"
 #include "sdk/page.h"
@@ -112,12 +113,18 @@ int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     MuError error;
     // The password given (none is the empty one) is tried first, as owner and then as user
     // password; only when it opens nothing is the empty password tried. With AES-256 every
-    // try costs a hardened hash, so no password is tried twice.
+    // try costs hardened hashes, so no password is tried twice, and the empty one is not
+    // tried again when the key MuPDF computed for it while opening shows it opens nothing.
+    const bool emptyRefused = pdfext::EmptyPasswordRefusedAtOpen(ctx, doc);
     bool givenPasswordOpened = false;
     if (!TryMu(ctx, error, [&] {
+            if (password_.empty()) {
+                auth = emptyRefused ? 0 : pdf_authenticate_password(ctx, doc, "");
+                return;
+            }
             auth = pdf_authenticate_password(ctx, doc, password_.c_str());
-            givenPasswordOpened = auth != 0 && !password_.empty();
-            if (auth == 0 && !password_.empty())
+            givenPasswordOpened = auth != 0;
+            if (auth == 0 && !emptyRefused)
                 auth = pdf_authenticate_password(ctx, doc, "");
         }))
         return LoadResultOf(error);
