@@ -72,7 +72,8 @@ public:
     // Around every ContinueRender.
     virtual void OnBeginDraw(IPDF_DIBitmap* viewBitmap) = 0;
     virtual void OnEndDraw(IPDF_DIBitmap* viewBitmap) = 0;
-    // Once a render pass, after the view bitmap is filled white: may paint the whole bitmap.
+    // Once a render pass, first: paints the whole view bitmap, whose pixels are undefined
+    // before (a host that does not gets the pages over whatever the bitmap held).
     virtual void OnDrawBackground(IPDF_DIBitmap* viewBitmap) = 0;
     // Once a render pass for each page near the client area, before its page rectangle is
     // filled: may draw around the page (frame, shadow).

@@ -22,6 +22,14 @@ int BitmapBitsPerPixel(int type) {
 }
 
 CPDSDK_DIBitmap* CPDSDK_DIBitmap::Create(int type, int width, int height) {
+    return Allocate(type, width, height, true);
+}
+
+CPDSDK_DIBitmap* CPDSDK_DIBitmap::CreateUnfilled(int type, int width, int height) {
+    return Allocate(type, width, height, false);
+}
+
+CPDSDK_DIBitmap* CPDSDK_DIBitmap::Allocate(int type, int width, int height, bool zeroed) {
     auto* bitmap = new CPDSDK_DIBitmap;
     const int bpp = BitmapBitsPerPixel(type);
     if (bpp == 0 || width < 1 || height < 1)
@@ -31,11 +39,14 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Create(int type, int width, int height) {
     if (pitch > std::numeric_limits<int>::max() || size > (int64_t{1} << 32))
         return bitmap;
     try {
-        bitmap->storage_.assign(static_cast<size_t>(size), 0);
+        // Value-initialised storage comes zeroed; default-initialised storage is left as the
+        // allocator gives it.
+        bitmap->storage_ = zeroed ? std::make_unique<uint8_t[]>(static_cast<size_t>(size))
+                                  : std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
         if (type == kBitmapRgba)
             bitmap->alpha_.assign(static_cast<size_t>(width) * height, 0);
     } catch (const std::bad_alloc&) {
-        bitmap->storage_.clear();
+        bitmap->storage_.reset();
         bitmap->alpha_.clear();
         return bitmap;
     }
@@ -43,7 +54,7 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Create(int type, int width, int height) {
     bitmap->width_ = width;
     bitmap->height_ = height;
     bitmap->pitch_ = static_cast<int>(pitch);
-    bitmap->buffer_ = bitmap->storage_.data();
+    bitmap->buffer_ = bitmap->storage_.get();
     return bitmap;
 }
 
@@ -63,7 +74,7 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Borrow(int type, int width, int height, int pi
 int CPDSDK_DIBitmap::GetBpp() const { return BitmapBitsPerPixel(type_); }
 
 IPDF_DIBitmap* CPDSDK_DIBitmap::Clone() const {
-    CPDSDK_DIBitmap* copy = Create(type_, width_, height_);
+    CPDSDK_DIBitmap* copy = CreateUnfilled(type_, width_, height_);
     if (!copy->buffer_ && buffer_) {
         delete copy;
         return nullptr;
@@ -215,7 +226,7 @@ void CPDSDK_DIBitmap::StretchTo(int width, int height) {
     pitch_ = out->pitch_;
     storage_ = std::move(out->storage_);
     alpha_ = std::move(out->alpha_);
-    buffer_ = storage_.data();
+    buffer_ = storage_.get();
     borrowed_ = false;
     delete out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "IPDF_DIBitmap.h"
@@ -10,6 +11,9 @@ class CPDSDK_DIBitmap : public IPDF_DIBitmap {
 public:
     // An owning bitmap of the type and size; empty (0 x 0, no buffer) when either is invalid.
     static CPDSDK_DIBitmap* Create(int type, int width, int height);
+    // The same with pixels left undefined, for a caller that paints every one of them
+    // before anything reads them: no page of a large bitmap is written twice.
+    static CPDSDK_DIBitmap* CreateUnfilled(int type, int width, int height);
     // A wrapper over pixels owned elsewhere; it must not outlive them.
     static CPDSDK_DIBitmap* Borrow(int type, int width, int height, int pitch, uint8_t* buffer);
 
@@ -36,6 +40,7 @@ public:
 
 private:
     CPDSDK_DIBitmap() = default;
+    static CPDSDK_DIBitmap* Allocate(int type, int width, int height, bool zeroed);
 
     int type_ = -1;
     int width_ = 0;
@@ -43,7 +48,7 @@ private:
     int pitch_ = 0;
     uint8_t* buffer_ = nullptr;
     bool borrowed_ = false;
-    std::vector<uint8_t> storage_;
+    std::unique_ptr<uint8_t[]> storage_;
     std::vector<uint8_t> alpha_;
 };
 

@@ -104,6 +104,7 @@ void CPDE_ViewerImpl::SetCoverPageMode(bool on) {
 void CPDE_ViewerImpl::InvalidateView() {
     dirty_ = true;
     previousFrame_.reset();
+    lastFrameFinished_ = false;
 }
 
 void CPDE_ViewerImpl::MarkDirty(bool zoomChanged) {
@@ -188,13 +189,25 @@ void CPDE_ViewerImpl::FillPages() {
 bool CPDE_ViewerImpl::PreparePass() {
     if (fz_is_empty_irect(client_))
         return false;
-    std::unique_ptr<CPDSDK_DIBitmap> bitmap(CPDSDK_DIBitmap::Create(kBitmapRgb, client_.x1, client_.y1));
+    // The frame a finished pass drew becomes the previous frame, which a scroll shifts into
+    // the new one; the new pass paints over the bitmap no frame needs any more when it has
+    // the client's size. Its pixels are painted once, by the host's background or white.
+    std::unique_ptr<CPDSDK_DIBitmap>& reusable = lastFrameFinished_ ? previousFrame_ : viewBitmap_;
+    std::unique_ptr<CPDSDK_DIBitmap> bitmap;
+    if (reusable && reusable->GetWidth() == client_.x1 && reusable->GetHeight() == client_.y1)
+        bitmap = std::move(reusable);
+    else
+        bitmap.reset(CPDSDK_DIBitmap::CreateUnfilled(kBitmapRgb, client_.x1, client_.y1));
     if (!bitmap->GetBuffer())
         return false;
+    if (lastFrameFinished_)
+        previousFrame_ = std::move(viewBitmap_);
+    lastFrameFinished_ = false;
     viewBitmap_ = std::move(bitmap);
-    viewBitmap_->Clear(0xFFFFFFFF);
     if (events_)
         events_->OnDrawBackground(viewBitmap_.get());
+    else
+        viewBitmap_->Clear(0xFFFFFFFF);
     if (!scrolled_ || zoomChanged_)
         previousFrame_.reset();
     scrolled_ = false;
@@ -262,7 +275,8 @@ bool CPDE_ViewerImpl::ContinueRender() {
         events_->OnEndDraw(viewBitmap_.get());
     if (pending_ != 0)
         return true;
-    previousFrame_.reset(static_cast<CPDSDK_DIBitmap*>(viewBitmap_->Clone()));
+    // The view bitmap stays as drawn until the next pass, which keeps it as the previous frame.
+    lastFrameFinished_ = true;
     previousX_ = 0;
     previousY_ = 0;
     passRunning_ = false;

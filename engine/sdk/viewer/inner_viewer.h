@@ -125,6 +125,8 @@ private:
     bool zoomChanged_ = false;
     std::unique_ptr<CPDSDK_DIBitmap> viewBitmap_;
     std::unique_ptr<CPDSDK_DIBitmap> previousFrame_;
+    // The view bitmap holds a finished frame, the previous one of the next pass.
+    bool lastFrameFinished_ = false;
     int previousX_ = 0;
     int previousY_ = 0;
     int dpiX_ = 96;

@@ -113,7 +113,7 @@ IPDF_DIBitmap* CPDSDK_PageViewer::RenderView(int untilDone) {
         bitmap->Type(), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPitch(), bitmap->GetBuffer()));
     // One wrapper for the viewer's life: the caller may keep the pointer across renders.
     if (viewWrapper_)
-        *viewWrapper_ = *view;
+        *viewWrapper_ = std::move(*view);
     else
         viewWrapper_.reset(CPDSDK_DIBitmap::Borrow(view->Type(), view->GetWidth(), view->GetHeight(),
                                                    view->GetPitch(), view->GetBuffer()));

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "IPDF_DIBitmap.h"
 #include "IPDF_Viewer.h"
 #include "render_support.h"
 
@@ -20,7 +21,11 @@ public:
     uint32_t GetTimeMs() override { return 0; }
     void OnBeginDraw(IPDF_DIBitmap*) override {}
     void OnEndDraw(IPDF_DIBitmap*) override {}
-    void OnDrawBackground(IPDF_DIBitmap*) override { ++backgrounds; }
+    // Paints the background white, as a window paints its own colour.
+    void OnDrawBackground(IPDF_DIBitmap* bitmap) override {
+        bitmap->Clear(0xFFFFFFFF);
+        ++backgrounds;
+    }
     void OnDrawPage(IPDF_DIBitmap*, int pageIndex) override { framed.insert(pageIndex); }
     void OnPageVisibilityChanged(int pageIndex, int visible) override;
     void OnCurrentPageFound(int pageIndex) override { currentFound = pageIndex; }
