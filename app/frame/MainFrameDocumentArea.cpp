@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include "base/startup/StartupMarks.h"
 #include "cloud/CSignInDlg.h"
 #include "cloud/ResourceFetch.h"
 #include "cloud/UiConfig.h"
@@ -271,5 +272,8 @@ bool CMainFrame::event(QEvent* event) {
             QCoreApplication::sendEvent(view, &changed);
         }
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint)
+        startup_marks::Mark(startup_marks::kWindowShown);
+    return handled;
 }

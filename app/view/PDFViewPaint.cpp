@@ -11,6 +11,7 @@
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
 #include "base/host/AppHostCore.h"
+#include "base/startup/StartupMarks.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeColor.h"
@@ -67,6 +68,9 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     const QRectF area(event->rect());
     const QRectF source(area.topLeft() * scale_.ratio, area.size() * scale_.ratio);
     window.drawImage(area, canvas_->Image(), source);
+    // A pass that is over has drawn every page in view: their pixels are on the window now.
+    if (!rendering_)
+        startup_marks::Mark(startup_marks::kFirstPagePainted);
 }
 
 void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
