@@ -69,7 +69,8 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallTextRecognitionDialogs(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
-    ShowHomePage(true);
+    if (commands_.showHomePage)
+        ShowHomePage(true);
     ApplyCachedUiConfig();
     FetchUiConfig();
     RefreshRevocationList();

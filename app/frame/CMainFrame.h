@@ -52,6 +52,9 @@ public:
         std::function<ICloudFileService*()> cloudFiles{};
         // Where the web service's UI configuration is fetched from; unset: it is not.
         std::function<cloud::RequestContext()> serviceContext{};
+        // False when the program starts with files to open: the home page is built only
+        // when something shows it.
+        bool showHomePage = true;
     };
 
     CMainFrame(AppHostCore& host, Commands commands, QWidget* parent = nullptr);

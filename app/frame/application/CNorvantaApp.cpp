@@ -187,6 +187,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     commands.restart = [this] { restart_.CloseAndSchedule(mainFrame_.get(), mainFrame_->OpenDocumentPaths()); };
     commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
     commands.serviceContext = [] { return cloud::ApiClient::Instance().Context(); };
+    commands.showHomePage = commandLine.files.isEmpty();
     mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
@@ -209,6 +210,9 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     startCounter_ = std::thread(CountStartup);
     for (const QString& path : commandLine.files)
         OpenDocument(path);
+    // Named files none of which opened leave the home page to show.
+    if (!commandLine.files.isEmpty() && !mainFrame_->IsDocumentAreaShown())
+        mainFrame_->ShowHomePage(true);
     return Start::Run;
 }
 
