@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "sdk/render/pixel_target.h"
+
+void CPDSDK_DIBitmap::FreeStorage::operator()(uint8_t* bytes) const { std::free(bytes); }
 
 int BitmapBitsPerPixel(int type) {
     switch (type) {
@@ -39,10 +42,12 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Allocate(int type, int width, int height, bool
     if (pitch > std::numeric_limits<int>::max() || size > (int64_t{1} << 32))
         return bitmap;
     try {
-        // Value-initialised storage comes zeroed; default-initialised storage is left as the
-        // allocator gives it.
-        bitmap->storage_ = zeroed ? std::make_unique<uint8_t[]>(static_cast<size_t>(size))
-                                  : std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+        // Zeroed storage comes from calloc, which writes no zeros into the fresh pages a large
+        // bitmap gets from the system (they come zeroed); unfilled storage is left as it comes.
+        void* bytes = zeroed ? std::calloc(static_cast<size_t>(size), 1) : std::malloc(static_cast<size_t>(size));
+        if (!bytes)
+            throw std::bad_alloc();
+        bitmap->storage_.reset(static_cast<uint8_t*>(bytes));
         if (type == kBitmapRgba)
             bitmap->alpha_.assign(static_cast<size_t>(width) * height, 0);
     } catch (const std::bad_alloc&) {

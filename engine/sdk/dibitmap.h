@@ -48,7 +48,10 @@ private:
     int pitch_ = 0;
     uint8_t* buffer_ = nullptr;
     bool borrowed_ = false;
-    std::unique_ptr<uint8_t[]> storage_;
+    struct FreeStorage {
+        void operator()(uint8_t* bytes) const;
+    };
+    std::unique_ptr<uint8_t[], FreeStorage> storage_;
     std::vector<uint8_t> alpha_;
 };
 
