@@ -1,13 +1,11 @@
 // Pages parsed into the object model and, for scale, interpreted by MuPDF into a device
 // that does nothing (fz_run_page): the corpus page with the most objects, and a small page
-// of forms nested seven deep, each drawn eight times.
-#include <benchmark/benchmark.h>
-
+// of forms nested seven deep, each drawn eight times. The two run in turn and the minimum
+// and median of their ratio is printed; --rounds=N sets how many pairs.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +18,7 @@
 #include "core/objects/pdf_page.h"
 #include "sdk/page.h"
 #include "nested_forms_page.h"
+#include "support/interleaved_ratio.h"
 
 namespace {
 
@@ -79,103 +78,57 @@ PageInMemory& NestedForms() {
     return nested;
 }
 
-void ParseIntoModel(benchmark::State& state, IPDF_Document* document, IPDF_Page* page) {
+// Parses per timed run, so that one run lasts long enough to time.
+constexpr int kParsesPerRun = 20;
+
+bool ParseIntoModel(IPDF_Document* document, IPDF_Page* page) {
     auto* engineDocument = static_cast<CPDSDK_DocumentImpl*>(document);
     bool complete = true;
-    for (auto _ : state) {
+    for (int i = 0; i < kParsesPerRun; ++i) {
         CPDF_Page model(&engineDocument->ModelFonts(), page->GetPageDict());
         model.ParseContent();
-        complete = model.IsComplete();
-        benchmark::DoNotOptimize(model.CountObjects());
+        complete = complete && model.IsComplete() && model.CountObjects() >= 0;
     }
-    state.counters["complete"] = complete;
+    return complete;
 }
 
-void RunInMuPdf(benchmark::State& state, IPDF_Page* page) {
+bool RunInMuPdf(IPDF_Page* page) {
     fz_context* ctx = pdsdk::Ctx();
     fz_page* muPage = &static_cast<CPDSDK_PageImpl*>(page)->MuPage()->super;
-    for (auto _ : state) {
+    bool ran = true;
+    for (int i = 0; i < kParsesPerRun; ++i) {
         fz_device* device = nullptr;
-        pdsdk::TryMu(ctx, [&] {
-            device = fz_new_device_of_size(ctx, sizeof(fz_device));
-            fz_run_page_contents(ctx, muPage, device, fz_identity, nullptr);
-            fz_close_device(ctx, device);
-        });
+        ran = pdsdk::TryMu(ctx, [&] {
+                  device = fz_new_device_of_size(ctx, sizeof(fz_device));
+                  fz_run_page_contents(ctx, muPage, device, fz_identity, nullptr);
+                  fz_close_device(ctx, device);
+              }) && ran;
         fz_drop_device(ctx, device);
     }
+    return ran;
 }
-
-void ModelParse(benchmark::State& state) {
-    BusiestPage& busiest = Busiest();
-    if (!busiest.page) {
-        state.SkipWithError("corpus page not found");
-        return;
-    }
-    ParseIntoModel(state, busiest.document, busiest.page);
-    state.counters["objects"] = busiest.objects;
-    state.counters["page"] = busiest.index;
-}
-
-void MuPdfRun(benchmark::State& state) {
-    BusiestPage& busiest = Busiest();
-    if (!busiest.page) {
-        state.SkipWithError("corpus page not found");
-        return;
-    }
-    RunInMuPdf(state, busiest.page);
-}
-
-void ModelParseNestedForms(benchmark::State& state) {
-    PageInMemory& nested = NestedForms();
-    if (!nested.page) {
-        state.SkipWithError("nested forms page did not load");
-        return;
-    }
-    ParseIntoModel(state, nested.document, nested.page);
-}
-
-void MuPdfRunNestedForms(benchmark::State& state) {
-    PageInMemory& nested = NestedForms();
-    if (!nested.page) {
-        state.SkipWithError("nested forms page did not load");
-        return;
-    }
-    RunInMuPdf(state, nested.page);
-}
-
-BENCHMARK(ModelParse)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(MuPdfRun)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(ModelParseNestedForms)->Unit(benchmark::kMillisecond);
-BENCHMARK(MuPdfRunNestedForms)->Unit(benchmark::kMillisecond);
-
-// Keeps the best time of each benchmark over its repetitions (the machine may be busy with
-// other work), so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const double time = run.GetAdjustedRealTime();
-            const auto found = times.find(run.run_name.function_name);
-            if (found == times.end() || time < found->second)
-                times[run.run_name.function_name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto model = reporter.times.find("ModelParse");
-    const auto mupdf = reporter.times.find("MuPdfRun");
-    if (model != reporter.times.end() && mupdf != reporter.times.end() && mupdf->second > 0)
-        std::printf("page parse / MuPDF run into an empty device: %.2f\n", model->second / mupdf->second);
-    benchmark::Shutdown();
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    BusiestPage& busiest = Busiest();
+    if (!busiest.page) {
+        std::printf("corpus page not found\n");
+        return 1;
+    }
+    bench::CompareInterleaved(
+        "page parse / MuPDF run into an empty device, page " + std::to_string(busiest.index + 1) + " of " + kFile +
+            " (" + std::to_string(busiest.objects) + " objects)",
+        [&] { return ParseIntoModel(busiest.document, busiest.page); }, [&] { return RunInMuPdf(busiest.page); },
+        rounds);
+    PageInMemory& nested = NestedForms();
+    if (!nested.page) {
+        std::printf("nested forms page did not load\n");
+        return 1;
+    }
+    bench::CompareInterleaved(
+        "page parse / MuPDF run, forms nested seven deep", [&] { return ParseIntoModel(nested.document, nested.page); },
+        [&] { return RunInMuPdf(nested.page); }, rounds);
     return 0;
 }
