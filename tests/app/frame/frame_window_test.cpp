@@ -156,6 +156,22 @@ TEST_F(FrameWindowTest, EditPdfOnTheHomePageOpensTheFileOnTheEditTab) {
     EXPECT_TRUE(pane->TabGroup()->FindItem(33038)->IsChecked());
 }
 
+// Started with a file, the window shows the file's pages without building the home page;
+// the home page is built when the user asks for it.
+TEST_F(FrameWindowTest, StartingWithAFileBuildsTheHomePageOnlyWhenShown) {
+    CMainFrame::Commands commands;
+    commands.showHomePage = false;
+    MakeFrame(std::move(commands));
+    EXPECT_EQ(frame_->HomePage(), nullptr);
+    ASSERT_NE(ShowWithDocument(), nullptr);
+    EXPECT_EQ(frame_->HomePage(), nullptr);
+    EXPECT_TRUE(frame_->IsDocumentAreaShown());
+
+    frame_->ShowHomePage(true);
+    ASSERT_NE(frame_->HomePage(), nullptr);
+    EXPECT_TRUE(frame_->IsHomePageShown());
+}
+
 TEST_F(FrameWindowTest, AFloatingZoomGroupShowsOverTheDocumentInPlaceOfThePanesZoomBox) {
     MakeFrame();
     CVktEdt_PDFView* view = ShowWithDocument();
