@@ -8,13 +8,12 @@
 // Cold runs first drop the program, its libraries, mutool and the PDF from the page cache
 // and give the program fresh settings; warm runs keep both. The display is the one the
 // environment names; with none, the program draws offscreen. --rounds=N sets how many pairs.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,7 +30,7 @@
 #include "support/interleaved_ratio.h"
 #include "support/process_run.h"
 
-extern char** environ;
+extern char** environ;  // the bench passes its own environment on
 
 namespace {
 
@@ -84,38 +84,30 @@ public:
         const fs::path mark = folder_ / "mark";
         fs::remove(mark);
 
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable)
-            environment.emplace_back(*variable);
-        environment.push_back("HOME=" + home.string());
-        environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-        environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
-        environment.push_back("XDG_DATA_HOME=" + (home / "data").string());
-        environment.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
-        environment.push_back(std::string(markVariable) + "=" + mark.string());
+        // The program's own folders, in place of those this bench was given.
+        const std::vector<std::string> own{
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "XDG_RUNTIME_DIR=" + (home / "run").string(),
+            std::string(markVariable) + "=" + mark.string(),
+        };
+        std::vector<std::string> environment = own;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string_view inherited(*variable);
+            const std::string_view name = inherited.substr(0, inherited.find('=') + 1);
+            if (std::none_of(own.begin(), own.end(), [&](const std::string& set) { return set.starts_with(name); }))
+                environment.emplace_back(inherited);
+        }
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             environment.push_back("QT_QPA_PLATFORM=offscreen");
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
         std::vector<std::string> arguments{PELCARO_PROGRAM};
         if (!file.empty())
             arguments.push_back(file);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         const double started = MonotonicSeconds();
-        pid_t child = 0;
-        const bool spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&quiet);
-        if (!spawned)
+        const pid_t child = bench::StartQuietProcess(std::move(arguments), std::move(environment));
+        if (child < 0)
             return -1;
         double moment = -1;
         const auto limit = std::chrono::steady_clock::now() + kStartLimit;

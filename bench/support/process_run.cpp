@@ -9,20 +9,41 @@ extern char** environ;
 
 namespace bench {
 
-bool RunProcess(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the program, searched on PATH when asked, with output and errors thrown away.
+pid_t Start(std::vector<std::string>& arguments, char* const* environment, bool searchPath) {
+    const std::vector<char*> argv = Pointers(arguments);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    int status = 0;
-    const bool started = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+    const int failed = searchPath ? posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environment)
+                                  : posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&quiet);
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return failed ? -1 : child;
+}
+
+}  // namespace
+
+pid_t StartQuietProcess(std::vector<std::string> arguments, std::vector<std::string> environment) {
+    const std::vector<char*> envp = Pointers(environment);
+    return Start(arguments, envp.data(), false);
+}
+
+bool RunProcess(std::vector<std::string> arguments) {
+    const pid_t child = Start(arguments, environ, true);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void DropFromPageCache(const std::string& path) {

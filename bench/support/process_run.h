@@ -1,10 +1,16 @@
 // Starting a command as a process of its own and waiting for it, as a user's shell would.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// Starts the program at the path with the environment given (NAME=value each), its output
+// and errors thrown away; the process id, or -1 when it could not start.
+pid_t StartQuietProcess(std::vector<std::string> arguments, std::vector<std::string> environment);
 
 // Runs the command (searched on PATH) with its output and errors thrown away; true when it
 // ran and exited with status 0.
