@@ -2,11 +2,16 @@
 // password, through the engine and through MuPDF the way `mutool` opens one
 // (pdf_needs_password, then the password when one is needed). Every try of a password
 // costs hardened hashes, so the ratio shows how many the engine computes. The two run in
-// turn; --rounds=N sets how many pairs.
+// turn; --rounds=N sets how many pairs. Last, every corpus file is opened and its pages
+// counted, beside MuPDF doing the same.
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "IPDF_Document.h"
 #include "pdsdk.h"
+#include "core/mupdf_guard.h"
 #include "support/engine_handles.h"
 #include "support/interleaved_ratio.h"
 #include "support/pdf_builder.h"
@@ -64,6 +69,40 @@ bool MuPdfOpen(fz_context* ctx, bool withUserPassword) {
     return opened;
 }
 
+std::vector<std::string> CorpusFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PELCARO_CORPUS_DIR, error))
+        if (entry.path().extension() == ".pdf")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every corpus file opened and its pages counted, as a reader opening it does first (the
+// file with a user password answers that it needs one).
+bool EngineOpenCorpus(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        DocumentPtr document(PDSDK_NewDocument());
+        if (document->LoadFromFile(file.c_str(), 0) == kLoadSuccess && document->GetPageCount() < 0)
+            return false;
+    }
+    return true;
+}
+
+bool MuPdfOpenCorpus(fz_context* ctx, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        pdf_document* doc = nullptr;
+        pdsdk::TryMu(ctx, [&] {
+            doc = pdf_open_document(ctx, file.c_str());
+            if (!pdf_needs_password(ctx, doc))
+                pdf_count_pages(ctx, doc);
+        });
+        pdf_drop_document(ctx, doc);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +114,10 @@ int main(int argc, char** argv) {
                                                    : "AES-256 open with the empty password: engine / MuPDF",
                                   [&] { return EngineOpen(withUserPassword); },
                                   [&] { return MuPdfOpen(ctx, withUserPassword); }, rounds);
+    const std::vector<std::string> files = CorpusFiles();
+    bench::CompareInterleaved(
+        "open and count the pages of " + std::to_string(files.size()) + " corpus files: engine / MuPDF",
+        [&] { return EngineOpenCorpus(files); }, [&] { return MuPdfOpenCorpus(ctx, files); }, rounds);
     fz_drop_context(ctx);
     return 0;
 }
