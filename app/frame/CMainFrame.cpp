@@ -67,6 +67,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallDestinationPrompt(host_);
     InstallPageDesignDialogs(host_);
     InstallTextRecognitionDialogs(host_);
+    host_.SetBatchDialogOpener([this](const BatchDialogRequest& request) { OpenBatchDialog(request); });
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

@@ -31,7 +31,8 @@ std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& reques
 
 }  // namespace
 
-PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts) {
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+                                       const BatchDialogOpener& batchOpener) {
     if (!request.designer)
         return {};
     const DesignerSnapshot snapshot(*request.designer, request.markType);
@@ -47,6 +48,16 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
         update = answer == CWatermarkExistDlg::kUpdateExisting;
     }
     std::unique_ptr<PageDesignDialog> dialog = MakeDialog(request, fonts, found);
+    if (dialog && batchOpener) {
+        dialog->SetBatchRunner([&, window = dialog.get()] {
+            BatchDialogRequest batch;
+            batch.parent = window;
+            batch.designer = request.designer;
+            batch.markType = request.markType;
+            batch.update = update;
+            batchOpener(batch);
+        });
+    }
     if (!dialog || dialog->exec() != QDialog::Accepted) {
         snapshot.Restore();
         return {};
@@ -56,5 +67,7 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
 
 void InstallPageDesignDialogs(AppHostCore& host) {
     host.SetPageMarkDialogRunner(
-        [&host](const PageMarkDialogRequest& request) { return RunPageMarkDialog(request, host.GetFontList()); });
+        [&host](const PageMarkDialogRequest& request) {
+            return RunPageMarkDialog(request, host.GetFontList(), host.GetBatchDialogOpener());
+        });
 }

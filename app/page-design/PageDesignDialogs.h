@@ -3,12 +3,15 @@
 // back when the user cancels anywhere on the way.
 #pragma once
 
+#include "base/host/BatchDialogs.h"
 #include "base/host/PageMarkDialogs.h"
 
 class AppHostCore;
 class CFontList;
 
-PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts);
+// With a batch opener the dialog also applies its mark to many files.
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+                                       const BatchDialogOpener& batchOpener = {});
 
 // Registers RunPageMarkDialog with the host, over the host's font list.
 void InstallPageDesignDialogs(AppHostCore& host);

@@ -551,7 +551,6 @@ enum : unsigned {
     kSplitPagesRange = 37439,
     kSplitSizeRange = 37440,
     kSplitPartsFailed = 37441,
-    kSplitSourceUnreadable = 37442,
     kSplitting = 37443,
     kExportChooseFolder = 37444,
     kExportFolderUnusable = 37445,
