@@ -23,7 +23,7 @@
 #include "view/PageViewFrame.h"
 
 class AppHostCore;
-struct BatchDialogRequest;
+class IPDF_PageDesigner;
 class CaptionBar;
 class CChildFrame;
 class CNorvantaDoc;
@@ -190,7 +190,8 @@ private:
     // The multi-file task dialog: its commands, and its opener for the page view and the
     // page-design dialogs.
     void AddBatchCommands();
-    void OpenBatchDialog(const BatchDialogRequest& request);
+    void RunBatchCommand(int command, const QString& currentFile, QWidget* parent);
+    void RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent);
     // Reads the files again in the tabs that show them, after their new version replaced them.
     void ReloadFiles(const QStringList& paths);
     // Uploads the shown document's file as a new cloud file (saving the document first when

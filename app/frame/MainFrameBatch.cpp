@@ -1,5 +1,6 @@
-// CMainFrame: the multi-file task dialog from the home page's tools, the create and combine
-// commands, the page view and the page-design dialogs.
+// CMainFrame: the multi-file task dialog from the home page's tools, the create, combine and
+// double-layer commands (those of the document window too, which leaves them to the frame), the
+// page-design dialogs and the double-layer dialog.
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -16,29 +17,34 @@ void CMainFrame::AddBatchCommands() {
     using namespace batch;
     for (int command : {kCreatePdfCommand, kCombinePdfCommand, kSplitPdfCommand, kRecognizeTextCommand,
                         kConvertPdfCommand, kCompressPdfCommand, kCreateFromFileCommand, kNewCombineCommand,
-                        kNewFromImagesCommand}) {
-        frameCommands_[command] = {[this, command] {
-                                       BatchDialogRequest request;
-                                       request.parent = this;
-                                       request.command = command;
-                                       request.currentFile = ActiveDocumentPath();
-                                       OpenBatchDialog(request);
-                                   },
-                                   {}};
+                        kNewFromImagesCommand, kViewCombineCommand, kDoubleLayerCommand}) {
+        frameCommands_[command] = {[this, command] { RunBatchCommand(command, ActiveDocumentPath(), this); }, {}};
     }
 }
 
-void CMainFrame::OpenBatchDialog(const BatchDialogRequest& request) {
+namespace {
+
+batch::BatchServices ServicesOf(AppHostCore& host, const std::function<void(const QString&)>& open,
+                                std::function<void(const QStringList&)> reload) {
     batch::BatchServices services;
-    services.convert = host_.GetConvertService();
-    services.openFile = commands_.open;
-    services.reloadFiles = [this](const QStringList& paths) { ReloadFiles(paths); };
-    QWidget* parent = request.parent ? request.parent : this;
-    if (request.designer)
-        batch::RunPageMarkBatch(*request.designer, request.markType, request.update, request.currentFile, services,
-                                parent);
-    else
-        batch::RunBatchCommand(request.command, request.currentFile, services, parent);
+    services.convert = host.GetConvertService();
+    services.openFile = open;
+    services.reloadFiles = std::move(reload);
+    return services;
+}
+
+}  // namespace
+
+void CMainFrame::RunBatchCommand(int command, const QString& currentFile, QWidget* parent) {
+    batch::RunBatchCommand(command, currentFile,
+                           ServicesOf(host_, commands_.open, [this](const QStringList& paths) { ReloadFiles(paths); }),
+                           parent ? parent : this);
+}
+
+void CMainFrame::RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent) {
+    batch::RunPageMarkBatch(designer, markType, update, QString(),
+                            ServicesOf(host_, commands_.open, [this](const QStringList& paths) { ReloadFiles(paths); }),
+                            parent ? parent : this);
 }
 
 void CMainFrame::ReloadFiles(const QStringList& paths) {

@@ -32,7 +32,7 @@ std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& reques
 }  // namespace
 
 PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
-                                       const BatchDialogOpener& batchOpener) {
+                                       const PageMarkBatchRunner& batchRunner) {
     if (!request.designer)
         return {};
     const DesignerSnapshot snapshot(*request.designer, request.markType);
@@ -48,14 +48,9 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
         update = answer == CWatermarkExistDlg::kUpdateExisting;
     }
     std::unique_ptr<PageDesignDialog> dialog = MakeDialog(request, fonts, found);
-    if (dialog && batchOpener) {
+    if (dialog && batchRunner) {
         dialog->SetBatchRunner([&, window = dialog.get()] {
-            BatchDialogRequest batch;
-            batch.parent = window;
-            batch.designer = request.designer;
-            batch.markType = request.markType;
-            batch.update = update;
-            batchOpener(batch);
+            batchRunner(*request.designer, request.markType, update, window);
         });
     }
     if (!dialog || dialog->exec() != QDialog::Accepted) {
@@ -65,9 +60,8 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
     return PageMarkDialogAnswer{true, update};
 }
 
-void InstallPageDesignDialogs(AppHostCore& host) {
-    host.SetPageMarkDialogRunner(
-        [&host](const PageMarkDialogRequest& request) {
-            return RunPageMarkDialog(request, host.GetFontList(), host.GetBatchDialogOpener());
-        });
+void InstallPageDesignDialogs(AppHostCore& host, PageMarkBatchRunner batchRunner) {
+    host.SetPageMarkDialogRunner([&host, batchRunner = std::move(batchRunner)](const PageMarkDialogRequest& request) {
+        return RunPageMarkDialog(request, host.GetFontList(), batchRunner);
+    });
 }

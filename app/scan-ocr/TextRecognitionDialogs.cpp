@@ -7,15 +7,8 @@
 #include "document/CNorvantaDoc.h"
 #include "scan-ocr/OcrDialog.h"
 
-namespace {
-
-// The document window's double-layer command, which the multi-file task dialog also answers.
-constexpr int kDoubleLayerCommand = 12891;
-
-}  // namespace
-
-void InstallTextRecognitionDialogs(AppHostCore& host) {
-    host.SetTextRecognitionOpener([&host](QWidget* parent, iVktEdt_Document* document, TextRecognitionKind kind) {
+void InstallTextRecognitionDialogs(AppHostCore& host, DoubleLayerBatchRunner batchRunner) {
+    host.SetTextRecognitionOpener([&host, batchRunner = std::move(batchRunner)](QWidget* parent, iVktEdt_Document* document, TextRecognitionKind kind) {
         if (!document || !document->GetPathName())
             return;
         const QString path = QString::fromUtf16(document->GetPathName());
@@ -31,12 +24,7 @@ void InstallTextRecognitionDialogs(AppHostCore& host) {
                          },
                          parent);
         dialog.exec();
-        if (dialog.BatchChosen() && host.GetBatchDialogOpener()) {
-            BatchDialogRequest request;
-            request.parent = parent;
-            request.command = kDoubleLayerCommand;
-            request.currentFile = path;
-            host.GetBatchDialogOpener()(request);
-        }
+        if (dialog.BatchChosen() && batchRunner)
+            batchRunner(parent, path);
     });
 }

@@ -202,8 +202,6 @@ public:
     void OnCrossReading();
     // Opens the text recognition dialog of that kind for the document.
     void OpenTextRecognition(TextRecognitionKind kind);
-    // The multi-file task dialog for a create or combine command, with this document's file.
-    void OpenBatchDialog(int command);
     // Hides the right panel's signatures page when it shows, else shows it for a document.
     void OnToggleSignaturePanel();
     // The redaction commands: each makes "Redact" current and shows the redaction page of the

@@ -4,7 +4,6 @@
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "cloud/convert/ConversionKinds.h"
-#include "document/CNorvantaDoc.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PendingFeatures.h"
@@ -49,9 +48,6 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kConvertToText: OnCloudConversion(convert::kPdfToText); return true;
     case view_commands::kTextRecognize: OpenTextRecognition(TextRecognitionKind::RecognizeText); return true;
     case view_commands::kDoubleLayer: OpenTextRecognition(TextRecognitionKind::DoubleLayer); return true;
-    case view_commands::kCombine:
-    case view_commands::kCreateFromFiles:
-    case view_commands::kCreatePdf: OpenBatchDialog(id); return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {
@@ -74,18 +70,6 @@ bool CVktEdt_PDFView::OnCommand(int id) {
 void CVktEdt_PDFView::OpenTextRecognition(TextRecognitionKind kind) {
     if (document_ && host_.GetTextRecognitionOpener())
         host_.GetTextRecognitionOpener()(this, document_, kind);
-}
-
-void CVktEdt_PDFView::OpenBatchDialog(int command) {
-    const BatchDialogOpener& opener = host_.GetBatchDialogOpener();
-    if (!opener)
-        return;
-    BatchDialogRequest request;
-    request.parent = window();
-    request.command = command;
-    if (auto* document = dynamic_cast<CNorvantaDoc*>(document_))
-        request.currentFile = document->PathName();
-    opener(request);
 }
 
 void CVktEdt_PDFView::OnEditCopy() {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/host/BatchDialogs.h"
 #include "base/host/DestinationPrompt.h"
 #include "base/host/HostRegistry.h"
 #include "base/host/PageMarkDialogs.h"
@@ -172,9 +171,6 @@ public:
     // The runner of the page-mark dialogs; none until set.
     void SetPageMarkDialogRunner(PageMarkDialogRunner runner) { pageMarkDialogRunner_ = std::move(runner); }
     const PageMarkDialogRunner& GetPageMarkDialogRunner() const { return pageMarkDialogRunner_; }
-    // The opener of the multi-file task dialog; none until set.
-    void SetBatchDialogOpener(BatchDialogOpener opener) { batchDialogOpener_ = std::move(opener); }
-    const BatchDialogOpener& GetBatchDialogOpener() const { return batchDialogOpener_; }
     // The opener of the text recognition dialogs; none until set.
     void SetTextRecognitionOpener(TextRecognitionOpener opener) { textRecognitionOpener_ = std::move(opener); }
     const TextRecognitionOpener& GetTextRecognitionOpener() const { return textRecognitionOpener_; }
@@ -263,7 +259,6 @@ private:
     std::function<IAiService*()> aiService_;
     PageMarkDialogRunner pageMarkDialogRunner_;
     TextRecognitionOpener textRecognitionOpener_;
-    BatchDialogOpener batchDialogOpener_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

@@ -595,6 +595,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kSplitPagesRange, "Parts take from 1 to %1 pages."},
     {strings::kSplitSizeRange, "Parts take from 1 to %1 MB."},
     {strings::kSplitPartsFailed, "%1 of the %2 parts could not be written: %3"},
+    {strings::kSplitSourceUnreadable, "\"%1\" cannot be opened: it is damaged or is not a PDF document."},
     {strings::kSplitting, "Splitting..."},
     {strings::kExportChooseFolder, "Please select the destination folder."},
     {strings::kExportFolderUnusable, "The images cannot be written into \"%1\": no folder could be made there."},

@@ -551,6 +551,7 @@ enum : unsigned {
     kSplitPagesRange = 37439,
     kSplitSizeRange = 37440,
     kSplitPartsFailed = 37441,
+    kSplitSourceUnreadable = 37442,
     kSplitting = 37443,
     kExportChooseFolder = 37444,
     kExportFolderUnusable = 37445,
