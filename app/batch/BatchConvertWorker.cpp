@@ -93,8 +93,9 @@ bool ConversionRun::ConvertThroughService(int row, const QString& operation, con
         failure = run_.Stopped() ? BatchText(kCancelled) : error;
         return false;
     }
-    RowProgressSink poll(run_, row, 30, 0.4f);
-    poll.SetRange(0, 100);
+    // The job's own percent moves the row; a poll's transfer only answers whether to stop.
+    RowProgressSink jobProgress(run_, row, 30, 0.4f);
+    StopOnlySink poll(run_);
     int failedPolls = 0;
     while (true) {
         if (run_.Stopped()) {
@@ -133,7 +134,7 @@ bool ConversionRun::ConvertThroughService(int row, const QString& operation, con
             return false;
         }
         if (status.progress > 0)
-            poll.SetPos(static_cast<float>(status.progress));
+            jobProgress.SetPos(static_cast<float>(status.progress));
         PauseUnlessStopped(run_, settings_.pollIntervalMs);
     }
 }

@@ -106,10 +106,12 @@ QString NewSiblingFile(const QString& target) {
 }
 
 bool ReplaceWith(const QString& finishedFile, const QString& target) {
-    // The new version keeps the permissions of the file it replaces, not the private ones of
-    // a fresh temporary file.
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(finishedFile, QFileInfo(target).permissions());
+    // The new version keeps the permissions of the file it replaces, and a new file gets those
+    // of an ordinary document, not the private ones of a fresh temporary file.
+    QFile::setPermissions(finishedFile, QFileInfo::exists(target)
+                                            ? QFileInfo(target).permissions()
+                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                  QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
     if (std::rename(QFile::encodeName(finishedFile).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
     QFile::remove(finishedFile);

@@ -102,27 +102,11 @@ void PauseUnlessStopped(const RunFrame& run, int milliseconds) {
                                                                      end - steady_clock::now()));
 }
 
-namespace {
-
-// Tells the writer to stop once the run is stopped; positions are not shown.
-class SaveStopSink : public IPDF_Progress {
-public:
-    explicit SaveStopSink(const RunFrame& run) : run_(run) {}
-    int IsCancelled() override { return run_.Stopped() ? 1 : 0; }
-    void SetRange(float, float) override {}
-    void SetPos(float) override {}
-
-private:
-    const RunFrame& run_;
-};
-
-}  // namespace
-
 bool SaveDocument(IPDF_Document& document, const QString& path, RunFrame& run) {
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
     if (!creator || !creator->Attach(&document, kCreatorObjectStreams))
         return false;
-    SaveStopSink stop(run);
+    StopOnlySink stop(run);
     const std::u16string target = path.toStdU16String();
     return creator->SaveToFileW(target.c_str(), nullptr, &stop) == kSaveDone;
 }

@@ -78,6 +78,18 @@ private:
     float maximum_ = 0;
 };
 
+// Tells an engine or service call to stop once the run is stopped; positions are not shown.
+class StopOnlySink : public IPDF_Progress {
+public:
+    explicit StopOnlySink(const RunFrame& run) : run_(run) {}
+    int IsCancelled() override { return run_.Stopped() ? 1 : 0; }
+    void SetRange(float, float) override {}
+    void SetPos(float) override {}
+
+private:
+    const RunFrame& run_;
+};
+
 // Sleeps for about the interval, ending early once the run is stopped.
 void PauseUnlessStopped(const RunFrame& run, int milliseconds);
 

@@ -518,7 +518,7 @@ BatchSettings CMultiplDlg::CurrentSettings() const {
     settings.mode = ModeOf(mode);
     settings.operation = operationName;
     settings.outputExtension = mode == 2 ? QStringLiteral(".pdf") : outputExtension;
-    settings.sameFolder = sameFolder_->isChecked() && sameFolder_->isVisible() && mode != 8;
+    settings.sameFolder = sameFolder_->isChecked() && !sameFolder_->isHidden() && mode != 8;
     settings.outputFolder = outputFolder_->text().trimmed();
     settings.compressLevel = compressLevel_;
     settings.splitKind = splitKind_;

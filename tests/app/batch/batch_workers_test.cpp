@@ -114,7 +114,7 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
 }
 
 TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
-    const fs::path source = CorpusCopy("023-cmyk-image/cmyk-image.pdf", folder);
+    const fs::path source = CorpusCopy("019-grayscale-image/grayscale-image.pdf", folder);
     const auto before = fs::file_size(source);
     const std::string sourceBytes = pelcaro_test::ReadFile(source);
     for (CompressLevel level : {CompressLevel::Low, CompressLevel::Medium, CompressLevel::High,
@@ -139,10 +139,10 @@ TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
         }
     }
     EXPECT_EQ(pelcaro_test::ReadFile(source), sourceBytes);
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"cmyk-image.pdf", "cmyk-image_Compressed.pdf",
-                                                             "cmyk-image_Compressed1.pdf",
-                                                             "cmyk-image_Compressed2.pdf",
-                                                             "cmyk-image_Compressed3.pdf", "out"}));
+    EXPECT_EQ(FolderNames(folder),
+              (std::vector<std::string>{"grayscale-image.pdf", "grayscale-image_Compressed.pdf",
+                                        "grayscale-image_Compressed1.pdf", "grayscale-image_Compressed2.pdf",
+                                        "grayscale-image_Compressed3.pdf", "out"}));
 }
 
 TEST_F(BatchWorkers, PagesBecomeImagesOfA4At96Dpi) {
