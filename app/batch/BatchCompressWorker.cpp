@@ -70,37 +70,23 @@ QString CompressedPath(RunFrame& run, const QString& source) {
 
 void RunCompress(RunFrame& run) {
     const PdfOptimizeOptions options = OptionsFor(run.Settings().compressLevel);
-    for (int row = 0; row < run.Count(); ++row) {
-        if (run.Stopped())
-            return;
-        run.Begin(row);
-        EngineDocument document;
-        const int loaded = run.Open(row, document);
-        if (loaded != kLoadSuccess) {
-            run.Fail(row, RunFrame::OpenFailure(loaded));
-            run.AfterFile(row);
-            continue;
-        }
+    run.ForEachOpenedFile([&](int row, IPDF_Document& document) {
         EngineHandle<IPDF_Optimizer> optimizer(PDSDK_NewOptimizer());
         OptimizeProgress progress{&run, row};
         const PdfProgressHook hook{&progress, &ReportOptimizeStep};
         PdfOptimizeResult saved{};
-        const int code = optimizer ? optimizer->Optimize(document.get(), &options, &saved, &hook)
-                                   : kOptimizeMissingArgument;
-        if (code != kOptimizeDone) {
-            run.Fail(row, BatchText(code == kOptimizeStopped ? kCancelled : kSaveFailed));
-            run.AfterFile(row);
-            continue;
-        }
+        const int code =
+            optimizer ? optimizer->Optimize(&document, &options, &saved, &hook) : kOptimizeMissingArgument;
+        if (code != kOptimizeDone)
+            return run.Fail(row, BatchText(code == kOptimizeStopped ? kCancelled : kSaveFailed));
         const QString output = CompressedPath(run, run.File(row).path);
         if (output.isEmpty())
             run.Fail(row, BatchText(kNoFreeName));
-        else if (!SaveDocument(*document, output, run))
+        else if (!SaveDocument(document, output, run))
             run.Fail(row, BatchText(run.Stopped() ? kCancelled : kSaveFailed));
         else
             run.Succeed(row, output);
-        run.AfterFile(row);
-    }
+    });
 }
 
 }  // namespace batch

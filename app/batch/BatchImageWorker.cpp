@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "IPDF_Document.h"
 #include "batch/BatchOutputPlace.h"
 #include "batch/BatchRunFrame.h"
 #include "batch/BatchTexts.h"
@@ -43,27 +44,14 @@ QString ImageFolder(const QString& outputFolder, const QString& baseName, bool& 
 void RunPageImages(RunFrame& run) {
     const bool png = TaskCodeOf(run.Settings().operation) == kTaskPdfToPng;
     const ImageFormat format = png ? ImageFormat::Png : ImageFormat::Jpeg;
-    for (int row = 0; row < run.Count(); ++row) {
-        if (run.Stopped())
-            return;
-        run.Begin(row);
+    run.ForEachOpenedFile([&](int row, IPDF_Document& document) {
         const QString& path = run.File(row).path;
-        EngineDocument document;
-        const int loaded = run.Open(row, document);
-        if (loaded != kLoadSuccess) {
-            run.Fail(row, RunFrame::OpenFailure(loaded));
-            run.AfterFile(row);
-            continue;
-        }
         const QString baseName = SafeFileStem(BaseNameOf(path), QStringLiteral("Pages"));
         bool folderMade = false;
         const QString folder = ImageFolder(run.OutputFolderFor(path), baseName, folderMade);
-        if (folder.isEmpty()) {
-            run.Fail(row, BatchText(kOutputFolderUnwritable));
-            run.AfterFile(row);
-            continue;
-        }
-        const int pages = document->GetPageCount();
+        if (folder.isEmpty())
+            return run.Fail(row, BatchText(kOutputFolderUnwritable));
+        const int pages = document.GetPageCount();
         QStringList written;
         QString failure;
         for (int page = 0; page < pages && failure.isEmpty(); ++page) {
@@ -71,7 +59,7 @@ void RunPageImages(RunFrame& run) {
                 failure = BatchText(kCancelled);
                 break;
             }
-            const QImage image = RenderPageForExport(*document, page);
+            const QImage image = RenderPageForExport(document, page);
             const QString file = FreeFilePath(folder, QStringLiteral("Page%1_%2").arg(page + 1).arg(baseName),
                                               ImageExtension(format));
             if (image.isNull() || file.isEmpty() || !WriteImageFile(image, file, format)) {
@@ -88,8 +76,7 @@ void RunPageImages(RunFrame& run) {
             run.AddOutputFolder(folder);
             run.Succeed(row, folder);
         }
-        run.AfterFile(row);
-    }
+    });
 }
 
 }  // namespace batch

@@ -84,6 +84,21 @@ QString RunFrame::OpenFailure(int loadResult) {
     return BatchText(loadResult == kLoadPassword ? kNeedsPassword : kCannotOpen);
 }
 
+void RunFrame::ForEachOpenedFile(const std::function<void(int row, IPDF_Document& document)>& work) {
+    for (int row = 0; row < Count(); ++row) {
+        if (Stopped())
+            return;
+        Begin(row);
+        EngineDocument document;
+        const int loaded = Open(row, document);
+        if (loaded == kLoadSuccess)
+            work(row, *document);
+        else
+            Fail(row, OpenFailure(loaded));
+        AfterFile(row);
+    }
+}
+
 BatchOutcome RunFrame::Finish() {
     outcome_.cancelled = cancel_.load();
     return outcome_;

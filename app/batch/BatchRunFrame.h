@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "IPDF_Progress.h"
@@ -47,6 +48,10 @@ public:
     int Open(int row, EngineDocument& into) const;
     // The reason to show for a load result other than success.
     static QString OpenFailure(int loadResult);
+    // Works through the rows until the run stops: each row runs, its file is opened (a file
+    // that does not open fails with the reason) and handed to the work, and the run's percent
+    // follows.
+    void ForEachOpenedFile(const std::function<void(int row, IPDF_Document& document)>& work);
 
     BatchOutcome& Outcome() { return outcome_; }
     BatchOutcome Finish();

@@ -40,32 +40,19 @@ SplitReport SplitOne(RunFrame& run, int row, IPDF_Document& document, const Spli
 }  // namespace
 
 void RunSplit(RunFrame& run) {
-    for (int row = 0; row < run.Count(); ++row) {
-        if (run.Stopped())
-            return;
-        run.Begin(row);
+    run.ForEachOpenedFile([&](int row, IPDF_Document& document) {
         const QString& path = run.File(row).path;
-        EngineDocument document;
-        const int loaded = run.Open(row, document);
-        if (loaded != kLoadSuccess) {
-            run.Fail(row, RunFrame::OpenFailure(loaded));
-            run.AfterFile(row);
-            continue;
-        }
         const QString baseName = SafeFileStem(BaseNameOf(path), QStringLiteral("Split"));
         const QString folder = FreeFolderPath(run.OutputFolderFor(path), baseName);
-        if (folder.isEmpty() || !QDir().mkpath(folder)) {
-            run.Fail(row, BatchText(folder.isEmpty() ? kNoFreeName : kOutputFolderUnwritable));
-            run.AfterFile(row);
-            continue;
-        }
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            return run.Fail(row, BatchText(folder.isEmpty() ? kNoFreeName : kOutputFolderUnwritable));
         SplitNaming naming;
         naming.folder = folder;
         naming.label = QStringLiteral("Part");
         naming.separator = QStringLiteral("_");
         naming.baseName = baseName;
         naming.overwrite = false;
-        const SplitReport report = SplitOne(run, row, *document, naming);
+        const SplitReport report = SplitOne(run, row, document, naming);
         if (report.cancelled || run.Stopped()) {
             RemoveParts(report, folder);
             run.Fail(row, BatchText(kCancelled));
@@ -79,8 +66,7 @@ void RunSplit(RunFrame& run) {
             run.AddOutputFolder(folder);
             run.Succeed(row, folder);
         }
-        run.AfterFile(row);
-    }
+    });
 }
 
 }  // namespace batch
