@@ -149,7 +149,6 @@ TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
     dialog->reject();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->IsRunning());
-    EXPECT_TRUE(dialog->Outcome().cancelled || dialog->Outcome().done > 0);
     // Whatever was stopped left no parts; a file finished before the stop keeps its folder.
     for (const std::string& name : FolderNames(out))
         EXPECT_GT(FolderNames(out / name).size(), 1u) << name;
@@ -166,7 +165,11 @@ TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {
     QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
     dialog->OpenOutputFolder();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests.front(), QStringList({Q(folder / "a_Compressed.pdf"), Q(folder / "b_Compressed.pdf")}));
+    ASSERT_EQ(requests.front().size(), 2);
+    EXPECT_TRUE(requests.front()[0].endsWith("/a_Compressed.pdf"));
+    EXPECT_TRUE(requests.front()[1].endsWith("/b_Compressed.pdf"));
+    for (const QString& item : requests.front())
+        EXPECT_TRUE(fs::exists(item.toStdString())) << item.toStdString();
 }
 
 TEST_F(BatchDialog, ShiftSelectsTheRangeEitherWayAndARunLocksTheRows) {

@@ -207,10 +207,9 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
 
 TEST_F(BatchFailures, AStartWithoutAPlaceToWriteIsRefused) {
     const fs::path source = CorpusCopy("001-trivial/minimal-document.pdf", folder);
-    const fs::path locked = folder / "locked";
-    fs::create_directories(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    for (const QString& place : {QString(), Q(locked), Q(folder / "missing")}) {
+    const fs::path notAFolder = folder / "notes.txt";
+    pelcaro_test::WriteFile(notAFolder, "x");
+    for (const QString& place : {QString(), Q(notAFolder), Q(folder / "missing")}) {
         SCOPED_TRACE(place.toStdString());
         BatchSettings settings;
         settings.mode = Mode::Compress;
@@ -223,8 +222,7 @@ TEST_F(BatchFailures, AStartWithoutAPlaceToWriteIsRefused) {
         EXPECT_EQ(outcome.failed, 1);
         EXPECT_TRUE(outcome.outputFiles.isEmpty());
     }
-    EXPECT_TRUE(FolderNames(locked).empty());
-    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"minimal-document.pdf", "notes.txt", "out"}));
 }
 
 TEST_F(BatchFailures, ANameWithoutExtensionIsNeverWrittenOver) {

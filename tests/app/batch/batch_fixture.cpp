@@ -64,6 +64,7 @@ QString Q(const fs::path& path) { return QString::fromStdString(path.string()); 
 fs::path CorpusCopy(const std::string& corpusFile, const fs::path& folder, const std::string& name) {
     const fs::path from = pelcaro_test::CorpusDir() / corpusFile;
     const fs::path to = folder / (name.empty() ? from.filename().string() : name);
+    fs::remove(to);
     pelcaro_test::CopyWritable(from, to);
     return to;
 }

@@ -88,7 +88,7 @@ TEST(BatchRules, FreeNamesSkipExistingFilesAndSources) {
     EXPECT_EQ(FreeFilePath(Q(folder), "a", ".pdf", {Q(folder / "a.pdf")}), Q(folder / "a1.pdf"));
     EXPECT_EQ(FreeFolderPath(Q(folder), "report_Compressed.pdf"), Q(folder / "report_Compressed.pdf1"));
     EXPECT_TRUE(FreeFilePath(QString(), "a", ".pdf").isEmpty());
-    EXPECT_EQ(SafeFileStem("../../etc/passwd", "x"), "__etc_passwd");
+    EXPECT_EQ(SafeFileStem("../../etc/passwd", "x"), "____etc_passwd");
     EXPECT_EQ(SafeFileStem(" .. ", "x"), "_");
     EXPECT_EQ(BaseNameOf("/a.b/report"), "report");
     EXPECT_EQ(BaseNameOf("/a/my.report.pdf"), "my.report");

@@ -124,6 +124,7 @@ TEST_F(HomePageTest, EveryToolRunsItsCommand) {
         {CVktEdt_HomePage::kCompressTool, CVktEdt_HomePage::kCompressPdf},
         {CVktEdt_HomePage::kPhotoBookTool, CVktEdt_HomePage::kPhotoBook},
     };
+    QTest::mouseMove(page.get(), QPoint(1, 1));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         commands_.clear();
