@@ -124,7 +124,7 @@ void CMultiplDlg::SetUp() {
     LocalizeDialog(this, kDialogId);
     if (autoStart) {
         if (presetSameFolder)
-            sameFolder_->setChecked(true);
+            sameFolder_->SetCheck(1);
         if (!resultPath.isEmpty())
             outputFolder_->setText(resultPath);
         OnSameFolderClicked();
@@ -177,6 +177,7 @@ void CMultiplDlg::BuildControls() {
 
     sameFolder_ = new CVktEdt_CheckBox(Text(mode == 3 ? kSameFolderAsSources : kSameAsOriginFolder), this);
     sameFolder_->setGeometry(kRight, kTop + 218, kRightWidth, 24);
+    // The box keeps its own state, set before this handler runs.
     connect(sameFolder_, &QAbstractButton::clicked, this, &CMultiplDlg::OnSameFolderClicked);
 
     ring_ = new CVktEdt_CircleProgress(this);
@@ -293,7 +294,7 @@ void CMultiplDlg::OnTaskChosen(int controlId) {
     case 2:
         mergeIntoOne_ = data == static_cast<int>(kAllIntoOne);
         if (mergeIntoOne_) {
-            sameFolder_->setChecked(false);
+            sameFolder_->SetCheck(0);
             OnSameFolderClicked();
         }
         break;
@@ -324,7 +325,7 @@ void CMultiplDlg::OnTaskChosen(int controlId) {
 }
 
 void CMultiplDlg::OnSameFolderClicked() {
-    const bool chosenFolder = !sameFolder_->isChecked() || mode == 8;
+    const bool chosenFolder = sameFolder_->GetCheck() == 0 || mode == 8;
     outputFolder_->setEnabled(chosenFolder);
     browse_->setEnabled(chosenFolder);
     update();
@@ -518,7 +519,7 @@ BatchSettings CMultiplDlg::CurrentSettings() const {
     settings.mode = ModeOf(mode);
     settings.operation = operationName;
     settings.outputExtension = mode == 2 ? QStringLiteral(".pdf") : outputExtension;
-    settings.sameFolder = sameFolder_->isChecked() && !sameFolder_->isHidden() && mode != 8;
+    settings.sameFolder = sameFolder_->GetCheck() != 0 && !sameFolder_->isHidden() && mode != 8;
     settings.outputFolder = outputFolder_->text().trimmed();
     settings.compressLevel = compressLevel_;
     settings.splitKind = splitKind_;

@@ -79,9 +79,9 @@ TEST_F(BatchDialog, EachModeStartsWithItsChoice) {
     EXPECT_EQ(watermark->operationName, "update-wm");
 
     auto create = Open(2, "");
-    create->SameFolderCheck()->setChecked(true);
+    create->SameFolderCheck()->SetCheck(1);
     create->TaskSelector()->SetCurSel(1);
-    EXPECT_FALSE(create->SameFolderCheck()->isChecked());
+    EXPECT_EQ(create->SameFolderCheck()->GetCheck(), 0);
     EXPECT_TRUE(create->OutputFolderEdit()->isEnabled());
 }
 
@@ -158,7 +158,7 @@ TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {
     auto dialog = Open(10, "compress");
     dialog->AddFiles({Q(CorpusCopy("001-trivial/minimal-document.pdf", folder, "a.pdf")),
                       Q(CorpusCopy("001-trivial/minimal-document.pdf", folder, "b.pdf"))});
-    dialog->SameFolderCheck()->setChecked(true);
+    dialog->SameFolderCheck()->SetCheck(1);
     std::vector<QStringList> requests;
     dialog->SetItemShower([&](const QStringList& items) { requests.push_back(items); });
     dialog->Start();
