@@ -28,6 +28,7 @@
 #include "base/host/AppHostCore.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
+#include "batch/BatchDialogOpeners.h"
 #include "page-design/PageDesignDialogs.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
 #include "scan-ocr/TextRecognitionDialogs.h"
@@ -65,8 +66,12 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallToolPane(*this, &host_, std::move(paneServices));
     InstallPageViewToolbars(host_);
     InstallDestinationPrompt(host_);
-    InstallPageDesignDialogs(host_);
-    InstallTextRecognitionDialogs(host_);
+    InstallPageDesignDialogs(host_, [this](IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent) {
+        RunPageMarkBatch(designer, markType, update, parent);
+    });
+    InstallTextRecognitionDialogs(host_, [this](QWidget* parent, const QString& path) {
+        RunBatchCommand(batch::kDoubleLayerCommand, path, parent);
+    });
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     if (commands_.showHomePage)

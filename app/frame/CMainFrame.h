@@ -23,6 +23,7 @@
 #include "view/PageViewFrame.h"
 
 class AppHostCore;
+class IPDF_PageDesigner;
 class CaptionBar;
 class CChildFrame;
 class CNorvantaDoc;
@@ -189,6 +190,13 @@ private:
 
     // MainFrameServices.cpp: the commands of the web service and of the plugins.
     void AddServiceCommands();
+    // The multi-file task dialog: its commands, and its opener for the page view and the
+    // page-design dialogs.
+    void AddBatchCommands();
+    void RunBatchCommand(int command, const QString& currentFile, QWidget* parent);
+    void RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent);
+    // Reads the files again in the tabs that show them, after their new version replaced them.
+    void ReloadFiles(const QStringList& paths);
     // Uploads the shown document's file as a new cloud file (saving the document first when
     // it has changes or no file yet, and signing in first when nobody is).
     void SaveActiveDocumentToCloud();
@@ -230,6 +238,8 @@ private:
     QWidget* homePage_ = nullptr;
     QWidget* photoBook_ = nullptr;  // the photo book window
     QTabWidget* tabs_ = nullptr;
+    // Files to read again once no dialog is open over their tabs.
+    QStringList pendingReloads_;
     CaptionBar* caption_ = nullptr;
     // The main menu of the menu bar, which the caption's "More Settings" button opens too.
     QPointer<QMenu> mainMenu_;

@@ -19,7 +19,6 @@
 #include "print-mail/PrintCommands.h"
 #include "base/host/AppHostCore.h"
 #include "pages/NewBlankDocument.h"
-#include "pages/SplitDocumentCommand.h"
 #include "panels/thumbnails/OrganizeCommands.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionMenus.h"
@@ -193,6 +192,7 @@ void CMainFrame::AddFrameCommands() {
         frameCommands_[id] = {[this] { NewBlankDocumentWithDialog(host_, this); }, {}};
     frameCommands_[kCreateFromScanner] = {[this] { ScanToDocument(host_, this); }, {}};
     AddServiceCommands();
+    AddBatchCommands();
     frameCommands_[kAppExit] = {[this] { close(); }, {}};
     frameCommands_[kAppAbout] = {[this] {
                                      if (commands_.about)
@@ -213,7 +213,6 @@ void CMainFrame::AddFrameCommands() {
     frameCommands_[kNextWindow] = {[this] { StepTab(1); }, hasDocument};
     frameCommands_[kPreviousWindow] = {[this] { StepTab(-1); }, hasDocument};
     frameCommands_[kHomeButton] = {[this] { ShowHomePage(true); }, {}};
-    frameCommands_[kSplitPdfFile] = {[this] { RunSplitPdfFile(this); }, {}};
     frameCommands_[kPhotoBook] = {[this] { ShowPhotoBook(); }, {}};
     frameCommands_[kExportImage] = {[this] {
                                         if (CNorvantaView* view = GetCurrentView())

@@ -1,10 +1,8 @@
 #include "home/CVktEdt_HomePage.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -67,13 +65,9 @@ constexpr int kCardTitleTop = 20;
 constexpr int kCardHintTop = 51;
 constexpr int kCardShadowCorner = 16;
 constexpr int kPaneCorner = 16;
-constexpr qreal kUnavailableOpacity = 0.45;
 constexpr unsigned kBatchPrintText = 34472;
 constexpr int kPageMenuWidth = 200;
 constexpr int kMenuRowHeightSlot = 493;
-
-constexpr char kNoBatchTasks[] = "Creating, combining, splitting, converting and compressing files is not available "
-                                 "in this version.";
 
 // Home-page icons of the quick tools (entries 2 to 8), the tabs and the list buttons.
 constexpr int kToolIcons[] = {1, 2, 3, 4, 5, 18, 6};
@@ -197,16 +191,6 @@ void CVktEdt_HomePage::OnUserDataChanged() {
         cloud_->RefreshCloudList();
 }
 
-QString CVktEdt_HomePage::UnavailableReason(int index) {
-    switch (index) {
-    case kCreateCard:
-    case kCombineTool:
-    case kConvertTool:
-    case kCompressTool: return QString::fromUtf8(kNoBatchTasks);
-    default: return {};
-    }
-}
-
 HomeFileListWnd* CVktEdt_HomePage::VisiblePane() const {
     if (recent_ && recent_->isVisible())
         return recent_;
@@ -271,18 +255,6 @@ void CVktEdt_HomePage::resizeEvent(QResizeEvent* event) {
 }
 
 bool CVktEdt_HomePage::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        for (int i = 0; i < kEntryCount; ++i) {
-            const QRect& r = items_[static_cast<size_t>(i)].rect;
-            if (r.contains(help->pos()) && !UnavailableReason(i).isEmpty()) {
-                QToolTip::showText(help->globalPos(), UnavailableReason(i), this, r);
-                return true;
-            }
-        }
-        QToolTip::hideText();
-        return true;
-    }
     if (event->type() == ThemeChangedEventType()) {
         for (QWidget* pane : std::initializer_list<QWidget*>{recent_, starred_, static_cast<QWidget*>(cloud_)})
             if (pane)
@@ -344,8 +316,6 @@ void CVktEdt_HomePage::paintEvent(QPaintEvent*) {
     const HomePageItem& create = items_[kCreateCard];
     if (!create.rect.isEmpty()) {
         painter.save();
-        if (!UnavailableReason(kCreateCard).isEmpty())
-            painter.setOpacity(kUnavailableOpacity);
         QRect card = create.rect;
         if (create.hot) {
             card.adjust(-kHoverGrowth, -kHoverGrowth, kHoverGrowth, kHoverGrowth);
@@ -369,11 +339,7 @@ void CVktEdt_HomePage::paintEvent(QPaintEvent*) {
         const HomePageItem& tool = items_[static_cast<size_t>(kEditTool + i)];
         if (tool.rect.isEmpty())
             continue;
-        painter.save();
-        if (!UnavailableReason(kEditTool + i).isEmpty())
-            painter.setOpacity(kUnavailableOpacity);
         PaintTile(painter, tool, kToolIcons[i]);
-        painter.restore();
     }
     for (int i = kRecentTab; i <= kCloudTab; ++i)
         if (!items_[static_cast<size_t>(i)].rect.isEmpty())
@@ -442,7 +408,7 @@ void CVktEdt_HomePage::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     for (int i : {kOpenCard, kCreateCard}) {
         HomePageItem& card = items_[static_cast<size_t>(i)];
-        const bool hot = card.rect.contains(point) && UnavailableReason(i).isEmpty();
+        const bool hot = card.rect.contains(point);
         if (hot != card.hot) {
             card.hot = hot;
             update(card.rect.adjusted(-8, -8, 8, 8));
@@ -453,7 +419,7 @@ void CVktEdt_HomePage::mouseMoveEvent(QMouseEvent* event) {
     for (const auto& [first, last] : groups) {
         for (int i = first; i <= last; ++i) {
             HomePageItem& item = items_[static_cast<size_t>(i)];
-            const bool hot = item.rect.contains(point) && UnavailableReason(i).isEmpty();
+            const bool hot = item.rect.contains(point);
             if (hot == item.hot)
                 continue;
             item.hot = hot;
@@ -532,9 +498,6 @@ void CVktEdt_HomePage::OnBatchPrint() {
 }
 
 void CVktEdt_HomePage::RunEntry(int index) {
-    // A tool this version lacks does nothing; its tooltip says why.
-    if (!UnavailableReason(index).isEmpty())
-        return;
     const HomePageItem& item = items_[static_cast<size_t>(index)];
     if (item.command != 0) {
         OnHomeCommand(item.command);

@@ -83,8 +83,6 @@ public:
     void ShowCloudTab();
     // A press and release on the entry, as the mouse makes them.
     void ClickEntry(int index);
-    // Why the entry cannot be used in this version; empty when it can.
-    static QString UnavailableReason(int index);
     // The signed-in user changed: every list reads its data again.
     void OnUserDataChanged();
     // The page's own context menu, at a point of the page.

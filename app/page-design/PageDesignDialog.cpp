@@ -132,13 +132,13 @@ void PageDesignDialog::BuildPresetRow() {
     savePreset_ = NewIconButton(this, kSavePresetId, icon(buttons, kAddIcon), LoadLangString(strings::kSavePresetTip));
     applyToMultiple_ = NewIconButton(this, kApplyToMultipleId, icon(layouts, kManyPagesIcon),
                                      LoadLangString(strings::kNoBatchYet));
+    // Disabled, saying so, until a batch runner is given.
     pageRange_ =
         NewIconButton(this, kPageRangeId, icon(layouts, kOnePageIcon), LoadLangString(strings::kPageRangeTip));
     for (CVktEdt_ImageButton* button : {deletePreset_, savePreset_, applyToMultiple_, pageRange_}) {
         button->setGeometry(left, top, kIconButton, kIconButton);
         left += kIconButton + 6;
     }
-    // The batch dialog is not in this build: its button says so and does nothing.
     applyToMultiple_->setEnabled(false);
     FillPresets(QString());
     connect(presets_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnPresetChosen(); });
@@ -478,6 +478,20 @@ void PageDesignDialog::OnPageRangeClicked() {
     const StoredPageRange range = picker.ChosenRange();
     designer_.SetPageRange(markType_, range.first, range.last, range.odd, range.even);
     Changed();
+}
+
+void PageDesignDialog::SetBatchRunner(std::function<void()> runner) {
+    applyToMultiple_->setEnabled(true);
+    applyToMultiple_->setToolTip(QString());
+    disconnect(applyToMultiple_, &QAbstractButton::clicked, this, nullptr);
+    connect(applyToMultiple_, &QAbstractButton::clicked, this, [this, runner = std::move(runner)] {
+        const QString problem = ApplyProblem();
+        if (!problem.isEmpty()) {
+            ShowProblem(problem);
+            return;
+        }
+        runner();
+    });
 }
 
 void PageDesignDialog::OnApply() {

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "page-design/PageDesignPresetStore.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
@@ -61,6 +63,9 @@ public:
     CVktEdt_ImageButton* DeletePresetButton() const { return deletePreset_; }
     CVktEdt_ImageButton* SavePresetButton() const { return savePreset_; }
     CVktEdt_ImageButton* ApplyToMultipleButton() const { return applyToMultiple_; }
+    // Enables "apply to many files": the runner opens the multi-file task dialog with this
+    // dialog's mark once the mark's values are complete.
+    void SetBatchRunner(std::function<void()> runner);
     CVktEdt_ImageButton* PageRangeButton() const { return pageRange_; }
     CVktEdt_ComboBox* FontFaceSelector() const { return fontFace_; }
     CVktEdt_ComboBox* FontSizeSelector() const { return fontSize_; }

@@ -31,7 +31,8 @@ std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& reques
 
 }  // namespace
 
-PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts) {
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+                                       const PageMarkBatchRunner& batchRunner) {
     if (!request.designer)
         return {};
     const DesignerSnapshot snapshot(*request.designer, request.markType);
@@ -47,6 +48,11 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
         update = answer == CWatermarkExistDlg::kUpdateExisting;
     }
     std::unique_ptr<PageDesignDialog> dialog = MakeDialog(request, fonts, found);
+    if (dialog && batchRunner) {
+        dialog->SetBatchRunner([&, window = dialog.get()] {
+            batchRunner(*request.designer, request.markType, update, window);
+        });
+    }
     if (!dialog || dialog->exec() != QDialog::Accepted) {
         snapshot.Restore();
         return {};
@@ -54,7 +60,8 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
     return PageMarkDialogAnswer{true, update};
 }
 
-void InstallPageDesignDialogs(AppHostCore& host) {
-    host.SetPageMarkDialogRunner(
-        [&host](const PageMarkDialogRequest& request) { return RunPageMarkDialog(request, host.GetFontList()); });
+void InstallPageDesignDialogs(AppHostCore& host, PageMarkBatchRunner batchRunner) {
+    host.SetPageMarkDialogRunner([&host, batchRunner = std::move(batchRunner)](const PageMarkDialogRequest& request) {
+        return RunPageMarkDialog(request, host.GetFontList(), batchRunner);
+    });
 }

@@ -3,12 +3,21 @@
 // back when the user cancels anywhere on the way.
 #pragma once
 
+#include <functional>
+
 #include "base/host/PageMarkDialogs.h"
 
 class AppHostCore;
 class CFontList;
 
-PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts);
+// Applies the designer's mark of a kind (IPDF_PageDesigner::PageMarkType) to many files; update
+// replaces an existing mark.
+using PageMarkBatchRunner =
+    std::function<void(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent)>;
+
+// With a batch runner the dialog also applies its mark to many files.
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+                                       const PageMarkBatchRunner& batchRunner = {});
 
 // Registers RunPageMarkDialog with the host, over the host's font list.
-void InstallPageDesignDialogs(AppHostCore& host);
+void InstallPageDesignDialogs(AppHostCore& host, PageMarkBatchRunner batchRunner = {});

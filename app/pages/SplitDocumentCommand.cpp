@@ -1,21 +1,17 @@
 #include "pages/SplitDocumentCommand.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <memory>
 
 #include "IPDF_Document.h"
-#include "base/engine/EngineHandle.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "pages/CSplitPDFDlg.h"
 #include "pages/SplitEngine.h"
-#include "pdsdk.h"
-#include "security/UnlockPromptLoop.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 
 namespace {
@@ -75,29 +71,4 @@ void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidge
     }
     if (!report.written.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(naming.folder));
-}
-
-void RunSplitPdfFile(QWidget* parent) {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Split PDF"), QString(),
-                                                      QStringLiteral("PDF Files(*.pdf)"));
-    if (path.isEmpty())
-        return;
-    EngineDocument document(PDSDK_NewDocument());
-    if (!document)
-        return;
-    const std::u16string file = path.toStdU16String();
-    int loaded = document->LoadFromFileW(file.c_str(), 0);
-    if (loaded == kLoadPassword) {
-        loaded = UnlockWithPrompt(path, QFileInfo(path).fileName(), [&](const QByteArray& utf8) {
-            document->SetPassword(utf8.constData());
-            return document->LoadFromFileW(file.c_str(), 0);
-        });
-        if (loaded == kLoadPassword)
-            return;
-    }
-    if (loaded != kLoadSuccess) {
-        Tell(LoadLangString(strings::kSplitSourceUnreadable).arg(QFileInfo(path).fileName()), parent);
-        return;
-    }
-    RunSplitDocument(*document, path, parent);
 }

@@ -10,5 +10,3 @@ class QWidget;
 
 // Splits a document as it is open; sourcePath is its file, empty when it has none.
 void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidget* parent);
-// Asks for a PDF file, opens it (asking for its password when it has one) and splits it.
-void RunSplitPdfFile(QWidget* parent);

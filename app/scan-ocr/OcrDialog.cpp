@@ -159,10 +159,12 @@ void OcrDialog::BuildSettings(QWidget* page) {
     auto* cancel = AddScreenButton(page, Text(strings::kOcrCancel), QRect(right, bottom, kButtonWidth, kButtonHeight));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     if (kind_ == Kind::DoubleLayer) {
-        // The batch dialog is not part of this build: the button says so and does nothing.
+        // The dialog closes and the multi-file task dialog takes over.
         auto* batch = AddScreenButton(page, Text(strings::kDoubleLayerBatch), QRect(kMargin, bottom, 90, kButtonHeight));
-        batch->setEnabled(false);
-        batch->setToolTip(Text(strings::kNoBatchYet));
+        connect(batch, &QAbstractButton::clicked, this, [this] {
+            batchChosen_ = true;
+            reject();
+        });
     }
 }
 

@@ -48,6 +48,8 @@ public:
     CVktEdt_PushButton* NoEngineInstallButton() const { return installEngineData_; }
     // The page range the run takes: empty for all pages.
     QString PageRange() const;
+    // The double-layer dialog closed to hand over to the multi-file task dialog.
+    bool BatchChosen() const { return batchChosen_; }
 
     // Starts the run; false (with a message) when the choices do not allow one.
     bool StartRecognition();
@@ -83,6 +85,7 @@ private:
     QList<bool> languageInstalled_;
     int languageIndex_ = 0;
     bool refillingLanguages_ = false;
+    bool batchChosen_ = false;
 
     OcrLanguageInstaller* installer_ = nullptr;
     QString pendingTag_;

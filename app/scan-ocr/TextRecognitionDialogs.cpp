@@ -7,8 +7,8 @@
 #include "document/CNorvantaDoc.h"
 #include "scan-ocr/OcrDialog.h"
 
-void InstallTextRecognitionDialogs(AppHostCore& host) {
-    host.SetTextRecognitionOpener([&host](QWidget* parent, iVktEdt_Document* document, TextRecognitionKind kind) {
+void InstallTextRecognitionDialogs(AppHostCore& host, DoubleLayerBatchRunner batchRunner) {
+    host.SetTextRecognitionOpener([&host, batchRunner = std::move(batchRunner)](QWidget* parent, iVktEdt_Document* document, TextRecognitionKind kind) {
         if (!document || !document->GetPathName())
             return;
         const QString path = QString::fromUtf16(document->GetPathName());
@@ -24,5 +24,7 @@ void InstallTextRecognitionDialogs(AppHostCore& host) {
                          },
                          parent);
         dialog.exec();
+        if (dialog.BatchChosen() && batchRunner)
+            batchRunner(parent, path);
     });
 }

@@ -2,6 +2,15 @@
 // Recognize" and "Double-layer PDF" commands open them.
 #pragma once
 
-class AppHostCore;
+#include <QString>
 
-void InstallTextRecognitionDialogs(AppHostCore& host);
+#include <functional>
+
+class AppHostCore;
+class QWidget;
+
+// Opens the multi-file double-layer task for the document's file, when the double-layer dialog
+// hands over to it.
+using DoubleLayerBatchRunner = std::function<void(QWidget* parent, const QString& path)>;
+
+void InstallTextRecognitionDialogs(AppHostCore& host, DoubleLayerBatchRunner batchRunner = {});

@@ -14,9 +14,6 @@ struct PendingFeature {
 };
 
 constexpr PendingFeature kPending[] = {
-    {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
-    {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
-    {kCombine, kCombine, strings::kNoBatchYet},
     {kCompress, kCompress, strings::kNoBatchYet},
     {kCompare, kCompare, strings::kNoCompareYet},
     {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},

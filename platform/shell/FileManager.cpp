@@ -14,15 +14,17 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
 
-bool AskFileManager(const QString& filePath) {
+bool AskFileManager(const QStringList& filePaths) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
     QDBusInterface manager(kService, kPath, kService, bus);
     if (!manager.isValid())
         return false;
-    const QDBusMessage reply = manager.call(QStringLiteral("ShowItems"),
-                                            QStringList{QUrl::fromLocalFile(filePath).toString()}, QString());
+    QStringList uris;
+    for (const QString& path : filePaths)
+        uris << QUrl::fromLocalFile(path).toString();
+    const QDBusMessage reply = manager.call(QStringLiteral("ShowItems"), uris, QString());
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -35,10 +37,27 @@ ProgramCall FolderOpenerCall(const QString& filePath) {
 bool ShowInFolder(const QString& filePath) {
     if (filePath.isEmpty())
         return false;
-    if (AskFileManager(filePath))
+    if (AskFileManager({filePath}))
         return true;
     const ProgramCall call = FolderOpenerCall(filePath);
     return QProcess::startDetached(call.program, call.arguments);
+}
+
+bool ShowItemsInFolders(const QStringList& filePaths) {
+    if (filePaths.isEmpty())
+        return false;
+    if (AskFileManager(filePaths))
+        return true;
+    QStringList folders;
+    for (const QString& path : filePaths) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    bool started = false;
+    for (const QString& folder : folders)
+        started = QProcess::startDetached(QStringLiteral("xdg-open"), {folder}) || started;
+    return started;
 }
 
 }  // namespace platform

@@ -20,4 +20,8 @@ ProgramCall FolderOpenerCall(const QString& filePath);
 // selected in its folder; without one, opens the folder. False when neither could start.
 bool ShowInFolder(const QString& filePath);
 
+// Shows every file selected in its folder with one request to the file manager; without one,
+// opens each folder once. False when nothing could start.
+bool ShowItemsInFolders(const QStringList& filePaths);
+
 }  // namespace platform

@@ -110,37 +110,31 @@ TEST_F(HomePageTest, ToolsSendTheirCommandsAndAPressThatEndsElsewhereRunsNothing
     EXPECT_EQ(commands_, (QList<int>{CVktEdt_HomePage::kFileOpen, CVktEdt_HomePage::kEditPdf}));
 }
 
-// The batch tasks have no window in this version: their entries say so
-// and a click on them runs nothing; the others stay as they are.
-TEST_F(HomePageTest, ToolsThisVersionLacksAreOfferedDisabledWithTheirReason) {
+// Every card and tool lights up under the pointer and a click runs its own command.
+TEST_F(HomePageTest, EveryToolRunsItsCommand) {
     auto page = ShownPage();
     const struct {
         int entry;
-        bool available;
+        int command;
     } cases[] = {
-        {CVktEdt_HomePage::kOpenCard, true},      {CVktEdt_HomePage::kCreateCard, false},
-        {CVktEdt_HomePage::kEditTool, true},      {CVktEdt_HomePage::kCombineTool, false},
-        {CVktEdt_HomePage::kSplitTool, true},     {CVktEdt_HomePage::kConvertTool, false},
-        {CVktEdt_HomePage::kCompressTool, false}, {CVktEdt_HomePage::kPhotoBookTool, true},
-        {CVktEdt_HomePage::kRecentTab, true},
+        {CVktEdt_HomePage::kCreateCard, CVktEdt_HomePage::kCreatePdf},
+        {CVktEdt_HomePage::kCombineTool, CVktEdt_HomePage::kCombinePdf},
+        {CVktEdt_HomePage::kSplitTool, CVktEdt_HomePage::kSplitPdf},
+        {CVktEdt_HomePage::kConvertTool, CVktEdt_HomePage::kConvertPdf},
+        {CVktEdt_HomePage::kCompressTool, CVktEdt_HomePage::kCompressPdf},
+        {CVktEdt_HomePage::kPhotoBookTool, CVktEdt_HomePage::kPhotoBook},
     };
+    QTest::mouseMove(page.get(), QPoint(1, 1));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
-        EXPECT_EQ(CVktEdt_HomePage::UnavailableReason(c.entry).isEmpty(), c.available);
         commands_.clear();
         const QRect r = page->Item(c.entry).rect;
         ASSERT_FALSE(r.isEmpty());
         QTest::mouseMove(page.get(), r.center());
-        EXPECT_EQ(page->Item(c.entry).hot, c.available) << "only what can run lights up";
+        EXPECT_TRUE(page->Item(c.entry).hot);
         PressAndRelease(*page, r.center(), r.center());
-        if (!c.available) {
-            EXPECT_TRUE(commands_.isEmpty());
-        }
-        if (c.entry == CVktEdt_HomePage::kPhotoBookTool) {
-            EXPECT_EQ(commands_, QList<int>{CVktEdt_HomePage::kPhotoBook}) << "the photo book opens";
-        }
+        EXPECT_EQ(commands_, QList<int>{c.command});
     }
-    EXPECT_NE(page->Item(CVktEdt_HomePage::kCompressTool).rect, QRect()) << "shown, not left out";
 }
 
 TEST_F(HomePageTest, ARightClickOnThePageOffersTheBatchPrint) {

@@ -1,0 +1,191 @@
+// CMultiplDlg: the multi-file task dialog. The user lists files, chooses the task's options
+// and where outputs go, and presses Start; one worker thread then works through the files
+// (BatchRun) while the rows show their states. The worker reports through queued calls and
+// never waits for this window; Cancel and closing stop it and wait for it to end. Passwords
+// are asked while files are added, and the failures of a run are told once, after it.
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "batch/BatchRun.h"
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
+
+class BatchFileListCtrl;
+class CVktEdt_CheckBox;
+class CVktEdt_CircleProgress;
+class CVktEdt_ComboBox;
+class CVktEdt_Edit;
+class CVktEdt_ImageButton;
+class CVktEdt_PushButton;
+class IConvertService;
+class IPDF_PageDesigner;
+class OcrLanguageInstaller;
+
+class CMultiplDlg : public CVktEdt_SkinnedDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 575;
+    static constexpr int kTaskSelectorId = 34360;
+    static constexpr int kLanguageSelectorId = 42002;
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    // What the opener sets before DoModal.
+    QString operationName;
+    QString outputExtension;
+    int mode = -1;
+    QString title;
+    IPDF_PageDesigner* pageDesigner = nullptr;
+    bool autoStart = false;
+    QStringList presetFiles;
+    bool presetSameFolder = false;
+    QString acceptedExtensions;
+    // In: the output folder of an automatic start; out: the file to open when succeeded.
+    QString resultPath;
+    // The document the dialog was opened from ("Add Current File"); empty from the home page.
+    QString currentFilePath;
+    IConvertService* convertService = nullptr;
+    // Told, after a run, of the sources that now hold their new version (an open tab reloads).
+    std::function<void(const QStringList& paths)> sourcesReplaced;
+
+    // What the opener reads afterwards.
+    bool succeeded = false;
+    bool hasResultFiles = false;
+    QStringList resultFiles;
+
+    explicit CMultiplDlg(QWidget* parent = nullptr);
+    ~CMultiplDlg() override;
+
+    // Sets the dialog up for its mode, then runs it modally.
+    int DoModal();
+    // The set-up DoModal does, for a dialog shown without it.
+    void SetUp();
+
+    // Adds files as the chooser does: the password of a protected PDF is asked now.
+    void AddFiles(const QStringList& paths);
+    void AddFolder(const QString& folder);
+    // How a password is asked (the unlock prompt unless replaced): nothing when the user gave up.
+    using PasswordQuestion = std::function<std::optional<QByteArray>(const QString& path, int attempt)>;
+    void SetPasswordQuestion(PasswordQuestion question) { passwordQuestion_ = std::move(question); }
+    // How the failures of a run are told (a message box unless replaced).
+    void SetProblemTeller(std::function<void(const QString& text)> teller) { problemTeller_ = std::move(teller); }
+
+    void Start();
+    // Start in the done state: the results for the opener, then the dialog closes.
+    void CloseWithResults();
+    bool IsRunning() const { return worker_.joinable() && !done_; }
+    bool IsDone() const { return done_; }
+    const batch::BatchOutcome& Outcome() const { return outcome_; }
+    // The settings Start would run with now.
+    batch::BatchSettings CurrentSettings() const;
+
+    BatchFileListCtrl* FileList() const { return fileList_; }
+    CVktEdt_PushButton* StartButton() const { return start_; }
+    CVktEdt_PushButton* CancelButton() const { return cancel_; }
+    CVktEdt_ComboBox* TaskSelector() const { return taskSelector_; }
+    CVktEdt_ComboBox* LanguageSelector() const { return languageSelector_; }
+    CVktEdt_Edit* OutputFolderEdit() const { return outputFolder_; }
+    CVktEdt_Edit* MaxValueEdit() const { return maxValue_; }
+    CVktEdt_CheckBox* SameFolderCheck() const { return sameFolder_; }
+    QRect AddFilesRect() const { return addMain_; }
+    QRect AddMenuRect() const { return addMenu_; }
+    QRect LinkRect() const { return linkRect_; }
+    int OverallPercent() const { return overallPercent_; }
+    void OpenOutputFolder();
+    // The items "Open Output Folder" shows selected.
+    QStringList OutputItems() const;
+    // Shows files selected in the file manager (the desktop's one unless replaced).
+    void SetItemShower(std::function<void(const QStringList&)> shower) { itemShower_ = std::move(shower); }
+
+public slots:
+    void reject() override;
+
+protected:
+    void PaintClient(QPainter& painter) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class QueuedReporter;
+
+    bool IsOcrMode() const;
+    void BuildControls();
+    void SetUpSelector();
+    void OnTaskChosen(int controlId);
+    void ChooseFiles();
+    void ShowAddMenu();
+    void BrowseOutputFolder();
+    void OnSameFolderClicked();
+    void FillLanguages(const QString& preferredTag);
+    void OnLanguageChosen();
+    void OnLanguageInstalled(int result, const QString& errorText);
+    QByteArray AskPassword(const QString& path);
+    void LoadPresetFiles();
+    void OnRowState(int row, int state, const QString& reason);
+    void OnRowProgress(int row, int percent);
+    void OnRunProgress(int percent);
+    void OnRunFinished(const batch::BatchOutcome& outcome);
+    void StopWorker();
+    void Tell(const QString& text);
+
+    BatchFileListCtrl* fileList_ = nullptr;
+    CVktEdt_PushButton* start_ = nullptr;
+    CVktEdt_PushButton* cancel_ = nullptr;
+    CVktEdt_ComboBox* taskSelector_ = nullptr;
+    CVktEdt_ComboBox* languageSelector_ = nullptr;
+    CVktEdt_Edit* outputFolder_ = nullptr;
+    CVktEdt_Edit* maxValue_ = nullptr;
+    CVktEdt_ImageButton* browse_ = nullptr;
+    CVktEdt_CheckBox* sameFolder_ = nullptr;
+    CVktEdt_CircleProgress* ring_ = nullptr;
+    OcrLanguageInstaller* installer_ = nullptr;
+
+    QRect addMain_;
+    QRect addMenu_;
+    QRect linkRect_;
+    int addHover_ = -1;
+    bool linkHover_ = false;
+    QPoint downPoint_;
+    QImage addIcon_;
+
+    // Options, as the selector and the controls set them.
+    bool mergeIntoOne_ = false;
+    bool ocrSearchableImage_ = false;
+    batch::SplitKind splitKind_ = batch::SplitKind::ByPages;
+    batch::PageMarkAction pageMarkAction_ = batch::PageMarkAction::Add;
+    batch::CompressLevel compressLevel_ = batch::CompressLevel::High;
+    QStringList languageTags_;
+    QList<bool> languageInstalled_;
+    int selectedLanguage_ = 0;
+    bool fillingLanguages_ = false;
+    QString installTag_;
+    QString installName_;
+    bool installCancelled_ = false;
+
+    QMap<QString, QByteArray> filePasswords_;
+    PasswordQuestion passwordQuestion_;
+    std::function<void(const QString&)> problemTeller_;
+    std::function<void(const QStringList&)> itemShower_;
+
+    std::vector<batch::BatchFile> runFiles_;
+    batch::BatchSettings runSettings_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+    std::unique_ptr<QueuedReporter> reporter_;
+    batch::BatchOutcome outcome_;
+    bool done_ = false;
+    int overallPercent_ = 0;
+    int currentIndex_ = -1;
+    bool setUp_ = false;
+};

@@ -1,0 +1,73 @@
+// CMainFrame: the multi-file task dialog from the home page's tools, the create, combine and
+// double-layer commands (those of the document window too, which leaves them to the frame), the
+// page-design dialogs and the double-layer dialog.
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
+
+#include "base/host/AppHostCore.h"
+#include "batch/BatchDialogOpeners.h"
+#include "document/CNorvantaDoc.h"
+#include "frame/CChildFrame.h"
+#include "frame/CMainFrame.h"
+
+void CMainFrame::AddBatchCommands() {
+    using namespace batch;
+    for (int command : {kCreatePdfCommand, kCombinePdfCommand, kSplitPdfCommand, kRecognizeTextCommand,
+                        kConvertPdfCommand, kCompressPdfCommand, kCreateFromFileCommand, kNewCombineCommand,
+                        kNewFromImagesCommand, kViewCombineCommand, kDoubleLayerCommand}) {
+        frameCommands_[command] = {[this, command] { RunBatchCommand(command, ActiveDocumentPath(), this); }, {}};
+    }
+}
+
+namespace {
+
+batch::BatchServices ServicesOf(AppHostCore& host, const std::function<void(const QString&)>& open,
+                                std::function<void(const QStringList&)> reload) {
+    batch::BatchServices services;
+    services.convert = host.GetConvertService();
+    services.openFile = open;
+    services.reloadFiles = std::move(reload);
+    return services;
+}
+
+}  // namespace
+
+void CMainFrame::RunBatchCommand(int command, const QString& currentFile, QWidget* parent) {
+    batch::RunBatchCommand(command, currentFile,
+                           ServicesOf(host_, commands_.open, [this](const QStringList& paths) { ReloadFiles(paths); }),
+                           parent ? parent : this);
+}
+
+void CMainFrame::RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent) {
+    batch::RunPageMarkBatch(designer, markType, update, QString(),
+                            ServicesOf(host_, commands_.open, [this](const QStringList& paths) { ReloadFiles(paths); }),
+                            parent ? parent : this);
+}
+
+void CMainFrame::ReloadFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!pendingReloads_.contains(path))
+            pendingReloads_ << path;
+    }
+    // A dialog open over a tab may still use its document: the tab is read again after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(200, this, [this] { ReloadFiles({}); });
+        return;
+    }
+    const QStringList waiting = std::exchange(pendingReloads_, {});
+    for (const QString& path : waiting) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        for (int index = tabs_->count() - 1; index >= 0; --index) {
+            auto* frame = static_cast<CChildFrame*>(tabs_->widget(index));
+            const CNorvantaDoc* document = frame ? frame->GetActiveDocument() : nullptr;
+            if (!document || QFileInfo(document->PathName()).canonicalFilePath() != canonical)
+                continue;
+            // A tab whose unsaved changes the user keeps stays as it is.
+            if (CloseTab(index) && commands_.open)
+                commands_.open(path);
+        }
+    }
+}

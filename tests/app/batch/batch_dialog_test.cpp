@@ -1,0 +1,206 @@
+// The multi-file task dialog and its file list, offscreen: the set-up of each mode, adding
+// files with their passwords, a run to its done state, Cancel during a run, the refusals of
+// Start, the output items shown with one request, and the list's selection and locking.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+
+#include "batch/BatchFileListCtrl.h"
+#include "batch/CMultiplDlg.h"
+#include "batch_fixture.h"
+#include "../ui/qt_app.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+using namespace batch;
+using namespace batch_test;
+namespace fs = std::filesystem;
+
+constexpr int kRunWaitMs = 120000;
+
+class BatchDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        LoadEngineOnce();
+        folder = pelcaro_test::NewTempFolder("batch-dialog");
+        out = folder / "out";
+        fs::create_directories(out);
+    }
+
+    std::unique_ptr<CMultiplDlg> Open(int mode, const QString& operation, const QString& extension = ".pdf") {
+        auto dialog = std::make_unique<CMultiplDlg>();
+        dialog->mode = mode;
+        dialog->operationName = operation;
+        dialog->outputExtension = extension;
+        dialog->SetUp();
+        dialog->OutputFolderEdit()->setText(Q(out));
+        dialog->SetProblemTeller([this](const QString& text) { told << text; });
+        dialog->SetPasswordQuestion([](const QString&, int) { return std::optional<QByteArray>(); });
+        dialog->show();
+        return dialog;
+    }
+
+    fs::path folder;
+    fs::path out;
+    QStringList told;
+};
+
+TEST_F(BatchDialog, EachModeStartsWithItsChoice) {
+    auto convert = Open(1, "pdf-to-jpg", ".bmp");
+    EXPECT_EQ(convert->TaskSelector()->GetCurSel(), 5);
+    EXPECT_EQ(convert->CurrentSettings().outputExtension, ".jpg");
+
+    auto compress = Open(10, "compress");
+    EXPECT_EQ(compress->TaskSelector()->GetCurSel(), 1);
+    EXPECT_EQ(compress->CurrentSettings().compressLevel, CompressLevel::High);
+    compress->TaskSelector()->SetCurSel(0);
+    EXPECT_EQ(compress->CurrentSettings().compressLevel, CompressLevel::Maximum);
+
+    auto split = Open(9, "split");
+    EXPECT_TRUE(split->MaxValueEdit()->isVisible());
+    EXPECT_EQ(split->MaxValueEdit()->text(), "1");
+    split->TaskSelector()->SetCurSel(1);
+    EXPECT_FALSE(split->MaxValueEdit()->isVisible());
+    EXPECT_EQ(split->CurrentSettings().splitKind, SplitKind::ByBookmarks);
+
+    auto watermark = Open(5, "update-wm");
+    EXPECT_EQ(watermark->TaskSelector()->GetCurSel(), 1);
+    EXPECT_EQ(watermark->CurrentSettings().pageMarkAction, PageMarkAction::Update);
+    watermark->TaskSelector()->SetCurSel(2);
+    EXPECT_EQ(watermark->CurrentSettings().pageMarkAction, PageMarkAction::Remove);
+    EXPECT_EQ(watermark->operationName, "update-wm");
+
+    auto create = Open(2, "");
+    create->SameFolderCheck()->SetCheck(1);
+    create->TaskSelector()->SetCurSel(1);
+    EXPECT_EQ(create->SameFolderCheck()->GetCheck(), 0);
+    EXPECT_TRUE(create->OutputFolderEdit()->isEnabled());
+}
+
+TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {
+    auto dialog = Open(8, "combin");
+    const fs::path locked = CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder,
+                                       "locked.pdf");
+    const fs::path plain = CorpusCopy("001-trivial/minimal-document.pdf", folder, "plain.PDF");
+    pelcaro_test::WriteFile(folder / "notes.df", "x");
+    int asked = 0;
+    dialog->SetPasswordQuestion([&](const QString& path, int attempt) -> std::optional<QByteArray> {
+        EXPECT_EQ(path, Q(locked));
+        ++asked;
+        return QByteArray(attempt == 0 ? "wrong" : "openpassword");
+    });
+    dialog->AddFiles({Q(locked), Q(plain), Q(folder / "notes.df"), Q(plain)});
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dialog->FileList()->Paths(), QStringList({Q(locked), Q(plain)}));
+    EXPECT_TRUE(dialog->StartButton()->isEnabled());
+
+    dialog->Start();
+    EXPECT_TRUE(dialog->FileList()->IsLocked());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    EXPECT_EQ(dialog->Outcome().done, 2);
+    EXPECT_EQ(PdfPageCount(out / "locked_Combin.pdf"), 2);
+    EXPECT_EQ(dialog->FileList()->Item(0).State(), 2);
+    EXPECT_EQ(dialog->StartButton()->text(), "Done");
+    EXPECT_TRUE(told.isEmpty());
+    dialog->CloseWithResults();
+    EXPECT_TRUE(dialog->succeeded);
+    EXPECT_EQ(dialog->resultPath, Q(out / "locked_Combin.pdf"));
+}
+
+TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {
+    auto dialog = Open(10, "compress");
+    pelcaro_test::WriteFile(folder / "a.pdf", "%PDF-1.4 nothing");
+    pelcaro_test::WriteFile(folder / "b.pdf", "%PDF-1.4 nothing");
+    dialog->AddFiles({Q(folder / "a.pdf"), Q(folder / "b.pdf")});
+    dialog->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().contains("a.pdf"));
+    EXPECT_TRUE(told.front().contains("b.pdf"));
+    EXPECT_EQ(dialog->FileList()->Item(1).State(), 3);
+    EXPECT_FALSE(dialog->FileList()->Item(1).Reason().isEmpty());
+    EXPECT_TRUE(FolderNames(out).empty());
+}
+
+TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
+    auto dialog = Open(10, "compress");
+    dialog->AddFiles({Q(CorpusCopy("001-trivial/minimal-document.pdf", folder))});
+    dialog->OutputFolderEdit()->setText("");
+    dialog->Start();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_FALSE(dialog->FileList()->IsLocked());
+}
+
+TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
+    auto dialog = Open(9, "split");
+    dialog->AddFiles({Q(CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "big1.pdf")),
+                      Q(CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "big2.pdf"))});
+    dialog->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->FileList()->Item(0).State() == 1, kRunWaitMs);
+    dialog->reject();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->IsRunning());
+    // Whatever was stopped left no parts; a file finished before the stop keeps its folder.
+    for (const std::string& name : FolderNames(out))
+        EXPECT_GT(FolderNames(out / name).size(), 1u) << name;
+}
+
+TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {
+    auto dialog = Open(10, "compress");
+    dialog->AddFiles({Q(CorpusCopy("001-trivial/minimal-document.pdf", folder, "a.pdf")),
+                      Q(CorpusCopy("001-trivial/minimal-document.pdf", folder, "b.pdf"))});
+    dialog->SameFolderCheck()->SetCheck(1);
+    std::vector<QStringList> requests;
+    dialog->SetItemShower([&](const QStringList& items) { requests.push_back(items); });
+    dialog->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    dialog->OpenOutputFolder();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.front().size(), 2);
+    EXPECT_TRUE(requests.front()[0].endsWith("/a_Compressed.pdf"));
+    EXPECT_TRUE(requests.front()[1].endsWith("/b_Compressed.pdf"));
+    for (const QString& item : requests.front())
+        EXPECT_TRUE(fs::exists(item.toStdString())) << item.toStdString();
+}
+
+TEST_F(BatchDialog, ShiftSelectsTheRangeEitherWayAndARunLocksTheRows) {
+    BatchFileListCtrl list;
+    list.resize(400, 400);
+    list.show();
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})
+        list.AddFile(QString("/docs/") + name);
+    const auto centre = [&](int row) { return list.Item(row).Rect().center() - QPoint(100, 0); };
+    QTest::mouseClick(&list, Qt::LeftButton, {}, centre(1));
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::ShiftModifier, centre(3));
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Item(i).SelectionMark() == BatchFileItem::kSelected)
+                rows.push_back(i);
+        return rows;
+    };
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::ShiftModifier, centre(0));
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
+
+    list.SetLocked(true);
+    list.MoveRow(0, 1);
+    list.RemoveRow(2);
+    EXPECT_EQ(list.Paths(), QStringList({"/docs/a.pdf", "/docs/b.pdf", "/docs/c.pdf", "/docs/d.pdf"}));
+    list.SetLocked(false);
+    list.MoveRow(0, 1);
+    EXPECT_EQ(list.Paths().front(), "/docs/b.pdf");
+    EXPECT_FALSE(list.AddFile("/docs/a.pdf"));
+    EXPECT_TRUE(list.AddFile("/docs/A.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "batch_fixture.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <json/json.h>
+#include <sstream>
+
+#include "pdsdk.h"
+#include "support/test_env.h"
+
+namespace batch_test {
+
+namespace fs = std::filesystem;
+
+void RecordingReporter::RowStateChanged(int row, batch::RowState state, const QString& reason) {
+    std::lock_guard lock(mutex_);
+    states_[row] = state;
+    reasons_[row] = reason;
+}
+
+void RecordingReporter::RowProgress(int row, int percent) {
+    std::lock_guard lock(mutex_);
+    progress_[row].push_back(percent);
+}
+
+void RecordingReporter::RunProgress(int percent) {
+    std::lock_guard lock(mutex_);
+    runPercent_ = percent;
+}
+
+batch::RowState RecordingReporter::State(int row) const {
+    std::lock_guard lock(mutex_);
+    const auto found = states_.find(row);
+    return found == states_.end() ? batch::RowState::Waiting : found->second;
+}
+
+QString RecordingReporter::Reason(int row) const {
+    std::lock_guard lock(mutex_);
+    const auto found = reasons_.find(row);
+    return found == reasons_.end() ? QString() : found->second;
+}
+
+std::vector<int> RecordingReporter::ProgressOf(int row) const {
+    std::lock_guard lock(mutex_);
+    const auto found = progress_.find(row);
+    return found == progress_.end() ? std::vector<int>{} : found->second;
+}
+
+int RecordingReporter::LastRunPercent() const {
+    std::lock_guard lock(mutex_);
+    return runPercent_;
+}
+
+std::vector<batch::BatchFile> Files(const std::vector<fs::path>& paths) {
+    std::vector<batch::BatchFile> files;
+    for (const fs::path& path : paths)
+        files.push_back({Q(path), {}});
+    return files;
+}
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+fs::path CorpusCopy(const std::string& corpusFile, const fs::path& folder, const std::string& name) {
+    const fs::path from = pelcaro_test::CorpusDir() / corpusFile;
+    const fs::path to = folder / (name.empty() ? from.filename().string() : name);
+    fs::remove(to);
+    pelcaro_test::CopyWritable(from, to);
+    return to;
+}
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    std::string quoted = "'";
+    for (char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+int PdfPageCount(const fs::path& pdf) {
+    std::string output;
+    if (pelcaro_test::RunCommand("pdfinfo " + Quoted(pdf) + " 2>/dev/null", &output) != 0)
+        return -1;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Pages:", 0) == 0)
+            return std::stoi(line.substr(6));
+    }
+    return -1;
+}
+
+std::string PdfText(const fs::path& pdf) {
+    std::string output;
+    pelcaro_test::RunCommand("pdftotext " + Quoted(pdf) + " - 2>/dev/null", &output);
+    return output;
+}
+
+bool QpdfCheckClean(const fs::path& pdf) {
+    std::string output;
+    return pelcaro_test::RunCommand("qpdf --check " + Quoted(pdf) + " >/dev/null 2>&1", &output) == 0;
+}
+
+std::vector<std::string> TopLevelOutline(const fs::path& pdf) {
+    std::string output;
+    pelcaro_test::RunCommand("qpdf --json --json-key=outlines " + Quoted(pdf) + " 2>/dev/null", &output);
+    Json::Value root;
+    Json::Reader().parse(output, root);
+    std::vector<std::string> titles;
+    for (const Json::Value& item : root["outlines"])
+        titles.push_back(item["title"].asString());
+    return titles;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!fs::exists(folder))
+        return names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void LoadEngineOnce() {
+    static const bool loaded = PDF_LoadSDK() != 0;
+    (void)loaded;
+}
+
+}  // namespace batch_test
