@@ -26,6 +26,9 @@ struct AiCommandContext {
     // The folder a split writes into, chosen by the user (the suggestion only pre-fills the
     // choice); empty when cancelled. Unset: a folder dialog asks.
     std::function<QString(const QString& suggestion)> chooseFolder;
+    // The file an operation reads (a source of pages or of a mark), chosen by the user with
+    // the answer's path only pre-filled; empty when cancelled. Unset: a file dialog asks.
+    std::function<QString(const QString& suggestion)> chooseFile;
     // Asks for the permission password before security changes; unset: the document asks.
     std::function<bool()> requestOwnerPassword;
 };
@@ -75,6 +78,8 @@ private:
     // The active document with an engine document; refuses (0) without one.
     iVktEdt_Document* RequireDocument();
     bool OwnerRights();
+    // The user's choice of the file the answer names; empty when cancelled.
+    QString ChooseSourceFile(const QString& suggestion, const QString& filter);
     enum class SecurityChange { OpenPassword, Permissions, Remove };
     int ChangeSecurity(SecurityChange change);
     int StampMark(const AiActionCard& card, int markType, bool modify);

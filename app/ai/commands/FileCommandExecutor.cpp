@@ -64,6 +64,12 @@ QString SafeFolderName(const QString& name) {
 
 }  // namespace
 
+QString AiCommandExecutor::ChooseSourceFile(const QString& suggestion, const QString& filter) {
+    const QString chosen = context_.chooseFile ? context_.chooseFile(suggestion)
+                                               : QFileDialog::getOpenFileName(context_.parent, QString(), suggestion, filter);
+    return chosen.isEmpty() ? QString() : QFileInfo(chosen).absoluteFilePath();
+}
+
 bool AiCommandExecutor::OwnerRights() {
     IPDF_Document* engine = context_.document->GetPDFDocument();
     if (!engine->IsEncrypted() || engine->IsOwner() || context_.document->IsPermissionUnlocked())

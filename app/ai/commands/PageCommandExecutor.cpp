@@ -29,6 +29,7 @@ namespace {
 // More blank pages than this in one command are taken for a mistake.
 constexpr int kMaxBlankPages = 100;
 constexpr int kQuarterTurn = 90;
+const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 
 PageIndexArray IndexArray(const std::vector<int>& pages) { return PageIndexArray(pages.begin(), pages.end()); }
 
@@ -250,15 +251,16 @@ int AiCommandExecutor::InsertPages(const AiActionCard& card) {
     iVktEdt_Document* document = RequireDocument();
     if (!document)
         return 0;
-    if (card.sourcePath.isEmpty())
-        return Refuse(AiText(kSourceNotLoaded).arg(QString()));
     const int count = document->GetPageCount();
     if (card.position > count)
         return Refuse(AiText(kPagesRefused).arg(count).arg(card.position + 1));
     if (!EnsureDocumentRight(document, DocumentRight::Assemble, context_.parent))
         return Refuse(AiText(kRightRefused));
+    // The file the answer names only pre-fills the choice.
+    const QString path = ChooseSourceFile(card.sourcePath, kPdfFilter);
+    if (path.isEmpty())
+        return Refuse(AiText(kSourceNotLoaded).arg(card.sourcePath));
     EngineDocument source(PDSDK_NewDocument());
-    const QString path = QFileInfo(card.sourcePath).absoluteFilePath();
     const PdfLoadOutcome loaded = LoadPdfWithPasswordPrompt(source.get(), path);
     if (loaded == PdfLoadOutcome::Cancelled)
         return Refuse(AiText(kActionFailed));
@@ -298,12 +300,14 @@ int AiCommandExecutor::ReplacePages(const AiActionCard& card) {
     if (!target.Accepted())
         return Refuse(RefusalText(target, count));
     const std::vector<PageRunOf> targetRuns = RunsOfPages(target.pages);
-    if (card.sourcePath.isEmpty() || targetRuns.size() != 1)
-        return Refuse(AiText(kActionFailed));
+    if (targetRuns.size() != 1)
+        return Refuse(AiText(kPagesRefused).arg(count).arg(card.pageRanges));
     if (!EnsureDocumentRight(document, DocumentRight::Assemble, context_.parent))
         return Refuse(AiText(kRightRefused));
+    const QString path = ChooseSourceFile(card.sourcePath, kPdfFilter);
+    if (path.isEmpty())
+        return Refuse(AiText(kSourceNotLoaded).arg(card.sourcePath));
     EngineDocument source(PDSDK_NewDocument());
-    const QString path = QFileInfo(card.sourcePath).absoluteFilePath();
     const PdfLoadOutcome loaded = LoadPdfWithPasswordPrompt(source.get(), path);
     if (loaded != PdfLoadOutcome::Loaded)
         return Refuse(loaded == PdfLoadOutcome::Cancelled ? AiText(kActionFailed) : AiText(kSourceNotLoaded).arg(path));

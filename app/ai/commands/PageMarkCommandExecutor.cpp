@@ -160,19 +160,18 @@ int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool mo
             range = {selection.pages.front(), selection.pages.back()};
         }
     }
-    QString source = markType == IPDF_PageDesigner::kBackground ? card.backgroundFile : card.markFile;
-    if (card.markType != 1 && (source.isEmpty() || SourceKindOf(source) == kSourceText))
-        return Refuse(AiText(kSourceNotLoaded).arg(source));
     if (markType == IPDF_PageDesigner::kWatermark && card.markType == 1 && card.markText.isEmpty() && !modify)
         return Refuse(AiText(kActionFailed));
-    if (card.markType != 1) {
-        // A source file the answer names must be a file the user can see is there.
-        source = QFileInfo(source).absoluteFilePath();
-        if (!QFileInfo(source).isFile())
-            return Refuse(AiText(kSourceNotLoaded).arg(source));
-    }
     if (!EnsureDocumentRight(document, DocumentRight::Modify, context_.parent))
         return Refuse(AiText(kRightRefused));
+    QString source;
+    if (card.markType != 1 && markType != IPDF_PageDesigner::kHeaderFooter && markType != IPDF_PageDesigner::kBates) {
+        // The file the answer names only pre-fills the choice of the mark's source.
+        const QString named = markType == IPDF_PageDesigner::kBackground ? card.backgroundFile : card.markFile;
+        source = ChooseSourceFile(named, QStringLiteral("PDF, PNG, JPEG (*.pdf *.png *.jpg *.jpeg)"));
+        if (source.isEmpty() || SourceKindOf(source) == kSourceText || !QFileInfo(source).isFile())
+            return Refuse(AiText(kSourceNotLoaded).arg(source.isEmpty() ? named : source));
+    }
     const auto configure = [&](IPDF_PageDesigner& designer) {
         const int type = markType;
         designer.SetPageRange(type, range.start, range.end, card.oddEven != 2, card.oddEven != 1);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -14,14 +15,21 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "ai/commands/AiCommandExecutor.h"
+#include "ai/commands/AiCommandHooks.h"
 #include "ai/commands/AiCommandTable.h"
 #include "ai/commands/LoadPdfWithPasswordPrompt.h"
 #include "ai/commands/ParseAssistantAnswer.h"
+#include "ai/smart-command/CSmartCommandDlg.h"
+#include "ai/smart-command/SmartChatList.h"
+#include "cloud/AiService.h"
 #include "app/view/view_test_support.h"
 #include "base/engine/EngineHandle.h"
 #include "document/UndoManager.h"
 #include "frame/CNorvantaView.h"
+#include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "ui/kit/CVktEdt_LineEdit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -104,6 +112,8 @@ protected:
         context.host = &services_.host;
         context.requestOwnerPassword = owner ? owner : [] { return false; };
         context.chooseFolder = [this](const QString&) { return QString::fromStdString(folder_.string()); };
+        // The user takes the pre-filled choice as it stands.
+        context.chooseFile = [](const QString& suggestion) { return suggestion; };
         AiCommandExecutor executor(context);
         const int done = ExecuteAiCommand(&executor, *cards.cards.front());
         if (message)
@@ -286,6 +296,80 @@ TEST_F(SmartCommandRunTest, PasswordCardOpensThePasswordWindowWithEmptyFields) {
     for (const QString& text : texts)
         EXPECT_TRUE(text.isEmpty()) << text.toStdString();
     EXPECT_FALSE(document_->IsModified());
+}
+
+// The window sends the request, shows the first card with its values and the others as
+// proposals, and changes nothing until Run; a failed request shows its error and runs nothing.
+TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
+    OpenSixPages();
+    pelcaro_test::LoopbackService service;
+    std::atomic<bool> fail{false};
+    service.Handle("POST", "/api/v1/ai/commands", [&](const pelcaro_test::RecordedRequest&) {
+        if (fail)
+            return pelcaro_test::Reply(503, "application/json", R"({"message":"busy"})");
+        return pelcaro_test::Reply(200, "application/json",
+                                   R"({"intent":{"steps":[{"operation":"rotatePage","params":{"params":[{"sPage":2,"ePage":3,"rotate":90}]}},)"
+                                   R"({"operation":"deletePage","params":{"params":[{"sPage":6,"ePage":6}]}}]}})");
+    });
+    AiService ai([&] {
+        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"), QStringLiteral("tok")};
+    });
+    services_.host.SetAiServiceSource([&] { return &ai; });
+    const AiCommandHooks hooks;
+    CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
+    dialog.show();
+    EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    dialog.Input()->setText(QStringLiteral("Smart Command"));
+    EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    dialog.Input()->setText(QStringLiteral("rotate pages 2-3 by 90"));
+    ASSERT_TRUE(dialog.StartButton()->isEnabled());
+    dialog.OnOK();
+    EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.PendingCard() != nullptr, 10000);
+    EXPECT_EQ(dialog.PendingCard()->operation, "rotatePage");
+    EXPECT_TRUE(dialog.RunButton()->isVisible());
+    const std::vector<SmartChatBubble>& bubbles = dialog.ChatList()->Bubbles();
+    ASSERT_EQ(bubbles.size(), 3u);
+    EXPECT_TRUE(bubbles[1].text.contains(QStringLiteral("Rotation Angle:90")));
+    EXPECT_TRUE(bubbles[2].text.contains(QStringLiteral("Action: Delete Pages")));
+    EXPECT_EQ(Rotation(1), 0);
+    EXPECT_EQ(document_->GetPageCount(), 6);
+    EXPECT_FALSE(document_->IsModified());
+
+    dialog.OnRun();
+    EXPECT_EQ((std::vector<int>{Rotation(0), Rotation(1), Rotation(2), Rotation(3)}), (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(document_->GetPageCount(), 6) << "the proposals do not run";
+    EXPECT_TRUE(document_->IsModified());
+    EXPECT_EQ(dialog.PendingCard(), nullptr);
+    document_->GetUndoManager()->Undo();
+    EXPECT_EQ(Rotation(1), 0);
+
+    fail = true;
+    dialog.Input()->setText(QStringLiteral("rotate again"));
+    dialog.OnOK();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsRequestRunning(), 10000);
+    EXPECT_EQ(dialog.PendingCard(), nullptr);
+    EXPECT_EQ(Rotation(1), 0);
+    EXPECT_FALSE(dialog.ChatList()->Bubbles().back().text.contains(QStringLiteral("Action:")));
+}
+
+TEST(AiCommandTableTest, NamesAreExactAndRowsWithoutOperationSayNotAvailable) {
+    EXPECT_EQ(FindCommandRow("RotatePage"), nullptr);
+    EXPECT_NE(FindCommandRow("remvoePassword"), nullptr);
+    const AiCommandHooks none;
+    for (const char* name : {"movePage", "setCipherText", "exportImages", "removeImages", "convert", "mergePDF",
+                             "translatePDF", "splitPDF", "advancedSearch", "replace"})
+        EXPECT_FALSE(IsCommandAvailable(name, &none)) << name;
+    AiCommandHooks some;
+    some.SetBatchDialogOpener([](const BatchDialogRequest&, QWidget*) {});
+    EXPECT_TRUE(IsCommandAvailable("convert", &some));
+    EXPECT_TRUE(IsCommandAvailable("rotatePage", &none));
+    AiActionCard card;
+    card.operation = "movePage";
+    AiCommandExecutor executor(AiCommandContext{});
+    EXPECT_EQ(ExecuteAiCommand(&executor, card), 0);
+    EXPECT_FALSE(executor.Message().isEmpty());
+    EXPECT_EQ(ExecuteAiCommand(nullptr, card), 0);
 }
 
 TEST(LoadPdfWithPasswordPromptTest, LoadedCancelledAndFailedAreToldApart) {
