@@ -11,8 +11,10 @@
 
 #include "ai/commands/AiActionCard.h"
 #include "ai/commands/AiCommandHooks.h"
+#include "base/host/iVktEdt_Listeners.h"
 
 class AppHostCore;
+class IPDF_Document;
 class CVktEdt_PDFView;
 class QWidget;
 class iVktEdt_Document;
@@ -82,6 +84,8 @@ private:
     QString ChooseSourceFile(const QString& suggestion, const QString& filter);
     enum class SecurityChange { OpenPassword, Permissions, Remove };
     int ChangeSecurity(SecurityChange change);
+    // Inserts the source's pages as one undo step and shows the first of them.
+    int InsertAndShow(iVktEdt_Document& document, int position, IPDF_Document& source, const PageIndexArray& pages);
     int StampMark(const AiActionCard& card, int markType, bool modify);
     int RemoveMarks(int markType);
 

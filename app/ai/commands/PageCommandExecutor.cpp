@@ -154,14 +154,19 @@ int AiCommandExecutor::AddBlankPages(const AiActionCard& card) {
     PageIndexArray pages;
     for (int index = 0; index < card.pageCount; ++index)
         pages.push_back(static_cast<uint32_t>(index));
+    return InsertAndShow(*document, position, *blank, pages);
+}
+
+int AiCommandExecutor::InsertAndShow(iVktEdt_Document& document, int position, IPDF_Document& source,
+                                     const PageIndexArray& pages) {
     int inserted = 0;
     {
-        const CommandUndoGroup group(*document, QStringLiteral("Insert Pages"));
-        inserted = document->InsertPagesFromDocument(position, blank.get(), pages, 1, 0, 0);
+        const CommandUndoGroup group(document, QStringLiteral("Insert Pages"));
+        inserted = document.InsertPagesFromDocument(position, &source, pages, 1, 0, 0);
     }
     if (!inserted)
         return Refuse(AiText(kActionFailed));
-    document->SetModified(1);
+    document.SetModified(1);
     if (context_.view)
         context_.view->GoToPage(position, 1);
     return Done();
@@ -278,17 +283,7 @@ int AiCommandExecutor::InsertPages(const AiActionCard& card) {
         pages = selection.pages;
     }
     const int position = card.position < 0 ? count : card.position;
-    int inserted = 0;
-    {
-        const CommandUndoGroup group(*document, QStringLiteral("Insert Pages"));
-        inserted = document->InsertPagesFromDocument(position, source.get(), IndexArray(pages), 1, 0, 0);
-    }
-    if (!inserted)
-        return Refuse(AiText(kActionFailed));
-    document->SetModified(1);
-    if (context_.view)
-        context_.view->GoToPage(position, 1);
-    return Done();
+    return InsertAndShow(*document, position, *source, IndexArray(pages));
 }
 
 int AiCommandExecutor::ReplacePages(const AiActionCard& card) {
