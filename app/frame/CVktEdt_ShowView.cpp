@@ -1,5 +1,6 @@
 #include "frame/CVktEdt_ShowView.h"
 
+#include <QCursor>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageViewCommandIds.h"
+#include "frame/SmartCommandHooks.h"
 
 CVktEdt_ShowView::CVktEdt_ShowView(iVktEdt_Document* document, AppHostCore& host, QWidget* parent,
                                    const UiConfigState& configuration)
@@ -93,6 +96,11 @@ bool CVktEdt_ShowView::IsRightPanelShowing(int kind) const {
 }
 
 bool CVktEdt_ShowView::RunRightPanelCommand(int kind, int command) {
+    // The AI menu's Smart Command opens its own window under the AI button, not a panel page.
+    if (kind == right_panel::kAiAssistant && command == view_commands::kAiPdfAssistant) {
+        OpenSmartCommandWindow(*pageView_, QRect(QCursor::pos(), QSize(1, 1)));
+        return true;
+    }
     ShowRightPanel(true, kind);
     return rightPanel_ && rightPanel_->RunPageCommand(kind, command);
 }

@@ -18,13 +18,13 @@ struct AiMenuRow {
     int kind;
 };
 
-// The assistant's summary and mind map, and the smart-command window of the last row, are not
-// part of this version: those rows are offered greyed.
+// The assistant's summary and mind map are not part of this version: those rows are offered
+// greyed. The Smart Command window of the last row is the document window's.
 constexpr int kSummaryKind = 5;
 constexpr int kMindMapKind = 7;
 constexpr int kSmartCommandKind = 8;
 
-bool AiFeatureAvailable(int kind) { return kind != kSummaryKind && kind != kMindMapKind && kind != kSmartCommandKind; }
+bool AiFeatureAvailable(int kind) { return kind != kSummaryKind && kind != kMindMapKind; }
 constexpr AiMenuRow kAiMenu[] = {
     {kAiSummarize, strings::kAiSummarize, 5},
     {kAiTalkPdf, strings::kAiTalkPdf, 0},
@@ -52,6 +52,11 @@ int CVktEdt_PDFView::ShowAiMenu(QPoint global) {
 void CVktEdt_PDFView::OpenAiFeature(int kind) {
     if (!AiFeatureAvailable(kind))
         return;
+    if (kind == kSmartCommandKind) {
+        if (DocumentWindowPanels* container = Container())
+            container->RunRightPanelCommand(right_panel::kAiAssistant, kAiPdfAssistant);
+        return;
+    }
     ShowRightPanel(true, right_panel::kAiAssistant);
     if (DocumentWindowPanels* container = Container())
         container->RunRightPanelCommand(right_panel::kAiAssistant, kAiTalkPdf);

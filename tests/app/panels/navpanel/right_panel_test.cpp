@@ -218,7 +218,7 @@ TEST_F(RightPanelTest, TheSignaturesCommandTogglesTheSignaturesPage) {
 }
 
 // The AI assistant's button on the tool strip opens its drop-down: "Chat with PDF" opens the
-// assistant's page; the summary, the mind map and the assistant's own window are greyed.
+// assistant's page; the summary and the mind map are greyed, the Smart Command window is offered.
 TEST_F(RightPanelTest, TheAiMenuOpensTheAssistantsPage) {
     auto* strip = pageView_->findChild<TabToolStrip*>();
     ASSERT_NE(strip, nullptr);
@@ -235,7 +235,7 @@ TEST_F(RightPanelTest, TheAiMenuOpensTheAssistantsPage) {
     EXPECT_FALSE(menu[view_commands::kAiSummarize]);
     EXPECT_TRUE(menu[view_commands::kAiTalkPdf]);
     EXPECT_FALSE(menu[view_commands::kAiMindMap]);
-    EXPECT_FALSE(menu[view_commands::kAiPdfAssistant]);
+    EXPECT_TRUE(menu[view_commands::kAiPdfAssistant]);
     // Dismissed, nothing changes.
     pageView_->ShowRightPanel(false, right_panel::kAiAssistant);
     std::map<int, bool> offered;

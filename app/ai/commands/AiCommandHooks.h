@@ -1,0 +1,76 @@
+// AiCommandHooks: the features the AI commands hand work to that stand above the assistant
+// (or are not part of every build): the batch dialog for conversion and combining, the
+// document translation, the split engine and the search panel's replace. The frame sets
+// them; a card whose hook is empty says that its action is not available.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CVktEdt_PDFView;
+class IPDF_Document;
+class QWidget;
+
+// The batch dialog with its files and settings preset (mode 1 converts, mode 8 combines).
+struct BatchDialogRequest {
+    int mode = 0;
+    QString operationName;  // "pdf-to-word", ..., "combin"
+    QString outputExtension;
+    QString title;
+    QStringList presetFiles;
+    QString outputFolder;
+    bool sameAsOriginFolder = false;
+    int saveMode = 0;
+    QString fileTypeFilter;
+};
+using BatchDialogOpener = std::function<void(const BatchDialogRequest& request, QWidget* parent)>;
+
+// Opens the document translation with its own settings dialog on the page view.
+using DocumentTranslator = std::function<void(CVktEdt_PDFView& view)>;
+
+// Writes the parts of the document into the folder (which exists and is empty); answers the
+// files written. Modes: 1 by size (megabytes), 2 by top-level bookmarks, 3 by page count.
+struct SplitRequest {
+    IPDF_Document* document = nullptr;
+    QString sourcePath;
+    int mode = 0;
+    int pagesPerPart = 1;
+    int megabytes = 1;
+    QString folder;
+    QString baseName;
+};
+using DocumentSplitter = std::function<QStringList(const SplitRequest& request, QWidget* parent)>;
+
+// Replaces the text (with the edit card's font settings when given) through the search panel.
+struct TextReplaceRequest {
+    QString source;
+    QString target;
+    bool format = false;
+    QString fontName;
+    float fontSize = -1;
+    int colorRgb = -1;
+    int bold = -1;
+    int italic = -1;
+};
+using TextReplacer = std::function<void(CVktEdt_PDFView& view, const TextReplaceRequest& request)>;
+
+class AiCommandHooks {
+public:
+    void SetBatchDialogOpener(BatchDialogOpener opener) { batch_ = std::move(opener); }
+    void SetDocumentTranslator(DocumentTranslator translator) { translator_ = std::move(translator); }
+    void SetDocumentSplitter(DocumentSplitter splitter) { splitter_ = std::move(splitter); }
+    void SetTextReplacer(TextReplacer replacer) { replacer_ = std::move(replacer); }
+
+    const BatchDialogOpener& BatchDialog() const { return batch_; }
+    const DocumentTranslator& Translator() const { return translator_; }
+    const DocumentSplitter& Splitter() const { return splitter_; }
+    const TextReplacer& Replacer() const { return replacer_; }
+
+private:
+    BatchDialogOpener batch_;
+    DocumentTranslator translator_;
+    DocumentSplitter splitter_;
+    TextReplacer replacer_;
+};

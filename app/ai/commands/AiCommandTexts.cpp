@@ -1,0 +1,161 @@
+#include "ai/commands/AiCommandTexts.h"
+
+#include "base/lang/LanguageLayer.h"
+
+namespace ai_texts {
+
+namespace {
+
+struct Text {
+    unsigned id;
+    const char* english;
+};
+
+constexpr Text kTexts[] = {
+    {kSplittingFiles, "Splitting Files..."},
+    {kAiPdfAssistantTitle, "AI PDF Assistant"},
+    {kParsing, "Parsing..."},
+    {kFinishParse, "Finish parse"},
+    {kPdfToPng, "PDF to PNG"},
+    {kPdfToJpg, "PDF to JPG"},
+    {kPdfToBitmap, "PDF to Bitmap"},
+    {kPdfToGif, "PDF to GIF"},
+    {kPdfToTiff, "PDF to TIFF"},
+    {kProcessing, "Processing..."},
+    {kProcessFinish, "Process finish"},
+    {kPageLabel, "Page:"},
+    {kDisplayModeLabel, "Display Mode: "},
+    {kZoomModeLabel, "Zoom Mode: "},
+    {kZoomRatioLabel, "Zoom Ratio:"},
+    {kSearchTitle, "Action: Search"},
+    {kKeywordLabel, "Keyword:"},
+    {kPageRangeLabel, "Page Range:"},
+    {kAllPages, "All Pages"},
+    {kFolderLabel, "Folder:"},
+    {kReplaceTextTitle, "Action: Replace Text"},
+    {kOriginalTextLabel, "Original Text:"},
+    {kReplaceWithLabel, "Replace With:"},
+    {kEditTextTitle, "Action: Edit Text"},
+    {kModifyToLabel, "Modify To:"},
+    {kFontColorLabel, "Font Color:"},
+    {kFontLabel, "Font:"},
+    {kFontSizeLabel, "Font Size:"},
+    {kFontStyleLabel, "Font Style:"},
+    {kBold, "Bold"},
+    {kItalic, "Italic"},
+    {kNormal, "Normal"},
+    {kInsertBlankPageTitle, "Action: Insert Blank Page"},
+    {kPaperSizeLabel, "Paper Size:"},
+    {kWidthLabel, "Width:"},
+    {kHeightLabel, "Height:"},
+    {kInsertPositionLabel, "Insert Position:"},
+    {kFirstPage, "First Page"},
+    {kEndOfDocument, "End of Document"},
+    {kFileConversionTitle, "Action: File Conversion"},
+    {kSourceFileLabel, "Source File:"},
+    {kSavePathLabel, "Save Path:"},
+    {kFormatLabel, "Format:"},
+    {kDeletePagesTitle, "Action: Delete Pages"},
+    {kExtractPagesTitle, "Action: Extract Pages"},
+    {kSaveSeparatelyLabel, "Save Separately:"},
+    {kYes, "Yes"},
+    {kNo, "No"},
+    {kOddEvenLabel, "Odd/Even:"},
+    {kOddPages, "Odd Pages"},
+    {kEvenPages, "Even Pages"},
+    {kFullRange, "Full Range"},
+    {kMovePagesTitle, "Action: Move Pages"},
+    {kRotatePagesTitle, "Action: Rotate Pages"},
+    {kRotationAngleLabel, "Rotation Angle:"},
+    {kInsertPagesTitle, "Action: Insert Pages"},
+    {kReplacePagesTitle, "Action: Replace Pages"},
+    {kReplacementSourceLabel, "Replacement Source:"},
+    {kSourceFileRangeLabel, "Source File Range:"},
+    {kReplacementRangeLabel, "Replacement Range:"},
+    {kAddBackgroundTitle, "Action: Add Background"},
+    {kBackgroundColorLabel, "Background Color:"},
+    {kBackgroundSourceLabel, "Background Source:"},
+    {kOpacityLabel, "Opacity:"},
+    {kFileLabel, "File:"},
+    {kModifyBackgroundTitle, "Action: Modify Background"},
+    {kRemoveBackgroundTitle, "Action: Remove Background"},
+    {kAddWatermarkTitle, "Action: Add Watermark"},
+    {kWatermarkSourceLabel, "Watermark Source:"},
+    {kLayoutLabel, "Layout:"},
+    {kPlaceBehindLabel, "Place Behind Content:"},
+    {kWatermarkTextLabel, "Watermark Text:"},
+    {kEditWatermarkTitle, "Action: Edit Watermark"},
+    {kDeleteWatermarkTitle, "Action: Delete Watermark"},
+    {kAddHeaderFooterTitle, "Action: Add Header & Footer"},
+    {kHeaderTextLabel, "Header Text"},
+    {kFooterTextLabel, "Footer Text"},
+    {kRemoveHeaderFooterTitle, "Action: Remove Header & Footer"},
+    {kAddBatesTitle, "Action: Add Bates Numbering"},
+    {kPrefixLabel, "Prefix:"},
+    {kSuffixLabel, "Suffix:"},
+    {kStartingNumberLabel, "Starting Number:"},
+    {kRemoveBatesTitle, "Action: Remove Bates Numbering"},
+    {kAddPasswordTitle, "Action: Add Password"},
+    {kModifyPasswordTitle, "Action: Modify Password"},
+    {kSetPermissionsTitle, "Action: Set Document Permissions"},
+    {kAddCommentsLabel, "Add Comments:"},
+    {kEditFormsLabel, "Edit Forms:"},
+    {kExtractPagesLabel, "Extract Pages:"},
+    {kCopyTextLabel, "Copy Text:"},
+    {kPrintLabel, "Print:"},
+    {kEditContentLabel, "Edit Content:"},
+    {kAllow, "Allow"},
+    {kDeny, "Deny"},
+    {kRemovePermissionsTitle, "Action: Remove Permissions"},
+    {kRedactTitle, "Action: Redact (Remove Sensitive Information)"},
+    {kRedactionTextLabel, "Redaction Text:"},
+    {kOverlayColorLabel, "Overlay Color:"},
+    {kSaveFileTitle, "Action: Save File"},
+    {kSaveAsTitle, "Action: Save As"},
+    {kSplitPdfTitle, "Action: Split PDF"},
+    {kSplitModeLabel, "Split Mode:"},
+    {kMaxFileSize, "Max File Size"},
+    {kTopLevelBookmarks, "Top-level Bookmarks"},
+    {kPagesWord, "Pages"},
+    {kCombinePdfTitle, "Combine PDF"},
+    {kSourceFileTypeLabel, "Source File Type:"},
+    {kSourceFilesLabel, "Source Files:"},
+    {kExportImagesTitle, "Action: Export Images"},
+    {kDeleteImagesTitle, "Action: Delete Images"},
+    {kTranslatePdfTitle, "Action: Translate PDF"},
+    {kTargetLanguageLabel, "Target Language:"},
+    {kAllOpenedDocuments, "All Opened Documents"},
+    {kOpenGotoPageTitle, "Action: Open / Goto Page"},
+    {kNoActionFound, "I could not turn that into an action. Try rephrasing it."},
+    {kRunAction, "Run"},
+    {kProposedNext, "Also proposed (not run):"},
+    {kActionNotAvailable, "This action is not available in this version."},
+    {kPagesRefused, "These pages are not in the document (1 to %1): %2"},
+    {kDeleteAllRefused, "A document keeps at least one page: not every page can be deleted."},
+    {kNoDocument, "Open a document first."},
+    {kActionDone, "Done."},
+    {kActionFailed, "The action could not be carried out."},
+    {kNoPagesChosen, "The action names no pages."},
+    {kRightRefused, "The document's permissions do not allow this change."},
+    {kSourceNotLoaded, "The file could not be opened: %1"},
+    {kSaveCopyFirst, "Save the document to a file first."},
+    {kSplitWritten, "%1 files were written to %2"},
+    {kAnswerUnreadable, "The assistant's answer could not be read."},
+    {kPasswordIgnored, "The password in the answer is not used: type it in the password window."},
+};
+
+}  // namespace
+
+QString AiText(unsigned id) {
+    // The pack's texts use the program's "%s"; the defaults above are Qt's numbered ones.
+    QString text = LoadLangString(id);
+    if (!text.isEmpty())
+        return text.replace(QLatin1String("%s"), QLatin1String("%1"));
+    for (const Text& entry : kTexts) {
+        if (entry.id == id)
+            return QString::fromUtf8(entry.english);
+    }
+    return {};
+}
+
+}  // namespace ai_texts

@@ -1,0 +1,29 @@
+// One undo step for the page operations of one AI command: the document's operations record
+// their own steps, and the group gathers them under the command's name.
+#pragma once
+
+#include <QString>
+
+#include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
+
+namespace ai_commands {
+
+class CommandUndoGroup {
+public:
+    CommandUndoGroup(iVktEdt_Document& document, const QString& name) : manager_(document.GetUndoManager()) {
+        if (manager_)
+            manager_->BeginGroup(name, 1);
+    }
+    ~CommandUndoGroup() {
+        if (manager_)
+            manager_->EndGroup();
+    }
+    CommandUndoGroup(const CommandUndoGroup&) = delete;
+    CommandUndoGroup& operator=(const CommandUndoGroup&) = delete;
+
+private:
+    UndoManager* manager_;
+};
+
+}  // namespace ai_commands

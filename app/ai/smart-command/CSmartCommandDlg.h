@@ -1,0 +1,93 @@
+// CSmartCommandDlg: the Smart Command window under the AI button. The user types a request in
+// plain words; it goes to the AI service on a worker; the answer's first action card is shown
+// with all its values and waits for Run (the other cards are listed as proposals). Nothing
+// changes before Run; a run is one undo step and tells its result in the chat.
+#pragma once
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+#include "ai/commands/AiActionCard.h"
+#include "ai/smart-command/SmartCommandRequest.h"
+
+class AiCommandHooks;
+class AppHostCore;
+class CVktEdt_LineEdit;
+class CVktEdt_PDFView;
+class CVktEdt_PushButton;
+class SmartChatList;
+
+class CSmartCommandDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 659;
+    static constexpr int kCloseResult = 8;
+    static constexpr int kSpinnerStep = 20;
+    static constexpr int kSpinnerTimerMs = 100;
+    static constexpr int kEdgeInset = 8;
+
+    CSmartCommandDlg(CVktEdt_PDFView* view, AppHostCore& host, const AiCommandHooks* hooks, QWidget* parent);
+    ~CSmartCommandDlg() override;
+
+    // The AI button's rectangle on the screen; the window opens under it.
+    void SetAnchor(const QRect& anchor) { anchor_ = anchor; }
+    // Where the window goes for an anchor within the main window's right edge.
+    static QPoint PlaceUnder(const QRect& anchor, const QSize& size, int mainWindowRight);
+
+    CVktEdt_LineEdit* Input() const { return input_; }
+    CVktEdt_PushButton* StartButton() const { return start_; }
+    CVktEdt_PushButton* RunButton() const { return run_; }
+    SmartChatList* ChatList() const { return chat_; }
+    const QString& StatusText() const { return status_; }
+    int SpinnerAngle() const { return angle_; }
+    bool IsRequestRunning() const { return static_cast<bool>(request_); }
+    // The card that waits for Run; null when none.
+    const AiActionCard* PendingCard() const;
+
+    // Start: sends the input's text.
+    void OnOK();
+    // Runs the waiting card.
+    void OnRun();
+    // A reply of the worker, on the user-interface thread.
+    void OnAnswerReady(SmartCommandReply reply);
+    void OnInputChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void done(int result) override;
+
+private:
+    void SetStatus(const QString& text);
+    void StartSpinner();
+    void StopSpinner();
+    void ShowCards();
+    QRect CloseRect() const;
+    QRect StatusRect() const;
+    QRect InputFrame() const;
+
+    QPointer<CVktEdt_PDFView> view_;
+    AppHostCore& host_;
+    const AiCommandHooks* hooks_;
+    QRect anchor_;
+    CVktEdt_LineEdit* input_;
+    CVktEdt_PushButton* start_;
+    CVktEdt_PushButton* run_;
+    SmartChatList* chat_ = nullptr;
+    bool closeHover_ = false;
+    bool inputHover_ = false;
+    int angle_ = 0;
+    QBasicTimer spinner_;
+    QString status_;
+    quint64 generation_ = 0;
+    std::unique_ptr<SmartCommandRequest> request_;
+    AiActionCardList cards_;
+};

@@ -1,0 +1,11 @@
+// The Smart Command window of a document window, with the features its commands hand work to:
+// splitting a document into files (the batch dialog, the document translation and replacing
+// text in the search panel join here as they come).
+#pragma once
+
+#include <QRect>
+
+class CVktEdt_PDFView;
+
+// Modal over the page view's window, under the anchor (the AI button on the screen).
+void OpenSmartCommandWindow(CVktEdt_PDFView& view, const QRect& anchor);

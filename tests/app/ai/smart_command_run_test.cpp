@@ -1,0 +1,410 @@
+// Running a Smart Command answer's first card on an open six-page document: the pages it
+// names and no others change, as one undo step; hostile answers are refused with a message
+// and leave the file as it was; the password prompt tells loaded, cancelled and failed apart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+#include "ai/commands/AiCommandExecutor.h"
+#include "ai/commands/AiCommandHooks.h"
+#include "ai/commands/AiCommandTable.h"
+#include "ai/commands/LoadPdfWithPasswordPrompt.h"
+#include "ai/commands/ParseAssistantAnswer.h"
+#include "ai/smart-command/CSmartCommandDlg.h"
+#include "ai/smart-command/SmartChatList.h"
+#include "cloud/AiService.h"
+#include "app/view/view_test_support.h"
+#include "base/engine/EngineHandle.h"
+#include "document/UndoManager.h"
+#include "frame/CNorvantaView.h"
+#include "support/loopback_service.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_LineEdit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+using namespace ai_commands;
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kTrivial[] = "001-trivial/minimal-document.pdf";
+constexpr char kWriter[] = "002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf";
+constexpr char kProtected[] = "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
+
+std::string Answer(const std::string& operation, const std::string& params) {
+    return R"({"intent":{"steps":[{"operation":")" + operation + R"(","params":{"params":)" + params + "}}]}}";
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    pelcaro_test::RunCommand(command, &out);
+    return out;
+}
+
+class SmartCommandRunTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
+
+    ~SmartCommandRunTest() override {
+        window_.reset();
+        document_.reset();
+    }
+
+    // Six pages whose texts differ: the corpus's four pages and two single-page documents.
+    void OpenSixPages() {
+        PELCARO_REQUIRE_CORPUS();
+        folder_ = pelcaro_test::NewTempFolder("smartcmd");
+        original_ = folder_ / "original.pdf";
+        const auto corpus = [](const char* file) { return "'" + view_test::CorpusPath(file).toStdString() + "'"; };
+        ASSERT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages " + corpus(kFourPages) + " 1-4 " + corpus(kTrivial) +
+                                           " 1 " + corpus(kWriter) + " 1 -- '" + original_.string() + "'"),
+                  0);
+        for (int page = 1; page <= 6; ++page)
+            originalTexts_.push_back(PageText(original_, page));
+        Open(original_, {});
+    }
+
+    void Open(const std::filesystem::path& source, const QByteArray& password) {
+        path_ = folder_ / "doc.pdf";
+        pelcaro_test::CopyWritable(source, path_);
+        if (!password.isEmpty())
+            services_.password = password;
+        document_ = view_test::OpenDocument(QString::fromStdString(path_.string()), services_);
+        ASSERT_TRUE(document_);
+        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_->resize(700, 600);
+        window_->OnInitialUpdate();
+        window_->GetPDFView()->grab();
+    }
+
+    std::string PageText(const std::filesystem::path& file, int page) {
+        return Shell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + file.string() +
+                     "' -");
+    }
+
+    std::vector<std::string> SavedTexts() {
+        std::vector<std::string> texts;
+        const int count = std::stoi(Shell("qpdf --show-npages '" + path_.string() + "'"));
+        for (int page = 1; page <= count; ++page)
+            texts.push_back(PageText(path_, page));
+        return texts;
+    }
+
+    // The first card of the answer through the executor; the executor's message comes back.
+    int Run(const std::string& answer, QString* message = nullptr, std::function<bool()> owner = {}) {
+        AiActionCardList cards;
+        ParseAssistantAnswer(cards, answer);
+        if (cards.cards.empty())
+            return -1;
+        AiCommandContext context;
+        context.document = document_.get();
+        context.view = window_->GetPDFView();
+        context.host = &services_.host;
+        context.requestOwnerPassword = owner ? owner : [] { return false; };
+        context.chooseFolder = [this](const QString&) { return QString::fromStdString(folder_.string()); };
+        // The user takes the pre-filled choice as it stands.
+        context.chooseFile = [](const QString& suggestion) { return suggestion; };
+        AiCommandExecutor executor(context);
+        const int done = ExecuteAiCommand(&executor, *cards.cards.front());
+        if (message)
+            *message = executor.Message();
+        return done;
+    }
+
+    int Rotation(int page) {
+        const EngineHandle<IPDF_Page> loaded(document_->GetPDFDocument()->LoadPage(page));
+        return loaded ? loaded->GetRotation() : -1;
+    }
+
+    struct PasswordServices : view_test::QuietServices {
+        QByteArray password;
+        PasswordAnswer AskPassword(const QString&, const QString&) override {
+            PasswordAnswer answer;
+            answer.end = password.isEmpty() ? PasswordAnswer::End::Cancel : PasswordAnswer::End::Ok;
+            answer.utf8 = password;
+            return answer;
+        }
+    };
+
+    PasswordServices services_;
+    std::filesystem::path folder_;
+    std::filesystem::path original_;
+    std::filesystem::path path_;
+    std::vector<std::string> originalTexts_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CNorvantaView> window_;
+};
+
+// "5,2-3," names pages 2, 3 and 5 in any order: exactly those go, as one undo step.
+TEST_F(SmartCommandRunTest, DeletesExactlyTheNamedPagesAsOneUndoStep) {
+    OpenSixPages();
+    ASSERT_EQ(Run(Answer("deletePage", R"([{"sPage":5},{"sPage":2,"ePage":3}])")), 0)
+        << "the card's text is 5-,2-3, : the open-ended item is refused";
+    QString message;
+    ASSERT_EQ(Run(Answer("deletePage", R"([{"sPage":5,"ePage":5},{"sPage":2,"ePage":3}])"), &message), 1)
+        << message.toStdString();
+    EXPECT_EQ(document_->GetPageCount(), 3);
+    EXPECT_TRUE(document_->IsModified());
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(SavedTexts(), (std::vector<std::string>{originalTexts_[0], originalTexts_[3], originalTexts_[5]}));
+    document_->GetUndoManager()->Undo();
+    EXPECT_EQ(document_->GetPageCount(), 6);
+}
+
+// The card's angle turns pages 2 and 3 clockwise, and one undo turns them back.
+TEST_F(SmartCommandRunTest, RotatesTheNamedPagesByTheCardsAngle) {
+    OpenSixPages();
+    ASSERT_EQ(Run(Answer("rotatePage", R"([{"sPage":2,"ePage":3,"rotate":90}])")), 1);
+    EXPECT_EQ((std::vector<int>{Rotation(0), Rotation(1), Rotation(2), Rotation(3)}), (std::vector<int>{0, 1, 1, 0}));
+    ASSERT_EQ(Run(Answer("rotatePage", R"([{"sPage":1,"ePage":6,"rotate":-90,"pageRange":2}])")), 1);
+    EXPECT_EQ((std::vector<int>{Rotation(0), Rotation(1), Rotation(3), Rotation(5)}), (std::vector<int>{0, 0, 3, 3}));
+    document_->GetUndoManager()->Undo();
+    document_->GetUndoManager()->Undo();
+    for (int page = 0; page < 6; ++page)
+        EXPECT_EQ(Rotation(page), 0) << page;
+}
+
+// An odd-page watermark lands on pages 1, 3 and 5 only.
+TEST_F(SmartCommandRunTest, OddPageWatermarkLandsOnOddPagesOnly) {
+    OpenSixPages();
+    QString message;
+    ASSERT_EQ(Run(Answer("addWatermark", R"([{"sPage":1,"ePage":-1,"pageRange":1,"text":"QZXWMARK"}])"), &message), 1)
+        << message.toStdString();
+    ASSERT_TRUE(document_->Save());
+    const std::vector<std::string> texts = SavedTexts();
+    ASSERT_EQ(texts.size(), 6u);
+    for (int page = 0; page < 6; ++page)
+        EXPECT_EQ(texts[page].find("QZXWMARK") != std::string::npos, page % 2 == 0) << "page " << page + 1;
+}
+
+TEST_F(SmartCommandRunTest, BlankPageTakesTheCardsSizeOrTheShownPagesSize) {
+    OpenSixPages();
+    ASSERT_EQ(Run(Answer("addBlankPage", R"([{"width":0,"height":0,"insertPage":-1}])")), 1);
+    ASSERT_EQ(Run(Answer("addBlankPage", R"([{"pageSize":"A5","insertPage":0}])")), 1);
+    ASSERT_EQ(document_->GetPageCount(), 8);
+    float widths[8] = {};
+    float heights[8] = {};
+    document_->GetPDFDocument()->GetPageSizes(8, widths, heights);
+    EXPECT_NEAR(widths[7], 419.76, 0.1);
+    EXPECT_NEAR(widths[0], widths[1], 0.1);
+    EXPECT_GT(heights[0], 0);
+    document_->GetUndoManager()->Undo();
+    EXPECT_EQ(document_->GetPageCount(), 7);
+}
+
+// Hostile answers: each is refused with a message, and the file stays as it was.
+TEST_F(SmartCommandRunTest, HostileAnswersAreRefusedAndTheFileStaysAsItWas) {
+    OpenSixPages();
+    const std::string before = Shell("sha256sum < '" + path_.string() + "'");
+    const struct {
+        const char* name;
+        std::string answer;
+    } cases[] = {
+        {"a source path leading out", Answer("insertPage", R"([{"sourcePath":"../../../../../etc/passwd"}])")},
+        {"a watermark file leading out", Answer("addWatermark", R"([{"type":2,"watermarkFile":"../../x/../w.png"}])")},
+        {"1--1, deletes everything", Answer("deletePage", R"([{"sPage":1,"ePage":-1}])")},
+        {"every page named", Answer("deletePage", R"([{"sPage":1,"ePage":6}])")},
+        {"a backwards range", Answer("deletePage", R"([{"sPage":4,"ePage":2}])")},
+        {"a page beyond the end", Answer("rotatePage", R"([{"sPage":7,"ePage":7}])")},
+        {"an angle of no quarter turns", Answer("rotatePage", R"([{"sPage":1,"ePage":1,"rotate":45}])")},
+        {"numbers as texts", Answer("rotatePage", R"([{"sPage":"2","ePage":"3"}])")},
+        {"a number where a text is read", Answer("addWatermark", R"([{"text":5}])")},
+        {"a movePage nobody runs", Answer("movePage", R"([{"sPage":1,"locationPage":3}])")},
+        {"a redaction nobody runs", Answer("setCipherText", R"([{"text":"a"}])")},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        EXPECT_EQ(Run(c.answer, &message), 0) << c.name;
+        EXPECT_FALSE(message.isEmpty()) << c.name;
+        EXPECT_FALSE(document_->IsModified()) << c.name;
+        EXPECT_EQ(document_->GetPageCount(), 6) << c.name;
+    }
+    AiActionCardList unknown;
+    EXPECT_EQ(ParseAssistantAnswer(unknown, R"({"intent":{"steps":[{"operation":"formatDisk","params":{}}]}})"), 0);
+    EXPECT_TRUE(unknown.cards.empty());
+    EXPECT_EQ(Shell("sha256sum < '" + path_.string() + "'"), before);
+}
+
+// Removing security needs the owner's rights: a document opened with its open password
+// alone keeps its security, and the file is unchanged.
+TEST_F(SmartCommandRunTest, SecurityIsNotRemovedWithoutTheOwnersRights) {
+    PELCARO_REQUIRE_CORPUS();
+    folder_ = pelcaro_test::NewTempFolder("smartcmd-security");
+    Open(view_test::CorpusPath(kProtected).toStdString(), "openpassword");
+    const std::string before = Shell("sha256sum < '" + path_.string() + "'");
+    const std::string encryption = Shell("qpdf --password=openpassword --show-encryption '" + path_.string() + "'");
+    int asked = 0;
+    for (const char* operation : {"removePermission", "remvoePassword", "setPermission", "addPassword"}) {
+        QString message;
+        const std::string answer = std::string(operation) == "remvoePassword"
+                                       ? R"({"intent":{"steps":[]}})"
+                                       : Answer(operation, R"([{"password":"hunter2"}])");
+        if (std::string(operation) == "remvoePassword") {
+            AiActionCard card;
+            card.operation = operation;
+            AiCommandContext context;
+            context.document = document_.get();
+            context.view = window_->GetPDFView();
+            context.requestOwnerPassword = [&] { return ++asked, false; };
+            AiCommandExecutor executor(context);
+            EXPECT_EQ(ExecuteAiCommand(&executor, card), 0);
+            EXPECT_FALSE(executor.Message().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Run(answer, &message, [&] { return ++asked, false; }), 0) << operation;
+        EXPECT_FALSE(message.contains("hunter2")) << operation;
+    }
+    EXPECT_EQ(asked, 4);
+    EXPECT_FALSE(document_->IsModified());
+    EXPECT_EQ(Shell("sha256sum < '" + path_.string() + "'"), before);
+    EXPECT_EQ(Shell("qpdf --password=openpassword --show-encryption '" + path_.string() + "'"), encryption);
+}
+
+// A password card opens the program's password window with empty fields; the answer's
+// password appears nowhere, and closing the window changes nothing.
+TEST_F(SmartCommandRunTest, PasswordCardOpensThePasswordWindowWithEmptyFields) {
+    OpenSixPages();
+    bool seen = false;
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen = true;
+        for (const QLineEdit* edit : modal->findChildren<QLineEdit*>())
+            texts.push_back(edit->text());
+        modal->close();
+    });
+    poll.start();
+    QString message;
+    EXPECT_EQ(Run(Answer("addPassword", R"([{"password":"hunter2"}])"), &message), 0);
+    poll.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(texts.isEmpty());
+    for (const QString& text : texts)
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+    EXPECT_FALSE(document_->IsModified());
+}
+
+// The window sends the request, shows the first card with its values and the others as
+// proposals, and changes nothing until Run; a failed request shows its error and runs nothing.
+TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
+    OpenSixPages();
+    pelcaro_test::LoopbackService service;
+    std::atomic<bool> fail{false};
+    service.Handle("POST", "/api/v1/ai/commands", [&](const pelcaro_test::RecordedRequest&) {
+        if (fail)
+            return pelcaro_test::Reply(503, "application/json", R"({"message":"busy"})");
+        return pelcaro_test::Reply(200, "application/json",
+                                   R"({"intent":{"steps":[{"operation":"rotatePage","params":{"params":[{"sPage":2,"ePage":3,"rotate":90}]}},)"
+                                   R"({"operation":"deletePage","params":{"params":[{"sPage":6,"ePage":6}]}}]}})");
+    });
+    AiService ai([&] {
+        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"), QStringLiteral("tok")};
+    });
+    services_.host.SetAiServiceSource([&] { return &ai; });
+    const AiCommandHooks hooks;
+    CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
+    dialog.show();
+    EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    dialog.Input()->setText(QStringLiteral("Smart Command"));
+    EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    dialog.Input()->setText(QStringLiteral("rotate pages 2-3 by 90"));
+    ASSERT_TRUE(dialog.StartButton()->isEnabled());
+    dialog.OnOK();
+    EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.PendingCard() != nullptr, 10000);
+    EXPECT_EQ(dialog.PendingCard()->operation, "rotatePage");
+    EXPECT_TRUE(dialog.RunButton()->isVisible());
+    const std::vector<SmartChatBubble>& bubbles = dialog.ChatList()->Bubbles();
+    ASSERT_EQ(bubbles.size(), 3u);
+    EXPECT_TRUE(bubbles[1].text.contains(QStringLiteral("Rotation Angle:90")));
+    EXPECT_TRUE(bubbles[2].text.contains(QStringLiteral("Action: Delete Pages")));
+    EXPECT_EQ(Rotation(1), 0);
+    EXPECT_EQ(document_->GetPageCount(), 6);
+    EXPECT_FALSE(document_->IsModified());
+
+    dialog.OnRun();
+    EXPECT_EQ((std::vector<int>{Rotation(0), Rotation(1), Rotation(2), Rotation(3)}), (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(document_->GetPageCount(), 6) << "the proposals do not run";
+    EXPECT_TRUE(document_->IsModified());
+    EXPECT_EQ(dialog.PendingCard(), nullptr);
+    document_->GetUndoManager()->Undo();
+    EXPECT_EQ(Rotation(1), 0);
+
+    fail = true;
+    dialog.Input()->setText(QStringLiteral("rotate again"));
+    dialog.OnOK();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsRequestRunning(), 10000);
+    EXPECT_EQ(dialog.PendingCard(), nullptr);
+    EXPECT_EQ(Rotation(1), 0);
+    EXPECT_FALSE(dialog.ChatList()->Bubbles().back().text.contains(QStringLiteral("Action:")));
+}
+
+TEST(AiCommandTableTest, NamesAreExactAndRowsWithoutOperationSayNotAvailable) {
+    EXPECT_EQ(FindCommandRow("RotatePage"), nullptr);
+    EXPECT_NE(FindCommandRow("remvoePassword"), nullptr);
+    const AiCommandHooks none;
+    for (const char* name : {"movePage", "setCipherText", "exportImages", "removeImages", "convert", "mergePDF",
+                             "translatePDF", "splitPDF", "advancedSearch", "replace"})
+        EXPECT_FALSE(IsCommandAvailable(name, &none)) << name;
+    AiCommandHooks some;
+    some.SetBatchDialogOpener([](const BatchDialogRequest&, QWidget*) {});
+    EXPECT_TRUE(IsCommandAvailable("convert", &some));
+    EXPECT_TRUE(IsCommandAvailable("rotatePage", &none));
+    AiActionCard card;
+    card.operation = "movePage";
+    AiCommandExecutor executor(AiCommandContext{});
+    EXPECT_EQ(ExecuteAiCommand(&executor, card), 0);
+    EXPECT_FALSE(executor.Message().isEmpty());
+    EXPECT_EQ(ExecuteAiCommand(nullptr, card), 0);
+}
+
+TEST(LoadPdfWithPasswordPromptTest, LoadedCancelledAndFailedAreToldApart) {
+    PELCARO_REQUIRE_CORPUS();
+    view_test::StartQtEngineAndTheme();
+    const QString plain = view_test::CorpusPath(kTrivial);
+    const QString locked = view_test::CorpusPath(kProtected);
+    const struct {
+        const char* name;
+        QString path;
+        std::vector<const char*> typed;  // null: cancel
+        PdfLoadOutcome outcome;
+        int asked;
+    } cases[] = {
+        {"plain file", plain, {}, PdfLoadOutcome::Loaded, 0},
+        {"cancel at once", locked, {nullptr}, PdfLoadOutcome::Cancelled, 1},
+        {"right password", locked, {"openpassword"}, PdfLoadOutcome::Loaded, 1},
+        {"wrong, then right", locked, {"x", "openpassword"}, PdfLoadOutcome::Loaded, 2},
+        {"three wrong", locked, {"x", "y", "z", "never asked"}, PdfLoadOutcome::Failed, 3},
+        {"not a file", QStringLiteral("/nonexistent/x.pdf"), {}, PdfLoadOutcome::Failed, 0},
+    };
+    for (const auto& c : cases) {
+        EngineDocument document(PDSDK_NewDocument());
+        int asked = 0;
+        const PdfLoadOutcome outcome =
+            LoadPdfWithPasswordPrompt(document.get(), c.path, [&](int attempt) -> std::optional<QByteArray> {
+                ++asked;
+                const char* typed = attempt < static_cast<int>(c.typed.size()) ? c.typed[attempt] : nullptr;
+                if (!typed)
+                    return std::nullopt;
+                return QByteArray(typed);
+            });
+        EXPECT_EQ(outcome, c.outcome) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+    }
+}
+
+}  // namespace
