@@ -19,7 +19,6 @@ constexpr PendingFeature kPending[] = {
     {kCombine, kCombine, strings::kNoBatchYet},
     {kCompress, kCompress, strings::kNoBatchYet},
     {kCompare, kCompare, strings::kNoCompareYet},
-    {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},
 };
 
