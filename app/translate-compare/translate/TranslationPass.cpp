@@ -150,8 +150,9 @@ void TranslationPass::OnPage(int outputIndex, bool ok, const QString& answer, co
         if (!page->IsParsed())
             page->ParseContent();
         EngineHandle<IPDF_LogicalStructAnalyser> analyser(PDSDK_CreateLogicalStructAnalyser());
-        if (font_ && analyser && analyser->Analyse(page) == 1)
-            WriteTranslatedParagraphs(*page, *analyser, answer, *font_);
+        if (font_ && analyser && analyser->Analyse(page) == 1 &&
+            WriteTranslatedParagraphs(*page, *analyser, answer, *font_) > 0)
+            document->SetModified(1);
         item->DropStructAnalyser();
         item->ReloadPageText();
     }

@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
+#include "app/ui/qt_app.h"
 #include "cloud/ApiClient.h"
+#include "pdsdk.h"
 #include "support/test_env.h"
 
 namespace {
@@ -20,6 +22,9 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 }  // namespace
 
 TranslateFixture::TranslateFixture() {
+    EnsureQtApplication();
+    static const bool engineStarted = PDF_LoadSDK() != 0;
+    (void)engineStarted;
     cloud::ApiClient::Instance().SetBaseUrl(QString::fromStdString(service.BaseUrl()));
     cloud::ApiClient::Instance().SetSessionToken(QStringLiteral("tok-translate"));
     hub = CreateServiceHub();
@@ -53,7 +58,7 @@ std::vector<PlacedWord> WordsOnPage(const std::filesystem::path& pdf, int page) 
     EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -bbox-layout -f " + p + " -l " + p + " " + Quoted(pdf) + " -", &html),
               0);
     static const QRegularExpression word(
-        QStringLiteral(R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<PlacedWord> words;
     auto matches = word.globalMatch(QString::fromStdString(html));
     while (matches.hasNext()) {
