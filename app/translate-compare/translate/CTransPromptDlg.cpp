@@ -7,7 +7,7 @@
 
 #include "base/lang/Localize.h"
 #include "base/settings/CProfileStore.h"
-#include "translate-compare/translate/LanguagePicker.h"
+#include "translate-compare/translate/TranslationWindowParts.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -35,10 +35,6 @@ constexpr TipLine kTipLines[] = {
     {1428, "4: Press F11 to enter full screen, ESC to exit full screen."},
 };
 
-QColor Slot(int slot) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
-    return QColor::fromRgba(theme ? theme->Color(slot) : 0xFF808080u);
-}
 
 }  // namespace
 
@@ -85,26 +81,26 @@ void CTransPromptDlg::OnDontShowAgain() {
 void CTransPromptDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Slot(31));
-    painter.fillRect(QRect(0, 0, width(), kCaption), Slot(32));
-    painter.setPen(Slot(66));
+    painter.fillRect(rect(), translate::ThemeSlot(31));
+    painter.fillRect(QRect(0, 0, width(), kCaption), translate::ThemeSlot(32));
+    painter.setPen(translate::ThemeSlot(66));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     QFont bold = font();
     bold.setPointSizeF(10.5);
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(Slot(199));
+    painter.setPen(translate::ThemeSlot(199));
     painter.drawText(QRect(kMargin, 0, width() - 2 * kMargin, kCaption), Qt::AlignVCenter, windowTitle());
     translate::DrawCloseBox(painter, translate::CloseBoxRect(width()), false);
-    painter.fillRect(QRect(0, kCaption, width(), 2), Slot(50));
+    painter.fillRect(QRect(0, kCaption, width(), 2), translate::ThemeSlot(50));
     int y = kCaption + 16;
     for (size_t i = 0; i < lines_.size(); ++i) {
         QFont font = this->font();
         font.setPointSizeF(i == 0 ? 10.5 : 9);
         font.setBold(i == 0);
         painter.setFont(font);
-        painter.setPen(Slot(207));
+        painter.setPen(translate::ThemeSlot(207));
         const QRect line(kMargin, y, width() - 2 * kMargin, i == 0 ? 44 : 26);
         painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, lines_[i]->text());
         y += line.height() + 2;

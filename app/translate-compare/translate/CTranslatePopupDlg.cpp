@@ -1,18 +1,16 @@
 #include "translate-compare/translate/CTranslatePopupDlg.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include "IPDF_Annot.h"
-#include "base/lang/Localize.h"
 #include "cloud/ITextActionService.h"
 #include "cloud/TranslateLanguages.h"
 #include "translate-compare/translate/BackgroundRequests.h"
-#include "translate-compare/translate/LanguagePicker.h"
+#include "translate-compare/translate/TranslationWindowParts.h"
 #include "translate-compare/translate/ParagraphMarkup.h"
 #include "translate-compare/translate/SelectionText.h"
 #include "translate-compare/translate/TranslateTexts.h"
@@ -45,10 +43,6 @@ constexpr int kAddNoteId = 1619;
 constexpr int kHighlightId = 1620;
 constexpr int kCopyId = 1743;
 
-QColor Slot(int slot) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
-    return QColor::fromRgba(theme ? theme->Color(slot) : 0xFF808080u);
-}
 
 QString Joined(const std::vector<QString>& lines, const QString& separator) {
     QString text;
@@ -73,23 +67,15 @@ CTranslatePopupDlg::CTranslatePopupDlg(iVktEdt_AppHost& host, PageViewItem* item
     setObjectName(QStringLiteral("CTranslatePopupDlg"));
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
-    const std::pair<int, const char*> texts[] = {{kTitleId, "Translate"},      {kSourceHeaderId, "Original Text"},
-                                                 {kTranslationHeaderId, "Destination Text"},
-                                                 {kAddNoteId, "Add as Note"},  {kHighlightId, "Highlight"},
-                                                 {kCopyId, "Copy"}};
-    std::vector<QLabel*> labels;
-    for (const auto& [id, english] : texts) {
-        auto* label = new QLabel(QString::fromUtf8(english), this);
-        SetControlId(label, id);
-        label->hide();
-        labels.push_back(label);
-    }
-    LocalizeDialog(this, kDialogId);
-    titleText_ = labels[0]->text();
-    headerTexts_[0] = labels[1]->text();
-    headerTexts_[1] = labels[2]->text();
+    const std::vector<QString> texts = translate::PaintedTexts(
+        this, kDialogId,
+        {{kTitleId, "Translate"}, {kSourceHeaderId, "Original Text"}, {kTranslationHeaderId, "Destination Text"},
+         {kAddNoteId, "Add as Note"}, {kHighlightId, "Highlight"}, {kCopyId, "Copy"}});
+    titleText_ = texts[0];
+    headerTexts_[0] = texts[1];
+    headerTexts_[1] = texts[2];
     for (int i = 0; i < kButtonCount; ++i)
-        buttonTexts_[i] = labels[3 + static_cast<size_t>(i)]->text();
+        buttonTexts_[i] = texts[3 + static_cast<size_t>(i)];
     Lay();
     revealTimer_.setInterval(kRevealStepMs);
     connect(&revealTimer_, &QTimer::timeout, this, &CTranslatePopupDlg::RevealStep);
@@ -255,11 +241,11 @@ void CTranslatePopupDlg::DrawButton(QPainter& painter, Button button, const QStr
     const QRect& r = buttons_[button];
     const bool hovered = r.contains(hover_);
     const bool copy = button == kCopy;
-    const QColor fill = copy ? Slot(hovered ? 561 : 562) : Slot(hovered ? 560 : 559);
+    const QColor fill = copy ? translate::ThemeSlot(hovered ? 561 : 562) : translate::ThemeSlot(hovered ? 560 : 559);
     painter.setPen(fill);
     painter.setBrush(fill);
     painter.drawRoundedRect(r, 3, 3);
-    painter.setPen(Slot(copy ? 211 : 206));
+    painter.setPen(translate::ThemeSlot(copy ? 211 : 206));
     const bool enabled = !translated_.isEmpty();
     painter.setOpacity(enabled ? 1.0 : 0.45);
     painter.drawText(r, Qt::AlignCenter, text);
@@ -269,20 +255,20 @@ void CTranslatePopupDlg::DrawButton(QPainter& painter, Button button, const QStr
 void CTranslatePopupDlg::DrawHeader(QPainter& painter, const QRect& header, const QString& text,
                                     const QRect& copyIcon, bool hovered) const {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Slot(194));
+    painter.setBrush(translate::ThemeSlot(194));
     painter.drawRoundedRect(QRect(header.left(), header.top() + 5, 4, header.height() - 10), 2, 2);
     QFont bold = painter.font();
     bold.setPointSizeF(10.5);
     bold.setBold(true);
     painter.save();
     painter.setFont(bold);
-    painter.setPen(Slot(200));
+    painter.setPen(translate::ThemeSlot(200));
     painter.drawText(header.adjusted(14, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.restore();
-    painter.setBrush(hovered ? Slot(128) : Qt::transparent);
+    painter.setBrush(hovered ? translate::ThemeSlot(128) : Qt::transparent);
     painter.drawRoundedRect(copyIcon, 3, 3);
     // Two overlapping sheets.
-    painter.setPen(QPen(Slot(206), 1.2));
+    painter.setPen(QPen(translate::ThemeSlot(206), 1.2));
     painter.setBrush(Qt::NoBrush);
     const QRect sheet = copyIcon.adjusted(8, 6, -10, -10);
     painter.drawRoundedRect(sheet, 1.5, 1.5);
@@ -293,18 +279,18 @@ void CTranslatePopupDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgba(CVktEdt_ThemeManager::GetWindowBkColor()));
-    painter.setPen(Slot(65));
+    painter.setPen(translate::ThemeSlot(65));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     translate::DrawCloseBox(painter, closeBox_, closeBox_.contains(hover_));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Slot(549));
+    painter.setBrush(translate::ThemeSlot(549));
     painter.drawEllipse(QRect(kMargin, kCaption / 2 - 3, 6, 6));
     QFont title = font();
     title.setPointSizeF(10.5);
     title.setBold(true);
     painter.save();
     painter.setFont(title);
-    painter.setPen(Slot(200));
+    painter.setPen(translate::ThemeSlot(200));
     painter.drawText(QRect(kMargin + 10, 0, languageField_.left() - kMargin, kCaption), Qt::AlignVCenter,
                      titleText_);
     painter.restore();
@@ -312,15 +298,15 @@ void CTranslatePopupDlg::paintEvent(QPaintEvent*) {
                               languageField_.contains(hover_));
     const QRect left = sourceBox_->Rect().adjusted(-10, -6, 10, 6);
     const QRect right = translationBox_->Rect().adjusted(-10, -6, 10, 6);
-    painter.setPen(Slot(551));
-    painter.setBrush(Slot(552));
+    painter.setPen(translate::ThemeSlot(551));
+    painter.setBrush(translate::ThemeSlot(552));
     painter.drawRoundedRect(left, 2, 2);
-    painter.setBrush(Slot(553));
+    painter.setBrush(translate::ThemeSlot(553));
     painter.drawRoundedRect(right, 2, 2);
     DrawHeader(painter, sourceHeader_, headerTexts_[0], sourceCopy_, sourceCopy_.contains(hover_));
     DrawHeader(painter, translationHeader_, headerTexts_[1], translationCopy_, translationCopy_.contains(hover_));
-    sourceBox_->Draw(painter, Slot(563), Slot(559));
-    translationBox_->Draw(painter, Slot(563), Slot(559));
+    sourceBox_->Draw(painter, translate::ThemeSlot(563), translate::ThemeSlot(559));
+    translationBox_->Draw(painter, translate::ThemeSlot(563), translate::ThemeSlot(559));
     for (int i = 0; i < kButtonCount; ++i)
         DrawButton(painter, static_cast<Button>(i), buttonTexts_[i]);
     if (!spinner_.isEmpty())

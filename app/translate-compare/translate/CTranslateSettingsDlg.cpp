@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +16,7 @@
 #include "base/resources/StringTable.h"
 #include "cloud/TranslateLanguages.h"
 #include "security/CUnlockPasswordDlg.h"
-#include "translate-compare/translate/LanguagePicker.h"
+#include "translate-compare/translate/TranslationWindowParts.h"
 #include "ui/FileDialogFilter.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupList.h"
@@ -44,10 +43,6 @@ constexpr int kTranslatedOnlyId = 1180;
 constexpr int kBilingualId = 1181;
 constexpr int kOkId = 1;
 
-QColor Slot(int slot) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
-    return QColor::fromRgba(theme ? theme->Color(slot) : 0xFF808080u);
-}
 
 int PageNumber(const QLineEdit* edit, int fallback) {
     bool ok = false;
@@ -68,24 +63,16 @@ CTranslateSettingsDlg::CTranslateSettingsDlg(QWidget* parent)
     setObjectName(QStringLiteral("CTranslateSettingsDlg"));
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
-    const std::pair<int, const char*> texts[] = {{kTitleId, "PDF Translation"},
-                                                 {kLanguageLabelId, "Select Translation Language"},
-                                                 {kRangeLabelId, "Page Range"},
-                                                 {kModeLabelId, "Translation Output Mode"}};
-    std::vector<QLabel*> labels;
-    for (const auto& [id, english] : texts) {
-        auto* label = new QLabel(QString::fromUtf8(english), this);
-        SetControlId(label, id);
-        label->hide();
-        labels.push_back(label);
-    }
     SetControlId(translatedOnly_, kTranslatedOnlyId);
     SetControlId(bilingual_, kBilingualId);
     SetControlId(ok_, kOkId);
-    LocalizeDialog(this, kDialogId);
-    title_ = labels[0]->text();
+    const std::vector<QString> texts = translate::PaintedTexts(
+        this, kDialogId,
+        {{kTitleId, "PDF Translation"}, {kLanguageLabelId, "Select Translation Language"},
+         {kRangeLabelId, "Page Range"}, {kModeLabelId, "Translation Output Mode"}});
+    title_ = texts[0];
     for (int i = 0; i < 3; ++i)
-        labels_[i] = labels[static_cast<size_t>(i) + 1]->text();
+        labels_[i] = texts[static_cast<size_t>(i) + 1];
 
     closeBox_ = translate::CloseBoxRect(kWidth);
     fileCard_ = QRect(kMargin, kCaption + 16, kWidth - 2 * kMargin, 64);
@@ -248,18 +235,18 @@ void CTranslateSettingsDlg::ShowMoreMenu(QPoint global) {
 void CTranslateSettingsDlg::DrawCard(QPainter& painter, const QRect& card, int mode, int pictures) const {
     const bool selected = outputMode_ == mode;
     const bool hovered = card.contains(hover_);
-    painter.setPen(Slot(hovered || selected ? 573 : 572));
-    painter.setBrush(Slot(31));
+    painter.setPen(translate::ThemeSlot(hovered || selected ? 573 : 572));
+    painter.setBrush(translate::ThemeSlot(31));
     painter.drawRoundedRect(card, 4, 4);
     const QRect frame(card.center().x() - 70, card.top() + 12, 140, 64);
-    painter.setPen(Slot(selected ? 577 : 576));
-    painter.setBrush(Slot(selected ? 575 : 574));
+    painter.setPen(translate::ThemeSlot(selected ? 577 : 576));
+    painter.setBrush(translate::ThemeSlot(selected ? 575 : 574));
     painter.drawRoundedRect(frame, 3, 3);
     const int pageWidth = 34;
     const int total = pictures * pageWidth + (pictures - 1) * 10;
     for (int i = 0; i < pictures; ++i) {
         const QRect page(frame.center().x() - total / 2 + i * (pageWidth + 10), frame.top() + 8, pageWidth, 48);
-        painter.setPen(Slot(selected ? 573 : 572));
+        painter.setPen(translate::ThemeSlot(selected ? 573 : 572));
         painter.setBrush(Qt::white);
         painter.drawRect(page);
         for (int line = 0; line < 4; ++line)
@@ -270,37 +257,37 @@ void CTranslateSettingsDlg::DrawCard(QPainter& painter, const QRect& card, int m
 void CTranslateSettingsDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Slot(31));
-    painter.setPen(Slot(65));
+    painter.fillRect(rect(), translate::ThemeSlot(31));
+    painter.setPen(translate::ThemeSlot(65));
     painter.drawLine(0, kCaption, width(), kCaption);
     QFont bold = font();
     bold.setPointSizeF(10.5);
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(Slot(200));
+    painter.setPen(translate::ThemeSlot(200));
     painter.drawText(QRect(12, 0, width() - 60, kCaption), Qt::AlignVCenter, title_);
     translate::DrawCloseBox(painter, closeBox_, closeBox_.contains(hover_));
 
     const bool moreHovered = moreButton_.contains(hover_);
-    painter.setPen(Slot(moreHovered ? 567 : 565));
-    painter.setBrush(Slot(moreHovered ? 567 : 564));
+    painter.setPen(translate::ThemeSlot(moreHovered ? 567 : 565));
+    painter.setBrush(translate::ThemeSlot(moreHovered ? 567 : 564));
     painter.drawRoundedRect(fileCard_, 3, 3);
-    painter.setPen(Slot(206));
+    painter.setPen(translate::ThemeSlot(206));
     painter.drawText(fileCard_.adjusted(16, 10, -60, -fileCard_.height() / 2), Qt::AlignLeft | Qt::AlignBottom, fileName_);
     QFont small = font();
     small.setPointSizeF(7.5);
     painter.setFont(small);
-    painter.setPen(Slot(208));
+    painter.setPen(translate::ThemeSlot(208));
     painter.drawText(fileCard_.adjusted(16, fileCard_.height() / 2 + 4, -60, 0), Qt::AlignLeft | Qt::AlignTop,
                      sizeText_ + QStringLiteral("--") + dateText_);
-    painter.setPen(QPen(Slot(206), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(translate::ThemeSlot(206), 3, Qt::SolidLine, Qt::RoundCap));
     for (int dot = -6; dot <= 6; dot += 6)
         painter.drawPoint(moreButton_.center() + QPoint(dot, 0));
 
     QFont label = font();
     label.setPointSizeF(10.5);
     painter.setFont(label);
-    painter.setPen(Slot(206));
+    painter.setPen(translate::ThemeSlot(206));
     for (int i = 0; i < 3; ++i)
         painter.drawText(labelRects_[i], Qt::AlignVCenter | Qt::AlignLeft, labels_[i]);
     translate::DrawComboField(painter, languageField_, cloud::GetTranslateLanguageName(languageKey_),
@@ -309,20 +296,20 @@ void CTranslateSettingsDlg::paintEvent(QPaintEvent*) {
                               LoadLangString(subset_ == AllPages ? strings::kAllPages : strings::kCustomizeRange),
                               subsetField_.contains(hover_));
     painter.setFont(label);
-    painter.setPen(Slot(110));
+    painter.setPen(translate::ThemeSlot(110));
     const QRect first = firstEdit_->geometry();
     const QRect last = lastEdit_->geometry();
     if (subset_ == AllPages) {
         for (const QRect& r : {first, last}) {
-            painter.setPen(Slot(105));
-            painter.setBrush(Slot(571));
+            painter.setPen(translate::ThemeSlot(105));
+            painter.setBrush(translate::ThemeSlot(571));
             painter.drawRoundedRect(r.adjusted(-2, -2, 2, 2), 3, 3);
         }
-        painter.setPen(Slot(111));
+        painter.setPen(translate::ThemeSlot(111));
         painter.drawText(first.adjusted(4, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("1"));
         painter.drawText(last.adjusted(4, 0, 0, 0), Qt::AlignVCenter, QString::number(pageCount_));
     }
-    painter.setPen(Slot(110));
+    painter.setPen(translate::ThemeSlot(110));
     painter.drawText(QRect(first.right() + 4, first.top(), 24, first.height()), Qt::AlignCenter, QStringLiteral("-"));
     painter.drawText(QRect(last.right() + 8, last.top(), 80, last.height()), Qt::AlignVCenter,
                      QStringLiteral("/ %1").arg(pageCount_));

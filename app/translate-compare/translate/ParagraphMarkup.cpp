@@ -15,6 +15,12 @@ const QRegularExpression& AnyParagraphMarker() {
     return marker;
 }
 
+// A paragraph marker, also one the answer garbled by dropping its number.
+const QRegularExpression& AnyMarkerRemnant() {
+    static const QRegularExpression marker(QStringLiteral("\\[P_\\d*\\]"));
+    return marker;
+}
+
 QString WithoutTrailingBreaks(QString text) {
     while (!text.isEmpty() && (text.back() == u'\r' || text.back() == u'\n'))
         text.chop(1);
@@ -23,7 +29,7 @@ QString WithoutTrailingBreaks(QString text) {
 
 // A line as it may be written: no marker of any kind stays in it.
 QString CleanLine(QString line) {
-    line.remove(AnyParagraphMarker());
+    line.remove(AnyMarkerRemnant());
     line.replace(QString::fromLatin1(kLineBreakMarker), QStringLiteral(" "));
     line.remove(QString::fromLatin1(kEmptyLineMarker));
     line.replace(u'\r', u' ');

@@ -9,7 +9,7 @@
 #include "base/host/iVktEdt_Document.h"
 #include "cloud/ITextActionService.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
-#include "translate-compare/translate/LanguagePicker.h"
+#include "translate-compare/translate/TranslationWindowParts.h"
 #include "translate-compare/translate/TranslateTexts.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"

@@ -48,6 +48,7 @@ TEST(ParagraphMarkup, TranslatedTextSplitsIntoLinesWithoutAnyMarker) {
         {"Un seul", true, {"Un seul"}},
         {"Un[R_T_N]deux", false, {"Un deux"}},
         {"b[P_3]c", false, {"bc"}},
+        {"a[P_]b", false, {"ab"}},
         {"", false, {}},
         {"  ", true, {}},
     };

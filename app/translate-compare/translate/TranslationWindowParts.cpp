@@ -1,11 +1,13 @@
-#include "translate-compare/translate/LanguagePicker.h"
+#include "translate-compare/translate/TranslationWindowParts.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/lang/Localize.h"
 #include "cloud/TranslateLanguages.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PopupList.h"
@@ -20,12 +22,27 @@ constexpr int kFieldRadius = 3;
 constexpr int kCloseSide = 24;
 constexpr int kCloseInset = 12;
 
-QColor Slot(int slot) {
+}  // namespace
+
+QColor ThemeSlot(int slot) {
     const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
     return QColor::fromRgba(theme ? theme->Color(slot) : 0xFF808080u);
 }
 
-}  // namespace
+std::vector<QString> PaintedTexts(QWidget* dialog, int dialogId, const std::vector<DialogText>& english) {
+    std::vector<QLabel*> labels;
+    for (const auto& [id, text] : english) {
+        auto* label = new QLabel(QString::fromUtf8(text), dialog);
+        SetControlId(label, id);
+        label->hide();
+        labels.push_back(label);
+    }
+    LocalizeDialog(dialog, dialogId);
+    std::vector<QString> texts;
+    for (const QLabel* label : labels)
+        texts.push_back(label->text());
+    return texts;
+}
 
 int StartLanguageKey() {
     const int id = LanguageLayer::GetLanguageId();
@@ -53,13 +70,13 @@ int PickLanguage(QWidget* owner, const QRect& field, int currentKey) {
 void DrawComboField(QPainter& painter, const QRect& field, const QString& text, bool hovered) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Slot(hovered ? 557 : 556));
-    painter.setBrush(Slot(hovered ? 555 : 554));
+    painter.setPen(ThemeSlot(hovered ? 557 : 556));
+    painter.setBrush(ThemeSlot(hovered ? 555 : 554));
     painter.drawRoundedRect(QRectF(field).adjusted(0.5, 0.5, -0.5, -0.5), kFieldRadius, kFieldRadius);
     QFont font = painter.font();
     font.setPointSizeF(9);
     painter.setFont(font);
-    painter.setPen(Slot(206));
+    painter.setPen(ThemeSlot(206));
     painter.drawText(field.adjusted(10, 0, -26, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     // The drop-down mark.
     const QPoint c(field.right() - 14, field.center().y());
@@ -68,7 +85,7 @@ void DrawComboField(QPainter& painter, const QRect& field, const QString& text, 
     mark.lineTo(c + QPoint(0, 2));
     mark.lineTo(c + QPoint(4, -2));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Slot(206), 1.5));
+    painter.setPen(QPen(ThemeSlot(206), 1.5));
     painter.drawPath(mark);
     painter.restore();
 }
@@ -81,9 +98,9 @@ void DrawCloseBox(QPainter& painter, const QRect& box, bool hovered) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Slot(hovered ? 128 : 31));
+    painter.setBrush(ThemeSlot(hovered ? 128 : 31));
     painter.drawRoundedRect(box, 3, 3);
-    painter.setPen(QPen(Slot(hovered ? 132 : 131), 2));
+    painter.setPen(QPen(ThemeSlot(hovered ? 132 : 131), 2));
     const QRect cross = box.adjusted(6, 6, -6, -6);
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
@@ -94,9 +111,9 @@ void DrawSpinner(QPainter& painter, const QRect& box, int angle) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Slot(547), 2));
+    painter.setPen(QPen(ThemeSlot(547), 2));
     painter.drawEllipse(box);
-    painter.setPen(QPen(Slot(548), 2));
+    painter.setPen(QPen(ThemeSlot(548), 2));
     painter.drawArc(box, -angle * 16, 180 * 16);
     painter.restore();
 }

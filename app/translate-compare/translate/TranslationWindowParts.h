@@ -6,10 +6,21 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QPainter;
 class QWidget;
 
 namespace translate {
+
+// A colour of the theme's palette by slot; grey without a theme.
+QColor ThemeSlot(int slot);
+// The texts a dialog paints itself, by control id: the language pack's texts of the dialog,
+// else the English ones given. Each becomes a hidden label of the dialog, so that a later
+// localisation of the dialog finds it too.
+using DialogText = std::pair<int, const char*>;
+std::vector<QString> PaintedTexts(QWidget* dialog, int dialogId, const std::vector<DialogText>& english);
 
 // The interface language's key, English (10) when none is set.
 int StartLanguageKey();
