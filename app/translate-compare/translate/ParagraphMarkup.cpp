@@ -89,7 +89,10 @@ QString ParagraphRequestText(IPDF_Paragraph& paragraph) {
         return WithoutTrailingBreaks(TextOf(paragraph, -1, -1));
     QString text;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QString line = WithoutTrailingBreaks(TextOf(paragraph, lines[i].first, lines[i].last));
+        // A line's last index is its last character, but on the paragraph's last line the
+        // place after the text.
+        const int end = i + 1 < lines.size() ? lines[i].last + 1 : lines[i].last;
+        const QString line = WithoutTrailingBreaks(TextOf(paragraph, lines[i].first, end));
         text += line.isEmpty() ? QString::fromLatin1(kEmptyLineMarker) : line;
         if (i + 1 < lines.size())
             text += QString::fromLatin1(kLineBreakMarker);

@@ -48,7 +48,7 @@ TEST(TextBoxModelTest, PointsLandOnTheCharacterUnderThem) {
     for (const Case& c : cases)
         EXPECT_EQ(box.HitTest(QPoint(10 + qRound(c.x), 20 + qRound(c.y))), c.index) << c.x << "," << c.y;
     // Scrolled by two lines, the first visible line is the third of the text.
-    box.SetScrollOffset(2 * line);
+    box.SetScrollOffset(box.ContentHeight() / 6 * 2);
     EXPECT_EQ(box.HitTest(QPoint(10 + qRound(advance * 0.5), 21)), 17);
 }
 

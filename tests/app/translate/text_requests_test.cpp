@@ -49,7 +49,7 @@ TEST_F(TextRequests, ExplanationsAndSummariesAskTheChatInTheLanguage) {
         Json::Value body;
         Json::Reader().parse(request.body, body);
         asked = body["message"].asString();
-        return pelcaro_test::Reply{200, "application/json", R"({"assistant":{"kind":"chat","content":"Erklärt"}})"};
+        return pelcaro_test::Reply{200, "application/json", R"({"reply":"Erklärt"})"};
     });
     QString result;
     EXPECT_EQ(RunAiTextOperation(Ai(), 7, 0, 15, QStringLiteral("abc"), result, AiTextExplain, nullptr), 1);
