@@ -11,6 +11,7 @@
 #include "cloud/CloudFileEndpoint.h"
 #include "cloud/ConvertService.h"
 #include "cloud/ICloudFileService.h"
+#include "cloud/TextActionService.h"
 
 
 class ServiceHub {
@@ -25,11 +26,14 @@ public:
     IConvertService* GetConvertService() { return convert_.get(); }
     // Safe from any thread; calls from several windows may overlap.
     IAiService* GetAiService() { return ai_.get(); }
+    // Safe from any thread once its operations are set (at start-up).
+    TextActionService* GetTextActionService() { return textActions_.get(); }
 
 private:
     std::unique_ptr<ICloudFileService> cloudFiles_;
     std::unique_ptr<IConvertService> convert_;
     std::unique_ptr<IAiService> ai_;
+    std::unique_ptr<TextActionService> textActions_;
 };
 
 // The cloud file endpoint of the user's settings and stored token.

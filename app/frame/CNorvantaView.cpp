@@ -141,6 +141,7 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
         context.toolSubMode = tool->GetSubMode();
     }
     context.translationMode = host_.GetHostState() & kTranslationModeBit;
+    context.canTranslate = static_cast<bool>(host_.GetTranslationWorkflows().translateDocument);
     context.toolAvailable = [this](const char* name) { return host_.GetToolByName(name) != nullptr; };
     if (IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr) {
         context.permissions = engine->GetPermissions();

@@ -200,6 +200,10 @@ public:
     void OpenAiFeature(int kind);
     // Asks for two files and opens a new tab whose pages alternate between them, two per row.
     void OnCrossReading();
+    // A translated copy of the document in a new tab.
+    void TranslateDocument();
+    // The document is a translated or bilingual copy made by TranslateDocument.
+    bool IsTranslationResult() const;
     // Opens the text recognition dialog of that kind for the document.
     void OpenTextRecognition(TextRecognitionKind kind);
     // Hides the right panel's signatures page when it shows, else shows it for a document.
@@ -311,6 +315,7 @@ public:
     void NotifyAnnotAdded(PageViewItem* item, IPDF_Annot* annotation) override;
     void NotifyAnnotChanged(PageViewItem* item, IPDF_Annot* annotation) override;
     void NotifyAnnotRemoved(PageViewItem* item, IPDF_Annot* annotation) override;
+    void TranslateSelection(PageViewItem* item) override;
 
     // iVktEdt_PageOpListener
     void OnBeforeInsertPages(iVktEdt_Document*, int, int) override {}
@@ -423,6 +428,8 @@ private:
     void SetViewerScrollY(int y);
     // Where the layout places the page now, which is where the next paint shows it.
     QRect PageViewRect(int index) const;
+    // The translation pass of a translated copy's tab starts with its first view.
+    void StartTranslationPass();
     bool IsOwnDocument(iVktEdt_Document* document) const { return document && document == document_; }
 
     // Painting.

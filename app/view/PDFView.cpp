@@ -91,6 +91,7 @@ void CVktEdt_PDFView::OnInitialUpdate() {
     }
     if (isVisible())
         setFocus(Qt::OtherFocusReason);
+    StartTranslationPass();
 }
 
 bool CVktEdt_PDFView::RestoreFromHistory() {

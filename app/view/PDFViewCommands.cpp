@@ -42,6 +42,7 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kPassword: OnPasswordCommand(); return true;
     case view_commands::kRemovePassword: OnRemovePassword(); return true;
     case view_commands::kSideBySide: OnCrossReading(); return true;
+    case view_commands::kTranslateDocument: TranslateDocument(); return true;
     case view_commands::kConvertToWord: OnCloudConversion(convert::kPdfToWord); return true;
     case view_commands::kConvertToPpt: OnCloudConversion(convert::kPdfToPowerPoint); return true;
     case view_commands::kConvertToExcel: OnCloudConversion(convert::kPdfToExcel); return true;

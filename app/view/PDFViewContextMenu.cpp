@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "IPDF_Viewer.h"
+#include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "commands/ToolbarCommandTarget.h"
 #include "plugins/runtime/PluginEntryRegistry.h"
@@ -50,6 +51,8 @@ QString CVktEdt_PDFView::DocumentFolder() const {
 ContextMenuState CVktEdt_PDFView::ContextState() {
     ContextMenuState state;
     state.hasFolder = !DocumentFolder().isEmpty();
+    state.translationResult = IsTranslationResult();
+    state.canTranslate = static_cast<bool>(host_.GetTranslationWorkflows().translateDocument);
     if (!viewer_)
         return state;
     state.hasViewer = true;
@@ -105,6 +108,7 @@ void CVktEdt_PDFView::RunContextCommand(int id) {
     case kFitHeight: SetZoom(kZoomFitHeight, 1.0); break;
     case kSaveAs: OnFileSaveAs(); break;
     case kCrossReading: OnCrossReading(); break;
+    case kTranslateDocument: TranslateDocument(); break;
     // Printing is the main window's File > Print.
     case kPrint: SendToolbarCommand(this, view_commands::kPrint); break;
     case kOpenContainingFolder:

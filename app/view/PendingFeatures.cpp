@@ -16,7 +16,6 @@ struct PendingFeature {
 constexpr PendingFeature kPending[] = {
     {kCompress, kCompress, strings::kNoBatchYet},
     {kCompare, kCompare, strings::kNoCompareYet},
-    {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},
 };
 

@@ -80,6 +80,12 @@ std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& c
         return update;
     }
     switch (id) {
+    case kTranslateDocument: {
+        CommandUpdate update = Enabled(context.canTranslate);
+        if (!context.canTranslate)
+            update.reason = LoadLangString(strings::kNoCompareYet);
+        return update;
+    }
     case kCmdEditUndo: return Enabled(context.canUndo);
     case kCmdEditRedo: return Enabled(context.canRedo);
     case kCmdFileSave: return Enabled(context.modified);

@@ -63,9 +63,9 @@ std::vector<ContextMenuEntry> ViewContextMenuEntries(const ContextMenuState& sta
         Entry(kSaveAs, "Save As...\tCtrl+Shift+S", original),
         Entry(kPrint, "Print", state.hasViewer),
         Entry(kOpenContainingFolder, "Open Containing Folder", state.hasFolder),
-        // Document properties and translation come with their own parts of the program.
+        // Document properties come with their own part of the program.
         Entry(kDocumentProperties, "Document Properties...", false),
         Entry(kCrossReading, "Cross-Reading", original),
-        Entry(kTranslateDocument, "Translate Document", false),
+        Entry(kTranslateDocument, "Translate Document", state.canTranslate),
     };
 }

@@ -42,6 +42,7 @@ struct ContextMenuState {
     // Translated and bilingual copies are not saved, printed or translated again.
     bool translationResult = false;
     bool hasFolder = false;  // the document has a file in a folder
+    bool canTranslate = false;  // the program has translation
 };
 
 struct ContextMenuEntry {

@@ -17,6 +17,7 @@
 #include "base/host/PageMarkDialogs.h"
 #include "base/host/PageViewToolbars.h"
 #include "base/host/TextRecognition.h"
+#include "base/host/TranslationWorkflows.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
 
@@ -174,6 +175,9 @@ public:
     // The opener of the text recognition dialogs; none until set.
     void SetTextRecognitionOpener(TextRecognitionOpener opener) { textRecognitionOpener_ = std::move(opener); }
     const TextRecognitionOpener& GetTextRecognitionOpener() const { return textRecognitionOpener_; }
+    // The translation workflows of the page views; none until set.
+    void SetTranslationWorkflows(TranslationWorkflows workflows) { translationWorkflows_ = std::move(workflows); }
+    const TranslationWorkflows& GetTranslationWorkflows() const { return translationWorkflows_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -258,6 +262,7 @@ private:
     std::function<IConvertService*()> convertService_;
     std::function<IAiService*()> aiService_;
     PageMarkDialogRunner pageMarkDialogRunner_;
+    TranslationWorkflows translationWorkflows_;
     TextRecognitionOpener textRecognitionOpener_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;

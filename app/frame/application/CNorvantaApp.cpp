@@ -32,6 +32,7 @@
 #include "frame/update/UpdateSchedule.h"
 #include "frame/CVktEdt_MultiDocTemplate.h"
 #include "frame/ShellDocumentServices.h"
+#include "translate-compare/translate/TranslationFeature.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
@@ -117,6 +118,7 @@ void CNorvantaApp::ConfigureCloudClient() {
     serviceHub_ = CreateServiceHub();
     SetConvertServiceSource([this] { return serviceHub_ ? serviceHub_->GetConvertService() : nullptr; });
     SetAiServiceSource([this] { return serviceHub_ ? serviceHub_->GetAiService() : nullptr; });
+    translation_ = std::make_unique<translate::TranslationFeature>(*this, *serviceHub_);
 }
 
 // What the last run left for this start: the staging folder of older versions, and the
@@ -227,6 +229,8 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     mainFrame_.reset();
     template_.reset();
     services_.reset();
+    // Translation requests still under way end before the services they use.
+    translation_.reset();
     serviceHub_.reset();
     CVktEdt_ThemeManager::DestroyInstance();
     // A start that never loaded the history (it handed its files over) leaves it as stored.

@@ -17,6 +17,9 @@ class CMainFrame;
 class CNorvantaDoc;
 class EngineStreamFiles;
 class ServiceHub;
+namespace translate {
+class TranslationFeature;
+}
 class CVktEdt_MultiDocTemplate;
 class ShellDocumentServices;
 
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<plugins::PluginLoader> pluginLoader_;
     std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
     std::unique_ptr<ServiceHub> serviceHub_;
+    std::unique_ptr<translate::TranslationFeature> translation_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<ShellDocumentServices> services_;
     std::unique_ptr<CVktEdt_MultiDocTemplate> template_;

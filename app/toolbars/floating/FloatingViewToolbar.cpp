@@ -11,12 +11,14 @@
 #include <algorithm>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/host/AppHostCore.h"
 #include "toolbars/floating/SelectionCommands.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/OverlayShadows.h"
+#include "view/CVktEdt_PDFView.h"
 
 namespace {
 
@@ -34,13 +36,18 @@ constexpr qreal kUnavailableOpacity = 0.4;
 // Tooltip string ids of the icon buttons.
 constexpr unsigned kTooltips[FloatingViewToolbar::kIconButtons] = {12850, 12851, 12852, 12849, 12787, 34331, 57634};
 
+bool CanTranslate(QWidget* view) {
+    const auto* pageView = qobject_cast<CVktEdt_PDFView*>(view);
+    return pageView && pageView->Host().GetTranslationWorkflows().translateSelection;
+}
+
 }  // namespace
 
 FloatingViewToolbar::FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand)
     : QWidget(view),
       run_(std::move(run)),
       labelledCommand_(labelledCommand),
-      labelledReason_(selection_command::UnavailableReason(labelledCommand)) {
+      labelledReason_(selection_command::UnavailableReason(labelledCommand, CanTranslate(view))) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(kMargin, kMargin, kMargin, kMargin);

@@ -219,15 +219,21 @@ bool AddBookmark(const SelectedPage& page) {
 
 }  // namespace
 
-QString UnavailableReason(int command) {
-    if (command >= kFirstTranslate && command <= kLastTranslate)
+QString UnavailableReason(int command, bool canTranslate) {
+    if (command >= kFirstTranslate && command <= kLastTranslate && !canTranslate)
         return QString::fromUtf8(kTranslationUnavailable);
     return {};
 }
 
 bool Run(iVktEdt_AppHost& host, PageViewItem* item, int command, const Prompts& prompts) {
-    if (!UnavailableReason(command).isEmpty())
+    if (command >= kFirstTranslate && command <= kLastTranslate) {
+        // What the translation's own window adds, it records itself.
+        int start = -1;
+        int end = -1;
+        if (SelectionOf(item, &start, &end) && item->GetViewHost())
+            item->GetViewHost()->TranslateSelection(item);
         return false;
+    }
     std::vector<SelectedPage> pages = SelectedPages(item);
     if (pages.empty())
         return false;

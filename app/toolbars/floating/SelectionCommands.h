@@ -2,8 +2,9 @@
 // underline or strike out the selected text, highlight it with a pop-up note, make it a
 // link, or add a bookmark named after it. Markup is made as the text markup tools make it
 // (the type's defaults, one quadrilateral per line, a name, dates and a pop-up) on every page
-// the selection spans; each command is one undo step and marks the document modified. Translation has no service in this version: it is offered disabled, with its
-// reason.
+// the selection spans; each command is one undo step and marks the document modified. The
+// translation commands hand the selection to the view's translation; a program without
+// translation offers them disabled, with the reason.
 #pragma once
 
 #include <QString>
@@ -35,7 +36,7 @@ struct Prompts {
 };
 
 // Why the command cannot run in this version; empty when it can.
-QString UnavailableReason(int command);
+QString UnavailableReason(int command, bool canTranslate = false);
 
 // Runs the command on the selection of the page item's view; true when it changed the
 // document (or, for a bookmark, the outline). Commands this module does not know, a view

@@ -2,14 +2,15 @@
 // program of its own, for trying the home page's cloud list in a running program.
 //
 //   pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai]
-//                      TOKEN SETTINGS_OUT [FILE...]
+//                      [--translate] TOKEN SETTINGS_OUT [FILE...]
 //
 // Serves until it is stopped, with each FILE stored as a cloud file. SETTINGS_OUT receives
 // the [Cloud] lines of Pelcaro.conf that point the program at the service. With an account,
 // signing in with that e-mail address and password hands out TOKEN. With --convert, every
 // conversion job runs a few polls and then serves RESULT's bytes as its result; the upload
 // is answered after MS milliseconds. With --ai, the AI service's document sessions answer every
-// question with a short formatted answer, streamed.
+// question with a short formatted answer, streamed. With --translate, every text translation
+// is answered at once with the text in capitals, and its text is printed.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "fake_ai_service.h"
 #include "fake_cloud_files.h"
 #include "support/fake_conversion.h"
+#include "support/fake_translation.h"
 #include "support/loopback_service.h"
 
 namespace {
@@ -51,10 +53,11 @@ int main(int argc, char** argv) {
     std::string convertResult;
     long uploadDelayMs = 0;
     bool ai = false;
+    bool translate = false;
     while (argc > 2 && std::string(argv[1]).rfind("--", 0) == 0) {
         const std::string option = argv[1];
-        if (option == "--ai") {
-            ai = true;
+        if (option == "--ai" || option == "--translate") {
+            (option == "--ai" ? ai : translate) = true;
             --argc;
             ++argv;
             continue;
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
     }
     const size_t colon = account.find(':');
     if (argc < 3 || (!account.empty() && colon == std::string::npos)) {
-        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai] TOKEN SETTINGS_OUT [FILE...]\n");
+        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai] [--translate] TOKEN SETTINGS_OUT [FILE...]\n");
         return 2;
     }
     pelcaro_test::LoopbackService service;
@@ -86,6 +89,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<pelcaro_test::FakeAiService> assistant;
     if (ai)
         assistant = std::make_unique<pelcaro_test::FakeAiService>(service);
+    std::unique_ptr<pelcaro_test::FakeTranslation> translator;
+    if (translate)
+        translator = std::make_unique<pelcaro_test::FakeTranslation>(service);
     if (!convertResult.empty()) {
         pelcaro_test::FakeConversion::Script script;
         script.runningPolls = 3;
@@ -111,6 +117,9 @@ int main(int argc, char** argv) {
         sleep(1);
     for (const auto& [id, file] : files.Files())
         std::printf("%s %s %zu bytes\n", id.c_str(), file.name.c_str(), file.bytes.size());
+    if (translator)
+        for (const std::string& text : translator->Texts())
+            std::printf("translate %s\n", text.c_str());
     for (const auto& upload : conversion.Uploads())
         std::printf("converted %s with %s, %zu bytes\n", upload.fileName.c_str(), upload.tool.c_str(), upload.bytes.size());
     return 0;

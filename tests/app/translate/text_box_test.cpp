@@ -1,0 +1,90 @@
+// The popup's text box: where the text wraps, which character a point lands on, what a
+// selection covers, and the settings dialog's size text.
+#include <gtest/gtest.h>
+
+#include <QFont>
+
+#include "app/ui/qt_app.h"
+#include "translate-compare/translate/CTranslateSettingsDlg.h"
+#include "translate-compare/translate/TextBoxModel.h"
+
+namespace {
+
+QFont Fixed() {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    return font;
+}
+
+TEST(TextBoxModelTest, EmptyTextHasNoHeightAndHitsItsLength) {
+    EnsureQtApplication();
+    TextBoxModel box(Fixed());
+    box.SetRect(QRect(10, 10, 200, 100));
+    box.Layout();
+    EXPECT_EQ(box.ContentHeight(), 0);
+    EXPECT_EQ(box.HitTest(QPoint(20, 20)), 0);
+}
+
+TEST(TextBoxModelTest, PointsLandOnTheCharacterUnderThem) {
+    EnsureQtApplication();
+    TextBoxModel box(Fixed());
+    box.SetRect(QRect(10, 20, 1000, 60));
+    box.SetText(QStringLiteral("abcdefghij\nklmno\nqrstu\nvwxyz\n0123\n4567"));
+    box.Layout();
+    const qreal advance = QFontMetricsF(Fixed()).horizontalAdvance(u'a');
+    const qreal line = QFontMetricsF(Fixed()).height();
+    struct Case {
+        qreal x;
+        qreal y;
+        int index;
+    };
+    const Case cases[] = {
+        {0.5, 1, 0},
+        {advance * 3.5, 1, 3},
+        {advance * 1.5, line + 1, 12},
+        {advance * 20, 1, 38},          // past the line's end
+        {1, line * 10, 38},             // below the last line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(box.HitTest(QPoint(10 + qRound(c.x), 20 + qRound(c.y))), c.index) << c.x << "," << c.y;
+    // Scrolled by two lines, the first visible line is the third of the text.
+    box.SetScrollOffset(box.ContentHeight() / 6 * 2);
+    EXPECT_EQ(box.HitTest(QPoint(10 + qRound(advance * 0.5), 21)), 17);
+}
+
+TEST(TextBoxModelTest, SelectionsNormaliseAndSpanWholeLinesAcrossBreaks) {
+    EnsureQtApplication();
+    TextBoxModel box(Fixed());
+    box.SetRect(QRect(0, 0, 300, 200));
+    box.SetText(QStringLiteral("first line\nsecond line"));
+    box.Layout();
+    box.BeginDrag(5);
+    box.DragTo(2);
+    EXPECT_EQ(box.GetSelectedText(), QStringLiteral("rst"));
+    box.EndDrag();
+    EXPECT_EQ(box.Anchor(), 2);
+    EXPECT_EQ(box.Caret(), 5);
+    const QRectF oneLine = box.SelectionRect();
+    EXPECT_GT(oneLine.left(), 0);
+    EXPECT_LT(oneLine.width(), 300);
+    box.SetSelection(3, 14);
+    const QRectF twoLines = box.SelectionRect();
+    EXPECT_EQ(twoLines.left(), 0);
+    EXPECT_EQ(twoLines.width(), 300);
+    EXPECT_GT(twoLines.height(), oneLine.height() * 1.5);
+    box.ClearSelection();
+    EXPECT_TRUE(box.GetSelectedText().isEmpty());
+}
+
+TEST(TranslateSettingsSizeText, KilobytesAndMegabytesFromTheirFirstWholeUnit) {
+    struct Case {
+        qint64 bytes;
+        const char* text;
+    };
+    const Case cases[] = {{0, "1 KB"}, {1023, "1 KB"}, {1024, "1.00 KB"}, {1048575, "1024.00 KB"},
+                          {1048576, "1.00 MB"}, {3 * 1048576 / 2, "1.50 MB"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CTranslateSettingsDlg::FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+}  // namespace

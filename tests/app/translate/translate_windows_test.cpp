@@ -1,0 +1,285 @@
+// The translation windows over a document window, offscreen, against a loopback service:
+// the popup on a text selection (its answer, the language change, note, highlight and
+// copy), the one-time tip, and the translation pass of a bilingual copy read back with
+// pdftotext.
+#include <QApplication>
+#include <QClipboard>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <json/json.h>
+
+#include <algorithm>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Creator.h"
+#include "IPDF_Page.h"
+#include "annotations/AnnotationModule.h"
+#include "app/view/view_test_support.h"
+#include "base/settings/CProfileStore.h"
+#include "document/CNorvantaDoc.h"
+#include "document/UndoManager.h"
+#include "frame/CVktEdt_ShowView.h"
+#include "support/engine_handles.h"
+#include "support/fake_translation.h"
+#include "support/test_env.h"
+#include "translate-compare/translate/BackgroundRequests.h"
+#include "translate-compare/translate/CTransPromptDlg.h"
+#include "translate-compare/translate/CTranslatePopupDlg.h"
+#include "translate-compare/translate/InPlaceTranslation.h"
+#include "translate-compare/translate/TextActionInstall.h"
+#include "translate-compare/translate/TranslationCopy.h"
+#include "translate-compare/translate/TranslationPass.h"
+#include "translate_fixture.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+
+class PageServices final : public view_test::QuietServices {
+public:
+    CVktEdt_ShowView* view = nullptr;
+    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+        return view ? view->PageView()->GetPageItem(index) : nullptr;
+    }
+};
+
+class TranslateWindows : public TranslateFixture {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        view_test::StartQtEngineAndTheme();
+        folder_ = pelcaro_test::NewTempFolder("translate-windows");
+        source_ = folder_ / "four.pdf";
+        pelcaro_test::CopyWritable(view_test::CorpusPath(kFourPages).toStdString(), source_);
+        services_.host.InstallDefaultHandlers();
+        module_.reset(CreateAnnotationToolModule(nullptr, &services_.host));
+        services_.host.AddModule(module_.get());
+        module_->Init();
+        translate::InstallTextActions(*hub, services_.host);
+    }
+    void TearDown() override {
+        window_.reset();
+        document_.reset();
+    }
+
+    void Open(const fs::path& file) {
+        document_ = view_test::OpenDocument(QString::fromStdString(file.string()), services_);
+        ASSERT_TRUE(document_);
+        window_ = std::make_unique<CVktEdt_ShowView>(document_.get(), services_.host);
+        services_.view = window_.get();
+        window_->resize(1000, 800);
+        window_->show();
+        window_->OnInitialUpdate();
+    }
+    PageViewItem* Item(int page) { return window_->PageView()->GetPageItem(page); }
+    std::unique_ptr<CTranslatePopupDlg> Popup() {
+        auto popup = std::make_unique<CTranslatePopupDlg>(services_.host, Item(0), hub->GetTextActionService(),
+                                                          requests_);
+        popup->Start();
+        return popup;
+    }
+    static bool Answered(const CTranslatePopupDlg& popup) {
+        return QTest::qWaitFor([&] { return !popup.IsWaiting() && !popup.TranslatedText().isEmpty(); }, 5000);
+    }
+    std::string QpdfJson(const fs::path& file) {
+        std::string json;
+        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json '" + file.string() + "'", &json), 0);
+        return json;
+    }
+
+    PageServices services_;
+    std::unique_ptr<iVktEdt_Module> module_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CVktEdt_ShowView> window_;
+    BackgroundRequests requests_;
+    fs::path folder_;
+    fs::path source_;
+};
+
+TEST_F(TranslateWindows, ThePopupTranslatesTheSelectionAndAnnotatesTheDocument) {
+    pelcaro_test::FakeTranslation translator(service);
+    Open(source_);
+    Item(0)->SetTextSelection(0, 40);
+    auto popup = Popup();
+    ASSERT_FALSE(popup->SourceLines().empty());
+    ASSERT_TRUE(Answered(*popup));
+    QString joined;
+    for (size_t i = 0; i < popup->SourceLines().size(); ++i)
+        joined += (i ? QStringLiteral("[R_T_N]") : QString()) + popup->SourceLines()[i];
+    ASSERT_EQ(translator.Texts().size(), 1u);
+    EXPECT_EQ(translator.Texts().front(), joined.toStdString());
+    EXPECT_EQ(SentField("mode"), "selection");
+    QString expected = QString::fromStdString(pelcaro_test::CapitalisedTranslation(joined.toStdString()));
+    expected.replace(QStringLiteral("[R_T_N]"), QStringLiteral("\r\n"));
+    EXPECT_EQ(popup->TranslatedText(), expected);
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    popup->CopyTranslation();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+
+    UndoManager* undo = document_->GetUndoManager();
+    const int before = Item(0)->GetPage()->GetAnnotList()->GetCount();
+    popup->AddAnnotation(kAnnotText);
+    Item(0)->SetTextSelection(0, 40);
+    popup->AddAnnotation(kAnnotHighlight);
+    IPDF_AnnotList* list = Item(0)->GetPage()->GetAnnotList();
+    int notes = 0;
+    int highlights = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        IPDF_Annot* annotation = list->GetAnnot(i);
+        notes += annotation->GetType() == kAnnotText;
+        highlights += annotation->GetType() == kAnnotHighlight;
+    }
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(highlights, 1);
+    EXPECT_GT(list->GetCount(), before);
+    EXPECT_TRUE(undo->CanUndo());
+    int start = 0;
+    int end = 0;
+    Item(0)->GetTextSelection(&start, &end);
+    EXPECT_EQ(start, -1) << "the selection is cleared after an annotation";
+
+    ASSERT_EQ(document_->Save(), 1);
+    const std::string json = QpdfJson(source_);
+    EXPECT_NE(json.find("\"/Subtype\": \"/Text\""), std::string::npos);
+    EXPECT_NE(json.find("\"/Subtype\": \"/Highlight\""), std::string::npos);
+    EXPECT_NE(json.find("/QuadPoints"), std::string::npos);
+    const std::string firstWords = expected.left(expected.indexOf(u'\r')).left(12).toStdString();
+    EXPECT_NE(json.find(firstWords), std::string::npos) << "the translation is the annotations' contents";
+}
+
+TEST_F(TranslateWindows, AnotherLanguageDropsTheAnswerOfTheRequestItReplaces) {
+    service.Handle("POST", "/api/v1/translate", [](const pelcaro_test::RecordedRequest& request) {
+        Json::Value body;
+        Json::Reader().parse(request.body, body);
+        const std::string language = body["target_lang"].asString();
+        pelcaro_test::Reply reply{200, "application/json", R"({"translated":"in )" + language + "\"}"};
+        if (language != "de")
+            reply.delay = std::chrono::milliseconds(600);
+        return reply;
+    });
+    Open(source_);
+    Item(0)->SetTextSelection(0, 20);
+    auto popup = Popup();
+    popup->SetTargetLanguage(15);
+    ASSERT_TRUE(Answered(*popup));
+    QTest::qWait(900);
+    EXPECT_EQ(popup->TranslatedText(), QStringLiteral("in de"));
+}
+
+TEST_F(TranslateWindows, LongAnswersAreRevealedAndAFailureLeavesTheClipboardAlone) {
+    service.Set("POST", "/api/v1/translate",
+                pelcaro_test::Reply{200, "application/json", R"({"translated":"eleven char"})"});
+    Open(source_);
+    Item(0)->SetTextSelection(0, 20);
+    auto popup = Popup();
+    ASSERT_TRUE(Answered(*popup));
+    EXPECT_LT(popup->TranslationBox().Text().size(), 11) << "revealed one character at a time";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->TranslationBox().Text() == QStringLiteral("eleven char"); }, 2000));
+
+    RefuseTranslations(503, "Busy.");
+    Item(0)->SetTextSelection(0, 20);
+    auto failing = Popup();
+    QSignalSpy failed(failing.get(), &CTranslatePopupDlg::RequestFailed);
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_EQ(failed.front().front().toString(), QStringLiteral("Busy."));
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    failing->CopyTranslation();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    const int before = Item(0)->GetPage()->GetAnnotList()->GetCount();
+    failing->AddAnnotation(kAnnotText);
+    EXPECT_EQ(Item(0)->GetPage()->GetAnnotList()->GetCount(), before);
+}
+
+TEST_F(TranslateWindows, TheTipIsShownOnceAndItsBoxWritesAtOnce) {
+    CProfileStore().DeleteProfileValue(QStringLiteral("Common\\TransMode"), QStringLiteral("bShowPrompt"));
+    EXPECT_TRUE(CTransPromptDlg::Wanted());
+    {
+        CTransPromptDlg tip;
+        EXPECT_FALSE(tip.DontShowAgain()->GetCheck());
+        tip.DontShowAgain()->click();
+        EXPECT_FALSE(CTransPromptDlg::Wanted());
+        tip.DontShowAgain()->click();
+        EXPECT_TRUE(CTransPromptDlg::Wanted());
+    }
+    CTransPromptDlg::MarkShown();
+    EXPECT_FALSE(CTransPromptDlg::Wanted());
+    CTransPromptDlg again;
+    EXPECT_TRUE(again.DontShowAgain()->GetCheck());
+}
+
+TEST_F(TranslateWindows, TheBilingualPassTranslatesTheCopiesInPlace) {
+    pelcaro_test::FakeTranslation translator(service);
+    EngineDocument copy = translate::MakeTranslationCopy(QString::fromStdString(source_.string()), {},
+                                                         translate::kBilingualLayout);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetPageCount(), 8);
+    const fs::path bilingual = folder_ / "bilingual.pdf";
+    {
+        pelcaro_test::Released<IPDF_Creator> creator(PDSDK_NewCreator());
+        ASSERT_TRUE(creator->Attach(copy.get(), 12));
+        ASSERT_EQ(creator->SaveToFile(bilingual.c_str(), nullptr, nullptr), kSaveDone);
+    }
+    Open(bilingual);
+    translate::PassPlan plan;
+    plan.sourcePath = QString::fromStdString(source_.string());
+    plan.languageKey = 13;
+    plan.layout = translate::kBilingualLayout;
+    plan.pages = translate::PassPages(plan.layout, 4, 1, 4);
+    auto* pass = new translate::TranslationPass(*window_->PageView(), plan, hub->GetTextActionService(), nullptr);
+    QSignalSpy finished(pass, &translate::TranslationPass::Finished);
+    pass->Start();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.front().at(0).toBool());
+    ASSERT_EQ(translator.Texts().size(), 4u);
+
+    ASSERT_EQ(document_->Save(), 1);
+    for (int page = 0; page < 4; ++page) {
+        const std::vector<PlacedWord> source = WordsOnPage(bilingual, 2 * page + 1);
+        const std::vector<PlacedWord> translated = WordsOnPage(bilingual, 2 * page + 2);
+        ASSERT_FALSE(source.empty());
+        ASSERT_FALSE(translated.empty());
+        // The engine reads this file's words without the gaps between them, so the request
+        // and the answer hold none either: the letters are compared.
+        const auto letters = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            return text;
+        };
+        // Capitals are wider than the source's letters: a line that no longer fits wraps, so
+        // the page's first line is compared.
+        const std::string expected = letters(pelcaro_test::CapitalisedTranslation(PageWords(bilingual, 2 * page + 1)));
+        EXPECT_EQ(letters(PageWords(bilingual, 2 * page + 2)).substr(0, 40), expected.substr(0, 40)) << page;
+        // The first line stands where it stood.
+        EXPECT_LT(std::abs(translated.front().yMin - source.front().yMin),
+                  source.front().yMax - source.front().yMin)
+            << page;
+    }
+}
+
+TEST_F(TranslateWindows, AFailingServiceStopsThePassAndLeavesThePage) {
+    RefuseTranslations(503, "Busy.");
+    const std::string before = PageWords(source_, 2);
+    Open(source_);
+    translate::PassPlan plan;
+    plan.sourcePath = QString::fromStdString(source_.string());
+    plan.layout = translate::kTranslatedOnly;
+    plan.pages = translate::PassPages(plan.layout, 4, 2, 3);
+    auto* pass = new translate::TranslationPass(*window_->PageView(), plan, hub->GetTextActionService(), nullptr);
+    QSignalSpy finished(pass, &translate::TranslationPass::Finished);
+    pass->Start();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_FALSE(finished.front().at(0).toBool());
+    EXPECT_EQ(finished.front().at(1).toString(), QStringLiteral("Busy."));
+    EXPECT_EQ(pass->Overlay()->FailedPage(), 1);
+    EXPECT_EQ(service.RequestsTo("/api/v1/translate").size(), 1u) << "the pass stops at the failed page";
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(PageWords(source_, 2), before) << "page 2 was not rewritten";
+}
+
+}  // namespace
