@@ -18,7 +18,6 @@ constexpr PendingFeature kPending[] = {
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},
     {kCompress, kCompress, strings::kNoBatchYet},
-    {kCompare, kCompare, strings::kNoCompareYet},
     {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},
 };

@@ -1,0 +1,47 @@
+#include "compare_fixtures.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include "support/test_env.h"
+
+namespace compare_test {
+
+using namespace pelcaro_test;
+
+TestPage PageWith(std::vector<TestText> texts) {
+    TestPage page;
+    page.texts = std::move(texts);
+    return page;
+}
+
+CompareSource WritePdf(const std::filesystem::path& folder, const std::string& name, std::vector<TestPage> pages) {
+    PdfBuilder builder;
+    for (TestPage& page : pages)
+        builder.AddPage(std::move(page));
+    const std::filesystem::path path = folder / name;
+    builder.WriteTo(path);
+    return CompareSource{QString::fromStdString(path.string()), {}};
+}
+
+std::vector<WordBox> PdftotextWords(const QString& path, int pageIndex) {
+    const std::string page = std::to_string(pageIndex + 1);
+    std::string html;
+    RunCommand("pdftotext -bbox -f " + page + " -l " + page + " '" + path.toStdString() + "' -", &html);
+    std::vector<WordBox> words;
+    const QString text = QString::fromStdString(html);
+    float pageHeight = 0;
+    const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    if (const auto match = pageTag.match(text); match.hasMatch())
+        pageHeight = match.captured(2).toFloat();
+    const QRegularExpression wordTag(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = wordTag.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5).toStdString(), m.captured(1).toFloat(), pageHeight - m.captured(2).toFloat(),
+                         m.captured(3).toFloat(), pageHeight - m.captured(4).toFloat()});
+    }
+    return words;
+}
+
+}  // namespace compare_test
