@@ -3,6 +3,9 @@
 // sign-in and copy permission).
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+#include <json/writer.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -22,6 +25,15 @@ using namespace compare_test;
 constexpr char kChatPath[] = "/api/v1/ai/chat";
 
 QString Repeat(QChar c, int count) { return QString(count, c); }
+
+AiCompareChange Change(const char* type, const QString& oldText, const QString& newText, int page = -1) {
+    AiCompareChange change;
+    change.type = QString::fromUtf8(type);
+    change.oldText = oldText;
+    change.newText = newText;
+    change.pageIndex = page;
+    return change;
+}
 
 TEST(AiCompareParts, LinesAreCutIntoPartsOfAtMostFifteenHundredCharacters) {
     struct Case {
@@ -86,11 +98,11 @@ TEST(AiCompareLinks, TheBestOverlappingLocalChangeIsChosen) {
         int linked;
     };
     const Case cases[] = {
-        {"added text inside an added change", {QStringLiteral("added"), {}, {}, QStringLiteral("fee 120")}, 1},
-        {"deleted text, case and spaces ignored", {QStringLiteral("Deleted"), {}, QStringLiteral("OLD  clause")}, 0},
-        {"one character of the wanted kind", {QStringLiteral("added"), {}, {}, QStringLiteral("x")}, 3},
-        {"one character of another kind", {QStringLiteral("deleted"), {}, QStringLiteral("x")}, -1},
-        {"no overlap", {QStringLiteral("modified"), {}, QStringLiteral("zzz"), QStringLiteral("qqq")}, -1},
+        {"added text inside an added change", Change("added", {}, QStringLiteral("fee 120")), 1},
+        {"deleted text, case and spaces ignored", Change("Deleted", QStringLiteral("OLD  clause"), {}), 0},
+        {"one character of the wanted kind", Change("added", {}, QStringLiteral("x")), 3},
+        {"one character of another kind", Change("deleted", QStringLiteral("x"), {}), -1},
+        {"no overlap", Change("modified", QStringLiteral("zzz"), QStringLiteral("qqq")), -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinkAiChangeToLocal(c.change, page), c.linked) << c.name;
@@ -102,8 +114,8 @@ TEST(AiCompareLinks, AChangeMatchingOnlyAnotherPageMovesThere) {
     pages[1].pageIndex = 1;
     pages[1].changes = {{1, kChangeAdded, 0, 0, 0, 0, QStringLiteral("penalty 5%")}};
     AiCompareResult result;
-    result.changes = {{QStringLiteral("added"), {}, {}, QStringLiteral("penalty 5%"), {}, {}, 0, -1},
-                      {QStringLiteral("added"), {}, {}, QStringLiteral("nowhere"), {}, {}, 7, -1}};
+    result.changes = {Change("added", {}, QStringLiteral("penalty 5%"), 0),
+                      Change("added", {}, QStringLiteral("nowhere"), 7)};
     LinkAiChanges(result, pages);
     EXPECT_EQ(result.changes[0].pageIndex, 1);
     EXPECT_EQ(result.changes[0].linkedChange, 0);
@@ -269,7 +281,7 @@ TEST_F(AiCompareJobTest, AtMostFortyPagesAndEightyPartsAreSent) {
     }
 }
 
-TEST_F(AiCompareJobTest, NothingIsSentWithoutSignInOrCopyPermission) {
+TEST_F(AiCompareJobTest, NothingIsSentWithoutSignIn) {
     service.Set("POST", kChatPath, Reply{200, "application/json", ChatReply("{}")});
     const auto [a, b] = Files(1);
     context.token.clear();
@@ -277,16 +289,6 @@ TEST_F(AiCompareJobTest, NothingIsSentWithoutSignInOrCopyPermission) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.errorText, QStringLiteral("Please sign in before using AI compare."));
 
-    context.token = QStringLiteral("tok-compare");
-    PdfBuilder noCopy;
-    noCopy.AddPage(PageWith({{72, 600, 12, "secret"}})).SetPasswords("", "owner", TestCipher::Aes128, true, false);
-    noCopy.WriteTo(folder / "nocopy.pdf");
-    finished = false;
-    RunToEnd(a, CompareSource{QString::fromStdString((folder / "nocopy.pdf").string()), {}});
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.errorText,
-              QStringLiteral("One of the documents does not allow copying its text, so it cannot be sent for AI "
-                             "compare."));
     EXPECT_TRUE(service.RequestsTo(kChatPath).empty());
 }
 

@@ -25,23 +25,26 @@ TestPage Sized(float width, float height, std::vector<TestText> texts) {
     return page;
 }
 
-// The /Square annotations of each page: their /C colours as "r g b" texts.
+// The /Square annotations of each page: their /C colours as "r g b" texts (qpdf's JSON).
 std::vector<std::vector<std::string>> SquareColours(const QString& path) {
     std::string json;
-    RunCommand("qpdf --json --json-key=pages --json-key=objects '" + path.toStdString() + "'", &json);
+    RunCommand("qpdf --json --json-key=pages --json-key=qpdf '" + path.toStdString() + "'", &json);
     Json::Value root;
     Json::Reader().parse(json, root);
+    const Json::Value& objects = root["qpdf"][1];
+    const auto value = [&](const Json::Value& reference) -> const Json::Value& {
+        return objects["obj:" + reference.asString()]["value"];
+    };
     std::vector<std::vector<std::string>> pages;
     for (const Json::Value& page : root["pages"]) {
         std::vector<std::string> colours;
-        for (const Json::Value& annotation : page["annotations"]) {
-            const std::string key = "obj:" + annotation["object"].asString();
-            const Json::Value& dict = root["objects"][annotation["object"].asString()];
-            const Json::Value& value = dict.isMember("value") ? dict["value"] : dict;
-            if (value["/Subtype"].asString() != "/Square")
+        const Json::Value& annots = value(page["object"])["/Annots"];
+        for (const Json::Value& reference : annots) {
+            const Json::Value& annotation = value(reference);
+            if (annotation["/Subtype"].asString() != "/Square")
                 continue;
             std::string colour;
-            for (const Json::Value& c : value["/C"])
+            for (const Json::Value& c : annotation["/C"])
                 colour += (colour.empty() ? "" : " ") + std::to_string(static_cast<int>(c.asDouble() * 255 + 0.5));
             colours.push_back(colour);
         }
@@ -78,10 +81,10 @@ TEST_F(CompareExportsTest, MergedPdfAlternatesPagesWithBlanksSizedLikeTheOtherSi
     const QString target = QString::fromStdString((folder / "merged.pdf").string());
     ASSERT_TRUE(WriteMergedComparePdf(oldFile, newFile, engine.pages, 0, target));
     std::string info;
-    RunCommand("pdfinfo -f 1 -l 10 '" + target.toStdString() + "'", &info);
-    EXPECT_NE(info.find("Pages:          10"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    7 size: 400 x 500 pts"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    9 size: 300 x 350 pts"), std::string::npos) << info;
+    RunCommand("pdfinfo -f 1 -l 10 '" + target.toStdString() + "' | tr -s ' '", &info);
+    EXPECT_NE(info.find("Pages: 10"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 7 size: 400 x 500 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 9 size: 300 x 350 pts"), std::string::npos) << info;
     const auto pageText = [&](int page) {
         std::string text;
         RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +

@@ -1,5 +1,11 @@
 #include "compare_fixtures.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
 
@@ -8,6 +14,28 @@
 namespace compare_test {
 
 using namespace pelcaro_test;
+
+namespace {
+
+// The workers report through queued calls: the tests run an application for them.
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        if (!QCoreApplication::instance())
+            application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "compare_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+const testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+}  // namespace
 
 TestPage PageWith(std::vector<TestText> texts) {
     TestPage page;
