@@ -54,6 +54,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     router_ = new CommandRouter([this] { return Route(); }, this);
     ConnectCaption();
     AddFrameCommands();
+    InstallDocumentCompare();
     BuildMenus();
     CVktEdt_ToolPane::Services paneServices;
     paneServices.activeView = [this] { return GetActivePDFView(); };

@@ -28,7 +28,10 @@ class CaptionBar;
 class CChildFrame;
 class CNorvantaDoc;
 class CNorvantaView;
+class CVktEdt_CompareView;
 class CVktEdt_HomePage;
+struct AiCompareResult;
+struct CompareOutcome;
 class CVktEdt_PDFView;
 class CVktEdt_PopupMenu;
 class CVktEdt_ToolPane;
@@ -134,6 +137,11 @@ public:
     // and its pictures stay until the window goes.
     void ShowPhotoBook();
     bool IsPhotoBookShown() const;
+    // The compare view: made for the first result, shown as a tab of its own and given every
+    // later result while it is open; closing its tab destroys it.
+    void OpenCompareView(const CompareOutcome& outcome, const AiCompareResult* ai);
+    CVktEdt_CompareView* CompareView() const { return compareView_; }
+    void CloseCompareView();
 
     // Makes the tab's window the one shown.
     void SwitchToTab(int index);
@@ -215,6 +223,8 @@ private:
     // documents keep the strip's order.
     void FollowCaptionTabOrder(int from, int to);
     void HidePhotoBook();
+    void ShowCompareView();
+    void InstallDocumentCompare();
     // Greys the entries whose commands the router finds unavailable.
     void DisableUnavailableEntries(CVktEdt_PopupMenu& menu, CommandOrigin origin);
     void ShowNewDocumentMenu(QPoint globalPosition);
@@ -237,6 +247,7 @@ private:
     QStackedWidget* stack_ = nullptr;
     QWidget* homePage_ = nullptr;
     QWidget* photoBook_ = nullptr;  // the photo book window
+    CVktEdt_CompareView* compareView_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     // Files to read again once no dialog is open over their tabs.
     QStringList pendingReloads_;

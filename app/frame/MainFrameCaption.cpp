@@ -12,6 +12,7 @@
 #include "caption/FramelessWindowEdges.h"
 #include "frame/CChildFrame.h"
 #include "frame/CMainFrame.h"
+#include "translate-compare/compare/CVktEdt_CompareView.h"
 #include "commands/MainFrameCommands.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
@@ -26,6 +27,8 @@ void CMainFrame::ConnectCaption() {
             [this](QWidget* window) {
                 if (window == photoBook_)
                     HidePhotoBook();
+                else if (window == compareView_)
+                    CloseCompareView();
                 else
                     CloseTab(tabs_->indexOf(window));
             });
@@ -72,20 +75,26 @@ void CMainFrame::OnCaptionTabActivated(QWidget* window) {
         ShowPhotoBook();
         return;
     }
+    if (window && window == compareView_) {
+        ShowCompareView();
+        return;
+    }
     ShowHomePage(false);
     ActivateFrame(qobject_cast<CChildFrame*>(window));
 }
 
 void CMainFrame::FollowCaptionTabOrder(int from, int to) {
     CaptionTabBar* strip = caption_->Tabs();
-    if (!photoBook_ || !strip->ContainsWindow(photoBook_)) {
+    const bool standAlone = (photoBook_ && strip->ContainsWindow(photoBook_)) ||
+                            (compareView_ && strip->ContainsWindow(compareView_));
+    if (!standAlone) {
         tabs_->tabBar()->moveTab(from, to);
         return;
     }
     int place = 0;
     for (int index = 0; index < strip->Count(); ++index) {
         QWidget* window = strip->WindowAt(index);
-        if (window == photoBook_)
+        if (window == photoBook_ || window == compareView_)
             continue;
         const int at = tabs_->indexOf(window);
         if (at >= 0 && at != place)

@@ -15,7 +15,6 @@ struct PendingFeature {
 
 constexpr PendingFeature kPending[] = {
     {kCompress, kCompress, strings::kNoBatchYet},
-    {kCompare, kCompare, strings::kNoCompareYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},
 };
 

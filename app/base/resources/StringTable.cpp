@@ -1,4 +1,5 @@
 #include "base/resources/StringTable.h"
+#include "base/resources/CompareStringTable.h"
 #include "base/resources/ToolbarStringTable.h"
 
 #include <algorithm>
@@ -614,7 +615,9 @@ static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
 QString ResourceString(unsigned id) {
     const auto found = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                         [](const StringEntry& entry, unsigned key) { return entry.id < key; });
-    if (found == std::end(kStrings) || found->id != id)
-        return ToolbarResourceString(id);
+    if (found == std::end(kStrings) || found->id != id) {
+        const QString toolbar = ToolbarResourceString(id);
+        return toolbar.isEmpty() ? CompareResourceString(id) : toolbar;
+    }
     return QString::fromUtf8(found->text);
 }

@@ -25,6 +25,7 @@
 #include "base/host/iVktEdt_Tool.h"
 #include "support/test_env.h"
 #include "frame/CNorvantaView.h"
+#include "view/DocumentWindowCommands.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/DroppedImages.h"
 #include "document/UndoManager.h"
@@ -201,7 +202,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
         {kTextRecognize, std::nullopt, false}, {kExportPng, std::nullopt, false}, {kPassword, std::nullopt, false},
         {kConvertToExcel, std::nullopt, false},
-        {kRedactApply, std::nullopt, false}, {kCompare, false, true},    {kTranslateDocument, false, true},
+        {kRedactApply, std::nullopt, false}, {kTranslateDocument, false, true},
         {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
         {kEditPaste, false, false},     {kSplitPages, std::nullopt, false}, {kCropSplit, std::nullopt, false},
         // A group is offered while the program has one of its tools; none of the measuring
@@ -215,7 +216,9 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         EXPECT_EQ(update.enabled, c.enabled);
         EXPECT_EQ(!update.reason.isEmpty(), c.hasReason);
     }
-    for (const int id : {kCompress, kCompare}) {
+    // Document Compare is the main window's: the document window leaves it to the frame.
+    EXPECT_FALSE(DocumentWindowTakesCommand(kCompare));
+    for (const int id : {kCompress}) {
         EXPECT_TRUE(window_->OnCommand(id)) << id;
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_FALSE(document_->IsModified());

@@ -1,0 +1,123 @@
+#include "translate-compare/compare/AiCompareJob.h"
+
+#include <QMetaObject>
+
+#include "IPDF_Document.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/CompareStringTable.h"
+#include "cloud/AiChatRequests.h"
+#include "document/DocumentPermissions.h"
+#include "translate-compare/compare/AiCompareText.h"
+#include "translate-compare/compare/CompareDocuments.h"
+
+namespace {
+
+bool ProgramChat(cloud::AiServiceContext& context, const QString& prompt, QString& reply, QString& errorText) {
+    cloud::AiReplyPayload payload;
+    int kind = 0;
+    if (!cloud::AiChat(context, prompt, nullptr, payload, &errorText, &kind))
+        return false;
+    reply = payload.content;
+    return true;
+}
+
+}  // namespace
+
+AiCompareJob::AiCompareJob(QObject* parent) : QObject(parent), chat_(ProgramChat) {}
+
+AiCompareJob::~AiCompareJob() {
+    cancel_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void AiCompareJob::Post(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+bool AiCompareJob::Start(const CompareSource& oldFile, const CompareSource& newFile,
+                         const cloud::AiServiceContext& context) {
+    if (running_)
+        return false;
+    if (thread_.joinable())
+        thread_.join();
+    cancel_.store(false);
+    running_ = true;
+    thread_ = std::thread([this, oldFile, newFile, context] {
+        auto result = std::make_shared<AiCompareResult>();
+        Work(oldFile, newFile, context, *result);
+        Post([this, result] {
+            if (thread_.joinable())
+                thread_.join();
+            running_ = false;
+            if (finish_)
+                finish_(std::move(*result));
+        });
+    });
+    return true;
+}
+
+void AiCompareJob::Cancel() {
+    if (running_)
+        cancel_.store(true);
+}
+
+void AiCompareJob::Work(const CompareSource& oldFile, const CompareSource& newFile, cloud::AiServiceContext context,
+                        AiCompareResult& result) {
+    const auto fail = [&result](unsigned text) {
+        result.ok = false;
+        result.errorText = LoadLangString(text);
+    };
+    if (context.baseUrl.isEmpty() || context.token.isEmpty())
+        return fail(strings::kCompareSignInFirst);
+    std::vector<AiComparePart> parts;
+    {
+        EngineDocument oldDocument;
+        EngineDocument newDocument;
+        if (OpenCompareDocument(oldFile, oldDocument) != kLoadSuccess ||
+            OpenCompareDocument(newFile, newDocument) != kLoadSuccess)
+            return fail(strings::kAiCompareFailed);
+        // The text goes to the service: both files must let their text be copied.
+        if (!ReadDocumentPermissions(oldDocument.get(), false).copy ||
+            !ReadDocumentPermissions(newDocument.get(), false).copy)
+            return fail(strings::kCompareCopyNotAllowed);
+        parts = BuildAiCompareParts(oldDocument.get(), newDocument.get());
+    }
+    if (parts.empty())
+        return fail(strings::kAiCompareFailed);
+    const int total = static_cast<int>(parts.size());
+    const auto report = [this, total](int done) {
+        Post([this, done, total] {
+            if (progress_)
+                progress_(done, total);
+        });
+    };
+    report(0);
+    bool answered = false;
+    int done = 0;
+    for (const AiComparePart& part : parts) {
+        if (cancel_.load()) {
+            result.cancelled = true;
+            break;
+        }
+        QString reply;
+        QString errorText;
+        if (!chat_(context, PromptForPart(part), reply, errorText)) {
+            if (cancel_.load()) {
+                result.cancelled = true;
+            } else {
+                result.ok = false;
+                result.errorText = errorText.isEmpty() ? LoadLangString(strings::kAiCompareFailed) : errorText;
+            }
+            break;
+        }
+        ParseAiCompareReply(reply, part.pageIndex, result);
+        answered = true;
+        report(++done);
+    }
+    if (!result.cancelled && result.errorText.isEmpty()) {
+        result.ok = true;
+        if (!answered && result.summary.isEmpty())
+            result.summary = LoadLangString(strings::kCompareNoDifferences);
+    }
+}

@@ -1,0 +1,268 @@
+#include "translate-compare/compare/ComparePageSteps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace {
+
+float Centre(const CompareChar& c) { return (c.top + c.bottom) / 2; }
+
+void Unite(CompareChange& change, float left, float top, float right, float bottom) {
+    change.left = std::min(change.left, left);
+    change.top = std::max(change.top, top);
+    change.right = std::max(change.right, right);
+    change.bottom = std::min(change.bottom, bottom);
+}
+
+const QString kArrow = QStringLiteral(" \u2192 ");
+
+}  // namespace
+
+void MatchCharsByPosition(std::vector<CompareChar>& oldChars, std::vector<CompareChar>& newChars,
+                          const CompareOptions& options) {
+    std::map<uint16_t, std::vector<int>> byKey;
+    for (int n = 0; n < static_cast<int>(newChars.size()); ++n)
+        byKey[newChars[static_cast<size_t>(n)].key].push_back(n);
+    for (int o = 0; o < static_cast<int>(oldChars.size()); ++o) {
+        CompareChar& oc = oldChars[static_cast<size_t>(o)];
+        const auto found = byKey.find(oc.key);
+        if (found == byKey.end())
+            continue;
+        int best = -1;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (int n : found->second) {
+            const CompareChar& nc = newChars[static_cast<size_t>(n)];
+            if (nc.matched)
+                continue;
+            const float dx = std::fabs(nc.originX - oc.originX);
+            const float dy = std::fabs(nc.originY - oc.originY);
+            if (dx > options.positionTolerance || dy > options.positionTolerance)
+                continue;
+            if (std::fabs((nc.right - nc.left) - (oc.right - oc.left)) > options.sizeTolerance ||
+                std::fabs((nc.top - nc.bottom) - (oc.top - oc.bottom)) > options.sizeTolerance)
+                continue;
+            if (dx + dy < bestDistance) {
+                bestDistance = dx + dy;
+                best = n;
+            }
+        }
+        if (best >= 0) {
+            oc.matched = true;
+            newChars[static_cast<size_t>(best)].matched = true;
+            newChars[static_cast<size_t>(best)].partner = o;
+        }
+    }
+}
+
+std::vector<int> ReadingOrder(const std::vector<CompareChar>& chars) {
+    std::vector<int> sorted(chars.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = static_cast<int>(i);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        return chars[static_cast<size_t>(a)].originY > chars[static_cast<size_t>(b)].originY;
+    });
+    std::vector<int> order;
+    order.reserve(sorted.size());
+    size_t start = 0;
+    while (start < sorted.size()) {
+        const CompareChar& first = chars[static_cast<size_t>(sorted[start])];
+        const float reach = std::max(0.5f * first.fontSize, 0.6f);
+        size_t end = start + 1;
+        while (end < sorted.size() && std::fabs(chars[static_cast<size_t>(sorted[end])].originY - first.originY) <= reach)
+            ++end;
+        std::stable_sort(sorted.begin() + static_cast<long>(start), sorted.begin() + static_cast<long>(end),
+                         [&](int a, int b) {
+                             return chars[static_cast<size_t>(a)].originX < chars[static_cast<size_t>(b)].originX;
+                         });
+        order.insert(order.end(), sorted.begin() + static_cast<long>(start), sorted.begin() + static_cast<long>(end));
+        start = end;
+    }
+    return order;
+}
+
+RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, const std::vector<CompareChar>& newChars) {
+    std::vector<int> leading;
+    std::vector<std::vector<int>> attached(oldChars.size());
+    int anchor = -1;
+    for (int n : ReadingOrder(newChars)) {
+        const CompareChar& nc = newChars[static_cast<size_t>(n)];
+        if (nc.matched)
+            anchor = nc.partner;
+        else if (anchor < 0)
+            leading.push_back(n);
+        else
+            attached[static_cast<size_t>(anchor)].push_back(n);
+    }
+    RevisionStream stream;
+    for (int n : leading) {
+        const CompareChar& nc = newChars[static_cast<size_t>(n)];
+        if (oldChars.empty()) {
+            stream.push_back({nc.code, nc.originY, nc.fontSize, kRevisionInserted});
+        } else {
+            const CompareChar& first = oldChars.front();
+            stream.push_back({nc.code, first.originY, first.fontSize > 0 ? first.fontSize : nc.fontSize,
+                              kRevisionInserted});
+        }
+    }
+    const std::vector<int> order = ReadingOrder(oldChars);
+    std::vector<std::vector<int>> moved(oldChars.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::vector<int>& list = attached[static_cast<size_t>(order[i])];
+        if (list.empty())
+            continue;
+        size_t j = i;
+        while (j + 1 < order.size() && !oldChars[static_cast<size_t>(order[j + 1])].matched)
+            ++j;
+        std::vector<int>& target = moved[static_cast<size_t>(order[j])];
+        target.insert(target.end(), list.begin(), list.end());
+        list.clear();
+    }
+    for (int o : order) {
+        const CompareChar& oc = oldChars[static_cast<size_t>(o)];
+        stream.push_back({oc.code, oc.originY, oc.fontSize, oc.matched ? kRevisionSame : kRevisionDeleted});
+        for (int n : moved[static_cast<size_t>(o)]) {
+            const CompareChar& nc = newChars[static_cast<size_t>(n)];
+            stream.push_back({nc.code, oc.originY, oc.fontSize > 0 ? oc.fontSize : nc.fontSize, kRevisionInserted});
+        }
+    }
+    return stream;
+}
+
+void BuildChangeRuns(const std::vector<CompareChar>& unmatched, int pageIndex, int kind,
+                     std::vector<CompareChange>& changes) {
+    std::vector<CompareChar> sorted = unmatched;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CompareChar& a, const CompareChar& b) {
+        if (Centre(a) != Centre(b))
+            return Centre(a) > Centre(b);
+        return a.left < b.left;
+    });
+    size_t start = 0;
+    while (start < sorted.size()) {
+        const float c0 = Centre(sorted[start]);
+        const float reach = std::max(0.5f * sorted[start].fontSize, 1.0f);
+        size_t end = start + 1;
+        while (end < sorted.size() && std::fabs(Centre(sorted[end]) - c0) <= reach)
+            ++end;
+        std::stable_sort(sorted.begin() + static_cast<long>(start), sorted.begin() + static_cast<long>(end),
+                         [](const CompareChar& a, const CompareChar& b) { return a.left < b.left; });
+        CompareChange run;
+        float size = 10;
+        float prevRight = 0;
+        for (size_t i = start; i < end; ++i) {
+            const CompareChar& c = sorted[i];
+            const bool first = i == start;
+            const float gap = c.left - prevRight;
+            if (!first && gap > std::max(0.6f * size, 1.5f)) {
+                changes.push_back(run);
+            }
+            if (first || gap > std::max(0.6f * size, 1.5f)) {
+                run = CompareChange{pageIndex, kind, c.left, c.top, c.right, c.bottom, QString(QChar(c.code))};
+                size = c.fontSize > 0 ? c.fontSize : 10;
+            } else {
+                if (gap > 0.3f * size)
+                    run.text += QLatin1Char(' ');
+                run.text += QChar(c.code);
+                Unite(run, c.left, c.top, c.right, c.bottom);
+            }
+            prevRight = c.right;
+        }
+        changes.push_back(run);
+        start = end;
+    }
+}
+
+void PairIntoModified(std::vector<CompareChange>& changes) {
+    std::vector<size_t> deleted;
+    std::vector<size_t> added;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].kind == kChangeDeleted)
+            deleted.push_back(i);
+        else if (changes[i].kind == kChangeAdded)
+            added.push_back(i);
+    }
+    if (deleted.empty() || added.empty())
+        return;
+    struct Candidate {
+        size_t d;
+        size_t a;
+        float score;
+    };
+    std::vector<Candidate> candidates;
+    for (size_t d : deleted) {
+        const CompareChange& dc = changes[d];
+        const float hD = dc.top - dc.bottom;
+        for (size_t a : added) {
+            const CompareChange& ac = changes[a];
+            const float hA = ac.top - ac.bottom;
+            const float minH = std::min(hD, hA);
+            if (!(minH > 0))
+                continue;
+            if (std::min(dc.top, ac.top) - std::max(dc.bottom, ac.bottom) < 0.5f * minH)
+                continue;
+            if (std::max(dc.left, ac.left) - std::min(dc.right, ac.right) > std::max(2 * std::max(hD, hA), 12.0f))
+                continue;
+            candidates.push_back({d, a, std::fabs((dc.left + dc.right) - (ac.left + ac.right)) / 2});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.score < y.score; });
+    std::vector<bool> used(changes.size(), false);
+    for (const Candidate& c : candidates) {
+        if (used[c.d] || used[c.a])
+            continue;
+        used[c.d] = used[c.a] = true;
+        CompareChange& d = changes[c.d];
+        const CompareChange& a = changes[c.a];
+        d.kind = kChangeModified;
+        Unite(d, a.left, a.top, a.right, a.bottom);
+        d.text = d.text + kArrow + a.text;
+    }
+    std::vector<CompareChange> kept;
+    kept.reserve(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!(used[i] && changes[i].kind == kChangeAdded))
+            kept.push_back(std::move(changes[i]));
+    }
+    changes = std::move(kept);
+}
+
+bool CompareChangeLess(const CompareChange& x, const CompareChange& y) {
+    const float cx = (x.top + x.bottom) / 2;
+    const float cy = (y.top + y.bottom) / 2;
+    if (cx != cy)
+        return cx > cy;
+    return x.left < y.left;
+}
+
+ComparePageResult ComparePage(int pageIndex, std::vector<CompareChar>& oldChars, std::vector<CompareChar>& newChars,
+                              const CompareOptions& options, RevisionStream& revision) {
+    MatchCharsByPosition(oldChars, newChars, options);
+    revision = BuildRevisionStream(oldChars, newChars);
+    ComparePageResult result;
+    result.pageIndex = pageIndex;
+    std::vector<CompareChar> unmatched;
+    for (const CompareChar& c : oldChars) {
+        if (!c.matched)
+            unmatched.push_back(c);
+    }
+    BuildChangeRuns(unmatched, pageIndex, kChangeDeleted, result.changes);
+    unmatched.clear();
+    for (const CompareChar& c : newChars) {
+        if (!c.matched)
+            unmatched.push_back(c);
+    }
+    BuildChangeRuns(unmatched, pageIndex, kChangeAdded, result.changes);
+    PairIntoModified(result.changes);
+    std::stable_sort(result.changes.begin(), result.changes.end(), CompareChangeLess);
+    for (const CompareChange& change : result.changes) {
+        if (change.kind == kChangeDeleted)
+            ++result.deletedCount;
+        else if (change.kind == kChangeAdded)
+            ++result.addedCount;
+        else
+            ++result.modifiedCount;
+    }
+    return result;
+}
