@@ -40,6 +40,7 @@ constexpr ToolCommand kPageViewTools[] = {
     {kEditAll, "EditPara", 1, ToolRight::Modify},
     {kAddText, "EditPara", 0, ToolRight::Modify, false},
     {kPlaceSignature, "PlaceSign", 1, ToolRight::Modify},
+    {kPlaceSignatureField, "Signature", 1, ToolRight::None},
     {kRedaction, "Redact", 1, ToolRight::Modify},
     {kAddImage, "AddImage", 0, ToolRight::Modify},
     {kRectLink, "RectLink", 0, ToolRight::Annotate},

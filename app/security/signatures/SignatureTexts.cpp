@@ -77,6 +77,16 @@ constexpr Text kTexts[] = {
     {kPanelTitle, "Signatures"},
     {kValidateAll, "Validate All"},
     {kDigitalIdsButton, "Digital IDs…"},
+    {kSettingsTitle, "Signature Settings"},
+    {kVerifyOnOpenSetting, "Verify signatures when the document is opened"},
+    {kInstantSignSetting, "Sign immediately after placing a signature field"},
+    {kSaveCopySetting, "Save a signed copy instead of overwriting"},
+    {kSettingNotOffered, "Signing always asks for the passphrase and always saves a signed copy."},
+    {kOk, "OK"},
+    {kSaveFirst, "Save the document first, then add a digital signature."},
+    {kCannotOpenCopy, "The saved document cannot be opened for signing."},
+    {kVerifySummary, "%1 signatures:\nvalid %2, invalid %3, certificate expired %4, could not verify %5."},
+    {kDigitalSignatureTitle, "Digital Signature"},
 };
 
 }  // namespace

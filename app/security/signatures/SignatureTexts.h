@@ -72,6 +72,16 @@ enum : unsigned {
     kPanelTitle = 37257,
     kValidateAll = 37258,
     kDigitalIdsButton = 37259,
+    kSettingsTitle = 37260,
+    kVerifyOnOpenSetting = 37261,
+    kInstantSignSetting = 37262,
+    kSaveCopySetting = 37263,
+    kSettingNotOffered = 37264,
+    kOk = 37265,
+    kSaveFirst = 37266,
+    kCannotOpenCopy = 37267,
+    kVerifySummary = 37268,
+    kDigitalSignatureTitle = 37269,
 };
 
 QString SignatureText(unsigned id);
