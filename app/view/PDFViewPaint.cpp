@@ -81,6 +81,7 @@ void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
             painter.fillRect(part, selection);
         if (item->HasHighlight())
             painter.fillRect(ToQRect(item->PageToDeviceRect(item->Highlight())), selection);
+        DrawAnnotationMarks(*item, painter);
     }
     if (iVktEdt_Tool* tool = CurrentTool())
         tool->DrawOverlay(ItemAt(currentPage_, true), &painter);

@@ -85,10 +85,13 @@ void CVktEdt_PDFView::OnDigitalSignatureCommand(int id) {
     const float width = widths[static_cast<size_t>(currentPage_)];
     const float height = heights[static_cast<size_t>(currentPage_)];
     const QRectF field = id == view_commands::kCertifyHidden ? HiddenField(width, height) : VisibleField(width, height);
-    SignPageOnCopy(*this, currentPage_, field, id != view_commands::kSignDocument);
+    const SigningKind kind = id == view_commands::kSignDocument     ? SigningKind::Sign
+                             : id == view_commands::kCertifyVisible ? SigningKind::CertifyVisible
+                                                                    : SigningKind::CertifyHidden;
+    SignPageOnCopy(*this, currentPage_, field, kind);
 }
 
-void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, bool certify) {
+void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind) {
     QWidget* window = view.window();
     auto* document = dynamic_cast<CNorvantaDoc*>(view.Document());
     const char16_t* path = document ? document->GetPathName() : nullptr;
@@ -108,7 +111,9 @@ void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, b
     request.openPassword = document->CurrentPassword();
     request.pageIndex = pageIndex;
     request.rect = field.normalized();
-    const auto mode = certify ? CDigitalSignDlg::Mode::Certify : CDigitalSignDlg::Mode::Sign;
+    const auto mode = kind == SigningKind::Sign             ? CDigitalSignDlg::Mode::Sign
+                      : kind == SigningKind::CertifyVisible ? CDigitalSignDlg::Mode::Certify
+                                                            : CDigitalSignDlg::Mode::CertifyHidden;
     CDigitalSignDlg dialog(mode, std::move(request), window);
     if (dialog.exec() == QDialog::Accepted)
         view.Host().OpenDocumentFile(dialog.OutputPath().toStdU16String().c_str());

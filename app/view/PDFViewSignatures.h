@@ -6,5 +6,7 @@
 
 class CVktEdt_PDFView;
 
-// field: page space, points. certify: a certifying signature instead of an approval one.
-void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, bool certify);
+enum class SigningKind { Sign, CertifyVisible, CertifyHidden };
+
+// field: page space, points.
+void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind);

@@ -13,6 +13,8 @@ void HandSignatureModule::Init() {
     fieldTool_ = std::make_unique<SignatureFieldTool>();
     fieldTool_->SetHost(host_);
     host_->AddTool(fieldTool_.get());
+    widgetHandler_ = std::make_unique<SignatureWidgetHandler>(*host_);
+    host_->AddAnnotHandler(widgetHandler_.get());
 }
 
 void HandSignatureModule::Stop() {
