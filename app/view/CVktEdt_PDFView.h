@@ -447,8 +447,6 @@ private:
     // A click's release on an annotation (a link follows itself).
     bool OfferClickToAnnotations(PageViewItem* item, QPoint point, uint32_t flags);
     // Frames and grips of the selected annotations, and the outline of a drag.
-    // What the annotations' handlers draw over them on the item's page.
-    void DrawAnnotationMarks(PageViewItem& item, QPainter& painter);
     void DrawAnnotationSelection(QPainter& painter);
     // The edit commands on the selected objects, through their selection handlers.
     void OnEditCut();

@@ -5,6 +5,7 @@
 
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 #include "view/ToolGroups.h"

@@ -66,16 +66,6 @@ bool CVktEdt_PDFView::OfferClickToAnnotations(PageViewItem* item, QPoint point, 
     return object && host_.DispatchLButtonUp(this, object, flags, IntPoint{point.x(), point.y()}) != 0;
 }
 
-void CVktEdt_PDFView::DrawAnnotationMarks(PageViewItem& item, QPainter& painter) {
-    IPDF_AnnotList* list = item.GetPage()->GetAnnotList();
-    for (int i = 0; list && i < list->GetCount(); ++i) {
-        IPDF_Annot* annotation = list->GetAnnot(i);
-        iVktEdt_AnnotHandler* handler = annotation ? host_.GetAnnotHandlerById(annotation->GetType()) : nullptr;
-        if (handler && handler->Accepts(annotation))
-            handler->DrawOnPage(&item, annotation, &painter);
-    }
-}
-
 void CVktEdt_PDFView::DrawAnnotationSelection(QPainter& painter) {
     if (!document_)
         return;

@@ -6,6 +6,7 @@
 #include "cloud/convert/ConversionKinds.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 

@@ -20,6 +20,7 @@
 #include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PDFViewSignatures.h"
 
 namespace {

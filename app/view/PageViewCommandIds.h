@@ -57,14 +57,10 @@ enum : int {
     kToolStripLast = 12831,
 
     // Digital signatures.
-    kPlaceSignatureField = 33120,
     kSignDocument = 33121,
     kCertifyVisible = 33122,
-    kCertifyHidden = 33123,
-    kVerifyAllSignatures = 33124,
     kDigitalIds = 33125,
     kToggleSignaturePanel = 33126,
-    kSignatureSettings = 33127,
 
     // The AI assistant's drop-down.
     kAiSummarize = 33090,

@@ -5,6 +5,7 @@
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PermissionGate.h"
 
 namespace {

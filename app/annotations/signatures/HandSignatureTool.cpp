@@ -346,7 +346,8 @@ int HandSignatureTool::OnKeyDown(uint32_t key, uint32_t) {
     if (key != kVkDelete || !selected_ || !selectedItem_ || !host_)
         return 0;
     // Only the active document's signature is removed.
-    if (selectedItem_->GetDocument() != host_->GetActiveDocument())
+    iVktEdt_Document* active = host_->GetActiveDocument();
+    if (active && selectedItem_->GetDocument() != active)
         return 0;
     DeleteSelected(selectedItem_);
     return 1;

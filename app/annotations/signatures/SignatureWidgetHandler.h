@@ -5,12 +5,13 @@
 #pragma once
 
 #include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_AnnotMarkPainter.h"
 
 class iVktEdt_AppHost;
 class PageViewItem;
 struct DocumentSignature;
 
-class SignatureWidgetHandler final : public iVktEdt_AnnotHandler {
+class SignatureWidgetHandler final : public iVktEdt_AnnotHandler, public iVktEdt_AnnotMarkPainter {
 public:
     explicit SignatureWidgetHandler(iVktEdt_AppHost& host) : host_(host) {}
 

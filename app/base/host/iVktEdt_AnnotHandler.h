@@ -60,8 +60,6 @@ public:
     virtual void OnAnnotRemoving(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
     // Draws the frame and grips of a selected annotation over the page.
     virtual void DrawSelection(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
-    // Draws over an annotation of a shown page, selected or not (marks of its own state).
-    virtual void DrawOnPage(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
     // Whether the client point lies on the selected annotation or one of its grips.
     virtual int HitTestSelected(void* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) { return 0; }
     // The pointer came onto the annotation, and left it again.

@@ -23,6 +23,12 @@ void CDrawSignWnd::Clear() {
 
 void CDrawSignWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    FitCanvas();
+}
+
+void CDrawSignWnd::FitCanvas() {
+    if (canvas_.size() == size())
+        return;
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(Qt::white);
     if (!canvas_.isNull()) {
@@ -40,6 +46,7 @@ void CDrawSignWnd::paintEvent(QPaintEvent*) {
 void CDrawSignWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    FitCanvas();
     last_ = event->position().toPoint();
     drawing_ = true;
 }

@@ -29,6 +29,8 @@ protected:
 
 private:
     void DrawSegment(QPoint from, QPoint to);
+    // Grows the canvas to the pad's size, keeping what is drawn.
+    void FitCanvas();
 
     QImage canvas_;
     QPoint last_;

@@ -16,6 +16,7 @@
 #include "security/hand-sign/CPlaceSignDlg.h"
 #include "security/hand-sign/SignaturePickerPanel.h"
 #include "security/hand-sign/SignatureSlotButton.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 #include "view/InputCodes.h"
 
 namespace {
@@ -181,7 +182,8 @@ TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemov
     ASSERT_NE(tool_->Selected(), nullptr) << "the placed signature is there after reopening";
     EXPECT_EQ(tool_->OnKeyDown(kVkDelete, 0), 1);
     EXPECT_EQ(tool_->Selected(), nullptr);
-    EXPECT_EQ(Item()->GetPage()->GetFillSignObject(again.x(), again.y()), nullptr);
+    EXPECT_EQ(Item()->GetPage()->GetFillSignObject((resized.left + resized.right) / 2, (resized.top + resized.bottom) / 2),
+              nullptr);
     EXPECT_TRUE(document_->IsModified());
     SaveAndDescribe();
     images.clear();
