@@ -20,7 +20,8 @@ IPDF_Annot* CVktEdt_AnnotRouter::PickAnnotation(iVktEdt_AppHost& host, PageViewI
     for (int i = list->GetCount() - 1; i >= 0; --i) {
         IPDF_Annot* annotation = list->GetAnnot(i);
         iVktEdt_AnnotHandler* handler = annotation ? host.GetAnnotHandlerById(annotation->GetType()) : nullptr;
-        if (!handler)
+        // A handler may take only some annotations of its type (signature fields among widgets).
+        if (!handler || !handler->Accepts(annotation))
             continue;
         const bool selected = document && document->IsSelected(annotation);
         if (selected ? handler->HitTestSelected(item, annotation, point) != 0 : annotation->HitTest(at.x, at.y) != 0)

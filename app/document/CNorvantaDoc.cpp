@@ -15,6 +15,7 @@
 #include "document/DocumentPermissions.h"
 #include "document/DocumentServices.h"
 #include "document/SignedFields.h"
+#include "security/signatures/SignatureSettings.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_AnnotHandler.h"
 #include "base/lang/LanguageLayer.h"
@@ -398,6 +399,8 @@ bool CNorvantaDoc::CheckSignaturesOnce() {
 }
 
 bool CNorvantaDoc::AskToOpenSignaturePanel() {
-    const std::vector<SignedField> fields = ReadSignedFields(engine_);
+    if (!SignatureSettings::Load().verifyOnOpen)
+        return false;
+    const std::vector<SignedField> fields = CheckSignedFields(engine_);
     return !fields.empty() && services_.AskToOpenSignaturePanel(SignatureSummaryText(fields));
 }

@@ -3,6 +3,10 @@
 #include "IPDF_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "security/signatures/DocumentSignatures.h"
+#include "security/signatures/SignatureResultText.h"
+#include "security/signatures/SignatureTexts.h"
+#include "security/signatures/UserDigitalIds.h"
 
 std::vector<SignedField> ReadSignedFields(IPDF_Document* document) {
     std::vector<SignedField> fields;
@@ -12,8 +16,37 @@ std::vector<SignedField> ReadSignedFields(IPDF_Document* document) {
         // The engine supplies information only for a field that holds a signature.
         if (document->GetSignatureInfo(i, &info) != 0)
             continue;
-        fields.push_back({QString::fromUtf16(info.SignatureName), QString::fromUtf16(info.SignatureFieldName),
-                          info.SignaturePageIndex});
+        SignedField field;
+        field.signer = QString::fromUtf16(info.SignatureName);
+        field.field = QString::fromUtf16(info.SignatureFieldName);
+        field.page = info.SignaturePageIndex;
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
+    std::vector<SignedField> fields = ReadSignedFields(document);
+    const std::vector<DocumentSignature> checked = CheckDocumentSignatures(document, UserTrustSources());
+    for (SignedField& field : fields) {
+        for (const DocumentSignature& signature : checked) {
+            if (signature.fieldName != field.field || signature.pageIndex != field.page)
+                continue;
+            using platform::crypto::SignatureStatus;
+            const SignatureStatus status = signature.result.status;
+            field.state = SignatureStatusText(signature.result);
+            // Whether the signer is trusted is said of signatures that hold.
+            const QStringList lines = SignatureResultLines(signature);
+            if ((status == SignatureStatus::Valid || status == SignatureStatus::Expired ||
+                 status == SignatureStatus::NotYetValid) &&
+                lines.size() > 1)
+                field.state += QStringLiteral(", ") + lines[1];
+            field.invalid = status == SignatureStatus::Invalid;
+            // The signer is the one the certificate names; the signature's own name is only given.
+            if (!signature.result.signerCommonName.empty())
+                field.signer = QString::fromStdString(signature.result.signerCommonName);
+            break;
+        }
     }
     return fields;
 }
@@ -21,11 +54,16 @@ std::vector<SignedField> ReadSignedFields(IPDF_Document* document) {
 QString SignatureSummaryText(const std::vector<SignedField>& fields) {
     const QString lineBreak = QStringLiteral("\r\n");
     QString text = LoadLangString(strings::kSignedDocumentSummary).arg(fields.size()) + lineBreak;
-    const QString state = LoadLangString(strings::kSignatureNotVerified);
+    int invalid = 0;
     for (const SignedField& field : fields) {
+        const QString state = field.state.isEmpty() ? LoadLangString(strings::kSignatureNotVerified) : field.state;
         text += LoadLangString(strings::kSignedDocumentEntry)
                     .arg(field.signer, state, field.field, QString::number(field.page + 1)) +
                 lineBreak;
+        invalid += field.invalid ? 1 : 0;
     }
-    return text + LoadLangString(strings::kSignedDocumentEditWarning);
+    text += LoadLangString(strings::kSignedDocumentEditWarning);
+    if (invalid > 0)
+        text += lineBreak + lineBreak + signature_texts::SignatureText(signature_texts::kSummaryInvalid).arg(invalid);
+    return text;
 }

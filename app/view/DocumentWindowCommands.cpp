@@ -5,6 +5,7 @@
 
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 #include "view/ToolGroups.h"
@@ -27,7 +28,8 @@ constexpr int kNumberedCommands[] = {
     view_commands::kEditCopy,        view_commands::kEditCut,        view_commands::kEditPaste,
     view_commands::kEditSelectAll,   view_commands::kEditFind,       view_commands::kEditDelete,
     view_commands::kToggleSignaturePanel, view_commands::kSignDocument, view_commands::kCertifyVisible,
-    view_commands::kDigitalIds,
+    view_commands::kDigitalIds,      view_commands::kCertifyHidden,  view_commands::kVerifyAllSignatures,
+    view_commands::kSignatureSettings,
     view_commands::kRedactMarkPage,  view_commands::kRedactApply,   view_commands::kRedactSearch,
     view_commands::kRedactAppearance, view_commands::kRedactPanel,
     view_commands::kNewBlankDocument, view_commands::kSideBySide,

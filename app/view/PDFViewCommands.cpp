@@ -6,6 +6,7 @@
 #include "cloud/convert/ConversionKinds.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 
@@ -33,6 +34,9 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kToggleSignaturePanel: OnToggleSignaturePanel(); return true;
     case view_commands::kSignDocument:
     case view_commands::kCertifyVisible:
+    case view_commands::kCertifyHidden:
+    case view_commands::kVerifyAllSignatures:
+    case view_commands::kSignatureSettings:
     case view_commands::kDigitalIds: OnDigitalSignatureCommand(id); return true;
     case view_commands::kRedactMarkPage:
     case view_commands::kRedactApply:
@@ -57,6 +61,8 @@ bool CVktEdt_PDFView::OnCommand(int id) {
         // Marking shows the list of marks beside the pages.
         if (id == view_commands::kRedaction && IsCurrentTool(command->tool))
             ShowRightPanel(true, right_panel::kRedaction);
+        if (id == view_commands::kPlaceSignatureField && IsCurrentTool(command->tool))
+            ShowRightPanel(true, right_panel::kSignatures);
         return true;
     }
     if (OnToolGroupButton(id))

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 
+#include "IPDF_Annot.h"
 #include "IPDF_DIBitmap.h"
+#include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
 #include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/iVktEdt_AnnotMarkPainter.h"
 #include "base/startup/StartupMarks.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "ui/ScrollBarHelper.h"
@@ -34,6 +38,18 @@ constexpr uint32_t kSelectionAlpha = 0x50;
 
 QColor SelectionColor() {
     return theme_color::ToQColor(theme_color::WithAlpha(CVktEdt_ThemeManager::GetAccentColor(), kSelectionAlpha));
+}
+
+// What the annotations' handlers draw over them on the item's page.
+void DrawAnnotationMarks(AppHostCore& host, PageViewItem& item, QPainter& painter) {
+    IPDF_AnnotList* list = item.GetPage()->GetAnnotList();
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        IPDF_Annot* annotation = list->GetAnnot(i);
+        iVktEdt_AnnotHandler* handler = annotation ? host.GetAnnotHandlerById(annotation->GetType()) : nullptr;
+        auto* marks = dynamic_cast<iVktEdt_AnnotMarkPainter*>(handler);
+        if (marks && handler->Accepts(annotation))
+            marks->DrawOnPage(&item, annotation, &painter);
+    }
 }
 
 }  // namespace
@@ -85,6 +101,7 @@ void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
             painter.fillRect(part, selection);
         if (item->HasHighlight())
             painter.fillRect(ToQRect(item->PageToDeviceRect(item->Highlight())), selection);
+        DrawAnnotationMarks(host_, *item, painter);
     }
     if (iVktEdt_Tool* tool = CurrentTool())
         tool->DrawOverlay(ItemAt(currentPage_, true), &painter);

@@ -5,6 +5,7 @@
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "view/PageViewCommandIds.h"
+#include "view/SignatureCommandIds.h"
 #include "view/PermissionGate.h"
 
 namespace {
@@ -40,6 +41,7 @@ constexpr ToolCommand kPageViewTools[] = {
     {kEditAll, "EditPara", 1, ToolRight::Modify},
     {kAddText, "EditPara", 0, ToolRight::Modify, false},
     {kPlaceSignature, "PlaceSign", 1, ToolRight::Modify},
+    {kPlaceSignatureField, "Signature", 1, ToolRight::None},
     {kRedaction, "Redact", 1, ToolRight::Modify},
     {kAddImage, "AddImage", 0, ToolRight::Modify},
     {kRectLink, "RectLink", 0, ToolRight::Annotate},

@@ -54,4 +54,19 @@ FaceFile FindFaceForLanguage(const QString& family, const QString& language) {
     return face;
 }
 
+QString FindHandwritingFamily() {
+    std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+    Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>("cursive")));
+    if (!config || !pattern)
+        return {};
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config.get(), pattern.get(), &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+}
+
 }  // namespace platform

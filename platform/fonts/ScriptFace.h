@@ -15,4 +15,7 @@ struct FaceFile {
 // empty path when no face covers it.
 FaceFile FindFaceForLanguage(const QString& family, const QString& language);
 
+// The family of the handwriting (cursive) face fontconfig picks; empty when it has none.
+QString FindHandwritingFamily();
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "security/signatures/CDigitalSignDlg.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "security/signatures/CNewDigitalIdDlg.h"
 #include "security/signatures/DialogRows.h"
 #include "security/signatures/PassphraseInput.h"
+#include "security/signatures/SignatureAppearance.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
@@ -21,12 +23,13 @@ namespace {
 using namespace signature_texts;
 
 constexpr int kWidth = 520;
-constexpr int kHeight = 400;
+constexpr int kHeight = 440;
 constexpr int kLabelWidth = 190;
 constexpr int kNewButtonWidth = 80;
 constexpr unsigned kReasons[] = {kReasonAuthor, kReasonReviewed, kReasonApproved,
                                  kReasonAccurate, kReasonTerms,    kReasonPart};
 constexpr unsigned kPermissions[] = {kNoChanges, kFormFillAndSign, kAnnotateFormFillAndSign};
+constexpr unsigned kLooks[] = {kLookStandard, kLookSeal, kLookSimple};
 // Signing with the lock box checked forbids later changes as certifying with "No changes" does.
 constexpr int kLockPermission = 1;
 
@@ -83,6 +86,13 @@ CDigitalSignDlg::CDigitalSignDlg(Mode mode, SignatureRequest request, QWidget* p
             permission_->AddString(SignatureText(permission));
         permission_->SetCurSel(0);
         top = AddDialogRow(*this, top, kLabelWidth, SignatureText(kPermittedAfterCertifying), permission_);
+    }
+    if (mode_ != Mode::CertifyHidden) {
+        look_ = new CVktEdt_ComboBox(this);
+        for (unsigned look : kLooks)
+            look_->AddString(SignatureText(look));
+        look_->SetCurSel(0);
+        top = AddDialogRow(*this, top, kLabelWidth, SignatureText(kAppearance), look_);
     }
     passphrase_ = new PasswordField(this);
     passphrase_->setToolTip(SignatureText(kPassphraseHint));
@@ -181,6 +191,14 @@ void CDigitalSignDlg::Sign() {
         request_.certifyPermission = std::max(permission_->GetCurSel(), 0) + 1;
     else
         request_.certifyPermission = lock_ && lock_->GetCheck() ? kLockPermission : 0;
+    if (look_) {
+        SignatureStyle style;
+        style.look = std::max(look_->GetCurSel(), 0);
+        const SignatureAppearanceText text{request_.name, request_.reason, request_.location,
+                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+        request_.appearance =
+            RenderSignatureAppearance(AppearanceSizeFor(request_.rect.width(), request_.rect.height()), text, style);
+    }
     const SigningOutcome outcome = SignDocument(request_, UserDigitalIdStore(), TakePassphrase(*passphrase_));
     if (outcome != SigningOutcome::Signed) {
         problem_->setText(OutcomeText(outcome));

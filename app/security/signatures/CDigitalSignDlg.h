@@ -1,7 +1,7 @@
 // CDigitalSignDlg: signs or certifies the saved document with one of the user's digital IDs.
-// It lists the IDs (New… adds one), takes location, reason and the lock or certification
-// permission, asks the ID's passphrase (masked, used once) and the output file, and signs
-// into that file; the source is never the output.
+// It lists the IDs (New… adds one), takes location, reason, the lock or certification
+// permission and, for a visible signature, its look; asks the ID's passphrase (masked, used
+// once) and the output file, and signs into that file; the source is never the output.
 #pragma once
 
 #include <string>
@@ -21,7 +21,8 @@ class QLabel;
 class CDigitalSignDlg : public CRedactUiDlg {
     Q_OBJECT
 public:
-    enum class Mode { Sign, Certify };
+    // CertifyHidden: a certifying signature whose field shows nothing.
+    enum class Mode { Sign, Certify, CertifyHidden };
 
     // request: the source, its open password, the page and the field's rectangle.
     CDigitalSignDlg(Mode mode, SignatureRequest request, QWidget* parent);
@@ -45,6 +46,7 @@ private:
     CVktEdt_ComboBox* reason_;
     CVktEdt_CheckBox* lock_ = nullptr;
     CVktEdt_ComboBox* permission_ = nullptr;
+    CVktEdt_ComboBox* look_ = nullptr;
     PasswordField* passphrase_;
     QLabel* problem_;
     CVktEdt_PushButton* sign_;

@@ -1,5 +1,7 @@
 #include "security/signatures/DocumentSigning.h"
 
+#include <QTemporaryDir>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -77,11 +79,23 @@ SigningOutcome SignDocument(const SignatureRequest& request, const platform::cry
     if (!page || !signer)
         return SigningOutcome::NoSuchPage;
 
+    // The appearance travels to the engine through a file only this user can read, removed
+    // with its folder whatever happens.
+    QTemporaryDir appearanceFolder;
+    std::u16string appearancePath;
+    if (!request.appearance.isNull()) {
+        const QString path = appearanceFolder.filePath(QStringLiteral("appearance.png"));
+        if (!appearanceFolder.isValid() || !request.appearance.save(path, "PNG"))
+            return SigningOutcome::CannotWrite;
+        appearancePath = path.toStdU16String();
+    }
+
     IdSignCallback callback(id);
     const std::u16string name = request.name.toStdU16String();
     const std::u16string reason = request.reason.toStdU16String();
     const std::u16string location = request.location.toStdU16String();
-    signer->SetSignInfo(name.c_str(), location.c_str(), nullptr, nullptr, nullptr, reason.c_str(), nullptr);
+    signer->SetSignInfo(name.c_str(), location.c_str(), nullptr, nullptr, nullptr, reason.c_str(),
+                        appearancePath.empty() ? nullptr : appearancePath.c_str());
     signer->SetDocMDPPermission(request.certifyPermission);
     signer->SetSignCallback(&callback);
     const QRectF rect = request.rect.normalized();

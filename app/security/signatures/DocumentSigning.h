@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -25,6 +26,8 @@ struct SignatureRequest {
     // Above 0 the signature certifies the document with this DocMDP permission (1 to 3).
     int certifyPermission = 0;
     std::string idThumbprint;
+    // What the field shows; null for a hidden signature's blank field.
+    QImage appearance;
 };
 
 enum class SigningOutcome {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTest>
 
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "panels/signatures/CSignaturesPanel.h"
 #include "security/signatures/DocumentSigning.h"
+#include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
@@ -34,29 +36,49 @@ QString PanelText(CSignaturesPanel& panel) {
     return text;
 }
 
-TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
-    PELCARO_REQUIRE_CORPUS();
-    view_test::StartQtEngineAndTheme();
+struct SignedCopy {
+    QString path;
+    platform::crypto::StoredId id;
+};
+
+// A corpus file signed with a new ID of the user's, whose signature gives another name.
+SignedCopy SignCorpusCopy(const char* signer) {
     const fs::path folder = pelcaro_test::NewTempFolder("panel");
     const fs::path source = folder / "source.pdf";
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source);
-
     platform::crypto::DigitalIdStore store = UserDigitalIdStore();
-    platform::crypto::StoredId id;
+    SignedCopy copy;
     platform::crypto::NewIdHolder holder;
-    holder.name = "Panel Signer";
-    ASSERT_EQ(store.Create(holder, 30, SecretText(kPassphrase, sizeof kPassphrase - 1), &id),
+    holder.name = signer;
+    EXPECT_EQ(store.Create(holder, 30, SecretText(kPassphrase, sizeof kPassphrase - 1), &copy.id),
               platform::crypto::IdStoreError::None);
     SignatureRequest request;
     request.sourcePath = QString::fromStdString(source.string());
     request.outputPath = QString::fromStdString((folder / "signed.pdf").string());
     request.rect = QRectF(300, 36, 200, 60);
     request.name = QStringLiteral("Someone Else");
-    request.idThumbprint = id.details.thumbprint;
-    ASSERT_EQ(SignDocument(request, store, SecretText(kPassphrase, sizeof kPassphrase - 1)), SigningOutcome::Signed);
+    request.idThumbprint = copy.id.details.thumbprint;
+    EXPECT_EQ(SignDocument(request, store, SecretText(kPassphrase, sizeof kPassphrase - 1)), SigningOutcome::Signed);
+    copy.path = request.outputPath;
+    return copy;
+}
 
+// Services that keep the summary the document shows after opening.
+struct SummaryAnswers : view_test::QuietServices {
+    std::vector<QString> summaries;
+    bool AskToOpenSignaturePanel(const QString& summary) override {
+        summaries.push_back(summary);
+        return false;
+    }
+};
+
+TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
+    PELCARO_REQUIRE_CORPUS();
+    view_test::StartQtEngineAndTheme();
+    const SignedCopy copy = SignCorpusCopy("Panel Signer");
+    const platform::crypto::StoredId& id = copy.id;
     view_test::QuietServices services;
-    auto document = view_test::OpenDocument(request.outputPath, services);
+    auto document = view_test::OpenDocument(copy.path, services);
     ASSERT_TRUE(document);
     CNorvantaView window(document.get(), services.host);
     window.resize(1100, 700);
@@ -81,6 +103,37 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     panel->Refresh(true);
     text = PanelText(*panel);
     EXPECT_TRUE(text.contains(QStringLiteral("Signature intact, signer identity not trusted"))) << text.toStdString();
+}
+
+// The summary after opening a signed document says what checking each signature found and
+// names the signer its certificate names; with "VerifyOnOpen" off nothing is asked.
+TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
+    PELCARO_REQUIRE_CORPUS();
+    view_test::StartQtEngineAndTheme();
+    const SignedCopy copy = SignCorpusCopy("Summary Signer");
+    for (const bool verify : {true, false}) {
+        SignatureSettings settings;
+        settings.verifyOnOpen = verify;
+        settings.Save();
+        SummaryAnswers services;
+        auto document = view_test::OpenDocument(copy.path, services);
+        ASSERT_TRUE(document);
+        CNorvantaView window(document.get(), services.host);
+        window.resize(900, 600);
+        window.show();
+        window.OnInitialUpdate();
+        QTest::qWait(700);
+        if (!verify) {
+            EXPECT_TRUE(services.summaries.empty()) << "the setting turns the check off";
+            continue;
+        }
+        ASSERT_EQ(services.summaries.size(), 1u);
+        const QString& summary = services.summaries.front();
+        EXPECT_TRUE(summary.contains(QStringLiteral("Summary Signer (Signature valid, Signer identity trusted)")))
+            << summary.toStdString();
+        EXPECT_FALSE(summary.contains(QStringLiteral("Someone Else"))) << "the name given is not the signer";
+    }
+    SignatureSettings().Save();
 }
 
 }  // namespace

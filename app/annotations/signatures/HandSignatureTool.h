@@ -1,0 +1,103 @@
+// HandSignatureTool ("PlaceSign"): places stored hand signatures on pages. While it is current
+// the sign button drops down the signature picker; the chosen signature follows the mouse as
+// a 180 x 80 preview and a click puts its picture on the page, its top-left corner at the
+// click. Placed signatures are then selected with a click, moved, resized with eight handles
+// (Shift keeps the proportions) and removed with Delete, the popup's Delete or the context
+// menu's Remove. Every change marks the document modified; the page's content is written
+// before the document is saved.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "pdsdk_types.h"
+#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/iVktEdt_Tool.h"
+#include "security/hand-sign/HandSignatureStore.h"
+
+class IPDF_PageObject;
+class PageViewItem;
+class PlacedSignaturePopup;
+class SignaturePickerPanel;
+
+class HandSignatureTool final : public iVktEdt_Tool,
+                                public iVktEdt_DocFrameListener,
+                                public iVktEdt_SignatureListener {
+public:
+    static constexpr char kName[] = "PlaceSign";
+    // The tool-strip button the picker hangs on.
+    static constexpr int kSignButton = 12816;
+    static constexpr int kPreviewWidth = 180;
+    static constexpr int kPreviewHeight = 80;
+    // The largest side a placed signature starts with, in points.
+    static constexpr int kPlacedSide = 200;
+    // The popup's distance from the release point.
+    static constexpr int kPopupOffset = 20;
+    static constexpr int kRemoveCommand = 32902;
+
+    explicit HandSignatureTool(HandSignatureStore store);
+    ~HandSignatureTool() override;
+
+    // The size, in points, a signature whose page is width x height points is placed at.
+    static QSize PlacedSize(float pageWidth, float pageHeight);
+
+    // iVktEdt_Tool
+    void SetHost(iVktEdt_AppHost* host) override;
+    void Release() override;
+    const char* GetName() override { return kName; }
+    void Activate(int argument) override;
+    void Deactivate(iVktEdt_Tool* replacement) override;
+    int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnRButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnRButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int DrawOverlay(PageViewItem* item, QPainter* painter) override;
+    int OnKeyDown(uint32_t key, uint32_t flags) override;
+
+    // iVktEdt_DocFrameListener
+    void OnViewActivated(iVktEdt_Document* document) override;
+    void OnDocDeactivated(iVktEdt_Document*) override {}
+    void OnDocumentClosing(iVktEdt_Document* document) override;
+    void OnBeforeSave(iVktEdt_Document* document) override;
+    void OnAfterSave(iVktEdt_Document*) override {}
+
+    // iVktEdt_SignatureListener
+    void OnSignatureChosen(const char16_t* path) override;
+
+    // Removes the selected signature from the item's page.
+    void DeleteSelected(PageViewItem* item);
+
+    const QString& ChosenPath() const { return chosenPath_; }
+    IPDF_PageObject* Selected() const { return selected_; }
+    SignaturePickerPanel* Panel() const { return panel_.get(); }
+    PlacedSignaturePopup* Popup() const { return popup_.get(); }
+
+private:
+    void BuildPreview();
+    void ClearSelection();
+    void HidePopup();
+    void ShowPopup(PageViewItem* item, IntPoint point);
+    void SetCursorFor(PageViewItem* item, int part);
+    IntRect SelectionDeviceRect(PageViewItem* item) const;
+    int Place(PageViewItem* item, IntPoint point);
+    void MarkChanged(PageViewItem* item);
+
+    HandSignatureStore store_;
+    iVktEdt_AppHost* host_ = nullptr;
+    QString chosenPath_;
+    QImage preview_;
+    IntPoint mouse_{0, 0};
+    IntPoint dragStart_{0, 0};
+    int hitPart_ = -1;
+    IPDF_PageObject* selected_ = nullptr;
+    IPDF_PageObject* hovered_ = nullptr;
+    PageViewItem* selectedItem_ = nullptr;
+    IntRect trackRect_{0, 0, 0, 0};
+    std::unique_ptr<SignaturePickerPanel> panel_;
+    std::unique_ptr<PlacedSignaturePopup> popup_;
+};

@@ -1,0 +1,39 @@
+// SignatureFieldTool ("Signature"): the user drags the rectangle of a new signature field on a
+// page; a drag of at least 60 x 30 pixels opens the sign dialog for that rectangle and the
+// hand comes back. Smaller drags are dropped. Esc gives up.
+#pragma once
+
+#include "pdsdk_types.h"
+#include "base/host/iVktEdt_Tool.h"
+
+class PageViewItem;
+
+class SignatureFieldTool final : public iVktEdt_Tool {
+public:
+    static constexpr char kName[] = "Signature";
+    static constexpr int kMinWidth = 60;
+    static constexpr int kMinHeight = 30;
+
+    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void Release() override { Reset(); }
+    const char* GetName() override { return kName; }
+    void Activate(int argument) override;
+    void Deactivate(iVktEdt_Tool*) override { Reset(); }
+    int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
+    int DrawOverlay(PageViewItem* item, QPainter* painter) override;
+    int OnKeyDown(uint32_t key, uint32_t flags) override;
+
+    bool IsDragging() const { return dragging_; }
+
+private:
+    void Reset();
+    IntRect RectTo(IntPoint point) const;
+
+    iVktEdt_AppHost* host_ = nullptr;
+    PageViewItem* item_ = nullptr;
+    bool dragging_ = false;
+    IntPoint start_{0, 0};
+    IntRect rect_{0, 0, 0, 0};
+};

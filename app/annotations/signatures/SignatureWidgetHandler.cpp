@@ -1,0 +1,133 @@
+#include "annotations/signatures/SignatureWidgetHandler.h"
+
+#include <QMessageBox>
+#include <QPainter>
+
+#include <cstring>
+#include <strings.h>
+
+#include "IPDF_Annot.h"
+#include "IPDF_Document.h"
+#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Tool.h"
+#include "security/signatures/CSignatureDetailsDlg.h"
+#include "security/signatures/SignatureTexts.h"
+#include "security/signatures/UserDigitalIds.h"
+#include "view/CVktEdt_PDFView.h"
+#include "view/PageViewItem.h"
+#include "view/iVktEdt_ViewHost.h"
+
+namespace {
+
+const QColor kFrameColor(150, 170, 200);
+const QColor kTagColor(240, 148, 60);
+constexpr int kTagWidth = 36;
+constexpr int kTagHeight = 14;
+constexpr int kTagTextPixels = 10;
+
+IPDF_Document* EngineOf(PageViewItem* item) {
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    return document ? document->GetPDFDocument() : nullptr;
+}
+
+// A field is the widget's when the names agree and the page is the widget's (or unknown).
+bool SameField(const QString& field, int page, IPDF_Annot* widget, int widgetPage) {
+    const char16_t* name = widget->GetFieldFullName();
+    return name && field == QString::fromStdU16String(name) && (page < 0 || page == widgetPage);
+}
+
+}  // namespace
+
+int SignatureWidgetHandler::GetId() { return kAnnotWidget; }
+
+bool SignatureWidgetHandler::Accepts(IPDF_Annot* annotation) { return annotation && annotation->IsSignatureWidget(); }
+
+bool SignatureWidgetHandler::IsSigned(PageViewItem* item, IPDF_Annot* widget) {
+    IPDF_Document* engine = EngineOf(item);
+    if (!engine || !widget)
+        return false;
+    const int count = engine->CountSignatureFields();
+    for (int i = 0; i < count; ++i) {
+        PDSDK_SignatureInfo info;
+        // The engine gives information only for a field that holds a signature.
+        if (engine->GetSignatureInfo(i, &info) == 0 &&
+            SameField(QString::fromStdU16String(info.SignatureFieldName), info.SignaturePageIndex, widget,
+                      item->GetIndex()))
+            return true;
+    }
+    return false;
+}
+
+bool SignatureWidgetHandler::ToolAllows() {
+    iVktEdt_Tool* tool = host_.GetCurrentTool();
+    const char* name = tool ? tool->GetName() : nullptr;
+    return !name || strcasecmp(name, "Hand") == 0 || strcasecmp(name, "SelectText") == 0;
+}
+
+int SignatureWidgetHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    return pageItem && annotation && ToolAllows() ? 1 : 0;
+}
+
+int SignatureWidgetHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    if (!pageItem || !annotation || !ToolAllows())
+        return 0;
+    ShowDetails(static_cast<PageViewItem*>(pageItem), annotation, false);
+    return 1;
+}
+
+int SignatureWidgetHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    if (!pageItem || !annotation || !ToolAllows())
+        return 0;
+    ShowDetails(static_cast<PageViewItem*>(pageItem), annotation, true);
+    return 1;
+}
+
+int SignatureWidgetHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+    if (!pageItem || !annotation || !ToolAllows())
+        return 0;
+    iVktEdt_ViewHost* view = static_cast<PageViewItem*>(pageItem)->GetViewHost();
+    if (view && view->GetView())
+        view->GetView()->setCursor(Qt::PointingHandCursor);
+    return 1;
+}
+
+void SignatureWidgetHandler::ShowDetails(PageViewItem* item, IPDF_Annot* widget, bool properties) {
+    IPDF_Document* engine = EngineOf(item);
+    if (!engine)
+        return;
+    iVktEdt_ViewHost* view = item->GetViewHost();
+    QWidget* parent = view && view->GetView() ? view->GetView()->window() : nullptr;
+    for (const DocumentSignature& signature : CheckDocumentSignatures(engine, UserTrustSources())) {
+        if (!SameField(signature.fieldName, signature.pageIndex, widget, item->GetIndex()))
+            continue;
+        const auto which = properties ? CSignatureDetailsDlg::Which::Properties : CSignatureDetailsDlg::Which::Validation;
+        CSignatureDetailsDlg(which, signature, parent).exec();
+        return;
+    }
+    using namespace signature_texts;
+    QMessageBox::information(parent, SignatureText(kDigitalSignatureTitle), SignatureText(kFieldNotSigned));
+}
+
+void SignatureWidgetHandler::DrawOnPage(void* pageItem, IPDF_Annot* annotation, QPainter* painter) {
+    auto* item = static_cast<PageViewItem*>(pageItem);
+    if (!item || !annotation || !painter || IsSigned(item, annotation))
+        return;
+    const PageRect r = annotation->GetRect();
+    const IntRect shown = item->PageToDeviceRect(FloatRect{r.left, r.bottom, r.right, r.top});
+    if (shown.right <= shown.left || shown.bottom <= shown.top)
+        return;
+    painter->save();
+    painter->setPen(QPen(kFrameColor, 1, Qt::DashLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRect(QPoint(shown.left, shown.top), QPoint(shown.right - 1, shown.bottom - 1)));
+    const QRect tag(shown.left, shown.top, kTagWidth, kTagHeight);
+    painter->fillRect(tag, kTagColor);
+    QFont font = painter->font();
+    font.setBold(true);
+    font.setPixelSize(kTagTextPixels);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    painter->drawText(tag, Qt::AlignCenter, QStringLiteral("SIGN"));
+    painter->restore();
+}

@@ -1,0 +1,55 @@
+#include "security/hand-sign/HandSignTexts.h"
+
+#include "base/lang/LanguageLayer.h"
+
+namespace hand_sign_texts {
+
+namespace {
+
+struct Text {
+    unsigned id;
+    const char* english;
+};
+
+constexpr Text kTexts[] = {
+    {kCopy, "Copy"},
+    {kDelete, "Delete"},
+    {kPickerHint, "Select a signature, then click on the page to place it. Or click [Create] to design a new "
+                  "signature."},
+    {kNewSignatureTitle, "New Signature"},
+    {kTypeTab, "Type"},
+    {kDrawTab, "Draw"},
+    {kImageTab, "Image"},
+    {kClear, "Clear"},
+    {kApply, "Apply"},
+    {kCancel, "Cancel"},
+    {kPickerTitle, "Sign"},
+    {kCreate, "Create"},
+    {kNoSignatures, "No signature yet. You can keep up to 5 signatures."},
+    {kRemove, "Remove"},
+    {kStoreFailed, "The signature could not be saved: %1"},
+    {kEmptyPicture, "there is nothing to save."},
+    {kNoFolder, "the folder %1 cannot be made."},
+    {kCannotWrite, "the signature file cannot be written."},
+    {kCannotRename, "%1 cannot be renamed. The stored signatures are as they were."},
+    {kTypeHint, "Type your name"},
+    {kImageFilter, "All Supported Formats (*.bmp *.png *.jpg *.jpeg *.tiff *.gif);;BMP Files (*.bmp);;PNG Files "
+                   "(*.png);;JPG Files (*.jpg *.jpeg);;TIFF Files (*.tiff *.tif);;GIF Files (*.gif)"},
+    {kChooseImage, "Choose a Signature Image"},
+    {kCopyHint, "To place the signature again, choose it from the Sign button."},
+};
+
+}  // namespace
+
+QString HandSignText(unsigned id) {
+    const QString text = LoadLangString(id);
+    if (!text.isEmpty())
+        return text;
+    for (const Text& entry : kTexts) {
+        if (entry.id == id)
+            return QString::fromUtf8(entry.english);
+    }
+    return {};
+}
+
+}  // namespace hand_sign_texts

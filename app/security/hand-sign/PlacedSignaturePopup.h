@@ -1,0 +1,32 @@
+// PlacedSignaturePopup: the small bar shown beside a placed signature after a click on it.
+// Delete removes the signature; Copy is greyed (a placed signature is copied by choosing it
+// again from the sign button). A press outside, Esc or losing the activation hide it.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class CVktEdt_PushButton;
+
+class PlacedSignaturePopup : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlacedSignaturePopup(std::function<void()> onDelete);
+
+    CVktEdt_PushButton* DeleteButton() const { return delete_; }
+    CVktEdt_PushButton* CopyButton() const { return copy_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::function<void()> onDelete_;
+    CVktEdt_PushButton* copy_;
+    CVktEdt_PushButton* delete_;
+};

@@ -1,0 +1,72 @@
+#include "security/signatures/CSignatureDetailsDlg.h"
+
+#include <QLabel>
+
+#include "security/signatures/DialogRows.h"
+#include "security/signatures/SignatureResultText.h"
+#include "security/signatures/SignatureTexts.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+using namespace signature_texts;
+using platform::crypto::FileCoverage;
+using platform::crypto::SignatureStatus;
+
+constexpr int kWidth = 520;
+constexpr int kHeight = 360;
+constexpr int kPropertiesButtonWidth = 170;
+
+// Whether the document is as it was signed: only a signature that was checked can say.
+unsigned IntegrityTextId(const platform::crypto::SignatureResult& result) {
+    if (result.status == SignatureStatus::Invalid || result.coverage == FileCoverage::ChangedAfterSigning ||
+        result.coverage == FileCoverage::BadRange)
+        return kIntegrityChanged;
+    if (result.status == SignatureStatus::Valid || result.status == SignatureStatus::Expired ||
+        result.status == SignatureStatus::NotYetValid)
+        return kIntegrityIntact;
+    return kIntegrityUnknown;
+}
+
+}  // namespace
+
+QString CSignatureDetailsDlg::DetailsText(Which which, const DocumentSignature& signature) {
+    QStringList lines = SignatureResultLines(signature);
+    lines << SignatureText(kFieldOnPage).arg(signature.fieldName).arg(signature.pageIndex + 1);
+    lines << SignatureText(kDocumentIntegrity).arg(SignatureText(IntegrityTextId(signature.result)));
+    if (which == Which::Properties) {
+        if (!signature.reason.isEmpty())
+            lines << SignatureText(kReasonLine).arg(signature.reason);
+        if (!signature.location.isEmpty())
+            lines << SignatureText(kLocationLine).arg(signature.location);
+        if (!signature.result.signerSubject.empty())
+            lines << SignatureText(kSubjectLine).arg(QString::fromStdString(signature.result.signerSubject));
+        if (!signature.result.certificateNotAfter.empty())
+            lines << SignatureText(kValidUntilLine).arg(QString::fromStdString(signature.result.certificateNotAfter));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+CSignatureDetailsDlg::CSignatureDetailsDlg(Which which, DocumentSignature signature, QWidget* parent)
+    : CRedactUiDlg(SignatureText(which == Which::Validation ? kValidationTitle : kPropertiesTitle),
+                   QSize(kWidth, kHeight), parent),
+      signature_(std::move(signature)),
+      text_(DetailsText(which, signature_)) {
+    auto* body = new QLabel(text_, this);
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const int buttonsTop = height() - kFrameWidth - kDialogButtonHeight - 16;
+    body->setGeometry(BodyLeft(), BodyTop(), BodyWidth(), buttonsTop - BodyTop() - 10);
+    auto* close = new CVktEdt_PushButton(SignatureText(kClose), this);
+    close->setGeometry(width() - kMargin - kDialogButtonWidth, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
+    connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
+    if (which == Which::Validation) {
+        auto* properties = new CVktEdt_PushButton(SignatureText(kPropertiesButton), this);
+        properties->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        properties->setGeometry(BodyLeft(), buttonsTop, kPropertiesButtonWidth, kDialogButtonHeight);
+        connect(properties, &QAbstractButton::clicked, this,
+                [this] { CSignatureDetailsDlg(Which::Properties, signature_, this).exec(); });
+    }
+    close->setFocus();
+}

@@ -1,0 +1,54 @@
+#include "security/signatures/CSignatureSettingsDlg.h"
+
+#include "security/signatures/DialogRows.h"
+#include "security/signatures/SignatureSettings.h"
+#include "security/signatures/SignatureTexts.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+using namespace signature_texts;
+
+constexpr int kWidth = 460;
+constexpr int kHeight = 190;
+
+}  // namespace
+
+CSignatureSettingsDlg::CSignatureSettingsDlg(QWidget* parent)
+    : CRedactUiDlg(SignatureText(kSettingsTitle), QSize(kWidth, kHeight), parent) {
+    const SignatureSettings settings = SignatureSettings::Load();
+    int top = BodyTop();
+    auto addBox = [&](unsigned text, bool checked) {
+        auto* box = new CVktEdt_CheckBox(SignatureText(text), this);
+        box->setGeometry(BodyLeft(), top, BodyWidth(), kDialogRowHeight);
+        box->SetCheck(checked ? 1 : 0);
+        top += kDialogRowHeight + kDialogRowGap;
+        return box;
+    };
+    verifyOnOpen_ = addBox(kVerifyOnOpenSetting, settings.verifyOnOpen);
+    instantSign_ = addBox(kInstantSignSetting, settings.instantSign);
+    saveCopy_ = addBox(kSaveCopySetting, settings.saveCopy);
+    // Signing always asks for a field and the ID's passphrase, and always writes a copy.
+    for (CVktEdt_CheckBox* box : {instantSign_, saveCopy_}) {
+        box->setEnabled(false);
+        box->setToolTip(SignatureText(kSettingNotOffered));
+    }
+    auto* ok = new CVktEdt_PushButton(SignatureText(kOk), this);
+    ok->SetLook(CVktEdt_PushButton::Look::kPrimary);
+    auto* cancel = new CVktEdt_PushButton(SignatureText(kCancel), this);
+    const int buttonsTop = height() - kFrameWidth - kDialogButtonHeight - 16;
+    cancel->setGeometry(width() - kMargin - kDialogButtonWidth, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
+    ok->setGeometry(cancel->x() - kDialogButtonWidth - 10, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
+    connect(ok, &QAbstractButton::clicked, this, [this] {
+        Keep();
+        accept();
+    });
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void CSignatureSettingsDlg::Keep() {
+    SignatureSettings settings = SignatureSettings::Load();
+    settings.verifyOnOpen = verifyOnOpen_->GetCheck() != 0;
+    settings.Save();
+}

@@ -1,0 +1,194 @@
+// Hand signatures in a running page view: "New Signature" keeps typed, drawn and chosen
+// pictures, the picker lists what is stored and arms the "PlaceSign" tool, a click places the
+// signature, a drag moves or resizes it (the document becomes modified), Delete removes it,
+// and a placed signature survives saving and reopening (checked with pdfimages and qpdf).
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "IPDF_PageObject.h"
+#include "annotations/signatures/HandSignatureTool.h"
+#include "app/annotations/tool_view_fixture.h"
+#include "security/hand-sign/CDrawSignWnd.h"
+#include "security/hand-sign/CImgSignWnd.h"
+#include "security/hand-sign/CPlaceSignDlg.h"
+#include "security/hand-sign/SignaturePickerPanel.h"
+#include "security/hand-sign/SignatureSlotButton.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "view/InputCodes.h"
+
+namespace {
+
+class HandSignatureToolTest : public tool_test::ToolViewTest {
+protected:
+    void SetUp() override {
+        ToolViewTest::SetUp();
+        storeFolder_ = QString::fromStdString(pelcaro_test::NewTempFolder("hand-sign-store").string());
+        tool_ = std::make_unique<HandSignatureTool>(HandSignatureStore(storeFolder_));
+        tool_->SetHost(&services_.host);
+        services_.host.AddTool(tool_.get());
+        services_.host.AddSignatureListener(tool_.get());
+    }
+    void TearDown() override {
+        services_.host.SetCurrentToolByName("Hand", 1);
+        ToolViewTest::TearDown();
+    }
+
+    HandSignatureStore Store() const { return HandSignatureStore(storeFolder_); }
+
+    static void Stroke(QWidget* pad, QPoint from, QPoint to) {
+        auto send = [pad](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(pad->mapToGlobal(at)), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(pad, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // A typed signature stored through the dialog.
+    QString StoreTyped(const QString& name) {
+        CPlaceSignDlg dialog(Store(), nullptr);
+        dialog.NameEdit()->setText(name);
+        EXPECT_TRUE(dialog.Apply());
+        return dialog.ResultPath();
+    }
+
+    PageRect Bounds(IPDF_PageObject* object) {
+        PageRect bounds{0, 0, 0, 0};
+        object->GetBounds(&bounds);
+        return bounds;
+    }
+
+    QString storeFolder_;
+    std::unique_ptr<HandSignatureTool> tool_;
+};
+
+TEST_F(HandSignatureToolTest, TheDialogKeepsTypedDrawnAndChosenPictures) {
+    CPlaceSignDlg dialog(Store(), nullptr);
+    dialog.resize(dialog.size());
+    EXPECT_FALSE(dialog.Apply()) << "nothing typed: nothing to keep";
+    dialog.NameEdit()->setText(QStringLiteral("Ada Lovelace"));
+    const QImage typed = dialog.CurrentPicture();
+    EXPECT_EQ(typed.height(), QFontMetrics(dialog.NameEdit()->font()).height());
+
+    dialog.SelectMode(CPlaceSignDlg::Mode::Draw);
+    EXPECT_TRUE(dialog.CurrentPicture().isNull()) << "no stroke yet";
+    Stroke(dialog.InkPad(), QPoint(20, 60), QPoint(200, 30));
+    dialog.SelectMode(CPlaceSignDlg::Mode::Type);
+    dialog.SelectMode(CPlaceSignDlg::Mode::Draw);
+    const QImage drawn = dialog.CurrentPicture();
+    ASSERT_FALSE(drawn.isNull()) << "switching modes keeps the strokes";
+    EXPECT_EQ(drawn.pixelColor(110, 44).lightness() < 128, true) << "the stroke is in the picture";
+
+    int asked = 0;
+    const std::string picture = (pelcaro_test::NewTempFolder("hand-sign-picture") / "sig.png").string();
+    QImage chosen(400, 100, QImage::Format_RGB32);
+    chosen.fill(Qt::white);
+    ASSERT_TRUE(chosen.save(QString::fromStdString(picture)));
+    dialog.SetImageChooser([&] {
+        ++asked;
+        return QString::fromStdString(picture);
+    });
+    dialog.SelectMode(CPlaceSignDlg::Mode::Image);
+    dialog.SelectMode(CPlaceSignDlg::Mode::Image);
+    EXPECT_EQ(asked, 1) << "the selected Image tab does not ask again";
+    EXPECT_EQ(dialog.CurrentPicture().size(), QSize(400, 100));
+    dialog.ClearCurrent();
+    EXPECT_TRUE(dialog.CurrentPicture().isNull());
+
+    dialog.SelectMode(CPlaceSignDlg::Mode::Draw);
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_EQ(dialog.ResultPath(), Store().SlotPath(1));
+    EXPECT_EQ(Store().Count(), 1);
+}
+
+TEST_F(HandSignatureToolTest, ThePickerListsTheStoredSignaturesAndHandsOnTheChosenOne) {
+    QString chosen;
+    {
+        SignaturePickerPanel empty(Store(), [&](const QString& path) { chosen = path; });
+        EXPECT_EQ(empty.Count(), 0);
+        EXPECT_FALSE(empty.Slot(0)->isVisibleTo(&empty));
+    }
+    for (const char* name : {"One", "Two", "Three"})
+        StoreTyped(QLatin1String(name));
+    SignaturePickerPanel panel(Store(), [&](const QString& path) { chosen = path; });
+    EXPECT_EQ(panel.Count(), 3);
+    EXPECT_TRUE(panel.Slot(2)->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.Slot(3)->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.Slot(0)->Preview().isNull());
+    EXPECT_EQ(panel.height(), panel.CreateButton()->geometry().bottom() + 1 + 12);
+    panel.Slot(1)->click();
+    EXPECT_EQ(chosen, Store().SlotPath(2));
+
+    panel.SetCreator([&] { return StoreTyped(QStringLiteral("Four")); });
+    panel.CreateButton()->click();
+    EXPECT_EQ(chosen, Store().SlotPath(1)) << "a new signature is chosen at once";
+    EXPECT_EQ(panel.Count(), 4);
+}
+
+TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemovesIt) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString signature = StoreTyped(QStringLiteral("Grace Hopper"));
+    Open("001-trivial/minimal-document.pdf", "a.pdf");
+    Choose(HandSignatureTool::kName, 1);
+    ASSERT_EQ(Current(), HandSignatureTool::kName);
+    services_.host.FireSignatureChosen(signature.toStdU16String().c_str());
+    ASSERT_EQ(tool_->ChosenPath(), signature);
+
+    const QPoint click = At(100, 700);
+    Hover(click);
+    Mouse(QEvent::MouseButtonPress, click);
+    Mouse(QEvent::MouseButtonRelease, click);
+    IPDF_PageObject* placed = tool_->Selected();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(tool_->ChosenPath().isEmpty()) << "one click places one signature";
+    EXPECT_TRUE(document_->IsModified());
+    const PageRect first = Bounds(placed);
+    EXPECT_NEAR(first.left, 100, 1);
+    EXPECT_NEAR(first.top, 700, 1);
+
+    document_->SetModified(0);
+    const IntRect shown = Item()->PageToDeviceRect(FloatRect{first.left, first.bottom, first.right, first.top});
+    const QPoint inside((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+    Drag({inside, inside + QPoint(20, 15), inside + QPoint(40, 30)});
+    const PageRect moved = Bounds(tool_->Selected());
+    EXPECT_GT(moved.left, first.left + 10);
+    EXPECT_LT(moved.top, first.top - 10);
+    EXPECT_NEAR(moved.right - moved.left, first.right - first.left, 1) << "a move keeps the size";
+    EXPECT_TRUE(document_->IsModified()) << "a moved signature is a change to save";
+
+    document_->SetModified(0);
+    const IntRect now = Item()->PageToDeviceRect(FloatRect{moved.left, moved.bottom, moved.right, moved.top});
+    Drag({QPoint(now.right, now.bottom), QPoint(now.right + 30, now.bottom + 10)});
+    const PageRect resized = Bounds(tool_->Selected());
+    EXPECT_GT(resized.right - resized.left, moved.right - moved.left + 10);
+    EXPECT_TRUE(document_->IsModified()) << "a resized signature is a change to save";
+
+    const std::string json = SaveAndDescribe();
+    std::string images;
+    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &images), 0);
+    EXPECT_NE(images.find("image"), std::string::npos) << images;
+    EXPECT_NE(json.find("ADBE_FillSign"), std::string::npos);
+
+    OpenFile(SavedPath());
+    Choose(HandSignatureTool::kName, 1);
+    const QPoint again = At((resized.left + resized.right) / 2, (resized.top + resized.bottom) / 2);
+    Mouse(QEvent::MouseButtonPress, again);
+    Mouse(QEvent::MouseButtonRelease, again);
+    ASSERT_NE(tool_->Selected(), nullptr) << "the placed signature is there after reopening";
+    EXPECT_EQ(tool_->OnKeyDown(kVkDelete, 0), 1);
+    EXPECT_EQ(tool_->Selected(), nullptr);
+    EXPECT_EQ(Item()->GetPage()->GetFillSignObject((resized.left + resized.right) / 2, (resized.top + resized.bottom) / 2),
+              nullptr);
+    EXPECT_TRUE(document_->IsModified());
+    SaveAndDescribe();
+    images.clear();
+    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &images), 0);
+    EXPECT_EQ(images.find("image"), std::string::npos) << "Delete took the signature out: " << images;
+}
+
+}  // namespace
