@@ -113,15 +113,17 @@ int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     MuError error;
     // The password given (none is the empty one) is tried first, as owner and then as user
     // password; only when it opens nothing is the empty password tried. With AES-256 every
-    // try costs hardened hashes, so no password is tried twice, and the empty one is not
-    // tried again when the key MuPDF computed for it while opening shows it opens nothing.
-    const bool emptyRefused = pdfext::EmptyPasswordRefusedAtOpen(ctx, doc);
+    // try costs hardened hashes, so no password is tried twice. After a password that opens
+    // nothing, the empty one is not tried again when the key MuPDF computed for it while
+    // opening already shows it opens nothing. With no password given the empty one is always
+    // tried for real, so a file whose /Perms entry is damaged still opens as it did.
     bool givenPasswordOpened = false;
     if (!TryMu(ctx, error, [&] {
             if (password_.empty()) {
-                auth = emptyRefused ? 0 : pdf_authenticate_password(ctx, doc, "");
+                auth = pdf_authenticate_password(ctx, doc, "");
                 return;
             }
+            const bool emptyRefused = pdfext::EmptyPasswordRefusedAtOpen(ctx, doc);
             auth = pdf_authenticate_password(ctx, doc, password_.c_str());
             givenPasswordOpened = auth != 0;
             if (auth == 0 && !emptyRefused)
