@@ -71,6 +71,28 @@ bool RunBatchCommand(int command, const QString& currentFile, const BatchService
     return true;
 }
 
+void RunPresetBatch(const BatchPreset& preset, const QString& currentFile, const BatchServices& services,
+                    QWidget* parent) {
+    CMultiplDlg dialog(parent);
+    dialog.acceptedExtensions = preset.acceptedExtensions;
+    dialog.mode = preset.request.mode;
+    dialog.operationName = preset.request.operation;
+    dialog.title = preset.request.title;
+    dialog.outputExtension = preset.request.extension;
+    dialog.presetSameFolder = preset.sameAsOriginFolder;
+    if (!preset.outputFolder.isEmpty() && QFileInfo(preset.outputFolder).isDir())
+        dialog.resultPath = QFileInfo(preset.outputFolder).absoluteFilePath();
+    dialog.SetUp();
+    QStringList files;
+    for (const QString& path : preset.files) {
+        if (QFileInfo(path).isFile())
+            files << QFileInfo(path).absoluteFilePath();
+    }
+    if (!files.isEmpty())
+        dialog.AddFiles(files);
+    RunDialog(dialog, preset.request, currentFile, services);
+}
+
 void RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, const QString& currentFile,
                       const BatchServices& services, QWidget* parent) {
     static const char* const kAdd[] = {"add-bg", "add-wm", "add-hf", "add-bates"};

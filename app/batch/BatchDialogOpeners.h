@@ -53,6 +53,19 @@ struct BatchServices {
 // (empty from the home page). False for a command that opens no batch dialog.
 bool RunBatchCommand(int command, const QString& currentFile, const BatchServices& services, QWidget* parent);
 
+// A dialog set up by someone else (the assistant's conversion and combining): the files and the
+// output place are only filled in; the user sees them and starts the run.
+struct BatchPreset {
+    BatchOpenRequest request;
+    QStringList files;
+    QString outputFolder;
+    bool sameAsOriginFolder = false;
+    // Extensions the file chooser offers, as "pdf" or "pdf;png"; empty for the mode's own.
+    QString acceptedExtensions;
+};
+void RunPresetBatch(const BatchPreset& preset, const QString& currentFile, const BatchServices& services,
+                    QWidget* parent);
+
 // The page-design dialogs' "apply to many files": the designer's mark of one kind (0
 // background, 1 watermark, 2 header and footer, 3 Bates numbers) over files the user lists.
 void RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, const QString& currentFile,

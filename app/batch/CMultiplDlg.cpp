@@ -122,13 +122,11 @@ void CMultiplDlg::SetUp() {
     BuildControls();
     SetUpSelector();
     LocalizeDialog(this, kDialogId);
-    if (autoStart) {
-        if (presetSameFolder)
-            sameFolder_->SetCheck(1);
-        if (!resultPath.isEmpty())
-            outputFolder_->setText(resultPath);
-        OnSameFolderClicked();
-    }
+    if (presetSameFolder)
+        sameFolder_->SetCheck(1);
+    if (!resultPath.isEmpty())
+        outputFolder_->setText(resultPath);
+    OnSameFolderClicked();
 }
 
 void CMultiplDlg::BuildControls() {

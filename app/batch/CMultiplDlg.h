@@ -49,7 +49,7 @@ public:
     QStringList presetFiles;
     bool presetSameFolder = false;
     QString acceptedExtensions;
-    // In: the output folder of an automatic start; out: the file to open when succeeded.
+    // In: the output folder the dialog starts with; out: the file to open when succeeded.
     QString resultPath;
     // The document the dialog was opened from ("Add Current File"); empty from the home page.
     QString currentFilePath;

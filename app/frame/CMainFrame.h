@@ -31,6 +31,9 @@ class CNorvantaView;
 class CVktEdt_CompareView;
 class CVktEdt_HomePage;
 struct AiCompareResult;
+namespace batch {
+struct BatchPreset;
+}
 struct CompareOutcome;
 class CVktEdt_PDFView;
 class CVktEdt_PopupMenu;
@@ -156,6 +159,10 @@ public:
     // Where the Open dialog starts: the folder it was last used in, else the active
     // document's folder, else the home folder.
     QString OpenDialogFolder() const;
+
+    // The multi-file task dialog filled in by someone else (the assistant's commands); the user
+    // starts the run.
+    void RunPresetBatch(const batch::BatchPreset& preset, QWidget* parent);
 
     // PageViewFrame: the document area fills the screen, without menus and tabs.
     bool IsFrameMaximized() const override { return isMaximized(); }

@@ -41,6 +41,12 @@ void CMainFrame::RunBatchCommand(int command, const QString& currentFile, QWidge
                            parent ? parent : this);
 }
 
+void CMainFrame::RunPresetBatch(const batch::BatchPreset& preset, QWidget* parent) {
+    batch::RunPresetBatch(preset, ActiveDocumentPath(),
+                          ServicesOf(host_, commands_.open, [this](const QStringList& paths) { ReloadFiles(paths); }),
+                          parent ? parent : this);
+}
+
 void CMainFrame::RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent) {
     batch::RunPageMarkBatch(designer, markType, update, QString(),
                             ServicesOf(host_, commands_.open, [this](const QStringList& paths) { ReloadFiles(paths); }),

@@ -1,6 +1,6 @@
 // The Smart Command window of a document window, with the features its commands hand work to:
-// splitting a document into files (the batch dialog, the document translation and replacing
-// text in the search panel join here as they come).
+// splitting a document into files, the multi-file task dialog and the document translation.
+// Replacing text through the search panel is not offered to the assistant.
 #pragma once
 
 #include <QRect>
