@@ -31,6 +31,7 @@
 #include "page-design/PageDesignDialogs.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
 #include "scan-ocr/TextRecognitionDialogs.h"
+#include "batch/optimizer/OptimizerDialogInstall.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
@@ -67,6 +68,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallDestinationPrompt(host_);
     InstallPageDesignDialogs(host_);
     InstallTextRecognitionDialogs(host_);
+    InstallOptimizerDialog(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     ShowHomePage(true);

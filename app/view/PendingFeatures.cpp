@@ -17,7 +17,6 @@ constexpr PendingFeature kPending[] = {
     {kCreateFromFiles, kCreateFromFiles, strings::kNoBatchYet},
     {kCreatePdf, kCreatePdf, strings::kNoBatchYet},
     {kCombine, kCombine, strings::kNoBatchYet},
-    {kCompress, kCompress, strings::kNoBatchYet},
     {kCompare, kCompare, strings::kNoCompareYet},
     {kTranslateDocument, kTranslateDocument, strings::kNoCompareYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},

@@ -41,6 +41,7 @@ constexpr FolderLayer kLayers[] = {
     {"app", "annotations", 5}, {"app", "ai", 5},
     {"app", "toolbars", 6}, {"app", "panels", 6}, {"app", "home", 6}, {"app", "print-mail", 6},
     {"app", "pages", 6},    {"app", "editing", 6},  {"app", "page-design", 6}, {"app", "scan-ocr", 6},
+    {"app", "batch", 6},
     {"app", "frame", 7},
 
     {"engine", "include", 0},

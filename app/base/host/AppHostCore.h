@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/host/DestinationPrompt.h"
+#include "base/host/DocumentCompression.h"
 #include "base/host/HostRegistry.h"
 #include "base/host/PageMarkDialogs.h"
 #include "base/host/PageViewToolbars.h"
@@ -174,6 +175,9 @@ public:
     // The opener of the text recognition dialogs; none until set.
     void SetTextRecognitionOpener(TextRecognitionOpener opener) { textRecognitionOpener_ = std::move(opener); }
     const TextRecognitionOpener& GetTextRecognitionOpener() const { return textRecognitionOpener_; }
+    // The opener of the optimizer dialog; none until set.
+    void SetDocumentCompressOpener(DocumentCompressOpener opener) { compressOpener_ = std::move(opener); }
+    const DocumentCompressOpener& GetDocumentCompressOpener() const { return compressOpener_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -259,6 +263,7 @@ private:
     std::function<IAiService*()> aiService_;
     PageMarkDialogRunner pageMarkDialogRunner_;
     TextRecognitionOpener textRecognitionOpener_;
+    DocumentCompressOpener compressOpener_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;
