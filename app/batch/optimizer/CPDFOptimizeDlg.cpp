@@ -392,6 +392,7 @@ void CPDFOptimizeDlg::RequestCompression() {
 
 void CPDFOptimizeDlg::StartAnalysis() {
     analysing_ = true;
+    analysedSettings_ = settings_;
     lastReportedPercent_ = -1;
     percent_ = 0;
     cancelRequested_.store(0);
@@ -455,7 +456,8 @@ void CPDFOptimizeDlg::OnProgress(int percent) {
 void CPDFOptimizeDlg::OnAnalysisFinished(int code, const PdfOptimizeResult& result) {
     JoinWorker();
     analysing_ = false;
-    analysisValid_ = code == kRunDone;
+    // An estimate of settings changed while it ran would describe other settings.
+    analysisValid_ = code == kRunDone && settings_ == analysedSettings_;
     analysisResult_ = analysisValid_ ? result : PdfOptimizeResult{};
     update();
 }

@@ -191,6 +191,7 @@ private:
     bool analysing_ = false;
     bool analysisValid_ = false;
     PdfOptimizeResult analysisResult_{};
+    OptimizerSettings analysedSettings_{};  // what the running or last analysis estimated
     std::atomic<int> cancelRequested_{0};
     int lastReportedPercent_ = -1;  // the worker's side of Report only
     int percent_ = 0;

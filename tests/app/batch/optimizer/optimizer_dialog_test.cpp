@@ -157,6 +157,19 @@ TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
     // Any change of a setting drops the estimate.
     Click(dialog, Dlg::kPresetCard, 2);
     EXPECT_FALSE(dialog.IsAnalysisValid());
+
+    // A change made while an analysis runs: its estimate is for other settings and is dropped.
+    Paint(dialog);
+    const QPoint analyze =
+        dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kButton, Dlg::kAnalyzeButton))].rect.center();
+    const QPoint preset =
+        dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kPresetCard, 0))].rect.center();
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, analyze);
+    ASSERT_TRUE(dialog.IsAnalysing());
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, preset);
+    EXPECT_EQ(dialog.Settings().preset, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsAnalysing(), 120000);
+    EXPECT_FALSE(dialog.IsAnalysisValid());
 }
 
 TEST_P(OptimizerDialogTest, CompressionWritesANewFileAndLeavesTheOriginal) {
