@@ -95,8 +95,10 @@ int AuditPdfFile(const QString& sourcePath, const QByteArray& password, const Op
 
 int OptimizePdfFile(const QString& sourcePath, const QByteArray& password, const QString& outputPath,
                     const OptimizerSettings& settings, PdfOptimizeResult* result, OptimizeProgressSink* sink) {
-    // The copy never replaces the file it is made from.
-    if (outputPath.isEmpty() || QFileInfo(outputPath).absoluteFilePath() == QFileInfo(sourcePath).absoluteFilePath())
+    // The copy never replaces the file it is made from, by its own name or through a link.
+    const QFileInfo output(outputPath), source(sourcePath);
+    if (outputPath.isEmpty() || output.absoluteFilePath() == source.absoluteFilePath() ||
+        (output.exists() && output.canonicalFilePath() == source.canonicalFilePath()))
         return kRunSaveFailed;
     return RunOptimizer(RunKind::Optimize, sourcePath, password, outputPath, settings, result, sink);
 }

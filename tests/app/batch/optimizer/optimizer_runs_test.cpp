@@ -94,6 +94,8 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
     const fs::path notPdf = folder / "notes.pdf";
     pelcaro_test::WriteFile(notPdf, "plain text, not a PDF");
     const fs::path missingFolder = folder / "gone" / "out.pdf";
+    const fs::path link = folder / "link.pdf";
+    fs::create_symlink(image, link);
 
     struct Case {
         const char* what;
@@ -112,13 +114,14 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
         {"cancelled during the work", image, {}, folder / "f.pdf", 1, kRunCancelled},
         {"an output folder that does not exist", image, {}, missingFolder, 101, kRunSaveFailed},
         {"the source as output", image, {}, image, 101, kRunSaveFailed},
+        {"a link to the source as output", image, {}, link, 101, kRunSaveFailed},
     };
     const std::string imageHash = Sha256(image);
     for (const Case& c : cases) {
         CountingSink sink(c.cancelAbove);
         EXPECT_EQ(OptimizePdfFile(Q(c.source), c.password, Q(c.output), Standard(), nullptr, &sink), c.expected)
             << c.what;
-        if (c.expected != kRunDone && c.output != image) {
+        if (c.expected != kRunDone && c.output != image && c.output != link) {
             EXPECT_FALSE(fs::exists(c.output)) << c.what;
         }
         // Nothing half-written beside the output either.
