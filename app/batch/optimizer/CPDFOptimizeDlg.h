@@ -167,7 +167,7 @@ private:
     int PaintDiscardObjectsPage(QPainter& painter, int x0, int width, int y);
     int PaintUserDataPage(QPainter& painter, int x0, int width, int y);
     int PaintCleanUpPage(QPainter& painter, int x0, int width, int y);
-    void PaintCardFrame(QPainter& painter, const QRect& card);
+    void PaintCardFrame(QPainter& painter, const QRect& card, bool headerRule = true);
     void PaintCardCross(QPainter& painter, const QRect& card, int button);
     int PaintFooterButtonLeftOf(QPainter& painter, const QRect& card, int right, unsigned text, ButtonLook look,
                                 bool enabled, int button, int minimumWidth = 0);

@@ -25,11 +25,12 @@ constexpr unsigned kStageNames[kStageCount] = {kStageAnalyzing,      kStageImage
 
 }  // namespace
 
-void CPDFOptimizeDlg::PaintCardFrame(QPainter& painter, const QRect& card) {
+void CPDFOptimizeDlg::PaintCardFrame(QPainter& painter, const QRect& card, bool headerRule) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRoundRectGdip(painter, QRectF(card), 12, s.background);
     DrawRoundRectGdip(painter, QRectF(card), 12, s.border);
-    DrawHorizontalLine(painter, card.left(), card.right() + 1, card.top() + 52, s.divider);
+    if (headerRule)
+        DrawHorizontalLine(painter, card.left(), card.right() + 1, card.top() + 52, s.divider);
     DrawHorizontalLine(painter, card.left(), card.right() + 1, card.bottom() + 1 - 58, s.divider);
 }
 
@@ -173,8 +174,8 @@ void CPDFOptimizeDlg::PaintProgressCard(QPainter& painter) {
     PaintCardFrame(painter, card);
     FillRoundRectGdip(painter, QRectF(x + 15, y + 15, 22, 22), 6, s.accentTint);
     DrawOptimizerIcon(painter, 11, QRectF(x + 19, y + 19, 14, 14), s.accent, 1.3f);
-    DrawTextGdip(painter, LoadAppResourceText(kCompressing), QRectF(x + 44, y, w - 60, 52), s.titleText,
-                 TextLookOf(14, true));
+    DrawTextGdip(painter, LoadAppResourceText(optimizer_texts::kCompressing), QRectF(x + 44, y, w - 60, 52),
+                 s.titleText, TextLookOf(14, true));
     DrawOptimizerIcon(painter, 10, QRectF(x + 18, y + 67, 15, 15), s.iconColor, 1.3f);
     DrawTextGdip(painter, sourceFileName_, QRectF(x + 40, y + 64, w - 146, 20), s.text,
                  TextLookOf(12, false, TextAlign::Left, true));
@@ -227,7 +228,8 @@ void CPDFOptimizeDlg::PaintResultCard(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect card = kResultCardRect;
     const int x = card.left(), y = card.top(), w = card.width();
-    PaintCardFrame(painter, card);
+    // No header rule: the result's large tile stands where it would cross.
+    PaintCardFrame(painter, card, false);
     const bool finished = resultCode_ == kRunDone;
     FillRoundRectGdip(painter, QRectF(x + 20, y + 20, 44, 44), 12, finished ? s.accentTint : s.warningTint);
     if (!finished) {

@@ -36,7 +36,7 @@ class OptimizerDialogTest : public ThemedDialogTest {
 protected:
     void SetUp() override {
         ThemedDialogTest::SetUp();
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "018-base64-image/base64image.pdf", source_);
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "023-cmyk-image/cmyk-image.pdf", source_);
         QDir(OutputFolder()).removeRecursively();
     }
 

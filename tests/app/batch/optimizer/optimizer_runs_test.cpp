@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kImageFile[] = "018-base64-image/base64image.pdf";
+constexpr char kImageFile[] = "023-cmyk-image/cmyk-image.pdf";
 constexpr char kLockedFile[] = "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
 constexpr char kLockedPassword[] = "openpassword";
 
@@ -111,7 +111,7 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
         {"the right password", locked, kLockedPassword, folder / "c.pdf", 101, kRunDone},
         {"not a PDF", notPdf, {}, folder / "d.pdf", 101, kRunCannotOpen},
         {"a missing file", folder / "missing.pdf", {}, folder / "e.pdf", 101, kRunCannotOpen},
-        {"cancelled during the work", image, {}, folder / "f.pdf", 1, kRunCancelled},
+        {"cancelled at the first progress report", image, {}, folder / "f.pdf", -1, kRunCancelled},
         {"an output folder that does not exist", image, {}, missingFolder, 101, kRunSaveFailed},
         {"the source as output", image, {}, image, 101, kRunSaveFailed},
         {"a link to the source as output", image, {}, link, 101, kRunSaveFailed},
@@ -133,7 +133,12 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
     }
     EXPECT_EQ(Sha256(image), imageHash);
     std::string check;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + (folder / "c.pdf").string() + "' 2>&1", &check), 0) << check;
+    // The copy keeps the protection of its source.
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check --password=" + std::string(kLockedPassword) + " '" +
+                                           (folder / "c.pdf").string() + "' 2>&1",
+                                       &check),
+              0)
+        << check;
 }
 
 TEST(OptimizerRuns, DocumentFactsListFontsWithTheirEmbedding) {
