@@ -158,9 +158,9 @@ int CPDFOptimizeDlg::PaintImagesPage(QPainter& painter, int x0, int width, int y
                      settings_.downsampleDpi < 1 ? LoadAppResourceText(kNoDownsampling)
                                                  : QStringLiteral("%1 DPI").arg(settings_.downsampleDpi),
                      enabled);
-    // "only above" in the gap before the edit, right-aligned so that a longer text grows leftwards.
-    DrawTextGdip(painter, LoadAppResourceText(kOnlyAbove), QRectF(left + 240, t + 68, 48, 34), s.secondaryText,
-                 TextLookOf(10, false, TextAlign::Right));
+    // "only above" fills the gap between the drop-down box and the edit.
+    DrawTextGdip(painter, LoadAppResourceText(kOnlyAbove), QRectF(left + 239, t + 68, 51, 34), s.secondaryText,
+                 TextLookOf(9.5f, false, TextAlign::Centre));
     thresholdEditPlace_ = QRect(left + 292, t + 71, 60, 28);
     DrawTextGdip(painter, LoadAppResourceText(kDpi), QRectF(left + 358, t + 68, 30, 34), s.secondaryText,
                  TextLookOf(10.5f));
