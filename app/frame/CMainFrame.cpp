@@ -32,6 +32,7 @@
 #include "page-design/PageDesignDialogs.h"
 #include "panels/bookmarks/SetDestinationDlg.h"
 #include "scan-ocr/TextRecognitionDialogs.h"
+#include "batch/optimizer/OptimizerDialogInstall.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     InstallTextRecognitionDialogs(host_, [this](QWidget* parent, const QString& path) {
         RunBatchCommand(batch::kDoubleLayerCommand, path, parent);
     });
+    InstallOptimizerDialog(host_);
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     if (commands_.showHomePage)

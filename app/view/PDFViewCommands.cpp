@@ -53,6 +53,10 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     case view_commands::kConvertToText: OnCloudConversion(convert::kPdfToText); return true;
     case view_commands::kTextRecognize: OpenTextRecognition(TextRecognitionKind::RecognizeText); return true;
     case view_commands::kDoubleLayer: OpenTextRecognition(TextRecognitionKind::DoubleLayer); return true;
+    case view_commands::kCompress:
+        if (document_ && host_.GetDocumentCompressOpener())
+            host_.GetDocumentCompressOpener()(this, document_);
+        return true;
     default: break;
     }
     if (const ToolCommand* command = FindPageViewToolCommand(id)) {

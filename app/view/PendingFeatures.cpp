@@ -14,7 +14,6 @@ struct PendingFeature {
 };
 
 constexpr PendingFeature kPending[] = {
-    {kCompress, kCompress, strings::kNoBatchYet},
     {kEditReplace, kEditReplace, strings::kNoReplaceYet},
 };
 

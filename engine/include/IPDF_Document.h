@@ -65,7 +65,10 @@ public:
     virtual void GetPageSizes(int count, float* widths, float* heights) = 0;
     virtual IPDF_Page* LoadPageByDict(PDSDK_Object* pageDict) = 0;
     virtual int CountFonts() = 0;
-    virtual void GetFontInfo(int index, char16_t* name, intptr_t* flag, int32_t* typeCode, int32_t* number,
+    // The base font name (at most 32 units, unterminated when it fills them), whether the font
+    // carries its own program (1 or 0) and its type code (1 Type1, 2 TrueType; left alone for
+    // other types). number, alternateName and number2 are left as the caller set them.
+    virtual void GetFontInfo(int index, char16_t* name, intptr_t* embedded, int32_t* typeCode, int32_t* number,
                              char16_t* alternateName, int32_t* number2) = 0;
     virtual IPDF_Font* AddStandardFont(const char* name, int encoding) = 0;
     virtual IPDF_Font* LoadFontFromFile(const char* path, int charset, int vertical) = 0;

@@ -29,7 +29,7 @@ public:
     void GetPageSizes(int count, float* widths, float* heights) override;
     IPDF_Page* LoadPageByDict(PDSDK_Object* pageDict) override;
     int CountFonts() override;
-    void GetFontInfo(int index, char16_t* name, intptr_t* flag, int32_t* typeCode, int32_t* number,
+    void GetFontInfo(int index, char16_t* name, intptr_t* embedded, int32_t* typeCode, int32_t* number,
                      char16_t* alternateName, int32_t* number2) override;
     IPDF_Font* AddStandardFont(const char* name, int encoding) override;
     IPDF_Font* LoadFontFromFile(const char* path, int charset, int vertical) override;

@@ -46,6 +46,28 @@ int TypeCodeOf(fz_context* ctx, pdf_obj* dict) {
     return code;
 }
 
+// Whether the font carries its own program: its descriptor (for a Type0 font, that of its
+// descendant) holds a FontFile, FontFile2 or FontFile3 stream. A Type3 font draws its glyphs
+// with its own procedures and counts as embedded.
+bool IsEmbedded(fz_context* ctx, pdf_obj* dict) {
+    bool embedded = false;
+    TryMu(ctx, [&] {
+        pdf_obj* font = dict;
+        pdf_obj* subtype = pdf_dict_get(ctx, dict, PDF_NAME(Subtype));
+        if (pdf_name_eq(ctx, subtype, PDF_NAME(Type3))) {
+            embedded = true;
+            return;
+        }
+        if (pdf_name_eq(ctx, subtype, PDF_NAME(Type0)))
+            font = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
+        pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
+        embedded = pdf_is_stream(ctx, pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile))) ||
+                   pdf_is_stream(ctx, pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2))) ||
+                   pdf_is_stream(ctx, pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile3)));
+    });
+    return embedded;
+}
+
 }  // namespace
 
 int CPDSDK_DocumentImpl::CountFonts() {
@@ -54,8 +76,8 @@ int CPDSDK_DocumentImpl::CountFonts() {
     return static_cast<int>(CollectAllFonts(Ctx(), pdf_.get()).size());
 }
 
-void CPDSDK_DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t*, int32_t* typeCode, int32_t*, char16_t*,
-                                      int32_t*) {
+void CPDSDK_DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t* embedded, int32_t* typeCode, int32_t*,
+                                      char16_t*, int32_t*) {
     if (!pdf_ || index < 0)
         return;
     fz_context* ctx = Ctx();
@@ -78,6 +100,8 @@ void CPDSDK_DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t*, int3
     const int code = TypeCodeOf(ctx, dict);
     if (typeCode && code > 0)
         *typeCode = code;
+    if (embedded)
+        *embedded = IsEmbedded(ctx, dict) ? 1 : 0;
 }
 
 IPDF_Font* CPDSDK_DocumentImpl::AddStandardFont(const char* name, int encoding) {

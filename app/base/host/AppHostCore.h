@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/host/DestinationPrompt.h"
+#include "base/host/DocumentCompression.h"
 #include "base/host/HostRegistry.h"
 #include "base/host/PageMarkDialogs.h"
 #include "base/host/PageViewToolbars.h"
@@ -178,6 +179,9 @@ public:
     // The translation workflows of the page views; none until set.
     void SetTranslationWorkflows(TranslationWorkflows workflows) { translationWorkflows_ = std::move(workflows); }
     const TranslationWorkflows& GetTranslationWorkflows() const { return translationWorkflows_; }
+    // The opener of the optimizer dialog; none until set.
+    void SetDocumentCompressOpener(DocumentCompressOpener opener) { compressOpener_ = std::move(opener); }
+    const DocumentCompressOpener& GetDocumentCompressOpener() const { return compressOpener_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
     virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
@@ -264,6 +268,7 @@ private:
     PageMarkDialogRunner pageMarkDialogRunner_;
     TranslationWorkflows translationWorkflows_;
     TextRecognitionOpener textRecognitionOpener_;
+    DocumentCompressOpener compressOpener_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <map>
 #include <vector>
 
 #include "font_test_support.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -135,4 +139,46 @@ TEST(FontListing, DocumentsWithoutFonts) {
     EXPECT_EQ(created->CountFonts(), 0);
     created->AddStandardFont("Helvetica", 1);  // added, but used by no page yet
     EXPECT_EQ(created->CountFonts(), 0);
+}
+
+// Whether each listed font carries its program agrees with pdffonts, for documents that mix
+// embedded and system fonts (simple and Type0).
+TEST(FontListing, EmbeddedFlagAgreesWithAnIndependentReader) {
+    for (const char* file : {"012-libreoffice-form/libreoffice-form.pdf", "013-reportlab-overlay/reportlab-overlay.pdf",
+                             "011-google-doc-document/google-doc-document.pdf"}) {
+        const std::string path = (pelcaro_test::CorpusDir() / file).string();
+        std::string listing;
+        ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + path + "'", &listing), 0) << file;
+        // name -> "yes"/"no" of the emb column (the fifth column from the right).
+        std::map<std::string, std::string> expected;
+        std::istringstream lines(listing);
+        std::string line;
+        for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+        }
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
+            if (columns.size() >= 6 && columns[0] != "[none]")
+                expected[columns[0]] = columns[columns.size() - 5];
+        }
+        ASSERT_FALSE(expected.empty()) << file;
+
+        CPDSDK_DocumentImpl doc;
+        ASSERT_EQ(doc.LoadFromFile(path.c_str(), 0), 0) << file;
+        int compared = 0;
+        for (int i = 0; i < doc.CountFonts(); ++i) {
+            char16_t name[33] = {};
+            intptr_t embedded = -7;
+            doc.GetFontInfo(i, name, &embedded, nullptr, nullptr, nullptr, nullptr);
+            std::string text;
+            for (const char16_t* c = name; *c; ++c)
+                text += static_cast<char>(*c);
+            const auto found = expected.find(text);
+            if (found == expected.end())
+                continue;
+            EXPECT_EQ(embedded, found->second == "yes" ? 1 : 0) << file << ": " << text;
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<int>(expected.size())) << file;
+    }
 }

@@ -1,0 +1,288 @@
+// The frame of the optimizer dialog: the composition of a paint, the header,
+// the preset band, the category column, the analysis band, the footer, the
+// buttons and the drop-down list.
+#include <QPainter>
+
+#include <algorithm>
+
+#include "batch/optimizer/CPDFOptimizeDlg.h"
+#include "batch/optimizer/OptimizerLayout.h"
+#include "batch/optimizer/OptimizerPainting.h"
+#include "batch/optimizer/OptimizerStyle.h"
+#include "batch/optimizer/OptimizerTexts.h"
+#include "ui/DrawingHelpers.h"
+
+using namespace optimizer;
+using namespace optimizer_layout;
+using namespace optimizer_texts;
+
+namespace {
+
+constexpr float kButtonTextPixels = 12.5f;
+constexpr int kPresetCardGap = 7;
+constexpr int kCategoryRowTop = 152;
+constexpr int kCategoryRowPitch = 48;
+constexpr int kDropDownRowHeight = 28;
+
+}  // namespace
+
+QRect CPDFOptimizeDlg::CardRect() const {
+    if (overlay_ == kAnalysisCard)
+        return kAnalysisCardRect;
+    if (overlay_ == kConfirmCard) {
+        unsigned ids[8];
+        return ConfirmCardRect(ListDestructiveItems(settings_.DestructiveMask(), ids, 8));
+    }
+    if (runState_ == kCompressing)
+        return kProgressCardRect;
+    if (runState_ == kFinished)
+        return kResultCardRect;
+    return {};
+}
+
+void CPDFOptimizeDlg::PaintAll(QPainter& painter) {
+    OptimizerStyle::Reload();
+    const OptimizerStyle& style = OptimizerStyle::Instance();
+    hitRegions_.clear();
+    thresholdEditPlace_ = QRect();
+    FillRectColor(painter, rect(), style.background);
+    PaintHeader(painter);
+    PaintPresetBand(painter);
+    if (runState_ == kSettingsScreen && overlay_ == kNoOverlay) {
+        PaintCategoryColumn(painter);
+        PaintCategoryPage(painter);
+        PaintAnalysisBand(painter);
+        PaintFooter(painter);
+    } else {
+        FillRectColor(painter, rect(), style.overlayDim);
+        if (overlay_ == kAnalysisCard)
+            PaintAnalysisCard(painter);
+        else if (overlay_ == kConfirmCard)
+            PaintConfirmCard(painter);
+        else if (runState_ == kCompressing)
+            PaintProgressCard(painter);
+        else if (runState_ == kFinished)
+            PaintResultCard(painter);
+    }
+    if (dropDownOpen_)
+        PaintDropDownList(painter);
+    UpdateEditVisibility();
+    // The outline of the frameless window.
+    DrawRoundRectGdip(painter, QRectF(rect()), 0, style.border);
+}
+
+void CPDFOptimizeDlg::PaintButton(QPainter& painter, const QRect& rect, const QString& text, ButtonLook look,
+                                  bool enabled, bool hovered) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    hovered = hovered && enabled;
+    bool filled = true;
+    uint32_t fill = s.cardBackground, border = s.border, textColor = s.text;
+    if (!enabled) {
+        filled = look != ButtonLook::Ghost;
+        fill = s.accentWashLight;
+        border = s.cardBorder;
+        textColor = s.faintText;
+    } else {
+        switch (look) {
+        case ButtonLook::Primary:
+            fill = border = hovered ? s.accentStrong : s.accent;
+            textColor = 0xFFFFFFFF;
+            break;
+        case ButtonLook::Danger:
+            fill = border = s.warning;
+            textColor = 0xFFFFFFFF;
+            break;
+        case ButtonLook::Secondary: fill = hovered ? s.accentWash : s.cardBackground; break;
+        case ButtonLook::Ghost:
+            filled = hovered;
+            fill = s.accentWash;
+            break;
+        }
+    }
+    const QRectF box = RectToRectF(rect);
+    if (filled)
+        FillRoundRectGdip(painter, box, 8, fill);
+    DrawRoundRectGdip(painter, box, 8, border);
+    DrawTextGdip(painter, text, box, textColor, TextLookOf(kButtonTextPixels, false, TextAlign::Centre, true));
+}
+
+void CPDFOptimizeDlg::PaintHeader(QPainter& painter) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    FillRectColor(painter, kHeader, s.background);
+    FillRoundRectGdip(painter, QRectF(18, 15, 22, 22), 6, s.accentTint);
+    DrawOptimizerIcon(painter, 11, QRectF(23, 20, 12, 12), s.accent, 1.3f);
+    DrawTextGdip(painter, LoadAppResourceText(kCompressDocument), QRectF(48, 0, 320, 52), s.titleText,
+                 TextLookOf(14, true));
+    const QString subtitle = QStringLiteral("%1 · %2").arg(
+        sourceFileName_, FormatFileSize(static_cast<int64_t>(documentInfo_.originalFileSize)));
+    DrawTextGdip(painter, subtitle, QRectF(180, 0, 644, 52), s.secondaryText,
+                 TextLookOf(11, false, TextAlign::Right, true));
+    DrawCloseGlyph(painter, kCloseButtonRect, hoverClose_);
+    AddHitRegion(kCloseButtonRect, kCloseButton);
+    DrawHorizontalLine(painter, 0, width(), 51, s.divider);
+}
+
+void CPDFOptimizeDlg::PaintPresetBand(QPainter& painter) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    FillRectColor(painter, kPresetBand, s.background);
+    const int cardWidth = (844 - 3 * kPresetCardGap) / kPresetCount;
+    for (int i = 0; i < kPresetCount; ++i) {
+        const int x = 18 + i * (cardWidth + kPresetCardGap);
+        const QRectF card(x, 64, cardWidth, 46);
+        const bool current = i == settings_.preset;
+        const bool hovered = NextRegionHovered();
+        FillRoundRectGdip(painter, card, 9, current ? s.accentTint : s.cardBackground);
+        DrawRoundRectGdip(painter, card, 9, current ? s.accent : hovered ? s.border : s.cardBorder);
+        DrawTextGdip(painter, LoadAppResourceText(PresetTitleId(i)), QRectF(x + 11, 70, cardWidth - 22, 18),
+                     current ? s.accent : s.text, TextLookOf(12, true, TextAlign::Left, true));
+        DrawTextGdip(painter, LoadAppResourceText(PresetSubtitleId(i)), QRectF(x + 11, 88, cardWidth - 22, 16),
+                     current ? s.accent : s.faintText, TextLookOf(9.5f, false, TextAlign::Left, true));
+        AddHitRegion(Edges(x, 64, x + cardWidth, 110), kPresetCard, i);
+    }
+    DrawHorizontalLine(painter, 0, width(), 121, s.divider);
+}
+
+void CPDFOptimizeDlg::PaintCategoryColumn(QPainter& painter) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    FillRectColor(painter, kCategoryColumn, s.panelBackground);
+    DrawVerticalLine(painter, 209, kCategoryColumn.top(), kCategoryColumn.bottom() + 1, s.divider);
+    DrawTextGdip(painter, LoadAppResourceText(kSettingsLabel), QRectF(14, 134, 180, 16), s.secondaryText,
+                 TextLookOf(10));
+    for (int i = 0; i < kCategoryCount; ++i) {
+        const int top = kCategoryRowTop + kCategoryRowPitch * i;
+        const int count = settings_.CountEnabled(i);
+        const bool selected = i == selectedCategory_;
+        const QRectF row(8, top, 194, 46);
+        if (selected) {
+            FillRoundRectGdip(painter, row, 8, s.cardBackground);
+            DrawRoundRectGdip(painter, row, 8, s.cardBorder);
+        } else if (NextRegionHovered() || hoverRegion_ == static_cast<int>(hitRegions_.size()) + 1) {
+            // The tint follows the pointer over the check box and over the rest of
+            // the row.
+            FillRoundRectGdip(painter, row, 8, s.accentWash);
+        }
+        DrawCheckBoxGdip(painter, QRectF(16, top + 15, 15, 15), count > 0, true, s.accent, s.border, s.accentWashLight);
+        FillRoundRectGdip(painter, QRectF(38, top + 10, 26, 26), 7, selected ? s.accentTint : s.iconTile);
+        DrawOptimizerIcon(painter, CategoryIconIndex(i), QRectF(44, top + 16, 14, 14),
+                          selected ? s.accent : s.iconColor, 1.3f);
+        DrawTextGdip(painter, LoadAppResourceText(CategoryTitleId(i)), QRectF(71, top + 6, 97, 16),
+                     count > 0 ? s.text : s.secondaryText, TextLookOf(11.5f, true, TextAlign::Left, true));
+        DrawTextGdip(painter, LoadAppResourceText(CategorySubtitleId(i)), QRectF(71, top + 22, 97, 14), s.faintText,
+                     TextLookOf(9.5f, false, TextAlign::Left, true));
+        const QRectF badge(170, top + 14, 22, 18);
+        FillRoundRectGdip(painter, badge, 9, selected ? s.accent : s.accentWashLight);
+        DrawTextGdip(painter, QString::number(count), badge, selected ? 0xFFFFFFFF : s.secondaryText,
+                     TextLookOf(9.5f, false, TextAlign::Centre));
+        AddHitRegion(Edges(16, top + 15, 31, top + 30), kCategoryCheck, i);
+        AddHitRegion(Edges(31, top, 202, top + 46), kCategoryRow, i);
+    }
+    DrawHorizontalLine(painter, 0, 209, 514, s.divider);
+    DrawWrappedTextGdip(painter, LoadAppResourceText(kCategoryHint), QRectF(14, 524, 182, 56), s.faintText, 9.5f,
+                        s.fontFace, false, 0);
+}
+
+void CPDFOptimizeDlg::PaintAnalysisBand(QPainter& painter) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    FillRectColor(painter, kAnalysisBand, analysisValid_ ? s.accentTint : s.accentWashLight);
+    DrawHorizontalLine(painter, 0, width(), 588, s.divider);
+    DrawOptimizerIcon(painter, 5, QRectF(18, 603, 15, 15), analysisValid_ ? s.accent : s.secondaryText, 1.4f);
+
+    const QString analyzeText = LoadAppResourceText(kAnalyze);
+    const int analyzeWidth = MeasureTextGdip(analyzeText, 11.5f, false) + 24;
+    const QRect analyze = Edges(862 - analyzeWidth, 597, 862, 623);
+    const bool analyzeEnabled = !analysing_;
+    PaintButton(painter, analyze, analyzeText, ButtonLook::Ghost, analyzeEnabled, NextRegionHovered());
+    if (analyzeEnabled)
+        AddHitRegion(analyze, kButton, kAnalyzeButton);
+
+    int statusRight = analyze.left() - 8;
+    if (analysisValid_) {
+        const QString detailsText = LoadAppResourceText(kDetails);
+        const int detailsWidth = MeasureTextGdip(detailsText, 11.5f, false) + 24;
+        const QRect details = Edges(analyze.left() - 8 - detailsWidth, 597, analyze.left() - 8, 623);
+        PaintButton(painter, details, detailsText, ButtonLook::Ghost, true, NextRegionHovered());
+        AddHitRegion(details, kButton, kDetailsButton);
+        statusRight = details.left() - 12;
+    }
+    const QRectF status(42, 588, statusRight - 42, 44);
+    if (analysing_) {
+        DrawTextGdip(painter, LoadAppResourceText(kAnalyzing) + QStringLiteral(" %1%").arg(percent_), status,
+                     s.secondaryText, TextLookOf(11.5f, false, TextAlign::Left, true));
+    } else if (analysisValid_) {
+        const QString total = FormatFileSize(analysisResult_.totalBytes);
+        const int totalWidth = MeasureTextGdip(total, 13, true) + 4;
+        DrawTextGdip(painter, total, QRectF(42, 588, totalWidth, 44), s.accent, TextLookOf(13, true));
+        const int64_t original = static_cast<int64_t>(originalSize_);
+        const QString sizes = QStringLiteral("%1 \u2192 %2")
+                                  .arg(FormatFileSize(original), FormatFileSize(original - analysisResult_.totalBytes));
+        const double left = 42 + totalWidth + 10;
+        DrawTextGdip(painter, sizes, QRectF(left, 588, std::max(0.0, statusRight - left), 44), s.secondaryText,
+                     TextLookOf(10.5f, false, TextAlign::Left, true));
+    } else {
+        DrawTextGdip(painter, LoadAppResourceText(kNotAnalyzed), status, s.secondaryText,
+                     TextLookOf(11.5f, false, TextAlign::Left, true));
+    }
+}
+
+void CPDFOptimizeDlg::PaintFooter(QPainter& painter) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    FillRectColor(painter, kFooter, s.background);
+    DrawHorizontalLine(painter, 0, width(), 632, s.divider);
+    constexpr int top = 632 + (58 - 33) / 2;
+
+    const QString restoreText = LoadAppResourceText(kRestoreDefaults);
+    const QRect restore(18, top, MeasureTextGdip(restoreText, kButtonTextPixels, false) + 26, 33);
+    PaintButton(painter, restore, restoreText, ButtonLook::Ghost, true, NextRegionHovered());
+    AddHitRegion(restore, kButton, kRestoreDefaultsButton);
+
+    const QString compressText = LoadAppResourceText(kCompressAndSave);
+    const int compressWidth = std::max(MeasureTextGdip(compressText, kButtonTextPixels, false) + 34, 92);
+    const QRect compress = Edges(862 - compressWidth, top, 862, top + 33);
+    PaintButton(painter, compress, compressText, ButtonLook::Primary, !analysing_, NextRegionHovered());
+    if (!analysing_)
+        AddHitRegion(compress, kButton, kCompressButton);
+
+    const QString cancelText = LoadAppResourceText(kCancel);
+    const int cancelWidth = MeasureTextGdip(cancelText, kButtonTextPixels, false) + 30;
+    const QRect cancel = Edges(compress.left() - 8 - cancelWidth, top, compress.left() - 8, top + 33);
+    PaintButton(painter, cancel, cancelText, ButtonLook::Ghost, true, NextRegionHovered());
+    AddHitRegion(cancel, kButton, kFooterCancelButton);
+}
+
+void CPDFOptimizeDlg::PaintDropDownList(QPainter& painter) {
+    const OptimizerStyle& s = OptimizerStyle::Instance();
+    AddHitRegion(rect(), kDropDownCatcher);
+    const int left = dropDownAnchor_.left();
+    const int top = dropDownAnchor_.bottom() + 1 + 2;
+    const int listWidth = std::max(dropDownAnchor_.width(), 160);
+    const int listHeight = 8 + kDropDownRowHeight * static_cast<int>(dropDownItems_.size());
+    const QRectF list(left, top, listWidth, listHeight);
+    FillRoundRectGdip(painter, list, 8, s.cardBackground);
+    DrawRoundRectGdip(painter, list, 8, s.border);
+
+    int current = 0;
+    if (dropDownId_ == kColorModeList)
+        current = settings_.colorImageJpeg ? 0 : 1;
+    else if (dropDownId_ == kMonoModeList)
+        current = settings_.monoImageCcitt ? 0 : 1;
+    else {
+        const auto found =
+            std::find(std::begin(kDownsampleChoices), std::end(kDownsampleChoices), settings_.downsampleDpi);
+        current = found == std::end(kDownsampleChoices) ? 0 : static_cast<int>(found - std::begin(kDownsampleChoices));
+    }
+    for (int j = 0; j < static_cast<int>(dropDownItems_.size()); ++j) {
+        const int rowTop = top + 4 + kDropDownRowHeight * j;
+        const QRectF row(left + 4, rowTop, listWidth - 8, kDropDownRowHeight);
+        uint32_t textColor = s.text;
+        if (j == current) {
+            FillRoundRectGdip(painter, row, 5, s.accentTint);
+            textColor = s.accent;
+        } else if (NextRegionHovered()) {
+            FillRoundRectGdip(painter, row, 5, s.accentWash);
+        }
+        DrawTextGdip(painter, dropDownItems_[j], row.adjusted(8, 0, -4, 0), textColor,
+                     TextLookOf(11.5f, false, TextAlign::Left, true));
+        AddHitRegion(Edges(left + 4, rowTop, left + listWidth - 4, rowTop + kDropDownRowHeight), kDropDownItem,
+                     dropDownId_, j);
+    }
+}

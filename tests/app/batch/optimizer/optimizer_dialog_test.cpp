@@ -1,0 +1,288 @@
+// The optimizer dialog driven by mouse and keyboard over the regions it paints,
+// in light and dark mode: settings screen, drop-down lists, slider and
+// threshold edit, the confirmation of options that remove content, a
+// compression to its result card, a cancelled one, and a file whose password
+// the dialog was not given.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <filesystem>
+
+#include "../../dialogs/dialog_fixture.h"
+#include "batch/optimizer/CPDFOptimizeDlg.h"
+#include "batch/optimizer/OptimizerTexts.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_Edit.h"
+
+namespace fs = std::filesystem;
+using namespace optimizer;
+using Dlg = CPDFOptimizeDlg;
+
+namespace {
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+std::string Sha256(const fs::path& path) {
+    std::string out;
+    pelcaro_test::RunCommand("sha256sum '" + path.string() + "'", &out);
+    return out.substr(0, 64);
+}
+
+class OptimizerDialogTest : public ThemedDialogTest {
+protected:
+    void SetUp() override {
+        ThemedDialogTest::SetUp();
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "023-cmyk-image/cmyk-image.pdf", source_);
+        QDir(OutputFolder()).removeRecursively();
+    }
+
+    static QString OutputFolder() {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Pelcaro Compressed";
+    }
+
+    // Paints the dialog so that its regions describe what is on the screen.
+    static void Paint(Dlg& dialog) {
+        dialog.show();
+        dialog.repaint();
+        QApplication::processEvents();
+    }
+
+    // Clicks the centre of a region (press and release), as a user would.
+    static void Click(Dlg& dialog, int kind, int item, int extra = -1) {
+        Paint(dialog);
+        const int index = dialog.FindRegion(kind, item, extra);
+        ASSERT_GE(index, 0) << "no region of kind " << kind << " item " << item;
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.HitRegions()[static_cast<size_t>(index)].rect.center());
+        Paint(dialog);
+    }
+
+    static void WaitWhileCompressing(const Dlg& dialog) {
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.CurrentRunState() != Dlg::kCompressing, 120000);
+    }
+
+    const fs::path folder_ = pelcaro_test::NewTempFolder("optimizer-dialog");
+    const fs::path source_ = folder_ / "report.final.pdf";
+};
+
+TEST_P(OptimizerDialogTest, SettingsRespondToPresetsCategoriesListsSliderAndEdit) {
+    Dlg dialog(Q(source_), {}, nullptr);
+    Paint(dialog);
+    EXPECT_EQ(dialog.Settings().preset, 1);
+    ASSERT_NE(dialog.ThresholdEdit(), nullptr);
+    EXPECT_TRUE(dialog.ThresholdEdit()->isVisible());
+    EXPECT_EQ(dialog.ThresholdEdit()->text(), "225");
+
+    // "Lossless": no image option left, so the edit hides and the slider takes no
+    // drag.
+    Click(dialog, Dlg::kPresetCard, kLosslessPreset);
+    EXPECT_EQ(dialog.Settings().preset, kLosslessPreset);
+    EXPECT_FALSE(dialog.ThresholdEdit()->isVisible());
+    EXPECT_LT(dialog.FindRegion(Dlg::kQualitySlider, 0), 0);
+    EXPECT_LT(dialog.FindRegion(Dlg::kDropDownBox, Dlg::kDpiList), 0);
+
+    // Ticking Images while "Lossless" is the preset leaves it at nothing; after a
+    // manual change it brings the "Standard" values back.
+    Click(dialog, Dlg::kCategoryCheck, kImagesCategory);
+    EXPECT_EQ(dialog.Settings().CountEnabled(kImagesCategory), 0);
+    Click(dialog, Dlg::kPresetCard, 0);
+    Click(dialog, Dlg::kCategoryCheck, kImagesCategory);  // all off
+    EXPECT_EQ(dialog.Settings().preset, kCustomPreset);
+    Click(dialog, Dlg::kCategoryCheck, kImagesCategory);  // on again
+    EXPECT_EQ(dialog.Settings().preset, kStandardPreset);
+    EXPECT_EQ(dialog.Settings().jpegQuality, 60);
+
+    // The downsampling list: "No downsampling" clears the threshold, a resolution
+    // restores it.
+    Click(dialog, Dlg::kDropDownBox, Dlg::kDpiList);
+    EXPECT_TRUE(dialog.IsDropDownOpen());
+    EXPECT_FALSE(dialog.ThresholdEdit()->isVisible());
+    Click(dialog, Dlg::kDropDownItem, Dlg::kDpiList, 0);
+    EXPECT_FALSE(dialog.IsDropDownOpen());
+    EXPECT_EQ(dialog.Settings().downsampleDpi, 0);
+    EXPECT_EQ(dialog.Settings().downsampleAboveDpi, 0);
+    EXPECT_EQ(dialog.ThresholdEdit()->text(), "0");
+    Click(dialog, Dlg::kDropDownBox, Dlg::kDpiList);
+    Click(dialog, Dlg::kDropDownItem, Dlg::kDpiList, 3);
+    EXPECT_EQ(dialog.Settings().downsampleDpi, 150);
+    EXPECT_EQ(dialog.Settings().downsampleAboveDpi, 225);
+    EXPECT_EQ(dialog.Settings().preset, kCustomPreset);
+
+    // The slider's ends are 1 and 100.
+    Paint(dialog);
+    const QRect slider = dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kQualitySlider, 0))].rect;
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(slider.left() + 1, slider.center().y()));
+    QTest::mouseMove(&dialog, QPoint(slider.left() - 40, slider.center().y()));
+    EXPECT_EQ(dialog.Settings().jpegQuality, 1);
+    QTest::mouseMove(&dialog, QPoint(slider.right() + 40, slider.center().y()));
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(slider.right() + 40, slider.center().y()));
+    EXPECT_EQ(dialog.Settings().jpegQuality, 100);
+
+    // The threshold edit keeps to 0 .. 2400; no leading digits reads 0.
+    const std::pair<const char*, int> typed[] = {{"3000", 2400}, {"", 0}, {"abc", 0}, {"150dpi", 150}};
+    for (const auto& [text, value] : typed) {
+        dialog.ThresholdEdit()->setText(QString::fromUtf8(text));
+        EXPECT_EQ(dialog.Settings().downsampleAboveDpi, value) << text;
+    }
+
+    // A category row shows its page; an option row flips its switch.
+    Click(dialog, Dlg::kCategoryRow, kCleanUpCategory);
+    EXPECT_EQ(dialog.SelectedCategory(), kCleanUpCategory);
+    EXPECT_FALSE(dialog.ThresholdEdit()->isVisible());
+    const bool links = dialog.Settings().removeInvalidLinks != 0;
+    Click(dialog, Dlg::kOptionRow, 18);
+    EXPECT_EQ(dialog.Settings().removeInvalidLinks != 0, !links);
+
+    // "Restore defaults" brings the fresh settings back.
+    Click(dialog, Dlg::kButton, Dlg::kRestoreDefaultsButton);
+    OptimizerSettings defaults;
+    defaults.Reset();
+    EXPECT_TRUE(dialog.Settings() == defaults);
+}
+
+TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
+    Dlg dialog(Q(source_), {}, nullptr);
+    Click(dialog, Dlg::kButton, Dlg::kAnalyzeButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsAnalysing(), 120000);
+    ASSERT_TRUE(dialog.IsAnalysisValid());
+    EXPECT_GT(dialog.AnalysisResult().totalBytes, 0);
+    Click(dialog, Dlg::kButton, Dlg::kDetailsButton);
+    EXPECT_EQ(dialog.CurrentOverlay(), Dlg::kAnalysisCard);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.CurrentOverlay(), Dlg::kNoOverlay);
+    EXPECT_TRUE(dialog.isVisible());
+    // Any change of a setting drops the estimate.
+    Click(dialog, Dlg::kPresetCard, 2);
+    EXPECT_FALSE(dialog.IsAnalysisValid());
+
+    // A change made while an analysis runs: its estimate is for other settings and is dropped.
+    Paint(dialog);
+    const QPoint analyze =
+        dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kButton, Dlg::kAnalyzeButton))].rect.center();
+    const QPoint preset =
+        dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kPresetCard, 0))].rect.center();
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, analyze);
+    ASSERT_TRUE(dialog.IsAnalysing());
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, preset);
+    EXPECT_EQ(dialog.Settings().preset, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsAnalysing(), 120000);
+    EXPECT_FALSE(dialog.IsAnalysisValid());
+}
+
+TEST_P(OptimizerDialogTest, CompressionWritesANewFileAndLeavesTheOriginal) {
+    const std::string before = Sha256(source_);
+    QString opened;
+    Dlg dialog(Q(source_), {}, [&opened](const QString& path) { opened = path; });
+    // Without an option that removes content, the compression starts at once.
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    WaitWhileCompressing(dialog);
+    ASSERT_EQ(dialog.CurrentRunState(), Dlg::kFinished);
+    ASSERT_EQ(dialog.ResultCode(), kRunDone) << dialog.ErrorText().toStdString();
+    const QString expected = OutputFolder() + "/report.final_compressed.pdf";
+    EXPECT_EQ(dialog.OutputPath(), expected);
+    EXPECT_EQ(Sha256(source_), before);
+    const fs::path written = expected.toStdString();
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(dialog.NewSize(), fs::file_size(written));
+    EXPECT_LT(fs::file_size(written), fs::file_size(source_));
+    std::string check;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + written.string() + "' 2>&1", &check), 0) << check;
+
+    Click(dialog, Dlg::kButton, Dlg::kOpenFileButton);
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // A second run takes the next free name.
+    Dlg again(Q(source_), {}, nullptr);
+    Click(again, Dlg::kButton, Dlg::kCompressButton);
+    WaitWhileCompressing(again);
+    EXPECT_EQ(again.OutputPath(), OutputFolder() + "/report.final_compressed (2).pdf");
+}
+
+TEST_P(OptimizerDialogTest, OptionsThatRemoveContentAskFirst) {
+    Dlg dialog(Q(source_), {}, nullptr);
+    Click(dialog, Dlg::kCategoryRow, kDiscardObjectsCategory);
+    Click(dialog, Dlg::kOptionRow, 6);  // bookmarks
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    ASSERT_EQ(dialog.CurrentOverlay(), Dlg::kConfirmCard);
+    EXPECT_EQ(dialog.CurrentRunState(), Dlg::kSettingsScreen);
+    // One warning: the card is 240 high at (200, 225).
+    const int ack = dialog.FindRegion(Dlg::kAcknowledgeRow, 0);
+    ASSERT_GE(ack, 0);
+    EXPECT_EQ(dialog.HitRegions()[static_cast<size_t>(ack)].rect.top(), 225 + 96 + 34 + 12);
+    // "Continue" takes no click until the acknowledgement is ticked.
+    EXPECT_LT(dialog.FindRegion(Dlg::kButton, Dlg::kContinueButton), 0);
+    Click(dialog, Dlg::kAcknowledgeRow, 0);
+    Click(dialog, Dlg::kButton, Dlg::kBackButton);
+    EXPECT_EQ(dialog.CurrentOverlay(), Dlg::kNoOverlay);
+    // Asking again starts unticked.
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    EXPECT_LT(dialog.FindRegion(Dlg::kButton, Dlg::kContinueButton), 0);
+    Click(dialog, Dlg::kAcknowledgeRow, 0);
+    Click(dialog, Dlg::kButton, Dlg::kContinueButton);
+    EXPECT_EQ(dialog.CurrentOverlay(), Dlg::kNoOverlay);
+    WaitWhileCompressing(dialog);
+    EXPECT_EQ(dialog.ResultCode(), kRunDone);
+}
+
+TEST_P(OptimizerDialogTest, EscCancelsTheRunThenClosesCardsThenTheDialog) {
+    Dlg dialog(Q(source_), {}, nullptr);
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    ASSERT_EQ(dialog.CurrentRunState(), Dlg::kCompressing);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    WaitWhileCompressing(dialog);
+    // Stopped during the work: back to the settings, nothing written.
+    if (dialog.CurrentRunState() == Dlg::kSettingsScreen) {
+        EXPECT_FALSE(QFileInfo::exists(dialog.OutputPath()));
+    } else {
+        // The optimiser had already finished: the save completes.
+        EXPECT_EQ(dialog.ResultCode(), kRunDone);
+    }
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_P(OptimizerDialogTest, MissingPasswordShowsThePasswordText) {
+    const fs::path locked = folder_ / "locked.pdf";
+    pelcaro_test::CopyWritable(
+        pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf", locked);
+    Dlg dialog(Q(locked), {}, nullptr);
+    EXPECT_EQ(dialog.DocumentInfo().pageCount, 0);
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    WaitWhileCompressing(dialog);
+    EXPECT_EQ(dialog.ResultCode(), kRunNeedsPassword);
+    EXPECT_EQ(dialog.ErrorText(), LoadAppResourceText(optimizer_texts::kWrongPassword));
+    EXPECT_FALSE(QFileInfo::exists(dialog.OutputPath()));
+
+    Dlg unlocked(Q(locked), "openpassword", nullptr);
+    EXPECT_GT(unlocked.DocumentInfo().pageCount, 0);
+}
+
+TEST_P(OptimizerDialogTest, NoFreeNameFailsWithAMessage) {
+    QDir().mkpath(OutputFolder());
+    const auto touch = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("taken");
+    };
+    touch(OutputFolder() + "/report.final_compressed.pdf");
+    for (int n = 2; n <= 500; ++n)
+        touch(OutputFolder() + QStringLiteral("/report.final_compressed (%1).pdf").arg(n));
+    Dlg dialog(Q(source_), {}, nullptr);
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    ASSERT_EQ(dialog.CurrentRunState(), Dlg::kFinished);
+    EXPECT_NE(dialog.ResultCode(), kRunDone);
+    EXPECT_TRUE(dialog.ErrorText().contains(OutputFolder())) << dialog.ErrorText().toStdString();
+    QFile last(OutputFolder() + "/report.final_compressed (500).pdf");
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_EQ(last.readAll(), "taken");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptimizerDialogTest, ::testing::Values(false, true), ModeName);
+
+}  // namespace
