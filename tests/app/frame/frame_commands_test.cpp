@@ -443,7 +443,7 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     // tool groups (drawing, text, measure, stamp, media) are not in this build; Crop and Split
     // and the Organize tab's page commands are.
     const Case cases[] = {{3, 12821, true},  {3, 12825, true}, {5, 12821, true},  {6, 34176, true},
-                          {6, 12826, true} , {6, 12828, false}, {6, 34729, true}, {0, 34723, true},
+                          {6, 12826, true} , {6, 12828, true}, {6, 34729, true}, {0, 34723, true},
                           {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},
                           {2, 12802, false}, {2, 33202, false}, {1, 12808, true},  {1, 12790, true},
                           {4, 12804, true},  {4, 33047, true},  {4, 12805, true},  {4, 12806, true},
