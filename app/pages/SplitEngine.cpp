@@ -75,7 +75,11 @@ int MeasurePartBySize(IPDF_Document& source, int first, qint64 limit, const Spli
         if (!WritePages(source, PageRun(first, last), trial))
             continue;
         Step(progress, last + 1, pageCount);
-        if (QFileInfo(trial).size() > limit || last == pageCount - 1)
+        // The page that takes the part past the limit starts the next part, unless it stands
+        // alone: a single page larger than the limit cannot be made smaller by splitting.
+        if (QFileInfo(trial).size() > limit)
+            return last > first ? last - first : 1;
+        if (last == pageCount - 1)
             return last - first + 1;
     }
     return 0;

@@ -101,12 +101,13 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
     bySize.splitValue = 1;
     outcome = Run({book}, bySize);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
-    // A part grows until its file passes the size, so only the total is bounded here.
     const std::vector<std::string> sized = FolderNames(out / "book2");
     EXPECT_GE(sized.size(), 2u);
     int sizedPages = 0;
-    for (const std::string& part : sized)
+    for (const std::string& part : sized) {
         sizedPages += PdfPageCount(out / "book2" / part);
+        EXPECT_LE(fs::file_size(out / "book2" / part), 1024u * 1024u) << part;
+    }
     EXPECT_EQ(sizedPages, 117);
 
     BatchSettings byBookmarks = byPages;

@@ -153,15 +153,17 @@ TEST_F(SplitEngineTest, BookmarkTitlesBecomeSafeNamesInsideTheFolder) {
     }
 }
 
-TEST_F(SplitEngineTest, PartsGrowUntilTheirFilePassesTheSize) {
+TEST_F(SplitEngineTest, PartsStayWithinTheSize) {
     const fs::path file = pelcaro_test::NewTempFolder("noisy") / "noisy.pdf";
     pelcaro_test::WriteFile(file, NoisyPages(7));
     Open(file);
     const SplitReport report = SplitByFileSize(*document_, source_, 1, Naming());
-    ASSERT_EQ(report.written.size(), 3);
-    EXPECT_EQ(PagesOf(report.written[0]), 3);
-    EXPECT_EQ(PagesOf(report.written[1]), 3);
-    EXPECT_EQ(PagesOf(report.written[2]), 1);
+    // Three pages pass a megabyte, so every part holds two but the last.
+    ASSERT_EQ(report.written.size(), 4);
+    for (int part = 0; part < 4; ++part) {
+        EXPECT_EQ(PagesOf(report.written[part]), part < 3 ? 2 : 1) << part;
+        EXPECT_LE(QFileInfo(report.written[part]).size(), 1024 * 1024) << part;
+    }
     EXPECT_TRUE(report.failed.isEmpty());
 }
 
