@@ -1,21 +1,13 @@
 #include "batch/BatchTexts.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace batch_texts {
 
 namespace {
 
-struct TextRow {
-    unsigned id;
-    const char* english;
-};
-
 // Sorted by number.
-constexpr TextRow kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kPdfToWordTitle, "PDF to Word"},
     {kWordFormat, "Word (.docx)"},
     {kExcelFormat, "Excel (.xlsx)"},
@@ -102,12 +94,7 @@ constexpr TextRow kTexts[] = {
 }  // namespace
 
 QString BatchText(unsigned id) {
-    const QString text = LoadLangString(id);
-    if (!text.isEmpty())
-        return text;
-    const auto row = std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
-                                      [](const TextRow& row, unsigned value) { return row.id < value; });
-    return row != std::end(kTexts) && row->id == id ? QString::fromUtf8(row->english) : QString();
+    return FeatureText(id, kTexts);
 }
 
 }  // namespace batch_texts

@@ -1,17 +1,12 @@
 #include "security/SecurityTexts.h"
 
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace security_texts {
 
 namespace {
 
-struct Text {
-    unsigned id;
-    const char* english;
-};
-
-constexpr Text kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kPrintNone, "None"},
     {kPrintLow, "Low Resolution (150dpi)"},
     {kPrintHigh, "High Resolution"},
@@ -46,15 +41,8 @@ constexpr Text kTexts[] = {
 }  // namespace
 
 QString SecurityText(unsigned id) {
-    // The pack's texts use the program's "%s"; the defaults above are Qt's numbered ones.
-    QString text = LoadLangString(id);
-    if (!text.isEmpty())
-        return text.replace(QLatin1String("%s"), QLatin1String("%1"));
-    for (const Text& entry : kTexts) {
-        if (entry.id == id)
-            return QString::fromUtf8(entry.english);
-    }
-    return {};
+    // The pack's texts use the program's "%s" and "%d"; the defaults above are Qt's numbered ones.
+    return FeatureText(id, kTexts, true);
 }
 
 }  // namespace security_texts

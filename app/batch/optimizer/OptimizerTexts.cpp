@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace {
 
 using namespace optimizer_texts;
 
-struct Text {
-    unsigned id;
-    const char* english;  // UTF-8
-};
 
 // Sorted by number.
-constexpr Text kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kCompressDocument, "Compress Document"},
     {kPresetMaximum, "Maximum compression"},
     {kPresetMaximumTagline, "Lowest quality · smallest file"},
@@ -182,17 +178,10 @@ constexpr Text kTexts[] = {
      "\"%1\". Remove older copies and try again."},
 };
 static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
-                             [](const Text& a, const Text& b) { return a.id < b.id; }));
+                             [](const EnglishText& a, const EnglishText& b) { return a.id < b.id; }));
 
 }  // namespace
 
 QString LoadAppResourceText(unsigned id) {
-    const QString text = LoadLangString(id);
-    if (!text.isEmpty())
-        return text;
-    const auto found = std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
-                                        [](const Text& entry, unsigned key) { return entry.id < key; });
-    if (found == std::end(kTexts) || found->id != id)
-        return {};
-    return QString::fromUtf8(found->english);
+    return FeatureText(id, kTexts);
 }

@@ -1,17 +1,12 @@
 #include "security/hand-sign/HandSignTexts.h"
 
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace hand_sign_texts {
 
 namespace {
 
-struct Text {
-    unsigned id;
-    const char* english;
-};
-
-constexpr Text kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kCopy, "Copy"},
     {kDelete, "Delete"},
     {kPickerHint, "Select a signature, then click on the page to place it. Or click [Create] to design a new "
@@ -42,14 +37,7 @@ constexpr Text kTexts[] = {
 }  // namespace
 
 QString HandSignText(unsigned id) {
-    const QString text = LoadLangString(id);
-    if (!text.isEmpty())
-        return text;
-    for (const Text& entry : kTexts) {
-        if (entry.id == id)
-            return QString::fromUtf8(entry.english);
-    }
-    return {};
+    return FeatureText(id, kTexts);
 }
 
 }  // namespace hand_sign_texts

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace redaction_texts {
 
 namespace {
 
-struct Text {
-    unsigned id;
-    const char* english;
-};
-
-constexpr Text kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kRedactionTitle, "Redaction"},
     {kNoMarks, "No redaction marks. Drag over text or draw a rectangle on the page."},
     {kClearAllQuestion, "Clear all redaction marks?"},
@@ -113,21 +108,7 @@ constexpr Text kTexts[] = {
 
 QString RedactionText(unsigned id) {
     // The pack's texts use the program's "%s" and "%d"; the defaults above are Qt's numbered ones.
-    QString text = LoadLangString(id);
-    if (!text.isEmpty()) {
-        for (int n = 1; text.contains(QLatin1String("%s")) || text.contains(QLatin1String("%d")); ++n) {
-            const qsizetype s = text.indexOf(QLatin1String("%s"));
-            const qsizetype d = text.indexOf(QLatin1String("%d"));
-            const qsizetype at = s < 0 ? d : d < 0 ? s : std::min(s, d);
-            text.replace(at, 2, QStringLiteral("%%1").arg(n));
-        }
-        return text;
-    }
-    for (const Text& entry : kTexts) {
-        if (entry.id == id)
-            return QString::fromUtf8(entry.english);
-    }
-    return {};
+    return FeatureText(id, kTexts, true);
 }
 
 }  // namespace redaction_texts

@@ -1,17 +1,12 @@
 #include "security/signatures/SignatureTexts.h"
 
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace signature_texts {
 
 namespace {
 
-struct Text {
-    unsigned id;
-    const char* english;
-};
-
-constexpr Text kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kSignatureValid, "Signature valid"},
     {kSignatureInvalid, "Signature invalid"},
     {kCouldNotVerify, "Could not verify"},
@@ -113,14 +108,7 @@ constexpr Text kTexts[] = {
 }  // namespace
 
 QString SignatureText(unsigned id) {
-    const QString text = LoadLangString(id);
-    if (!text.isEmpty())
-        return text;
-    for (const Text& entry : kTexts) {
-        if (entry.id == id)
-            return QString::fromUtf8(entry.english);
-    }
-    return {};
+    return FeatureText(id, kTexts);
 }
 
 }  // namespace signature_texts

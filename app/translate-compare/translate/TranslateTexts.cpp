@@ -1,17 +1,12 @@
 #include "translate-compare/translate/TranslateTexts.h"
 
-#include "base/lang/LanguageLayer.h"
+#include "base/resources/FeatureTexts.h"
 
 namespace translate_texts {
 
 namespace {
 
-struct Text {
-    unsigned id;
-    const char* english;
-};
-
-constexpr Text kTexts[] = {
+constexpr EnglishText kTexts[] = {
     {kCopySourceText, "Copy source text"},
     {kLockTranslatedText, "Lock translated text"},
     {kTranslatePdf, "Translate PDF"},
@@ -24,13 +19,7 @@ constexpr Text kTexts[] = {
 }  // namespace
 
 QString TranslateText(unsigned id) {
-    if (QString text = LoadLangString(id); !text.isEmpty())
-        return text;
-    for (const Text& entry : kTexts) {
-        if (entry.id == id)
-            return QString::fromUtf8(entry.english);
-    }
-    return {};
+    return FeatureText(id, kTexts);
 }
 
 }  // namespace translate_texts
