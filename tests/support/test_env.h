@@ -46,10 +46,6 @@ bool SandboxCanStart();
     GTEST_SKIP() << "the kernel lets no process here make namespaces (a chroot?), so no sandbox " \
                     "can start"
 
-namespace pelcaro_test {
-
-}  // namespace pelcaro_test
-
 // Skips the current test with a clear message when the shared corpus is absent.
 #define PELCARO_REQUIRE_CORPUS()                                                              \
     do {                                                                                      \

@@ -3,12 +3,12 @@
 
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "../dialogs/dialog_fixture.h"
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
+#include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
@@ -22,11 +22,8 @@ class ScannerDialogTest : public ThemedDialogTest {
 protected:
     void SetUp() override {
         ThemedDialogTest::SetUp();
-        pelcaro_test::WriteFile(config_ / "dll.conf", "test\n");
-        pelcaro_test::WriteFile(config_ / "test.conf",
-                                "number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
-                                "test-picture \"Color pattern\"\n");
-        setenv("SANE_CONFIG_DIR", config_.c_str(), 1);
+        pelcaro_test::UseSaneTestScanner(config_, "number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
+                                                  "test-picture \"Color pattern\"\n");
     }
 
     static void WaitFor(const ScannerDialog& dialog, ScannerDialog::Screen screen) {

@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QString>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/scanner/ScannedPageFile.h"
 #include "platform/scanner/ScannerSession.h"
+#include "sane_test_scanner.h"
 #include "support/test_env.h"
 
 namespace {
@@ -22,12 +22,9 @@ class ScannerSessionTest : public ::testing::Test {
 protected:
     // The test backend as the only scanner, with a glass large enough for a letter page.
     void Configure(const std::string& extraLines = "") {
-        pelcaro_test::WriteFile(config_ / "dll.conf", "test\n");
-        pelcaro_test::WriteFile(config_ / "test.conf",
-                                "number_of_devices 1\ngeometry_max 300.0\nbr_x 20.0\nbr_y 25.0\n"
-                                "test-picture \"Color pattern\"\n" +
-                                    extraLines);
-        setenv("SANE_CONFIG_DIR", config_.c_str(), 1);
+        pelcaro_test::UseSaneTestScanner(config_, "number_of_devices 1\ngeometry_max 300.0\nbr_x 20.0\nbr_y 25.0\n"
+                                                  "test-picture \"Color pattern\"\n" +
+                                                      extraLines);
     }
 
     std::vector<ScannedPage> Scan(ScannerSession& session, const ScanSettings& settings) {
