@@ -19,6 +19,8 @@ constexpr size_t kFileChunk = 65536;
 constexpr size_t kEventChunk = 2047;
 constexpr int kEventTickMs = 500;
 
+thread_local const AbortCheck* t_abortCheck = nullptr;
+
 bool HasHeader(const std::vector<std::string>& lines, const std::string& line) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos)
@@ -33,6 +35,14 @@ bool HasHeader(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 }  // namespace
+
+ThreadAbortScope::ThreadAbortScope(AbortCheck check) : check_(std::move(check)), outer_(t_abortCheck) {
+    t_abortCheck = &check_;
+}
+
+ThreadAbortScope::~ThreadAbortScope() { t_abortCheck = outer_; }
+
+const AbortCheck* ThreadAbortScope::Current() { return t_abortCheck; }
 
 HttpRequest::HttpRequest() = default;
 
@@ -75,6 +85,8 @@ bool HttpRequest::Open(const QString& url, const QString& verb, int timeoutMs, c
     request_->url = url.toStdString();
     request_->verb = verb.toStdString();
     request_->timeoutMs = timeoutMs;
+    if (const AbortCheck* check = ThreadAbortScope::Current())
+        request_->abortRequested = *check;
     if (!token.isEmpty())
         request_->headers.push_back("Authorization: Bearer " + token.toStdString());
     return true;

@@ -27,6 +27,24 @@ using BodySource = std::function<long(char* buffer, size_t count)>;
 // Asked while the exchange waits on the network; true aborts it at once (kind 13).
 using AbortCheck = std::function<bool()>;
 
+// While it stands, every request its thread opens is aborted once the check answers true: a
+// worker whose owner goes away stops the exchange under way instead of waiting it out. An
+// abort check set on a request itself replaces it.
+class ThreadAbortScope {
+public:
+    explicit ThreadAbortScope(AbortCheck check);
+    ~ThreadAbortScope();
+    ThreadAbortScope(const ThreadAbortScope&) = delete;
+    ThreadAbortScope& operator=(const ThreadAbortScope&) = delete;
+
+    // The check of the innermost scope of the calling thread; null when none stands.
+    static const AbortCheck* Current();
+
+private:
+    AbortCheck check_;
+    const AbortCheck* outer_;
+};
+
 class HttpRequest {
 public:
     HttpRequest();

@@ -9,6 +9,8 @@ namespace {
 
 using namespace command_ids;
 constexpr CommandOrigin kPageMenu = CommandOrigin::PageMenu;
+// The select-text tool whose selections go to the right panel's translation page.
+constexpr int kTranslateTextToolCommand = 34238;
 
 constexpr MenuRow kFileMenu[] = {
     {0, kFileOpen, "Open"},
@@ -73,6 +75,7 @@ constexpr MenuRow kEditMenu[] = {
     {0, 0, nullptr},
     {0, kHandTool, "Hand", CommandOrigin::Main, true},
     {0, kSelectTextTool, "Select Text", CommandOrigin::Main, true},
+    {0, kTranslateTextToolCommand, "Translate Text", CommandOrigin::Main, true},
 };
 
 constexpr MenuRow kViewMenu[] = {

@@ -7,11 +7,15 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <string_view>
+
 #include "IPDF_Document.h"
 #include "annotations/AnnotEdits.h"
 #include "frame/application/CNorvantaApp.h"
 #include "document/CNorvantaDoc.h"
 #include "base/host/AppHostCore.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/HostState.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
@@ -26,10 +30,28 @@
 
 namespace {
 
-// Bit 0 of the host's state word: the translation mode of the right panel is on.
-constexpr int kTranslationModeBit = 0x1;
 // A signed document tells so this long after it first shows.
 constexpr int kSignatureCheckDelayMs = 350;
+
+bool IsCurrentTool(AppHostCore& host, std::string_view name) {
+    iVktEdt_Tool* tool = host.GetCurrentTool();
+    return tool && std::string_view(tool->GetName()) == name;
+}
+
+// On, the select-text tool is current and its selections go to the right panel's translation
+// page, which shows; off, the tool stays and selects plainly again.
+void SetTranslationMode(AppHostCore& host, CVktEdt_PDFView& view, bool on) {
+    const int state = host.GetHostState();
+    if (!on) {
+        host.SetHostState(state & ~host_state::kTranslationMode);
+        return;
+    }
+    if (!IsCurrentTool(host, "SelectText"))
+        host.SetCurrentToolByName("SelectText", 1);
+    host.SetHostState(state | host_state::kTranslationMode);
+    view.ShowRightPanel(true, right_panel::kTranslation);
+    view.RememberGroupTool();
+}
 
 }  // namespace
 
@@ -73,8 +95,21 @@ void CNorvantaView::OnGoToPageNumber(int pageNumber) {
 
 bool CNorvantaView::OnCommand(int id) {
     CVktEdt_PDFView* view = GetPDFView();
+    if (id == view_commands::kTranslateTextTool) {
+        const bool on = UpdateCommand(id).checked.value_or(false);
+        if (view && host_.GetTranslationWorkflows().translateSelection)
+            SetTranslationMode(host_, *view, !on);
+        return true;
+    }
     if (const ToolCommand* command = FindDocumentWindowToolCommand(id)) {
-        RunToolCommand(*command, host_, document_, this);
+        // Another tool, or the plain select-text tool, ends the translation mode; the
+        // select-text tool chosen in translation mode stays current.
+        const int state = host_.GetHostState();
+        host_.SetHostState(state & ~host_state::kTranslationMode);
+        const bool leavesTranslation = (state & host_state::kTranslationMode) &&
+                                       id == view_commands::kSelectTextTool && IsCurrentTool(host_, "SelectText");
+        if (!leavesTranslation)
+            RunToolCommand(*command, host_, document_, this);
         if (view)
             view->RememberGroupTool();
         return true;
@@ -140,7 +175,7 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
         context.toolName = tool->GetName();
         context.toolSubMode = tool->GetSubMode();
     }
-    context.translationMode = host_.GetHostState() & kTranslationModeBit;
+    context.translationMode = host_.GetHostState() & host_state::kTranslationMode;
     context.canTranslate = static_cast<bool>(host_.GetTranslationWorkflows().translateDocument);
     context.toolAvailable = [this](const char* name) { return host_.GetToolByName(name) != nullptr; };
     if (IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr) {

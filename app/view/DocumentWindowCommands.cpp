@@ -39,7 +39,7 @@ constexpr int kNumberedCommands[] = {
     view_commands::kExportJpeg,      view_commands::kExportPng,      view_commands::kExportBitmap,
     view_commands::kExportTiff,      view_commands::kExportGif,      view_commands::kExportImagesMenu,
     view_commands::kTextRecognize,   view_commands::kDoubleLayer,    view_commands::kTranslateDocument,
-    view_commands::kCompress,
+    view_commands::kCompress,        view_commands::kTranslateTextTool,
 };
 
 }  // namespace

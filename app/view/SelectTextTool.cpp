@@ -8,6 +8,8 @@
 
 #include "IPDF_PageText.h"
 #include "base/host/AppHostCore.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/HostState.h"
 #include "base/host/PageViewToolbars.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
@@ -210,7 +212,15 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
         item->SetTextSelection(-1, -1);
     end_ = current_;
     Release();
-    ShowFloatingToolbar(item, QPoint(point->x, point->y));
+    CVktEdt_PDFView* view = ViewOf(item);
+    if (view && host_ && (host_->GetHostState() & host_state::kTranslationMode)) {
+        // In translation mode the selection goes to the right panel's translation page.
+        view->ShowRightPanel(true, right_panel::kTranslation);
+        if (HasNonEmptySelection(item))
+            view->TranslateSelection(item);
+    } else {
+        ShowFloatingToolbar(item, QPoint(point->x, point->y));
+    }
     return 1;
 }
 

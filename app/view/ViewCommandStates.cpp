@@ -130,7 +130,10 @@ CommandUpdate DocumentWindowCommandUpdate(int id, const CommandContext& context)
     case kEditAll: update.checked = isTool("EditPara") && context.toolSubMode == 0; break;
     case kAddText: update.checked = isTool("EditPara") && context.toolSubMode != 0; break;
     case kSelectTextTool: update.checked = isTool("SelectText") && !context.translationMode; break;
-    case kTranslateTextTool: update.checked = isTool("SelectText") && context.translationMode; break;
+    case kTranslateTextTool:
+        update.checked = isTool("SelectText") && context.translationMode;
+        update.enabled = context.canTranslate;
+        break;
     case 12804:
     case 12806:
     case 12807:

@@ -13,8 +13,8 @@
 #include "base/host/DocumentWindowPanels.h"
 #include "base/resources/StringTable.h"
 #include "panels/redaction/CRedactPanelDlg.h"
-#include "panels/rightpanel/RightPanelPage.h"
 #include "panels/signatures/CSignaturesPanel.h"
+#include "translate-compare/translate/TranslationResultView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 
@@ -49,15 +49,9 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     : QWidget(parent), pageView_(pageView) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    const RightPanelPage::Content pages[] = {
-        {right_panel::kTranslation, strings::kTranslationPageTitle, strings::kTranslationPageMissing,
-         {strings::kTranslateCommand}},
-    };
-    for (const RightPanelPage::Content& content : pages) {
-        auto* page = new RightPanelPage(content, pageView_, this);
-        page->hide();
-        slots_[static_cast<std::size_t>(RightPanelKindToIndex(content.kind))] = page;
-    }
+    translation_ = new TranslationResultView(pageView_, this);
+    translation_->hide();
+    slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kTranslation))] = translation_;
     signatures_ = new CSignaturesPanel(pageView_, this);
     signatures_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kSignatures))] = signatures_;
@@ -70,12 +64,14 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     SelectPage(kTranslationSlot);
 }
 
-RightPanelPage* CVktEdt_RightPanelView::Page(int slot) const {
-    return slot >= 0 && slot < kSlotCount ? qobject_cast<RightPanelPage*>(slots_[static_cast<std::size_t>(slot)])
-                                          : nullptr;
+void CVktEdt_RightPanelView::SetSourceText(PageViewItem* item, const QString& text) {
+    if (translation_)
+        translation_->SetSourceText(item, text);
 }
 
 bool CVktEdt_RightPanelView::RunPageCommand(int kind, int command) {
+    if (kind == right_panel::kTranslation && translation_)
+        return translation_->OnCommand(command);
     if (kind == right_panel::kAiAssistant && command == view_commands::kAiTalkPdf && assistant_) {
         assistant_->SwitchTab(kAiModeDocumentChat);
         return true;

@@ -1,9 +1,7 @@
 // CVktEdt_RightPanelView: the panel on the right edge of a document window, 420 pixels wide.
 // It holds full-size pages of other features in nine slots, one shown at a time; a page kind
 // picks its slot. It makes its four pages when it is made (translation, made current, the AI
-// assistant, redaction and the signatures list). The AI assistant and redaction have their
-// panels; the features behind the others are not part of this version, so each of those pages
-// says so and shows its commands greyed. The container shows and hides
+// assistant, redaction and the signatures list). The container shows and hides
 // the panel; hiding clears its shown flag, so the next layout keeps it hidden until it is asked
 // for again.
 #pragma once
@@ -16,7 +14,8 @@ class AiAssistantPanel;
 class CRedactPanelDlg;
 class CSignaturesPanel;
 class CVktEdt_PDFView;
-class RightPanelPage;
+class PageViewItem;
+class TranslationResultView;
 
 // Its width in pixels.
 int GetRightPanelWidth();
@@ -33,11 +32,12 @@ public:
     // boxes; it must outlive the panel.
     CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidget* parent);
 
-    // The page of a slot that stands for a missing feature; null for the others.
-    RightPanelPage* Page(int slot) const;
     CRedactPanelDlg* RedactionPanel() const { return redaction_; }
     CSignaturesPanel* SignaturesPanel() const { return signatures_; }
     AiAssistantPanel* AssistantPanel() const { return assistant_; }
+    TranslationResultView* TranslationPage() const { return translation_; }
+    // Gives the translation page the page whose selection it works on and its text.
+    void SetSourceText(PageViewItem* item, const QString& text);
     // Gives a page view command to the page of the kind; false when that page takes none.
     bool RunPageCommand(int kind, int command);
     // Shows the slot's page (an empty slot shows the panel's own white area).
@@ -65,6 +65,7 @@ private:
     CRedactPanelDlg* redaction_ = nullptr;
     CSignaturesPanel* signatures_ = nullptr;
     AiAssistantPanel* assistant_ = nullptr;
+    TranslationResultView* translation_ = nullptr;
     int current_ = -1;
     bool shown_ = false;
 };

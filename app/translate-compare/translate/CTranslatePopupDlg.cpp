@@ -116,6 +116,16 @@ void CTranslatePopupDlg::Lay() {
     }
 }
 
+void CTranslatePopupDlg::SetTextMode(int mode) {
+    mode_ = mode;
+    if (mode == AiTextExplain)
+        titleText_ = translate_texts::TranslateText(translate_texts::kExplainTitle);
+    else if (mode == AiTextSummarize)
+        titleText_ = translate_texts::TranslateText(translate_texts::kSummaryTitle);
+    Lay();
+    update();
+}
+
 void CTranslatePopupDlg::Start() {
     if (!item_)
         return;
@@ -143,7 +153,10 @@ void CTranslatePopupDlg::SetTargetLanguage(int key) {
 void CTranslatePopupDlg::StartRequest() {
     const unsigned generation = ++*generation_;
     revealed_ = -1;
-    const QString joined = Joined(sourceLines_, QString::fromLatin1(translate::kLineBreakMarker));
+    // The chat reads plain lines; the translation keeps the line markers it hands back.
+    const bool asksChat = mode_ == AiTextExplain || mode_ == AiTextSummarize;
+    const QString joined =
+        Joined(sourceLines_, asksChat ? QStringLiteral("\n") : QString::fromLatin1(translate::kLineBreakMarker));
     if (joined.isEmpty() || !service_)
         return;
     spinner_ = QRect(translationBox_->Rect().center() - QPoint(kSpinnerSide / 2, kSpinnerSide / 2),
@@ -154,11 +167,12 @@ void CTranslatePopupDlg::StartRequest() {
     translationBox_->Layout();
     update();
     const QPointer<CTranslatePopupDlg> popup(this);
-    requests_.Start([popup, service = service_, current = generation_, generation, key = languageKey_, joined] {
+    requests_.Start([popup, service = service_, current = generation_, generation, key = languageKey_, joined,
+                     mode = mode_] {
         QString result;
         QString error;
-        const bool ok = service->RunAiTextOperation(ITextActionService::kAiTextKind, 0, key, joined, result,
-                                                    AiTextTranslate, &error) != 0;
+        const bool ok =
+            service->RunAiTextOperation(ITextActionService::kAiTextKind, 0, key, joined, result, mode, &error) != 0;
         if (current->load() != generation)
             return;
         QMetaObject::invokeMethod(

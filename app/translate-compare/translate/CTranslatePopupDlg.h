@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "cloud/ITextActionService.h"
 #include "translate-compare/translate/TextBoxModel.h"
 
 class BackgroundRequests;
@@ -36,6 +37,10 @@ public:
                        BackgroundRequests& requests, QWidget* parent = nullptr);
     ~CTranslatePopupDlg() override;
 
+    // What the requests ask for (an AiTextMode); set before Start. An explanation or a summary
+    // is titled so.
+    void SetTextMode(int mode);
+    int TextMode() const { return mode_; }
     // Gathers the selection and starts the first request.
     void Start();
     void SetTargetLanguage(int key);
@@ -90,6 +95,7 @@ private:
     BackgroundRequests& requests_;
     std::shared_ptr<std::atomic<unsigned>> generation_;
     int languageKey_ = 10;
+    int mode_ = AiTextTranslate;
     std::vector<QString> sourceLines_;
     QString translated_;
     int revealed_ = -1;

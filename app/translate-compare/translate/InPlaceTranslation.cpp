@@ -1,5 +1,6 @@
 #include "translate-compare/translate/InPlaceTranslation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace {
 
 constexpr char16_t kBullet = 0x2022;
 constexpr int kRegularWeight = 400;
+// A translated line wider than its room first shrinks its text down to this share of the
+// source size, then wraps.
+constexpr float kSmallestShrink = 0.7f;
+// Widths closer than this (points) count as equal.
+constexpr float kFitSlack = 0.5f;
+// A shrunk text aims at this share of its room.
+constexpr float kFitMargin = 0.97f;
 
 struct FaceRow {
     int languageKey;
@@ -81,10 +89,12 @@ std::vector<LineRecord> ReadLines(IPDF_Paragraph& paragraph, const std::vector<P
         float lastTop[2]{};
         paragraph.GetCaretPoints(line.last, lastTop, bottom);
         record.wrapped = record.caret.y >= lastTop[1];
+        // The style is a character's: an indent's places are spaces without a font, whose
+        // size reads 0 and would write the line invisibly small.
         int at = line.first;
-        while (at <= line.last && !IsStyleCharacter(paragraph, at, false))
+        while (at < line.last && (!IsStyleCharacter(paragraph, at, true) || paragraph.GetFontSize(at) <= 0))
             ++at;
-        ReadStyle(paragraph, std::min(at, line.last), record);
+        ReadStyle(paragraph, at, record);
         records.push_back(record);
     }
     return records;
@@ -111,6 +121,58 @@ void InsertStyled(IPDF_Paragraph& paragraph, IPDF_Font& font, const LineRecord& 
     paragraph.SetAlignment(0, paragraph.GetCharCount() - 1, record.alignment, nullptr);
 }
 
+// The right edge of the paragraph's text: its lines may run past its box.
+float TextRight(IPDF_Paragraph& paragraph) {
+    const int rects = paragraph.CalcRangeRects(0, paragraph.GetCharCount() - 1);
+    float right = -1e9f;
+    for (int i = 0; i < rects; ++i) {
+        float quad[8]{};
+        if (paragraph.GetRangeRect(i, quad))
+            right = std::max({right, quad[0], quad[2], quad[4], quad[6]});
+    }
+    return right;
+}
+
+float BoxRight(IPDF_Paragraph& paragraph) {
+    FloatPoint box[4]{};
+    ReadBox(paragraph, box);
+    return std::max(box[1].x, box[2].x);
+}
+
+// True when a text may wrap somewhere: at a space, or anywhere in ideographic text. A single
+// word never breaks.
+bool MayWrap(const QString& text) {
+    constexpr char16_t kFirstIdeographic = 0x2E80;
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c.unicode() >= kFirstIdeographic; });
+}
+
+// Keeps a written paragraph's text left of rightEdge: a text that runs past it shrinks, down
+// to kSmallestShrink of its size, and what still runs past wraps inside the edge.
+void FitLeftOf(IPDF_Paragraph& paragraph, const QString& text, float rightEdge, float size) {
+    const int last = paragraph.GetCharCount() - 1;
+    if (last < 0)
+        return;
+    FloatPoint box[4]{};
+    ReadBox(paragraph, box);
+    const float left = box[0].x;
+    const float room = rightEdge - left;
+    const float written = TextRight(paragraph) - left;
+    if (room <= 0 || written <= room)
+        return;
+    if (size > 0) {
+        // A little under the exact share: glyph advances round, and the last glyph's ink may
+        // reach past its advance.
+        const float fitted = std::max(size * room / written * kFitMargin, size * kSmallestShrink);
+        paragraph.SetFontSize(0, last, fitted, nullptr);
+    }
+    if (TextRight(paragraph) <= rightEdge + kFitSlack || !MayWrap(text))
+        return;
+    // Narrowing the box to the edge wraps every line that runs past it; a minimum width
+    // would hold the box open.
+    paragraph.SetMinWidth(0);
+    paragraph.ResizeWidth(1, std::max(BoxRight(paragraph) - rightEdge, 0.0f) + kFitSlack / 2, nullptr);
+}
+
 // Moves the paragraph so that its top stands at the given height.
 void AlignTop(IPDF_Paragraph& paragraph, float top) {
     FloatPoint box[4]{};
@@ -120,7 +182,7 @@ void AlignTop(IPDF_Paragraph& paragraph, float top) {
 }
 
 // Each translated line becomes a paragraph of its own where its source line stood.
-void WriteLines(IPDF_LogicalStructAnalyser& analyser, IPDF_Font& font, float width,
+void WriteLines(IPDF_LogicalStructAnalyser& analyser, IPDF_Font& font, float width, float rightEdge,
                 const std::vector<LineRecord>& records, const std::vector<QString>& lines,
                 std::vector<IPDF_Paragraph*>& written) {
     LineShift shift;
@@ -136,6 +198,7 @@ void WriteLines(IPDF_LogicalStructAnalyser& analyser, IPDF_Font& font, float wid
         if (record.wrapped)
             line->SetMinWidth(width);
         InsertStyled(*line, font, record, lines[i]);
+        FitLeftOf(*line, lines[i], rightEdge, record.size);
         AlignTop(*line, record.box[3].y);
         FloatPoint box[4]{};
         ReadBox(*line, box);
@@ -146,8 +209,10 @@ void WriteLines(IPDF_LogicalStructAnalyser& analyser, IPDF_Font& font, float wid
     }
 }
 
+// columnRight: the right edge of the page's widest text, where a translation may reach.
 bool RewriteParagraph(IPDF_LogicalStructAnalyser& analyser, IPDF_Paragraph& paragraph, int index,
-                      const QString& answer, IPDF_Font& font, std::vector<IPDF_Paragraph*>& written) {
+                      const QString& answer, IPDF_Font& font, float columnRight,
+                      std::vector<IPDF_Paragraph*>& written) {
     const std::optional<QString> translated = ExtractParagraphText(answer, index);
     if (!translated)
         return false;
@@ -160,16 +225,18 @@ bool RewriteParagraph(IPDF_LogicalStructAnalyser& analyser, IPDF_Paragraph& para
     FloatPoint box[4]{};
     ReadBox(paragraph, box);
     const float width = box[1].x - box[0].x;
+    const float rightEdge = std::max({box[1].x, box[2].x, columnRight});
     if (paragraph.GetLineCount() > 1)
         paragraph.SetMinWidth(width);
     if (severalLines) {
         const std::vector<LineRecord> records = ReadLines(paragraph, lines);
         paragraph.DeleteRange(0, paragraph.GetCharCount() - 1, nullptr);
-        WriteLines(analyser, font, width, records, segments, written);
+        WriteLines(analyser, font, width, rightEdge, records, segments, written);
     } else {
         const LineRecord record = ReadWholeParagraph(paragraph);
         paragraph.DeleteRange(0, paragraph.GetCharCount() - 1, nullptr);
         InsertStyled(paragraph, font, record, segments.front());
+        FitLeftOf(paragraph, segments.front(), rightEdge, record.size);
         AlignTop(paragraph, record.box[3].y);
     }
     written.push_back(&paragraph);
@@ -227,10 +294,15 @@ int WriteTranslatedParagraphs(IPDF_Page& page, IPDF_LogicalStructAnalyser& analy
     std::vector<IPDF_Paragraph*> source;
     for (int i = 0; i < analyser.CountParagraphs(); ++i)
         source.push_back(analyser.GetParagraph(i));
+    float columnRight = 0;
+    for (IPDF_Paragraph* paragraph : source)
+        if (paragraph)
+            columnRight = std::max(columnRight, BoxRight(*paragraph));
     std::vector<IPDF_Paragraph*> written;
     int rewritten = 0;
     for (size_t i = 0; i < source.size(); ++i) {
-        if (source[i] && RewriteParagraph(analyser, *source[i], static_cast<int>(i), answer, font, written))
+        if (source[i] &&
+            RewriteParagraph(analyser, *source[i], static_cast<int>(i), answer, font, columnRight, written))
             ++rewritten;
     }
     for (IPDF_Paragraph* paragraph : written)

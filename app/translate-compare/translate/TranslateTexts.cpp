@@ -8,12 +8,19 @@ namespace {
 
 constexpr EnglishText kTexts[] = {
     {kCopySourceText, "Copy source text"},
+    {kCopyTranslatedText, "Copy translated text"},
+    {kCopyBothTexts, "Copy source text and translated text"},
     {kLockTranslatedText, "Lock translated text"},
+    {kResultShowingMode, "Translation result showing mode"},
+    {kResultZoom, "Zoom"},
     {kTranslatePdf, "Translate PDF"},
+    {kExplainTitle, "Explain"},
+    {kSummaryTitle, "Summary"},
     {kCopiedToClipboard, "Copied to clipboard"},
     {kAlreadyTranslated, "Translated PDF!"},
     {kMemoryDocument, "This document is a memory document, please save it first."},
     {kPageTranslationFailed, "Translate failed, please try again."},
+    {kResultCommandMissing, "This command of the translation page is not in this version."},
 };
 
 }  // namespace

@@ -8,12 +8,19 @@ namespace translate_texts {
 
 enum : unsigned {
     kCopySourceText = 34229,
+    kCopyTranslatedText = 34230,
+    kCopyBothTexts = 34231,
     kLockTranslatedText = 34232,
+    kResultShowingMode = 34233,
+    kResultZoom = 34237,
     kTranslatePdf = 34728,
+    kExplainTitle = 34695,
+    kSummaryTitle = 34696,
     kCopiedToClipboard = 34751,
     kAlreadyTranslated = 34878,
     kMemoryDocument = 34879,
     kPageTranslationFailed = 34880,
+    kResultCommandMissing = 36454,
 };
 
 QString TranslateText(unsigned id);

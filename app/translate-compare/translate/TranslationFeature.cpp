@@ -1,9 +1,12 @@
 #include "translate-compare/translate/TranslationFeature.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "IPDF_Viewer.h"
 #include "base/host/AppHostCore.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/HostState.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
@@ -14,9 +17,11 @@
 #include "translate-compare/translate/CTransPromptDlg.h"
 #include "translate-compare/translate/CTranslatePopupDlg.h"
 #include "translate-compare/translate/CTranslateSettingsDlg.h"
+#include "translate-compare/translate/SelectionText.h"
 #include "translate-compare/translate/TextActionInstall.h"
 #include "translate-compare/translate/TranslateTexts.h"
 #include "translate-compare/translate/TranslationPass.h"
+#include "translate-compare/translate/TranslationResultView.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
@@ -39,12 +44,19 @@ QString FileOf(iVktEdt_Document& document) {
     return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
 
+// The translation page of the right panel of the view's document window; null until that
+// panel was made.
+TranslationResultView* TranslationPageOf(CVktEdt_PDFView& view) {
+    QWidget* window = view.parentWidget();
+    return window ? window->findChild<TranslationResultView*>() : nullptr;
+}
+
 }  // namespace
 
 TranslationFeature::TranslationFeature(AppHostCore& host, ServiceHub& hub) : host_(host), hub_(hub) {
     InstallTextActions(hub, host);
     TranslationWorkflows workflows;
-    workflows.translateSelection = [this](PageViewItem* item) { TranslateSelection(item); };
+    workflows.translateSelection = [this](PageViewItem* item) { TranslateSelection(item, AiTextTranslate); };
     workflows.translateDocument = [this](CVktEdt_PDFView& view) { TranslateDocument(view); };
     workflows.startTranslationPass = [this](CVktEdt_PDFView& view) { StartTranslationPass(view); };
     host.SetTranslationWorkflows(std::move(workflows));
@@ -52,7 +64,7 @@ TranslationFeature::TranslationFeature(AppHostCore& host, ServiceHub& hub) : hos
 
 TranslationFeature::~TranslationFeature() { host_.SetTranslationWorkflows({}); }
 
-void TranslationFeature::TranslateSelection(PageViewItem* item) {
+void TranslationFeature::TranslateSelection(PageViewItem* item, int mode) {
     iVktEdt_ViewHost* viewHost = item ? item->GetViewHost() : nullptr;
     CVktEdt_PDFView* view = viewHost ? viewHost->GetView() : nullptr;
     if (!view || !EnsureDocumentRight(item->GetDocument(), DocumentRight::Copy, view))
@@ -62,10 +74,20 @@ void TranslationFeature::TranslateSelection(PageViewItem* item) {
         tip.exec();
         CTransPromptDlg::MarkShown();
     }
+    if (host_.GetHostState() & host_state::kTranslationMode) {
+        TranslationResultView* page = TranslationPageOf(*view);
+        if (!page || !page->parentWidget()->isVisible())
+            return;
+        const std::vector<QString> lines = CollectSelectedLines(*item);
+        view->ShowRightPanel(true, right_panel::kTranslation);
+        page->SetSourceText(item, QStringList(lines.begin(), lines.end()).join(QStringLiteral("\r\n")));
+        return;
+    }
     CTranslatePopupDlg popup(host_, item, hub_.GetTextActionService(), requests_, view->window());
     QObject::connect(&popup, &CTranslatePopupDlg::RequestFailed, view,
                      [view](const QString& error) { ShowAiError(error, view->window()); }, Qt::QueuedConnection);
     // Centred over the page view.
+    popup.SetTextMode(mode);
     popup.move(view->mapToGlobal(view->rect().center()) - QPoint(popup.width() / 2, popup.height() / 2));
     popup.Start();
     popup.exec();

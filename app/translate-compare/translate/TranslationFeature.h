@@ -1,5 +1,6 @@
 // TranslationFeature: the program's translation: the text actions of the service hub, and
-// the page views' translation workflows: a selection in the popup (after the one-time tip), a
+// the page views' translation workflows: a selection in the popup or the right panel's
+// translation page (after the one-time tip), a
 // whole document into a new tab, and the translation pass of that tab. Made once at start-up;
 // requests it still waits for are joined when it goes.
 #pragma once
@@ -28,7 +29,9 @@ public:
     TranslationFeature(const TranslationFeature&) = delete;
     TranslationFeature& operator=(const TranslationFeature&) = delete;
 
-    void TranslateSelection(PageViewItem* item);
+    // mode: an AiTextMode. In translation mode the selection goes to the right panel's
+    // translation page (when the panel is shown), otherwise to the popup.
+    void TranslateSelection(PageViewItem* item, int mode);
     void TranslateDocument(CVktEdt_PDFView& view);
     void StartTranslationPass(CVktEdt_PDFView& view);
 

@@ -7,6 +7,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
 #include "base/host/iVktEdt_Document.h"
+#include "cloud/HttpRequest.h"
 #include "cloud/ITextActionService.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
 #include "translate-compare/translate/TranslationWindowParts.h"
@@ -106,6 +107,8 @@ void TranslationPass::Start() {
 }
 
 void TranslationPass::Work() {
+    // Closing the tab aborts the request under way rather than waiting for its answer.
+    const cloud::ThreadAbortScope abortOnClose([this] { return stop_.load(); });
     // The worker's own copy of the source: the tab's document stays the user-interface
     // thread's.
     EngineDocument source = service_ ? OpenSource(plan_.sourcePath, plan_.password) : nullptr;

@@ -2,7 +2,7 @@
 // shows a spinner over every page still pending and the failure text on a page that failed.
 // A worker opens the source file itself, builds each page's request from its own copy and
 // waits for the answer; the answer is written into the tab's page on the user-interface
-// thread. Closing the tab stops the pass after the request under way and joins the worker.
+// thread. Closing the tab aborts the request under way and joins the worker.
 #pragma once
 
 #include <QObject>

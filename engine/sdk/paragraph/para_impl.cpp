@@ -2,12 +2,14 @@
 // hit testing, index moves, selection rectangles and the style at a caret.
 #include "sdk/paragraph/para_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "core/objects/font.h"
 #include "core/objects/text_object.h"
 #include "core/text_encoding.h"
+#include "paragraphs/char_classes.h"
 #include "paragraphs/char_index_queries.h"
 #include "sdk/document.h"
 #include "sdk/paragraph/char_sets.h"
@@ -17,6 +19,47 @@ namespace {
 // Boxes given out and hit tests reach this far beyond the block.
 constexpr float kBoxMargin = 2;
 constexpr float kFar = 65535;
+
+bool IsBlankCode(int c) { return c >= 0 && IsBlank(static_cast<char32_t>(c)); }
+
+// A word gap the text moved over after character i of the piece, with no blank on either
+// side: a reader takes it for a space.
+bool ReadsSpaceAfter(const CParaTextPiece& piece, int i) {
+    return piece.HasWordGapAfter(i) && !IsBlankCode(piece.GetUnicodeAt(i)) && !IsBlankCode(piece.GetUnicodeAt(i + 1));
+}
+
+// The line's text as a reader takes it: a word gap the text moved over without a space
+// character, inside a piece or between two pieces (at least half a space wide), reads as one
+// space.
+void AppendReadableText(const CParaLine& line, std::u16string& out) {
+    const CParaTextPiece* previous = nullptr;
+    const bool upright = !line.skewed && !line.vertical;
+    for (const auto& piece : line.pieces) {
+        const int count = piece->CountChars();
+        if (count == 0)
+            continue;
+        if (previous && upright) {
+            const float space = std::max(previous->ScaledSpaceWidth(), piece->ScaledSpaceWidth());
+            const float gap = piece->Box().Left() - previous->Box().Right();
+            if (space > 0 && gap >= space / 2 && !IsBlankCode(previous->GetUnicodeAt(previous->CountChars() - 1)) &&
+                !IsBlankCode(piece->GetUnicodeAt(0)))
+                out += u' ';
+        }
+        std::u16string own;
+        piece->GetChars(own);
+        // Gaps are placed by character: only where each character is one UTF-16 unit.
+        if (upright && static_cast<int>(own.size()) == count) {
+            for (int i = 0; i < count; ++i) {
+                out += own[static_cast<size_t>(i)];
+                if (ReadsSpaceAfter(*piece, i))
+                    out += u' ';
+            }
+        } else {
+            out += own;
+        }
+        previous = piece.get();
+    }
+}
 
 }  // namespace
 
@@ -170,6 +213,13 @@ std::u16string CPDSDK_ParaImpl::RangeText(const CaretPosition& s, const CaretPos
             const uint32_t code = text->Chars()[static_cast<size_t>(p.charIndex)].code;
             const CPDF_Font* font = text->Font();
             out += font ? font->UnicodeOf(code) : std::u16string(1, static_cast<char16_t>(code & 0xFFFF));
+            // A word gap the text moved over inside the piece reads as a space, when the next
+            // character of the range is the one after the gap.
+            if (k + 1 < to && ReadsSpaceAfter(*p.piece, p.charIndex)) {
+                const CaretPosition& next = positions_[static_cast<size_t>(k + 1)];
+                if (next.piece == p.piece && next.charIndex == p.charIndex + 1)
+                    out += u' ';
+            }
         } else {
             out += u' ';
         }
@@ -183,7 +233,7 @@ const char16_t* CPDSDK_ParaImpl::GetText(int start, int end) {
     const int n = GetCharCount();
     if ((start == -1 && end == -1) || (start == 0 && end == n - 1)) {
         for (const auto& line : block_->lines) {
-            line->GetText(textCache_);
+            AppendReadableText(*line, textCache_);
             if (line->hardBreak || lineBreakAfterEachLine)
                 textCache_ += u'\n';
         }

@@ -2,7 +2,10 @@
 // where the translated lines stand, and what an incomplete or failed answer leaves.
 #include <QString>
 
+#include <QRegularExpression>
+
 #include <cmath>
+#include <set>
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
@@ -147,6 +150,64 @@ TEST_F(InPlaceTranslation, ChineseIsWrittenInAFaceThatHoldsIt) {
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + Saved("zh.pdf").string() + "' -", &text), 0);
     EXPECT_NE(text.find("\xe4\xbd\xa0\xe5\xa5\xbd"), std::string::npos) << text;
     EXPECT_NE(text.find("\xe7\xac\xac\xe4\xba\x8c"), std::string::npos) << text;
+}
+
+// A translation longer than its source shrinks and wraps inside the paragraph's box: no word
+// runs past the source paragraph's right edge, none is lost, and the lines keep their order.
+TEST_F(InPlaceTranslation, ALongerTranslationStaysInsideTheParagraphsBox) {
+    AnswerTranslations([](const std::string&) {
+        return std::string("[P_0]Bonjour[P_1]Ligne un et encore des mots[R_T_N]Ligne deux");
+    });
+    const std::vector<PlacedWord> before = WordsOnPage(source);
+    double right = 0;
+    for (const PlacedWord& w : before)
+        if (w.text == "one" || w.text == "two" || w.text == "Line")
+            right = std::max(right, w.xMax);
+    ASSERT_GT(right, 72);
+    ASSERT_EQ(Translate(), 1) << error.toStdString();
+    const fs::path translated = Saved("longer.pdf");
+    EXPECT_EQ(PageWords(translated), "Bonjour Ligne un et encore des mots Ligne deux");
+    const std::vector<PlacedWord> after = WordsOnPage(translated);
+    ASSERT_FALSE(after.empty());
+    for (const PlacedWord& w : after) {
+        EXPECT_LE(w.xMax, right + 1.5) << w.text << " runs past the paragraph";
+        EXPECT_GE(w.xMin, 0) << w.text;
+        EXPECT_LE(w.yMax, 792) << w.text;
+    }
+    // The first translated line stands where the first source line stood.
+    const PlacedWord* was = Find(before, "Line");
+    const PlacedWord* is = Find(after, "Ligne");
+    ASSERT_TRUE(was && is);
+    EXPECT_LT(std::abs(is->yMin - was->yMin), was->yMax - was->yMin);
+}
+
+// On a pdflatex page, whose words stand apart by moving the text rather than by space
+// characters, the request holds the words pdftotext reads.
+TEST(PageRequest, APdflatexPageSendsItsWordsApart) {
+    PELCARO_REQUIRE_CORPUS();
+    const fs::path file = fs::path(pelcaro_test::CorpusDir()) / "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+    std::string info;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + file.string() + "'", &info), 0);
+    ASSERT_NE(info.find("pdfTeX"), std::string::npos) << "not a pdflatex file";
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    ASSERT_EQ(document->LoadFromFile(file.c_str(), 0), kLoadSuccess);
+    Released<IPDF_Page> page(document->LoadPage(0));
+    ASSERT_TRUE(page);
+    QString request = translate::BuildPageRequestOf(*page);
+    request.replace(QRegularExpression(QStringLiteral(R"(\[P_\d+\]|\[R_T_N\]|\[NL\])")), QStringLiteral(" "));
+    const QStringList sent = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::multiset<std::string> read;
+    for (const PlacedWord& w : WordsOnPage(file))
+        read.insert(w.text);
+    ASSERT_GT(read.size(), 50u);
+    size_t found = 0;
+    for (const QString& word : sent)
+        if (auto at = read.find(word.toStdString()); at != read.end()) {
+            read.erase(at);
+            ++found;
+        }
+    EXPECT_GT(static_cast<double>(found), 0.9 * static_cast<double>(sent.size())) << request.toStdString();
+    EXPECT_GT(static_cast<double>(sent.size()), 0.8 * static_cast<double>(found + read.size()));
 }
 
 }  // namespace

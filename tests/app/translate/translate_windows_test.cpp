@@ -3,6 +3,7 @@
 // copy), the one-time tip, and the translation pass of a bilingual copy read back with
 // pdftotext.
 #include <QApplication>
+#include <QTimer>
 #include <QClipboard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -10,6 +11,10 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <condition_variable>
+#include <mutex>
 
 #include "IPDF_Annot.h"
 #include "IPDF_Creator.h"
@@ -27,9 +32,16 @@
 #include "translate-compare/translate/CTransPromptDlg.h"
 #include "translate-compare/translate/CTranslatePopupDlg.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
+#include "translate-compare/translate/SelectionText.h"
 #include "translate-compare/translate/TextActionInstall.h"
 #include "translate-compare/translate/TranslationCopy.h"
+#include "translate-compare/translate/TranslationFeature.h"
 #include "translate-compare/translate/TranslationPass.h"
+#include "translate-compare/translate/TranslationResultView.h"
+#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "base/host/DocumentWindowPanels.h"
+#include "base/host/HostState.h"
+#include "IPDF_PageText.h"
 #include "translate_fixture.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "view/CVktEdt_PDFView.h"
@@ -44,6 +56,10 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 class PageServices final : public view_test::QuietServices {
 public:
     CVktEdt_ShowView* view = nullptr;
+    QByteArray openPassword;
+    PasswordAnswer AskPassword(const QString&, const QString&) override {
+        return PasswordAnswerOf(openPassword.isEmpty() ? std::nullopt : std::optional<QByteArray>(openPassword));
+    }
     iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
         return view ? view->PageView()->GetPageItem(index) : nullptr;
     }
@@ -259,6 +275,14 @@ TEST_F(TranslateWindows, TheBilingualPassTranslatesTheCopiesInPlace) {
         EXPECT_LT(std::abs(translated.front().yMin - source.front().yMin),
                   source.front().yMax - source.front().yMin)
             << page;
+        // Every translated word is written visibly and stays within the source's text column.
+        double columnRight = 0;
+        for (const PlacedWord& w : source)
+            columnRight = std::max(columnRight, w.xMax);
+        for (const PlacedWord& w : translated) {
+            EXPECT_GT(w.yMax - w.yMin, 4) << page << " " << w.text << " is written too small to read";
+            EXPECT_LE(w.xMax, columnRight + 2) << page << " " << w.text << " runs past the text";
+        }
     }
 }
 
@@ -280,6 +304,158 @@ TEST_F(TranslateWindows, AFailingServiceStopsThePassAndLeavesThePage) {
     EXPECT_EQ(service.RequestsTo("/api/v1/translate").size(), 1u) << "the pass stops at the failed page";
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(PageWords(source_, 2), before) << "page 2 was not rewritten";
+}
+
+TEST_F(TranslateWindows, ClosingTheTabAbortsTheRequestUnderWay) {
+    // The service holds its answer back until the test lets it go (at the latest after 30 s).
+    struct HeldAnswer {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool letGo = false;
+        std::atomic<bool> answered{false};
+    };
+    auto held = std::make_shared<HeldAnswer>();
+    service.Handle("POST", "/api/v1/translate", [held](const pelcaro_test::RecordedRequest&) {
+        std::unique_lock lock(held->mutex);
+        held->released.wait_for(lock, std::chrono::seconds(30), [&] { return held->letGo; });
+        held->answered = true;
+        return pelcaro_test::Reply(200, "application/json", R"({"translated":"[P_0]LATE"})");
+    });
+    Open(source_);
+    translate::PassPlan plan;
+    plan.sourcePath = QString::fromStdString(source_.string());
+    plan.layout = translate::kTranslatedOnly;
+    plan.pages = translate::PassPages(plan.layout, 4, 1, 4);
+    auto* pass = new translate::TranslationPass(*window_->PageView(), plan, hub->GetTextActionService(), nullptr);
+    pass->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.RequestsTo("/api/v1/translate").empty(); }, 10000));
+    delete pass;  // what closing the tab does
+    EXPECT_FALSE(held->answered) << "closing waited for the service's answer";
+    EXPECT_EQ(service.RequestsTo("/api/v1/translate").size(), 1u) << "no page after the closed one was sent";
+    {
+        std::lock_guard lock(held->mutex);
+        held->letGo = true;
+    }
+    held->released.notify_all();
+}
+
+// The text of a document that forbids copying never leaves the program: the selection and the
+// whole document are refused with the reason (the permission-password prompt, then the
+// protection message) before any translation window opens or anything is sent.
+TEST_F(TranslateWindows, ADocumentThatForbidsCopyingIsRefusedAndNothingIsSent) {
+    pelcaro_test::FakeTranslation translator(service);
+    const fs::path locked = folder_ / "no-copy.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt u o 256 --extract=n -- '" + source_.string() + "' '" +
+                                       locked.string() + "'"),
+              0);
+    services_.openPassword = "u";
+    Open(locked);
+    translate::TranslationFeature feature(services_.host, *hub);
+    std::vector<QString> shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown.push_back(QString::fromLatin1(modal->metaObject()->className()));
+            modal->close();
+        }
+    });
+    closer.start(50);
+    const std::function<void()> attempts[] = {
+        [&] {
+            Item(0)->SetTextSelection(0, 40);
+            feature.TranslateSelection(Item(0), AiTextTranslate);
+        },
+        [&] { feature.TranslateDocument(*window_->PageView()); },
+    };
+    for (const auto& attempt : attempts) {
+        shown.clear();
+        attempt();
+        ASSERT_FALSE(shown.empty()) << "the refusal was not shown";
+        for (const QString& name : shown) {
+            EXPECT_NE(name, QStringLiteral("CTranslatePopupDlg"));
+            EXPECT_NE(name, QStringLiteral("CTranslateSettingsDlg"));
+            EXPECT_NE(name, QStringLiteral("CTransPromptDlg"));
+        }
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
+// Explain and Summary ask the chat for an explanation or a summary of the selection in the
+// popup's language, titled so; Translation asks the translation.
+TEST_F(TranslateWindows, ExplainAndSummaryAskTheChatForTheirKindOfAnswer) {
+    std::vector<std::string> asked;
+    service.Handle("POST", "/api/v1/ai/chat", [&asked](const pelcaro_test::RecordedRequest& request) {
+        Json::Value body;
+        Json::Reader().parse(request.body, body);
+        asked.push_back(body["message"].asString());
+        return pelcaro_test::Reply{200, "application/json", R"({"reply":"Answered"})"};
+    });
+    Open(source_);
+    const std::pair<int, const char*> modes[] = {{AiTextExplain, "Explain the following text in "},
+                                                 {AiTextSummarize, "Summarize the following text in "}};
+    for (const auto& [mode, prompt] : modes) {
+        SCOPED_TRACE(mode);
+        asked.clear();
+        Item(0)->SetTextSelection(0, 40);
+        CTranslatePopupDlg popup(services_.host, Item(0), hub->GetTextActionService(), requests_);
+        popup.SetTextMode(mode);
+        popup.Start();
+        ASSERT_TRUE(Answered(popup));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().rfind(prompt, 0), 0u) << asked.front();
+        EXPECT_NE(asked.front().find(popup.SourceLines().front().toStdString()), std::string::npos);
+        EXPECT_EQ(asked.front().find("[R_T_N]"), std::string::npos);
+        EXPECT_EQ(popup.TranslatedText(), QStringLiteral("Answered"));
+    }
+    EXPECT_TRUE(service.RequestsTo("/api/v1/translate").empty());
+}
+
+// In translation mode the selection goes to the right panel's translation page when the
+// panel is shown, and nowhere when it is hidden; the page copies the page's selected text
+// (an empty selection leaves the clipboard), flips its lock and undoes through the document.
+TEST_F(TranslateWindows, TheTranslationPageTakesTheSelectionInTranslationMode) {
+    Open(source_);
+    CTransPromptDlg::MarkShown();
+    translate::TranslationFeature feature(services_.host, *hub);
+    services_.host.SetHostState(host_state::kTranslationMode);
+    CVktEdt_PDFView* view = window_->PageView();
+    Item(0)->SetTextSelection(0, 40);
+    feature.TranslateSelection(Item(0), AiTextTranslate);
+    EXPECT_EQ(window_->RightPanel(), nullptr) << "a hidden panel is not opened";
+
+    view->ShowRightPanel(true, right_panel::kAiAssistant);
+    feature.TranslateSelection(Item(0), AiTextTranslate);
+    ASSERT_TRUE(view->IsRightPanelShowing(right_panel::kTranslation));
+    TranslationResultView* page = window_->RightPanel()->TranslationPage();
+    ASSERT_NE(page, nullptr);
+    const std::vector<QString> lines = translate::CollectSelectedLines(*Item(0));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(page->SourceText(), QStringList(lines.begin(), lines.end()).join(QStringLiteral("\r\n")));
+    EXPECT_TRUE(service.Requests().empty()) << "the page sends nothing";
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    Item(0)->SetTextSelection(5, 5);
+    page->OnCommand(TranslationResultView::kCopySourceText);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    Item(0)->SetTextSelection(0, 40);
+    page->OnCommand(TranslationResultView::kCopySourceText);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(Item(0)->GetPageText()->GetRangeText(0, 40)));
+
+    EXPECT_FALSE(page->IsLocked());
+    page->OnCommand(TranslationResultView::kLockTranslatedText);
+    EXPECT_TRUE(page->IsLocked());
+    page->OnCommand(TranslationResultView::kLockTranslatedText);
+    EXPECT_FALSE(page->IsLocked());
+
+    // A highlight made through the popup is one undo step of the document.
+    Item(0)->SetTextSelection(0, 40);
+    IPDF_Annot* made = translate::CreateAnnotForSelection(services_.host, *Item(0), QStringLiteral("x"), 10);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(document_->GetUndoManager()->CanUndo());
+    page->OnCommand(TranslationResultView::kUndo);
+    EXPECT_FALSE(document_->GetUndoManager()->CanUndo());
+    page->OnCommand(TranslationResultView::kRedo);
+    EXPECT_TRUE(document_->GetUndoManager()->CanUndo());
 }
 
 }  // namespace

@@ -57,6 +57,31 @@ TEST(ParagraphQueries, LinesEndingHardAreJoinedWithALineFeedAndTheLastOneIsDropp
     EXPECT_EQ(Text(paragraph), u"ab\ncd");
 }
 
+// A word gap the text moves over without a space character (a TJ adjustment, or a second
+// piece further on) reads as one space, in the whole text and in a range; a kerning step or
+// a gap beside a space character adds none.
+TEST(ParagraphQueries, WordGapsWithoutASpaceCharacterReadAsOneSpace) {
+    struct Case {
+        const char* content;
+        std::u16string whole;
+    };
+    const Case cases[] = {
+        {"BT /F1 12 Tf 20 150 Td [(Hello)-333(world)] TJ ET", u"Hello world"},
+        {"BT /F1 12 Tf 20 150 Td [(Hel)-20(lo)] TJ ET", u"Hello"},
+        {"BT /F1 12 Tf 20 150 Td [(Hello )-333(world)] TJ ET", u"Hello world"},
+        {"BT /F1 12 Tf 20 150 Td (Hello) Tj ET BT /F1 12 Tf 51 150 Td (world) Tj ET", u"Hello world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        AnalysedPage page(c.content);
+        IPDF_Paragraph* paragraph = page.Paragraph(0);
+        ASSERT_TRUE(paragraph);
+        EXPECT_EQ(Text(paragraph), c.whole);
+        const int last = paragraph->GetCharCount() - 1;
+        EXPECT_EQ(Text(paragraph, 0, last - 1), c.whole.substr(0, c.whole.size() - 1));
+    }
+}
+
 TEST(ParagraphQueries, IndexMovesStopAtTheEnds) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
     IPDF_Paragraph* paragraph = page.Paragraph(0);

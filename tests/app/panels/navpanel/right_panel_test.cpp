@@ -18,7 +18,7 @@
 #include "ai/panel/AiAssistantPanel.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
-#include "panels/rightpanel/RightPanelPage.h"
+#include "translate-compare/translate/TranslationResultView.h"
 #include "panels/signatures/CSignaturesPanel.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -115,9 +115,9 @@ protected:
     CVktEdt_PDFView* pageView_ = nullptr;
 };
 
-// Every kind with a page shows it, titled, with the reason its feature is missing and its
-// commands greyed with that reason; the translation page is the one shown first.
-TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
+// Every kind with a page shows it; the translation page is the one shown first, with its
+// commands, those this version lacks greyed with the reason.
+TEST_F(RightPanelTest, EachKindShowsItsPage) {
     // A kind without a page makes the panel with the translation page shown; kinds 1 to 5
     // have empty slots: the panel shows no page.
     pageView_->ShowRightPanel(true, 7);
@@ -125,67 +125,42 @@ TEST_F(RightPanelTest, EachKindShowsItsPageWithItsCommandsGreyed) {
     EXPECT_TRUE(pageView_->IsRightPanelShowing(right_panel::kTranslation));
     pageView_->ShowRightPanel(true, 1);
     EXPECT_TRUE(RightPanel()->isVisible());
-    for (int slot = 0; slot < CVktEdt_RightPanelView::kSlotCount; ++slot) {
-        if (RightPanelPage* page = RightPanel()->Page(slot)) {
-            EXPECT_FALSE(page->isVisible()) << slot;
-        }
+    ASSERT_NE(RightPanel()->TranslationPage(), nullptr);
+    EXPECT_FALSE(RightPanel()->TranslationPage()->isVisible());
+
+    // Redaction, signatures and the AI assistant have their panels.
+    const std::pair<int, QWidget*> panels[] = {
+        {right_panel::kRedaction, RightPanel()->RedactionPanel()},
+        {right_panel::kSignatures, RightPanel()->SignaturesPanel()},
+        {right_panel::kAiAssistant, RightPanel()->AssistantPanel()},
+        {right_panel::kTranslation, RightPanel()->TranslationPage()},
+    };
+    for (const auto& [kind, panel] : panels) {
+        pageView_->ShowRightPanel(true, kind);
+        ASSERT_NE(panel, nullptr) << kind;
+        EXPECT_TRUE(pageView_->IsRightPanelShowing(kind)) << kind;
+        EXPECT_TRUE(panel->isVisible()) << kind;
+        EXPECT_EQ(panel->geometry(), RightPanel()->rect()) << kind;
     }
 
-    struct Row {
-        int kind;
-        const char* title;
-        int commands;
+    const TranslationResultView* translation = RightPanel()->TranslationPage();
+    const std::pair<int, bool> commands[] = {
+        {TranslationResultView::kCopySourceText, true},    {TranslationResultView::kCopyTranslatedText, false},
+        {TranslationResultView::kCopyBothTexts, false},    {TranslationResultView::kLockTranslatedText, true},
+        {TranslationResultView::kResultShowingMode, false}, {TranslationResultView::kZoom, false},
     };
-    const Row rows[] = {
-        {right_panel::kTranslation, "Translation", 1},
-    };
-    // Redaction and signatures have their panels in place of a page that says it is missing.
-    pageView_->ShowRightPanel(true, right_panel::kRedaction);
-    EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kRedaction)), nullptr);
-    ASSERT_NE(RightPanel()->RedactionPanel(), nullptr);
-    EXPECT_TRUE(RightPanel()->RedactionPanel()->isVisible());
-    EXPECT_EQ(RightPanel()->RedactionPanel()->geometry(), RightPanel()->rect());
-    pageView_->ShowRightPanel(true, right_panel::kSignatures);
-    EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kSignatures)), nullptr);
-    ASSERT_NE(RightPanel()->SignaturesPanel(), nullptr);
-    EXPECT_TRUE(RightPanel()->SignaturesPanel()->isVisible());
-    EXPECT_EQ(RightPanel()->SignaturesPanel()->geometry(), RightPanel()->rect());
-    // So has the AI assistant.
-    pageView_->ShowRightPanel(true, right_panel::kAiAssistant);
-    EXPECT_EQ(RightPanel()->Page(RightPanelKindToIndex(right_panel::kAiAssistant)), nullptr);
-    ASSERT_NE(RightPanel()->AssistantPanel(), nullptr);
-    EXPECT_TRUE(RightPanel()->AssistantPanel()->isVisible());
-    EXPECT_EQ(RightPanel()->AssistantPanel()->geometry(), RightPanel()->rect());
-    for (const Row& row : rows) {
-        pageView_->ShowRightPanel(true, row.kind);
-        EXPECT_TRUE(pageView_->IsRightPanelShowing(row.kind)) << row.kind;
-        RightPanelPage* page = RightPanel()->Page(RightPanelKindToIndex(row.kind));
-        ASSERT_NE(page, nullptr) << row.kind;
-        EXPECT_TRUE(page->isVisible()) << row.kind;
-        EXPECT_EQ(page->geometry(), RightPanel()->rect()) << row.kind;
-        EXPECT_EQ(page->Title(), QString::fromUtf8(row.title));
-        ASSERT_EQ(static_cast<int>(page->Commands().size()), row.commands) << row.kind;
-        for (CVktEdt_PushButton* command : page->Commands()) {
-            EXPECT_FALSE(command->isEnabled()) << row.kind;
-            EXPECT_EQ(command->toolTip(), page->MissingText()) << row.kind;
-            EXPECT_TRUE(command->isVisible()) << row.kind;
-            EXPECT_GT(command->geometry().top(), page->MissingTextRect().bottom()) << row.kind;
-        }
-        EXPECT_FALSE(page->MissingText().isEmpty());
-        // The reason is painted where the page says.
-        const QImage shown = page->grab().toImage();
-        int ink = 0;
-        const QRect text = page->MissingTextRect();
-        for (int y = text.top(); y <= text.bottom(); ++y)
-            for (int x = text.left(); x <= text.right(); ++x)
-                ink += qGray(shown.pixel(x, y)) < 160;
-        EXPECT_GT(ink, 50) << row.kind;
+    for (const auto& [command, enabled] : commands) {
+        const CVktEdt_PushButton* button = translation->CommandButton(command);
+        ASSERT_NE(button, nullptr) << command;
+        EXPECT_TRUE(button->isVisible()) << command;
+        EXPECT_EQ(button->isEnabled(), enabled) << command;
+        EXPECT_EQ(button->toolTip().isEmpty(), enabled) << command;
     }
 }
 
 TEST_F(RightPanelTest, APagesCloseBoxHidesThePanel) {
     pageView_->ShowRightPanel(true, right_panel::kTranslation);
-    RightPanelPage* page = RightPanel()->Page(RightPanelKindToIndex(right_panel::kTranslation));
+    TranslationResultView* page = RightPanel()->TranslationPage();
     ASSERT_TRUE(page && page->isVisible());
     QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, page->CloseBox().center());
     EXPECT_FALSE(RightPanel()->isVisible());

@@ -1,0 +1,9 @@
+// The bits of the host's state word (iVktEdt_AppHost::SetHostState and GetHostState).
+#pragma once
+
+namespace host_state {
+
+// The select-text tool hands its selections to the right panel's translation page.
+inline constexpr int kTranslationMode = 0x1;
+
+}  // namespace host_state
