@@ -206,6 +206,8 @@ std::u16string CPDSDK_ParaImpl::RangeText(const CaretPosition& s, const CaretPos
         if (IsLineEndPosition(positions_, k)) {
             if (p.line && p.line->hardBreak)
                 out += u'\n';
+            else if (k + 1 < to && !out.empty() && !IsBlankCode(out.back()) && out.back() != u'\n')
+                out += u' ';  // a soft line break between two words
             continue;
         }
         if (p.piece && p.charIndex >= 0 && p.charIndex < p.piece->CountChars()) {
@@ -236,6 +238,8 @@ const char16_t* CPDSDK_ParaImpl::GetText(int start, int end) {
             AppendReadableText(*line, textCache_);
             if (line->hardBreak || lineBreakAfterEachLine)
                 textCache_ += u'\n';
+            else if (line != block_->lines.back() && !textCache_.empty() && !IsBlankCode(textCache_.back()))
+                textCache_ += u' ';  // a soft line break between two words
         }
         while (!textCache_.empty() && textCache_.back() == u'\n')
             textCache_.pop_back();

@@ -57,9 +57,9 @@ TEST(ParagraphQueries, LinesEndingHardAreJoinedWithALineFeedAndTheLastOneIsDropp
     EXPECT_EQ(Text(paragraph), u"ab\ncd");
 }
 
-// A word gap the text moves over without a space character (a TJ adjustment, or a second
-// piece further on) reads as one space, in the whole text and in a range; a kerning step or
-// a gap beside a space character adds none.
+// A word gap the text moves over without a space character (a TJ adjustment, a second piece
+// further on, a soft line break) reads as one space, in the whole text and in a range; a
+// kerning step or a gap beside a space character adds none.
 TEST(ParagraphQueries, WordGapsWithoutASpaceCharacterReadAsOneSpace) {
     struct Case {
         const char* content;
@@ -70,6 +70,8 @@ TEST(ParagraphQueries, WordGapsWithoutASpaceCharacterReadAsOneSpace) {
         {"BT /F1 12 Tf 20 150 Td [(Hel)-20(lo)] TJ ET", u"Hello"},
         {"BT /F1 12 Tf 20 150 Td [(Hello )-333(world)] TJ ET", u"Hello world"},
         {"BT /F1 12 Tf 20 150 Td (Hello) Tj ET BT /F1 12 Tf 51 150 Td (world) Tj ET", u"Hello world"},
+        // Two lines wrapped softly: the break between their words reads as a space.
+        {"BT /F1 12 Tf 20 150 Td (Hello) Tj ET BT /F1 12 Tf 20 136 Td (world) Tj ET", u"Hello world"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
