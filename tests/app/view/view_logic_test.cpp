@@ -176,6 +176,11 @@ CommandContext Context(const char* tool, bool translationMode, uint32_t permissi
     return context;
 }
 
+CommandContext Translating(CommandContext context) {
+    context.canTranslate = true;
+    return context;
+}
+
 TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
     struct Case {
         const char* name;
@@ -194,7 +199,9 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
         {"delete without assembling", 12809, Context("Hand", false, kAll & ~0x400u, 5), false, std::nullopt},
         {"select text, translation off", 33072, Context("SelectText", false, kAll, 1), std::nullopt, true},
         {"select text, translation on", 33072, Context("SelectText", true, kAll, 1), std::nullopt, false},
-        {"translate selection, translation on", 34238, Context("SelectText", true, kAll, 1), std::nullopt, true},
+        {"translate selection, translation on", 34238, Translating(Context("SelectText", true, kAll, 1)), true, true},
+        {"translate selection, a build without translation", 34238, Context("SelectText", false, kAll, 1), false,
+         false},
         {"redact is offered without rights: choosing it asks for them", 12820, Context("Redact", false, 0x100, 1),
          std::nullopt, true},
         {"text recognition, a feature of this build", 12826, Context("Hand", false, 0x120, 1), std::nullopt, std::nullopt},
