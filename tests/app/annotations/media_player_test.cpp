@@ -227,6 +227,40 @@ TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
     EXPECT_TRUE(warnings_.empty());
 }
 
+// A clip filmed upright, inserted, saved and opened again, plays from the reopened file turned
+// as it was filmed: its frames come upright (taller than wide) with the strip along the right
+// of the stored picture shown along the bottom, in the page and in a floating window sized to
+// the upright picture.
+TEST_F(MediaPlayerTest, AReopenedClipFilmedUprightPlaysUpright) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString stored = MakeMedia("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=2,"
+                                                  "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
+                                                  "-pix_fmt yuv420p");
+    const QString upright = MakeMedia("upright.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+    Open(kFourPages, "upright.pdf");
+    ASSERT_NE(Place(upright, false, {100, 400, 190, 560}), nullptr);
+    ASSERT_EQ(document_->Save(), 1);
+    OpenFile(SavedPath());
+    const std::vector<IPDF_Annot*> videos = Made(kAnnotRichMedia);
+    ASSERT_EQ(videos.size(), 1u);
+    for (const bool inPage : {true, false}) {
+        SetVideosPlayInPage(inPage);
+        Press(CentreOf(videos.front()));
+        ASSERT_NE(Player(), nullptr) << inPage;
+        EXPECT_EQ(Bytes(Player()->MediaPath()), Bytes(upright)) << inPage;
+        ASSERT_TRUE(WaitFor([&] { return Player() && Player()->FramesShown() > 0; })) << inPage;
+        const QImage frame = Player()->LastFrame();
+        ASSERT_EQ(frame.size(), QSize(360, 640)) << inPage;
+        EXPECT_GT(frame.pixelColor(180, 630).red(), 180) << inPage << " the strip is not along the bottom";
+        EXPECT_GT(frame.pixelColor(340, 300).blue(), 180) << inPage << " the strip is still on the right";
+        if (!inPage) {
+            EXPECT_LT(Player()->width(), Player()->height() - media_player::kBarHeight) << "the window is not upright";
+        }
+        Players().Close();
+    }
+    EXPECT_TRUE(warnings_.empty());
+}
+
 // The extension the document names is used only when it is letters and digits: a hostile
 // one writes nothing outside the private folder. A clip cut short is reported, its window
 // closes and its copy goes.
