@@ -119,6 +119,20 @@ TEST(MediaPlayerLayout, SizesPlacesAndTimes) {
     EXPECT_TRUE(floating.close.isEmpty());
     EXPECT_EQ(floating.fullScreen.left(), 360);
     EXPECT_EQ(LayOutBar(QSize(120, 80), true).seek.width(), 0) << "a narrow bar has no seek bar";
+    // The time never runs under the play button: it keeps what room is left, or goes.
+    struct NarrowCase {
+        int width;
+        bool timeShown;
+    } narrow[] = {{400, true}, {195, true}, {150, false}, {120, false}};
+    for (const NarrowCase& c : narrow) {
+        const BarRects bar = LayOutBar(QSize(c.width, 200), true);
+        EXPECT_EQ(!bar.time.isEmpty(), c.timeShown) << c.width;
+        if (!bar.time.isEmpty()) {
+            EXPECT_GT(bar.time.left(), bar.play.right()) << c.width;
+            EXPECT_LT(bar.time.right(), bar.mute.left()) << c.width;
+        }
+    }
+    EXPECT_EQ(inPage.time, QRect(QPoint(180, 270), QPoint(283, 285))) << "a wide bar keeps its time where it was";
     EXPECT_DOUBLE_EQ(SeekFraction(inPage.seek, 0), 0.0);
     EXPECT_DOUBLE_EQ(SeekFraction(inPage.seek, 1000), 1.0);
 }
