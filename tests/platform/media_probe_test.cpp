@@ -76,8 +76,7 @@ TEST_F(MediaProbeTest, EachFixtureTellsItsPictureCodecTurnAndLength) {
     }
 }
 
-// The poster is the first frame turned as shown and no wider than asked; its top-left corner
-// keeps the test picture's colour there.
+// The poster is the first frame turned as shown and no wider than asked.
 TEST_F(MediaProbeTest, ThePosterIsTheFirstFrameTurnedAndNarrowed) {
     MediaProbeInfo info;
     QImage poster;
@@ -90,6 +89,24 @@ TEST_F(MediaProbeTest, ThePosterIsTheFirstFrameTurnedAndNarrowed) {
         Portrait(),
         true, 0, &info, &portrait));
     EXPECT_EQ(portrait.size(), QSize(1080, 1920));
+    // A red strip down the stored picture's right side is shown along the bottom once turned.
+    const QString stored = Make("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=1,"
+                                             "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 -pix_fmt yuv420p");
+    QImage turned;
+    ASSERT_TRUE(platform::ProbeMediaFile(Make("strip-upright.mp4", "-i '" + stored.toStdString() +
+                                                                       "' -c copy -metadata:s:v:0 rotate=270"),
+                                         true, 0, &info, &turned));
+    ASSERT_EQ(turned.size(), QSize(360, 640));
+    struct Spot {
+        QPoint at;
+        QRgb colour;
+    } spots[] = {{{180, 630}, qRgb(255, 0, 0)}, {{5, 630}, qRgb(255, 0, 0)}, {{180, 10}, qRgb(0, 0, 255)},
+                 {{355, 300}, qRgb(0, 0, 255)}};
+    for (const Spot& spot : spots) {
+        const QColor seen = turned.pixelColor(spot.at);
+        EXPECT_NEAR(seen.red(), qRed(spot.colour), 40) << spot.at.x() << "," << spot.at.y();
+        EXPECT_NEAR(seen.blue(), qBlue(spot.colour), 40) << spot.at.x() << "," << spot.at.y();
+    }
     // A sound has no poster.
     QImage none;
     ASSERT_TRUE(platform::ProbeMediaFile(Make("tone.mp3", std::string(kTone) + "-c:a libmp3lame"), true, 0, &info, &none));

@@ -5,12 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/media/MediaScratch.h"
 #include "platform/media/Transcode.h"
@@ -117,7 +120,7 @@ TEST_F(TranscodeTest, AnUprightClipIsTurnedInThePicture) {
     platform::CleanupTranscodeFiles(*output);
 }
 
-// Cancelled at once or failing on a cut source, a conversion leaves neither its file nor its
+// Cancelled at once or half way, or failing on a cut source, a conversion leaves neither its file nor its
 // folder; the worker is joined before its job goes.
 TEST_F(TranscodeTest, ACancelledOrFailedConversionLeavesNothing) {
     const QString source = Make("long.mp4", "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -c:v libx264 -pix_fmt yuv420p");
@@ -132,6 +135,24 @@ TEST_F(TranscodeTest, ACancelledOrFailedConversionLeavesNothing) {
     }
     EXPECT_FALSE(QFileInfo::exists(*output));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(*output).absolutePath()));
+
+    // Cancelled half way, once the copy is being written.
+    const std::optional<QString> halfway = platform::MakeTranscodeOutputPath(MediaFolder(), source);
+    ASSERT_TRUE(halfway);
+    {
+        platform::TranscodeWorker worker(source, *halfway);
+        const auto started = std::chrono::steady_clock::now();
+        while (!(worker.Job().progress > 0 && QFileInfo::exists(*halfway)) && !worker.Finished() &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_FALSE(worker.Finished()) << "the conversion ended before it could be cancelled";
+        ASSERT_TRUE(QFileInfo::exists(*halfway));
+        worker.Cancel();
+        worker.Join();
+        EXPECT_EQ(worker.Job().state, static_cast<int>(platform::TranscodeState::Cancelled));
+    }
+    EXPECT_FALSE(QFileInfo::exists(*halfway));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(*halfway).absolutePath()));
 
     QFile whole(source);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));

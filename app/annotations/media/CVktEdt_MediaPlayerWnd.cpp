@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QTransform>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWheelEvent>
@@ -20,6 +21,7 @@
 #include "IPDF_Annot.h"
 #include "annotations/media/MediaPlayerBar.h"
 #include "annotations/media/MediaPlayerLayout.h"
+#include "platform/media/MediaProbe.h"
 #include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
@@ -115,6 +117,10 @@ void CVktEdt_MediaPlayerWnd::Start(std::function<void()> onFailure) {
         player_->setAudioOutput(audio_);
     }
     if (!media_.isAudio) {
+        // The back end hands over frames as stored; a clip filmed upright is turned here.
+        platform::MediaProbeInfo info;
+        if (platform::ProbeMediaFile(media_.path, false, 0, &info))
+            turn_ = info.rotation;
         sink_ = new QVideoSink(this);
         player_->setVideoSink(sink_);
         connect(sink_, &QVideoSink::videoFrameChanged, this, &CVktEdt_MediaPlayerWnd::ShowFrame);
@@ -152,10 +158,11 @@ void CVktEdt_MediaPlayerWnd::Fail() {
 void CVktEdt_MediaPlayerWnd::ShowFrame(const QVideoFrame& frame) {
     if (!frame.isValid())
         return;
-    frame_ = frame.toImage();
+    const int turn = frame.rotationAngle() != QVideoFrame::Rotation0 ? static_cast<int>(frame.rotationAngle()) : turn_;
+    frame_ = turn != 0 ? frame.toImage().transformed(QTransform().rotate(turn)) : frame.toImage();
     ++framesShown_;
     if (!sizedToVideo_ && !inPage_ && !fullScreen_)
-        FitFloatingToVideo(frame.size());
+        FitFloatingToVideo(frame_.size());
     update(VideoArea());
 }
 

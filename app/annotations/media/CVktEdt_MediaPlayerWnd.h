@@ -98,6 +98,8 @@ private:
     std::function<void()> onFailure_;
     QBasicTimer follow_;
     QImage frame_;
+    // Clockwise degrees the clip's frames are turned when shown.
+    int turn_ = 0;
     int framesShown_ = 0;
     bool sizedToVideo_ = false;
     bool inPage_ = false;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +40,27 @@ EngineHandle<IPDF_DIBitmap> EngineBitmapOf(const QImage& image) {
     for (int y = 0; y < source.height(); ++y)
         std::copy_n(source.constScanLine(y), bytes, bitmap->GetBuffer() + static_cast<ptrdiff_t>(y) * bitmap->GetPitch());
     return bitmap;
+}
+
+// Clockwise degrees (0, 90, 180 or 270) the page is turned as the view shows it: where the
+// page's x axis points on the screen.
+int ShownTurn(PageViewItem* item) {
+    constexpr float kStep = 100;
+    const IntPoint origin = item->PageToDevicePoint(FloatPoint{0, 0});
+    const IntPoint along = item->PageToDevicePoint(FloatPoint{kStep, 0});
+    const int dx = along.x - origin.x;
+    const int dy = along.y - origin.y;
+    if (std::abs(dx) >= std::abs(dy))
+        return dx >= 0 ? 0 : 180;
+    return dy > 0 ? 90 : 270;
+}
+
+// The poster turned against the page's turn: stretched over the annotation's rectangle in
+// page space, it then shows upright on the turned page.
+QImage PosterForPage(const QImage& poster, int turn) {
+    if (poster.isNull() || turn == 0)
+        return poster;
+    return poster.transformed(QTransform().rotate(-turn));
 }
 
 IntRect Normalised(IntPoint a, IntPoint b) {
@@ -190,7 +212,7 @@ void CVktEdt_MediaTool::Place(PageViewItem* item, const IntRect& device) {
         PDSDK_AddRichMediaAnnot(list, rect, path.c_str(), sound ? "audio/mp4" : "video/mp4", sound ? 1 : 0);
     if (!annotation)
         return;
-    if (EngineHandle<IPDF_DIBitmap> poster = EngineBitmapOf(media_.poster))
+    if (EngineHandle<IPDF_DIBitmap> poster = EngineBitmapOf(PosterForPage(media_.poster, ShownTurn(item))))
         PDSDK_SetRichMediaPoster(annotation, poster.get());
     if (UndoManager* undo = document->GetUndoManager())
         undo->AddAction(new AnnotAddUndo(host_, AnnotRef::Of(item, annotation), nullptr));

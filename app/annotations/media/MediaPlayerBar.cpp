@@ -127,12 +127,14 @@ void PaintPlayerBar(QPainter& painter, const media_player::BarRects& rects, cons
     PaintFullScreen(painter, rects.fullScreen, state.fullScreen);
     PaintSpeaker(painter, rects.mute, state.muted);
     PaintSeek(painter, rects.seek, state);
-    painter.setFont(BarFont());
-    painter.setPen(QColor(kTimeText));
-    const QString time = QStringLiteral("%1 / %2").arg(media_player::FormatMediaTime(state.position),
-                                                       media_player::FormatMediaTime(state.duration));
-    painter.drawText(rects.time, Qt::AlignRight | Qt::AlignVCenter,
-                     QFontMetrics(painter.font()).elidedText(time, Qt::ElideRight, rects.time.width()));
+    if (!rects.time.isEmpty()) {
+        painter.setFont(BarFont());
+        painter.setPen(QColor(kTimeText));
+        const QString time = QStringLiteral("%1 / %2").arg(media_player::FormatMediaTime(state.position),
+                                                           media_player::FormatMediaTime(state.duration));
+        painter.drawText(rects.time, Qt::AlignRight | Qt::AlignVCenter,
+                         QFontMetrics(painter.font()).elidedText(time, Qt::ElideRight, rects.time.width()));
+    }
     painter.restore();
 }
 

@@ -72,7 +72,10 @@ BarRects LayOutBar(const QSize& client, bool closeShown) {
         rects.close = Button(w - 40, middle);
     rects.fullScreen = Button(closeShown ? w - 74 : w - 40, middle);
     rects.mute = Button(rects.fullScreen.left() - 34, middle);
-    rects.time = QRect(QPoint(rects.mute.left() - 112, middle - 8), QPoint(rects.mute.left() - 9, middle + 7));
+    // A narrow bar gives the time the room left after the play button, or none.
+    const int timeLeft = std::max(rects.mute.left() - 112, rects.play.right() + 9);
+    if (timeLeft < rects.mute.left() - 9)
+        rects.time = QRect(QPoint(timeLeft, middle - 8), QPoint(rects.mute.left() - 9, middle + 7));
     const int seekRight = std::max(50, rects.mute.left() - 124);
     rects.seek = QRect(QPoint(50, middle - 6), QPoint(seekRight - 1, middle + 5));
     return rects;

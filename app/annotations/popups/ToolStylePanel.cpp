@@ -1,8 +1,10 @@
 #include "annotations/popups/ToolStylePanel.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include "annotations/popups/StyleKitPainting.h"
 #include "ui/DrawingPrimitives.h"
@@ -46,6 +48,13 @@ void ToolStylePanel::PaintTitleBand(QPainter& painter, const QString& title, int
 }
 
 void ToolStylePanel::showEvent(QShowEvent*) {
+    // Shown without an owner, the panel stays above the window that is active: the one whose
+    // tool-strip button shows it.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(active->windowHandle());
+    }
     if (!autoHide_.isActive())
         autoHide_.start(kAutoHideMs, this);
 }

@@ -119,6 +119,20 @@ TEST(MediaPlayerLayout, SizesPlacesAndTimes) {
     EXPECT_TRUE(floating.close.isEmpty());
     EXPECT_EQ(floating.fullScreen.left(), 360);
     EXPECT_EQ(LayOutBar(QSize(120, 80), true).seek.width(), 0) << "a narrow bar has no seek bar";
+    // The time never runs under the play button: it keeps what room is left, or goes.
+    struct NarrowCase {
+        int width;
+        bool timeShown;
+    } narrow[] = {{400, true}, {195, true}, {150, false}, {120, false}};
+    for (const NarrowCase& c : narrow) {
+        const BarRects bar = LayOutBar(QSize(c.width, 200), true);
+        EXPECT_EQ(!bar.time.isEmpty(), c.timeShown) << c.width;
+        if (!bar.time.isEmpty()) {
+            EXPECT_GT(bar.time.left(), bar.play.right()) << c.width;
+            EXPECT_LT(bar.time.right(), bar.mute.left()) << c.width;
+        }
+    }
+    EXPECT_EQ(inPage.time, QRect(QPoint(180, 270), QPoint(283, 285))) << "a wide bar keeps its time where it was";
     EXPECT_DOUBLE_EQ(SeekFraction(inPage.seek, 0), 0.0);
     EXPECT_DOUBLE_EQ(SeekFraction(inPage.seek, 1000), 1.0);
 }
@@ -224,6 +238,40 @@ TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
     EXPECT_FALSE(Player()->IsInPage()) << "sounds play floating";
     EXPECT_EQ(Player()->size(), media_player::kFloatingSoundSize);
     EXPECT_EQ(QFileInfo(Player()->MediaPath()).suffix(), QLatin1String("m4a"));
+    EXPECT_TRUE(warnings_.empty());
+}
+
+// A clip filmed upright, inserted, saved and opened again, plays from the reopened file turned
+// as it was filmed: its frames come upright (taller than wide) with the strip along the right
+// of the stored picture shown along the bottom, in the page and in a floating window sized to
+// the upright picture.
+TEST_F(MediaPlayerTest, AReopenedClipFilmedUprightPlaysUpright) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString stored = MakeMedia("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=2,"
+                                                  "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
+                                                  "-pix_fmt yuv420p");
+    const QString upright = MakeMedia("upright.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+    Open(kFourPages, "upright.pdf");
+    ASSERT_NE(Place(upright, false, {100, 400, 190, 560}), nullptr);
+    ASSERT_EQ(document_->Save(), 1);
+    OpenFile(SavedPath());
+    const std::vector<IPDF_Annot*> videos = Made(kAnnotRichMedia);
+    ASSERT_EQ(videos.size(), 1u);
+    for (const bool inPage : {true, false}) {
+        SetVideosPlayInPage(inPage);
+        Press(CentreOf(videos.front()));
+        ASSERT_NE(Player(), nullptr) << inPage;
+        EXPECT_EQ(Bytes(Player()->MediaPath()), Bytes(upright)) << inPage;
+        ASSERT_TRUE(WaitFor([&] { return Player() && Player()->FramesShown() > 0; })) << inPage;
+        const QImage frame = Player()->LastFrame();
+        ASSERT_EQ(frame.size(), QSize(360, 640)) << inPage;
+        EXPECT_GT(frame.pixelColor(180, 630).red(), 180) << inPage << " the strip is not along the bottom";
+        EXPECT_GT(frame.pixelColor(340, 300).blue(), 180) << inPage << " the strip is still on the right";
+        if (!inPage) {
+            EXPECT_LT(Player()->width(), Player()->height() - media_player::kBarHeight) << "the window is not upright";
+        }
+        Players().Close();
+    }
     EXPECT_TRUE(warnings_.empty());
 }
 

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "annotations/media/CVktEdt_MediaTool.h"
 #include "annotations/media/MediaInsertion.h"
@@ -81,6 +83,79 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
         found = found || QByteArray::fromStdString(data) == bytes;
     }
     EXPECT_TRUE(found);
+}
+
+// Another reader draws the saved poster over the whole box the user placed, upright as the
+// user sees the page: a clip with a red strip along its right edge shows red just inside the
+// box's right side and blue at its left, on a page shown turned a quarter as well; a clip
+// filmed upright shows the strip along the bottom.
+TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
+    const QString edge = MakeMedia("edge.mp4", "-f lavfi -i color=c=blue:size=320x180:rate=10:duration=1,"
+                                               "drawbox=x=280:y=0:w=40:h=180:color=red:t=fill -c:v libx264 "
+                                               "-pix_fmt yuv420p");
+    const QString stored = MakeMedia("edge-wide.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=10:duration=1,"
+                                                      "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
+                                                      "-pix_fmt yuv420p");
+    const QString upright = MakeMedia("edge-upright.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+    const std::filesystem::path turnedPages = pelcaro_test::NewTempFolder("turned") / "turned.pdf";
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf '" + (pelcaro_test::CorpusDir() / kFourPages).string() +
+                                       "' --rotate=+90:1 '" + turnedPages.string() + "'"),
+              0);
+    struct Probe {
+        double across;  // share of the box's width from its left, as the user sees it
+        double down;    // share of the box's height from its top
+        bool red;
+    };
+    struct Case {
+        const char* name;
+        QString clip;
+        bool turnedPage;
+        QPoint drag;  // the drag's extent from the press; none for a click
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"click", edge, false, {}, {{0.03, 0.5, false}, {0.97, 0.5, true}, {0.97, 0.05, true}, {0.97, 0.95, true}}},
+        {"drag", edge, false, {400, 120}, {{0.03, 0.5, false}, {0.97, 0.5, true}, {0.80, 0.5, false}}},
+        {"upright clip", upright, false, {}, {{0.5, 0.03, false}, {0.5, 0.97, true}, {0.03, 0.97, true}, {0.97, 0.97, true}}},
+        {"turned page", edge, true, {}, {{0.03, 0.5, false}, {0.5, 0.95, false}, {0.97, 0.5, true}, {0.97, 0.05, true}}},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path copy = pelcaro_test::NewTempFolder("poster") / "poster.pdf";
+        pelcaro_test::CopyWritable(c.turnedPage ? turnedPages : pelcaro_test::CorpusDir() / kFourPages, copy);
+        OpenFile(copy);
+        ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(c.clip));
+        const QPoint press = At(150, 500);
+        if (c.drag.isNull())
+            Click(press);
+        else
+            Drag({press, press + c.drag / 2, press + c.drag});
+        const std::vector<IPDF_Annot*> placed = Made(kAnnotRichMedia);
+        ASSERT_EQ(placed.size(), 1u) << c.name;
+        const IntRect box = DeviceRect(placed.front());
+        ASSERT_EQ(document_->Save(), 1);
+        const std::filesystem::path png = copy.parent_path() / "page";
+        ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -r 72 -f 1 -l 1 -png -singlefile '" + SavedPath() + "' '" +
+                                           png.string() + "'"),
+                  0);
+        const QImage page(QString::fromStdString(png.string() + ".png"));
+        ASSERT_FALSE(page.isNull());
+        float width = 0;
+        float height = 0;
+        Item()->GetPageSize(&width, &height);
+        for (const Probe& probe : c.probes) {
+            const FloatPoint at = Item()->DeviceToPagePoint(
+                IntPoint{box.left + static_cast<int>(probe.across * (box.right - box.left)),
+                         box.top + static_cast<int>(probe.down * (box.bottom - box.top))});
+            // At 72 pixels an inch a point is a pixel; a page turned a quarter clockwise puts
+            // its bottom edge on the left.
+            const QPoint pixel = c.turnedPage ? QPoint(static_cast<int>(at.y), static_cast<int>(at.x))
+                                              : QPoint(static_cast<int>(at.x), static_cast<int>(height - at.y));
+            const QColor colour = page.pixelColor(pixel);
+            const bool red = colour.red() > 180 && colour.blue() < 80;
+            const bool blue = colour.blue() > 180 && colour.red() < 80;
+            EXPECT_TRUE(probe.red ? red : blue)
+                << c.name << " at " << probe.across << "," << probe.down << ": " << colour.name().toStdString();
+        }
+    }
 }
 
 // A sound chosen from the video tool goes to the sound tool and takes a 72-pixel square; a

@@ -3,8 +3,10 @@
 // panel; each change one undo step on the annotation, or a new default of the form. Also the
 // geometry they share: the bar widths, the colour grids and the bar's place over its
 // annotation.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "IPDF_Paragraph.h"
 #include "annotations/AnnotEdits.h"
@@ -343,6 +345,22 @@ TEST_F(StyleWindowsTest, TheTextToolPanelScrollsItsSwatchesWithinTheirEnds) {
     for (int step = 0; step < 5; ++step)
         Wheel(panel, strip, -120);
     EXPECT_EQ(panel->SwatchOffset(0), 192);
+}
+
+// A tool's style panel, owned by no window, shows above the window whose button shows it: a
+// window manager would otherwise leave it under the main window, out of sight.
+TEST_F(StyleWindowsTest, TheToolPanelStaysAboveTheActiveWindow) {
+    Open(kFourPages, "above.pdf");
+    view_->show();
+    QApplication::setActiveWindow(view_.get());
+    ASSERT_EQ(QApplication::activeWindow(), view_.get());
+    Choose("Textbox");
+    CVktEdt_TextToolStylePanel* panel = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("Textbox"))->StylePanel();
+    ASSERT_NE(panel, nullptr);
+    panel->show();
+    ASSERT_NE(panel->windowHandle(), nullptr);
+    EXPECT_EQ(panel->windowHandle()->transientParent(), view_->windowHandle());
+    panel->hide();
 }
 
 // A font chosen in the callout's panel while no box is edited changes only the callout's
