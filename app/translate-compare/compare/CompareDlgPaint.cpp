@@ -163,4 +163,8 @@ void CCompareDlg::paintEvent(QPaintEvent*) {
     RoundRect(painter, start_, 8, Slot(running_ ? kSelectedOutline : kAccent),
               Slot(running_ ? kSelectedOutline : kAccent));
     Text(painter, start_.adjusted(2, 0, -2, 0), StartText(), Font(12), Qt::white, Qt::AlignCenter);
+    // The dialog has no window frame: a line marks its edge.
+    painter.setPen(QPen(Slot(kLine), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
