@@ -17,7 +17,8 @@ enum PDSDK_PageCharFlag : uint32_t {
     kPageCharNormal = 0,
     kPageCharGenerated = 1,  // a line break the page text inserts; it has no box
     // A space the page text puts in a gap between glyphs where the page draws none; told
-    // apart only after LoadMarkingInventedSpaces (Load reports such spaces as normal).
+    // apart only once LoadMarkingInventedSpaces has read the page (until then such spaces
+    // are normal).
     kPageCharInvented = 2,
 };
 
