@@ -16,6 +16,10 @@
 enum PDSDK_PageCharFlag : uint32_t {
     kPageCharNormal = 0,
     kPageCharGenerated = 1,  // a line break the page text inserts; it has no box
+    // A space the page text puts in a gap between glyphs where the page draws none; told
+    // apart only once LoadMarkingInventedSpaces has read the page (until then such spaces
+    // are normal).
+    kPageCharInvented = 2,
 };
 
 struct PageCharInfo {
@@ -47,6 +51,8 @@ public:
     virtual int GetPageTextW(char16_t* buffer, int* length) = 0;
     // Builds the character list; 1, or 0 when the page has no loaded PDF page.
     virtual int Load() = 0;
+    // Load, with the invented spaces marked (reads the page twice); 1 or 0 as Load.
+    virtual int LoadMarkingInventedSpaces() = 0;
     virtual int IsLoaded() = 0;
     virtual int CountChars() = 0;
     // The character at the point, or the nearest one within the tolerances; -1 when none.

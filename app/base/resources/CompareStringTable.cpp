@@ -77,6 +77,7 @@ constexpr CompareString kCompareStrings[] = {
     {strings::kCompareChangeCount, "%1 changes"},
     {strings::kCompareTotals, "Deleted %1 · Added %2 · Modified %3"},
     {strings::kCompareAll, "All"},
+    {strings::kCompareExportNotAllowed, "One of the documents does not allow copying its content, so the comparison cannot be exported."},
 };
 static_assert(std::is_sorted(std::begin(kCompareStrings), std::end(kCompareStrings),
                              [](const CompareString& a, const CompareString& b) { return a.id < b.id; }));

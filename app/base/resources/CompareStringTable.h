@@ -73,6 +73,7 @@ enum : unsigned {
     kCompareChangeCount = 35071,
     kCompareTotals = 35072,
     kCompareAll = 35073,
+    kCompareExportNotAllowed = 35074,
 };
 
 }  // namespace strings

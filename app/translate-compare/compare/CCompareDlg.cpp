@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
@@ -99,7 +100,7 @@ QString CompareStatusText(int status) {
 }
 
 CCompareDlg::CCompareDlg(QWidget* parent, const QString& oldPath, bool documentModified)
-    : QDialog(parent), services_(StandardServices()), documentModified_(documentModified), modifiedPath_(oldPath),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), services_(StandardServices()), documentModified_(documentModified), modifiedPath_(oldPath),
       run_(new CompareRun(this)), job_(new AiCompareJob(this)) {
     setWindowTitle(LoadLangString(strings::kCompareTitle));
     setMouseTracking(true);
@@ -273,6 +274,14 @@ std::pair<int, int> CCompareDlg::HitTest(const QPoint& point) const {
             return element;
     }
     return {kNone, 0};
+}
+
+void CCompareDlg::mousePressEvent(QMouseEvent* event) {
+    // The title band moves the dialog, as a window frame's title bar would.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && at.y() < kTitleBandHeight && HitTest(at).first == kNone &&
+        windowHandle())
+        windowHandle()->startSystemMove();
 }
 
 void CCompareDlg::mouseMoveEvent(QMouseEvent* event) {

@@ -26,6 +26,8 @@ public:
                    kCancelButton = 8, kStartButton = 9 };
     static constexpr int kBasicHeight = 512;
     static constexpr int kAiHeight = 572;
+    // The band at the top holding the title and the close box; it drags the dialog.
+    static constexpr int kTitleBandHeight = 56;
 
     // What the dialog asks of the user and of the program; the standard ones until replaced.
     struct Services {
@@ -71,6 +73,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -238,6 +238,11 @@ void CVktEdt_CompareView::Message(const QString& text) {
 }
 
 void CVktEdt_CompareView::OnExport() {
+    // Both forms copy the files' content out.
+    if (!CompareFilesAllowExport(oldFile_, newFile_)) {
+        Message(LoadLangString(strings::kCompareExportNotAllowed));
+        return;
+    }
     if (aiMode_) {
         ExportTextReport();
         return;

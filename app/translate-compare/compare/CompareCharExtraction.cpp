@@ -33,7 +33,8 @@ bool InHeaderFooterBand(float cy, float pageHeight, const CompareOptions& option
     return cy > (1 - options.headerRatio) * pageHeight || cy < pageHeight * options.footerRatio;
 }
 
-bool ReadPageTextChars(IPDF_Document* document, int pageIndex, std::vector<PageTextChar>& chars, float* pageHeight) {
+bool ReadPageTextChars(IPDF_Document* document, int pageIndex, std::vector<PageTextChar>& chars, float* pageHeight,
+                       bool markInventedSpaces) {
     chars.clear();
     if (!document || pageIndex < 0 || pageIndex >= document->GetPageCount())
         return false;
@@ -47,7 +48,10 @@ bool ReadPageTextChars(IPDF_Document* document, int pageIndex, std::vector<PageT
     EngineHandle<IPDF_PageText> text(page->CreatePageText());
     if (!text)
         return false;
-    text->Load();
+    if (markInventedSpaces)
+        text->LoadMarkingInventedSpaces();
+    else
+        text->Load();
     const int count = text->CountChars();
     chars.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int index = 0; index < count; ++index) {
@@ -64,6 +68,7 @@ bool ReadPageTextChars(IPDF_Document* document, int pageIndex, std::vector<PageT
         c.bottom = std::min(info.top, info.bottom);
         c.top = std::max(info.top, info.bottom);
         c.fontSize = info.fontSize;
+        c.invented = info.flag == kPageCharInvented;
         chars.push_back(c);
     }
     return true;
@@ -73,7 +78,7 @@ std::vector<CompareChar> ExtractCompareChars(IPDF_Document* document, int pageIn
     std::vector<PageTextChar> read;
     float height = 0;
     std::vector<CompareChar> chars;
-    if (!ReadPageTextChars(document, pageIndex, read, &height))
+    if (!ReadPageTextChars(document, pageIndex, read, &height, true))
         return chars;
     chars.reserve(read.size());
     for (const PageTextChar& r : read) {
@@ -94,6 +99,7 @@ std::vector<CompareChar> ExtractCompareChars(IPDF_Document* document, int pageIn
         c.right = r.right;
         c.bottom = r.bottom;
         c.fontSize = r.fontSize;
+        c.invented = r.invented;
         chars.push_back(c);
     }
     return chars;

@@ -26,9 +26,12 @@ struct PageTextChar {
     float right = 0;
     float bottom = 0;
     float fontSize = 0;
+    bool invented = false;  // a space the page text put in a gap; only when asked to mark them
 };
 
 // The page's characters with normalised boxes (left <= right, bottom <= top); false when the
-// page or its text is missing. pageHeight receives the page's height.
+// page or its text is missing. pageHeight receives the page's height. With
+// markInventedSpaces the spaces the page text puts in gaps between glyphs are marked (the
+// page is read twice).
 bool ReadPageTextChars(IPDF_Document* document, int pageIndex, std::vector<PageTextChar>& chars,
-                       float* pageHeight = nullptr);
+                       float* pageHeight = nullptr, bool markInventedSpaces = false);

@@ -162,5 +162,15 @@ void CCompareDlg::paintEvent(QPaintEvent*) {
     Text(painter, cancel_, LoadLangString(strings::kCompareCancel), Font(12), Slot(kStrongText), Qt::AlignCenter);
     RoundRect(painter, start_, 8, Slot(running_ ? kSelectedOutline : kAccent),
               Slot(running_ ? kSelectedOutline : kAccent));
-    Text(painter, start_.adjusted(2, 0, -2, 0), StartText(), Font(12), Qt::white, Qt::AlignCenter);
+    // The progress ("Comparing... 12/117") gets a smaller font rather than losing its numbers.
+    const QString startText = StartText();
+    const QRect startTextBox = start_.adjusted(2, 0, -2, 0);
+    int startSize = 12;
+    while (startSize > 9 && QFontMetrics(Font(startSize)).horizontalAdvance(startText) > startTextBox.width())
+        --startSize;
+    Text(painter, startTextBox, startText, Font(startSize), Qt::white, Qt::AlignCenter);
+    // The dialog has no window frame: a line marks its edge.
+    painter.setPen(QPen(Slot(kLine), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -12,6 +12,7 @@
 #include "base/engine/EngineHandle.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
+#include "document/DocumentPermissions.h"
 #include "pdsdk.h"
 #include "translate-compare/compare/CompareDocuments.h"
 
@@ -79,7 +80,18 @@ QString KindLabel(int kind) {
     }
 }
 
+bool AllowsCopying(IPDF_Document* document) { return ReadDocumentPermissions(document, false).copy != 0; }
+
 }  // namespace
+
+bool CompareFilesAllowExport(const CompareSource& oldFile, const CompareSource& newFile) {
+    for (const CompareSource* file : {&oldFile, &newFile}) {
+        EngineDocument document;
+        if (OpenCompareDocument(*file, document) == kLoadSuccess && !AllowsCopying(document.get()))
+            return false;
+    }
+    return true;
+}
 
 bool WriteMergedComparePdf(const CompareSource& oldFile, const CompareSource& newFile,
                            const std::vector<ComparePageResult>& pages, int kindFilter, const QString& target) {
@@ -87,6 +99,8 @@ bool WriteMergedComparePdf(const CompareSource& oldFile, const CompareSource& ne
     EngineDocument newDocument;
     if (OpenCompareDocument(oldFile, oldDocument) != kLoadSuccess ||
         OpenCompareDocument(newFile, newDocument) != kLoadSuccess)
+        return false;
+    if (!AllowsCopying(oldDocument.get()) || !AllowsCopying(newDocument.get()))
         return false;
     const int oldCount = oldDocument->GetPageCount();
     const int newCount = newDocument->GetPageCount();

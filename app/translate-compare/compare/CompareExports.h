@@ -11,7 +11,13 @@
 #include "translate-compare/compare/AiCompareTypes.h"
 #include "translate-compare/compare/CompareTypes.h"
 
-// False when a source cannot be opened any more, has no page, or the file cannot be written.
+// Whether both files let their content be copied out, as an export does: a file opened
+// without its owner password may forbid it. A file that cannot be opened forbids nothing
+// here; the export then reports its failure.
+bool CompareFilesAllowExport(const CompareSource& oldFile, const CompareSource& newFile);
+
+// False when a source cannot be opened any more, forbids copying its content, has no page,
+// or the file cannot be written.
 bool WriteMergedComparePdf(const CompareSource& oldFile, const CompareSource& newFile,
                            const std::vector<ComparePageResult>& pages, int kindFilter, const QString& target);
 

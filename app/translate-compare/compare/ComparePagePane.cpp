@@ -168,13 +168,21 @@ void ComparePagePane::ClampScroll() {
     scroll_ = std::clamp(scroll_, 0, std::max(0, content + 24 - height()));
 }
 
+int ComparePagePane::SingleSide() const {
+    return oldDocument_ && currentPage_ < oldDocument_->GetPageCount() ? 0 : 1;
+}
+
 void ComparePagePane::PrepareImages(int width) {
-    if (imagePage_ == currentPage_ && imageMode_ == viewMode_ && imageWidth_ == width && !oldImage_.isNull() &&
-        (viewMode_ != kSideBySide || !newImage_.isNull()))
+    const bool sideBySide = viewMode_ == kSideBySide;
+    const int single = SingleSide();
+    const bool ready = sideBySide ? !oldImage_.isNull() && !newImage_.isNull()
+                                  : !(single == 0 ? oldImage_ : newImage_).isNull();
+    if (imagePage_ == currentPage_ && imageMode_ == viewMode_ && imageWidth_ == width && ready)
         return;
     ReleasePageImages();
-    oldImage_ = RenderPageImage(oldDocument_.get(), currentPage_, width);
-    if (viewMode_ == kSideBySide)
+    if (sideBySide || single == 0)
+        oldImage_ = RenderPageImage(oldDocument_.get(), currentPage_, width);
+    if (sideBySide || single == 1)
         newImage_ = RenderPageImage(newDocument_.get(), currentPage_, width);
     imagePage_ = currentPage_;
     imageMode_ = viewMode_;
@@ -214,7 +222,8 @@ QRect ComparePagePane::ChangeBox(int change, int side) const {
     const CompareChange& c = page->changes[static_cast<size_t>(change)];
     if (!KindFilterShows(kindFilter_, c.kind))
         return {};
-    if (viewMode_ == kSideBySide ? (side == 0 ? c.kind == kChangeAdded : c.kind == kChangeDeleted) : side != 0)
+    if (viewMode_ == kSideBySide ? (side == 0 ? c.kind == kChangeAdded : c.kind == kChangeDeleted)
+                                 : side != SingleSide())
         return {};
     return BoxOf(c, column);
 }
@@ -342,16 +351,18 @@ void ComparePagePane::paintEvent(QPaintEvent*) {
         return;
     currentPage_ = std::clamp(currentPage_, 0, count - 1);
     const QString oldLabel = LoadLangString(strings::kCompareOldDocument);
+    const int single = SingleSide();
+    const QString singleLabel = single == 0 ? oldLabel : LoadLangString(strings::kCompareNewDocument);
     if (viewMode_ == kRevision) {
         float w = 0;
         float h = 0;
-        if (!PageSize(oldDocument_.get(), currentPage_, w, h))
+        if (!PageSize((single == 0 ? oldDocument_ : newDocument_).get(), currentPage_, w, h))
             return;
         const float scale = static_cast<float>(width() - 24) / w;
         pageHeight_ = static_cast<int>(scale * h + 0.5f);
         ClampScroll();
         const QRect area(kMargin, kTop - scroll_, width() - 2 * kMargin, pageHeight_);
-        DrawLabel(painter, oldLabel, area.center().x(), false);
+        DrawLabel(painter, singleLabel, area.center().x(), false);
         DrawRevisionText(painter, area, scale);
         return;
     }
@@ -362,12 +373,15 @@ void ComparePagePane::paintEvent(QPaintEvent*) {
     ClampScroll();
     const int y = kTop - scroll_;
     painter.setRenderHint(QPainter::Antialiasing, true);
-    DrawLabel(painter, oldLabel, kMargin + columnWidth / 2, true);
-    if (viewMode_ == kSideBySide)
+    if (viewMode_ == kSideBySide) {
+        DrawLabel(painter, oldLabel, kMargin + columnWidth / 2, true);
         DrawLabel(painter, LoadLangString(strings::kCompareNewDocument), columnWidth + 24 + columnWidth / 2, true);
-    DrawPage(painter, 0, QPoint(kMargin, y));
-    if (viewMode_ == kSideBySide)
+        DrawPage(painter, 0, QPoint(kMargin, y));
         DrawPage(painter, 1, QPoint(columnWidth + 24, y));
+    } else {
+        DrawLabel(painter, singleLabel, kMargin + columnWidth / 2, true);
+        DrawPage(painter, single, QPoint(kMargin, y));
+    }
 }
 
 void ComparePagePane::wheelEvent(QWheelEvent* event) {

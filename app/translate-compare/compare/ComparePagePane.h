@@ -1,7 +1,8 @@
 // ComparePagePane: the large pane of the compare view. It shows one page index of the compare
 // in one of three modes: the old and new pages side by side with boxes over the changes, the
 // page's revision text (deletions struck out, insertions underlined), or the old page alone
-// with every change boxed and numbered. It renders the pages from the two files itself and
+// with every change boxed and numbered. A page the old file does not have shows from the new
+// file in the last two modes. It renders the pages from the two files itself and
 // reads the view's results without owning them.
 #pragma once
 
@@ -53,6 +54,9 @@ private:
     void ReleasePageImages();
     void OpenDocuments();
     int PageCount() const;
+    // The file whose page the revision and region modes show: 0 the old one, 1 the new one
+    // where the old file has no such page.
+    int SingleSide() const;
     void PrepareImages(int width);
     void ClampScroll();
     void DrawLabel(QPainter& painter, const QString& text, int centreX, bool pill);

@@ -18,6 +18,14 @@ void Unite(CompareChange& change, float left, float top, float right, float bott
 
 const QString kArrow = QStringLiteral(" \u2192 ");
 
+// How much a gap may differ from the width of the space it stands for: a narrower gap means
+// the glyphs around a removed space moved together, a wider one that a space was widened.
+constexpr float kGapWidthTolerance = 0.25f;
+
+// A space the page text put in a gap, seen in the other file neither as the same gap nor as
+// a drawn space of the gap's width: it is no text of its own.
+bool IsLoneGap(const CompareChar& c) { return c.invented && !c.matched; }
+
 }  // namespace
 
 void MatchCharsByPosition(std::vector<CompareChar>& oldChars, std::vector<CompareChar>& newChars,
@@ -40,8 +48,12 @@ void MatchCharsByPosition(std::vector<CompareChar>& oldChars, std::vector<Compar
             const float dy = std::fabs(nc.originY - oc.originY);
             if (dx > options.positionTolerance || dy > options.positionTolerance)
                 continue;
-            if (std::fabs((nc.right - nc.left) - (oc.right - oc.left)) > options.sizeTolerance ||
+            const float widthChange = std::fabs((nc.right - nc.left) - (oc.right - oc.left));
+            if (widthChange > options.sizeTolerance ||
                 std::fabs((nc.top - nc.bottom) - (oc.top - oc.bottom)) > options.sizeTolerance)
+                continue;
+            // A drawn space and a gap are the same only when the gap is as wide as the space.
+            if (nc.invented != oc.invented && widthChange > kGapWidthTolerance)
                 continue;
             if (dx + dy < bestDistance) {
                 bestDistance = dx + dy;
@@ -90,6 +102,8 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
         const CompareChar& nc = newChars[static_cast<size_t>(n)];
         if (nc.matched)
             anchor = nc.partner;
+        else if (IsLoneGap(nc))
+            continue;
         else if (anchor < 0)
             leading.push_back(n);
         else
@@ -121,7 +135,8 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
     }
     for (int o : order) {
         const CompareChar& oc = oldChars[static_cast<size_t>(o)];
-        stream.push_back({oc.code, oc.originY, oc.fontSize, oc.matched ? kRevisionSame : kRevisionDeleted});
+        if (!IsLoneGap(oc))
+            stream.push_back({oc.code, oc.originY, oc.fontSize, oc.matched ? kRevisionSame : kRevisionDeleted});
         for (int n : moved[static_cast<size_t>(o)]) {
             const CompareChar& nc = newChars[static_cast<size_t>(n)];
             stream.push_back({nc.code, oc.originY, oc.fontSize > 0 ? oc.fontSize : nc.fontSize, kRevisionInserted});
@@ -244,13 +259,13 @@ ComparePageResult ComparePage(int pageIndex, std::vector<CompareChar>& oldChars,
     result.pageIndex = pageIndex;
     std::vector<CompareChar> unmatched;
     for (const CompareChar& c : oldChars) {
-        if (!c.matched)
+        if (!c.matched && !c.invented)
             unmatched.push_back(c);
     }
     BuildChangeRuns(unmatched, pageIndex, kChangeDeleted, result.changes);
     unmatched.clear();
     for (const CompareChar& c : newChars) {
-        if (!c.matched)
+        if (!c.matched && !c.invented)
             unmatched.push_back(c);
     }
     BuildChangeRuns(unmatched, pageIndex, kChangeAdded, result.changes);

@@ -31,6 +31,8 @@ struct CompareChar {
     float right = 0;
     float bottom = 0;
     float fontSize = 0;
+    // A space the page text put in a gap between glyphs: the page draws no space there.
+    bool invented = false;
     bool matched = false;
     int partner = -1;  // new side: index of the matched old character
 };

@@ -107,6 +107,9 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"signature", "s 3D3D3D 1.5 M3 17 C6 10 8 6 9 8 C10 11 6 18 9 18 C11 18 12 13 14 14 C15.5 15 16 17 21 16 M3 21 L21 21"},
     {"redact", "f 3D3D3D R4 6 16 4 0\ns 3D3D3D 1.5 M4 14 L20 14 M4 18 L14 18"},
     {"ocr", "s 3D3D3D 1.5 M3 8 L3 3 L8 3 M16 3 L21 3 L21 8 M21 16 L21 21 L16 21 M8 21 L3 21 L3 16 M8 9 L16 9 M12 9 L12 16"},
+    {"compare", "s 3D3D3D 1.5 R2.5 3 8.5 12 1 R13 9 8.5 12 1\ns 3D3D3D 1.2 M4.5 7 L9 7 M4.5 10 L9 10 M15 13 L19.5 13 "
+                "M15 16 L19.5 16\ns 3D3D3D 1.5 M13.5 4.5 L19.5 4.5 M17.5 2.5 L19.5 4.5 L17.5 6.5 M10.5 19.5 L4.5 19.5 "
+                "M6.5 17.5 L4.5 19.5 L6.5 21.5"},
     {"compress", "s 3D3D3D 1.5 M12 3 L12 9 M9 6 L12 9 L15 6 M12 21 L12 15 M9 18 L12 15 L15 18 M4 12 L20 12"},
     {"combine", "s 3D3D3D 1.5 R3 3 9 12 1 R12 9 9 12 1"},
     {"split", "s 3D3D3D 1.5 R3 3 7 18 1 R14 3 7 18 1"},
@@ -258,7 +261,7 @@ const std::map<int, std::string>& Resources() {
         {kPageTools, Document({"file-in", "file-plus", "file-out", "replace", "split", "rotate-left", "rotate-right",
                                "trash"})},
         {kProtectTools, Document({"lock", "unlock", "signature", "redact", "ocr"})},
-        {kDocumentTools, Document({"ocr", "compress", "file-create", "combine"})},
+        {kDocumentTools, Document({"ocr", "compress", "file-create", "combine", "compare"})},
         {kViewToolsActive, Document({"single-page@white", "single-scroll@white", "two-page@white",
                                      "two-scroll@white", "cover-page@white", "hand@white", "zoom-out@white",
                                      "zoom-out@muted", "zoom-in@white", "zoom-in@muted", "rotate-left@white",

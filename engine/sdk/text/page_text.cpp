@@ -66,6 +66,14 @@ int CPDSDK_PageTextImpl::Load() {
     return loaded_ ? 1 : 0;
 }
 
+int CPDSDK_PageTextImpl::LoadMarkingInventedSpaces() {
+    if (!loaded_ || !inventedMarked_) {
+        loaded_ = chars_.Build(page_->MuPage(), true);
+        inventedMarked_ = loaded_;
+    }
+    return loaded_ ? 1 : 0;
+}
+
 int CPDSDK_PageTextImpl::CountChars() { return loaded_ ? chars_.Count() : 0; }
 
 int CPDSDK_PageTextImpl::GetCharIndexAtPos(float x, float y, float xTolerance, float yTolerance) {
@@ -145,7 +153,7 @@ void CPDSDK_PageTextImpl::GetCharInfo(int index, PageCharInfo* info) {
         return;
     const pdsdk::text::TextChar& c = chars_.At(index);
     info->unicode = c.unit;
-    info->flag = c.generated ? kPageCharGenerated : kPageCharNormal;
+    info->flag = c.generated ? kPageCharGenerated : c.invented ? kPageCharInvented : kPageCharNormal;
     if (c.generated)
         return;
     info->originX = c.origin.x;

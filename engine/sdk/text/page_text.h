@@ -18,6 +18,7 @@ public:
     int GetPageTextA(char* buffer, int* length) override;
     int GetPageTextW(char16_t* buffer, int* length) override;
     int Load() override;
+    int LoadMarkingInventedSpaces() override;
     int IsLoaded() override { return loaded_ ? 1 : 0; }
     int CountChars() override;
     int GetCharIndexAtPos(float x, float y, float xTolerance, float yTolerance) override;
@@ -53,6 +54,7 @@ private:
 
     CPDSDK_PageImpl* page_;
     bool loaded_ = false;
+    bool inventedMarked_ = false;
     pdsdk::text::CharList chars_;
     pdsdk::text::TextFinder finder_;
     std::vector<fz_rect> rects_;

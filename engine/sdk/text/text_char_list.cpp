@@ -16,29 +16,28 @@ fz_point Centre(const fz_rect& r) { return fz_make_point((r.x0 + r.x1) / 2, (r.y
 
 bool Contains(const fz_rect& r, fz_point p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
 
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Two readings of one glyph give the same origin up to rounding.
+bool SamePoint(fz_point a, fz_point b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
+
 float DistanceTo(const fz_rect& r, fz_point p) {
     const float dx = p.x < r.x0 ? r.x0 - p.x : (p.x > r.x1 ? p.x - r.x1 : 0);
     const float dy = p.y < r.y0 ? r.y0 - p.y : (p.y > r.y1 ? p.y - r.y1 : 0);
     return std::hypot(dx, dy);
 }
 
-}  // namespace
-
-bool CharList::Build(pdf_page* page) {
-    chars_.clear();
-    text_.clear();
-    lineCount_ = 0;
-    if (!page)
-        return false;
-    fz_context* ctx = Ctx();
+// The page's structured text read with the options' flags; null when MuPDF could not start.
+// A content stream that breaks part way gives the characters read before the break.
+StextPagePtr ReadStext(fz_context* ctx, pdf_page* page, int flags) {
     fz_stext_page* raw = nullptr;
     fz_device* device = nullptr;
-    fz_matrix pageToDevice = fz_identity;
     const bool started = TryMu(ctx, [&] {
         fz_stext_options options = {};
+        options.flags = flags;
         raw = fz_new_stext_page(ctx, fz_bound_page(ctx, &page->super));
         device = fz_new_stext_device(ctx, raw, &options);
-        pdf_page_transform(ctx, page, nullptr, &pageToDevice);
     });
     StextPagePtr stext(raw);
     if (started) {
@@ -46,7 +45,23 @@ bool CharList::Build(pdf_page* page) {
         TryMu(ctx, [&] { fz_close_device(ctx, device); });
     }
     fz_drop_device(ctx, device);
-    if (!started)
+    return started ? std::move(stext) : StextPagePtr();
+}
+
+}  // namespace
+
+bool CharList::Build(pdf_page* page, bool markInventedSpaces) {
+    chars_.clear();
+    text_.clear();
+    lineCount_ = 0;
+    if (!page)
+        return false;
+    fz_context* ctx = Ctx();
+    fz_matrix pageToDevice = fz_identity;
+    if (!TryMu(ctx, [&] { pdf_page_transform(ctx, page, nullptr, &pageToDevice); }))
+        return false;
+    const StextPagePtr stext = ReadStext(ctx, page, 0);
+    if (!stext)
         return false;
 
     // The list is sized once: a page of text holds tens of thousands of characters.
@@ -70,7 +85,41 @@ bool CharList::Build(pdf_page* page) {
         for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next)
             AddLine(line, toPage);
     }
+    if (markInventedSpaces)
+        MarkInventedSpaces(ReadStext(ctx, page, FZ_STEXT_INHIBIT_SPACES).get(), toPage);
     return true;
+}
+
+void CharList::MarkInventedSpaces(const fz_stext_page* drawnOnly, const fz_matrix& toPage) {
+    // The same reading without invented spaces holds every other character in the same
+    // order: a space of the full list that the drawn list does not hold at its place was
+    // invented. Without that reading nothing is marked.
+    if (!drawnOnly)
+        return;
+    std::vector<std::pair<int, fz_point>> drawn;
+    for (const fz_stext_block* block = drawnOnly->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            for (const fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+                if (ch->c != kReplacementCharacter && ch->c > 0 && ch->c <= 0x10FFFF)
+                    drawn.emplace_back(ch->c, fz_transform_point(ch->origin, toPage));
+            }
+        }
+    }
+    size_t next = 0;
+    for (TextChar& c : chars_) {
+        if (c.generated || IsLowSurrogate(c.unit))
+            continue;  // a low surrogate belongs to the character of the unit before it
+        const bool sameCharacter = next < drawn.size() &&
+                                   (IsHighSurrogate(c.unit) ? drawn[next].first >= 0x10000 : drawn[next].first == c.unit);
+        if (sameCharacter && SamePoint(drawn[next].second, c.origin)) {
+            ++next;
+            continue;
+        }
+        if (c.unit == u' ')
+            c.invented = true;
+    }
 }
 
 void CharList::AddLine(const fz_stext_line* line, const fz_matrix& toPage) {

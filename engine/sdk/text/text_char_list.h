@@ -16,6 +16,7 @@ namespace pdsdk::text {
 struct TextChar {
     char16_t unit = 0;
     bool generated = false;
+    bool invented = false;  // a space put in a gap between glyphs; the page draws none there
     fz_rect box = fz_empty_rect;
     fz_point origin = {0, 0};
     float fontSize = 0;
@@ -26,7 +27,9 @@ class CharList {
 public:
     // Reads the page's content (annotations excluded); false when MuPDF could not start.
     // A content stream that breaks part way gives the characters read before the break.
-    bool Build(pdf_page* page);
+    // With markInventedSpaces the page is read a second time to tell the spaces put in
+    // gaps between glyphs from the spaces the page draws.
+    bool Build(pdf_page* page, bool markInventedSpaces = false);
 
     int Count() const { return static_cast<int>(chars_.size()); }
     bool IsValid(int index) const { return index >= 0 && index < Count(); }
@@ -43,6 +46,7 @@ public:
 
 private:
     void AddLine(const fz_stext_line* line, const fz_matrix& toPage);
+    void MarkInventedSpaces(const fz_stext_page* drawnOnly, const fz_matrix& toPage);
     void AddChar(char16_t unit, const fz_rect& box, fz_point origin, float size);
 
     std::vector<TextChar> chars_;

@@ -292,4 +292,38 @@ TEST_F(AiCompareJobTest, NothingIsSentWithoutSignIn) {
     EXPECT_TRUE(service.RequestsTo(kChatPath).empty());
 }
 
+TEST_F(AiCompareJobTest, NothingIsSentFromAFileThatForbidsCopyingItsText) {
+    // The refusal holds for whoever opens the file without its owner password; the owner
+    // password lifts every restriction.
+    service.Set("POST", kChatPath, Reply{200, "application/json", ChatReply("{}")});
+    const auto [a, b] = Files(1);
+    const std::string noCopy = (folder / "no-copy.pdf").string();
+    const std::string noCopyOpen = (folder / "no-copy-open.pdf").string();
+    ASSERT_EQ(RunCommand("qpdf --encrypt u o 256 --extract=n -- '" + b.path.toStdString() + "' '" + noCopy + "'"), 0);
+    ASSERT_EQ(RunCommand("qpdf --encrypt '' o 256 --extract=n -- '" + b.path.toStdString() + "' '" + noCopyOpen + "'"),
+              0);
+    struct Case {
+        const char* name;
+        CompareSource newFile;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"user password", {QString::fromStdString(noCopy), "u"}, false},
+        {"no user password", {QString::fromStdString(noCopyOpen), {}}, false},
+        {"owner password", {QString::fromStdString(noCopy), "o"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.ClearRequests();
+        finished = false;
+        RunToEnd(a, c.newFile);
+        EXPECT_EQ(result.ok, c.sent);
+        EXPECT_EQ(service.RequestsTo(kChatPath).empty(), !c.sent);
+        if (!c.sent) {
+            EXPECT_EQ(result.errorText, QStringLiteral("One of the documents does not allow copying its text, so it "
+                                                       "cannot be sent for AI compare."));
+        }
+    }
+}
+
 }  // namespace

@@ -41,6 +41,16 @@ CompareOptions With(bool ignoreCase, bool ignoreSpaces, bool ignoreHeaderFooter 
 
 TestText Word(float x, float y, const std::string& text, float size = 12) { return TestText{x, y, size, text}; }
 
+// The revision text with "-" before each deleted and "+" before each inserted character.
+QString Marked(const RevisionStream& stream) {
+    QString marked;
+    for (const RevisionChar& r : stream)
+        marked += r.kind == kRevisionDeleted    ? QStringLiteral("-") + QChar(r.code)
+                  : r.kind == kRevisionInserted ? QStringLiteral("+") + QChar(r.code)
+                                                : QString(QChar(r.code));
+    return marked;
+}
+
 class CompareEngineTest : public testing::Test {
 protected:
     std::filesystem::path folder = NewTempFolder("compare");
@@ -78,6 +88,15 @@ TEST_F(CompareEngineTest, ChangesOfEachEdgeCase) {
         {"case ignored", {page({Word(100, 600, "o", 6)})}, {page({Word(100, 600, "O", 6)})}, With(true, false), {{}}},
         {"spaces ignored", {page({Word(100, 600, "ab cd")})}, {page({Word(100, 600, "ab"), Word(116.68f, 600, "cd")})},
          With(false, true), {{}}},
+        // "Hello" ends at 99.336 and a space is 3.336 wide, so "world" follows at 102.672.
+        {"space removed, words moved together", {page({Word(72, 600, "Hello world")})},
+         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})}, {}, {{{kChangeDeleted, QStringLiteral(" ")}}}},
+        {"space added, words moved apart", {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})},
+         {page({Word(72, 600, "Hello world")})}, {}, {{{kChangeAdded, QStringLiteral(" ")}}}},
+        {"space drawn as a gap of its width", {page({Word(72, 600, "Hello world")})},
+         {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})}, {}, {{}}},
+        {"gap between drawn words narrowed", {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
+         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})}, {}, {{}}},
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,12 +152,34 @@ TEST_F(CompareEngineTest, InsertionsFollowTheDeletedRunAfterTheirAnchor) {
     const CompareSource newFile = WritePdf(folder, "new.pdf", {PageWith({Word(100, 600, "ab zz cd")})});
     CompareEngine engine;
     ASSERT_EQ(engine.Run(oldFile, newFile, {}), kCompareDone);
-    QString marked;
-    for (const RevisionChar& r : engine.revisionStreams[0])
-        marked += r.kind == kRevisionDeleted ? QStringLiteral("-") + QChar(r.code)
-                  : r.kind == kRevisionInserted ? QStringLiteral("+") + QChar(r.code)
-                                                : QString(QChar(r.code));
-    EXPECT_EQ(marked, QStringLiteral("ab -x-y+z+z cd"));
+    EXPECT_EQ(Marked(engine.revisionStreams[0]), QStringLiteral("ab -x-y+z+z cd"));
+}
+
+TEST_F(CompareEngineTest, RevisionTextKeepsGapsAndStrikesARemovedSpace) {
+    // A gap in both files reads as a space; a drawn space whose words moved together is
+    // struck; the gap left in its place is no text of its own.
+    struct Case {
+        const char* name;
+        std::vector<TestText> oldTexts;
+        std::vector<TestText> newTexts;
+        QString marked;
+    };
+    const Case cases[] = {
+        {"gap in both", {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
+         {Word(72, 600, "Hello"), Word(102.672f, 600, "world")}, QStringLiteral("Hello world")},
+        {"space removed", {Word(72, 600, "Hello world")}, {Word(72, 600, "Hello"), Word(101.74f, 600, "world")},
+         QStringLiteral("Hello- world")},
+        {"space added", {Word(72, 600, "Hello"), Word(101.74f, 600, "world")}, {Word(72, 600, "Hello world")},
+         QStringLiteral("Hello+ world")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompareSource oldFile = WritePdf(folder, std::string(c.name) + "-old.pdf", {PageWith(c.oldTexts)});
+        const CompareSource newFile = WritePdf(folder, std::string(c.name) + "-new.pdf", {PageWith(c.newTexts)});
+        CompareEngine engine;
+        ASSERT_EQ(engine.Run(oldFile, newFile, {}), kCompareDone);
+        EXPECT_EQ(Marked(engine.revisionStreams[0]), c.marked);
+    }
 }
 
 TEST(CompareBands, TheHeaderLimitIsStrict) {

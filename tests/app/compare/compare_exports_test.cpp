@@ -195,4 +195,48 @@ TEST_F(CompareExportsTest, AnUnwritablePathIsReportedAndNothingIsOverwrittenHalf
     EXPECT_EQ(ReadFile(folder / "merged.pdf"), before);
 }
 
+TEST_F(CompareExportsTest, AFileThatForbidsCopyingIsNotExported) {
+    // Opened with its user password the file keeps its restriction; the owner password lifts it.
+    const std::filesystem::path locked = folder / "locked.pdf";
+    ASSERT_EQ(RunCommand("qpdf --encrypt u o 256 --extract=n -- '" + newFile.path.toStdString() + "' '" +
+                         locked.string() + "'"),
+              0);
+    struct Case {
+        const char* name;
+        std::string password;
+        int choice;  // 1 the merged PDF, 2 the report
+        const char* message;
+    };
+    const Case cases[] = {
+        {"merged PDF, user password", "u", 1,
+         "One of the documents does not allow copying its content, so the comparison cannot be exported."},
+        {"report, user password", "u", 2,
+         "One of the documents does not allow copying its content, so the comparison cannot be exported."},
+        {"merged PDF, owner password", "o", 1, "The merged PDF has been exported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompareSource lockedFile{QString::fromStdString(locked.string()), c.password};
+        const std::filesystem::path output = folder / (std::string(c.name) + ".out");
+        CVktEdt_CompareView view;
+        view.SetCompareResult(oldFile, lockedFile, &engine.pages, &engine.revisionStreams, {}, nullptr);
+        std::vector<QString> messages;
+        CVktEdt_CompareView::Prompts prompts;
+        prompts.savePath = [&](QWidget*, const QString&, const QString&) {
+            return QString::fromStdString(output.string());
+        };
+        prompts.exportChoice = [&](QWidget*) { return c.choice; };
+        prompts.message = [&](QWidget*, const QString& text) { messages.push_back(text); };
+        view.SetPrompts(prompts);
+        view.OnExport();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], QString::fromUtf8(c.message));
+        const bool allowed = c.password == "o";
+        EXPECT_EQ(std::filesystem::exists(output), allowed);
+        EXPECT_EQ(WriteMergedComparePdf(oldFile, lockedFile, engine.pages, 0,
+                                        QString::fromStdString((folder / "direct.pdf").string())),
+                  allowed);
+    }
+}
+
 }  // namespace

@@ -119,6 +119,36 @@ TEST(PageText, CharactersBoxesAndHitTesting) {
     EXPECT_STREQ(text->GetTextInRectUtf8(&both), "ab\r\ncd");
 }
 
+TEST(PageText, SpacesPutInGapsAreToldFromDrawnOnes) {
+    // Glyphs are 1 em (10 points) wide: "cd" at 97 leaves half an em after "ab".
+    struct Case {
+        const char* name;
+        std::vector<UnicodeLine> lines;
+        uint32_t spaceFlag;
+    };
+    const Case cases[] = {
+        {"drawn space", {{72, 720, 10, u"ab cd"}}, kPageCharNormal},
+        {"gap between two runs", {{72, 720, 10, u"ab"}, {97, 720, 10, u"cd"}}, kPageCharInvented},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedPage opened(UnicodeTextPdf(c.lines), 0);
+        IPDF_PageText* text = opened.Text();
+        ASSERT_TRUE(text);
+        ASSERT_EQ(std::u16string(text->GetRangeText(0, 4)), u"ab cd");
+        PageCharInfo info{};
+        text->GetCharInfo(2, &info);
+        EXPECT_EQ(info.flag, kPageCharNormal);  // Load tells no spaces apart
+        ASSERT_EQ(text->LoadMarkingInventedSpaces(), 1);
+        EXPECT_EQ(std::u16string(text->GetRangeText(0, 4)), u"ab cd");
+        text->GetCharInfo(2, &info);
+        EXPECT_EQ(info.unicode, u' ');
+        EXPECT_EQ(info.flag, c.spaceFlag);
+        text->GetCharInfo(3, &info);
+        EXPECT_EQ(info.flag, kPageCharNormal);
+    }
+}
+
 struct AroundCase {
     std::u16string page;
     int index;

@@ -78,6 +78,18 @@ TEST_P(StripTest, ButtonsShowImagesOnlyWithTheirTextsAsTooltips) {
         EXPECT_FALSE(strip->GetButtonAt(i)->HasDropDown()) << strip->GetButtonAt(i)->CommandId();
 }
 
+TEST_P(StripTest, EveryToolButtonHasAPictureOfItsOwn) {
+    ASSERT_TRUE(strip->SelectTab(6));
+    std::vector<std::pair<int, QImage>> pictures;
+    for (int i = 0; strip->GetButtonAt(i); ++i) {
+        const ToolbarButtonItem* button = strip->GetButtonAt(i);
+        ASSERT_NE(button->NormalImage(), nullptr) << button->CommandId();
+        for (const auto& [other, picture] : pictures)
+            EXPECT_NE(*button->NormalImage(), picture) << button->CommandId() << " looks like " << other;
+        pictures.emplace_back(button->CommandId(), *button->NormalImage());
+    }
+}
+
 TEST_P(StripTest, ClicksOnButtonsReachTheRouter) {
     ASSERT_TRUE(strip->SelectTab(0));
     Show();
