@@ -471,8 +471,6 @@ constexpr StringEntry kStrings[] = {
     {strings::kNoEvenPageInRange, "Page %1 alone has no even page."},
     {strings::kNoOddPageInRange, "Page %1 alone has no odd page."},
     {strings::kTranslationPageTitle, "Translation"},
-    {strings::kTranslationPageMissing, "Translating text is not available in this version."},
-    {strings::kTranslateCommand, "Translate"},
     {strings::kAiSendCommand, "Send"},
     {strings::kAiAnswerFailed, "The request failed."},
     {strings::kAiNeedsCopyRight, "This document does not allow copying its text, so its text cannot be sent to the AI service."},

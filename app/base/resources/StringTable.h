@@ -414,8 +414,6 @@ enum : unsigned {
     kNoEvenPageInRange = 36419,
     kNoOddPageInRange = 36420,
     kTranslationPageTitle = 36451,
-    kTranslationPageMissing = 36452,
-    kTranslateCommand = 36453,
     kAiSendCommand = 36455,
     kAiAnswerFailed = 36456,
     kAiNeedsCopyRight = 36457,
