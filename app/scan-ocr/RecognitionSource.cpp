@@ -12,10 +12,11 @@
 
 namespace {
 
-// The name of the copy: the document's file name when it has one, else "Untitled.pdf".
+// The name of the copy: the document's name ("Untitled" for a scan), always with ".pdf", so
+// that the result's name can be made from it.
 QString CopyName(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? LoadLangString(strings::kUntitled) + QStringLiteral(".pdf") : name;
+    const QString name = QFileInfo(path).completeBaseName();
+    return (name.isEmpty() ? LoadLangString(strings::kUntitled) : name) + QStringLiteral(".pdf");
 }
 
 }  // namespace

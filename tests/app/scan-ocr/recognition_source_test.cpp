@@ -25,8 +25,6 @@ protected:
     void SetUp() override {
         PDF_LoadSDK();
         pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "004-pdflatex-4-pages" / "pdflatex-4-pages.pdf", file_);
-        loaded_ = LoadDocumentFile(Q(file_), services_);
-        ASSERT_EQ(loaded_.outcome, LoadedDocument::Outcome::Loaded);
     }
 
     static QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
@@ -34,37 +32,43 @@ protected:
     const fs::path folder_ = pelcaro_test::NewTempFolder("ocr-source");
     const fs::path file_ = folder_ / "four.pdf";
     ScriptedServices services_;
-    LoadedDocument loaded_;
 };
 
 TEST_F(RecognitionSourceTest, SavedDocumentIsReadFromItsFile) {
+    const LoadedDocument loaded = LoadDocumentFile(Q(file_), services_);
+    ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
     CNorvantaDoc document(services_);
-    document.SetEngineDocument(loaded_.document, Q(file_));
+    document.SetEngineDocument(loaded.document, Q(file_));
     const RecognitionSource source(document);
     EXPECT_EQ(source.Path(), Q(file_));
 }
 
-// A scan opens as an untitled document whose proposed path holds no file yet.
+// A scan opens as an untitled document named "Untitled", a new document with a proposed path
+// that holds no file yet. The copy always ends in ".pdf": the result's name is made from it.
 TEST_F(RecognitionSourceTest, UnsavedDocumentIsReadFromAPrivateCopy) {
-    CNorvantaDoc document(services_);
-    const QString proposed = Q(folder_ / "Untitled.pdf");
-    ASSERT_TRUE(document.AttachPDFDocument(loaded_.document, proposed, 0));
-    QString copy;
-    {
-        const RecognitionSource source(document);
-        copy = source.Path();
-        ASSERT_FALSE(copy.isEmpty());
-        EXPECT_NE(copy, proposed);
-        EXPECT_FALSE(QFileInfo::exists(proposed)) << "the user's document is not saved behind their back";
-        EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("Untitled.pdf"));
-        EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).permissions() &
-                      (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
-                  QFileDevice::Permissions());
-        std::string info;
-        ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + copy.toStdString() + "'", &info), 0);
-        EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+    for (const QString& proposed : {Q(folder_ / "Untitled.pdf"), QStringLiteral("Untitled")}) {
+        SCOPED_TRACE(proposed.toStdString());
+        const LoadedDocument loaded = LoadDocumentFile(Q(file_), services_);
+        ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
+        CNorvantaDoc document(services_);
+        ASSERT_TRUE(document.AttachPDFDocument(loaded.document, proposed, 0));
+        QString copy;
+        {
+            const RecognitionSource source(document);
+            copy = source.Path();
+            ASSERT_FALSE(copy.isEmpty());
+            EXPECT_NE(copy, proposed);
+            EXPECT_FALSE(QFileInfo::exists(proposed)) << "the user's document is not saved behind their back";
+            EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("Untitled.pdf"));
+            EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).permissions() &
+                          (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                      QFileDevice::Permissions());
+            std::string info;
+            ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + copy.toStdString() + "'", &info), 0);
+            EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy ends with the dialog";
     }
-    EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy ends with the dialog";
 }
 
 }  // namespace
