@@ -3,11 +3,14 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <cstdlib>
+
 #include "pdsdk.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "platform/scanner/ScannerSession.h"
 #include "scan-ocr/ScanDocumentBuilder.h"
+#include "scan-ocr/ScanSettingsStore.h"
 #include "scan-ocr/ScreenWidgets.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -37,10 +40,26 @@ QString FailureMessage(int code, const QString& errorText) {
     }
 }
 
+// The index of the stored resolution when the scanner offers it, else of 300 dpi, else of
+// the offered value nearest to 300 dpi (the earlier of two as near).
+int NearestResolution(const QList<int>& offered, int stored) {
+    if (offered.contains(stored))
+        return int(offered.indexOf(stored));
+    int nearest = 0;
+    for (int i = 1; i < offered.size(); ++i) {
+        if (std::abs(offered[i] - kDefaultDpi) < std::abs(offered[nearest] - kDefaultDpi))
+            nearest = i;
+    }
+    return nearest;
+}
+
 }  // namespace
 
 ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent), deliver_(std::move(deliver)), channel_(ScanEventChannel::Open(this)) {
+    : CVktEdt_SkinnedDialog(parent),
+      deliver_(std::move(deliver)),
+      settings_(ScanSettingsStore::Load()),
+      channel_(ScanEventChannel::Open(this)) {
     setWindowTitle(Text(strings::kScannerTitle));
     resize(kDialogWidth, kDialogHeight);
     screens_ = new QStackedWidget(this);
@@ -139,11 +158,11 @@ void ScannerDialog::StartProbe() {
     // Asking the scanner library for its devices cannot be interrupted and may take minutes
     // (network backends waiting for answers), so the probe holds only the channel and the
     // dialog never waits for it.
-    std::thread([channel = channel_, this] {
+    std::thread([channel = channel_, device = settings_.device, this] {
         ScannerSession session;
         if (channel->IsClosed())
             return;
-        const ScannerDeviceInfo info = session.QueryDeviceInfo(QString());
+        const ScannerDeviceInfo info = session.QueryDeviceInfo(device);
         channel->Post([this, info] { OnProbed(info); });
     }).detach();
 }
@@ -163,24 +182,28 @@ void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
     } kModes[] = {{ScanSettings::kColour, strings::kScannerColour},
                   {ScanSettings::kGrey, strings::kScannerGrey},
                   {ScanSettings::kBlackWhite, strings::kScannerBlackWhite}};
+    int colorIndex = 0;
     for (const auto& mode : kModes) {
-        if (info.colorModes.contains(mode.mode))
-            color_->AddString(Text(mode.text));
+        if (!info.colorModes.contains(mode.mode))
+            continue;
+        if (mode.mode == settings_.color)
+            colorIndex = color_->Count();
+        color_->AddString(Text(mode.text));
     }
-    color_->SetCurSel(0);
+    color_->SetCurSel(colorIndex);
     resolutions_ = info.resolutions;
     for (int dpi : resolutions_)
         resolution_->AddString(Text(strings::kScannerDpi).arg(dpi));
-    resolution_->SetCurSel(std::max<int>(0, int(resolutions_.indexOf(kDefaultDpi))));
+    resolution_->SetCurSel(NearestResolution(resolutions_, settings_.dpi));
     source_->AddString(Text(strings::kScannerFlatbed));
     if (info.hasFeeder)
         source_->AddString(Text(strings::kScannerFeeder));
-    source_->SetCurSel(0);
+    source_->SetCurSel(info.hasFeeder && settings_.source == ScanSettings::kFeeder ? 1 : 0);
     ShowScreen(Screen::Settings);
 }
 
 ScanSettings ScannerDialog::ChosenSettings() const {
-    ScanSettings settings;
+    ScanSettings settings = settings_;
     settings.device = deviceSelector_->GetItemText(deviceSelector_->GetCurSel());
     const int colorIndex = color_->GetCurSel();
     int seen = -1;
@@ -199,7 +222,9 @@ void ScannerDialog::StartScan() {
         return;
     scanningText_->setText(Text(strings::kScannerScanning).arg(pages_.size() + 1));
     ShowScreen(Screen::Scanning);
-    const ScanSettings settings = ChosenSettings();
+    settings_ = ChosenSettings();
+    ScanSettingsStore::Save(settings_);
+    const ScanSettings settings = settings_;
     const QString folder = runFolder_.path();
     const int first = int(pages_.size()) + 1;
     scanWorker_ = std::thread([this, channel = channel_, settings, folder, first] {

@@ -37,6 +37,7 @@ public:
     const QString& FailureText() const { return failure_; }
     CVktEdt_ComboBox* ColorSelector() const { return color_; }
     CVktEdt_ComboBox* SourceSelector() const { return source_; }
+    CVktEdt_ComboBox* ResolutionSelector() const { return resolution_; }
     CVktEdt_PushButton* ScanButton() const { return scan_; }
     CVktEdt_PushButton* ScanMoreButton() const { return scanMore_; }
     CVktEdt_PushButton* NewDocumentButton() const { return newDocument_; }
@@ -59,9 +60,11 @@ private:
     void Fail(const QString& text);
     // Stops the jobs: the probe is left to end on its own, the scan is joined.
     void StopJobs();
+    // The stored choices with what the selectors show now.
     ScanSettings ChosenSettings() const;
 
     Deliver deliver_;
+    ScanSettings settings_;
     Screen screen_ = Screen::Probing;
     QTemporaryDir runFolder_;
     ScannerDeviceInfo device_;

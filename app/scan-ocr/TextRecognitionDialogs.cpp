@@ -6,12 +6,15 @@
 #include "base/host/iVktEdt_Document.h"
 #include "document/CNorvantaDoc.h"
 #include "scan-ocr/OcrDialog.h"
+#include "scan-ocr/RecognitionSource.h"
 
 void InstallTextRecognitionDialogs(AppHostCore& host, DoubleLayerBatchRunner batchRunner) {
     host.SetTextRecognitionOpener([&host, batchRunner = std::move(batchRunner)](QWidget* parent, iVktEdt_Document* document, TextRecognitionKind kind) {
-        if (!document || !document->GetPathName())
+        if (!document)
             return;
-        const QString path = QString::fromUtf16(document->GetPathName());
+        // A scan or a new document has no file yet: the dialog reads a private copy of it.
+        const RecognitionSource source(*document);
+        const QString path = source.Path();
         if (path.isEmpty())
             return;
         const auto* own = dynamic_cast<CNorvantaDoc*>(document);

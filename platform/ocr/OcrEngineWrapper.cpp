@@ -165,8 +165,9 @@ bool OcrEngineWrapper::Recognize(const uint8_t* pixels, int width, int height, i
         return false;
     }
     // The recogniser's parallel loops spin while they wait; on a busy desktop they slow each
-    // other down many times over, so this thread runs them alone.
-    omp_set_num_threads(1);
+    // other down many times over, so this thread runs them alone. Its loops name their own
+    // thread count, which only a limit on active parallel levels overrides.
+    omp_set_max_active_levels(0);
     const std::vector<uint8_t> grey = ToGrey(pixels, width, height, stride);
     engine_->SetImage(grey.data(), width, height, 1, width);
     engine_->SetSourceResolution(kRenderDpi);

@@ -259,11 +259,11 @@ bool ScannerSession::ApplySettings(const ScanSettings& settings, QString& errorT
     SetNumber(handle, SANE_NAME_SCAN_TL_Y, 0);
     const double widestMm = RangeMaximum(handle, SANE_NAME_SCAN_BR_X);
     const double tallestMm = RangeMaximum(handle, SANE_NAME_SCAN_BR_Y);
+    const PaperSizeMm area = ScanAreaMm(settings);
     if (widestMm > 0)
-        SetNumber(handle, SANE_NAME_SCAN_BR_X, settings.widthMm > 0 ? std::min(settings.widthMm, widestMm) : widestMm);
+        SetNumber(handle, SANE_NAME_SCAN_BR_X, area.width > 0 ? std::min(area.width, widestMm) : widestMm);
     if (tallestMm > 0)
-        SetNumber(handle, SANE_NAME_SCAN_BR_Y,
-                  settings.heightMm > 0 ? std::min(settings.heightMm, tallestMm) : tallestMm);
+        SetNumber(handle, SANE_NAME_SCAN_BR_Y, area.height > 0 ? std::min(area.height, tallestMm) : tallestMm);
     lastError_ = kScanNoError;
     return true;
 }

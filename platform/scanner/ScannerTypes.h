@@ -16,11 +16,23 @@ struct ScanSettings {
     bool duplex = false;
     int color = kColour;
     int dpi = 300;
-    // The scanned area from the top-left corner; 0 takes the scanner's whole area.
-    double widthMm = 0;
-    double heightMm = 0;
-    int quality = 85;
+    // The scanned area from the top-left corner: a paper size, the custom size, or the
+    // scanner's whole area.
+    enum Paper { kPaperWholeArea = -1, kPaperA4 = 1, kPaperLetter = 3, kPaperLegal = 4, kPaperA5 = 5, kPaperCustom = 1000 };
+    int paper = kPaperA4;
+    int customWidthMm = 210;
+    int customHeightMm = 297;
+    int quality = 75;  // JPEG quality of colour and grey pages
+    bool promptMore = true;  // offer to scan more after each batch
 };
+
+struct PaperSizeMm {
+    double width = 0;
+    double height = 0;
+};
+
+// The area the settings ask for; 0 by 0 for the scanner's whole area.
+PaperSizeMm ScanAreaMm(const ScanSettings& settings);
 
 struct ScannerDeviceInfo {
     enum Status { kReady = 0, kNoLibrary = 1, kNoDevice = 2, kCannotOpen = 3 };

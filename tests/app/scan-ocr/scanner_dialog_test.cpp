@@ -8,6 +8,7 @@
 #include "../dialogs/dialog_fixture.h"
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
+#include "base/settings/CProfileStore.h"
 #include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
 #include "support/test_env.h"
@@ -75,6 +76,42 @@ TEST_P(ScannerDialogTest, ScansMoreAndDeliversOneDocument) {
     ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + out.string() + "'", &images), 0);
     EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
     EXPECT_NE(images.find("ccitt"), std::string::npos) << images;
+}
+
+// Colour mode, resolution and source chosen before a scan come back when the dialog opens
+// again, and lie in the "Scanner" settings group under their own names.
+TEST_P(ScannerDialogTest, ChosenSettingsSurviveReopening) {
+    CProfileStore().DeleteProfileSection(QStringLiteral("Scanner"));
+    const auto deliverNothing = [](EngineDocumentHandle, ScannerDialog::Destination) { return false; };
+    QString chosenResolution;
+    {
+        ScannerDialog dialog(false, deliverNothing);
+        dialog.show();
+        WaitFor(dialog, ScannerDialog::Screen::Settings);
+        ASSERT_EQ(dialog.ColorSelector()->GetCurSel(), 0) << "colour first";
+        ASSERT_EQ(dialog.SourceSelector()->GetCurSel(), 0) << "flatbed first";
+        ASSERT_TRUE(dialog.ResolutionSelector()
+                        ->GetItemText(dialog.ResolutionSelector()->GetCurSel())
+                        .startsWith(QStringLiteral("300 ")));
+        dialog.ColorSelector()->SetCurSel(1);       // grey
+        dialog.ResolutionSelector()->SetCurSel(0);  // the lowest offered
+        dialog.SourceSelector()->SetCurSel(1);      // the feeder
+        chosenResolution = dialog.ResolutionSelector()->GetItemText(0);
+        QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
+        WaitFor(dialog, ScannerDialog::Screen::Review);
+        dialog.reject();
+    }
+    CProfileStore store;
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Color"), -1), ScanSettings::kGrey);
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Source"), -1), ScanSettings::kFeeder);
+    EXPECT_FALSE(store.GetProfileString(QStringLiteral("Scanner"), QStringLiteral("Device")).isEmpty());
+
+    ScannerDialog reopened(false, deliverNothing);
+    reopened.show();
+    WaitFor(reopened, ScannerDialog::Screen::Settings);
+    EXPECT_EQ(reopened.ColorSelector()->GetCurSel(), 1);
+    EXPECT_EQ(reopened.ResolutionSelector()->GetItemText(reopened.ResolutionSelector()->GetCurSel()), chosenResolution);
+    EXPECT_EQ(reopened.SourceSelector()->GetCurSel(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScannerDialogTest, ::testing::Values(false, true), ModeName);

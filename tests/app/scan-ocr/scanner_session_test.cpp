@@ -50,8 +50,9 @@ protected:
         settings.color = color;
         settings.source = source;
         settings.dpi = 300;
-        settings.widthMm = 20;
-        settings.heightMm = 25;
+        settings.paper = ScanSettings::kPaperCustom;
+        settings.customWidthMm = 20;
+        settings.customHeightMm = 25;
         return settings;
     }
 
