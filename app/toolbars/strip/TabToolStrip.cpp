@@ -373,8 +373,12 @@ void TabToolStrip::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     ToolbarButtonItem* target = HitTest(point);
     auto* menuTarget = dynamic_cast<ToolbarMenuButtonItem*>(target);
-    if (target && target->IsChecked() && !(menuTarget && menuTarget->UnchecksOnClick()))
+    if (target && target->IsChecked() && !(menuTarget && menuTarget->UnchecksOnClick())) {
+        // A checked button with a drop-down still opens it: its tool stays current.
+        if (target->Popup() && (target->PopupFlags() & ToolbarButtonItem::kPopupAfterClick))
+            target->OpenPopup();
         return;
+    }
     const QPointer<TabToolStrip> self = this;
     if (target)
         target->OnLButtonUp(point);

@@ -234,6 +234,20 @@ TEST_P(StripTest, TheProtectDropDownsOpenTheirMenusWhoseEntriesReachTheRouter) {
     EXPECT_EQ(strip->FindButton(12821)->Popup(), signature) << "made once per strip";
 }
 
+// While the redaction tool is current its button is checked; a click on it still opens the
+// drop-down, and sends nothing.
+TEST_P(StripTest, ACheckedProtectButtonOpensItsDropDown) {
+    ASSERT_TRUE(strip->SelectTab(5));
+    Show();
+    ToolbarButtonItem* button = strip->FindButton(12820);
+    button->SetChecked(true);
+    ASSERT_FALSE(button->Popup()->isVisible());
+    Click(button->Rect().center());
+    EXPECT_TRUE(button->Popup()->isVisible());
+    EXPECT_TRUE(button->IsChecked());
+    EXPECT_TRUE(window.sent.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, StripTest, testing::Values(false, true));
 
 }  // namespace
