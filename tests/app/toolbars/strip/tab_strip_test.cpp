@@ -246,6 +246,20 @@ TEST_P(StripTest, ACheckedProtectButtonOpensItsDropDown) {
     EXPECT_TRUE(button->Popup()->isVisible());
     EXPECT_TRUE(button->IsChecked());
     EXPECT_TRUE(window.sent.empty());
+
+    // A press on the checked button reaches the open drop-down first: it stays open. A press
+    // elsewhere, or on the button once unchecked, closes it.
+    auto* popup = dynamic_cast<ProtectMenuPopup*>(button->Popup());
+    const auto pressOnPopup = [popup](QPoint global) {
+        const QPoint local = popup->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+    };
+    pressOnPopup(strip->mapToGlobal(button->Rect().center()));
+    EXPECT_TRUE(popup->isVisible());
+    button->SetChecked(false);
+    pressOnPopup(strip->mapToGlobal(button->Rect().center()));
+    EXPECT_FALSE(popup->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StripTest, testing::Values(false, true));
