@@ -160,10 +160,12 @@ std::string CoveredPhotoBytes() {
 TEST_F(RedactionApplyTest, PagesSharingTheResourcesKeepOnlyWhatTheyDraw) {
     PELCARO_REQUIRE_CORPUS();
     using redaction_test::ResourceSharing;
-    for (const ResourceSharing sharing :
-         {ResourceSharing::kSharedDictionary, ResourceSharing::kInherited, ResourceSharing::kSecondPageDrawsPhoto}) {
+    for (const ResourceSharing sharing : {ResourceSharing::kSharedDictionary, ResourceSharing::kInherited,
+                                          ResourceSharing::kSecondPageDrawsPhoto,
+                                          ResourceSharing::kSecondPageFormDrawsPhoto}) {
         SCOPED_TRACE(static_cast<int>(sharing));
-        const bool secondDrawsPhoto = sharing == ResourceSharing::kSecondPageDrawsPhoto;
+        const bool secondDrawsPhoto = sharing == ResourceSharing::kSecondPageDrawsPhoto ||
+                                      sharing == ResourceSharing::kSecondPageFormDrawsPhoto;
         OpenFixture(redaction_test::SharedResourcesFixturePdf(sharing));
         for (const PageRect& rect : {redaction_test::kPhotoLeftHalf, redaction_test::kFormWord})
             ASSERT_NE(Mark(rect), nullptr);

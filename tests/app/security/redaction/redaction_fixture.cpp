@@ -81,6 +81,8 @@ std::string SharedResourcesFixturePdf(ResourceSharing sharing) {
     std::string secondContent = "BT /F1 14 Tf 72 700 Td (SECONDPAGE) Tj ET\n";
     if (sharing == ResourceSharing::kSecondPageDrawsPhoto)
         secondContent += "q 200 0 0 200 300 400 cm /Im1 Do Q\n";
+    if (sharing == ResourceSharing::kSecondPageFormDrawsPhoto)
+        secondContent += "q 1 0 0 1 300 400 cm /Fm2 Do Q\n";
     return pelcaro_test::RawPdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         std::string("<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2") + (inherited ? " /Resources 10 0 R" : "") + " >>",
@@ -91,8 +93,9 @@ std::string SharedResourcesFixturePdf(ResourceSharing sharing) {
         FormStream(),
         kAnnot,
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]" + resources + " /Contents 11 0 R >>",
-        "<< /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R /Fm1 7 0 R >> >>",
+        "<< /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R /Fm1 7 0 R /Fm2 12 0 R >> >>",
         pelcaro_test::RawStream(secondContent),
+        pelcaro_test::RawStream("q 200 0 0 200 0 0 cm /Im1 Do Q\n", "/Type /XObject /Subtype /Form /BBox [0 0 200 200]"),
     });
 }
 

@@ -31,9 +31,12 @@ enum class ResourceSharing {
     kSharedDictionary,      // both pages name one resources dictionary
     kInherited,             // both inherit it from the page tree
     kSecondPageDrawsPhoto,  // one dictionary, and the second page draws the photo too
+    kSecondPageFormDrawsPhoto,  // one dictionary; the second page draws a form that draws
+                                // the photo with the page's resources
 };
 // Two pages: the first is RedactionFixturePdf's page, the second shows "SECONDPAGE" with the
-// first page's resources, which name the photo and the form.
+// first page's resources, which name the photo, the form and a second form without resources
+// of its own that draws the photo.
 std::string SharedResourcesFixturePdf(ResourceSharing sharing);
 // RedactionFixturePdf's page in a tagged document: the comment over the first line is in the
 // structure tree twice ("ANNOTALT" directly under the document, "NESTEDALT" inside a section
