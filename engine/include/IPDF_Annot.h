@@ -273,7 +273,7 @@ public:
     virtual void Destroy(int flags) = 0;
     // Removes an annotation that lay under a redaction: a form widget takes its field's value
     // out of the file with it (the field leaves the form with its last widget, or loses its
-    // value and the appearances that show it).
+    // value and the appearances that show it), and the structure tree no longer points at it.
     virtual void RemoveRedacted(IPDF_Annot* annot) = 0;
 
 protected:

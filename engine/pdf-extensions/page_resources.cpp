@@ -46,13 +46,20 @@ pdf_obj* AttachCopy(fz_context* ctx, pdf_document* doc, pdf_obj* page, pdf_obj* 
 // MuPDF error discipline: may throw.
 pdf_obj* MakeOwn(fz_context* ctx, pdf_document* doc, pdf_obj* page, const OtherPagesResources& others) {
     pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
+    pdf_obj* source = nullptr;
     if (!pdf_is_dict(ctx, resources))
-        resources = AttachCopy(ctx, doc, page, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
+        source = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
     else if (others.Uses(ctx, resources))
-        resources = AttachCopy(ctx, doc, page, resources);
+        source = resources;
+    const bool copied = source || !pdf_is_dict(ctx, resources);
+    if (copied)
+        resources = AttachCopy(ctx, doc, page, source);
+    // A shallow copy still holds the very type dictionaries written inside the one it copies:
+    // a name added to one of them would reach every page of the original.
     for (int i = 0, n = pdf_dict_len(ctx, resources); i < n; ++i) {
         pdf_obj* typeDict = pdf_dict_get_val(ctx, resources, i);
-        if (pdf_is_dict(ctx, typeDict) && others.Uses(ctx, typeDict))
+        const bool sharedInside = copied && !pdf_is_indirect(ctx, typeDict);
+        if (pdf_is_dict(ctx, typeDict) && (sharedInside || others.Uses(ctx, typeDict)))
             pdf_dict_put_drop(ctx, resources, pdf_dict_get_key(ctx, resources, i), pdf_copy_dict(ctx, typeDict));
     }
     return resources;

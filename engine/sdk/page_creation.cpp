@@ -2,9 +2,12 @@
 // the content stream back.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
 
 #include "pdf-extensions/content_writer.h"
 #include "pdf-extensions/image_import.h"
+#include "pdf-extensions/released_resources.h"
 #include "pdf-extensions/resource_pruning.h"
 #include "sdk/document.h"
 #include "sdk/font.h"
@@ -215,14 +218,21 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
     for (int i = 0; i < count; ++i)
         areas.push_back(fz_make_rect(std::min(rects[i].left, rects[i].right), std::min(rects[i].bottom, rects[i].top),
                                      std::max(rects[i].left, rects[i].right), std::max(rects[i].bottom, rects[i].top)));
+    const std::set<int> namedBefore = NamedResourceObjects(Ctx(), PageObj());
     ObjectEraser eraser(Model(), [this](const CPDF_PageObject* object) { RetireWrapper(object); });
     const int erased = eraser.Erase(areas);
-    // What was erased must not stay in the file: the content is written at once, and the
-    // resources it no longer names are dropped from the page.
+    // What was erased must not stay in the file: the content is written at once, the
+    // resources it no longer names are dropped from the page, and from the pages that shared
+    // them unless they draw them too.
     if (erased > 0) {
         CPDF_ContentWriter writer(&Model());
         if (writer.WritePage()) {
             PruneUnusedResources(writer.Resources(), writer.UsedNames());
+            std::set<int> released;
+            const std::set<int> namedAfter = NamedResourceObjects(Ctx(), PageObj());
+            std::set_difference(namedBefore.begin(), namedBefore.end(), namedAfter.begin(), namedAfter.end(),
+                                std::inserter(released, released.end()));
+            DropUnnamedEntries(Ctx(), Pdf(), released);
             InvalidateRender();
         }
     }

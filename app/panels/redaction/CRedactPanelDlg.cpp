@@ -1,6 +1,9 @@
 #include "panels/redaction/CRedactPanelDlg.h"
 
+#include <QColorDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -37,8 +40,35 @@ constexpr int kWheelStep = 60;
 constexpr int kOverlayEditId = 1905;
 constexpr unsigned kPresets[] = {kDefaultOverlay, kPresetConfidential, kPresetRedacted, kPresetExemption};
 constexpr int kExemptionPreset = 3;
+// Where the colour dialog opens: this far below the custom-colour button's lower-left corner.
+constexpr int kColorDialogGap = 4;
+// The colour the dialog starts from when new marks have no fill.
+constexpr int kDefaultCustomFill = WindowsRgb(17, 19, 24);
 
 QColor FromWindows(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+// The system colour dialog with every colour on offer, kept inside the work area of the
+// screen under at.
+std::optional<int> AskSystemColor(QWidget* parent, int initial, QPoint at) {
+    QColorDialog dialog(FromWindows(initial), parent);
+    dialog.adjustSize();
+    QRect frame(at, dialog.frameGeometry().size());
+    if (const QScreen* screen = QGuiApplication::screenAt(at)) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width())));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height())));
+    }
+    dialog.move(frame.topLeft());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor chosen = dialog.selectedColor();
+    return WindowsRgb(chosen.red(), chosen.green(), chosen.blue());
+}
+
+bool IsSwatch(int color) {
+    return std::any_of(std::begin(CRedactPanelDlg::kSwatches), std::end(CRedactPanelDlg::kSwatches),
+                       [color](int swatch) { return swatch == color || (swatch & 0xFFFFFF) == (color & 0xFFFFFF); });
+}
 
 QString PresetText(int chip) {
     return chip == kExemptionPreset ? RedactionText(kExemptionText) : RedactionText(kPresets[chip]);
@@ -48,7 +78,7 @@ QString PresetText(int chip) {
 
 // Every clickable place, in panel coordinates for the present scroll position.
 struct CRedactPanelDlg::Layout {
-    QRectF close, clearAll, apply, applyToAll, overlaySwitch, overlayEdit, more, listCard, emptyStart;
+    QRectF close, clearAll, apply, applyToAll, customColor, overlaySwitch, overlayEdit, more, listCard, emptyStart;
     QRectF viewReport, continueMarking;
     std::vector<QRectF> swatches, chips, rows;
     QRectF content;  // the scrolled part between header and footer
@@ -243,6 +273,16 @@ void CRedactPanelDlg::SetFillColor(int color) {
     update();
 }
 
+void CRedactPanelDlg::ChooseCustomColor() {
+    const int fill = Appearance().fillColor;
+    const int initial = fill == RedactionAppearance::kNoFill ? kDefaultCustomFill : fill;
+    const QRectF button = ComputeLayout().customColor;
+    const QPoint at = mapToGlobal(QPoint(qRound(button.left()), qRound(button.bottom()) + kColorDialogGap));
+    const std::optional<int> chosen = askColor_ ? askColor_(initial, at) : AskSystemColor(this, initial, at);
+    if (chosen)
+        SetFillColor(*chosen);
+}
+
 void CRedactPanelDlg::SetOverlayEnabled(bool on) {
     QString text = overlayEdit_->text();
     if (on && text.isEmpty()) {
@@ -355,6 +395,8 @@ CRedactPanelDlg::Layout CRedactPanelDlg::ComputeLayout() const {
     l.applyToAll = at(kCardLeft + cw - 100, 210, 88, 18);
     for (int k = 0; k < static_cast<int>(std::size(kSwatches)); ++k)
         l.swatches.push_back(at(kCardLeft + cw - 160 + k * kSwatchPitch, 233, kSwatchSide, kSwatchSide));
+    l.customColor = at(kCardLeft + cw - 160 + static_cast<double>(std::size(kSwatches)) * kSwatchPitch, 233,
+                       kSwatchSide, kSwatchSide);
     l.overlaySwitch = at(kCardLeft + cw - 46, 271, 34, 19);
     const bool overlay = OverlayShown();
     double more = 308;
@@ -407,6 +449,8 @@ CRedactPanelDlg::Hit CRedactPanelDlg::HitTest(QPointF p) const {
         if (l.swatches[k].contains(p))
             return {Zone::Swatch, static_cast<int>(k)};
     }
+    if (l.customColor.contains(p))
+        return {Zone::CustomColor, -1};
     if (l.overlaySwitch.contains(p))
         return {Zone::OverlaySwitch, -1};
     for (size_t c = 0; c < l.chips.size(); ++c) {
@@ -438,6 +482,7 @@ void CRedactPanelDlg::Activate(Hit hit) {
             pageView_->ShowRightPanel(false, right_panel::kRedaction);
         break;
     case Zone::Swatch: SetFillColor(kSwatches[hit.index]); break;
+    case Zone::CustomColor: ChooseCustomColor(); break;
     case Zone::OverlaySwitch: SetOverlayEnabled(!OverlayShown()); break;
     case Zone::Chip: {
         const QString text = PresetText(hit.index);
@@ -593,6 +638,14 @@ void CRedactPanelDlg::paintEvent(QPaintEvent*) {
             if ((fill & 0xFFFFFF) == (color & 0xFFFFFF) || fill == color)
                 DrawRoundRect(p, sw.adjusted(-3, -3, 3, 3), 6, style.accent, 2);
         }
+        // The custom-colour button shows a colour of the user's own choosing, ringed while current.
+        const bool custom = !IsSwatch(fill);
+        FillRoundRect(p, l.customColor, 4, custom ? FromWindows(fill) : style.panelBackground);
+        DrawRoundRect(p, l.customColor, 4, style.outline, 1);
+        if (custom)
+            DrawRoundRect(p, l.customColor.adjusted(-3, -3, 3, 3), 6, style.accent, 2);
+        else
+            DrawLineIcon(p, LineIcon::Plus, l.customColor.adjusted(4, 4, -4, -4), style.iconColor, 1.5);
         const bool overlay = OverlayShown();
         DrawPanelText(p, RedactionText(kOverlayText), QRectF(look.left() + 12, l.y0 + 271, 160, 19), style.bodyText,
                       13, face);

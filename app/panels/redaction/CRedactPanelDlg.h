@@ -5,12 +5,14 @@
 // made with the tool or removed elsewhere show up by themselves.
 #pragma once
 
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "security/redaction/RedactionMarks.h"
@@ -32,7 +34,7 @@ public:
                                         WindowsRgb(138, 144, 153), RedactionAppearance::kNoFill};
 
     // What a click can hit.
-    enum class Zone { None, Close, Swatch, OverlaySwitch, Chip, MoreAppearance, ApplyToAll, Row, Locate, Delete,
+    enum class Zone { None, Close, Swatch, CustomColor, OverlaySwitch, Chip, MoreAppearance, ApplyToAll, Row, Locate, Delete,
                       StartMarking, ClearAll, Apply, ViewReport, ContinueMarking };
     struct Hit {
         Zone zone = Zone::None;
@@ -52,6 +54,8 @@ public:
     void ShowAppearanceDialog();
     void SelectMark(int index);
     void SetFillColor(int color);
+    // Asks for any colour, starting from the fill of new marks, and takes it as SetFillColor.
+    void ChooseCustomColor();
     void SetOverlayEnabled(bool on);
     void OnOverlayTextChanged(const QString& text);
     void ApplyToAll();
@@ -74,6 +78,10 @@ public:
     // What the panel asks and tells (tests replace them; unset: the program's windows).
     void SetPrompts(RedactionPrompts prompts) { prompts_ = std::move(prompts); }
     void SetClearQuestion(std::function<bool()> ask) { askClear_ = std::move(ask); }
+    // Asks for a colour (Windows colour values) in a window placed at the screen point;
+    // nothing when the user cancelled.
+    using ColorQuestion = std::function<std::optional<int>(int initial, QPoint at)>;
+    void SetColorQuestion(ColorQuestion ask) { askColor_ = std::move(ask); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -110,4 +118,5 @@ private:
     QTimer refresh_;
     RedactionPrompts prompts_;
     std::function<bool()> askClear_;
+    ColorQuestion askColor_;
 };

@@ -41,10 +41,8 @@ CRedactApplyDlg::CRedactApplyDlg(int marks, int pages, int signedSignatures, QWi
     backup_->SetCheck(1);
     backup_->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
     top += kRow;
-    auto* metadata = new CVktEdt_CheckBox(RedactionText(kRemoveMetadata), this);
-    metadata->setEnabled(false);
-    metadata->setToolTip(RedactionText(kRemoveMetadataMissing));
-    metadata->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
+    metadata_ = new CVktEdt_CheckBox(RedactionText(kRemoveMetadata), this);
+    metadata_->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
     top += kRow;
     hidden_ = new CVktEdt_CheckBox(RedactionText(kRemoveHidden), this);
     hidden_->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
@@ -72,5 +70,7 @@ CRedactApplyDlg::Range CRedactApplyDlg::ChosenRange() const {
 }
 
 bool CRedactApplyDlg::CreateBackup() const { return backup_->GetCheck() != 0; }
+
+bool CRedactApplyDlg::RemoveMetadata() const { return metadata_->GetCheck() != 0; }
 
 bool CRedactApplyDlg::RemoveAttachmentsAndBookmarks() const { return hidden_->GetCheck() != 0; }

@@ -1,6 +1,6 @@
 // CRedactApplyDlg: asks before applying the marks: how many there are, on which pages they
-// are applied, whether a backup of the file is written first and whether attachments and
-// bookmarks go too. It warns that this cannot be undone and that signatures break.
+// are applied, whether a backup of the file is written first and whether the document's
+// metadata, attachments and bookmarks go too. It warns that this cannot be undone and that signatures break.
 #pragma once
 
 #include "security/look/CRedactUiDlg.h"
@@ -19,10 +19,12 @@ public:
 
     Range ChosenRange() const;
     bool CreateBackup() const;
+    bool RemoveMetadata() const;
     bool RemoveAttachmentsAndBookmarks() const;
 
     CVktEdt_ComboBox* RangeList() const { return range_; }
     CVktEdt_CheckBox* BackupBox() const { return backup_; }
+    CVktEdt_CheckBox* MetadataBox() const { return metadata_; }
     CVktEdt_CheckBox* HiddenContentBox() const { return hidden_; }
     QLabel* WarningLabel() const { return warning_; }
     CVktEdt_PushButton* ApplyButton() const { return apply_; }
@@ -30,6 +32,7 @@ public:
 private:
     CVktEdt_ComboBox* range_;
     CVktEdt_CheckBox* backup_;
+    CVktEdt_CheckBox* metadata_;
     CVktEdt_CheckBox* hidden_;
     QLabel* warning_;
     CVktEdt_PushButton* apply_;

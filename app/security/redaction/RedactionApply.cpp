@@ -8,6 +8,7 @@
 #include "IPDF_AttachmentMgr.h"
 #include "IPDF_Bookmark.h"
 #include "IPDF_Document.h"
+#include "IPDF_Optimizer.h"
 #include "IPDF_Page.h"
 #include "base/engine/EngineHandle.h"
 #include "base/fonts/CFontList.h"
@@ -167,6 +168,22 @@ RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const Redactio
     if (result.pagesFailed > 0)
         result.status = RedactApplyResult::kPageNotErased;
     return result;
+}
+
+bool RemoveDocumentMetadata(iVktEdt_Document* document) {
+    IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
+    EngineHandle<IPDF_Optimizer> optimizer{engine ? PDSDK_NewOptimizer() : nullptr};
+    if (!optimizer)
+        return false;
+    PdfOptimizeOptions options{};
+    options.discardMetadata = 1;
+    options.discardPieceInfo = 1;
+    PdfOptimizeResult result{};
+    if (optimizer->Optimize(engine, &options, &result, nullptr) != kOptimizeDone)
+        return false;
+    document->SetModified(1);
+    document->AddFlags(kHiddenContentFlag);
+    return true;
 }
 
 int RemoveHiddenContent(iVktEdt_Document* document) {

@@ -50,6 +50,11 @@ bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, CFontList* fonts
 // The estimated width of the overlay text at the size: narrow for ASCII, square otherwise.
 float EstimatedOverlayWidth(const QString& text, float size);
 
+// Removes the document information (title, author, keywords, producer and the rest), the XMP
+// metadata and the private data applications keep with the document and its pages; false when
+// the document could not be changed.
+bool RemoveDocumentMetadata(iVktEdt_Document* document);
+
 // Removes the document's attachments, its file-attachment annotations and its bookmarks;
 // answers how many it removed.
 int RemoveHiddenContent(iVktEdt_Document* document);

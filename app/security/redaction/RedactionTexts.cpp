@@ -29,7 +29,6 @@ constexpr EnglishText kTexts[] = {
     {kCurrentPage, "Current page"},
     {kCreateBackup, "Create a backup copy"},
     {kRemoveMetadata, "Remove metadata"},
-    {kRemoveMetadataMissing, "Removing metadata is not available in this version."},
     {kRemoveHidden, "Remove attachments and bookmarks"},
     {kCannotUndo, "This cannot be undone. Text, images and annotations inside the marks will be permanently deleted."},
     {kApply, "Apply"},

@@ -27,7 +27,6 @@ enum : unsigned {
     kCurrentPage = 37111,
     kCreateBackup = 37112,
     kRemoveMetadata = 37113,
-    kRemoveMetadataMissing = 37114,
     kRemoveHidden = 37115,
     kCannotUndo = 37116,
     kApply = 37117,

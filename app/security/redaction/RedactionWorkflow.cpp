@@ -32,6 +32,7 @@ void FillDefaults(RedactionPrompts& prompts, QWidget* parent) {
                 return false;
             choice->currentPageOnly = dialog.ChosenRange() == CRedactApplyDlg::kCurrentPage;
             choice->createBackup = dialog.CreateBackup();
+            choice->removeMetadata = dialog.RemoveMetadata();
             choice->removeAttachmentsAndBookmarks = dialog.RemoveAttachmentsAndBookmarks();
             return true;
         };
@@ -89,8 +90,13 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
         if (progress)
             progress->close();
     }
-    if (choice.removeAttachmentsAndBookmarks)
-        RemoveHiddenContent(document);
+    // A document that forbids changes keeps its metadata, attachments and bookmarks as well.
+    if (run.result.status != RedactApplyResult::kNotPermitted) {
+        if (choice.removeMetadata)
+            RemoveDocumentMetadata(document);
+        if (choice.removeAttachmentsAndBookmarks)
+            RemoveHiddenContent(document);
+    }
     if (prompts.pagesChanged)
         prompts.pagesChanged();
     const RedactApplyResult& result = run.result;

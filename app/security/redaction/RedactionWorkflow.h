@@ -18,6 +18,7 @@ class iVktEdt_Document;
 struct RedactionApplyChoice {
     bool currentPageOnly = false;
     bool createBackup = true;
+    bool removeMetadata = false;
     bool removeAttachmentsAndBookmarks = false;
 };
 

@@ -120,6 +120,8 @@ public:
     bool HasDropDownMenu() const { return static_cast<bool>(menu_); }
     void SetPopup(QWidget* popup) { popup_ = popup; }
     QWidget* Popup() const { return popup_; }
+    // Shows the popup window under the button, as a click does.
+    void OpenPopup() const { PlacePopup(true); }
     void SetPopupFlags(int flags) { popupFlags_ = flags; }
     int PopupFlags() const { return popupFlags_; }
     void SetMainFramePopup(bool on) { mainFramePopup_ = on; }

@@ -176,9 +176,13 @@ void ProtectMenuPopup::leaveEvent(QEvent* event) {
 }
 
 void ProtectMenuPopup::mousePressEvent(QMouseEvent* event) {
-    // A press outside the window closes it, as every popup does.
-    if (!rect().contains(event->position().toPoint()))
-        QWidget::mousePressEvent(event);
+    // A press outside the window closes it, as every popup does, unless it is on the button
+    // the window belongs to.
+    if (rect().contains(event->position().toPoint()))
+        return;
+    if (keepOpenAt_ && keepOpenAt_(event->globalPosition().toPoint()))
+        return;
+    QWidget::mousePressEvent(event);
 }
 
 void ProtectMenuPopup::mouseReleaseEvent(QMouseEvent* event) {

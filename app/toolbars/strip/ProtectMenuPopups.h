@@ -5,7 +5,8 @@
 // lacks) is drawn muted, never lit, does nothing, and its tooltip says why. The redaction
 // drop-down counts the document's pending marks each time it opens; applying them is offered
 // only when there are any.
-// Losing the focus, Escape or a click outside hides the window.
+// Losing the focus, Escape or a click outside hides the window; a click on its own checked
+// button leaves it open.
 #pragma once
 
 #include <QString>
@@ -56,6 +57,10 @@ public:
     // redaction tool chosen again).
     using AlreadyActive = std::function<bool(int command)>;
     void SetAlreadyActive(AlreadyActive active) { alreadyActive_ = std::move(active); }
+    // Whether a press outside the window, at a screen point, leaves it open (a press on the
+    // button it belongs to).
+    using KeepOpenAt = std::function<bool(QPoint global)>;
+    void SetKeepOpenAt(KeepOpenAt keep) { keepOpenAt_ = std::move(keep); }
     bool IsRowAvailable(int row) const;
     int HoverRow() const { return hover_; }
 
@@ -83,5 +88,6 @@ private:
     CommandSink sink_;
     PendingCount pendingCount_;
     AlreadyActive alreadyActive_;
+    KeepOpenAt keepOpenAt_;
     int pending_ = 0;
 };

@@ -76,10 +76,19 @@ TabToolStrip::~TabToolStrip() {
 ProtectPopups TabToolStrip::EnsureProtectPopups() {
     if (!signaturePopup_ && !redactionPopup_) {
         QWidget* owner = window() != this ? window() : ToolbarMainWindow();
-        signaturePopup_ = ProtectMenuPopup::CreateSignature(owner);
+        ProtectMenuPopup* signature = ProtectMenuPopup::CreateSignature(owner);
+        signaturePopup_ = signature;
         ProtectMenuPopup* redaction = ProtectMenuPopup::CreateRedaction(owner);
         FollowRedaction(*redaction, dynamic_cast<CVktEdt_PDFView*>(parentWidget()));
         redactionPopup_ = redaction;
+        // The drop-down of a checked button shows while the pointer is over the button; a
+        // click there leaves it open instead of closing it.
+        for (ProtectMenuPopup* popup : {signature, redaction}) {
+            popup->SetKeepOpenAt([this, popup](QPoint global) {
+                const ToolbarButtonItem* button = isVisible() ? HitTest(mapFromGlobal(global)) : nullptr;
+                return button && button->Popup() == popup && button->IsChecked();
+            });
+        }
     }
     return {signaturePopup_.data(), redactionPopup_.data()};
 }
@@ -373,8 +382,12 @@ void TabToolStrip::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     ToolbarButtonItem* target = HitTest(point);
     auto* menuTarget = dynamic_cast<ToolbarMenuButtonItem*>(target);
-    if (target && target->IsChecked() && !(menuTarget && menuTarget->UnchecksOnClick()))
+    if (target && target->IsChecked() && !(menuTarget && menuTarget->UnchecksOnClick())) {
+        // A checked button with a drop-down still opens it: its tool stays current.
+        if (target->Popup() && (target->PopupFlags() & ToolbarButtonItem::kPopupAfterClick))
+            target->OpenPopup();
         return;
+    }
     const QPointer<TabToolStrip> self = this;
     if (target)
         target->OnLButtonUp(point);

@@ -10,6 +10,7 @@
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
 #include "document-tools/redacted_fields.h"
+#include "document-tools/redacted_structure.h"
 #include "sdk/annotations/annot.h"
 #include "sdk/matrix.h"
 #include "sdk/page.h"
@@ -113,6 +114,7 @@ void CPDSDK_AnnotListImpl::RemoveRedacted(IPDF_Annot* annot) {
         if (pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Widget)))
             doctools::ForgetRedactedWidget(ctx, Doc(), dict);
     });
+    TryMu(ctx, [&] { doctools::ForgetRedactedStructure(ctx, Doc(), dict); });
     RemoveAt(index);
 }
 

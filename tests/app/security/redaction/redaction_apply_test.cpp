@@ -10,6 +10,7 @@
 #include <string>
 
 #include "IPDF_Annot.h"
+#include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "annotations/tools/RedactTool.h"
@@ -18,6 +19,7 @@
 #include "redaction_fixture.h"
 #include "security/redaction/RedactionApply.h"
 #include "security/redaction/RedactionMarks.h"
+#include "security/redaction/RedactionWorkflow.h"
 
 namespace {
 
@@ -138,6 +140,125 @@ TEST_F(RedactionApplyTest, ThePageDrawsAsBeforeOutsideTheMarks) {
     const int x = 120;
     const int y = 792 - 704;
     EXPECT_EQ(b.pixel(x, y) & 0xFFFFFF, 0x111318u);
+}
+
+// The photo's first two pixels as its stream holds them: what stays of the covered left half
+// when the original is still in the file.
+std::string CoveredPhotoBytes() {
+    std::string bytes;
+    for (int column = 0; column < 2; ++column) {
+        const unsigned rgb = redaction_test::PhotoPixel(column, 0);
+        for (const int shift : {16, 8, 0})
+            bytes += static_cast<char>((rgb >> shift) & 0xFF);
+    }
+    return bytes;
+}
+
+// Pages that shared the first page's resources keep no path to what was erased from it, and
+// gain none to what replaced it: the original photo and form stay in the file only when another
+// page draws them.
+TEST_F(RedactionApplyTest, PagesSharingTheResourcesKeepOnlyWhatTheyDraw) {
+    PELCARO_REQUIRE_CORPUS();
+    using redaction_test::ResourceSharing;
+    for (const ResourceSharing sharing : {ResourceSharing::kSharedDictionary, ResourceSharing::kInherited,
+                                          ResourceSharing::kSecondPageDrawsPhoto,
+                                          ResourceSharing::kSecondPageFormDrawsPhoto}) {
+        SCOPED_TRACE(static_cast<int>(sharing));
+        const bool secondDrawsPhoto = sharing == ResourceSharing::kSecondPageDrawsPhoto ||
+                                      sharing == ResourceSharing::kSecondPageFormDrawsPhoto;
+        OpenFixture(redaction_test::SharedResourcesFixturePdf(sharing));
+        for (const PageRect& rect : {redaction_test::kPhotoLeftHalf, redaction_test::kFormWord})
+            ASSERT_NE(Mark(rect), nullptr);
+        ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
+        ASSERT_EQ(document_->Save(), 1);
+        const std::string saved = SavedPath();
+        const std::string objects = Output("qpdf --qdf --object-streams=disable '" + saved + "' -");
+        EXPECT_EQ(Count(objects, CoveredPhotoBytes()), secondDrawsPhoto ? 1 : 0);
+        EXPECT_EQ(Count(objects, "FORMSECRET"), 0);
+        EXPECT_EQ(Count(objects, "FORMKEEP"), 1);
+        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+        EXPECT_EQ(Count(Output("pdftotext -f 2 -l 2 '" + saved + "' -"), "SECONDPAGE"), 1);
+        // The images the second page's resources name: the photo when it draws it, else none.
+        const std::string pages = Output("qpdf --show-pages --with-images '" + saved + "'");
+        const size_t second = pages.find("page 2:");
+        ASSERT_NE(second, std::string::npos) << pages;
+        EXPECT_EQ(Count(pages.substr(second), " x 8"), secondDrawsPhoto ? 1 : 0) << pages;
+        if (!secondDrawsPhoto)
+            continue;
+        const std::string prefix = folder_.string() + "/second";
+        Output("pdfimages -f 2 -l 2 -png '" + saved + "' '" + prefix + "'");
+        const QImage photo(QString::fromStdString(prefix + "-000.png"));
+        ASSERT_EQ(photo.size(), QSize(8, 8));
+        EXPECT_EQ(photo.pixel(0, 0) & 0xFFFFFF, redaction_test::PhotoPixel(0, 0)) << "drawn whole";
+    }
+}
+
+// A comment removed under a mark leaves the structure tree with the elements that only held
+// it; the rest of the tree stays.
+TEST_F(RedactionApplyTest, ARemovedCommentLeavesTheStructureTree) {
+    PELCARO_REQUIRE_CORPUS();
+    OpenFixture(redaction_test::TaggedFixturePdf());
+    ASSERT_NE(Mark(redaction_test::kFirstWord), nullptr);
+    ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
+    ASSERT_EQ(document_->Save(), 1);
+    const std::string saved = SavedPath();
+    const std::string json = Output("qpdf --json --decode-level=all '" + saved + "'");
+    for (const char* gone : {"ANNOTSECRET", "ANNOTALT", "NESTEDALT", "/Sect"})
+        EXPECT_EQ(Count(json, gone), 0) << gone;
+    for (const char* kept : {"OTHERALT", "OTHERNOTE", "/Document", "/StructTreeRoot"})
+        EXPECT_GE(Count(json, kept), 1) << kept;
+    EXPECT_EQ(Count(json, "/OBJR"), 1) << "only the other comment's reference is left";
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+}
+
+// Asked for, applying also takes the document information, the XMP metadata and private
+// application data out of the file; a document that forbids changes keeps them, as it keeps
+// its attachments and bookmarks.
+TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
+    PELCARO_REQUIRE_CORPUS();
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        const std::filesystem::path plain = OpenFixture(redaction_test::MetadataFixturePdf());
+        if (locked) {
+            const std::string lockedPath = folder_.string() + "/locked.pdf";
+            ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- '" + plain.string() +
+                                               "' '" + lockedPath + "'"),
+                      0);
+            OpenFile(lockedPath);
+        }
+        IPDF_Document* engine = document_->GetPDFDocument();
+        engine->SetTitle("INFOSECRET");
+        engine->SetAuthor("AUTHORSECRET");
+        ASSERT_NE(Mark(redaction_test::kFormWord), nullptr);
+        RedactionPrompts prompts;
+        QStringList told;
+        prompts.tell = [&told](const QString& message, bool) { told << message; };
+        prompts.confirm = [](int, int, int, RedactionApplyChoice* choice) {
+            choice->createBackup = false;
+            choice->removeMetadata = true;
+            return true;
+        };
+        prompts.showResult = [](const RedactionReport&, IPDF_Document*, const QString&) {};
+        const RedactionRun run = RunRedactionWorkflow(document_.get(), 0, Look(), nullptr, nullptr, prompts);
+        const std::string title = engine->GetTitle() ? engine->GetTitle() : "";
+        if (locked) {
+            EXPECT_EQ(run.result.status, RedactApplyResult::kNotPermitted);
+            EXPECT_EQ(title, "INFOSECRET");
+            EXPECT_EQ(told.size(), 1);
+            continue;
+        }
+        ASSERT_EQ(run.result.status, RedactApplyResult::kApplied);
+        EXPECT_EQ(title, "");
+        ASSERT_EQ(document_->Save(), 1);
+        const std::string saved = SavedPath();
+        const std::string info = Output("pdfinfo '" + saved + "'");
+        for (const char* gone : {"INFOSECRET", "AUTHORSECRET"})
+            EXPECT_EQ(Count(info, gone), 0) << info;
+        const std::string json = Output("qpdf --json --decode-level=all '" + saved + "'");
+        for (const char* gone : {"XMPSECRET", "PIECESECRET", "PAGEPIECE", "/Metadata", "/PieceInfo"})
+            EXPECT_EQ(Count(json, gone), 0) << gone;
+        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+    }
 }
 
 TEST_F(RedactionApplyTest, ApplyingRemovesTheMarksAndTheUndoHistory) {

@@ -26,6 +26,26 @@ inline constexpr PageRect kFormWord{70, 155, 156.5f, 172};
 // boxes; rotate the page's /Rotate.
 std::string RedactionFixturePdf(const std::string& mediaBox = "0 0 612 792", const std::string& cropBox = "",
                                 int rotate = 0);
+// How the second page of a two-page fixture comes by the first page's resources.
+enum class ResourceSharing {
+    kSharedDictionary,      // both pages name one resources dictionary
+    kInherited,             // both inherit it from the page tree
+    kSecondPageDrawsPhoto,  // one dictionary, and the second page draws the photo too
+    kSecondPageFormDrawsPhoto,  // one dictionary; the second page draws a form that draws
+                                // the photo with the page's resources
+};
+// Two pages: the first is RedactionFixturePdf's page, the second shows "SECONDPAGE" with the
+// first page's resources, which name the photo, the form and a second form without resources
+// of its own that draws the photo.
+std::string SharedResourcesFixturePdf(ResourceSharing sharing);
+// RedactionFixturePdf's page in a tagged document: the comment over the first line is in the
+// structure tree twice ("ANNOTALT" directly under the document, "NESTEDALT" inside a section
+// holding nothing else), beside a paragraph and a second comment far from the pieces
+// ("OTHERALT", "OTHERNOTE").
+std::string TaggedFixturePdf();
+// RedactionFixturePdf's page with XMP metadata ("XMPSECRET") and private application data in
+// the catalog ("PIECESECRET") and the page ("PAGEPIECE").
+std::string MetadataFixturePdf();
 // How often word stands in text.
 int Count(const std::string& text, const std::string& word);
 // The photo's pixel (column, row) as 0xRRGGBB.

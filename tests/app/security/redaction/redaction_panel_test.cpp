@@ -143,6 +143,50 @@ TEST_F(RedactionPanelTest, TheChipAndSwatchSetTheLookOfNewMarks) {
     EXPECT_EQ(fill & 0xFFFFFF, WindowsRgb(242, 105, 105));
 }
 
+// The button after the swatches asks for any colour: new marks take it, a cancelled question
+// changes nothing, and with a mark selected the mark takes it instead.
+TEST_F(RedactionPanelTest, TheCustomColourButtonSetsTheFillOfNewMarks) {
+    PELCARO_REQUIRE_CORPUS();
+    const int chosenColor = WindowsRgb(12, 140, 200);
+    std::optional<int> answer = chosenColor;
+    std::vector<int> offered;
+    QPoint shownAt;
+    panel_->SetColorQuestion([&](int initial, QPoint at) {
+        offered.push_back(initial);
+        shownAt = at;
+        return answer;
+    });
+    panel_->Activate({CRedactPanelDlg::Zone::Swatch, 4});
+    const QPointF button = panel_->rect().topLeft() + QPointF(14 + (420 - 28) - 160 + 5 * 28 + 11, 233 + 11);
+    ASSERT_EQ(panel_->HitTest(button).zone, CRedactPanelDlg::Zone::CustomColor);
+    panel_->Activate(panel_->HitTest(button));
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], WindowsRgb(17, 19, 24)) << "no fill starts from the default block colour";
+    EXPECT_EQ(shownAt, panel_->mapToGlobal(QPoint(14 + (420 - 28) - 160 + 5 * 28, 233 + 22 + 4)));
+    EXPECT_EQ(panel_->Appearance().fillColor, chosenColor);
+
+    answer = std::nullopt;
+    panel_->ChooseCustomColor();
+    EXPECT_EQ(offered.back(), chosenColor);
+    EXPECT_EQ(panel_->Appearance().fillColor, chosenColor) << "cancelling keeps the colour";
+
+    Drag({At(100, 500), At(160, 540)});
+    std::vector<RedactMarkEntry> marks = CollectRedactionMarks(document_.get());
+    ASSERT_EQ(marks.size(), 1u);
+    int fill = 0;
+    ASSERT_TRUE(marks[0].annot->GetInteriorColor(&fill));
+    EXPECT_EQ(fill & 0xFFFFFF, chosenColor);
+
+    panel_->RefreshMarks(true);
+    panel_->SelectMark(0);
+    answer = WindowsRgb(200, 30, 30);
+    panel_->ChooseCustomColor();
+    marks = CollectRedactionMarks(document_.get());
+    ASSERT_TRUE(marks[0].annot->GetInteriorColor(&fill));
+    EXPECT_EQ(fill & 0xFFFFFF, WindowsRgb(200, 30, 30));
+    EXPECT_EQ(panel_->Appearance().fillColor, chosenColor) << "the selected mark took it, not new marks";
+}
+
 TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
     PELCARO_REQUIRE_CORPUS();
     CRedactSearchDlg dialog(document_.get(), 0, panel_->Appearance(), nullptr);

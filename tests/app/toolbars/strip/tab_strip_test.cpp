@@ -246,6 +246,34 @@ TEST_P(StripTest, TheProtectDropDownsOpenTheirMenusWhoseEntriesReachTheRouter) {
     EXPECT_EQ(strip->FindButton(12821)->Popup(), signature) << "made once per strip";
 }
 
+// While the redaction tool is current its button is checked; a click on it still opens the
+// drop-down, and sends nothing.
+TEST_P(StripTest, ACheckedProtectButtonOpensItsDropDown) {
+    ASSERT_TRUE(strip->SelectTab(5));
+    Show();
+    ToolbarButtonItem* button = strip->FindButton(12820);
+    button->SetChecked(true);
+    ASSERT_FALSE(button->Popup()->isVisible());
+    Click(button->Rect().center());
+    EXPECT_TRUE(button->Popup()->isVisible());
+    EXPECT_TRUE(button->IsChecked());
+    EXPECT_TRUE(window.sent.empty());
+
+    // A press on the checked button reaches the open drop-down first: it stays open. A press
+    // elsewhere, or on the button once unchecked, closes it.
+    auto* popup = dynamic_cast<ProtectMenuPopup*>(button->Popup());
+    const auto pressOnPopup = [popup](QPoint global) {
+        const QPoint local = popup->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+    };
+    pressOnPopup(strip->mapToGlobal(button->Rect().center()));
+    EXPECT_TRUE(popup->isVisible());
+    button->SetChecked(false);
+    pressOnPopup(strip->mapToGlobal(button->Rect().center()));
+    EXPECT_FALSE(popup->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, StripTest, testing::Values(false, true));
 
 }  // namespace
