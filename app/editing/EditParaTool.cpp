@@ -16,6 +16,7 @@
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
+#include "document/UndoActionGroup.h"
 #include "document/UndoManager.h"
 #include "editing/PageContentCommit.h"
 #include "editing/PageObjUndo.h"
@@ -52,6 +53,14 @@ QString FontNameOf(CFontList* fonts, IPDF_Font* font) {
         name = name.mid(plus + 1);
     const int listed = fonts ? fonts->FindByName(name) : -1;
     return listed >= 0 ? fonts->EntryAt(listed).faceName : name;
+}
+
+// A paragraph or object step of the page, or a group holding one.
+bool IsContentStepOfPage(const iVktEdt_UndoAction& step, int pageIndex) {
+    if (const auto* group = dynamic_cast<const UndoActionGroup*>(&step))
+        return group->HasStep([pageIndex](const iVktEdt_UndoAction& inner) { return IsContentStepOfPage(inner, pageIndex); });
+    const auto* edit = dynamic_cast<const CVktEdt_ParaUndo*>(&step);
+    return (edit && edit->PageIndex() == pageIndex) || IsObjectStepOfPage(step, pageIndex);
 }
 
 PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
@@ -194,19 +203,17 @@ void CVktEdt_EditParaTool::OnBeforeSave(iVktEdt_Document* document) {
     }
 }
 
-// A page the file was not read back in under keeps its paragraphs, so every edit stays
-// undoable. Under a page that was read back in the objects are new: they get the ids of the
-// objects at their places, so object steps still find them, and the paragraphs are found
-// anew; the paragraph steps of that page are let go, as they could no longer take anything
-// back, and the user is told so.
+// A page the file was not read back in under keeps its paragraphs and objects, so every edit
+// stays undoable. Under a page that was read back in, paragraphs and objects are new: the
+// steps that changed them could no longer take anything back (and their copies belong to the
+// file as it was), so they are let go, the paragraphs are found anew and the user is told.
 void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
     std::vector<SavingPage> saved;
     saved.swap(savingPages_);
     if (!document)
         return;
     bool reread = false;
-    int textStepsDropped = 0;
-    std::vector<const SavingPage*> restamp;
+    int stepsDropped = 0;
     QWidget* view = nullptr;
     for (const SavingPage& page : saved) {
         PageViewItem* item = ItemOf(document, page.index);
@@ -220,52 +227,43 @@ void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
         if (now->GetPageDict() == page.dict && objectsKept)
             continue;
         reread = true;
-        restamp.push_back(&page);
         if (state_.item == item) {
             item->HideCaret();
             state_.Reset();
             HideFormatBar();
         }
+        if (picked_.item == item)
+            DropPickedObject();
+        if (marked_.item == item)
+            ClearMarks();
         item->DropStructAnalyser();
-        const int pageIndex = page.index;
-        textStepsDropped += document->GetUndoManager()->RemoveSteps([pageIndex](const iVktEdt_UndoAction& step) {
-            const auto* edit = dynamic_cast<const CVktEdt_ParaUndo*>(&step);
-            return edit && edit->PageIndex() == pageIndex;
-        });
-        if (!view)
-            view = item->GetViewHost() ? item->GetViewHost()->GetView() : nullptr;
+        stepsDropped += document->GetUndoManager()->RemoveSteps(
+            [index = page.index](const iVktEdt_UndoAction& step) { return IsContentStepOfPage(step, index); });
+        if (!view && item->GetViewHost())
+            view = item->GetViewHost()->GetView();
     }
     hover_ = nullptr;
     if (reread && host_ && host_->GetCurrentTool() == this)
         AnalyseShownPages(document);
-    // After the paragraphs are found, which reads the objects in once more.
-    for (const SavingPage* page : restamp) {
-        PageViewItem* item = ItemOf(document, page->index);
-        IPDF_Page* now = item ? item->GetPage() : nullptr;
-        if (now && !now->IsParsed())
-            now->ParseContent();
-        for (const auto& [index, id] : page->ids) {
-            if (IPDF_PageObject* object = now ? now->GetObject(index) : nullptr)
-                object->SetUserData(id);
-        }
-    }
     // The user learns why Undo no longer reaches those edits: nothing went wrong.
-    if (textStepsDropped > 0 && view) {
-        constexpr int kToastMs = 4000;
-        constexpr int kToastHeight = 36;
-        constexpr int kToastPadding = 40;
-        constexpr int kToastBottomGap = 60;
-        const QString text = LoadLangString(strings::kTextUndoEndsAtSave);
-        auto* toast = new CVktEdt_ToastTip(text, view);
-        toast->setObjectName(QStringLiteral("UndoEndsAtSaveTip"));
-        QFont font = toast->font();
-        font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
-        const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kToastPadding, view->width() - 20);
-        toast->setGeometry((view->width() - width) / 2, view->height() - kToastHeight - kToastBottomGap, width,
-                           kToastHeight);
-        toast->ShowFor(kToastMs);
-        QTimer::singleShot(kToastMs + 500, toast, &QObject::deleteLater);
-    }
+    if (stepsDropped > 0 && view)
+        ShowUndoEndsAtSave(*view);
+}
+
+void CVktEdt_EditParaTool::ShowUndoEndsAtSave(QWidget& view) {
+    constexpr int kToastMs = 4000;
+    constexpr int kToastHeight = 36;
+    constexpr int kToastPadding = 40;
+    constexpr int kToastBottomGap = 60;
+    const QString text = LoadLangString(strings::kEditsUndoEndAtSave);
+    auto* toast = new CVktEdt_ToastTip(text, &view);
+    toast->setObjectName(QStringLiteral("UndoEndsAtSaveTip"));
+    QFont font = toast->font();
+    font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
+    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kToastPadding, view.width() - 20);
+    toast->setGeometry((view.width() - width) / 2, view.height() - kToastHeight - kToastBottomGap, width, kToastHeight);
+    toast->ShowFor(kToastMs);
+    QTimer::singleShot(kToastMs + 500, toast, &QObject::deleteLater);
 }
 
 IPDF_Paragraph* CVktEdt_EditParaTool::ParagraphAt(PageViewItem* item, IntPoint point) {

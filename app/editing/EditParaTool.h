@@ -30,6 +30,7 @@ class IPDF_PageObject;
 class IPDF_Paragraph;
 class IPDF_ParaUndoItem;
 class PageViewItem;
+class QWidget;
 
 // The format chosen on the bar for the text typed next, where it differs from the text at the
 // caret; a caret move drops it.
@@ -209,6 +210,8 @@ private:
     void ShowFormatBar();
     void HideFormatBar();
     void FinishBoxGesture(IntPoint point);
+    // A short note over the view: the edits of a page a save read in anew can no longer be undone.
+    void ShowUndoEndsAtSave(QWidget& view);
     // Whether the point lies on the band just outside the current paragraph's frame, by which
     // the paragraph is dragged.
     bool OnMoveBand(PageViewItem* item, IntPoint point);

@@ -25,7 +25,7 @@ constexpr EditString kEditStrings[] = {
     {strings::kTextDeselectAll, "Deselect All"},
     {strings::kImageCrop, "Crop Image"},
     {strings::kImageConstrainProportions, "Constrain Proportions"},
-    {strings::kTextUndoEndsAtSave, "Saved. Text edits made before saving can no longer be undone."},
+    {strings::kEditsUndoEndAtSave, "Saved. Edits of text and pictures made before saving can no longer be undone."},
 };
 static_assert(std::is_sorted(std::begin(kEditStrings), std::end(kEditStrings),
                              [](const EditString& a, const EditString& b) { return a.id < b.id; }));

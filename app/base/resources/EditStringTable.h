@@ -21,7 +21,7 @@ enum : unsigned {
     kTextDeselectAll = 32839,
     kImageCrop = 32846,
     kImageConstrainProportions = 34459,
-    kTextUndoEndsAtSave = 34460,
+    kEditsUndoEndAtSave = 34460,
 };
 
 }  // namespace strings

@@ -240,15 +240,20 @@ TEST_F(EditObjectFrameTest, ASizeTypedOnTheBarIsAppliedAfterAPauseOrAtEnterAsOne
     ExpectBounds({100, 450, 200.5f, 525}, 0.5f);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(bar->WidthField()->text(), QStringLiteral("100.5"));
-    // The objects are read back in under the page by a save; their steps still find them.
-    ASSERT_EQ(document_->Save(), 1);
-    ASSERT_TRUE(Picked());
     view_->OnEditUndo();
-    ASSERT_TRUE(Picked());
     ExpectBounds({100, 450, 250, 525}, 0.5f);
-    view_->OnEditUndo();
-    ASSERT_TRUE(Picked());
-    ExpectBounds({100, 450, 300, 500}, 0.5f);
+    view_->OnEditRedo();
+    // A save reads the objects in anew: the steps that could no longer find them are let go,
+    // and the user is told; the picture stays as it is.
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_FALSE(document_->GetUndoManager()->CanUndo());
+    const auto* tip = view_->findChild<QWidget*>(QStringLiteral("UndoEndsAtSaveTip"));
+    ASSERT_TRUE(tip);
+    EXPECT_FALSE(tip->isHidden());
+    IPDF_Page* page = Item()->GetPage();
+    const FloatRect kept = object_grips::PageBounds(*page->GetObject(page->CountObjects() - 1));
+    EXPECT_NEAR(kept.right - kept.left, 100.5f, 0.5f);
+    EXPECT_NEAR(kept.top - kept.bottom, 75, 0.5f);
 }
 
 TEST_F(EditObjectFrameTest, CropModeCutsThePictureToWhatTheDraggedSideLeaves) {
