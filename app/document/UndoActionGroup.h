@@ -1,6 +1,7 @@
 // Several steps recorded as one: undone last to first, redone first to last.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "document/iVktEdt_UndoAction.h"
@@ -19,6 +20,14 @@ public:
     // Appends a step; the group takes the step's name while its own is still empty.
     void Append(UndoActionPtr step);
     bool IsEmpty() const { return steps_.empty(); }
+    // Whether match picks one of the group's steps.
+    bool HasStep(const std::function<bool(const iVktEdt_UndoAction&)>& match) const {
+        for (const UndoActionPtr& step : steps_) {
+            if (match(*step))
+                return true;
+        }
+        return false;
+    }
 
 private:
     ~UndoActionGroup() override = default;

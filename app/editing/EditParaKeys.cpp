@@ -169,6 +169,13 @@ void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {
 }
 
 int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
+    if (!state_.paragraph && !marked_.ids.empty() && (key == kVkDelete || key == kVkBack))
+        return DeleteMarked() ? 1 : 0;
+    if (key == kVkEscape && cropping_) {
+        cropping_ = false;
+        Repaint();
+        return 1;
+    }
     if (!state_.paragraph && PickedObject())
         return (key == kVkDelete ? DeletePicked() : NudgePicked(key)) ? 1 : 0;
     if (!state_.paragraph || state_.caret < 0)
@@ -194,6 +201,8 @@ int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
 }
 
 int CVktEdt_EditParaTool::DeleteSelection(iVktEdt_Document*) {
+    if (!state_.paragraph && !marked_.ids.empty())
+        return DeleteMarked() ? 1 : 0;
     if (!state_.paragraph)
         return DeletePicked() ? 1 : 0;
     DeleteForward();

@@ -9,6 +9,7 @@
 #include "base/host/iVktEdt_Document.h"
 #include "document/UndoManager.h"
 #include "editing/EditParaTool.h"
+#include "editing/ObjectGrips.h"
 #include "editing/PageContentCommit.h"
 #include "editing/PageObjUndo.h"
 #include "view/PageViewItem.h"
@@ -37,6 +38,100 @@ void CVktEdt_EditParaTool::ClearMarks() {
     if (!marked_.ids.empty())
         Repaint();
     marked_ = MarkedSet();
+    allSelected_ = false;
+}
+
+int CVktEdt_EditParaTool::MarkedAt(PageViewItem* item, IntPoint point) {
+    if (item != marked_.item)
+        return 0;
+    constexpr int kReach = 8;
+    for (const int id : marked_.ids) {
+        IPDF_PageObject* object = FindObjectById(item->GetPage(), id);
+        const QRect frame = object ? object_grips::DeviceFrame(*item, *object) : QRect();
+        if (object && frame.adjusted(-kReach, -kReach, kReach, kReach).contains(QPoint(point.x, point.y)))
+            return id;
+    }
+    return 0;
+}
+
+bool CVktEdt_EditParaTool::ToggleMark(PageViewItem* item, IntPoint point) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    IPDF_PageObject* object = page ? page->GetObjectAtPoint(item->DeviceToPagePoint(point)) : nullptr;
+    if (!object || !(object->AsImageObject() || object->AsPathObject()))
+        return false;
+    DropParagraphFocus();
+    // The picked object is marked along with the new one.
+    const int picked = picked_.item == item && PickedObject() ? picked_.id : 0;
+    DropPickedObject();
+    if (marked_.item != item)
+        marked_ = MarkedSet{item, {}};
+    if (picked != 0 && std::find(marked_.ids.begin(), marked_.ids.end(), picked) == marked_.ids.end())
+        marked_.ids.push_back(picked);
+    if (object->GetUserData() == 0)
+        object->SetUserData(item->NewRandomValue());
+    const int id = object->GetUserData();
+    const auto found = std::find(marked_.ids.begin(), marked_.ids.end(), id);
+    if (found == marked_.ids.end())
+        marked_.ids.push_back(id);
+    else
+        marked_.ids.erase(found);
+    if (marked_.ids.empty())
+        marked_ = MarkedSet();
+    Repaint();
+    return true;
+}
+
+void CVktEdt_EditParaTool::MarkAll(PageViewItem* item) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    ClearMarks();
+    if (!page)
+        return;
+    DropParagraphFocus();
+    DropPickedObject();
+    marked_ = MarkedSet{item, {}};
+    for (int i = 0; i < page->CountObjects(); ++i) {
+        IPDF_PageObject* object = page->GetObject(i);
+        if (!object || !(object->AsImageObject() || object->AsPathObject()))
+            continue;
+        if (object->GetUserData() == 0)
+            object->SetUserData(item->NewRandomValue());
+        marked_.ids.push_back(object->GetUserData());
+    }
+    allSelected_ = !marked_.ids.empty();
+    Repaint();
+}
+
+// The marked objects leave the page as one step; undo puts each back at its place.
+bool CVktEdt_EditParaTool::DeleteMarked() {
+    PageViewItem* item = marked_.item;
+    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    if (!document || !page || marked_.ids.empty())
+        return false;
+    UndoManager* undo = document->GetUndoManager();
+    undo->BeginGroup(QStringLiteral("Delete Objects"), 0);
+    bool deleted = false;
+    for (const int id : marked_.ids) {
+        IPDF_PageObject* object = FindObjectById(page, id);
+        const int index = object ? page->GetObjectIndex(object) : -1;
+        if (index < 0)
+            continue;
+        auto* step = new CVktEdt_DeletePageObjUndo(document, item->GetIndex(), index, object,
+                                                   QStringLiteral("Delete Objects"));
+        if (!page->RemoveObject(object)) {
+            step->Release();
+            continue;
+        }
+        undo->AddAction(step);
+        deleted = true;
+    }
+    undo->EndGroup();
+    ClearMarks();
+    if (deleted) {
+        WritePageContent(*item);
+        document->SetModified(1);
+    }
+    return deleted;
 }
 
 void CVktEdt_EditParaTool::FinishMarquee(IntPoint point) {

@@ -17,6 +17,7 @@
 #include "base/resources/StringTable.h"
 #include "document/UndoManager.h"
 #include "editing/EditParaTool.h"
+#include "editing/ObjectGrips.h"
 #include "editing/ObjectMenu.h"
 #include "editing/PageContentCommit.h"
 #include "editing/PageObjUndo.h"
@@ -35,13 +36,6 @@ constexpr float kQuarterTurn = 90;
 
 bool IsEditableObject(IPDF_PageObject* object) {
     return object && (object->AsImageObject() || object->AsPathObject());
-}
-
-QRect DeviceBounds(PageViewItem& item, IPDF_PageObject& object) {
-    PageRect bounds{};
-    object.GetBounds(&bounds);
-    const IntRect r = item.PageToDeviceRect(FloatRect{bounds.left, bounds.bottom, bounds.right, bounds.top});
-    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
 }
 
 }  // namespace
@@ -79,6 +73,7 @@ void CVktEdt_EditParaTool::PickObject(PageViewItem* item, int objectId) {
 
 void CVktEdt_EditParaTool::DropPickedObject() {
     picked_ = PickedRef();
+    cropping_ = false;
     if (imageBar_)
         imageBar_->hide();
 }
@@ -230,26 +225,12 @@ bool CVktEdt_EditParaTool::ExportPicked(const QString& imageFile) {
     return writer.write(pixels.copy());
 }
 
-int CVktEdt_EditParaTool::OnRButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
-    IPDF_Page* page = item && point ? item->GetPage() : nullptr;
-    IPDF_PageObject* object = page ? page->GetObjectAtPoint(item->DeviceToPagePoint(*point)) : nullptr;
-    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
-    if (!IsEditableObject(object) || !view)
-        return 0;
-    DropParagraphFocus();
-    ClearMarks();
-    if (object->GetUserData() == 0)
-        object->SetUserData(item->NewRandomValue());
-    PickObject(item, object->GetUserData());
-    QMenu menu(view->GetView());
-    object_menu::Fill(menu, object->AsImageObject() != nullptr);
-    IntPoint at = *point;
-    const int chosen = view->TrackPopupMenu(&menu, &at);
-    // The menu ran its own event loop: the object is found again by its id.
-    if (chosen != 0 && PickedObject())
-        RunObjectCommand(chosen);
-    Repaint();
-    return 1;
+bool CVktEdt_EditParaTool::ExportPickedAndShow(const QString& imageFile) {
+    if (!ExportPicked(imageFile))
+        return false;
+    if (showInFolder_)
+        showInFolder_(imageFile);
+    return true;
 }
 
 bool CVktEdt_EditParaTool::RunObjectCommand(int command) {
@@ -259,10 +240,13 @@ bool CVktEdt_EditParaTool::RunObjectCommand(int command) {
     case object_menu::kCut: return CopyPicked() && DeletePicked();
     case object_menu::kCopy: return CopyPicked();
     case object_menu::kDelete: return DeletePicked();
-    case object_menu::kExport: return ExportPicked(QFileDialog::getSaveFileName(view, QString(), QString(), filter));
+    case object_menu::kExport:
+        return ExportPickedAndShow(
+            QFileDialog::getSaveFileName(view, QString(), QStringLiteral("ExportImg.jpg"), filter));
     case object_menu::kReplace: return ReplacePicked(QFileDialog::getOpenFileName(view, QString(), QString(), filter));
     case object_menu::kRotateLeft: return RotatePicked(true);
     case object_menu::kRotateRight: return RotatePicked(false);
+    case object_menu::kCrop: StartCrop(); return InCropMode();
     case object_menu::kBringToTop: return OrderPicked(true);
     case object_menu::kSendToBack: return OrderPicked(false);
     default: return false;
@@ -287,7 +271,7 @@ void CVktEdt_EditParaTool::ShowImageBar() {
                 switch (action) {
                 case Action::RotateLeft: RunObjectCommand(object_menu::kRotateLeft); break;
                 case Action::RotateRight: RunObjectCommand(object_menu::kRotateRight); break;
-                case Action::Crop: break;
+                case Action::Crop: RunObjectCommand(object_menu::kCrop); break;
                 case Action::Export: RunObjectCommand(object_menu::kExport); break;
                 case Action::Replace: RunObjectCommand(object_menu::kReplace); break;
                 case Action::Delete: RunObjectCommand(object_menu::kDelete); break;
@@ -295,9 +279,16 @@ void CVktEdt_EditParaTool::ShowImageBar() {
                 Repaint();
             },
             view);
+        imageBar_->SetResizer([this](float width, float height) {
+            ResizePickedTo(width, height);
+            Repaint();
+        });
+        imageBar_->SetLockListener([this](bool keep) { SetKeepProportions(keep); });
     }
+    const FloatRect area = object_grips::PageBounds(*object);
+    imageBar_->ShowSize(area.right - area.left, area.top - area.bottom);
     constexpr int kGap = 8;
-    const QRect bounds = DeviceBounds(*picked_.item, *object);
+    const QRect bounds = object_grips::DeviceFrame(*picked_.item, *object);
     const QSize size = imageBar_->size();
     int y = bounds.top() - size.height() - kGap;
     if (y < 0)
@@ -312,12 +303,15 @@ void CVktEdt_EditParaTool::DrawPicked(QPainter& painter) {
     IPDF_PageObject* object = PickedObject();
     if (!object)
         return;
-    QRect frame = DeviceBounds(*picked_.item, *object);
-    if (state_.gesture == 5 && buttonDown_)
+    QRect frame = object_grips::DeviceFrame(*picked_.item, *object);
+    if (state_.gesture == 5 && buttonDown_) {
         frame.translate(lastPoint_.x - pressPoint_.x, lastPoint_.y - pressPoint_.y);
-    painter.setPen(QPen(theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()), 1, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame);
+        painter.setPen(QPen(theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        return;
+    }
+    DrawObjectFrame(painter, frame);
 }
 
 bool CVktEdt_EditParaTool::CopyPicked() { return objects_.Copy(PickedObject()); }

@@ -74,6 +74,11 @@ int CVktEdt_EditParaTool::DrawOverlay(PageViewItem* current, QPainter* painter) 
                 box.setRight(lastPoint_.x);
             DrawFrame(*painter, box.normalized(), true, accent);
         }
+        if (state_.gesture == 2 && buttonDown_) {
+            const QRect box = ToQRect(DeviceBox(state_.item, state_.paragraph))
+                                  .translated(lastPoint_.x - pressPoint_.x, lastPoint_.y - pressPoint_.y);
+            DrawFrame(*painter, box.normalized(), false, accent);
+        }
         if (state_.HasSelection()) {
             const QColor fill = theme_color::ToQColor(theme_color::WithAlpha(CVktEdt_ThemeManager::GetAccentColor(), kSelectionAlpha));
             const int count = state_.paragraph->CalcRangeRects(state_.SelectionStart(), state_.SelectionEnd());

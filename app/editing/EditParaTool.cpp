@@ -1,33 +1,67 @@
 #include "editing/EditParaTool.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "IPDF_Font.h"
 #include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
 #include "IPDF_Paragraph.h"
+#include "base/fonts/CFontList.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
+#include "document/UndoActionGroup.h"
 #include "document/UndoManager.h"
 #include "editing/PageContentCommit.h"
+#include "editing/PageObjUndo.h"
 #include "editing/ParaUndo.h"
 #include "editing/TextFormatBar.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/EditStringTable.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
 #include "view/InputCodes.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 #include "view/iVktEdt_ViewHost.h"
+#include "platform/shell/FileManager.h"
 
 namespace {
 
 // How far from a side's middle a press still takes the side's grip, in pixels.
 constexpr int kGripReach = 6;
+// How far outside the current paragraph's frame a press still grabs it to move it, in pixels.
+constexpr int kMoveBandReach = 14;
 constexpr char kHandTool[] = "Hand";
 // A press that moves less than this many pixels is a click, not a drag.
 constexpr int kDragThreshold = 3;
+
+// The font's face as the font list names it; a subset's tag ("ABCDEF+") is left out. Without a
+// font, the list's face for the user's code page.
+QString FontNameOf(CFontList* fonts, IPDF_Font* font) {
+    if (!font)
+        return fonts ? fonts->DefaultFontForCodePage() : QString();
+    const char16_t* postscript = font->GetPsName();
+    QString name = postscript ? QString::fromStdU16String(postscript) : QString();
+    if (const int plus = name.indexOf(QLatin1Char('+')); plus >= 0)
+        name = name.mid(plus + 1);
+    const int listed = fonts ? fonts->FindByName(name) : -1;
+    return listed >= 0 ? fonts->EntryAt(listed).faceName : name;
+}
+
+// A paragraph or object step of the page, or a group holding one.
+bool IsContentStepOfPage(const iVktEdt_UndoAction& step, int pageIndex) {
+    if (const auto* group = dynamic_cast<const UndoActionGroup*>(&step))
+        return group->HasStep([pageIndex](const iVktEdt_UndoAction& inner) { return IsContentStepOfPage(inner, pageIndex); });
+    const auto* edit = dynamic_cast<const CVktEdt_ParaUndo*>(&step);
+    return (edit && edit->PageIndex() == pageIndex) || IsObjectStepOfPage(step, pageIndex);
+}
 
 PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
     return dynamic_cast<PageViewItem*>(document->GetPageObject(index));
@@ -35,7 +69,7 @@ PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
 
 }  // namespace
 
-CVktEdt_EditParaTool::CVktEdt_EditParaTool() = default;
+CVktEdt_EditParaTool::CVktEdt_EditParaTool() : showInFolder_(platform::ShowInFolder) {}
 
 CVktEdt_EditParaTool::~CVktEdt_EditParaTool() {
     delete formatBar_.data();
@@ -151,31 +185,85 @@ void CVktEdt_EditParaTool::OnDocumentClosing(iVktEdt_Document* document) {
 // Every page with edits is written before the file is, the current paragraph's included;
 // the caret stays where it is.
 void CVktEdt_EditParaTool::OnBeforeSave(iVktEdt_Document* document) {
+    savingPages_.clear();
     if (!document)
         return;
     for (int i = 0; i < document->GetPageCount(); ++i) {
-        if (PageViewItem* item = ItemOf(document, i))
-            CommitPageEdits(*item);
+        PageViewItem* item = ItemOf(document, i);
+        if (!item || !item->HasPage())
+            continue;
+        CommitPageEdits(*item);
+        IPDF_Page* page = item->GetPage();
+        SavingPage saving{i, page->GetPageDict(), {}};
+        for (int k = 0; k < page->CountObjects(); ++k) {
+            if (IPDF_PageObject* object = page->GetObject(k); object && object->GetUserData() != 0)
+                saving.ids.emplace_back(k, object->GetUserData());
+        }
+        savingPages_.push_back(std::move(saving));
     }
 }
 
-// Saving reads the file back in under the pages: their objects are new, so their paragraphs are
-// found anew.
+// A page the file was not read back in under keeps its paragraphs and objects, so every edit
+// stays undoable. Under a page that was read back in, paragraphs and objects are new: the
+// steps that changed them could no longer take anything back (and their copies belong to the
+// file as it was), so they are let go, the paragraphs are found anew and the user is told.
 void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
+    std::vector<SavingPage> saved;
+    saved.swap(savingPages_);
     if (!document)
         return;
-    if (state_.item && state_.item->GetDocument() == document) {
-        state_.item->HideCaret();
-        state_.Reset();
-        HideFormatBar();
+    bool reread = false;
+    int stepsDropped = 0;
+    QWidget* view = nullptr;
+    for (const SavingPage& page : saved) {
+        PageViewItem* item = ItemOf(document, page.index);
+        IPDF_Page* now = item ? item->GetPage() : nullptr;
+        if (!now)
+            continue;
+        // Objects read in anew carry no ids: one id not found tells as much as a new page.
+        const bool objectsKept = std::all_of(page.ids.begin(), page.ids.end(), [now](const auto& entry) {
+            return FindObjectById(now, entry.second) != nullptr;
+        });
+        if (now->GetPageDict() == page.dict && objectsKept)
+            continue;
+        reread = true;
+        if (state_.item == item) {
+            item->HideCaret();
+            state_.Reset();
+            HideFormatBar();
+        }
+        if (picked_.item == item)
+            DropPickedObject();
+        if (marked_.item == item)
+            ClearMarks();
+        item->DropStructAnalyser();
+        stepsDropped += document->GetUndoManager()->RemoveSteps(
+            [index = page.index](const iVktEdt_UndoAction& step) { return IsContentStepOfPage(step, index); });
+        if (!view && item->GetViewHost())
+            view = item->GetViewHost()->GetView();
     }
     hover_ = nullptr;
-    for (int i = 0; i < document->GetPageCount(); ++i) {
-        if (PageViewItem* item = ItemOf(document, i))
-            item->DropStructAnalyser();
-    }
-    if (host_ && host_->GetCurrentTool() == this)
+    if (reread && host_ && host_->GetCurrentTool() == this)
         AnalyseShownPages(document);
+    // The user learns why Undo no longer reaches those edits: nothing went wrong.
+    if (stepsDropped > 0 && view)
+        ShowUndoEndsAtSave(*view);
+}
+
+void CVktEdt_EditParaTool::ShowUndoEndsAtSave(QWidget& view) {
+    constexpr int kToastMs = 4000;
+    constexpr int kToastHeight = 36;
+    constexpr int kToastPadding = 40;
+    constexpr int kToastBottomGap = 60;
+    const QString text = LoadLangString(strings::kEditsUndoEndAtSave);
+    auto* toast = new CVktEdt_ToastTip(text, &view);
+    toast->setObjectName(QStringLiteral("UndoEndsAtSaveTip"));
+    QFont font = toast->font();
+    font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
+    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kToastPadding, view.width() - 20);
+    toast->setGeometry((view.width() - width) / 2, view.height() - kToastHeight - kToastBottomGap, width, kToastHeight);
+    toast->ShowFor(kToastMs);
+    QTimer::singleShot(kToastMs + 500, toast, &QObject::deleteLater);
 }
 
 IPDF_Paragraph* CVktEdt_EditParaTool::ParagraphAt(PageViewItem* item, IntPoint point) {
@@ -214,9 +302,25 @@ int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntP
         return 0;
     pressPoint_ = lastPoint_ = *point;
     buttonDown_ = true;
+    allSelected_ = false;
+    moveFlags_ = flags;
+    // Ctrl+click adds the image or path under the pointer to the marked objects, or takes it out.
+    if ((flags & kMkControl) && ToggleMark(item, *point)) {
+        state_.gesture = -1;
+        return 1;
+    }
+    // The picked object's frame and handles are reachable even where other content covers it.
+    if (PressPickedFrame(item, *point))
+        return 1;
     if (const int grip = GripAt(item, *point); grip >= 0) {
         state_.gesture = 3;
         state_.grip = grip;
+        return 1;
+    }
+    if (OnMoveBand(item, *point)) {
+        state_.gesture = 2;
+        item->HideCaret();
+        HideFormatBar();
         return 1;
     }
     IPDF_Paragraph* paragraph = ParagraphAt(item, *point);
@@ -274,7 +378,7 @@ int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
         return 1;
     }
     lastPoint_ = *point;
-    if (state_.gesture == 3 || state_.gesture >= 5) {
+    if (state_.gesture == 2 || state_.gesture == 3 || state_.gesture >= 5) {
         Repaint();
         return 1;
     }
@@ -289,18 +393,22 @@ int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
     return 1;
 }
 
-int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem*, uint32_t, IntPoint* point) {
+int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem*, uint32_t flags, IntPoint* point) {
     if (!buttonDown_)
         return 0;
     buttonDown_ = false;
     if (point && state_.gesture == 3)
         FinishBoxGesture(*point);
+    else if (point && state_.gesture == 2)
+        FinishParagraphMove(*point);
     else if (point && state_.gesture == 5)
         FinishObjectMove(*point);
     else if (point && state_.gesture == 6)
         FinishMarquee(*point);
     else if (point && state_.gesture == 7)
         FinishGroupMove(*point);
+    else if (point && (state_.gesture == 8 || state_.gesture == 9))
+        FinishFrameDrag(*point, flags);
     return 1;
 }
 
@@ -318,6 +426,36 @@ void CVktEdt_EditParaTool::FinishBoxGesture(IntPoint point) {
                    return true;
                });
     ShowCaret();
+}
+
+bool CVktEdt_EditParaTool::OnMoveBand(PageViewItem* item, IntPoint point) {
+    if (!state_.paragraph || item != state_.item || state_.paragraph->GetLayoutFlag())
+        return false;
+    const IntRect box = DeviceBox(item, state_.paragraph);
+    const QRect frame = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
+    const QPoint at(point.x, point.y);
+    return !frame.contains(at) && frame.adjusted(-kMoveBandReach, -kMoveBandReach, kMoveBandReach, kMoveBandReach).contains(at);
+}
+
+// The paragraph moves by the drag as one step; a press without a drag moves nothing.
+void CVktEdt_EditParaTool::FinishParagraphMove(IntPoint point) {
+    state_.gesture = 4;
+    if ((std::abs(point.x - pressPoint_.x) < kDragThreshold && std::abs(point.y - pressPoint_.y) < kDragThreshold) ||
+        !state_.paragraph) {
+        ShowCaret();
+        ShowFormatBar();
+        return;
+    }
+    const FloatPoint from = state_.item->DeviceToPagePoint(pressPoint_);
+    const FloatPoint to = state_.item->DeviceToPagePoint(point);
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    RecordEdit(para_edit::kMove, QStringLiteral("Move Paragraph"), page_change::kParagraphs,
+               [paragraph, from, to](IPDF_ParaUndoItem* undo) {
+                   paragraph->Move(to.x - from.x, to.y - from.y, undo);
+                   return true;
+               });
+    ShowCaret();
+    ShowFormatBar();
 }
 
 // A double click selects the word under the pointer; typing goes on in the paragraph.
@@ -388,11 +526,18 @@ void CVktEdt_EditParaTool::ShowFormatBar() {
         return;
     if (formatBar_ && formatBar_->parentWidget() != view)
         delete formatBar_.data();
-    if (!formatBar_)
+    CFontList* fonts = host_ ? host_->GetFontList() : nullptr;
+    if (!formatBar_) {
         formatBar_ = new CVktEdt_TextFormatBar(*broadcast_, view);
+        QStringList names;
+        for (int i = 0; fonts && i < fonts->GetCount(); ++i)
+            names << fonts->EntryAt(i).faceName;
+        formatBar_->SetFontNames(names);
+    }
     IPDF_Paragraph* paragraph = state_.paragraph;
     const int at = state_.HasSelection() ? state_.anchor : state_.caret;
     TextFormatShown shown;
+    shown.fontName = FontNameOf(fonts, at >= 0 ? paragraph->GetFont(at) : nullptr);
     if (at >= 0) {
         shown.size = paragraph->GetFontSize(at);
         shown.colour = paragraph->GetColor(at);

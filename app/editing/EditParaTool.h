@@ -30,6 +30,7 @@ class IPDF_PageObject;
 class IPDF_Paragraph;
 class IPDF_ParaUndoItem;
 class PageViewItem;
+class QWidget;
 
 // The format chosen on the bar for the text typed next, where it differs from the text at the
 // caret; a caret move drops it.
@@ -51,7 +52,8 @@ struct ParaEditState {
     int anchor = -1;
     // 0 idle, 2 the box is pressed and may be moved, 3 a side grip is pressed, 4 typing,
     // 5 a picked object is pressed and may be moved, 6 a marquee is dragged, 7 the marked
-    // objects are pressed and may be moved together.
+    // objects are pressed and may be moved together, 8 a handle of the picked object is pressed
+    // and may resize it, 9 a side or corner of the picked image is pressed in crop mode.
     int gesture = -1;
     // The side grip under the press: 0 left, 1 right, -1 none.
     int grip = -1;
@@ -139,12 +141,42 @@ public:
     // changed.
     bool RunObjectCommand(int command);
     bool ReplacePicked(const QString& imageFile);
+    // Gives the picked image the size in page units; its bottom-left corner stays.
+    bool ResizePickedTo(float width, float height);
+    // The picked object's bounds become the page rectangle (a handle dragged).
+    bool ResizePicked(const FloatRect& area);
+    // Crop mode: the next drag of a side or corner of the picked image cuts it to what is left
+    // inside; any drag ends the mode.
+    void StartCrop();
+    bool InCropMode() const { return cropping_; }
+    // Shows only the part of the picked image inside the page rectangle.
+    bool CropPicked(const FloatRect& area);
+    // Mouse resizing keeps the ratio of width to height (the bar's lock button).
+    void SetKeepProportions(bool keep) { keepProportions_ = keep; }
     bool ExportPicked(const QString& imageFile);
+    // Exports the picked image and shows the new file in its folder.
+    bool ExportPickedAndShow(const QString& imageFile);
+    // What shows an exported file in its folder; the desktop's file manager unless replaced.
+    void SetFolderShower(std::function<bool(const QString&)> show) { showInFolder_ = std::move(show); }
     // Copies the picked image to the clipboard; pastes a copied image on top of the page.
     bool CopyPicked();
     bool PasteObject(PageViewItem* item);
-    // The objects the marquee marked, by their ids, each once; empty when none.
+    // The objects the marquee or Ctrl+click marked, by their ids, each once; empty when none.
     const std::vector<int>& MarkedObjects() const { return marked_.ids; }
+    // Ctrl+click: the image or path under the point joins the marked objects, or leaves them
+    // when it was marked; false when there is none.
+    bool ToggleMark(PageViewItem* item, IntPoint point);
+    // Marks every image and path of the page.
+    void MarkAll(PageViewItem* item);
+    // Takes the marked objects off their page as one step.
+    bool DeleteMarked();
+    // Runs a command of the text menu or the marked-content menu (object_menu::Command) for the
+    // page item; false when nothing was done.
+    bool RunTextCommand(PageViewItem* item, int command);
+    bool AllSelected() const { return allSelected_; }
+    // What the right button's menus are built from, for the point: the menu that opens there.
+    enum class MenuKind { None, Object, Marked, Text };
+    MenuKind MenuAt(PageViewItem* item, IntPoint point);
     // The bar shown beside the picked image; null while none is shown.
     CVktEdt_ImageToolbar* ImageBar() const;
     // The bar shown beside the current paragraph; null while none is shown.
@@ -178,14 +210,29 @@ private:
     void ShowFormatBar();
     void HideFormatBar();
     void FinishBoxGesture(IntPoint point);
+    // A short note over the view: the edits of a page a save read in anew can no longer be undone.
+    void ShowUndoEndsAtSave(QWidget& view);
+    // Whether the point lies on the band just outside the current paragraph's frame, by which
+    // the paragraph is dragged.
+    bool OnMoveBand(PageViewItem* item, IntPoint point);
+    void FinishParagraphMove(IntPoint point);
     // Picks the image or path object under the point; false when there is none.
     bool PressObject(PageViewItem* item, IntPoint point);
     void FinishObjectMove(IntPoint point);
+    // A press on the picked object's frame: a handle starts a resize (a crop in crop mode);
+    // false when the press does not reach the frame.
+    bool PressPickedFrame(PageViewItem* item, IntPoint point);
+    // The page rectangle the handle drag in progress gives, from the press to the point.
+    FloatRect DraggedArea(IntPoint point, uint32_t flags) const;
+    void FinishFrameDrag(IntPoint point, uint32_t flags);
+    void DrawObjectFrame(QPainter& painter, const QRect& frame);
     void DropPickedObject();
     // The marquee: marks the image and path objects it covers; a drag on a marked object moves
     // them all as one step.
     void FinishMarquee(IntPoint point);
     bool PressMarked(PageViewItem* item, IntPoint point);
+    // The marked object whose frame holds the point, grown by a few pixels; 0 when none.
+    int MarkedAt(PageViewItem* item, IntPoint point);
     void FinishGroupMove(IntPoint point);
     void ClearMarks();
     void DrawMarquee(QPainter& painter);
@@ -208,6 +255,23 @@ private:
         PageViewItem* item = nullptr;
         int id = 0;
     } picked_;
+    // The part of the picked object's frame the press grabbed (object_grips::Code).
+    int grabbed_ = 0;
+    FloatRect grabbedBounds_{0, 0, 0, 0};
+    uint32_t moveFlags_ = 0;
+    bool cropping_ = false;
+    bool keepProportions_ = false;
+    std::function<bool(const QString&)> showInFolder_;
+    // What a save needs to know afterwards of each loaded page: whether the file was read back
+    // in under it, and which objects carried which ids.
+    struct SavingPage {
+        int index = 0;
+        PDSDK_Object* dict = nullptr;
+        std::vector<std::pair<int, int>> ids;
+    };
+    std::vector<SavingPage> savingPages_;
+    // The whole paragraph was selected, or the whole page marked, from the text menu.
+    bool allSelected_ = false;
     QPointer<CVktEdt_ImageToolbar> imageBar_;
     ObjectClipboard objects_;
     struct MarkedSet {

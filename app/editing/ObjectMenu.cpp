@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/EditStringTable.h"
 #include "base/resources/StringTable.h"
 
 namespace object_menu {
@@ -22,7 +23,7 @@ constexpr Entry kEntries[] = {
     {kCopy, strings::kImageCopy, false},
     {kDelete, strings::kImageDelete, false},
     {kDelete, 0, false},
-    {kCrop, strings::kImageCropNotYet, true},
+    {kCrop, strings::kImageCrop, true},
     {kReplace, strings::kImageReplace, true},
     {kExport, strings::kImageExport, true},
     {kRotateLeft, strings::kImageRotateLeft, false},
@@ -42,7 +43,40 @@ void Fill(QMenu& menu, bool image) {
         }
         QAction* action = menu.addAction(LoadLangString(entry.text));
         action->setData(static_cast<int>(entry.command));
-        action->setEnabled(entry.command != kCrop && (image || !entry.imageOnly));
+        action->setEnabled(image || !entry.imageOnly);
+    }
+}
+
+void FillMarked(QMenu& menu) {
+    const struct {
+        Command command;
+        unsigned text;
+        bool enabled;
+    } entries[] = {{kMarkedDelete, strings::kMarkedDelete, true},
+                   {kMarkedSelectAll, strings::kMarkedSelectAll, false},
+                   {kMarkedDeselectAll, strings::kMarkedDeselectAll, false}};
+    for (const auto& entry : entries) {
+        QAction* action = menu.addAction(LoadLangString(entry.text));
+        action->setData(static_cast<int>(entry.command));
+        action->setEnabled(entry.enabled);
+    }
+}
+
+void FillText(QMenu& menu, bool textSelected, bool allSelected) {
+    const struct {
+        Command command;
+        unsigned text;
+        bool enabled;
+    } entries[] = {{kTextCut, strings::kTextCut, textSelected},
+                   {kTextCopy, strings::kTextCopy, textSelected},
+                   {kTextPaste, strings::kTextPaste, true},
+                   {kTextDelete, strings::kTextDelete, true},
+                   {kTextSelectAll, strings::kTextSelectAll, !allSelected},
+                   {kTextDeselectAll, strings::kTextDeselectAll, allSelected}};
+    for (const auto& entry : entries) {
+        QAction* action = menu.addAction(LoadLangString(entry.text));
+        action->setData(static_cast<int>(entry.command));
+        action->setEnabled(entry.enabled);
     }
 }
 

@@ -96,3 +96,13 @@ void CVktEdt_OrderPageObjUndo::MoveTo(int index) {
     page->MoveObjectBy(object, index);
     WritePageContent(*item);
 }
+
+bool IsObjectStepOfPage(const iVktEdt_UndoAction& step, int pageIndex) {
+    if (const auto* added = dynamic_cast<const CVktEdt_PageObjUndo*>(&step))
+        return added->PageIndex() == pageIndex;
+    if (const auto* changed = dynamic_cast<const CVktEdt_ModifyPageObjUndo*>(&step))
+        return changed->PageIndex() == pageIndex;
+    if (const auto* ordered = dynamic_cast<const CVktEdt_OrderPageObjUndo*>(&step))
+        return ordered->PageIndex() == pageIndex;
+    return false;
+}

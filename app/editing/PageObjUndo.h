@@ -21,6 +21,7 @@ public:
     CVktEdt_PageObjUndo(iVktEdt_Document* document, int pageIndex, int objectIndex, IPDF_PageObject* object,
                         QString name);
 
+    int PageIndex() const { return pageIndex_; }
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
     // Takes the object off the page.
@@ -61,6 +62,7 @@ public:
     CVktEdt_ModifyPageObjUndo(iVktEdt_Document* document, int pageIndex, IPDF_PageObject* object, QString name);
     // The object as it is after the change.
     void SetAfterState(IPDF_PageObject* object);
+    int PageIndex() const { return pageIndex_; }
 
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
@@ -86,6 +88,7 @@ class CVktEdt_OrderPageObjUndo final : public iVktEdt_UndoAction {
 public:
     CVktEdt_OrderPageObjUndo(iVktEdt_Document* document, int pageIndex, int objectId, int indexBefore,
                              int indexAfter, QString name);
+    int PageIndex() const { return pageIndex_; }
 
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
@@ -104,6 +107,9 @@ private:
     int indexAfter_;
     QString name_;
 };
+
+// Whether the step changed an object of the page with the index.
+bool IsObjectStepOfPage(const iVktEdt_UndoAction& step, int pageIndex);
 
 // The page item of the document's page index; null when none.
 PageViewItem* PageItemOf(iVktEdt_Document* document, int pageIndex);

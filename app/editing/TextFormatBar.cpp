@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kOpaque = 0xFF000000;
 constexpr unsigned kAlignTips[] = {strings::kFormatAlignLeft, strings::kFormatCenter, strings::kFormatAlignRight,
                                    strings::kFormatJustify};
+constexpr int kFontBoxLetters = 14;
 const char* const kAlignTexts[] = {"\u2590\u2261", "\u2261", "\u2261\u258C", "\u2630"};
 
 }  // namespace
@@ -35,6 +36,16 @@ CVktEdt_TextFormatBar::CVktEdt_TextFormatBar(iVktEdt_TextFormatListener& listene
     rows->addLayout(first, 0, 0);
     rows->addLayout(second, 1, 0);
 
+    font_ = new QComboBox(this);
+    font_->setFocusPolicy(Qt::NoFocus);
+    font_->setMinimumContentsLength(kFontBoxLetters);
+    font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(font_, &QComboBox::activated, this, [this](int index) {
+        shown_.fontName = font_->itemText(index);
+        Refresh();
+        listener_.OnTextFontChanged(index);
+    });
+    first->addWidget(font_);
     size_ = new QComboBox(this);
     size_->setFocusPolicy(Qt::NoFocus);
     for (const float size : kSizes)
@@ -120,7 +131,16 @@ void CVktEdt_TextFormatBar::SetState(const TextFormatShown& shown) {
     Refresh();
 }
 
+void CVktEdt_TextFormatBar::SetFontNames(const QStringList& names) {
+    font_->clear();
+    font_->addItems(names);
+    Refresh();
+}
+
 void CVktEdt_TextFormatBar::Refresh() {
+    // A face the list does not offer shows as the box's text with no entry chosen.
+    font_->setPlaceholderText(shown_.fontName);
+    font_->setCurrentIndex(font_->findText(shown_.fontName));
     // A size the list does not offer shows as the box's text with no entry chosen.
     size_->setPlaceholderText(SizeText(shown_.size));
     size_->setCurrentIndex(size_->findData(shown_.size));

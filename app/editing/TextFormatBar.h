@@ -1,9 +1,11 @@
-// CVktEdt_TextFormatBar: the small bar shown beside the paragraph being edited: font size,
+// CVktEdt_TextFormatBar: the small bar shown beside the paragraph being edited: font, font size,
 // text colour, bold, italic, underline, four alignments, superscript and subscript. It shows
 // the format at the caret and hands each choice to the text-format listeners.
 #pragma once
 
 #include <QFrame>
+#include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -15,6 +17,7 @@ class iVktEdt_TextFormatListener;
 
 // The format at the caret, as the bar shows it.
 struct TextFormatShown {
+    QString fontName;
     float size = 12;
     uint32_t colour = 0xFF000000;  // 0xAARRGGBB
     bool bold = false;
@@ -35,6 +38,9 @@ public:
     CVktEdt_TextFormatBar(iVktEdt_TextFormatListener& listener, QWidget* parent);
 
     void SetState(const TextFormatShown& shown);
+    // The faces the font box offers, in the order of the host's font list: a choice hands its
+    // index in that list to the listeners.
+    void SetFontNames(const QStringList& names);
     const TextFormatShown& State() const { return shown_; }
     // A size as the size box lists it: "5", "10.5".
     static QString SizeText(float size);
@@ -46,6 +52,7 @@ public:
     QToolButton* AlignButton(int alignment) const { return align_[static_cast<size_t>(alignment)]; }
     QToolButton* ScriptButton(int script) const { return script == 1 ? superscript_ : subscript_; }
     QComboBox* SizeBox() const { return size_; }
+    QComboBox* FontBox() const { return font_; }
     void ChooseColour(uint32_t argb);
 
 private:
@@ -56,6 +63,7 @@ private:
     iVktEdt_TextFormatListener& listener_;
     TextFormatShown shown_;
     bool filling_ = false;
+    QComboBox* font_ = nullptr;
     QComboBox* size_ = nullptr;
     QToolButton* colour_ = nullptr;
     QToolButton* bold_ = nullptr;

@@ -1,5 +1,6 @@
 #include "base/resources/StringTable.h"
 #include "base/resources/CompareStringTable.h"
+#include "base/resources/EditStringTable.h"
 #include "base/resources/ToolbarStringTable.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ constexpr StringEntry kStrings[] = {
     {strings::kImageCut, "Cut\tCtrl+X"},
     {strings::kImageCopy, "Copy\tCtrl+C"},
     {strings::kImageDelete, "Delete"},
-    {strings::kImageCropNotYet, "Crop Image (not available yet)"},
     {strings::kImageExport, "Export Image"},
     {strings::kImageReplace, "Replace Image"},
     {strings::kImageRotateLeft, "Rotate Left"},
@@ -615,7 +615,10 @@ QString ResourceString(unsigned id) {
                                         [](const StringEntry& entry, unsigned key) { return entry.id < key; });
     if (found == std::end(kStrings) || found->id != id) {
         const QString toolbar = ToolbarResourceString(id);
-        return toolbar.isEmpty() ? CompareResourceString(id) : toolbar;
+        if (!toolbar.isEmpty())
+            return toolbar;
+        const QString compare = CompareResourceString(id);
+        return compare.isEmpty() ? EditResourceString(id) : compare;
     }
     return QString::fromUtf8(found->text);
 }

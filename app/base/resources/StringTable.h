@@ -13,7 +13,6 @@ enum : unsigned {
     kImageCut = 32842,
     kImageCopy = 32843,
     kImageDelete = 32844,
-    kImageCropNotYet = 32846,
     kImageExport = 32847,
     kImageReplace = 32848,
     kImageRotateLeft = 32849,

@@ -97,7 +97,7 @@ TEST_F(EditObjectsTest, APlacedImageIsPickedAndEachChangeIsUndoneAndRedone) {
     EXPECT_STREQ(services_.host.GetCurrentTool()->GetName(), "EditPara");
     ASSERT_EQ(Tool().PickedObject(), placed);
     ASSERT_TRUE(Tool().ImageBar());
-    EXPECT_FALSE(Tool().ImageBar()->Button(CVktEdt_ImageToolbar::Action::Crop)->isEnabled());
+    EXPECT_TRUE(Tool().ImageBar()->Button(CVktEdt_ImageToolbar::Action::Crop)->isEnabled());
 
     Tool().ImageBar()->Button(CVktEdt_ImageToolbar::Action::RotateLeft)->click();
     r = Bounds(Top());
@@ -288,7 +288,7 @@ TEST_F(EditObjectsTest, BringToTopAndSendToBackAreOneStepEachAndUndoPutsTheImage
     EXPECT_EQ(QpdfCheck(), 0);
 }
 
-// The image-only entries are greyed for a path; cropping is greyed for both.
+// The image-only entries are greyed for a path.
 TEST(ObjectMenuTest, PathsGetTheSharedEntriesOnly) {
     view_test::StartQtEngineAndTheme();
     for (const bool image : {true, false}) {
@@ -303,7 +303,7 @@ TEST(ObjectMenuTest, PathsGetTheSharedEntriesOnly) {
             ADD_FAILURE() << "no entry " << command;
             return false;
         };
-        EXPECT_FALSE(enabled(object_menu::kCrop));
+        EXPECT_EQ(enabled(object_menu::kCrop), image);
         EXPECT_EQ(enabled(object_menu::kReplace), image);
         EXPECT_EQ(enabled(object_menu::kExport), image);
         for (const int shared : {object_menu::kCut, object_menu::kCopy, object_menu::kDelete, object_menu::kRotateLeft,

@@ -50,6 +50,25 @@ protected:
     }
 };
 
+// A choice of the format bar and how the word after the caret place 8 shows it.
+struct FormatChoice {
+    const char* name;
+    std::function<void(CVktEdt_TextFormatBar&)> choose;
+    std::function<bool(IPDF_Paragraph*)> changed;
+};
+
+std::vector<FormatChoice> FormatChoices() {
+    return {
+        {"size 24",
+         [](CVktEdt_TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
+         [](IPDF_Paragraph* p) { return p->GetFontSize(8) == 24.0f; }},
+        {"red", [](CVktEdt_TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
+         [](IPDF_Paragraph* p) { return p->GetColor(8) == 0xFFFF0000u; }},
+        {"centred", [](CVktEdt_TextFormatBar& bar) { bar.AlignButton(1)->click(); },
+         [](IPDF_Paragraph* p) { return p->GetAlignment(8) == 1; }},
+    };
+}
+
 // Each way of leaving the paragraph, after typing or after deleting only.
 struct LeaveCase {
     const char* name;
@@ -214,19 +233,7 @@ TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
 // Each choice of the bar on a selected word, what it changes there, and that undo takes it back.
 TEST_F(EditParaTest, SizeColourAndAlignmentFromTheBarAreOneStepEach) {
     PELCARO_REQUIRE_CORPUS();
-    const struct {
-        const char* name;
-        std::function<void(CVktEdt_TextFormatBar&)> choose;
-        std::function<bool(IPDF_Paragraph*)> changed;
-    } choices[] = {
-        {"size 24",
-         [](CVktEdt_TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
-         [](IPDF_Paragraph* p) { return p->GetFontSize(8) == 24.0f; }},
-        {"red", [](CVktEdt_TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
-         [](IPDF_Paragraph* p) { return p->GetColor(8) == 0xFFFF0000u; }},
-        {"centred", [](CVktEdt_TextFormatBar& bar) { bar.AlignButton(1)->click(); },
-         [](IPDF_Paragraph* p) { return p->GetAlignment(8) == 1; }},
-    };
+    const std::vector<FormatChoice> choices = FormatChoices();
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.name);
         IPDF_Paragraph* paragraph = SelectSecondWord();
@@ -242,6 +249,34 @@ TEST_F(EditParaTest, SizeColourAndAlignmentFromTheBarAreOneStepEach) {
         view_->OnEditRedo();
         EXPECT_TRUE(choice.changed(ParagraphStarting(kFirstWords)));
         ASSERT_EQ(document_->Save(), 1);
+        EXPECT_EQ(QpdfCheck(), 0);
+        TearDown();
+    }
+}
+
+// Saving reads the file back in under the pages, where the paragraphs are found anew: a text
+// change made before the save cannot be replayed on them. Its step is let go, so Undo never
+// silently does nothing, and the user is told why; the saved text stays as edited.
+TEST_F(EditParaTest, ASaveLetsGoOfTextStepsItCannotReplayAndSaysSo) {
+    PELCARO_REQUIRE_CORPUS();
+    // Size and colour, which the word itself carries on the saved page; the alignment is a
+    // guess of the analysis when the page is read again.
+    std::vector<FormatChoice> choices = FormatChoices();
+    choices.pop_back();
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        ASSERT_TRUE(SelectSecondWord());
+        UndoManager* undo = document_->GetUndoManager();
+        const int before = undo->GetPosition();
+        choice.choose(*Tool().FormatBar());
+        ASSERT_EQ(undo->GetPosition(), before + 1);
+        ASSERT_EQ(document_->Save(), 1);
+        const auto* tip = view_->findChild<QWidget*>(QStringLiteral("UndoEndsAtSaveTip"));
+        EXPECT_EQ(undo->GetPosition(), before);
+        ASSERT_TRUE(tip);
+        EXPECT_FALSE(tip->isHidden());
+        ASSERT_TRUE(ParagraphStarting(kFirstWords));
+        EXPECT_TRUE(choice.changed(ParagraphStarting(kFirstWords)));
         EXPECT_EQ(QpdfCheck(), 0);
         TearDown();
     }
