@@ -1,6 +1,7 @@
 // CVktEdt_PDFView: the digital-signature commands: signing or certifying the saved document
 // with a digital ID (visibly or hidden; the signed copy opens in a new tab), checking every
 // signature with a summary, the digital IDs and the signature settings.
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 
@@ -15,6 +16,8 @@
 #include "security/signatures/CDigitalSignDlg.h"
 #include "security/signatures/CSignatureSettingsDlg.h"
 #include "security/signatures/DocumentSignatures.h"
+#include "security/signatures/InstantSigning.h"
+#include "security/signatures/SignatureSettings.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "base/host/iVktEdt_Document.h"
@@ -38,6 +41,12 @@ QRectF VisibleField(float pageWidth, float pageHeight) {
 // A hidden signature's field: a small blank box near the lower left corner.
 QRectF HiddenField(float pageWidth, float pageHeight) {
     return QRectF(QPointF(40.0f, 40.0f), QPointF(std::min(60.0f, pageWidth - 10.0f), std::min(50.0f, pageHeight - 10.0f)));
+}
+
+// The main window's reading again of a file's tabs; the one hook the frame leaves here.
+std::function<void(const QString&)>& ReplacedFileReloader() {
+    static std::function<void(const QString&)> reloader;
+    return reloader;
 }
 
 // Checks every signature and says how many are valid, invalid, expired or unchecked.
@@ -92,7 +101,7 @@ void CVktEdt_PDFView::OnDigitalSignatureCommand(int id) {
     SignPageOnCopy(*this, currentPage_, field, kind);
 }
 
-void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind) {
+void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind, SigningStart start) {
     QWidget* window = view.window();
     auto* document = dynamic_cast<CNorvantaDoc*>(view.Document());
     const char16_t* path = document ? document->GetPathName() : nullptr;
@@ -112,10 +121,28 @@ void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, S
     request.openPassword = document->CurrentPassword();
     request.pageIndex = pageIndex;
     request.rect = field.normalized();
+    const QString source = request.sourcePath;
+    const auto finish = [&view, &source](const QString& output) {
+        if (QFileInfo(output).canonicalFilePath() == QFileInfo(source).canonicalFilePath() && ReplacedFileReloader())
+            ReplacedFileReloader()(source);
+        else
+            view.Host().OpenDocumentFile(output.toStdU16String().c_str());
+    };
+    if (start == SigningStart::DraggedField && kind == SigningKind::Sign && SignatureSettings::Load().instantSign) {
+        switch (SignWithLastId(request, window)) {
+        case InstantSigningResult::Signed: finish(request.outputPath); return;
+        case InstantSigningResult::Cancelled: return;
+        case InstantSigningResult::NeedsDialog: break;
+        }
+    }
     const auto mode = kind == SigningKind::Sign             ? CDigitalSignDlg::Mode::Sign
                       : kind == SigningKind::CertifyVisible ? CDigitalSignDlg::Mode::Certify
                                                             : CDigitalSignDlg::Mode::CertifyHidden;
     CDigitalSignDlg dialog(mode, std::move(request), window);
     if (dialog.exec() == QDialog::Accepted)
-        view.Host().OpenDocumentFile(dialog.OutputPath().toStdU16String().c_str());
+        finish(dialog.OutputPath());
+}
+
+void SetReplacedFileReloader(std::function<void(const QString& path)> reloader) {
+    ReplacedFileReloader() = std::move(reloader);
 }

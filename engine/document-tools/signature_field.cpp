@@ -1,5 +1,6 @@
 #include "document-tools/signature_field.h"
 
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,8 @@ constexpr int kSignaturesExist = 1;
 constexpr int kAppendOnly = 2;
 // A field tree is never deeper than this in a real document; deeper nodes are not read.
 constexpr int kMaxFieldDepth = 64;
+// How far a side of an existing field may lie from the rectangle asked for and still be it.
+constexpr float kSameSideTolerance = 0.5f;
 
 struct FieldNode {
     pdf_obj* field;
@@ -75,7 +78,46 @@ pdf_obj* ArrayEntry(fz_context* ctx, pdf_obj* dict, pdf_obj* key) {
     return pdf_is_array(ctx, array) ? array : pdf_dict_put_array(ctx, dict, key, 1);
 }
 
+bool SameRect(const fz_rect& a, const fz_rect& b) {
+    return std::fabs(a.x0 - b.x0) <= kSameSideTolerance && std::fabs(a.y0 - b.y0) <= kSameSideTolerance &&
+           std::fabs(a.x1 - b.x1) <= kSameSideTolerance && std::fabs(a.y1 - b.y1) <= kSameSideTolerance;
+}
+
+void MarkSignaturesExist(fz_context* ctx, pdf_obj* form) {
+    pdf_dict_put_int(ctx, form, PDF_NAME(SigFlags),
+                     pdf_dict_get_int(ctx, form, PDF_NAME(SigFlags)) | kSignaturesExist | kAppendOnly);
+}
+
 }  // namespace
+
+PdfObjPtr FindUnsignedSignatureWidget(pdf_obj* pageDict, const fz_rect& rect) {
+    fz_context* ctx = Ctx();
+    pdf_obj* found = nullptr;
+    TryMu(ctx, [&] {
+        pdf_obj* annots = pdf_dict_get(ctx, pageDict, PDF_NAME(Annots));
+        for (int i = 0; i < pdf_array_len(ctx, annots) && !found; ++i) {
+            pdf_obj* widget = pdf_array_get(ctx, annots, i);
+            if (!pdf_name_eq(ctx, pdf_dict_get(ctx, widget, PDF_NAME(Subtype)), PDF_NAME(Widget)) ||
+                !pdf_name_eq(ctx, pdf_dict_get(ctx, widget, PDF_NAME(FT)), PDF_NAME(Sig)) ||
+                !pdf_dict_get(ctx, widget, PDF_NAME(T)) || pdf_dict_get(ctx, widget, PDF_NAME(V)))
+                continue;
+            if (SameRect(pdf_to_rect(ctx, pdf_dict_get(ctx, widget, PDF_NAME(Rect))), rect))
+                found = pdf_keep_obj(ctx, widget);
+        }
+    });
+    return PdfObjPtr(found);
+}
+
+bool ListSignatureField(pdf_document* doc, pdf_obj* widget) {
+    fz_context* ctx = Ctx();
+    return TryMu(ctx, [&] {
+        pdf_obj* form = EnsureAcroForm(ctx, doc);
+        pdf_obj* fields = ArrayEntry(ctx, form, PDF_NAME(Fields));
+        if (!pdf_dict_get(ctx, widget, PDF_NAME(Parent)) && !ArrayContainsObject(ctx, fields, widget))
+            pdf_array_push(ctx, fields, widget);
+        MarkSignaturesExist(ctx, form);
+    });
+}
 
 std::set<std::string> FieldNames(pdf_document* doc) {
     fz_context* ctx = Ctx();
@@ -141,8 +183,7 @@ PdfObjPtr AddSignatureWidget(pdf_document* doc, pdf_obj* pageDict, const fz_rect
         pdf_obj* fields = ArrayEntry(ctx, form, PDF_NAME(Fields));
         if (!ArrayContainsObject(ctx, fields, widget))
             pdf_array_push(ctx, fields, widget);
-        pdf_dict_put_int(ctx, form, PDF_NAME(SigFlags),
-                         pdf_dict_get_int(ctx, form, PDF_NAME(SigFlags)) | kSignaturesExist | kAppendOnly);
+        MarkSignaturesExist(ctx, form);
         pdf_array_push(ctx, ArrayEntry(ctx, pageDict, PDF_NAME(Annots)), widget);
     });
     PdfObjPtr held(widget);

@@ -21,8 +21,12 @@ constexpr float kAppearanceMinHeight = 150;
 }  // namespace
 
 int AddSignatureObjects(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* pageDict, const fz_rect& rect,
-                        const PdfSignInfo& info, int contentsLength) {
-    const PdfObjPtr widget = AddSignatureWidget(doc, pageDict, rect);
+                        pdf_obj* unsignedWidget, const PdfSignInfo& info, int contentsLength) {
+    PdfObjPtr widget;
+    if (!unsignedWidget)
+        widget = AddSignatureWidget(doc, pageDict, rect);
+    else if (ListSignatureField(doc, unsignedWidget))
+        widget = PdfObjPtr(pdf_keep_obj(Ctx(), unsignedWidget));
     if (!widget)
         return 0;
     const float width = rect.x1 - rect.x0;

@@ -42,7 +42,8 @@ void SigningRollback::Shorten(fz_context* ctx, pdf_obj* dict, pdf_obj* key, cons
     });
 }
 
-SigningRollback::SigningRollback(pdf_document* doc, pdf_obj* pageDict) : doc_(doc), page_(PdfRef::Keep(pageDict)) {
+SigningRollback::SigningRollback(pdf_document* doc, pdf_obj* pageDict, pdf_obj* filledWidget)
+    : doc_(doc), page_(PdfRef::Keep(pageDict)) {
     fz_context* ctx = Ctx();
     pdf_obj* catalog = nullptr;
     pdf_obj* form = nullptr;
@@ -61,6 +62,11 @@ SigningRollback::SigningRollback(pdf_document* doc, pdf_obj* pageDict) : doc_(do
         fields_ = Note(ctx, form, PDF_NAME(Fields));
         sigFlags_ = Note(ctx, form, PDF_NAME(SigFlags));
     }
+    if (filledWidget) {
+        widget_ = PdfRef::Keep(filledWidget);
+        widgetAppearance_ = Note(ctx, filledWidget, PDF_NAME(AP));
+        widgetValue_ = Note(ctx, filledWidget, PDF_NAME(V));
+    }
 }
 
 void SigningRollback::Restore() {
@@ -71,6 +77,10 @@ void SigningRollback::Restore() {
     if (form_) {
         Shorten(ctx, form_.get(), PDF_NAME(Fields), fields_);
         PutBack(ctx, form_.get(), PDF_NAME(SigFlags), sigFlags_);
+    }
+    if (widget_) {
+        PutBack(ctx, widget_.get(), PDF_NAME(AP), widgetAppearance_);
+        PutBack(ctx, widget_.get(), PDF_NAME(V), widgetValue_);
     }
     PutBack(ctx, catalog, PDF_NAME(AcroForm), acroForm_);
     PutBack(ctx, catalog, PDF_NAME(Perms), perms_);

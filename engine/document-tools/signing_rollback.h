@@ -1,7 +1,7 @@
 // What signing changes in a document, noted before it starts so that a signing that fails
 // leaves the document as it was: the objects it adds, the interactive form's "Fields" and
-// "SigFlags" (or the whole form when it made one), the catalog's "Perms" and the page's
-// "Annots".
+// "SigFlags" (or the whole form when it made one), the catalog's "Perms", the page's
+// "Annots" and, for an existing field signed, its appearance and value.
 #pragma once
 
 #include <mupdf/pdf.h>
@@ -12,8 +12,9 @@ namespace pdsdk {
 
 class SigningRollback {
 public:
-    // Notes the state of the document and of the page the signature field goes on.
-    SigningRollback(pdf_document* doc, pdf_obj* pageDict);
+    // Notes the state of the document, of the page the signature field goes on and of the
+    // existing widget to be signed (null for a new field).
+    SigningRollback(pdf_document* doc, pdf_obj* pageDict, pdf_obj* filledWidget);
 
     // Puts back what was noted and removes every object made since. Array entries are
     // taken off the end, where signing appends them.
@@ -39,6 +40,9 @@ private:
     Entry fields_;
     Entry sigFlags_;
     Entry annots_;
+    PdfRef widget_;  // the existing widget signed; null for a new field
+    Entry widgetAppearance_;
+    Entry widgetValue_;
 };
 
 }  // namespace pdsdk

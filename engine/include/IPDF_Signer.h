@@ -76,9 +76,10 @@ public:
     virtual void SetDocMDPPermission(int permission) = 0;
     virtual void SetSignCallback(IPDF_SignCallback* callback) = 0;
     virtual int Reserved() = 0;
-    // Adds a signature field over the rectangle of page and writes the document, signed, to
-    // outputPath, as an update appended to the document's file. Answers a PDSDK_SignResult;
-    // on failure the document and the output are as they were.
+    // Signs the page's unsigned signature field over the rectangle (each side within half a
+    // point; a widget that is itself the field), or a new field added over it, and writes the
+    // document, signed, to outputPath, as an update appended to the document's file. Answers a
+    // PDSDK_SignResult; on failure the document and the output are as they were.
     virtual int Sign(IPDF_Page* page, float left, float bottom, float right, float top,
                      const char16_t* outputPath) = 0;
     virtual ~IPDF_Signer() = default;

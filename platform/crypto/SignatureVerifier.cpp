@@ -103,6 +103,7 @@ SignatureResult SignatureVerifier::Verify(const SignatureInput& input) const {
     result.signerSubject = details.subject;
     result.signerCommonName = details.commonName;
     result.certificateNotAfter = details.notAfter;
+    result.signerCertificate = details;
     result.signerTrusted = TrustedChain(sources_, cms.get(), signer);
     if (result.status == SignatureStatus::Invalid)
         return result;

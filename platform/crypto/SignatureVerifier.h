@@ -6,6 +6,8 @@
 // needs no document and keeps nothing.
 #pragma once
 
+#include "platform/crypto/CertificateDetails.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,8 @@ struct SignatureResult {
     std::string signerCommonName;
     std::string nameGiven;
     std::string certificateNotAfter;
+    // The signer's certificate; empty when none was found.
+    CertificateDetails signerCertificate;
     FileCoverage coverage = FileCoverage::Unknown;
     // Revocation (CRL, OCSP) is not checked; results say so.
     bool revocationChecked = false;

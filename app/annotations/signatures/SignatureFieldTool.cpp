@@ -82,7 +82,7 @@ int SignatureFieldTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* poin
     if (view && pageIndex >= 0) {
         view->ShowRightPanel(true, right_panel::kSignatures);
         SignPageOnCopy(*view, pageIndex, QRectF(QPointF(field.left, field.bottom), QPointF(field.right, field.top)),
-                       SigningKind::Sign);
+                       SigningKind::Sign, SigningStart::DraggedField);
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Document.h"
+#include "base/host/DocumentWindowPanels.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/host/iVktEdt_Tool.h"
@@ -15,6 +16,7 @@
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PDFViewSignatures.h"
 #include "view/PageViewItem.h"
 #include "view/iVktEdt_ViewHost.h"
 
@@ -103,6 +105,18 @@ void SignatureWidgetHandler::ShowDetails(PageViewItem* item, IPDF_Annot* widget,
             continue;
         const auto which = properties ? CSignatureDetailsDlg::Which::Properties : CSignatureDetailsDlg::Which::Validation;
         CSignatureDetailsDlg(which, signature, parent).exec();
+        return;
+    }
+    // A field that holds no signature yet is signed where it stands, on a click; the double
+    // click that follows a click has nothing more to do.
+    if (properties)
+        return;
+    CVktEdt_PDFView* pageView = view ? view->GetView() : nullptr;
+    const PageRect r = widget->GetRect();
+    if (pageView && item->GetIndex() >= 0) {
+        pageView->ShowRightPanel(true, right_panel::kSignatures);
+        SignPageOnCopy(*pageView, item->GetIndex(), QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)),
+                       SigningKind::Sign);
         return;
     }
     using namespace signature_texts;

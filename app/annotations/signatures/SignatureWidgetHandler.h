@@ -1,7 +1,7 @@
 // SignatureWidgetHandler: the signature fields on the pages. A field that holds no signature
 // yet is framed and tagged "SIGN"; a click on a signed one opens its validation, a double
-// click its properties, and a click on an unsigned one says so. It acts only while the hand,
-// the text selection or no tool is current.
+// click its properties, and a click on an unsigned one opens the sign dialog for that field.
+// It acts only while the hand, the text selection or no tool is current.
 #pragma once
 
 #include "base/host/iVktEdt_AnnotHandler.h"

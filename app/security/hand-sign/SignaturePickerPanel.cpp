@@ -24,6 +24,8 @@ constexpr int kEmptyBoxHeight = 132;
 constexpr int kCreateHeight = 28;
 constexpr int kBottom = 12;
 constexpr int kLeaveInset = 6;
+constexpr int kHintGap = 8;
+constexpr double kHintScale = 0.9;
 
 }  // namespace
 
@@ -61,14 +63,37 @@ void SignaturePickerPanel::Reload() {
     }
     for (size_t i = static_cast<size_t>(count_); i < slots_.size(); ++i)
         slots_[i]->hide();
-    y = count_ == 0 ? kSlotsTop + kEmptyBoxHeight + kHintHeight : y + kHintHeight;
+    y = count_ == 0 ? kSlotsTop + kEmptyBoxHeight + HintHeight() : y + HintHeight();
     create_->setGeometry(kSide, y, kWidth - 2 * kSide, kCreateHeight);
     setFixedSize(kWidth, y + kCreateHeight + kBottom);
     update();
 }
 
+QFont SignaturePickerPanel::HintFont() const {
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * kHintScale);
+    return small;
+}
+
+QRect SignaturePickerPanel::HintTextBounds() const {
+    const QRect hint = HintRect();
+    return QFontMetrics(HintFont())
+        .boundingRect(QRect(hint.left(), hint.top(), hint.width(), 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                      HandSignText(kPickerHint));
+}
+
+int SignaturePickerPanel::HintHeight() const {
+    const int width = kWidth - 2 * kSide + 8;
+    return QFontMetrics(HintFont())
+               .boundingRect(QRect(0, 0, width, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             HandSignText(kPickerHint))
+               .height() +
+           2 * kHintGap;
+}
+
 QRect SignaturePickerPanel::HintRect() const {
-    return QRect(kSide - 4, create_->y() - kHintHeight, kWidth - 2 * kSide + 8, kHintHeight - 6);
+    const int height = HintHeight() - 2 * kHintGap;
+    return QRect(kSide - 4, create_->y() - kHintGap - height, kWidth - 2 * kSide + 8, height);
 }
 
 void SignaturePickerPanel::Choose(int index) {
@@ -154,9 +179,7 @@ void SignaturePickerPanel::paintEvent(QPaintEvent*) {
     painter.setPen(style.titleText);
     painter.drawText(QRect(kSide - 2, kTitleTop, kWidth - 2 * kSide, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      HandSignText(kPickerTitle));
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    painter.setFont(small);
+    painter.setFont(HintFont());
     if (count_ == 0) {
         const QRect box(kSide - 8, kTitleTop + kTitleHeight + 10, kWidth - 2 * kSide + 16,
                         HintRect().top() - kTitleTop - kTitleHeight - 20);

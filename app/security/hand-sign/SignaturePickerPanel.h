@@ -21,7 +21,6 @@ public:
     static constexpr int kWidth = 288;
     static constexpr int kSlotHeight = 64;
     static constexpr int kSlotGap = 8;
-    static constexpr int kHintHeight = 44;
 
     SignaturePickerPanel(HandSignatureStore store, std::function<void(const QString&)> onChosen);
 
@@ -32,6 +31,9 @@ public:
     CVktEdt_PushButton* CreateButton() const { return create_; }
     // Replaces the New Signature dialog (for tests): answers the new file, empty for none.
     void SetCreator(std::function<QString()> create) { create_signature_ = std::move(create); }
+    // Where the hint above "Create" is written, and the room its wrapped text takes there.
+    QRect HintRect() const;
+    QRect HintTextBounds() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -46,7 +48,9 @@ protected:
 private:
     void Choose(int index);
     void CreateSignature();
-    QRect HintRect() const;
+    QFont HintFont() const;
+    // The hint's height at the panel's font, with a gap above the button.
+    int HintHeight() const;
 
     HandSignatureStore store_;
     std::function<void(const QString&)> onChosen_;

@@ -1,9 +1,16 @@
 #include "security/signatures/CDigitalIdsDlg.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 
+#include "security/signatures/CCertificateDlg.h"
 #include "security/signatures/CNewDigitalIdDlg.h"
+#include "security/signatures/CPassphraseDlg.h"
 #include "security/signatures/DialogRows.h"
+#include "security/signatures/IdValidity.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -12,43 +19,114 @@ namespace {
 
 using namespace signature_texts;
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 300;
+constexpr int kWidth = 560;
+constexpr int kHeight = 420;
+constexpr int kListHeight = 120;
+constexpr int kActionWidth = 140;
 
 }  // namespace
 
-CDigitalIdsDlg::CDigitalIdsDlg(QWidget* parent)
+CDigitalIdsDlg::CDigitalIdsDlg(QWidget* parent, const std::string& selectThumbprint)
     : CRedactUiDlg(SignatureText(kIdsTitle), QSize(kWidth, kHeight), parent) {
     list_ = new QListWidget(this);
+    list_->setGeometry(BodyLeft(), BodyTop(), BodyWidth(), kListHeight);
     const int buttonsTop = height() - kFrameWidth - kDialogButtonHeight - 16;
-    list_->setGeometry(BodyLeft(), BodyTop(), BodyWidth(), buttonsTop - BodyTop() - 12);
-    auto* newId = new CVktEdt_PushButton(SignatureText(kNewId), this);
-    newId->SetLook(CVktEdt_PushButton::Look::kSecondary);
+    const int actionsTop = buttonsTop - kDialogButtonHeight - 12;
+    details_ = new QLabel(this);
+    details_->setWordWrap(true);
+    details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_->setGeometry(BodyLeft(), BodyTop() + kListHeight + 10, BodyWidth(), actionsTop - BodyTop() - kListHeight - 20);
+    int left = BodyLeft();
+    auto action = [&](unsigned text, void (CDigitalIdsDlg::*slot)()) {
+        auto* button = new CVktEdt_PushButton(SignatureText(text), this);
+        button->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        button->setGeometry(left, actionsTop, kActionWidth, kDialogButtonHeight);
+        left += kActionWidth + 10;
+        connect(button, &QAbstractButton::clicked, this, slot);
+    };
+    action(kViewCertificate, &CDigitalIdsDlg::ViewCertificate);
+    action(kNewId, &CDigitalIdsDlg::CreateId);
+    action(kImportPfx, &CDigitalIdsDlg::ChooseImport);
     auto* close = new CVktEdt_PushButton(SignatureText(kClose), this);
     close->setGeometry(width() - kMargin - kDialogButtonWidth, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
-    newId->setGeometry(BodyLeft(), buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
-    connect(newId, &QAbstractButton::clicked, this, &CDigitalIdsDlg::CreateId);
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
-    Rebuild({});
+    connect(list_, &QListWidget::currentRowChanged, this, &CDigitalIdsDlg::ShowDetails);
+    Rebuild(selectThumbprint);
 }
 
 int CDigitalIdsDlg::RowCount() const { return list_->count(); }
 
+std::string CDigitalIdsDlg::SelectedThumbprint() const {
+    const int row = list_->currentRow();
+    return row >= 0 && row < static_cast<int>(ids_.size()) ? ids_[static_cast<size_t>(row)].details.thumbprint
+                                                            : std::string();
+}
+
+QString CDigitalIdsDlg::DetailsShown() const { return details_->text(); }
+
 void CDigitalIdsDlg::Rebuild(const std::string& selectThumbprint) {
     ids_ = UserDigitalIdStore().List();
+    const QSignalBlocker quiet(list_);
     list_->clear();
-    for (const platform::crypto::StoredId& id : ids_) {
-        const auto& details = id.details;
+    int selected = ids_.empty() ? -1 : 0;
+    for (size_t i = 0; i < ids_.size(); ++i) {
+        const auto& details = ids_[i].details;
         list_->addItem(QString::fromStdString(details.commonName) + QLatin1Char('\n') +
                        SignatureText(kIssuedBy).arg(QString::fromStdString(details.issuer),
-                                                    QString::fromStdString(details.notAfter), QString()));
+                                                    QString::fromStdString(details.notAfter), ExpiredMark(details)));
         if (details.thumbprint == selectThumbprint)
-            list_->setCurrentRow(list_->count() - 1);
+            selected = static_cast<int>(i);
     }
+    list_->setCurrentRow(selected);
+    ShowDetails();
+}
+
+void CDigitalIdsDlg::ShowDetails() {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(ids_.size())) {
+        details_->setText(SignatureText(kNoDigitalId));
+        return;
+    }
+    const auto& details = ids_[static_cast<size_t>(row)].details;
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    details_->setText(SignatureText(kIdDetails)
+                          .arg(text(details.subject), text(details.issuer), text(details.notBefore),
+                               text(details.notAfter), ExpiredMark(details), text(details.thumbprint)));
 }
 
 void CDigitalIdsDlg::CreateId() {
     CNewDigitalIdDlg dialog(this);
     if (dialog.exec() == QDialog::Accepted)
         Rebuild(dialog.CreatedThumbprint());
+}
+
+bool CDigitalIdsDlg::ImportFile(const QString& path, const platform::crypto::SecretText& passphrase) {
+    platform::crypto::StoredId imported;
+    platform::crypto::DigitalIdStore store = UserDigitalIdStore();
+    if (store.Import(path.toStdString(), passphrase, &imported) != platform::crypto::IdStoreError::None)
+        return false;
+    Rebuild(imported.details.thumbprint);
+    return true;
+}
+
+void CDigitalIdsDlg::ChooseImport() {
+    const QString path = QFileDialog::getOpenFileName(this, SignatureText(kImportTitle), QString(),
+                                                      SignatureText(kIdFiles), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    CPassphraseDlg prompt(SignatureText(kImportTitle), QFileInfo(path).fileName(), SignatureText(kOk), this);
+    while (prompt.exec() == QDialog::Accepted) {
+        if (ImportFile(path, prompt.TakePassphrase()))
+            return;
+        prompt.ShowProblem(SignatureText(kImportFailed));
+    }
+}
+
+void CDigitalIdsDlg::ViewCertificate() {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(ids_.size()))
+        return;
+    CCertificateDlg(ids_[static_cast<size_t>(row)].details, this).exec();
 }

@@ -1,5 +1,6 @@
-// CDigitalIdsDlg: the user's digital IDs, each with its issuer and validity; New… adds one
-// and selects it.
+// CDigitalIdsDlg: the user's digital IDs, one line each, with the details of the selected one.
+// View Certificate… shows its certificate, New… creates an ID and Import PFX… imports a
+// PKCS#12 file (checked with its passphrase); either selects the new ID in the rebuilt list.
 #pragma once
 
 #include <string>
@@ -8,19 +9,31 @@
 #include "platform/crypto/DigitalIdStore.h"
 #include "security/look/CRedactUiDlg.h"
 
+class QLabel;
 class QListWidget;
 
 class CDigitalIdsDlg : public CRedactUiDlg {
     Q_OBJECT
 public:
-    explicit CDigitalIdsDlg(QWidget* parent);
+    // selectThumbprint: the ID selected at first; the first line when it is not listed.
+    explicit CDigitalIdsDlg(QWidget* parent, const std::string& selectThumbprint = {});
 
     int RowCount() const;
+    // The selected ID's thumbprint, empty when none is selected.
+    std::string SelectedThumbprint() const;
+    QString DetailsShown() const;
+
+    // Imports the file with the passphrase; false (with the list unchanged) when it fails.
+    bool ImportFile(const QString& path, const platform::crypto::SecretText& passphrase);
 
 private:
     void Rebuild(const std::string& selectThumbprint);
+    void ShowDetails();
     void CreateId();
+    void ChooseImport();
+    void ViewCertificate();
 
     QListWidget* list_;
+    QLabel* details_;
     std::vector<platform::crypto::StoredId> ids_;
 };

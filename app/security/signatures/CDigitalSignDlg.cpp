@@ -7,11 +7,19 @@
 #include <QMessageBox>
 
 #include "security/PasswordField.h"
+#include "security/signatures/CDigitalIdsDlg.h"
 #include "security/signatures/CNewDigitalIdDlg.h"
+#include "security/signatures/CSignatureStyleDlg.h"
 #include "security/signatures/DialogRows.h"
 #include "security/signatures/PassphraseInput.h"
+#include "security/signatures/IdValidity.h"
 #include "security/signatures/SignatureAppearance.h"
+#include "security/signatures/SignaturePreviewCtrl.h"
+#include "security/signatures/SignatureSettings.h"
 #include "security/signatures/SignatureTexts.h"
+#include "security/signatures/SigningOutcomeText.h"
+#include "security/signatures/SigningReasons.h"
+#include "security/signatures/SigningOutput.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
@@ -22,59 +30,49 @@ namespace {
 
 using namespace signature_texts;
 
-constexpr int kWidth = 520;
+constexpr int kWidth = 560;
 constexpr int kHeight = 440;
+constexpr int kPreviewHeight = 96;
 constexpr int kLabelWidth = 190;
-constexpr int kNewButtonWidth = 80;
-constexpr unsigned kReasons[] = {kReasonAuthor, kReasonReviewed, kReasonApproved,
-                                 kReasonAccurate, kReasonTerms,    kReasonPart};
+constexpr int kSideButtonWidth = 70;
 constexpr unsigned kPermissions[] = {kNoChanges, kFormFillAndSign, kAnnotateFormFillAndSign};
 constexpr unsigned kLooks[] = {kLookStandard, kLookSeal, kLookSimple};
 // Signing with the lock box checked forbids later changes as certifying with "No changes" does.
 constexpr int kLockPermission = 1;
 
-// The source's name with "_signed.pdf" in place of its extension.
-QString SuggestedOutput(const QString& source) {
-    if (source.isEmpty())
-        return QStringLiteral("signed.pdf");
-    const QFileInfo info(source);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_signed.pdf"));
-}
-
-QString OutcomeText(SigningOutcome outcome) {
-    switch (outcome) {
-    case SigningOutcome::WrongPassphrase: return SignatureText(kWrongPassphrase);
-    case SigningOutcome::IdUnavailable: return SignatureText(kSignFailed).arg(QStringLiteral("digital ID"));
-    case SigningOutcome::CannotOpenDocument: return SignatureText(kSignFailed).arg(QStringLiteral("document"));
-    case SigningOutcome::NoSuchPage: return SignatureText(kSignFailed).arg(QStringLiteral("page"));
-    case SigningOutcome::CannotWrite: return SignatureText(kSignFailed).arg(QStringLiteral("write"));
-    default: return SignatureText(kSignFailed).arg(QStringLiteral("signature"));
-    }
-}
-
 }  // namespace
 
 CDigitalSignDlg::CDigitalSignDlg(Mode mode, SignatureRequest request, QWidget* parent)
-    : CRedactUiDlg(SignatureText(mode == Mode::Sign ? kSignTitle : kCertifyTitle), QSize(kWidth, kHeight), parent),
+    : CRedactUiDlg(SignatureText(mode == Mode::Sign ? kSignTitle : kCertifyTitle),
+                   QSize(kWidth, kHeight + (mode == Mode::CertifyHidden ? 0 : kPreviewHeight + kDialogRowGap)), parent),
       mode_(mode),
       request_(std::move(request)) {
+    const SignatureSettings last = SignatureSettings::Load();
+    style_ = last.lastStyle;
     int top = BodyTop();
     idCombo_ = new CVktEdt_ComboBox(this);
     top = AddDialogRow(*this, top, kLabelWidth, SignatureText(kSignAs), idCombo_);
-    idCombo_->resize(idCombo_->width() - kNewButtonWidth - 8, idCombo_->height());
-    auto* newId = new CVktEdt_PushButton(SignatureText(kNewId), this);
-    newId->SetLook(CVktEdt_PushButton::Look::kSecondary);
-    newId->setGeometry(BodyLeft() + BodyWidth() - kNewButtonWidth, idCombo_->y(), kNewButtonWidth, kDialogRowHeight);
+    idCombo_->resize(idCombo_->width() - 2 * (kSideButtonWidth + 8), idCombo_->height());
+    auto sideButton = [&](unsigned text, int index) {
+        auto* button = new CVktEdt_PushButton(SignatureText(text), this);
+        button->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        button->setGeometry(BodyLeft() + BodyWidth() - (2 - index) * kSideButtonWidth - (1 - index) * 8, idCombo_->y(),
+                            kSideButtonWidth, kDialogRowHeight);
+        return button;
+    };
+    auto* info = sideButton(kInfo, 0);
+    auto* newId = sideButton(kNewId, 1);
     issuer_ = new QLabel(this);
     issuer_->setGeometry(BodyLeft() + kLabelWidth, top - 4, BodyWidth() - kLabelWidth, kDialogRowHeight);
     top += kDialogRowHeight;
     location_ = new CVktEdt_Edit(this);
     ThemeEditBox(*location_);
+    location_->setText(last.lastLocation);
     top = AddDialogRow(*this, top, kLabelWidth, SignatureText(kLocation), location_);
     reason_ = new CVktEdt_ComboBox(this);
-    for (unsigned reason : kReasons)
+    for (unsigned reason : kSigningReasons)
         reason_->AddString(SignatureText(reason));
-    reason_->SetCurSel(0);
+    reason_->SetCurSel(last.lastReason < kSigningReasonCount ? last.lastReason : 0);
     top = AddDialogRow(*this, top, kLabelWidth, SignatureText(kReason), reason_);
     if (mode_ == Mode::Sign) {
         lock_ = new CVktEdt_CheckBox(SignatureText(kLockAfterSigning), this);
@@ -91,8 +89,20 @@ CDigitalSignDlg::CDigitalSignDlg(Mode mode, SignatureRequest request, QWidget* p
         look_ = new CVktEdt_ComboBox(this);
         for (unsigned look : kLooks)
             look_->AddString(SignatureText(look));
-        look_->SetCurSel(0);
+        look_->SetCurSel(style_.look);
         top = AddDialogRow(*this, top, kLabelWidth, SignatureText(kAppearance), look_);
+        look_->resize(look_->width() - kSideButtonWidth - 8, look_->height());
+        auto* edit = new CVktEdt_PushButton(SignatureText(kEditStyle), this);
+        edit->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        edit->setGeometry(BodyLeft() + BodyWidth() - kSideButtonWidth, look_->y(), kSideButtonWidth, kDialogRowHeight);
+        preview_ = new SignaturePreviewCtrl(this);
+        preview_->setGeometry(BodyLeft() + kLabelWidth, top, BodyWidth() - kLabelWidth, kPreviewHeight);
+        top += kPreviewHeight + kDialogRowGap;
+        connect(edit, &QAbstractButton::clicked, this, &CDigitalSignDlg::EditStyle);
+        connect(look_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+            style_.look = std::max(look_->GetCurSel(), 0);
+            UpdatePreview();
+        });
     }
     passphrase_ = new PasswordField(this);
     passphrase_->setToolTip(SignatureText(kPassphraseHint));
@@ -110,8 +120,17 @@ CDigitalSignDlg::CDigitalSignDlg(Mode mode, SignatureRequest request, QWidget* p
     connect(sign_, &QAbstractButton::clicked, this, &CDigitalSignDlg::Sign);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(newId, &QAbstractButton::clicked, this, &CDigitalSignDlg::CreateId);
-    connect(idCombo_, &CVktEdt_ComboBox::SelectionChanged, this, &CDigitalSignDlg::ShowIssuer);
-    ReloadIds({});
+    connect(info, &QAbstractButton::clicked, this, &CDigitalSignDlg::ShowIds);
+    connect(idCombo_, &CVktEdt_ComboBox::SelectionChanged, this, &CDigitalSignDlg::UpdatePreview);
+    connect(reason_, &CVktEdt_ComboBox::SelectionChanged, this, &CDigitalSignDlg::UpdatePreview);
+    connect(location_, &QLineEdit::textChanged, this, &CDigitalSignDlg::UpdatePreview);
+    ReloadIds(last.lastIdThumbprint);
+}
+
+std::string CDigitalSignDlg::SelectedThumbprint() const {
+    const int index = idCombo_->GetCurSel();
+    return index >= 0 && index < static_cast<int>(ids_.size()) ? ids_[static_cast<size_t>(index)].details.thumbprint
+                                                                : std::string();
 }
 
 void CDigitalSignDlg::ReloadIds(const std::string& selectThumbprint) {
@@ -131,19 +150,51 @@ void CDigitalSignDlg::ReloadIds(const std::string& selectThumbprint) {
         problem_->clear();
     }
     sign_->setEnabled(!ids_.empty());
-    ShowIssuer();
+    UpdatePreview();
 }
 
-void CDigitalSignDlg::ShowIssuer() {
+SignatureAppearanceText CDigitalSignDlg::AppearanceText() const {
     const int index = idCombo_->GetCurSel();
-    if (index < 0 || index >= static_cast<int>(ids_.size())) {
+    const QString name = index >= 0 && index < static_cast<int>(ids_.size())
+                             ? QString::fromStdString(ids_[static_cast<size_t>(index)].details.commonName)
+                             : QString();
+    return {name, reason_->GetItemText(reason_->GetCurSel()), location_->text(),
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+}
+
+void CDigitalSignDlg::UpdatePreview() {
+    const int index = idCombo_->GetCurSel();
+    const bool hasId = index >= 0 && index < static_cast<int>(ids_.size());
+    if (hasId) {
+        const platform::crypto::CertificateDetails& details = ids_[static_cast<size_t>(index)].details;
+        issuer_->setText(SignatureText(kIssuedBy)
+                             .arg(QString::fromStdString(details.issuer), QString::fromStdString(details.notAfter),
+                                  ExpiredMark(details)));
+    } else {
         issuer_->clear();
-        return;
     }
-    const platform::crypto::CertificateDetails& details = ids_[static_cast<size_t>(index)].details;
-    issuer_->setText(SignatureText(kIssuedBy)
-                         .arg(QString::fromStdString(details.issuer), QString::fromStdString(details.notAfter),
-                              QString()));
+    if (preview_)
+        preview_->SetData(hasId, AppearanceText(), style_);
+}
+
+void CDigitalSignDlg::EditStyle() {
+    const int index = idCombo_->GetCurSel();
+    CSignatureStyleDlg dialog(style_, index >= 0 && index < static_cast<int>(ids_.size()), AppearanceText(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    style_ = dialog.Style();
+    if (look_)
+        look_->SetCurSel(style_.look);
+    UpdatePreview();
+}
+
+// The list may change in the IDs dialog (New…, Import PFX…): the combo is rebuilt from the
+// store and keeps the ID selected there, else the one selected here.
+void CDigitalSignDlg::ShowIds() {
+    CDigitalIdsDlg dialog(this, SelectedThumbprint());
+    dialog.exec();
+    const std::string chosen = dialog.SelectedThumbprint();
+    ReloadIds(chosen.empty() ? SelectedThumbprint() : chosen);
 }
 
 void CDigitalSignDlg::CreateId() {
@@ -153,7 +204,7 @@ void CDigitalSignDlg::CreateId() {
 }
 
 QString CDigitalSignDlg::ChooseOutput() {
-    QFileDialog dialog(this, SignatureText(kSaveSignedAs), SuggestedOutput(request_.sourcePath),
+    QFileDialog dialog(this, SignatureText(kSaveSignedAs), SuggestedSignedPath(request_.sourcePath),
                        SignatureText(kPdfFiles));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -173,12 +224,15 @@ void CDigitalSignDlg::Sign() {
         problem_->setText(SignatureText(kWrongPassphrase));
         return;
     }
-    const QString output = ChooseOutput();
+    const SignatureSettings settings = SignatureSettings::Load();
+    // Without "SaveCopy" the source itself is replaced (through a new file renamed over it)
+    // and its tab read again; with it the copy never goes over the source, whose tab still
+    // reads from it.
+    const QString output = settings.saveCopy ? ChooseOutput() : request_.sourcePath;
     if (output.isEmpty())
         return;
-    // The signed document is a copy: writing over the open source would pull the file from
-    // under its tab.
-    if (QFileInfo(output).canonicalFilePath() == QFileInfo(request_.sourcePath).canonicalFilePath()) {
+    if (settings.saveCopy &&
+        QFileInfo(output).canonicalFilePath() == QFileInfo(request_.sourcePath).canonicalFilePath()) {
         problem_->setText(SignatureText(kOutputIsSource));
         return;
     }
@@ -191,18 +245,20 @@ void CDigitalSignDlg::Sign() {
         request_.certifyPermission = std::max(permission_->GetCurSel(), 0) + 1;
     else
         request_.certifyPermission = lock_ && lock_->GetCheck() ? kLockPermission : 0;
-    if (look_) {
-        SignatureStyle style;
-        style.look = std::max(look_->GetCurSel(), 0);
-        const SignatureAppearanceText text{request_.name, request_.reason, request_.location,
-                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
-        request_.appearance =
-            RenderSignatureAppearance(AppearanceSizeFor(request_.rect.width(), request_.rect.height()), text, style);
-    }
+    if (look_)
+        request_.appearance = RenderSignatureAppearance(AppearanceSizeFor(request_.rect.width(), request_.rect.height()),
+                                                        AppearanceText(), style_);
     const SigningOutcome outcome = SignDocument(request_, UserDigitalIdStore(), TakePassphrase(*passphrase_));
     if (outcome != SigningOutcome::Signed) {
-        problem_->setText(OutcomeText(outcome));
+        problem_->setText(SigningOutcomeText(outcome));
         return;
     }
+    SignatureSettings remembered = settings;
+    remembered.lastIdThumbprint = request_.idThumbprint;
+    if (look_)
+        remembered.lastStyle = style_;
+    remembered.lastReason = std::max(reason_->GetCurSel(), 0);
+    remembered.lastLocation = request_.location;
+    remembered.Save();
     accept();
 }

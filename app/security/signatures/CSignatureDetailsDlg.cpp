@@ -1,7 +1,9 @@
 #include "security/signatures/CSignatureDetailsDlg.h"
 
 #include <QLabel>
+#include <QMessageBox>
 
+#include "security/signatures/CCertificateDlg.h"
 #include "security/signatures/DialogRows.h"
 #include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureTexts.h"
@@ -61,6 +63,12 @@ CSignatureDetailsDlg::CSignatureDetailsDlg(Which which, DocumentSignature signat
     auto* close = new CVktEdt_PushButton(SignatureText(kClose), this);
     close->setGeometry(width() - kMargin - kDialogButtonWidth, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
+    if (which == Which::Properties) {
+        auto* certificate = new CVktEdt_PushButton(SignatureText(kShowCertificate), this);
+        certificate->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        certificate->setGeometry(BodyLeft(), buttonsTop, kPropertiesButtonWidth, kDialogButtonHeight);
+        connect(certificate, &QAbstractButton::clicked, this, &CSignatureDetailsDlg::ShowCertificate);
+    }
     if (which == Which::Validation) {
         auto* properties = new CVktEdt_PushButton(SignatureText(kPropertiesButton), this);
         properties->SetLook(CVktEdt_PushButton::Look::kSecondary);
@@ -69,4 +77,13 @@ CSignatureDetailsDlg::CSignatureDetailsDlg(Which which, DocumentSignature signat
                 [this] { CSignatureDetailsDlg(Which::Properties, signature_, this).exec(); });
     }
     close->setFocus();
+}
+
+void CSignatureDetailsDlg::ShowCertificate() {
+    const platform::crypto::CertificateDetails& certificate = signature_.result.signerCertificate;
+    if (certificate.thumbprint.empty()) {
+        QMessageBox::information(this, windowTitle(), SignatureText(kNoCertificate));
+        return;
+    }
+    CCertificateDlg(certificate, this).exec();
 }

@@ -2,7 +2,8 @@
 // signature: its status and whether its signer is trusted, who signed, when, where and why,
 // its field and page, and whether the document changed after signing. A signature that could
 // not be checked reads as unknown, never as unchanged or valid. "Signature Properties…" of
-// the validation dialog opens the properties.
+// the validation dialog opens the properties; "Show Certificate…" of the properties shows the
+// signer's certificate.
 #pragma once
 
 #include "security/look/CRedactUiDlg.h"
@@ -17,6 +18,8 @@ public:
 
     static QString DetailsText(Which which, const DocumentSignature& signature);
     const QString& Text() const { return text_; }
+
+    void ShowCertificate();
 
 private:
     DocumentSignature signature_;

@@ -29,11 +29,6 @@ CSignatureSettingsDlg::CSignatureSettingsDlg(QWidget* parent)
     verifyOnOpen_ = addBox(kVerifyOnOpenSetting, settings.verifyOnOpen);
     instantSign_ = addBox(kInstantSignSetting, settings.instantSign);
     saveCopy_ = addBox(kSaveCopySetting, settings.saveCopy);
-    // Signing always asks for a field and the ID's passphrase, and always writes a copy.
-    for (CVktEdt_CheckBox* box : {instantSign_, saveCopy_}) {
-        box->setEnabled(false);
-        box->setToolTip(SignatureText(kSettingNotOffered));
-    }
     auto* ok = new CVktEdt_PushButton(SignatureText(kOk), this);
     ok->SetLook(CVktEdt_PushButton::Look::kPrimary);
     auto* cancel = new CVktEdt_PushButton(SignatureText(kCancel), this);
@@ -50,5 +45,7 @@ CSignatureSettingsDlg::CSignatureSettingsDlg(QWidget* parent)
 void CSignatureSettingsDlg::Keep() {
     SignatureSettings settings = SignatureSettings::Load();
     settings.verifyOnOpen = verifyOnOpen_->GetCheck() != 0;
+    settings.instantSign = instantSign_->GetCheck() != 0;
+    settings.saveCopy = saveCopy_->GetCheck() != 0;
     settings.Save();
 }

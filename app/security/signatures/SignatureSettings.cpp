@@ -1,5 +1,7 @@
 #include "security/signatures/SignatureSettings.h"
 
+#include <algorithm>
+
 #include "base/settings/CProfileStore.h"
 
 namespace {
@@ -8,6 +10,26 @@ const QString kSection = QStringLiteral("DigitalSignature");
 const QString kVerifyOnOpen = QStringLiteral("VerifyOnOpen");
 const QString kInstantSign = QStringLiteral("InstantSign");
 const QString kSaveCopy = QStringLiteral("SaveCopy");
+const QString kLastId = QStringLiteral("LastId");
+const QString kLastAppearance = QStringLiteral("LastAppearance");
+const QString kLastShown = QStringLiteral("LastShown");
+const QString kLastReason = QStringLiteral("LastReason");
+const QString kLastLocation = QStringLiteral("LastLocation");
+
+// What a look shows, one bit a line.
+enum ShownBits : int {
+    kShowName = 1,
+    kShowDate = 2,
+    kShowReason = 4,
+    kShowLocation = 8,
+    kShowLabels = 16,
+};
+
+int ShownBitsOf(const SignatureStyle& style) {
+    return (style.showName ? kShowName : 0) | (style.showDate ? kShowDate : 0) |
+           (style.showReason ? kShowReason : 0) | (style.showLocation ? kShowLocation : 0) |
+           (style.showLabels ? kShowLabels : 0);
+}
 
 }  // namespace
 
@@ -17,6 +39,17 @@ SignatureSettings SignatureSettings::Load() {
     settings.verifyOnOpen = store.GetProfileInt(kSection, kVerifyOnOpen, 1) != 0;
     settings.instantSign = store.GetProfileInt(kSection, kInstantSign, 0) != 0;
     settings.saveCopy = store.GetProfileInt(kSection, kSaveCopy, 1) != 0;
+    settings.lastIdThumbprint = store.GetProfileString(kSection, kLastId, QString()).toStdString();
+    const int look = store.GetProfileInt(kSection, kLastAppearance, SignatureStyle::kStandard);
+    settings.lastStyle.look = look >= SignatureStyle::kStandard && look <= SignatureStyle::kSimple ? look : 0;
+    const int shown = store.GetProfileInt(kSection, kLastShown, ShownBitsOf(SignatureStyle{}));
+    settings.lastStyle.showName = (shown & kShowName) != 0;
+    settings.lastStyle.showDate = (shown & kShowDate) != 0;
+    settings.lastStyle.showReason = (shown & kShowReason) != 0;
+    settings.lastStyle.showLocation = (shown & kShowLocation) != 0;
+    settings.lastStyle.showLabels = (shown & kShowLabels) != 0;
+    settings.lastReason = std::max(store.GetProfileInt(kSection, kLastReason, 0), 0);
+    settings.lastLocation = store.GetProfileString(kSection, kLastLocation, QString());
     return settings;
 }
 
@@ -25,4 +58,9 @@ void SignatureSettings::Save() const {
     store.WriteProfileInt(kSection, kVerifyOnOpen, verifyOnOpen ? 1 : 0);
     store.WriteProfileInt(kSection, kInstantSign, instantSign ? 1 : 0);
     store.WriteProfileInt(kSection, kSaveCopy, saveCopy ? 1 : 0);
+    store.WriteProfileString(kSection, kLastId, QString::fromStdString(lastIdThumbprint));
+    store.WriteProfileInt(kSection, kLastAppearance, lastStyle.look);
+    store.WriteProfileInt(kSection, kLastShown, ShownBitsOf(lastStyle));
+    store.WriteProfileInt(kSection, kLastReason, lastReason);
+    store.WriteProfileString(kSection, kLastLocation, lastLocation);
 }

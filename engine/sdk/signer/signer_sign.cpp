@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "document-tools/signature_field.h"
 #include "document-tools/signature_objects.h"
 #include "document-tools/signature_patch.h"
 #include "document-tools/signature_placeholders.h"
@@ -140,9 +141,10 @@ int CPDSDK_SignerImpl::Sign(IPDF_Page* page, float left, float bottom, float rig
     TryMu(ctx, [&] { pageNumber = pdf_to_num(ctx, pageDict); });
     int result = kSignWriteFailed;
     {
-        SigningRollback rollback(doc, pageDict);
-        request.signatureNumber =
-            AddSignatureObjects(&document->ModelFonts(), doc, pageDict, rect, *info_, request.contentsLength);
+        const PdfObjPtr unsignedWidget = FindUnsignedSignatureWidget(pageDict, rect);
+        SigningRollback rollback(doc, pageDict, unsignedWidget.get());
+        request.signatureNumber = AddSignatureObjects(&document->ModelFonts(), doc, pageDict, rect,
+                                                      unsignedWidget.get(), *info_, request.contentsLength);
         if (request.signatureNumber > 0)
             result = WriteSigned(*document, request);
         if (result != kSignDone) {

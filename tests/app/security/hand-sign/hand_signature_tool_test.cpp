@@ -130,6 +130,29 @@ TEST_F(HandSignatureToolTest, ThePickerListsTheStoredSignaturesAndHandsOnTheChos
     EXPECT_EQ(panel.Count(), 4);
 }
 
+// The hint above "Create" is written whole, above the button, at the usual font and at a
+// large one, with or without stored signatures.
+TEST_F(HandSignatureToolTest, ThePickerHintIsNeverCut) {
+    for (const int stored : {0, 2}) {
+        if (stored)
+            for (const char* name : {"One", "Two"})
+                StoreTyped(QLatin1String(name));
+        for (const qreal points : {9.0, 16.0}) {
+            SignaturePickerPanel panel(Store(), [](const QString&) {});
+            QFont font = panel.font();
+            font.setPointSizeF(points);
+            panel.setFont(font);
+            panel.Reload();
+            const QRect hint = panel.HintRect();
+            const QRect needed = panel.HintTextBounds();
+            EXPECT_LE(needed.height(), hint.height()) << points << " pt, " << stored << " stored";
+            EXPECT_LE(needed.width(), hint.width());
+            EXPECT_LT(hint.bottom(), panel.CreateButton()->y());
+            EXPECT_GE(hint.top(), stored ? panel.Slot(stored - 1)->geometry().bottom() : 50);
+        }
+    }
+}
+
 TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemovesIt) {
     PELCARO_REQUIRE_CORPUS();
     const QString signature = StoreTyped(QStringLiteral("Grace Hopper"));

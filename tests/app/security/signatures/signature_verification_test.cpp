@@ -19,6 +19,7 @@
 #include "platform/crypto/DigitalIdStore.h"
 #include "security/signatures/DocumentSignatures.h"
 #include "security/signatures/DocumentSigning.h"
+#include "tests/support/raw_pdf.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -129,8 +130,7 @@ protected:
         pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kCorpusFile, source_);
     }
 
-    SigningOutcome Sign(const std::string& thumbprint, const std::string& passphrase, const QString& name,
-                        const fs::path& output) {
+    SignatureRequest Request(const std::string& thumbprint, const QString& name, const fs::path& output) const {
         SignatureRequest request;
         request.sourcePath = QString::fromStdString(source_.string());
         request.outputPath = QString::fromStdString(output.string());
@@ -138,7 +138,12 @@ protected:
         request.name = name;
         request.reason = "Approval";
         request.idThumbprint = thumbprint;
-        return SignDocument(request, store_, Secret(passphrase));
+        return request;
+    }
+
+    SigningOutcome Sign(const std::string& thumbprint, const std::string& passphrase, const QString& name,
+                        const fs::path& output) {
+        return SignDocument(Request(thumbprint, name, output), store_, Secret(passphrase));
     }
 
     std::vector<DocumentSignature> Check(const fs::path& file, const TrustSources& trust) {
@@ -297,6 +302,73 @@ TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
     const std::string algorithm = Shell("openssl cms -cmsout -print -inform DER -in " +
                                         (folder_ / "signature.der").string());
     EXPECT_NE(algorithm.find("sha256WithRSAEncryption"), std::string::npos);
+}
+
+// The signature's CMS over the signed byte ranges, checked by openssl without a trust check.
+std::string OpensslCmsVerify(const fs::path& signedFile, const fs::path& folder) {
+    EngineDocument document(PDSDK_NewDocument());
+    if (document->LoadFromFile(signedFile.c_str(), 0) != kLoadSuccess)
+        return "cannot open";
+    uint8_t *signedBytes = nullptr, *contents = nullptr;
+    uint32_t signedLength = 0, contentsLength = 0;
+    if (document->GetSignatureContents(0, &signedBytes, &signedLength, &contents, &contentsLength) != 0)
+        return "no signature contents";
+    pelcaro_test::WriteFile(folder / "ranges.bin", std::string(reinterpret_cast<char*>(signedBytes), signedLength));
+    pelcaro_test::WriteFile(folder / "signature.der", std::string(reinterpret_cast<char*>(contents), contentsLength));
+    document->FreeSignatureContents(signedBytes, contents);
+    return Shell("openssl cms -verify -binary -inform DER -noverify -in " + (folder / "signature.der").string() +
+                 " -content " + (folder / "ranges.bin").string() + " -out /dev/null");
+}
+
+// A hidden certifying signature (no picture, DocMDP "no changes") checks out with pdfsig,
+// which reads the certification, and with openssl over the signed ranges. pdfsig's trust check
+// against an NSS database needs certutil to make one; the verifier's own trust check is
+// covered by the cases above.
+TEST_F(SignatureVerification, HiddenCertificationChecksOutWithIndependentTools) {
+    StoredId id;
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const fs::path certified = folder_ / "certified.pdf";
+    SignatureRequest request = Request(id.details.thumbprint, kSignerName, certified);
+    request.rect = QRectF(40, 40, 20, 10);
+    request.certifyPermission = 1;
+    ASSERT_EQ(SignDocument(request, store_, Secret(kPassphrase)), SigningOutcome::Signed);
+
+    const std::string pdfsig = Shell("pdfsig " + certified.string());
+    EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
+    EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + certified.string() + " >/dev/null"), 0);
+    const std::string cms = OpensslCmsVerify(certified, folder_);
+    EXPECT_NE(cms.find("Verification successful"), std::string::npos) << cms;
+    const std::string objects = Shell("qpdf --qdf --object-streams=disable " + certified.string() + " -");
+    EXPECT_NE(objects.find("/DocMDP"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(objects, std::regex(R"(/P\s+1\b)")));
+}
+
+// Signing over the rectangle of a page's unsigned signature field fills that field: the file
+// has one signature field, named as before, and it checks out.
+TEST_F(SignatureVerification, AnUnsignedFieldIsSignedWhereItStands) {
+    pelcaro_test::WriteFile(source_, pelcaro_test::RawPdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
+    }));
+    StoredId id;
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const fs::path signedFile = folder_ / "signed.pdf";
+    SignatureRequest request = Request(id.details.thumbprint, kSignerName, signedFile);
+    request.rect = QRectF(QPointF(100, 660), QPointF(300, 600)).normalized();
+    ASSERT_EQ(SignDocument(request, store_, Secret(kPassphrase)), SigningOutcome::Signed);
+
+    const std::vector<DocumentSignature> signatures = Check(signedFile, {});
+    ASSERT_EQ(signatures.size(), 1u);
+    EXPECT_EQ(signatures[0].fieldName, "Approval");
+    EXPECT_EQ(signatures[0].result.status, SignatureStatus::Valid);
+    const std::string pdfsig = Shell("pdfsig " + signedFile.string());
+    EXPECT_NE(pdfsig.find("Signature Field Name: Approval"), std::string::npos) << pdfsig;
+    EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
+    EXPECT_EQ(pdfsig.find("Signature #2"), std::string::npos) << pdfsig;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + signedFile.string() + " >/dev/null"), 0);
 }
 
 TEST_F(SignatureVerification, WrongPassphraseWritesNothing) {

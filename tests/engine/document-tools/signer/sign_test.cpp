@@ -10,6 +10,7 @@
 #include "sign_session.h"
 #include "signed_file.h"
 #include "support/pdf_builder.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 
 namespace signer_test {
@@ -86,6 +87,87 @@ TEST(Signing, TheSameOpenDocumentSignedTwiceWritesTwoSoundFiles) {
     EXPECT_NE(report.find("Signature Field Name: Signature_1"), std::string::npos) << report;
     EXPECT_EQ(session.document->CountSignatureFields(), 2);
     EXPECT_EQ(annots->GetCount(), 2);
+}
+
+// One page with the unsigned signature field "Approval" over (100, 600)-(300, 660): a widget
+// that is the field, or a widget whose parent is the field.
+std::string UnsignedFieldPdf(bool widgetHasParent) {
+    if (!widgetHasParent)
+        return pelcaro_test::RawPdf({
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
+        });
+    return pelcaro_test::RawPdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
+        "<< /FT /Sig /T (Approval) /Kids [4 0 R] >>",
+    });
+}
+
+struct ExistingFieldCase {
+    const char* label;
+    bool widgetHasParent;
+    SignRect rect;
+    const char* signedField;
+    int fields;
+};
+
+// A signature over the rectangle of the page's unsigned field goes into that field; one over
+// another rectangle, or over a widget of a field with several widgets' parent, gets a field of
+// its own beside it (readers find no signature in a parent field's value).
+TEST(Signing, AnUnsignedFieldOverTheSameRectangleIsTheOneSigned) {
+    const ExistingFieldCase cases[] = {
+        {"field itself", false, {100, 600, 300, 660}, "Approval", 1},
+        {"within half a point", false, {100.4f, 599.6f, 300.2f, 660.3f}, "Approval", 1},
+        {"widget of a parent field", true, {100, 600, 300, 660}, "Signature_0", 2},
+        {"another rectangle", false, {100, 500, 300, 560}, "Signature_0", 2},
+    };
+    const auto folder = NewTempFolder("existing-field");
+    for (const ExistingFieldCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path source = folder / "field.pdf";
+        pelcaro_test::WriteFile(source, UnsignedFieldPdf(c.widgetHasParent));
+        const fs::path output = folder / "signed.pdf";
+        SigningSession session(source);
+        ASSERT_TRUE(session.page);
+        ASSERT_EQ(session.Sign(output, c.rect), kSignDone);
+        ExpectSigned(output, 1);
+        const std::string report = PdfSigReport(output);
+        EXPECT_NE(report.find(std::string("Signature Field Name: ") + c.signedField), std::string::npos) << report;
+        EXPECT_EQ(session.page->GetAnnotList()->GetCount(), c.fields);
+        const DocumentPtr written = save_test::Open(output);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->CountSignatureFields(), c.fields);
+    }
+}
+
+// A signing that fails takes back what it put in the existing field: a later save finds it
+// unsigned and without an appearance, and the next signing fills it.
+TEST(Signing, AFailedSigningLeavesTheUnsignedFieldAsItWas) {
+    const auto folder = NewTempFolder("existing-field-failed");
+    const fs::path source = folder / "field.pdf";
+    pelcaro_test::WriteFile(source, UnsignedFieldPdf(false));
+    SigningSession session(source);
+    ASSERT_TRUE(session.page);
+    session.callback.answer = OpenSslSignCallback::Answer::kFailure;
+    const SignRect field{100, 600, 300, 660};
+    ASSERT_EQ(session.Sign(folder / "failed.pdf", field), kSignFailed);
+    const fs::path saved = folder / "saved.pdf";
+    ASSERT_EQ(save_test::Save(session.document.get(), saved, 0), kSaveDone);
+    std::string objects;
+    pelcaro_test::RunCommand("qpdf --qdf --object-streams=disable " + saved.string() + " -", &objects);
+    EXPECT_EQ(objects.find("/V "), std::string::npos) << objects;
+    EXPECT_EQ(objects.find("/AP"), std::string::npos) << objects;
+
+    session.callback.answer = OpenSslSignCallback::Answer::kCms;
+    const fs::path output = folder / "signed.pdf";
+    ASSERT_EQ(session.Sign(output, field), kSignDone);
+    ExpectSigned(output, 1);
+    EXPECT_NE(PdfSigReport(output).find("Signature Field Name: Approval"), std::string::npos);
 }
 
 TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {

@@ -1,0 +1,243 @@
+// The signing dialogs as a user drives them: the sign dialog replacing the source when
+// "SaveCopy" is off, signing a dragged field at once with the last ID, the style dialog's
+// live preview, importing an ID in the IDs dialog and the settings that are kept.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
+#include <openssl/pkcs12.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/view/view_test_support.h"
+#include "IPDF_Document.h"
+#include "base/engine/EngineHandle.h"
+#include "security/PasswordField.h"
+#include "security/signatures/DocumentSignatures.h"
+#include "security/signatures/CDigitalIdsDlg.h"
+#include "security/signatures/CDigitalSignDlg.h"
+#include "security/signatures/CPassphraseDlg.h"
+#include "security/signatures/CSignatureSettingsDlg.h"
+#include "security/signatures/CSignatureStyleDlg.h"
+#include "security/signatures/InstantSigning.h"
+#include "security/signatures/SignaturePreviewCtrl.h"
+#include "security/signatures/SignatureSettings.h"
+#include "security/signatures/UserDigitalIds.h"
+#include "support/test_env.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::crypto::SecretText;
+using platform::crypto::StoredId;
+
+constexpr char kPassphrase[] = "dialog passphrase";
+
+SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
+
+std::string Shell(const std::string& command) {
+    std::string output;
+    pelcaro_test::RunCommand(command + " 2>&1", &output);
+    return output;
+}
+
+QAbstractButton* ButtonNamed(QWidget& dialog, const QString& text) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Runs act on the dialog once it is the modal window.
+template <typename Dialog>
+void WhenDialogShows(std::function<void(Dialog*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start(0);
+}
+
+class SigningDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        view_test::StartQtEngineAndTheme();
+        SignatureSettings().Save();
+        folder_ = pelcaro_test::NewTempFolder("signing-dialogs");
+        source_ = folder_ / "contract.pdf";
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source_);
+        ASSERT_EQ(UserDigitalIdStore().Create({"Dialog Signer", "", "", "", ""}, 30, Secret(kPassphrase), &id_),
+                  platform::crypto::IdStoreError::None);
+    }
+    void TearDown() override {
+        SignatureSettings().Save();
+        fs::remove(id_.idFile);
+        fs::remove(id_.certificateFile);
+    }
+
+    SignatureRequest Request() const {
+        SignatureRequest request;
+        request.sourcePath = QString::fromStdString(source_.string());
+        request.rect = QRectF(300, 40, 220, 80);
+        return request;
+    }
+
+    fs::path folder_;
+    fs::path source_;
+    StoredId id_;
+};
+
+// With "SaveCopy" off the signed document replaces the source, through a new file renamed over
+// it: the old bytes are its prefix, nothing else is left in the folder, and the ID, reason and
+// location are kept for the next signing.
+TEST_F(SigningDialogs, WithoutSaveCopyTheSignedDocumentReplacesTheSource) {
+    SignatureSettings settings;
+    settings.saveCopy = false;
+    settings.Save();
+    const std::string original = pelcaro_test::ReadFile(source_);
+    CDigitalSignDlg dialog(CDigitalSignDlg::Mode::Sign, Request(), nullptr);
+    auto* location = dialog.findChild<CVktEdt_Edit*>();
+    ASSERT_NE(location, nullptr);
+    location->setText(QStringLiteral("Leipzig"));
+    dialog.findChild<PasswordField*>()->SetText(QString::fromLatin1(kPassphrase));
+    ButtonNamed(dialog, QStringLiteral("Sign"))->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.OutputPath().toStdString(), source_.string());
+    const std::string signedBytes = pelcaro_test::ReadFile(source_);
+    EXPECT_EQ(signedBytes.compare(0, original.size(), original), 0) << "the source's bytes come first";
+    EXPECT_GT(signedBytes.size(), original.size());
+    const std::string pdfsig = Shell("pdfsig " + source_.string());
+    EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
+    EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"contract.pdf"});
+    const SignatureSettings kept = SignatureSettings::Load();
+    EXPECT_EQ(kept.lastIdThumbprint, id_.details.thumbprint);
+    EXPECT_EQ(kept.lastLocation, QStringLiteral("Leipzig"));
+}
+
+// A dragged field is signed at once with the last ID, asking only its passphrase: a wrong one
+// is said and writes nothing; the copy goes beside the source and never over a file there.
+TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
+    SignatureRequest request = Request();
+    EXPECT_EQ(SignWithLastId(request, nullptr), InstantSigningResult::NeedsDialog) << "no ID was used yet";
+
+    SignatureSettings settings;
+    settings.lastIdThumbprint = id_.details.thumbprint;
+    settings.lastLocation = QStringLiteral("Graz");
+    settings.Save();
+    QString problem;
+    WhenDialogShows<CPassphraseDlg>([&problem](CPassphraseDlg* prompt) {
+        prompt->Field()->SetText(QStringLiteral("wrong"));
+        prompt->accept();
+        WhenDialogShows<CPassphraseDlg>([&problem](CPassphraseDlg* again) {
+            problem = again->ProblemShown();
+            again->Field()->SetText(QString::fromLatin1(kPassphrase));
+            again->accept();
+        });
+    });
+    ASSERT_EQ(SignWithLastId(request, nullptr), InstantSigningResult::Signed);
+    EXPECT_TRUE(problem.contains(QStringLiteral("passphrase"))) << problem.toStdString();
+    const fs::path first = folder_ / "contract_signed.pdf";
+    EXPECT_EQ(request.outputPath.toStdString(), first.string());
+    EXPECT_NE(Shell("pdfsig " + first.string()).find("Signature is Valid"), std::string::npos);
+    {
+        EngineDocument document(PDSDK_NewDocument());
+        ASSERT_EQ(document->LoadFromFile(first.c_str(), 0), kLoadSuccess);
+        const std::vector<DocumentSignature> signatures = CheckDocumentSignatures(document.get(), {});
+        ASSERT_EQ(signatures.size(), 1u);
+        EXPECT_EQ(signatures[0].location, QStringLiteral("Graz")) << "the last location";
+    }
+
+    const std::string firstBytes = pelcaro_test::ReadFile(first);
+    SignatureRequest second = Request();
+    WhenDialogShows<CPassphraseDlg>([](CPassphraseDlg* prompt) {
+        prompt->Field()->SetText(QString::fromLatin1(kPassphrase));
+        prompt->accept();
+    });
+    ASSERT_EQ(SignWithLastId(second, nullptr), InstantSigningResult::Signed);
+    EXPECT_EQ(second.outputPath.toStdString(), (folder_ / "contract_signed-2.pdf").string());
+    EXPECT_EQ(pelcaro_test::ReadFile(first), firstBytes) << "the earlier copy is untouched";
+}
+
+// Every box and the look change the preview at once; OK hands back what the controls show.
+TEST_F(SigningDialogs, TheStyleDialogPreviewFollowsEveryChange) {
+    const SignatureAppearanceText text{QStringLiteral("Dialog Signer"), QStringLiteral("I approve this document"),
+                                       QStringLiteral("Leipzig"), QString()};
+    CSignatureStyleDlg dialog(SignatureStyle{}, true, text, nullptr);
+    dialog.show();
+    const QImage standard = dialog.Preview()->Picture();
+    ASSERT_FALSE(standard.isNull());
+    dialog.Box(2)->click();  // reason
+    EXPECT_FALSE(dialog.Style().showReason);
+    const QImage withoutReason = dialog.Preview()->Picture();
+    EXPECT_NE(withoutReason, standard);
+    dialog.LookCombo()->SetCurSel(SignatureStyle::kSimple);
+    EXPECT_EQ(dialog.Style().look, SignatureStyle::kSimple);
+    EXPECT_NE(dialog.Preview()->Picture(), withoutReason);
+    dialog.Box(0)->click();  // name
+    EXPECT_FALSE(dialog.Style().showName);
+
+    CSignatureStyleDlg noId(SignatureStyle{}, false, text, nullptr);
+    EXPECT_TRUE(noId.Preview()->Picture().isNull()) << "without an ID the preview asks to choose one";
+}
+
+// A PKCS#12 file is imported only with its passphrase; the new ID is selected in the rebuilt
+// list and its details shown.
+TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
+    platform::crypto::DigitalId made = platform::crypto::CreateSelfSignedId({"Imported Signer", "", "", "", ""}, 30);
+    PKCS12* pkcs12 = PKCS12_create("import secret", "imported", made.key.get(), made.certificate.get(), nullptr, 0, 0,
+                                   0, 0, 0);
+    const fs::path file = folder_ / "imported.p12";
+    BIO* bio = BIO_new_file(file.c_str(), "wb");
+    i2d_PKCS12_bio(bio, pkcs12);
+    BIO_free(bio);
+    PKCS12_free(pkcs12);
+
+    CDigitalIdsDlg dialog(nullptr);
+    const int before = dialog.RowCount();
+    EXPECT_FALSE(dialog.ImportFile(QString::fromStdString(file.string()), Secret("not it")));
+    EXPECT_EQ(dialog.RowCount(), before);
+    ASSERT_TRUE(dialog.ImportFile(QString::fromStdString(file.string()), Secret("import secret")));
+    EXPECT_EQ(dialog.RowCount(), before + 1);
+    const std::string imported = dialog.SelectedThumbprint();
+    EXPECT_EQ(imported, platform::crypto::DetailsOf(made.certificate.get()).thumbprint);
+    EXPECT_TRUE(dialog.DetailsShown().contains(QString::fromStdString(imported))) << dialog.DetailsShown().toStdString();
+    for (const StoredId& id : UserDigitalIdStore().List())
+        if (id.details.thumbprint == imported) {
+            fs::remove(id.idFile);
+            fs::remove(id.certificateFile);
+        }
+}
+
+// All three settings can be changed and are kept on OK.
+TEST_F(SigningDialogs, TheSettingsDialogKeepsEverySetting) {
+    CSignatureSettingsDlg dialog(nullptr);
+    const auto boxes = dialog.findChildren<CVktEdt_CheckBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    for (CVktEdt_CheckBox* box : boxes) {
+        EXPECT_TRUE(box->isEnabled());
+        box->click();
+    }
+    dialog.Keep();
+    const SignatureSettings kept = SignatureSettings::Load();
+    EXPECT_FALSE(kept.verifyOnOpen);
+    EXPECT_TRUE(kept.instantSign);
+    EXPECT_FALSE(kept.saveCopy);
+}
+
+}  // namespace
