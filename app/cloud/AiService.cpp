@@ -43,8 +43,9 @@ bool AiService::AiChatStream(const QString& message, const std::vector<AiChatTur
 }
 
 bool AiService::AiRunCommands(const QString& command, int pageCount, AiCommandsResult& result, QString* errorText,
-                              int* errorKind, std::string* replyText) {
+                              int* errorKind, std::string* replyText, std::function<bool()> abortRequested) {
     return Call([&](AiServiceContext& c) {
+        c.abortRequested = std::move(abortRequested);
         return cloud::AiRunCommands(c, command, pageCount, result, errorText, errorKind, replyText);
     });
 }

@@ -22,7 +22,7 @@ public:
     bool AiChatStream(const QString& message, const std::vector<cloud::AiChatTurn>* history, IAiStreamSink* sink,
                       QString& answer, QString* errorText, int* errorKind, const QString& targetLanguage) override;
     bool AiRunCommands(const QString& command, int pageCount, cloud::AiCommandsResult& result, QString* errorText,
-                       int* errorKind, std::string* replyText) override;
+                       int* errorKind, std::string* replyText, std::function<bool()> abortRequested) override;
     bool CreateWorkspaceSession(const QString& pdfPath, const QString& displayName, QString& sessionId, int* pageCount,
                                 QString* errorText, int* errorKind, IPDF_Progress* progress) override;
     bool ListWorkspaceSessions(std::vector<cloud::WorkspaceSessionInfo>& sessions, QString* errorText,

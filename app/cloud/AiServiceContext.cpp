@@ -120,6 +120,8 @@ bool ExchangeJson(AiServiceContext& context, const QString& verb, const QString&
         errors.UseTextOfStoredKind();
         return false;
     }
+    if (context.abortRequested)
+        request.SetAbortCheck(context.abortRequested);
     const bool sent = body ? request.SendJson(*body, errors.TextOut(), errors.KindOut())
                            : request.AddHeaders(QStringLiteral("Accept: application/json\r\n")) &&
                                  request.Send(errors.TextOut(), errors.KindOut());

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class IPDF_Progress;
@@ -23,6 +24,8 @@ struct AiServiceContext {
     QString token;
     QString lastErrorCode;     // "error" of the last refused reply
     QString lastErrorMessage;  // its "message"
+    // Asked while a JSON exchange waits on the network; true aborts it at once (kind 13).
+    std::function<bool()> abortRequested;
 };
 
 // The base URL and token the API client holds now; the context is left as it was when the

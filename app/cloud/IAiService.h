@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     virtual bool AiChatStream(const QString& message, const std::vector<cloud::AiChatTurn>* history,
                               IAiStreamSink* sink, QString& answer, QString* errorText, int* errorKind,
                               const QString& targetLanguage) = 0;
+    // abortRequested, when set, is asked while the request waits; true ends it at once.
     virtual bool AiRunCommands(const QString& command, int pageCount, cloud::AiCommandsResult& result,
-                               QString* errorText, int* errorKind, std::string* replyText) = 0;
+                               QString* errorText, int* errorKind, std::string* replyText,
+                               std::function<bool()> abortRequested) = 0;
     virtual bool CreateWorkspaceSession(const QString& pdfPath, const QString& displayName, QString& sessionId,
                                         int* pageCount, QString* errorText, int* errorKind,
                                         IPDF_Progress* progress) = 0;

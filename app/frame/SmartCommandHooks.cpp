@@ -5,10 +5,19 @@
 #include "IPDF_Document.h"
 #include "ai/commands/AiCommandHooks.h"
 #include "ai/smart-command/CSmartCommandDlg.h"
+#include "base/fonts/CFontList.h"
 #include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Document.h"
 #include "batch/BatchDialogOpeners.h"
 #include "frame/CMainFrame.h"
+#include "frame/CVktEdt_ShowView.h"
 #include "pages/SplitEngine.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/SearchPanelHeader.h"
+#include "panels/search/SearchReplaceDlg.h"
+#include "ui/kit/CVktEdt_Edit.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -48,11 +57,91 @@ batch::BatchPreset PresetOf(const BatchDialogRequest& request) {
     return preset;
 }
 
+// The left panel of the page view's document window with its search panel shown; null when the
+// page view is in no document window.
+CVktEdt_NavPanelView* ShowSearchPanel(CVktEdt_PDFView& view) {
+    for (QWidget* widget = view.parentWidget(); widget; widget = widget->parentWidget()) {
+        auto* reading = qobject_cast<CVktEdt_ShowView*>(widget);
+        if (!reading)
+            continue;
+        CVktEdt_NavPanelView* panel = reading->NavPanel();
+        if (!panel || !panel->OnCommand(nav_panel::kSearch))
+            return nullptr;
+        reading->SetNavPanelExpanded(true);
+        return panel;
+    }
+    return nullptr;
+}
+
+// The edit card's font settings for the replacement; the font only when the program knows it.
+ReplaceFontOverride LookOf(CVktEdt_PDFView& view, const TextReplaceRequest& request) {
+    ReplaceFontOverride look;
+    look.size = request.fontSize;
+    look.color = request.colorRgb;
+    look.bold = request.bold;
+    look.italic = request.italic;
+    const CFontList* fonts = view.Host().GetFontList();
+    IPDF_Document* engine = view.Document() ? view.Document()->GetPDFDocument() : nullptr;
+    if (const int index = fonts && !request.fontName.isEmpty() ? fonts->FindByName(request.fontName) : -1;
+        index >= 0 && engine)
+        look.font = fonts->AddToDocument(engine, index);
+    return look;
+}
+
+// Replace all on the search panel's replace page with the card's texts (whatever the boxes
+// held), match case off and whole words; the edit card's look applies to this run only.
+TextReplaceOutcome ReplaceThroughSearchPanel(CVktEdt_PDFView& view, const TextReplaceRequest& request) {
+    CVktEdt_NavPanelView* panel = ShowSearchPanel(view);
+    auto* search = panel ? qobject_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch)) : nullptr;
+    if (!search || !search->ReplacePage())
+        return {};
+    if (auto* header = qobject_cast<SearchPanelHeader*>(panel->Header(nav_panel::kSearch)))
+        header->OnSearchReplace();
+    else
+        search->ShowReplacePage();
+    SearchReplaceDlg* page = search->ReplacePage();
+    page->FindBox()->setText(request.source);
+    page->ReplaceBox()->setText(request.target);
+    page->SetOptions(false, true);
+    page->SetFontOverride(request.format ? LookOf(view, request) : ReplaceFontOverride{});
+    TextReplaceOutcome outcome;
+    outcome.replaced = page->ReplaceAll();
+    page->SetFontOverride({});
+    outcome.resultLine = page->ResultLine();
+    return outcome;
+}
+
+// The advanced search window of the search panel, searching the card's request at once (also
+// when the window was already open).
+bool AdvancedSearchThroughSearchPanel(CVktEdt_PDFView& view, const AdvancedSearchCardRequest& card) {
+    CVktEdt_NavPanelView* panel = ShowSearchPanel(view);
+    auto* header = panel ? qobject_cast<SearchPanelHeader*>(panel->Header(nav_panel::kSearch)) : nullptr;
+    if (!header)
+        return false;
+    AdvancedSearchRequest request;
+    request.text = card.text;
+    request.folder = card.folder;
+    request.currentDocument = card.currentDocument;
+    request.allOpenDocuments = card.allOpenDocuments;
+    const bool wasOpen = header->AdvancedSearch() != nullptr;
+    header->SetAdvancedSearchRequest(request);
+    header->OnAdvancedSearch();
+    if (wasOpen && header->AdvancedSearch())
+        header->AdvancedSearch()->StartRequest(request);
+    return header->AdvancedSearch() != nullptr;
+}
+
 }  // namespace
+
+void FillSearchHooks(AiCommandHooks& hooks) {
+    hooks.SetTextReplacer(ReplaceThroughSearchPanel);
+    hooks.SetAdvancedSearcher(AdvancedSearchThroughSearchPanel);
+}
 
 void OpenSmartCommandWindow(CVktEdt_PDFView& view, const QRect& anchor) {
     AiCommandHooks hooks;
     hooks.SetDocumentSplitter([](const SplitRequest& request, QWidget*) { return SplitInto(request); });
+    FillSearchHooks(hooks);
     if (auto* frame = qobject_cast<CMainFrame*>(view.window())) {
         const QPointer<CMainFrame> guarded(frame);
         hooks.SetBatchDialogOpener([guarded](const BatchDialogRequest& request, QWidget* parent) {

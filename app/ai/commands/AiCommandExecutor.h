@@ -44,6 +44,7 @@ public:
 
     int Open(const AiActionCard& card);
     int Search(const AiActionCard& card);
+    int AdvancedSearch(const AiActionCard& card);
     int ReplaceText(const AiActionCard& card);
     int AddBlankPages(const AiActionCard& card);
     int DeletePages(const AiActionCard& card);

@@ -1,6 +1,7 @@
 // AiCommandHooks: the features the AI commands hand work to that stand above the assistant
 // (or are not part of every build): the batch dialog for conversion and combining, the
-// document translation, the split engine and the search panel's replace. The frame sets
+// document translation, the split engine, the search panel's replace and the advanced search
+// window. The frame sets
 // them; a card whose hook is empty says that its action is not available.
 #pragma once
 
@@ -54,7 +55,23 @@ struct TextReplaceRequest {
     int bold = -1;
     int italic = -1;
 };
-using TextReplacer = std::function<void(CVktEdt_PDFView& view, const TextReplaceRequest& request)>;
+// What a replace did: the matches replaced and the panel's result line (empty when the page
+// view has no search panel).
+struct TextReplaceOutcome {
+    int replaced = 0;
+    QString resultLine;
+};
+using TextReplacer = std::function<TextReplaceOutcome(CVktEdt_PDFView& view, const TextReplaceRequest& request)>;
+
+// Searches the current document, all open documents or a folder (chosen by the user) for the
+// text in the advanced search window; false when the page view's window has none.
+struct AdvancedSearchCardRequest {
+    QString text;
+    QString folder;
+    bool currentDocument = false;
+    bool allOpenDocuments = false;
+};
+using AdvancedSearcher = std::function<bool(CVktEdt_PDFView& view, const AdvancedSearchCardRequest& request)>;
 
 class AiCommandHooks {
 public:
@@ -62,15 +79,18 @@ public:
     void SetDocumentTranslator(DocumentTranslator translator) { translator_ = std::move(translator); }
     void SetDocumentSplitter(DocumentSplitter splitter) { splitter_ = std::move(splitter); }
     void SetTextReplacer(TextReplacer replacer) { replacer_ = std::move(replacer); }
+    void SetAdvancedSearcher(AdvancedSearcher searcher) { advancedSearcher_ = std::move(searcher); }
 
     const BatchDialogOpener& BatchDialog() const { return batch_; }
     const DocumentTranslator& Translator() const { return translator_; }
     const DocumentSplitter& Splitter() const { return splitter_; }
     const TextReplacer& Replacer() const { return replacer_; }
+    const AdvancedSearcher& AdvancedSearch() const { return advancedSearcher_; }
 
 private:
     BatchDialogOpener batch_;
     DocumentTranslator translator_;
     DocumentSplitter splitter_;
     TextReplacer replacer_;
+    AdvancedSearcher advancedSearcher_;
 };

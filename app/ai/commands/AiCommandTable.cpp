@@ -11,7 +11,7 @@ using E = AiCommandExecutor;
 constexpr AiCommandRow kRows[] = {
     {"open", &E::Open},
     {"search", &E::Search},
-    {"advancedSearch", &E::NotAvailable},
+    {"advancedSearch", &E::AdvancedSearch},
     {"replace", &E::ReplaceText},
     {"edit", &E::ReplaceText},
     {"addBlankPage", &E::AddBlankPages},
@@ -77,6 +77,8 @@ bool IsCommandAvailable(std::string_view operation, const AiCommandHooks* hooks)
         return hooks && hooks->Splitter();
     if (row->execute == &E::ReplaceText)
         return hooks && hooks->Replacer();
+    if (row->execute == &E::AdvancedSearch)
+        return hooks && hooks->AdvancedSearch();
     return true;
 }
 

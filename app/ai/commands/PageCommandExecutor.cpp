@@ -1,5 +1,6 @@
 // AiCommandExecutor: showing a page, searching and the page operations: blank pages,
 // deleting, extracting, rotating, inserting and replacing pages.
+#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -106,6 +107,31 @@ int AiCommandExecutor::Search(const AiActionCard& card) {
     return Done(bar->PositionText());
 }
 
+int AiCommandExecutor::AdvancedSearch(const AiActionCard& card) {
+    if (!context_.view)
+        return Refuse(AiText(kNoDocument));
+    if (!context_.hooks || !context_.hooks->AdvancedSearch())
+        return NotAvailable(card);
+    if (card.sourceText.isEmpty())
+        return Refuse(AiText(kActionFailed));
+    AdvancedSearchCardRequest request;
+    request.text = card.sourceText;
+    if (!card.paths.isEmpty() && !card.paths.front().isEmpty()) {
+        // The folder the answer names only pre-fills the user's choice.
+        const QString suggestion = card.paths.front();
+        request.folder = context_.chooseFolder
+                             ? context_.chooseFolder(suggestion)
+                             : QFileDialog::getExistingDirectory(context_.parent, QString(), suggestion);
+        if (request.folder.isEmpty() || !QFileInfo(request.folder).isDir())
+            return Refuse(AiText(kActionFailed));
+    }
+    request.allOpenDocuments = card.allOpenDocuments != 0;
+    request.currentDocument = request.folder.isEmpty() && !request.allOpenDocuments;
+    if (!context_.hooks->AdvancedSearch()(*context_.view, request))
+        return Refuse(AiText(kActionFailed));
+    return Done();
+}
+
 int AiCommandExecutor::ReplaceText(const AiActionCard& card) {
     if (!RequireDocument() || !context_.view)
         return 0;
@@ -127,8 +153,11 @@ int AiCommandExecutor::ReplaceText(const AiActionCard& card) {
         request.bold = card.bold;
         request.italic = card.italic;
     }
-    context_.hooks->Replacer()(*context_.view, request);
-    return Done();
+    // Nothing replaced (no match, or none could be changed) is no success.
+    const TextReplaceOutcome outcome = context_.hooks->Replacer()(*context_.view, request);
+    if (outcome.replaced < 1)
+        return Refuse(outcome.resultLine.isEmpty() ? AiText(kActionFailed) : outcome.resultLine);
+    return Done(outcome.resultLine);
 }
 
 int AiCommandExecutor::AddBlankPages(const AiActionCard& card) {

@@ -264,7 +264,9 @@ ReplaceTextUndo* SearchReplaceDlg::NewReplaceStep(const char* name) {
         CVktEdt_PromptDlg prompt(QString(), message, dialog ? dialog->window() : nullptr);
         prompt.DoModal();
     };
-    return new ReplaceTextUndo(QString::fromLatin1(name), document_, paragraphs_, show, tell);
+    auto* undo = new ReplaceTextUndo(QString::fromLatin1(name), document_, paragraphs_, show, tell);
+    undo->SetFontOverride(fontOverride_);
+    return undo;
 }
 
 void SearchReplaceDlg::Commit(ReplaceTextUndo* undo) {
@@ -359,11 +361,11 @@ bool SearchReplaceDlg::ReplaceOnPage(int page, ReplaceTextUndo& undo, int* found
     return complete;
 }
 
-void SearchReplaceDlg::ReplaceAll() {
+int SearchReplaceDlg::ReplaceAll() {
     resultLine_->clear();
     TakeFindText();
     if (findText_.isEmpty() || replaceBox_->text().isEmpty() || !MayReplace())
-        return;
+        return 0;
     ReplaceTextUndo* undo = NewReplaceStep(kReplaceAllStepName);
     int found = 0;
     int replaced = 0;
@@ -386,6 +388,7 @@ void SearchReplaceDlg::ReplaceAll() {
         line += QChar('\n') + resultLine_->text();
     }
     resultLine_->setText(line);
+    return replaced;
 }
 
 void SearchReplaceDlg::SetCurrentPage(int index) {

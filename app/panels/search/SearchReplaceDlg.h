@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "panels/search/PageParagraphs.h"
+#include "panels/search/TextReplacement.h"
 #include "pdsdk_types.h"
 #include "base/host/iVktEdt_Listeners.h"
 
@@ -51,7 +52,8 @@ public:
     // one and replaces it, then shows the following match.
     void ReplaceCurrent();
     // "Replace all": every match of every page, one undo step; the result line counts them.
-    void ReplaceAll();
+    // Answers how many were replaced.
+    int ReplaceAll();
     // A page view moved to another page: the search under way ends and starts there. The
     // page the search is on, and the moves made to show its matches, change nothing.
     void SetCurrentPage(int index);
@@ -66,6 +68,8 @@ public:
     CVktEdt_PushButton* ReplaceAllButton() const { return replaceAll_; }
     QString ResultLine() const;
     void SetOptions(bool matchCase, bool wholeWord);
+    // The look of the replacements made from now on; an empty override keeps the text's own.
+    void SetFontOverride(const ReplaceFontOverride& look) { fontOverride_ = look; }
 
     int CurrentPage() const { return currentPage_; }
     int MatchState() const { return matchState_; }
@@ -138,6 +142,7 @@ private:
     PageRect last_{0, 0, 0, 0};
     // Shared with the undo steps, so that they and new replacements edit one analysis per page.
     std::shared_ptr<PageParagraphsCache> paragraphs_ = std::make_shared<PageParagraphsCache>();
+    ReplaceFontOverride fontOverride_;
     std::function<void(const PageIndexArray&)> pagesChanged_;
     std::function<void(const QString&)> undoProblem_;
 };

@@ -103,12 +103,15 @@ ReplaceOutcome ReplaceTextUndo::Replace(const std::shared_ptr<PageParagraphs>& p
     const int styled = range.start + 1;
     StyledText inserted;
     inserted.text = text;
-    inserted.font = ChooseFont(paragraph->GetFont(styled), engine_, text);
+    inserted.font = ChooseFont(override_.font ? override_.font : paragraph->GetFont(styled), engine_, text);
     if (!inserted.font)
         return ReplaceOutcome::FontCannotShow;
-    inserted.size = paragraph->GetFontSize(styled);
-    inserted.color = paragraph->GetColor(styled) & 0x00FFFFFFu;
-    inserted.style = (paragraph->IsBold(styled) ? 1 : 0) | (paragraph->IsItalic(styled) ? 2 : 0);
+    inserted.size = override_.size > 0 ? override_.size : paragraph->GetFontSize(styled);
+    inserted.color = (override_.color >= 0 ? static_cast<uint32_t>(override_.color) : paragraph->GetColor(styled)) &
+                     0x00FFFFFFu;
+    const bool bold = override_.bold >= 0 ? override_.bold != 0 : paragraph->IsBold(styled) != 0;
+    const bool italic = override_.italic >= 0 ? override_.italic != 0 : paragraph->IsItalic(styled) != 0;
+    inserted.style = (bold ? 1 : 0) | (italic ? 2 : 0);
     inserted.decorations = (paragraph->IsUnderline(styled) ? 1 : 0) | (paragraph->IsStrikeout(styled) ? 2 : 0);
 
     EngineHandle<IPDF_ParaUndoItem> removal(PDSDK_CreateParaUndoItem(kUndoDeleteText, 0));

@@ -27,6 +27,16 @@ enum class ReplaceOutcome {
     FontCannotShow,
 };
 
+// The look a replacement takes in place of the first replaced character's: each value given
+// replaces that one (a null font, a size not above 0, a colour or style below 0 keep its own).
+struct ReplaceFontOverride {
+    IPDF_Font* font = nullptr;
+    float size = -1;
+    int color = -1;  // 0x00RRGGBB
+    int bold = -1;
+    int italic = -1;
+};
+
 // The matched characters of a paragraph, as caret indexes (the end excluded).
 struct ParagraphRange {
     IPDF_Paragraph* paragraph = nullptr;
@@ -50,8 +60,11 @@ public:
     ReplaceTextUndo(const QString& name, iVktEdt_Document* document, std::shared_ptr<PageParagraphsCache> pages,
                     ShowPages show, Tell tell);
 
-    // Replaces the range by the text in the style of its first character, in that character's
-    // font when it can show the text, else in a stand-in font of the document. Nothing changes
+    // The look of the replacements made from now on.
+    void SetFontOverride(const ReplaceFontOverride& look) { override_ = look; }
+    // Replaces the range by the text in the style of its first character (less what the
+    // override sets), in that character's font (or the override's) when it can show the text,
+    // else in a stand-in font of the document. Nothing changes
     // unless the outcome is Replaced. The page is not written back yet.
     ReplaceOutcome Replace(const std::shared_ptr<PageParagraphs>& page, int pageIndex, const ParagraphRange& range,
                            const std::u16string& text);
@@ -96,4 +109,5 @@ private:
     Tell tell_;
     std::vector<ChangedParagraph> paragraphs_;
     std::vector<Edit> edits_;
+    ReplaceFontOverride override_;
 };

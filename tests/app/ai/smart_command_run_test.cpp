@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,13 @@
 #include "base/engine/EngineHandle.h"
 #include "document/UndoManager.h"
 #include "frame/CNorvantaView.h"
+#include "frame/CVktEdt_ShowView.h"
+#include "frame/SmartCommandHooks.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/search/AdvancedSearchDlg.h"
+#include "panels/search/AdvancedSearchOptionsDlg.h"
+#include "panels/search/SearchPanelHeader.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_LineEdit.h"
@@ -101,7 +112,8 @@ protected:
     }
 
     // The first card of the answer through the executor; the executor's message comes back.
-    int Run(const std::string& answer, QString* message = nullptr, std::function<bool()> owner = {}) {
+    int Run(const std::string& answer, QString* message = nullptr, std::function<bool()> owner = {},
+            const AiCommandHooks* hooks = nullptr) {
         AiActionCardList cards;
         ParseAssistantAnswer(cards, answer);
         if (cards.cards.empty())
@@ -110,6 +122,7 @@ protected:
         context.document = document_.get();
         context.view = window_->GetPDFView();
         context.host = &services_.host;
+        context.hooks = hooks;
         context.requestOwnerPassword = owner ? owner : [] { return false; };
         context.chooseFolder = [this](const QString&) { return QString::fromStdString(folder_.string()); };
         // The user takes the pre-filled choice as it stands.
@@ -185,6 +198,100 @@ TEST_F(SmartCommandRunTest, OddPageWatermarkLandsOnOddPagesOnly) {
     ASSERT_EQ(texts.size(), 6u);
     for (int page = 0; page < 6; ++page)
         EXPECT_EQ(texts[page].find("QZXWMARK") != std::string::npos, page % 2 == 0) << "page " << page + 1;
+}
+
+// Replace and edit cards run Replace all on the search panel with the card's own texts (not
+// what the boxes held); the edit card's size applies to its run and not to later ones.
+TEST_F(SmartCommandRunTest, ReplaceAndEditRunThroughTheSearchPanel) {
+    OpenSixPages();
+    AiCommandHooks hooks;
+    FillSearchHooks(hooks);
+    const auto height = [this](const std::string& word) {
+        const std::string out = Shell("pdftotext -bbox -f 1 -l 1 '" + path_.string() + "' -");
+        const size_t at = out.find(word);
+        if (at == std::string::npos)
+            return -1.0;
+        const size_t line = out.rfind("<word", at);
+        const auto value = [&](const char* name) {
+            const size_t key = out.find(name, line);
+            return std::stod(out.substr(key + std::strlen(name)));
+        };
+        return value("yMax=\"") - value("yMin=\"");
+    };
+    QString message;
+    ASSERT_EQ(Run(Answer("replace", R"([{"source":"Huardest","target":"Dearhust"}])"), &message, {}, &hooks), 1)
+        << message.toStdString();
+    ASSERT_TRUE(document_->Save());
+    const double plain = height("Dearhust");
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(PageText(path_, 1).find("Huardest"), std::string::npos);
+
+    ASSERT_EQ(Run(Answer("edit", R"([{"source":"Kjift","target":"Kfijt","size":30}])"), &message, {}, &hooks),
+              1)
+        << message.toStdString();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_GT(height("Kfijt"), plain * 2);
+    ASSERT_EQ(Run(Answer("replace", R"([{"source":"blind","target":"bnild"}])"), &message, {}, &hooks), 1);
+    ASSERT_TRUE(document_->Save());
+    EXPECT_LT(height("bnild"), plain * 1.5) << "the edit's size stays with the edit";
+    EXPECT_EQ(Run(Answer("replace", R"([{"source":"QZNOWHERE","target":"x"}])"), &message, {}, &hooks), 0)
+        << "replacing nothing is no success";
+    EXPECT_FALSE(message.isEmpty());
+}
+
+// The advanced search card opens the advanced search window on the card's text, in the folder
+// the user chose, also when the window was open already.
+TEST_F(SmartCommandRunTest, AdvancedSearchCardSearchesInTheAdvancedSearchWindow) {
+    OpenSixPages();
+    AiCommandHooks hooks;
+    FillSearchHooks(hooks);
+    ASSERT_EQ(Run(Answer("advancedSearch", R"([{"key":"ipsum"}])"), nullptr, {}, &hooks), 1);
+    auto* header = qobject_cast<SearchPanelHeader*>(
+        window_->ReadingView()->NavPanel()->Header(nav_panel::kSearch));
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->AdvancedSearch(), nullptr);
+    EXPECT_EQ(header->AdvancedSearch()->Options()->SearchText(), QStringLiteral("ipsum"));
+    ASSERT_EQ(Run(Answer("advancedSearch", R"([{"key":"dolor","path":"/nowhere/../etc"}])"), nullptr, {}, &hooks), 1);
+    EXPECT_EQ(header->AdvancedSearch()->Options()->SearchText(), QStringLiteral("dolor"));
+    header->AdvancedSearch()->close();
+}
+
+// Closing the window while the service has not answered ends the request at once: the window
+// does not wait for the reply.
+TEST_F(SmartCommandRunTest, ClosingTheWindowEndsARequestTheServiceLeavesHanging) {
+    OpenSixPages();
+    pelcaro_test::LoopbackService service;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool closed = false;
+    std::atomic<bool> arrived{false};
+    std::atomic<bool> answeredWhileOpen{false};
+    service.Handle("POST", "/api/v1/ai/commands", [&](const pelcaro_test::RecordedRequest&) {
+        arrived = true;
+        std::unique_lock lock(mutex);
+        if (!released.wait_for(lock, std::chrono::seconds(30), [&] { return closed; }))
+            answeredWhileOpen = true;
+        return pelcaro_test::Reply(200, "application/json", R"({"intent":{"steps":[]}})");
+    });
+    AiService ai([&] {
+        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"), QStringLiteral("tok")};
+    });
+    services_.host.SetAiServiceSource([&] { return &ai; });
+    const AiCommandHooks hooks;
+    {
+        CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
+        dialog.show();
+        dialog.Input()->setText(QStringLiteral("rotate pages 2-3 by 90"));
+        dialog.OnOK();
+        QTRY_VERIFY_WITH_TIMEOUT(arrived.load(), 10000);
+        dialog.reject();
+        EXPECT_FALSE(answeredWhileOpen.load()) << "closing waited for the service's reply";
+    }
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+    }
+    released.notify_all();
 }
 
 TEST_F(SmartCommandRunTest, BlankPageTakesTheCardsSizeOrTheShownPagesSize) {
@@ -358,7 +465,7 @@ TEST(AiCommandTableTest, NamesAreExactAndRowsWithoutOperationSayNotAvailable) {
     EXPECT_NE(FindCommandRow("remvoePassword"), nullptr);
     const AiCommandHooks none;
     for (const char* name : {"movePage", "setCipherText", "exportImages", "removeImages", "convert", "mergePDF",
-                             "translatePDF", "splitPDF", "advancedSearch", "replace"})
+                             "translatePDF", "splitPDF", "advancedSearch", "replace", "edit"})
         EXPECT_FALSE(IsCommandAvailable(name, &none)) << name;
     AiCommandHooks some;
     some.SetBatchDialogOpener([](const BatchDialogRequest&, QWidget*) {});
