@@ -315,7 +315,7 @@ public:
     void NotifyAnnotAdded(PageViewItem* item, IPDF_Annot* annotation) override;
     void NotifyAnnotChanged(PageViewItem* item, IPDF_Annot* annotation) override;
     void NotifyAnnotRemoved(PageViewItem* item, IPDF_Annot* annotation) override;
-    void TranslateSelection(PageViewItem* item) override;
+    void TranslateSelection(PageViewItem* item, int mode) override;
 
     // iVktEdt_PageOpListener
     void OnBeforeInsertPages(iVktEdt_Document*, int, int) override {}

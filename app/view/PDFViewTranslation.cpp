@@ -5,9 +5,9 @@
 #include "document/CNorvantaDoc.h"
 #include "view/CVktEdt_PDFView.h"
 
-void CVktEdt_PDFView::TranslateSelection(PageViewItem* item) {
+void CVktEdt_PDFView::TranslateSelection(PageViewItem* item, int mode) {
     if (const auto& translate = host_.GetTranslationWorkflows().translateSelection; translate && item)
-        translate(item);
+        translate(item, mode);
 }
 
 void CVktEdt_PDFView::TranslateDocument() {

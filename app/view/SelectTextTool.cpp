@@ -11,6 +11,7 @@
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/HostState.h"
 #include "base/host/PageViewToolbars.h"
+#include "cloud/ITextActionService.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -217,7 +218,7 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
         // In translation mode the selection goes to the right panel's translation page.
         view->ShowRightPanel(true, right_panel::kTranslation);
         if (HasNonEmptySelection(item))
-            view->TranslateSelection(item);
+            view->TranslateSelection(item, AiTextTranslate);
     } else {
         ShowFloatingToolbar(item, QPoint(point->x, point->y));
     }

@@ -81,9 +81,10 @@ public:
     virtual void NotifyAnnotAdded(PageViewItem* item, IPDF_Annot* annotation) = 0;
     virtual void NotifyAnnotChanged(PageViewItem* item, IPDF_Annot* annotation) = 0;
     virtual void NotifyAnnotRemoved(PageViewItem* item, IPDF_Annot* annotation) = 0;
-    // Translates the item's text selection, in the translation pop-up or the right panel's
-    // translation page; nothing when the program has no translation.
-    virtual void TranslateSelection(PageViewItem* item) = 0;
+    // Translates, explains or summarizes (mode, an AiTextMode) the item's text selection, in
+    // the translation pop-up or the right panel's translation page; nothing when the program
+    // has no translation.
+    virtual void TranslateSelection(PageViewItem* item, int mode) = 0;
 
 protected:
     ~iVktEdt_ViewHost() = default;

@@ -1,5 +1,5 @@
 // TranslationWorkflows: what a page view hands to the translation feature: a text selection
-// to translate, the whole document to translate into a new tab, and a tab of a translated
+// to translate, explain or summarize, the whole document to translate into a new tab, and a tab of a translated
 // copy whose pages are still to be translated. The translation feature provides them; the
 // frame registers them with the host (AppHostCore::SetTranslationWorkflows). Without them the
 // page view offers no translation.
@@ -11,7 +11,8 @@ class CVktEdt_PDFView;
 class PageViewItem;
 
 struct TranslationWorkflows {
-    std::function<void(PageViewItem* item)> translateSelection;
+    // mode: what the text request asks for (an AiTextMode: translate, explain or summarize).
+    std::function<void(PageViewItem* item, int mode)> translateSelection;
     std::function<void(CVktEdt_PDFView& view)> translateDocument;
     // The view of a translated copy was made: its translation pass starts.
     std::function<void(CVktEdt_PDFView& view)> startTranslationPass;

@@ -20,6 +20,7 @@
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
+#include "cloud/ITextActionService.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -33,6 +34,18 @@ constexpr char kAnnotationModule[] = "module_annotation";
 constexpr char kTranslationUnavailable[] = "Translating the selection is not available in this version.";
 // A bookmark's title is the selected text, cut to this many characters.
 constexpr int kBookmarkTitleLength = 120;
+
+// What the text request of a translation command asks for.
+int TextModeOf(int command) {
+    switch (command) {
+    case kExplain:
+        return AiTextExplain;
+    case kSummarize:
+        return AiTextSummarize;
+    default:
+        return AiTextTranslate;
+    }
+}
 
 struct SelectedPage {
     PageViewItem* item;
@@ -231,7 +244,7 @@ bool Run(iVktEdt_AppHost& host, PageViewItem* item, int command, const Prompts& 
         int start = -1;
         int end = -1;
         if (SelectionOf(item, &start, &end) && item->GetViewHost())
-            item->GetViewHost()->TranslateSelection(item);
+            item->GetViewHost()->TranslateSelection(item, TextModeOf(command));
         return false;
     }
     std::vector<SelectedPage> pages = SelectedPages(item);

@@ -26,8 +26,12 @@ inline constexpr int kStrikeOut = 32919;
 inline constexpr int kHighlightWithNote = 32922;
 inline constexpr int kBookmark = 32923;
 inline constexpr int kLink = 32924;
-inline constexpr int kFirstTranslate = 34694;
-inline constexpr int kLastTranslate = 34696;
+// Translation, Explain and Summary: the selection goes to the translation feature.
+inline constexpr int kTranslate = 34694;
+inline constexpr int kExplain = 34695;
+inline constexpr int kSummarize = 34696;
+inline constexpr int kFirstTranslate = kTranslate;
+inline constexpr int kLastTranslate = kSummarize;
 
 // What a command asks the user; an unset question is put with the program's own dialog.
 struct Prompts {

@@ -56,7 +56,7 @@ TranslationResultView* TranslationPageOf(CVktEdt_PDFView& view) {
 TranslationFeature::TranslationFeature(AppHostCore& host, ServiceHub& hub) : host_(host), hub_(hub) {
     InstallTextActions(hub, host);
     TranslationWorkflows workflows;
-    workflows.translateSelection = [this](PageViewItem* item) { TranslateSelection(item, AiTextTranslate); };
+    workflows.translateSelection = [this](PageViewItem* item, int mode) { TranslateSelection(item, mode); };
     workflows.translateDocument = [this](CVktEdt_PDFView& view) { TranslateDocument(view); };
     workflows.startTranslationPass = [this](CVktEdt_PDFView& view) { StartTranslationPass(view); };
     host.SetTranslationWorkflows(std::move(workflows));

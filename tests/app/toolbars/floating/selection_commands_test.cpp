@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
@@ -17,6 +19,8 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
 #include "annotations/CVktEdt_NotePopup.h"
+#include "base/host/TranslationWorkflows.h"
+#include "cloud/ITextActionService.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/TextLineRects.h"
 #include "app/view/view_test_support.h"
@@ -202,6 +206,26 @@ TEST_F(SelectionCommandsTest, TranslationAndAnEmptySelectionChangeNothing) {
     EXPECT_FALSE(sc::Run(services_.host, Item(0), sc::kHighlight));
     EXPECT_EQ(Count(0), before);
     EXPECT_FALSE(document_->IsModified());
+}
+
+// Translation, Explain and Summary hand the selection to the translation feature, each asking
+// for its own kind of answer.
+TEST_F(SelectionCommandsTest, EachTranslationCommandAsksForItsOwnAnswer) {
+    std::vector<std::pair<PageViewItem*, int>> asked;
+    TranslationWorkflows workflows;
+    workflows.translateSelection = [&asked](PageViewItem* item, int mode) { asked.emplace_back(item, mode); };
+    services_.host.SetTranslationWorkflows(std::move(workflows));
+    Select(0, 30);
+    const std::pair<int, int> cases[] = {
+        {sc::kTranslate, AiTextTranslate}, {sc::kExplain, AiTextExplain}, {sc::kSummarize, AiTextSummarize}};
+    for (const auto& [command, mode] : cases) {
+        asked.clear();
+        EXPECT_FALSE(sc::Run(services_.host, Item(0), command));
+        ASSERT_EQ(asked.size(), 1u) << command;
+        EXPECT_EQ(asked.front().first, Item(0)) << command;
+        EXPECT_EQ(asked.front().second, mode) << command;
+    }
+    services_.host.SetTranslationWorkflows({});
 }
 
 }  // namespace
