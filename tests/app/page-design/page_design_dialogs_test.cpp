@@ -27,6 +27,7 @@
 #include "page-design/RotationScaleRows.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/when_dialog_shows.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -40,20 +41,7 @@ constexpr int kWatermark = IPDF_PageDesigner::kWatermark;
 constexpr int kBackground = IPDF_PageDesigner::kBackground;
 constexpr int kBates = IPDF_PageDesigner::kBates;
 
-// Runs `act` on the dialog once it is the modal window (the search for an existing mark
-// shows its progress window first).
-template <typename Dialog>
-void WhenDialogShows(std::function<void(Dialog*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(0);
-}
+using pelcaro_test::WhenDialogShows;
 
 struct DesignerDestroy {
     void operator()(IPDF_PageDesigner* designer) const { designer->Destroy(); }

@@ -27,6 +27,7 @@
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/test_env.h"
+#include "support/when_dialog_shows.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -54,19 +55,7 @@ QAbstractButton* ButtonNamed(QWidget& dialog, const QString& text) {
     return nullptr;
 }
 
-// Runs act on the dialog once it is the modal window.
-template <typename Dialog>
-void WhenDialogShows(std::function<void(Dialog*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(0);
-}
+using pelcaro_test::WhenDialogShows;
 
 class SigningDialogs : public ::testing::Test {
 protected:
