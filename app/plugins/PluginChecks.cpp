@@ -41,6 +41,11 @@ PluginVerdict PluginChecks::Check(const std::string& name, const fs::path& folde
     using Kind = PluginVerdict::Kind;
     if (IsPluginDisabled(setting_.stateFolder, name))
         return Verdict(Kind::Disabled, "disabled by the user");
+    return Verify(folder);
+}
+
+PluginVerdict PluginChecks::Verify(const fs::path& folder) const {
+    using Kind = PluginVerdict::Kind;
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(folder, error)))
         return Verdict(Kind::Refused, "the plugin folder is a link");

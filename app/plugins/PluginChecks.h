@@ -61,6 +61,9 @@ public:
 
     // The verdict on the plugin called name in folder.
     PluginVerdict Check(const std::string& name, const std::filesystem::path& folder) const;
+    // Check without the user's disabled list: what a new copy of a plugin must pass before it
+    // replaces the installed one, whether or not the user has switched the plugin off.
+    PluginVerdict Verify(const std::filesystem::path& folder) const;
 
 private:
     PluginCheckSetting setting_;

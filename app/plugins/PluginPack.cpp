@@ -71,8 +71,8 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
     return true;
 }
 
-bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::vector<RootKey>& roots, int64_t now,
-                         std::string& message) {
+bool ReadPackRequest(const std::filesystem::path& requestFile, PackRequest& request, std::filesystem::path& pack,
+                     std::string& message) {
     message.clear();
     std::string text;
     switch (ReadWholeFile(requestFile, kRequestLimit, text)) {
@@ -90,9 +90,9 @@ bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::ve
     if (!ParseSignedJson(text, parsed, error) || !parsed.isObject())
         return Fail(message, "The request is not valid JSON");
     const Json::Value& root = parsed;
-    PackRequest request{StringOrEmpty(root, "name"),      StringOrEmpty(root, "version"),
-                        StringOrEmpty(root, "pack_sha256"), StringOrEmpty(root, "alg"),
-                        StringOrEmpty(root, "signature"),   {}};
+    request = PackRequest{StringOrEmpty(root, "name"),      StringOrEmpty(root, "version"),
+                          StringOrEmpty(root, "pack_sha256"), StringOrEmpty(root, "alg"),
+                          StringOrEmpty(root, "signature"),   {}};
     const Json::Value& descriptor = root["descriptor"];
     if (!descriptor.isObject())
         return Fail(message, "The request has no descriptor");
@@ -102,10 +102,18 @@ bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::ve
     request.descriptor = Json::writeString(writer, descriptor);
     if (request.packSha256.empty())
         request.packSha256 = StringOrEmpty(descriptor, "pack_sha256");
-    const std::string pack = StringOrEmpty(root, "pack");
+    pack = StringOrEmpty(root, "pack");
     if (pack.empty())
         return Fail(message, "The request has no pack");
-    return VerifyPluginPack(request, pack, roots, now, message);
+    return true;
+}
+
+bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::vector<RootKey>& roots, int64_t now,
+                         std::string& message) {
+    PackRequest request;
+    std::filesystem::path pack;
+    return ReadPackRequest(requestFile, request, pack, message) &&
+           VerifyPluginPack(request, pack, roots, now, message);
 }
 
 int RunPluginPackVerifyJob(const std::filesystem::path& requestFile) {

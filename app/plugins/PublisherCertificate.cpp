@@ -17,14 +17,14 @@ bool IsString(const Json::Value& object, const char* name) {
 }  // namespace
 
 bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey& rootKey, int64_t now,
-                                std::string& message, PublicKey& publisherKey) {
+                                std::string& message, PublicKey& publisherKey, const std::string& scope) {
     message.clear();
     if (!certificate.isObject())
         return Fail(message, "The certificate is not an object");
     if (!IsString(certificate, "signature_alg") || certificate["signature_alg"].asString() != "ed25519")
         return Fail(message, "The certificate's signature_alg is not ed25519");
-    if (!IsString(certificate, "scope") || certificate["scope"].asString() != "plugin-manifest")
-        return Fail(message, "The certificate's scope is not plugin-manifest");
+    if (!IsString(certificate, "scope") || certificate["scope"].asString() != scope)
+        return Fail(message, "The certificate's scope is not " + scope);
     const Json::Value& serial = certificate["serial"];
     if (!serial.isNumeric() || serial.asDouble() <= 0)
         return Fail(message, "The certificate's serial is not valid");
@@ -59,14 +59,14 @@ bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey&
 }
 
 bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vector<RootKey>& roots, int64_t now,
-                                PublicKey& publisherKey, std::string& message) {
+                                PublicKey& publisherKey, std::string& message, const std::string& scope) {
     message.clear();
     for (const RootKey& root : roots) {
         PublicKey rootKey;
         if (!DecodeKeyText(root.publicKey, rootKey))
             continue;
         std::string ignored;
-        if (VerifyPublisherCertificate(certificate, rootKey, now, ignored, publisherKey))
+        if (VerifyPublisherCertificate(certificate, rootKey, now, ignored, publisherKey, scope))
             return true;
     }
     return Fail(message, "No platform root key is available, or the certificate matches none of the root keys");

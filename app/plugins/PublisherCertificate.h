@@ -18,6 +18,11 @@ struct RootKey {
     std::string publicKey;
 };
 
+// What a certificate lets its key sign: plugin manifests and packs, or the plugin catalog.
+// A key certified for one is never accepted for the other.
+inline constexpr char kManifestCertificateScope[] = "plugin-manifest";
+inline constexpr char kCatalogCertificateScope[] = "plugin-catalog";
+
 // The root keys built into the program. Tests hand their own roots to the checks below.
 const std::vector<RootKey>& PlatformRootKeys();
 
@@ -25,12 +30,14 @@ const std::vector<RootKey>& PlatformRootKeys();
 // 1970 UTC, see CertificateTime.h); the certified key is then copied to publisherKey.
 // Otherwise false with the reason in message.
 bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey& rootKey, int64_t now,
-                                std::string& message, PublicKey& publisherKey);
+                                std::string& message, PublicKey& publisherKey,
+                                const std::string& scope = kManifestCertificateScope);
 
 // True when the certificate is valid now under any of roots; the reason of a failure under
 // each single root is not passed on.
 bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vector<RootKey>& roots, int64_t now,
-                                PublicKey& publisherKey, std::string& message);
+                                PublicKey& publisherKey, std::string& message,
+                                const std::string& scope = kManifestCertificateScope);
 
 // True when the certificate names the plugin id (without regard to ASCII letter case) in its
 // "plugin_ids" list: a publisher's key is trusted only for the plugins the platform

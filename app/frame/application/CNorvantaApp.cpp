@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFont>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QToolTip>
 
+#include <unistd.h>
 
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
@@ -12,10 +14,13 @@
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/shell/DesktopIntegration.h"
+#include "plugins/CertificateTime.h"
 #include "plugins/InstalledPlugins.h"
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
+#include "plugins/install/PluginInstaller.h"
+#include "plugins/ui/PluginInstallTexts.h"
 #include "plugins/runtime/PluginLoader.h"
 #include "plugins/tasks/PluginTaskCommand.h"
 #include "plugins/runtime/PluginPanelTables.h"
@@ -71,6 +76,9 @@ bool CNorvantaApp::RunCommandLineJob() {
         return true;
     case CommandLineJob::Kind::PluginTask:
         jobExitCode_ = plugins::RunPluginTaskJob(job.argument.toStdString());
+        return true;
+    case CommandLineJob::Kind::PluginInstall:
+        jobExitCode_ = plugins::RunPluginInstallJob(job.argument.toStdString());
         return true;
     case CommandLineJob::Kind::Register:
         jobExitCode_ = platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"),
@@ -129,7 +137,20 @@ void CNorvantaApp::FinishPluginChangesOfLastRun() {
     if (stateFolder.empty())
         return;
     plugins::CleanLegacyStaging(stateFolder);
+    plugins::PluginInstaller installer(plugins::InstallerPlaces::Program(), plugins::PluginChecks::ProgramSetting());
+    pluginInstallFailures_ = installer.CheckLastInstallResult(plugins::CurrentCertificateTime() / 1000);
     plugins::ProcessPendingUninstalls(stateFolder, plugins::GetProgramPluginsFolder(), plugins::GetUserPluginsFolder());
+}
+
+void CNorvantaApp::ReportPluginInstallFailures() {
+    if (pluginInstallFailures_.empty())
+        return;
+    QStringList lines;
+    for (const std::string& failure : pluginInstallFailures_)
+        lines << QString::fromStdString(failure);
+    pluginInstallFailures_.clear();
+    QMessageBox::warning(mainFrame_.get(), LoadLangString(strings::kPluginsTitle),
+                         plugin_install_texts::Text(plugin_install_texts::kInstallFailed).arg(lines.join(u'\n')));
 }
 
 // Every plugin folder is checked (self-test, revocation list, manifest, package), what was
@@ -208,6 +229,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 
     // The window stays when a named file cannot be opened: the user is told why over it.
     mainFrame_->ShowAsLastTime();
+    ReportPluginInstallFailures();
     ScheduleWeeklyUpdateCheck(mainFrame_.get());
     startCounter_ = std::thread(CountStartup);
     for (const QString& path : commandLine.files)
@@ -219,6 +241,11 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {
+    // Packs downloaded in this run are installed by a run of their own once this one ends;
+    // that run starts the program again.
+    const bool installing = mainFrame_ && plugins::PluginInstaller(plugins::InstallerPlaces::Program(),
+                                                                   plugins::PluginChecks::ProgramSetting())
+                                              .LaunchRelauncher(platform::ProgramPath().toStdString(), getpid());
     if (instance_)
         instance_->Release();
     // The plugins go first: their panels live in the main window, and their entries must
@@ -245,7 +272,8 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     streamFiles_.reset();
     if (startCounter_.joinable())
         startCounter_.join();
-    restart_.StartIfScheduled(platform::ProgramPath());
+    if (!installing)
+        restart_.StartIfScheduled(platform::ProgramPath());
     return exitCode;
 }
 

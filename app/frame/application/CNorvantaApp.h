@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,8 @@ private:
     bool RunCommandLineJob();
     void CreateModules();
     void FinishPluginChangesOfLastRun();
+    // Tells the user which plugins the last install run could not install, and why.
+    void ReportPluginInstallFailures();
     // Checks and loads the in-process plugins; their entries go into the plugin registry.
     void LoadPlugins();
     // True when a copy of the program already runs and took the command line.
@@ -100,6 +103,7 @@ private:
     ViewHistory history_;
     std::thread startCounter_;
     bool engineStarted_ = false;
+    std::vector<std::string> pluginInstallFailures_;
     bool historyLoaded_ = false;
     // A restart after a language change: the program starts again once this copy has let go
     // of its single-instance claim and saved what it keeps.

@@ -33,6 +33,7 @@ CommandLineJob ParseCommandLineJob(const QStringList& arguments) {
     const QString raw = arguments.join(u' ');
     const QLatin1String verify("-pluginpackverify");
     const QLatin1String task("-plugintask");
+    const QLatin1String install("-plugininstall");
     CommandLineJob job;
     if (raw.startsWith(verify, Qt::CaseInsensitive)) {
         job.kind = CommandLineJob::Kind::PluginPackVerify;
@@ -40,6 +41,9 @@ CommandLineJob ParseCommandLineJob(const QStringList& arguments) {
     } else if (raw.startsWith(task, Qt::CaseInsensitive)) {
         job.kind = CommandLineJob::Kind::PluginTask;
         job.argument = JobArgument(raw.mid(task.size()));
+    } else if (raw.startsWith(install, Qt::CaseInsensitive)) {
+        job.kind = CommandLineJob::Kind::PluginInstall;
+        job.argument = JobArgument(raw.mid(install.size()));
     } else if (raw.compare(QLatin1String("-register"), Qt::CaseInsensitive) == 0) {
         job.kind = CommandLineJob::Kind::Register;
     }

@@ -6,13 +6,13 @@
 #include <QStringList>
 
 struct CommandLineJob {
-    enum class Kind { None, PluginPackVerify, PluginTask, Register };
+    enum class Kind { None, PluginPackVerify, PluginTask, PluginInstall, Register };
     Kind kind = Kind::None;
     QString argument;
 };
 
-// The job the arguments after the program path ask for: "-pluginpackverify" or
-// "-plugintask" at the start (any letter case; the rest, trimmed and without one pair of
+// The job the arguments after the program path ask for: "-pluginpackverify",
+// "-plugintask" or "-plugininstall" at the start (any letter case; the rest, trimmed and without one pair of
 // quotes, is the argument), or exactly "-register".
 CommandLineJob ParseCommandLineJob(const QStringList& arguments);
 

@@ -5,39 +5,11 @@
 
 #include "plugins/CheckHelpers.h"
 #include "plugins/LocalImport.h"
-#include "plugins/PluginListFiles.h"
+#include "plugins/install/StagedFolder.h"
 
 namespace plugins {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-constexpr int kStagingAttempts = 100;
-
-// A new, empty folder "<parent>/.import-<id>-<n>"; empty when none can be made.
-fs::path MakeStagingFolder(const fs::path& parent, const std::string& id) {
-    for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
-        const fs::path folder = parent / (".import-" + id + "-" + std::to_string(attempt));
-        std::error_code error;
-        if (fs::create_directory(folder, error) && !error)
-            return folder;
-    }
-    return {};
-}
-
-bool IsDirectChild(const fs::path& parent, const fs::path& child) {
-    return child.parent_path().lexically_normal() == parent.lexically_normal() && child.filename() != ".." &&
-           child.filename() != ".";
-}
-
-// Folder removal that never throws and follows no link.
-void RemoveTree(const fs::path& folder) {
-    if (!folder.empty())
-        DeleteFolderTree(folder);
-}
-
-}  // namespace
 
 LocalImportRefusal PrepareLocalImport(const fs::path& source, const fs::path& userPlugins, LocalImportOffer& offer,
                                       std::string& message) {
@@ -98,12 +70,12 @@ bool InstallLocalImport(const LocalImportOffer& offer, const fs::path& userPlugi
         return Fail(message, "The plugin id does not name a folder in the user plugins folder");
     std::error_code error;
     fs::create_directories(userPlugins, error);
-    const fs::path staging = MakeStagingFolder(userPlugins, id);
+    const fs::path staging = MakeStagingFolder(userPlugins, "import", id);
     if (staging.empty())
         return Fail(message, "Cannot make a staging folder in " + userPlugins.string());
     const fs::path staged = staging / id;
     const auto failWith = [&](const std::string& text) {
-        RemoveTree(staging);
+        RemoveStagingFolder(staging);
         return Fail(message, text);
     };
     if (!CopyFolderTree(offer.source, staged))
@@ -117,22 +89,7 @@ bool InstallLocalImport(const LocalImportOffer& offer, const fs::path& userPlugi
         copied.publisherKeyId != offer.manifest.publisherKeyId)
         return failWith("The plugin folder changed while it was being imported");
 
-    const fs::path previous = staging / (id + ".old");
-    const bool hadCopy = fs::exists(fs::symlink_status(offer.destination, error));
-    if (hadCopy) {
-        fs::rename(offer.destination, previous, error);
-        if (error)
-            return failWith("Cannot move the installed copy aside: " + error.message());
-    }
-    fs::rename(staged, offer.destination, error);
-    if (error) {
-        std::error_code restore;
-        if (hadCopy)
-            fs::rename(previous, offer.destination, restore);
-        return failWith("Cannot move the new copy in place: " + error.message());
-    }
-    RemoveTree(staging);
-    return true;
+    return SwapStagedFolder(staging, staged, offer.destination, message);
 }
 
 }  // namespace plugins

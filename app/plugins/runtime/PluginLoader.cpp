@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "plugins/FileDescriptor.h"
 #include "plugins/FileDigest.h"
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginLog.h"
@@ -27,22 +28,6 @@ using GetApiVersionFn = int32_t (*)();
 using GetBuildSignatureFn = const char16_t* (*)();
 using CreateFn = IVktPlugin* (*)(const IPluginHost*);
 
-// An open descriptor that closes itself.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // True when no part of path below folder is a symbolic link.
 bool HasNoLinksBelow(const fs::path& folder, const fs::path& path) {

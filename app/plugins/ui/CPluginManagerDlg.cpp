@@ -7,7 +7,9 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "plugins/PluginFolders.h"
+#include "plugins/install/PackInstall.h"
 #include "plugins/ui/LocalImportFlow.h"
+#include "plugins/ui/PluginCenterWnd.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -97,11 +99,10 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
     center_ = addButton(strings::kPluginCenter, x += kButtonWidth + kButtonGap);
     run_->setEnabled(false);
     run_->setToolTip(LoadLangString(strings::kPluginRunNotYet));
-    center_->setEnabled(false);
-    center_->setToolTip(LoadLangString(strings::kPluginCenterNotYet));
     connect(enable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::EnableSelected);
     connect(disable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::DisableSelected);
     connect(uninstall_, &QAbstractButton::clicked, this, &CPluginManagerDlg::UninstallSelected);
+    connect(center_, &QAbstractButton::clicked, this, &CPluginManagerDlg::OpenPluginCenter);
 
     auto* close = new CVktEdt_PushButton(LoadLangString(strings::kClose), this);
     ApplyDialogButtonColors(close, nullptr);
@@ -109,6 +110,16 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
                        kButtonHeight);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
 
+    RefreshInstalledList();
+}
+
+void CPluginManagerDlg::OpenPluginCenter() {
+    const plugins::InstallerPlaces installer{places_.stateFolder, plugins::PacksFolderIn(places_.stateFolder),
+                                             places_.programPlugins, places_.userPlugins};
+    PluginCenterWnd center({installer, checks_, cloud::ApiClient::Instance().Context()}, this);
+    center.exec();
+    for (const std::string& id : center.PackReadyIds())
+        changedIds_.push_back(id);
     RefreshInstalledList();
 }
 

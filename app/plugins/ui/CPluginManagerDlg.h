@@ -46,6 +46,8 @@ public:
     void UninstallSelected();
     void RunContextCommand(int command);
     void RefreshInstalledList();
+    // The Plugin Center over these folders and checks; the list is read again after it.
+    void OpenPluginCenter();
 
     // The changes that need a restart, in order (an id may come more than once).
     const std::vector<std::string>& ChangedIds() const { return changedIds_; }
