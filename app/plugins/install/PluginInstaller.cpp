@@ -336,8 +336,9 @@ int RunPluginInstallJob(const std::string& arguments) {
         std::this_thread::sleep_for(kParentPoll);
     PluginInstaller installer(InstallerPlaces::Program(), PluginChecks::ProgramSetting());
     const int failures = installer.InstallPendingPacks(ids);
+    // The program is started again for the user who closed it to install these packs.
     const QString program = QCoreApplication::applicationFilePath();
-    if (!program.isEmpty())
+    if (!ids.empty() && !program.isEmpty())
         QProcess::startDetached(program, {});
     return failures == 0 ? 0 : 1;
 }

@@ -37,6 +37,7 @@ TEST(CommandLine, JobsAreRecognisedAtTheStartOfTheLine) {
         {{"-PLUGINPACKVERIFY", "  /x.zip  "}, Kind::PluginPackVerify, "/x.zip"},
         {{"-plugintaskfoo"}, Kind::PluginTask, "foo"},
         {{"-plugintask", "\"/r.json\""}, Kind::PluginTask, "/r.json"},
+        {{"-plugininstall", "4242", "alpha", "beta"}, Kind::PluginInstall, "4242 alpha beta"},
         {{"-register"}, Kind::Register, ""},
         {{"-REGISTER"}, Kind::Register, ""},
         {{"-register", "a.pdf"}, Kind::None, ""},
