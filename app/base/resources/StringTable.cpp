@@ -292,7 +292,6 @@ constexpr StringEntry kStrings[] = {
     {strings::kPluginRun, "Run"},
     {strings::kPluginCenter, "Plugin Center"},
     {strings::kPluginRunNotYet, "Running a task plugin from here is not available in this version."},
-    {strings::kPluginCenterNotYet, "The Plugin Center is not available in this version."},
     {strings::kCloudOperationFailed, "The operation failed. Please try again."},
     {strings::kCloudNetworkFailed, "The network request failed. Check your connection and try again."},
     {strings::kCloudSignInFirst, "Please sign in first."},

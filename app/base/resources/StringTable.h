@@ -241,7 +241,6 @@ enum : unsigned {
     kPluginRun = 35165,
     kPluginCenter = 35166,
     kPluginRunNotYet = 35167,
-    kPluginCenterNotYet = 35168,
     kCloudOperationFailed = 35201,
     kCloudNetworkFailed = 35202,
     kCloudSignInFirst = 35203,
