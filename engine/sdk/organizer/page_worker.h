@@ -30,6 +30,9 @@ public:
     int AppendSourcePage(int fromIndex);
     // The page at toIndex keeps its dictionary and takes the content of page fromIndex.
     void ReplacePageAt(int toIndex, int fromIndex);
+    // The page at toIndex takes what page fromIndex draws (page_drawing.cpp): content,
+    // resources, group, piece dictionary and page-mark annotations; its other annotations stay.
+    void RestoreDrawingAt(int toIndex, int fromIndex);
     // Fresh Info, catalog type and an empty page tree for the receiving document.
     void BuildExtractDocument();
     // Ends the copy: frees the map and forgets the other document.
