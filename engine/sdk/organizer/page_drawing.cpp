@@ -28,12 +28,9 @@ void CPDSDK_PageOrgnaizer::RestoreDrawingAt(int toIndex, int fromIndex) {
         return;
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {
-        if (fromIndex < 0 || fromIndex >= pdf_count_pages(ctx, From()))
+        const auto [source, page] = PagePair(ctx, toIndex, fromIndex);
+        if (!page)
             return;
-        if (toIndex < 0 || toIndex >= pdf_count_pages(ctx, To()))
-            return;
-        pdf_obj* source = pdf_lookup_page_obj(ctx, From(), fromIndex);
-        pdf_obj* page = pdf_lookup_page_obj(ctx, To(), toIndex);
         ReadSignedFlag(ctx);
         // What refers to the source page (a mark's /P) refers to this page.
         RecordCopy(map_, ObjectNumber(ctx, source), ObjectNumber(ctx, page));

@@ -3,6 +3,7 @@
 // everything a page refers to, and reorders or deletes pages of its target.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <mupdf/pdf.h>
@@ -58,6 +59,8 @@ private:
     pdf_document* To() const { return mode_ == Mode::kExtract ? other_ : target_; }
 
     // These may throw MuPDF errors.
+    // The source page fromIndex and the target page toIndex; nulls when either is outside.
+    std::pair<pdf_obj*, pdf_obj*> PagePair(fz_context* ctx, int toIndex, int fromIndex);
     void CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
     pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
     pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);
