@@ -45,5 +45,9 @@ public:
     // Puts the held pages back, in their order, from index; 1 when done, 0 (nothing changed)
     // when FollowHeldPages answers 0 or index is outside 0 .. the page count.
     virtual int RestorePages(int index, IPDF_HeldPages* pages) = 0;
+    // Page indexes[k] takes what source page k draws: its content, resources, group and piece
+    // dictionary, and the page-mark annotations of the source in place of its own. Its other
+    // annotations stay the very same objects. Pages outside either document are skipped.
+    virtual void RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) = 0;
     virtual ~IPDF_PageOrganizer() = default;
 };

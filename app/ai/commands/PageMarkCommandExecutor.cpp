@@ -1,6 +1,7 @@
 // AiCommandExecutor: the page marks. The card's values set a page designer of the document
 // up, and the mark is stamped over the card's pages under a progress window the user may
 // cancel, as the mark dialogs' Apply does; removing takes the marks of the kind off every page.
+// Each command that changes pages is one undo step that puts back what the pages drew.
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,11 +14,13 @@
 #include "IPDF_PageDesigner.h"
 #include "ai/commands/AiCommandExecutor.h"
 #include "ai/commands/AiCommandTexts.h"
+#include "ai/commands/PageMarkUndo.h"
 #include "ai/commands/ParsePageRanges.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "document/UndoManager.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageMarkPages.h"
@@ -89,10 +92,38 @@ std::pair<PageIndexArray, bool> VisitPages(CVktEdt_PDFView& view, const std::vec
     return {visited, changed};
 }
 
+// The names of the undo steps.
+QString StepName(int markType, bool removing) {
+    switch (markType) {
+    case IPDF_PageDesigner::kWatermark:
+        return removing ? QStringLiteral("Remove Watermark") : QStringLiteral("Add Watermark");
+    case IPDF_PageDesigner::kBackground:
+        return removing ? QStringLiteral("Remove Background") : QStringLiteral("Add Background");
+    case IPDF_PageDesigner::kBates:
+        return removing ? QStringLiteral("Remove Bates Number") : QStringLiteral("Add Bates Number");
+    default: return removing ? QStringLiteral("Remove Header and Footer") : QStringLiteral("Add Header and Footer");
+    }
+}
+
+using MarkUndoPtr = std::unique_ptr<PageMarkUndo, UndoActionReleaser>;
+
+// The pages as they are before the marks change; null without a host to show the step's
+// pages again.
+MarkUndoPtr KeepPagesBefore(iVktEdt_Document& document, AppHostCore* host, int markType, bool removing,
+                            const std::vector<int>& pages) {
+    if (!host)
+        return nullptr;
+    return PageMarkUndo::Before(document, *host, StepName(markType, removing),
+                                PageIndexArray(pages.begin(), pages.end()));
+}
+
 void AfterMarksChanged(iVktEdt_Document& document, CVktEdt_PDFView& view, AppHostCore* host,
-                       const PageIndexArray& pages) {
+                       const PageIndexArray& pages, MarkUndoPtr step) {
     // Undo steps that hold objects of the regenerated pages take their new state.
     document.RefreshUndoItems();
+    UndoManager* undo = document.GetUndoManager();
+    if (step && undo && step->CaptureAfter())
+        undo->AddAction(step.release());
     if (host)
         host->FirePagesChanged(&document, pages);
     document.SetModified(1);
@@ -240,15 +271,17 @@ int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool mo
     // Bates numbers run on from the first page, so an old run always goes; a modified mark
     // takes the place of the old one.
     const bool replace = modify || markType == IPDF_PageDesigner::kBates;
+    const std::vector<int> targets = PageMarkPages(pages, count);
+    MarkUndoPtr step = KeepPagesBefore(*document, context_.host, markType, false, targets);
     const auto [visited, changed] = VisitPages(
-        *context_.view, PageMarkPages(pages, count), count, LoadLangString(ProgressTitle(markType, false)),
+        *context_.view, targets, count, LoadLangString(ProgressTitle(markType, false)),
         [&](IPDF_Page& page, int index) {
             if (replace)
                 designer->RemoveFromPage(&page, markType);
             return designer->AddToPage(&page, index, markType) != 0;
         });
     if (changed)
-        AfterMarksChanged(*document, *context_.view, context_.host, visited);
+        AfterMarksChanged(*document, *context_.view, context_.host, visited, std::move(step));
     return changed ? Done() : Refuse(AiText(kActionFailed));
 }
 
@@ -262,12 +295,14 @@ int AiCommandExecutor::RemoveMarks(int markType) {
     if (!designer)
         return Refuse(AiText(kActionFailed));
     const int count = document->GetPageCount();
+    const std::vector<int> targets = PageMarkPages({}, count);
+    MarkUndoPtr step = KeepPagesBefore(*document, context_.host, markType, true, targets);
     const auto [visited, changed] =
-        VisitPages(*context_.view, PageMarkPages({}, count), count, LoadLangString(ProgressTitle(markType, true)),
+        VisitPages(*context_.view, targets, count, LoadLangString(ProgressTitle(markType, true)),
                    [&](IPDF_Page& page, int) { return designer->RemoveFromPage(&page, markType) != 0; });
     // Removing what is not there leaves the document as it was.
     if (changed)
-        AfterMarksChanged(*document, *context_.view, context_.host, visited);
+        AfterMarksChanged(*document, *context_.view, context_.host, visited, std::move(step));
     return Done();
 }
 

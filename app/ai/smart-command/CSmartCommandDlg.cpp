@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <vector>
 
 #include "IPDF_Document.h"
 #include "ai/commands/AiCommandExecutor.h"
@@ -20,6 +21,8 @@
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
+#include "ui/icons/IconResources.h"
+#include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_LineEdit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
@@ -35,9 +38,13 @@ constexpr int kMargin = 12;
 constexpr int kInputHeight = 40;
 constexpr int kButtonWidth = 64;
 constexpr int kButtonHeight = 28;
-constexpr int kStatusHeight = 24;
-constexpr int kIconSize = 16;
+constexpr int kStatusHeight = 36;
 constexpr int kInputCorner = 12;
+// The pictures' sizes: greeting, status icon, Start, Start disabled.
+const std::vector<int> kImageWidths = {32, 28, 30, 30};
+const std::vector<int> kImageHeights = {46, 28, 30, 30};
+constexpr int kIconSize = 28;
+constexpr int kStartSize = 30;
 
 QColor Slot(int slot, QColor otherwise) {
     const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
@@ -62,7 +69,7 @@ CSmartCommandDlg::CSmartCommandDlg(CVktEdt_PDFView* view, AppHostCore& host, con
       host_(host),
       hooks_(hooks),
       input_(new CVktEdt_LineEdit(this)),
-      start_(new CVktEdt_PushButton(QStringLiteral("Start"), this)),
+      start_(new CVktEdt_ImageButton(this)),
       run_(new CVktEdt_PushButton(AiText(kRunAction), this)) {
     setObjectName(QStringLiteral("SmartCommandDlg"));
     setWindowTitle(AiText(kAiPdfAssistantTitle));
@@ -70,6 +77,14 @@ CSmartCommandDlg::CSmartCommandDlg(CVktEdt_PDFView* view, AppHostCore& host, con
     resize(kWindowSize);
     input_->SetPlaceholderId(CVktEdt_LineEdit::kSmartCommandPlaceholder);
     input_->setFrame(false);
+    if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance())
+        theme->LoadPdfResourceImagesSized(images_, icon_resource::kSmartCommand, kGreetingImage,
+                                          kStartDisabledImage, kImageWidths, kImageHeights);
+    images_.resize(kStartDisabledImage + 1);
+    statusIcon_ = images_[kStatusIcon];
+    start_->setToolTip(QStringLiteral("Start"));
+    start_->setAccessibleName(QStringLiteral("Start"));
+    start_->SetImages(images_[kStartImage], images_[kStartImage], images_[kStartImage], images_[kStartDisabledImage]);
     start_->setEnabled(false);
     run_->setVisible(false);
     connect(input_, &QLineEdit::textChanged, this, &CSmartCommandDlg::OnInputChange);
@@ -126,8 +141,8 @@ QRect CSmartCommandDlg::StatusRect() const {
 
 void CSmartCommandDlg::resizeEvent(QResizeEvent*) {
     const QRect frame = InputFrame();
-    start_->setGeometry(frame.right() - kButtonWidth - 6, frame.top() + (frame.height() - kButtonHeight) / 2,
-                        kButtonWidth, kButtonHeight);
+    start_->setGeometry(frame.right() - kStartSize - 6, frame.top() + (frame.height() - kStartSize) / 2, kStartSize,
+                        kStartSize);
     input_->setGeometry(frame.left() + 10, frame.top() + 6, start_->x() - frame.left() - 16, frame.height() - 12);
     run_->setGeometry(width() - kMargin - kButtonWidth, frame.top() - kMargin - kButtonHeight, kButtonWidth,
                       kButtonHeight);
@@ -145,13 +160,22 @@ void CSmartCommandDlg::StartSpinner() { spinner_.start(kSpinnerTimerMs, this); }
 void CSmartCommandDlg::StopSpinner() {
     spinner_.stop();
     angle_ = 0;
+    TurnStatusIcon();
     update();
+}
+
+void CSmartCommandDlg::TurnStatusIcon() {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    if (theme)
+        statusIcon_ = theme->RenderPdfResourcePage(icon_resource::kSmartCommand, kStatusIcon, kIconSize, kIconSize,
+                                                   angle_);
 }
 
 void CSmartCommandDlg::timerEvent(QTimerEvent* event) {
     if (event->timerId() != spinner_.timerId())
         return QDialog::timerEvent(event);
     angle_ = (angle_ + kSpinnerStep) % 360;
+    TurnStatusIcon();
     update(StatusRect());
 }
 
@@ -311,6 +335,12 @@ void CSmartCommandDlg::paintEvent(QPaintEvent*) {
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
     if (!chat_) {
+        const QImage& greeting = images_[kGreetingImage];
+        if (!greeting.isNull()) {
+            const QSize size(kImageWidths[kGreetingImage], kImageHeights[kGreetingImage]);
+            painter.drawImage(QRect(QPoint((width() - size.width()) / 2, height() / 2 - 72 - size.height()), size),
+                              greeting);
+        }
         painter.setPen(text);
         painter.setFont(Sized(font(), 10.5, true));
         painter.drawText(QRect(0, height() / 2 - 60, width(), 24), Qt::AlignCenter,
@@ -323,12 +353,8 @@ void CSmartCommandDlg::paintEvent(QPaintEvent*) {
     } else {
         const QRect status = StatusRect();
         const QRect icon(status.left(), status.center().y() - kIconSize / 2, kIconSize, kIconSize);
-        painter.setPen(QPen(accent, 2));
-        painter.setBrush(Qt::NoBrush);
-        if (spinner_.isActive())
-            painter.drawArc(icon, -angle_ * 16, 270 * 16);
-        else
-            painter.drawEllipse(icon.adjusted(2, 2, -2, -2));
+        if (!statusIcon_.isNull())
+            painter.drawImage(icon, statusIcon_);
         painter.setPen(text);
         painter.setFont(Sized(font(), 9, false));
         painter.drawText(status.adjusted(kIconSize + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

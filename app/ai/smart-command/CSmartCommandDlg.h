@@ -12,9 +12,11 @@
 
 #include "ai/commands/AiActionCard.h"
 #include "ai/smart-command/SmartCommandRequest.h"
+#include "ui/IconList.h"
 
 class AiCommandHooks;
 class AppHostCore;
+class CVktEdt_ImageButton;
 class CVktEdt_LineEdit;
 class CVktEdt_PDFView;
 class CVktEdt_PushButton;
@@ -28,6 +30,11 @@ public:
     static constexpr int kSpinnerStep = 20;
     static constexpr int kSpinnerTimerMs = 100;
     static constexpr int kEdgeInset = 8;
+    // The window's pictures, in the order of its icon resource.
+    static constexpr int kGreetingImage = 0;
+    static constexpr int kStatusIcon = 1;
+    static constexpr int kStartImage = 2;
+    static constexpr int kStartDisabledImage = 3;
 
     CSmartCommandDlg(CVktEdt_PDFView* view, AppHostCore& host, const AiCommandHooks* hooks, QWidget* parent);
     ~CSmartCommandDlg() override;
@@ -38,11 +45,13 @@ public:
     static QPoint PlaceUnder(const QRect& anchor, const QSize& size, int mainWindowRight);
 
     CVktEdt_LineEdit* Input() const { return input_; }
-    CVktEdt_PushButton* StartButton() const { return start_; }
+    CVktEdt_ImageButton* StartButton() const { return start_; }
     CVktEdt_PushButton* RunButton() const { return run_; }
     SmartChatList* ChatList() const { return chat_; }
     const QString& StatusText() const { return status_; }
     int SpinnerAngle() const { return angle_; }
+    // The status icon as it is painted now: turned by the spinner's angle while it runs.
+    const QImage& StatusIcon() const { return statusIcon_; }
     bool IsRequestRunning() const { return static_cast<bool>(request_); }
     // The card that waits for Run; null when none.
     const AiActionCard* PendingCard() const;
@@ -69,6 +78,7 @@ private:
     void SetStatus(const QString& text);
     void StartSpinner();
     void StopSpinner();
+    void TurnStatusIcon();
     void ShowCards();
     QRect CloseRect() const;
     QRect StatusRect() const;
@@ -79,7 +89,7 @@ private:
     const AiCommandHooks* hooks_;
     QRect anchor_;
     CVktEdt_LineEdit* input_;
-    CVktEdt_PushButton* start_;
+    CVktEdt_ImageButton* start_;
     CVktEdt_PushButton* run_;
     SmartChatList* chat_ = nullptr;
     bool closeHover_ = false;
@@ -90,4 +100,6 @@ private:
     quint64 generation_ = 0;
     std::unique_ptr<SmartCommandRequest> request_;
     AiActionCardList cards_;
+    IconList images_;
+    QImage statusIcon_;
 };

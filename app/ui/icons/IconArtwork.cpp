@@ -65,6 +65,18 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"ai",
      "f 7479FF M12 3 C12.8 8 16 11.2 21 12 C16 12.8 12.8 16 12 21 C11.2 16 8 12.8 3 12 C8 11.2 11.2 8 12 3 Z\n"
      "f B06CFF M19 2 C19.3 3.6 19.4 3.7 21 4 C19.4 4.3 19.3 4.4 19 6 C18.7 4.4 18.6 4.3 17 4 C18.6 3.7 18.7 3.6 19 2 Z"},
+    // The assistant's greeting: a sparkle over a speech bubble, in a 32 x 46 box.
+    {"assistant-greeting",
+     "box 32 46\n"
+     "f 7479FF M16 1 C16.71 5.44 19.56 8.29 24 9 C19.56 9.71 16.71 12.56 16 17 C15.29 12.56 12.44 9.71 8 9 C12.44 8.29 "
+     "15.29 5.44 16 1 Z\n"
+     "f B06CFF M25 0.5 C25.27 2.17 26.33 3.23 28 3.5 C26.33 3.77 25.27 4.83 25 6.5 C24.73 4.83 23.67 3.77 22 3.5 C23.67 "
+     "3.23 24.73 2.17 25 0.5 Z\n"
+     "f 7479FF R2 21 28 18 8\nf 7479FF M8 38 L7 45 L15 39 Z\nf FFFFFF O10 30 2 O16 30 2 O22 30 2"},
+    // A busy ring whose two opposite arcs turn about the ring's centre.
+    {"busy-ring", "s E3E4FF 2.2 O12 12 8\ns 7479FF 2.2 M20 12 C20 7.58 16.42 4 12 4 M4 12 C4 16.42 7.58 20 12 20"},
+    {"send", "f 7479FF O12 12 11\ns FFFFFF 2 M12 17 L12 7.5 M7.5 11.5 L12 7 L16.5 11.5"},
+    {"send-disabled", "f DCDCE4 O12 12 11\ns FFFFFF 2 M12 17 L12 7.5 M7.5 11.5 L12 7 L16.5 11.5"},
     {"print", "s 3D3D3D 1.5 M7 9 L7 4 L17 4 L17 9\ns 3D3D3D 1.5 R3 9 18 8 1.5\ns 3D3D3D 1.5 R7 14 10 6 0.5"},
     {"save", "s 3D3D3D 1.5 M5 4 L16 4 L20 8 L20 20 L4 20 L4 4 Z\ns 3D3D3D 1.5 R8 4 7 5 0.5 R7 13 10 7 0.5"},
     {"undo", "s 3D3D3D 1.6 M5 10 L15 10 C19 10 20 18 15 18 L9 18\ns 3D3D3D 1.6 M9 6 L5 10 L9 14"},
@@ -309,6 +321,7 @@ const std::map<int, std::string>& Resources() {
         {kCrossReading, Document({"browse-file", "browse-file@accent", "swap", "swap@accent"})},
         {kSignaturePanel, Document({"signature", "image", "text", "trash"})},
         {kRecentFiles, Document({"file", "move-up", "cloud", "folder", "pencil", "trash"})},
+        {kSmartCommand, Document({"assistant-greeting", "busy-ring", "send", "send-disabled"})},
     };
     return resources;
 }

@@ -134,6 +134,17 @@ int CPDSDK_PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
     return restored ? 1 : 0;
 }
 
+void CPDSDK_PageOrganizerImpl::RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) {
+    pdf_document* from = PdfOf(source);
+    if (!document_->Pdf() || !from || from == document_->Pdf() || !indexes)
+        return;
+    CPDSDK_PageOrgnaizer worker(document_->Pdf());
+    if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
+        return;
+    for (int k = 0; k < count; ++k)
+        worker.RestoreDrawingAt(indexes[k], k);
+}
+
 void CPDSDK_PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {
     pdf_document* doc = document_->Pdf();
     if (!doc)

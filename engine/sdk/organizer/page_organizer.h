@@ -23,6 +23,7 @@ public:
     IPDF_HeldPages* HoldPages(int start, int count) override;
     int FollowHeldPages(IPDF_HeldPages* pages) override;
     int RestorePages(int index, IPDF_HeldPages* pages) override;
+    void RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) override;
 
 private:
     void SetPageBox(int index, pdf_obj* key, const PageRect& box);

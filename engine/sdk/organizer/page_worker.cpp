@@ -264,17 +264,21 @@ int CPDSDK_PageOrgnaizer::AppendSourcePage(int fromIndex) {
     return ImportPageAt(count, fromIndex) ? 1 : 0;
 }
 
+std::pair<pdf_obj*, pdf_obj*> CPDSDK_PageOrgnaizer::PagePair(fz_context* ctx, int toIndex, int fromIndex) {
+    if (fromIndex < 0 || fromIndex >= pdf_count_pages(ctx, From()) || toIndex < 0 ||
+        toIndex >= pdf_count_pages(ctx, To()))
+        return {nullptr, nullptr};
+    return {pdf_lookup_page_obj(ctx, From(), fromIndex), pdf_lookup_page_obj(ctx, To(), toIndex)};
+}
+
 void CPDSDK_PageOrgnaizer::ReplacePageAt(int toIndex, int fromIndex) {
     if (!other_)
         return;
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {
-        if (fromIndex < 0 || fromIndex >= pdf_count_pages(ctx, From()))
+        const auto [source, page] = PagePair(ctx, toIndex, fromIndex);
+        if (!page)
             return;
-        if (toIndex < 0 || toIndex >= pdf_count_pages(ctx, To()))
-            return;
-        pdf_obj* source = pdf_lookup_page_obj(ctx, From(), fromIndex);
-        pdf_obj* page = pdf_lookup_page_obj(ctx, To(), toIndex);
         for (int i = pdf_dict_len(ctx, page) - 1; i >= 0; --i) {
             pdf_obj* key = pdf_dict_get_key(ctx, page, i);
             if (!pdf_name_eq(ctx, key, PDF_NAME(Type)) && !pdf_name_eq(ctx, key, PDF_NAME(Parent)))

@@ -3,6 +3,7 @@
 // everything a page refers to, and reorders or deletes pages of its target.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <mupdf/pdf.h>
@@ -30,6 +31,9 @@ public:
     int AppendSourcePage(int fromIndex);
     // The page at toIndex keeps its dictionary and takes the content of page fromIndex.
     void ReplacePageAt(int toIndex, int fromIndex);
+    // The page at toIndex takes what page fromIndex draws (page_drawing.cpp): content,
+    // resources, group, piece dictionary and page-mark annotations; its other annotations stay.
+    void RestoreDrawingAt(int toIndex, int fromIndex);
     // Fresh Info, catalog type and an empty page tree for the receiving document.
     void BuildExtractDocument();
     // Ends the copy: frees the map and forgets the other document.
@@ -55,6 +59,8 @@ private:
     pdf_document* To() const { return mode_ == Mode::kExtract ? other_ : target_; }
 
     // These may throw MuPDF errors.
+    // The source page fromIndex and the target page toIndex; nulls when either is outside.
+    std::pair<pdf_obj*, pdf_obj*> PagePair(fz_context* ctx, int toIndex, int fromIndex);
     void CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
     pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
     pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);

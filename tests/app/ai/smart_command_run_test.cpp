@@ -39,6 +39,7 @@
 #include "panels/search/SearchPanelHeader.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_LineEdit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
@@ -198,6 +199,55 @@ TEST_F(SmartCommandRunTest, OddPageWatermarkLandsOnOddPagesOnly) {
     ASSERT_EQ(texts.size(), 6u);
     for (int page = 0; page < 6; ++page)
         EXPECT_EQ(texts[page].find("QZXWMARK") != std::string::npos, page % 2 == 0) << "page " << page + 1;
+}
+
+// A watermark card is one undo step: undo takes the mark off the pages it was stamped on, redo
+// stamps it again, and the steps before and after it still undo and redo, also across saves
+// (which read the document again).
+TEST_F(SmartCommandRunTest, WatermarkCardIsOneUndoStepThatRedoBringsBack) {
+    OpenSixPages();
+    UndoManager* undo = document_->GetUndoManager();
+    ASSERT_EQ(Run(Answer("rotatePage", R"([{"sPage":2,"ePage":2,"rotate":90}])")), 1);
+    QString message;
+    ASSERT_EQ(Run(Answer("addWatermark", R"([{"sPage":1,"ePage":-1,"pageRange":1,"text":"QZXWMARK"}])"), &message), 1)
+        << message.toStdString();
+    EXPECT_EQ(undo->GetPosition(), 2) << "the watermark is exactly one step";
+    ASSERT_EQ(Run(Answer("deletePage", R"([{"sPage":6,"ePage":6}])")), 1);
+    const auto marked = [this] {
+        std::vector<int> pages;
+        const std::vector<std::string> texts = SavedTexts();
+        for (size_t page = 0; page < texts.size(); ++page)
+            if (texts[page].find("QZXWMARK") != std::string::npos)
+                pages.push_back(static_cast<int>(page) + 1);
+        return pages;
+    };
+    const auto pageCount = [this] { return std::stoi(Shell("qpdf --show-npages '" + path_.string() + "'")); };
+
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(marked(), (std::vector<int>{1, 3, 5}));
+    undo->Undo();
+    EXPECT_EQ(document_->GetPageCount(), 6);
+    undo->Undo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(marked(), std::vector<int>{}) << "undo takes the watermark off";
+    EXPECT_EQ(SavedTexts(), originalTexts_);
+    EXPECT_EQ(Rotation(1), 1) << "the rotation before it stays";
+    undo->Redo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(marked(), (std::vector<int>{1, 3, 5})) << "redo stamps it again";
+    undo->Undo();
+    undo->Undo();
+    EXPECT_EQ(Rotation(1), 0);
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(marked(), std::vector<int>{});
+    undo->Redo();
+    undo->Redo();
+    undo->Redo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(pageCount(), 5);
+    EXPECT_EQ(marked(), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(Rotation(1), 1);
+    EXPECT_EQ(Shell("qpdf --check '" + path_.string() + "' >/dev/null 2>&1; echo $?"), "0\n");
 }
 
 // Replace and edit cards run Replace all on the search panel with the card's own texts (not
@@ -426,10 +476,14 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
     dialog.show();
     EXPECT_FALSE(dialog.StartButton()->isEnabled());
+    const QImage disabledStart = dialog.StartButton()->CurrentImage();
+    EXPECT_FALSE(disabledStart.isNull());
+    EXPECT_FALSE(dialog.StatusIcon().isNull());
     dialog.Input()->setText(QStringLiteral("Smart Command"));
     EXPECT_FALSE(dialog.StartButton()->isEnabled());
     dialog.Input()->setText(QStringLiteral("rotate pages 2-3 by 90"));
     ASSERT_TRUE(dialog.StartButton()->isEnabled());
+    EXPECT_NE(dialog.StartButton()->CurrentImage(), disabledStart) << "an enabled Start looks enabled";
     dialog.OnOK();
     EXPECT_FALSE(dialog.StartButton()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(dialog.PendingCard() != nullptr, 10000);

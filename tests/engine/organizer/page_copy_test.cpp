@@ -2,6 +2,10 @@
 // behind: widgets, other pages, the source's page tree. Extraction and page snapshots.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "IPDF_PageOrganizer.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
@@ -202,4 +206,66 @@ TEST(PageSnapshot, RestoringASnapshotGivesThePageBackExactly) {
     EXPECT_TRUE(SameEntries(page, snapshot));
     EXPECT_EQ(pdf_lookup_page_number(ctx, PdfOf(document), page), 1);
     PDSDK_DestroyPageHandlerClone(snapshot);
+}
+
+// Putting back a kept copy's drawing: the page's content, resources and page-mark annotations
+// come from the copy; the user's annotations stay the very same objects; /P of a restored mark
+// leads to the page itself.
+TEST(PageDrawing, RestoringAKeptCopyPutsBackContentAndMarksButKeepsTheUsersAnnotations) {
+    DocumentPtr document = Created(2);
+    fz_context* ctx = pdsdk::Ctx();
+    pdf_document* doc = PdfOf(document);
+    const auto setContent = [&](const char* bytes) {
+        fz_buffer* buffer =
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes), strlen(bytes));
+        pdf_dict_put_drop(ctx, PageObj(document, 1), PDF_NAME(Contents), pdf_add_stream(ctx, doc, buffer, nullptr, 0));
+        fz_drop_buffer(ctx, buffer);
+    };
+    const auto content = [&] {
+        fz_buffer* buffer = pdf_load_stream(ctx, pdf_dict_get(ctx, PageObj(document, 1), PDF_NAME(Contents)));
+        std::string text(reinterpret_cast<const char*>(buffer->data), buffer->len);
+        fz_drop_buffer(ctx, buffer);
+        return text;
+    };
+    const auto annotations = [&] {
+        std::vector<std::string> found;
+        pdf_obj* annots = pdf_dict_get(ctx, PageObj(document, 1), PDF_NAME(Annots));
+        for (int i = 0; i < pdf_array_len(ctx, annots); ++i)
+            found.push_back(pdf_to_name(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(Subtype))));
+        return found;
+    };
+    setContent("0 0 10 10 re f");
+    pdf_obj* note = AddAnnotation(document, 1, "Text", true);
+    const int noteNumber = pdf_to_num(ctx, note);
+    DocumentPtr kept = Created(0);
+    const int pages[] = {1};
+    OrganizerPtr(document->CreatePageOrganizer())->ExtractPages(pages, 1, kept.get());
+    ASSERT_EQ(kept->GetPageCount(), 1);
+
+    setContent("BT /F1 12 Tf (MARK) Tj ET");
+    pdf_dict_putp_drop(ctx, PageObj(document, 1), "Resources/Font/F1", pdf_new_dict(ctx, doc, 1));
+    AddAnnotation(document, 1, "Watermark", true);
+    pdf_obj* later = AddAnnotation(document, 1, "Square", true);
+    ASSERT_EQ(annotations(), (std::vector<std::string>{"Text", "Watermark", "Square"}));
+
+    OrganizerPtr(document->CreatePageOrganizer())->RestorePageDrawing(pages, 1, kept.get());
+    EXPECT_EQ(content(), "0 0 10 10 re f");
+    EXPECT_FALSE(pdf_dict_getp(ctx, PageObj(document, 1), "Resources/Font/F1"));
+    EXPECT_EQ(annotations(), (std::vector<std::string>{"Text", "Square"}));
+    pdf_obj* annots = pdf_dict_get(ctx, PageObj(document, 1), PDF_NAME(Annots));
+    EXPECT_EQ(pdf_to_num(ctx, pdf_array_get(ctx, annots, 0)), noteNumber);
+    EXPECT_EQ(pdf_to_num(ctx, pdf_array_get(ctx, annots, 1)), pdf_to_num(ctx, later));
+
+    // A kept copy with a mark puts the mark back, pointing at this page.
+    DocumentPtr marked = Created(0);
+    AddAnnotation(document, 1, "Watermark", true);
+    OrganizerPtr(document->CreatePageOrganizer())->ExtractPages(pages, 1, marked.get());
+    OrganizerPtr(document->CreatePageOrganizer())->RestorePageDrawing(pages, 1, kept.get());
+    EXPECT_EQ(annotations(), (std::vector<std::string>{"Text", "Square"}));
+    OrganizerPtr(document->CreatePageOrganizer())->RestorePageDrawing(pages, 1, marked.get());
+    EXPECT_EQ(annotations(), (std::vector<std::string>{"Text", "Square", "Watermark"}));
+    annots = pdf_dict_get(ctx, PageObj(document, 1), PDF_NAME(Annots));
+    EXPECT_EQ(pdf_to_num(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, 2), PDF_NAME(P))),
+              pdf_to_num(ctx, PageObj(document, 1)));
+    EXPECT_EQ(pdf_to_num(ctx, pdf_array_get(ctx, annots, 0)), noteNumber);
 }
