@@ -415,6 +415,10 @@ TEST_F(AssistantPanelTest, SummaryOfTheDocumentAndOfPastedText) {
     EXPECT_TRUE(panel_->Entries(kAiModeSummary)[0].ask.isEmpty());
     EXPECT_EQ(panel_->Entries(kAiModeSummary)[0].answer, QStringLiteral("The document in short."));
 
+    const QString file = QFileInfo(cloud::SessionTokenPath()).absolutePath() + QStringLiteral("/ai-chat.json");
+    const bool hadHistory = QFileInfo::exists(file);
+    const std::string historyBefore = hadHistory ? pelcaro_test::ReadFile(file.toStdString()) : std::string();
+    const size_t chatEntriesBefore = panel_->Entries(kAiModeChat).size();
     service_.Events("POST", kChat, Answer("Notes in short.", 1));
     panel_->SummaryInput()->setPlainText(QStringLiteral("Meeting notes"));
     QTest::keyClick(panel_->SummaryInput(), Qt::Key_Return);
@@ -428,9 +432,9 @@ TEST_F(AssistantPanelTest, SummaryOfTheDocumentAndOfPastedText) {
     const QJsonObject chat = QJsonDocument::fromJson(QByteArray::fromStdString(chats[0].body)).object();
     EXPECT_TRUE(chat.value(QStringLiteral("history")).toArray().isEmpty()) << chats[0].body;
     EXPECT_EQ(panel_->Entries(kAiModeSummary).size(), 2u);
-    EXPECT_TRUE(panel_->Entries(kAiModeChat).empty());
-    const QString file = QFileInfo(cloud::SessionTokenPath()).absolutePath() + QStringLiteral("/ai-chat.json");
-    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(panel_->Entries(kAiModeChat).size(), chatEntriesBefore);
+    EXPECT_EQ(QFileInfo::exists(file), hadHistory);
+    EXPECT_EQ(hadHistory ? pelcaro_test::ReadFile(file.toStdString()) : std::string(), historyBefore);
 
     QTest::mouseClick(panel_->ClearSummaryLink(), Qt::LeftButton);
     EXPECT_TRUE(panel_->Entries(kAiModeSummary).empty());
