@@ -18,13 +18,12 @@ struct AiMenuRow {
     int kind;
 };
 
-// The assistant's summary and mind map are not part of this version: those rows are offered
-// greyed. The Smart Command window of the last row is the document window's.
+// The Smart Command window of the last row is the document window's; the others are modes of
+// the assistant panel.
 constexpr int kSummaryKind = 5;
 constexpr int kMindMapKind = 7;
 constexpr int kSmartCommandKind = 8;
 
-bool AiFeatureAvailable(int kind) { return kind != kSummaryKind && kind != kMindMapKind; }
 constexpr AiMenuRow kAiMenu[] = {
     {kAiSummarize, strings::kAiSummarize, 5},
     {kAiTalkPdf, strings::kAiTalkPdf, 0},
@@ -38,8 +37,6 @@ int CVktEdt_PDFView::ShowAiMenu(QPoint global) {
     CVktEdt_PopupMenu menu(this);
     for (const AiMenuRow& row : kAiMenu) {
         menu.AppendItem(LoadLangString(row.text), row.command);
-        if (!AiFeatureAvailable(row.kind))
-            menu.SetItemState(row.command, CVktEdt_PopupMenu::kDisabled);
     }
     const int chosen = menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, global.x(), global.y());
     for (const AiMenuRow& row : kAiMenu) {
@@ -50,16 +47,15 @@ int CVktEdt_PDFView::ShowAiMenu(QPoint global) {
 }
 
 void CVktEdt_PDFView::OpenAiFeature(int kind) {
-    if (!AiFeatureAvailable(kind))
-        return;
     if (kind == kSmartCommandKind) {
         if (DocumentWindowPanels* container = Container())
             container->RunRightPanelCommand(right_panel::kAiAssistant, kAiPdfAssistant);
         return;
     }
     ShowRightPanel(true, right_panel::kAiAssistant);
+    const int command = kind == kSummaryKind ? kAiSummarize : kind == kMindMapKind ? kAiMindMap : kAiTalkPdf;
     if (DocumentWindowPanels* container = Container())
-        container->RunRightPanelCommand(right_panel::kAiAssistant, kAiTalkPdf);
+        container->RunRightPanelCommand(right_panel::kAiAssistant, command);
 }
 
 void CVktEdt_PDFView::OnToggleSignaturePanel() {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,12 +12,16 @@
 #include "ai/panel/AiInputEdit.h"
 #include "ai/panel/DocumentInfoText.h"
 #include "ai/panel/TypingEffect.h"
+#include "ai/mindmap/MindMapView.h"
 #include "ai/panel/AiSegmentedBar.h"
 #include "ai/transcript/AiTranscriptView.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
+#include "ai/panel/AiPanelTexts.h"
 #include "base/resources/StringTable.h"
 #include "cloud/CloudErrors.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_LinkButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/PermissionGate.h"
 
@@ -34,13 +39,46 @@ constexpr int kGap = 8;
 constexpr int kStatusHeight = 20;
 constexpr int kSendWidth = 72;
 constexpr int kSendHeight = 32;
+constexpr int kGenerateHeight = 30;
+constexpr int kLabelPadding = 24;
+constexpr int kLanguageWidth = 120;
+constexpr int kLanguageHeight = 28;
+constexpr int kSummaryRowHeight = 28;
+constexpr int kSummaryInset = 8;
+constexpr int kSummaryRadius = 10;
 // The exchanges of AI Chat sent along as context.
 constexpr size_t kChatHistoryLimit = 20;
 
 constexpr unsigned kModeLabels[kAiModeCount] = {strings::kAiModeChat, strings::kAiModeDocumentChat,
                                                 strings::kAiModeSummary, strings::kAiModeMindMap};
 
-bool ModeAvailable(int mode) { return mode == kAiModeChat || mode == kAiModeDocumentChat; }
+QString ModeWelcome(int mode) {
+    switch (mode) {
+    case kAiModeChat:
+        return LoadLangString(strings::kAiChatWelcome);
+    case kAiModeDocumentChat:
+        return LoadLangString(strings::kAiDocumentChatWelcome);
+    case kAiModeSummary:
+        return AiPanelText(ai_texts::kSummaryWelcome);
+    default:
+        return AiPanelText(ai_texts::kMindMapWelcome);
+    }
+}
+
+const QString kDocumentSummaryPrompt = QStringLiteral("Summarize this document.");
+const QString kMindMapPrompt = QStringLiteral("Draw a mind map of this document.");
+
+QString PastedTextPrompt(const QString& languageName, const QString& text) {
+    return QStringLiteral("Summarize the following text. Write the summary in ") + languageName +
+           QStringLiteral(".\n\n") + text;
+}
+
+// The document's file name without its extension, the start of the mind map's export name.
+QString ExportStem(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
 
 QString DocumentPath(iVktEdt_Document* document) {
     const char16_t* path = document ? document->GetPathName() : nullptr;
@@ -58,15 +96,29 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     for (unsigned label : kModeLabels)
         labels << LoadLangString(label);
     modeBar_->SetLabels(labels);
-    for (int mode = 0; mode < kAiModeCount; ++mode) {
-        if (!ModeAvailable(mode))
-            modeBar_->SetSegmentUnavailable(mode, LoadLangString(strings::kAiModeUnavailable));
-    }
     modeBar_->SetSelected(mode_);
     connect(modeBar_, &AiSegmentedBar::SegmentClicked, this, &AiAssistantPanel::SwitchTab);
+    languageBox_ = new CVktEdt_ComboBox(this);
+    FillLanguageSelector();
+    connect(languageBox_, &CVktEdt_ComboBox::SelectionChanged, this, &AiAssistantPanel::OnLanguageChosen);
 
     transcript_ = new AiTranscriptView(this);
     connect(transcript_, &AiTranscriptView::PageChosen, this, &AiAssistantPanel::OnSourcePage);
+    connect(transcript_, &AiTranscriptView::RegenerateRequested, this, &AiAssistantPanel::OnRegenerate);
+    mindMap_ = new MindMapView(this);
+    mindMap_->hide();
+    summaryLabel_ = new QLabel(AiPanelText(ai_texts::kTextToSummarize), this);
+    summarizeLink_ = new CVktEdt_LinkButton(this);
+    summarizeLink_->setText(AiPanelText(ai_texts::kSummarizeDocument));
+    connect(summarizeLink_, &QAbstractButton::clicked, this, &AiAssistantPanel::OnSummarizeDocument);
+    clearLink_ = new CVktEdt_LinkButton(this);
+    clearLink_->setText(AiPanelText(ai_texts::kClearSummary));
+    connect(clearLink_, &QAbstractButton::clicked, this, &AiAssistantPanel::OnClearSummary);
+    summaryInput_ = new AiInputEdit(this);
+    summaryInput_->SetSendsOnEnter(false);
+    summaryInput_->setPlaceholderText(AiPanelText(ai_texts::kSummaryPlaceholder));
+    for (QWidget* part : std::initializer_list<QWidget*>{summaryLabel_, summarizeLink_, clearLink_, summaryInput_})
+        part->hide();
     card_ = new AiCardWidget(this);
     connect(card_, &AiCardWidget::ActionChosen, this, &AiAssistantPanel::OnCardAction);
     status_ = new QLabel(this);
@@ -81,8 +133,39 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
 
     typingTimer_.setInterval(kTypingTickMs);
     connect(&typingTimer_, &QTimer::timeout, this, &AiAssistantPanel::RevealTyping);
+    spinnerTimer_.setInterval(kSpinnerTickMs);
+    connect(&spinnerTimer_, &QTimer::timeout, this, &AiAssistantPanel::TurnSpinner);
+    accountId_ = host_.accountId ? host_.accountId() : QString();
     LoadChatHistory();
     SwitchTab(mode_);
+}
+
+QString AiAssistantPanel::ChatHistoryPath() const {
+    if (host_.chatHistoryFolder.isEmpty())
+        return {};
+    return host_.chatHistoryFolder + u'/' + AiChatHistoryFileName(accountId_);
+}
+
+void AiAssistantPanel::OnUserChanged() {
+    const QString id = host_.accountId ? host_.accountId() : QString();
+    if (id == accountId_)
+        return;
+    // Signing out counts too: the previous account's conversations must not stay in sight.
+    accountId_ = id;
+    ++accountEpoch_;
+    sessionId_.clear();
+    sessionSha256_.clear();
+    staleSessionId_.clear();
+    readyDocumentPath_.clear();
+    uploaded_.clear();
+    chatHistory_.clear();
+    for (auto& entries : entries_)
+        entries.clear();
+    mindMap_->ClearTree();
+    ClearCard();
+    LoadChatHistory();
+    RenderTranscript();
+    UpdateMindMapWaiting();
 }
 
 AiAssistantPanel::~AiAssistantPanel() {
@@ -100,16 +183,43 @@ QRect AiAssistantPanel::CloseBox() const {
 }
 
 void AiAssistantPanel::SwitchTab(int mode) {
-    if (mode < 0 || mode >= kAiModeCount || !ModeAvailable(mode))
+    if (mode < 0 || mode >= kAiModeCount)
         return;
+    const int previous = mode_;
     mode_ = mode;
     input_->setPlaceholderText(
         LoadLangString(mode == kAiModeChat ? strings::kAiChatPlaceholder : strings::kAiAskPlaceholder));
     if (cardMode_ != mode)
         ClearCard();
+    // Coming back to Summary starts a fresh one; a summary still on its way stays.
+    if (mode == kAiModeSummary && previous != kAiModeSummary && !(job_ && jobMode_ == kAiModeSummary))
+        entries_[kAiModeSummary].clear();
+    transcript_->setVisible(mode != kAiModeMindMap);
+    mindMap_->setVisible(mode == kAiModeMindMap);
+    input_->setVisible(mode == kAiModeChat || mode == kAiModeDocumentChat);
+    for (QWidget* part : std::initializer_list<QWidget*>{summaryLabel_, summarizeLink_, clearLink_, summaryInput_})
+        part->setVisible(mode == kAiModeSummary);
     modeBar_->SetSelected(mode);
     RenderTranscript();
+    UpdateMindMapWaiting();
     UpdateEnabledState();
+    RecalcLayout();
+}
+
+void AiAssistantPanel::FillLanguageSelector() {
+    languages_ = BuildAiLanguageList();
+    languageKey_ = InitialAiLanguageKey(languages_, LanguageLayer::GetLanguageId());
+    for (const AiLanguage& language : languages_) {
+        CVktEdt_DropDownItem* item = languageBox_->AddString(language.name);
+        item->SetData(language.key);
+        if (language.key == languageKey_)
+            languageBox_->SelectItem(item);
+    }
+}
+
+void AiAssistantPanel::OnLanguageChosen() {
+    if (const CVktEdt_DropDownItem* chosen = languageBox_->GetSelectedItem())
+        languageKey_ = chosen->GetData();
 }
 
 QString AiAssistantPanel::SendableDocumentPath() {
@@ -144,29 +254,92 @@ void AiAssistantPanel::OnSend() {
         }
         return;
     }
-    const QString text = input_->GetText();
-    if (text.isEmpty())
-        return;
     AiJobRequest request;
-    request.question = text;
-    if (mode_ == kAiModeChat) {
-        request.kind = AiJobKind::Chat;
-        request.history = chatHistory_;
-    } else {
-        request.kind = AiJobKind::DocumentChat;
-        request.documentPath = SendableDocumentPath();
-        if (request.documentPath.isEmpty())
-            return;
-    }
+    if (!BuildRequest(request))
+        return;
     ClearCard();
-    input_->clear();
-    TranscriptEntry entry;
-    entry.ask = text;
-    entry.pending = true;
-    entries_[static_cast<size_t>(mode_)].push_back(entry);
-    RenderTranscript();
+    if (mode_ == kAiModeChat || mode_ == kAiModeDocumentChat)
+        input_->clear();
+    if (mode_ != kAiModeMindMap) {
+        TranscriptEntry entry;
+        if (mode_ != kAiModeSummary)
+            entry.ask = request.question;
+        entry.pending = true;
+        entries_[static_cast<size_t>(mode_)].push_back(entry);
+        RenderTranscript();
+    }
     SetStatus(strings::kAiGenerating);
     StartJob(std::move(request));
+    UpdateMindMapWaiting();
+}
+
+bool AiAssistantPanel::BuildRequest(AiJobRequest& request) {
+    request.language = GetAiLanguageCode(languageKey_);
+    switch (mode_) {
+    case kAiModeChat:
+        request.kind = AiJobKind::Chat;
+        request.question = input_->GetText();
+        request.history = chatHistory_;
+        return !request.question.isEmpty();
+    case kAiModeDocumentChat:
+        request.kind = AiJobKind::DocumentChat;
+        request.question = input_->GetText();
+        break;
+    case kAiModeSummary:
+        if (!summarizeDocument_) {
+            // Pasted text is summarized as a chat of its own, without the AI Chat history.
+            const QString text = summaryInput_->GetText();
+            request.kind = AiJobKind::Chat;
+            request.question = PastedTextPrompt(GetAiLanguageName(languages_, languageKey_), text);
+            return !text.isEmpty();
+        }
+        request.kind = AiJobKind::DocumentSummary;
+        request.question = kDocumentSummaryPrompt;
+        break;
+    case kAiModeMindMap:
+        request.kind = AiJobKind::MindMap;
+        request.question = kMindMapPrompt;
+        break;
+    default:
+        return false;
+    }
+    if (request.question.isEmpty())
+        return false;
+    request.documentPath = SendableDocumentPath();
+    return !request.documentPath.isEmpty();
+}
+
+void AiAssistantPanel::OnSummarizeDocument() {
+    if (job_ || mode_ != kAiModeSummary)
+        return;
+    summarizeDocument_ = true;
+    OnSend();
+    summarizeDocument_ = false;
+}
+
+void AiAssistantPanel::OnClearSummary() {
+    if (job_ && jobMode_ == kAiModeSummary)
+        return;
+    summaryInput_->clear();
+    entries_[kAiModeSummary].clear();
+    ClearCard();
+    RenderTranscript();
+}
+
+void AiAssistantPanel::OnRegenerate(int entryIndex) {
+    const auto& entries = entries_[static_cast<size_t>(mode_)];
+    if (job_ || mode_ == kAiModeMindMap || entryIndex < 0 || static_cast<size_t>(entryIndex) >= entries.size())
+        return;
+    if (mode_ == kAiModeSummary) {
+        // With no pasted text the summary asked for was the document's.
+        if (summaryInput_->GetText().isEmpty())
+            OnSummarizeDocument();
+        else
+            OnSend();
+        return;
+    }
+    input_->setPlainText(entries[static_cast<size_t>(entryIndex)].ask);
+    OnSend();
 }
 
 void AiAssistantPanel::StartPrepare() {
@@ -191,6 +364,8 @@ void AiAssistantPanel::StartJob(AiJobRequest request) {
     jobMode_ = mode_;
     jobQuestion_ = request.question;
     jobDocumentPath_ = request.documentPath;
+    jobAccountEpoch_ = accountEpoch_;
+    jobHistoryPath_ = ChatHistoryPath();
     stopPressed_ = false;
     streaming_ = request.kind != AiJobKind::Prepare;
     pendingText_.clear();
@@ -289,7 +464,9 @@ void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) 
     streaming_ = false;
     stopPressed_ = false;
     SetStatus(0);
-    if (jobKind_ != AiJobKind::Chat)
+    // A request of the previous account adds nothing to this account's sessions or chat.
+    const bool sameAccount = jobAccountEpoch_ == accountEpoch_;
+    if (jobKind_ != AiJobKind::Chat && sameAccount)
         KeepSession(result);
     UpdateEnabledState();
     if (jobKind_ == AiJobKind::Prepare) {
@@ -297,31 +474,87 @@ void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) 
             ShowErrorCard(result.errorKind, result.errorText);
             return;
         }
-        readyDocumentPath_ = jobDocumentPath_;
+        if (sameAccount)
+            readyDocumentPath_ = jobDocumentPath_;
         RenderTranscript();
         input_->setFocus();
         return;
     }
+    UpdateMindMapWaiting();
     if (!result.ok) {
         ApplyJobFailure(result);
         return;
     }
+    if (!jobDocumentPath_.isEmpty() && sameAccount)
+        readyDocumentPath_ = jobDocumentPath_;
+    if (jobKind_ == AiJobKind::MindMap) {
+        ShowMindMapResult(result);
+        return;
+    }
+    ApplyAnswer(result);
+    if (jobKind_ == AiJobKind::Chat && jobMode_ == kAiModeChat && !result.reply.content.isEmpty()) {
+        if (sameAccount)
+            RememberChatTurn(jobQuestion_, result.reply.content);
+        AiChatHistoryFile(jobHistoryPath_).Append({jobQuestion_, result.reply.content});
+    }
+    RenderTranscript();
+}
+
+void AiAssistantPanel::ApplyAnswer(const AiJobResult& result) {
     if (TranscriptEntry* entry = LastEntry(jobMode_)) {
         entry->answer = result.reply.content;
         entry->pending = false;
         entry->sourcePages = result.reply.sourcePages;
     }
-    if (jobKind_ == AiJobKind::DocumentChat)
-        readyDocumentPath_ = jobDocumentPath_;
-    if (jobKind_ == AiJobKind::Chat && jobMode_ == kAiModeChat && !result.reply.content.isEmpty()) {
-        RememberChatTurn(jobQuestion_, result.reply.content);
-        AiChatHistoryFile(host_.chatHistoryPath).Append({jobQuestion_, result.reply.content});
+}
+
+void AiAssistantPanel::ShowMindMapResult(const AiJobResult& result) {
+    if (result.reply.nodes.empty()) {
+        // The service answered in words instead: they are shown, and the map is reported missing.
+        if (jobMode_ == mode_)
+            ShowTextCard(result.reply.content);
+        ShowFailureMessage(QString());
+        return;
     }
-    RenderTranscript();
+    const QString stem = ExportStem(jobDocumentPath_);
+    if (!stem.isEmpty())
+        mindMap_->SetExportBaseName(stem + QStringLiteral("-mindmap"));
+    std::vector<MindMapItem> items;
+    items.reserve(result.reply.nodes.size());
+    for (const cloud::AiReplyNode& node : result.reply.nodes)
+        items.push_back({node.id, node.label, node.parent});
+    mindMap_->SetTree(result.reply.root, items);
+    UpdateMindMapWaiting();
+    RecalcLayout();
+}
+
+void AiAssistantPanel::ShowFailureMessage(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, LoadLangString(kModeLabels[jobMode_]),
+                                text.isEmpty() ? LoadLangString(strings::kCloudOperationFailed) : text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void AiAssistantPanel::UpdateMindMapWaiting() {
+    const bool generating = job_ && jobKind_ == AiJobKind::MindMap;
+    mindMap_->SetStatusText(generating ? LoadLangString(strings::kAiGenerating) : AiPanelText(ai_texts::kMindMapWelcome));
+    const bool spin = generating && mode_ == kAiModeMindMap && !mindMap_->HasTree();
+    if (spin && !spinnerTimer_.isActive())
+        spinnerTimer_.start();
+    else if (!spin)
+        spinnerTimer_.stop();
+    if (!spin)
+        mindMap_->SetSpinnerAngle(0);
+}
+
+void AiAssistantPanel::TurnSpinner() {
+    spinnerAngle_ = (spinnerAngle_ + kSpinnerStep) % 360;
+    mindMap_->SetSpinnerAngle(spinnerAngle_);
 }
 
 void AiAssistantPanel::LoadChatHistory() {
-    for (const AiChatExchange& turn : AiChatHistoryFile(host_.chatHistoryPath).Load()) {
+    for (const AiChatExchange& turn : AiChatHistoryFile(ChatHistoryPath()).Load()) {
         TranscriptEntry entry;
         entry.ask = turn.ask;
         entry.answer = turn.answer;
@@ -351,7 +584,8 @@ void AiAssistantPanel::ApplyJobFailure(const AiJobResult& result) {
         RenderTranscript();
         return;
     }
-    if (jobMode_ == mode_ && input_->GetText().isEmpty())
+    const bool typedQuestion = jobMode_ == kAiModeChat || jobMode_ == kAiModeDocumentChat;
+    if (typedQuestion && jobMode_ == mode_ && input_->GetText().isEmpty())
         input_->setPlainText(jobQuestion_);
     if (entry) {
         entry->pending = false;
@@ -359,8 +593,10 @@ void AiAssistantPanel::ApplyJobFailure(const AiJobResult& result) {
         entry->answer.clear();
     }
     RenderTranscript();
-    if (jobMode_ == mode_)
+    if (jobMode_ == mode_ && jobMode_ != kAiModeMindMap)
         ShowErrorCard(result.errorKind, result.errorText);
+    else
+        ShowFailureMessage(result.errorText.isEmpty() ? CloudErrorMessage(result.errorKind) : result.errorText);
 }
 
 void AiAssistantPanel::OnSourcePage(int pageNumber) {
@@ -380,11 +616,15 @@ void AiAssistantPanel::OnCardAction(AiCardAction action) {
         [[fallthrough]];
     case AiCardAction::Retry:
         ClearCard();
-        if (input_->GetText().isEmpty() && !jobQuestion_.isEmpty())
+        if ((mode_ == kAiModeChat || mode_ == kAiModeDocumentChat) && input_->GetText().isEmpty() &&
+            !jobQuestion_.isEmpty())
             input_->setPlainText(jobQuestion_);
         if (TranscriptEntry* entry = LastEntry(mode_); entry && entry->closed)
             entries_[static_cast<size_t>(mode_)].pop_back();
-        OnSend();
+        if (mode_ == kAiModeSummary && jobKind_ == AiJobKind::DocumentSummary)
+            OnSummarizeDocument();
+        else
+            OnSend();
         break;
     case AiCardAction::Start:
         StartPrepare();
@@ -396,6 +636,9 @@ void AiAssistantPanel::OnCardAction(AiCardAction action) {
 }
 
 void AiAssistantPanel::RenderTranscript() {
+    // Mind map shows its tree, or its own welcome, instead of a transcript.
+    if (mode_ == kAiModeMindMap)
+        return;
     const auto& entries = entries_[static_cast<size_t>(mode_)];
     transcript_->SetEntries(entries);
     if (entries.empty()) {
@@ -433,7 +676,7 @@ void AiAssistantPanel::ShowTextCard(const QString& text) {
 void AiAssistantPanel::ShowWelcomeCard() {
     AiCard card;
     card.title = LoadLangString(kModeLabels[mode_]);
-    card.body = LoadLangString(mode_ == kAiModeChat ? strings::kAiChatWelcome : strings::kAiDocumentChatWelcome);
+    card.body = ModeWelcome(mode_);
     if (mode_ == kAiModeDocumentChat) {
         const QString path = DocumentPath(document_);
         if (!document_) {
@@ -482,33 +725,66 @@ void AiAssistantPanel::SetStatus(unsigned stringId) {
         return;
     statusId_ = stringId;
     status_->setText(StatusText());
-    status_->setVisible(stringId != 0);
     RecalcLayout();
 }
 
 void AiAssistantPanel::UpdateEnabledState() {
     const bool busyHere = job_ && jobMode_ == mode_;
     input_->setEnabled(!busyHere);
-    modeBar_->setEnabled(!busyHere);
+    summaryInput_->setEnabled(!busyHere);
+    summarizeLink_->setEnabled(!job_);
+    clearLink_->setEnabled(!busyHere);
+    // Mind map keeps the mode bar while it draws: its answer does not stream into a transcript.
+    modeBar_->setEnabled(!busyHere || mode_ == kAiModeMindMap);
     if (busyHere && streaming_) {
         send_->setText(LoadLangString(stopPressed_ ? strings::kAiStopping : strings::kAiStop));
         send_->setEnabled(!stopPressed_);
     } else {
-        send_->setText(LoadLangString(strings::kAiSendCommand));
+        send_->setText(mode_ == kAiModeMindMap ? AiPanelText(ai_texts::kGenerateMindMap)
+                                               : LoadLangString(strings::kAiSendCommand));
         send_->setEnabled(!job_);
     }
+    RecalcLayout();
 }
 
 void AiAssistantPanel::RecalcLayout() {
     const int inner = std::max(width() - 2 * kMargin, 0);
+    const int languageWidth = std::min(kLanguageWidth, inner / 3);
+    const int languageLeft = CloseBox().left() - kGap - languageWidth;
+    languageBox_->setGeometry(languageLeft, (kHeaderHeight - kLanguageHeight) / 2, languageWidth, kLanguageHeight);
     modeBar_->setGeometry(kMargin, (kHeaderHeight - AiSegmentedBar::kHeight) / 2,
-                          std::max(CloseBox().left() - 2 * kMargin, 0), AiSegmentedBar::kHeight);
+                          std::max(languageLeft - kGap - kMargin, 0), AiSegmentedBar::kHeight);
+    int top = kHeaderHeight + kGap;
     int bottom = height() - kMargin;
-    const int inputTop = bottom - kInputHeight;
-    input_->setGeometry(kMargin, inputTop, std::max(inner - kSendWidth - kGap, 0), kInputHeight);
-    send_->setGeometry(width() - kMargin - kSendWidth, bottom - kSendHeight, kSendWidth, kSendHeight);
-    bottom = inputTop - kGap;
-    if (status_->isVisible()) {
+    summaryBox_ = QRect();
+    if (mode_ == kAiModeChat || mode_ == kAiModeDocumentChat) {
+        const int inputTop = bottom - kInputHeight;
+        input_->setGeometry(kMargin, inputTop, std::max(inner - kSendWidth - kGap, 0), kInputHeight);
+        send_->setGeometry(width() - kMargin - kSendWidth, bottom - kSendHeight, kSendWidth, kSendHeight);
+        bottom = inputTop - kGap;
+    } else if (mode_ == kAiModeMindMap) {
+        const int buttonWidth = send_->fontMetrics().horizontalAdvance(send_->text()) + kLabelPadding;
+        send_->setGeometry(width() - kMargin - buttonWidth, bottom - kGenerateHeight, buttonWidth, kGenerateHeight);
+        bottom -= kGenerateHeight + kGap;
+    } else {
+        summaryBox_ = QRect(kMargin, top, inner, kSummaryBoxHeight);
+        const QRect row(summaryBox_.left() + kSummaryInset, summaryBox_.top() + 4, summaryBox_.width() - 2 * kSummaryInset,
+                        kSummaryRowHeight);
+        const int clearWidth = clearLink_->fontMetrics().horizontalAdvance(clearLink_->text()) + kGap;
+        const int summarizeWidth = summarizeLink_->fontMetrics().horizontalAdvance(summarizeLink_->text()) + kGap;
+        clearLink_->setGeometry(row.right() + 1 - clearWidth, row.top(), clearWidth, row.height());
+        summarizeLink_->setGeometry(clearLink_->x() - kGap * 2 - summarizeWidth, row.top(), summarizeWidth, row.height());
+        summaryLabel_->setGeometry(row.left(), row.top(), std::max(summarizeLink_->x() - kGap - row.left(), 0),
+                                   row.height());
+        const int sendTop = summaryBox_.bottom() - kSummaryInset - kSendHeight;
+        send_->setGeometry(row.right() + 1 - kSendWidth, sendTop, kSendWidth, kSendHeight);
+        summaryInput_->setGeometry(row.left(), row.bottom() + 4, row.width(), std::max(sendTop - row.bottom() - 8, 0));
+        top = summaryBox_.bottom() + 1 + kGap;
+    }
+    // In Mind map without a tree the view itself says it is generating.
+    const bool statusShown = statusId_ != 0 && !(mode_ == kAiModeMindMap && !mindMap_->HasTree());
+    status_->setVisible(statusShown);
+    if (statusShown) {
         status_->setGeometry(kMargin, bottom - kStatusHeight, inner, kStatusHeight);
         bottom -= kStatusHeight + kGap;
     }
@@ -518,7 +794,9 @@ void AiAssistantPanel::RecalcLayout() {
         card_->setGeometry(kMargin, bottom - cardHeight, inner, cardHeight);
         bottom -= cardHeight + kGap;
     }
-    transcript_->setGeometry(kMargin, kHeaderHeight + kGap, inner, std::max(bottom - kHeaderHeight - kGap, 0));
+    QWidget* content = mode_ == kAiModeMindMap ? static_cast<QWidget*>(mindMap_) : transcript_;
+    content->setGeometry(kMargin, top, inner, std::max(bottom - top, 0));
+    update();
 }
 
 void AiAssistantPanel::paintEvent(QPaintEvent*) {
@@ -526,6 +804,13 @@ void AiAssistantPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kBackground);
     painter.setRenderHint(QPainter::Antialiasing);
     PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? kCloseHot : kBackground, kCross, kCloseInset);
+    if (!summaryBox_.isEmpty()) {
+        painter.setPen(kLine);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(summaryBox_).adjusted(0.5, 0.5, -0.5, -0.5), kSummaryRadius, kSummaryRadius);
+        const int rowBottom = summaryBox_.top() + 4 + kSummaryRowHeight;
+        painter.drawLine(summaryBox_.left() + kSummaryInset, rowBottom, summaryBox_.right() - kSummaryInset, rowBottom);
+    }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), kLine);
 }

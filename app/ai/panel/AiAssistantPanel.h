@@ -1,7 +1,8 @@
 // AiAssistantPanel: the AI assistant's page of the right panel of a document window. The mode
-// bar chooses between the modes; "Chat with PDF" answers questions about the window's document
-// through the document's session on the AI service, uploading the document only when the user
-// sends or starts. One request runs at a time on a worker (AiJob); its pieces and its outcome
+// bar chooses between the modes: AI Chat; "Chat with PDF", which answers questions about the
+// window's document through the document's session on the AI service; Summary, of the document
+// or of pasted text; and Mind map, drawn as a tree. The document is uploaded only when the user
+// sends, summarizes, generates or starts. Answers come in the language chosen in the header. One request runs at a time on a worker (AiJob); its pieces and its outcome
 // come back as queued calls stamped with the request's number, so a late answer of an earlier
 // request is dropped. Streamed text is revealed a few characters per tick; Send becomes Stop
 // while the answer streams. Closing the panel stops the request and waits for its worker.
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/panel/AiAnswerLanguage.h"
 #include "ai/panel/AiCardWidget.h"
 #include "ai/panel/AiJob.h"
 #include "ai/transcript/TranscriptEntry.h"
@@ -23,8 +25,11 @@
 class AiInputEdit;
 class AiSegmentedBar;
 class AiTranscriptView;
+class CVktEdt_ComboBox;
+class CVktEdt_LinkButton;
 class CVktEdt_PushButton;
 class IAiService;
+class MindMapView;
 class QLabel;
 class iVktEdt_Document;
 
@@ -35,8 +40,10 @@ struct AiPanelHost {
     std::function<IAiService*()> service;
     std::function<void(int pageNumber)> goToPage;  // 1-based
     std::function<void()> close;
-    // The AI Chat history file of the signed-in account; empty: none is kept.
-    QString chatHistoryPath;
+    // The id of the signed-in account; empty when none is known.
+    std::function<QString()> accountId;
+    // The folder of the AI Chat history files, one per account; empty: none is kept.
+    QString chatHistoryFolder;
 };
 
 class AiAssistantPanel : public QWidget {
@@ -46,6 +53,9 @@ public:
     static constexpr int kCloseSide = 24;
     static constexpr int kMargin = 12;
     static constexpr int kInputHeight = 72;
+    static constexpr int kSummaryBoxHeight = 180;
+    static constexpr int kSpinnerTickMs = 90;
+    static constexpr int kSpinnerStep = 30;
 
     AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host, QWidget* parent = nullptr);
     ~AiAssistantPanel() override;
@@ -54,8 +64,15 @@ public:
     void SwitchTab(int mode);
     // Sends the current question, or stops the answer that streams.
     void OnSend();
+    // Another account signed in, or the user signed out: the panel shows that account's AI
+    // Chat history and forgets the document sessions and transcripts of the previous one.
+    void OnUserChanged();
     void OnSourcePage(int pageNumber);
     void OnCardAction(AiCardAction action);
+    // Asks the entry's question again; ignored while a request runs and in Mind map.
+    void OnRegenerate(int entryIndex);
+    void OnSummarizeDocument();
+    void OnClearSummary();
 
     int Mode() const { return mode_; }
     bool IsBusy() const { return job_ != nullptr; }
@@ -68,6 +85,12 @@ public:
     AiCardWidget* CardView() const { return card_; }
     AiSegmentedBar* ModeBar() const { return modeBar_; }
     QRect CloseBox() const;
+    MindMapView* MindMap() const { return mindMap_; }
+    AiInputEdit* SummaryInput() const { return summaryInput_; }
+    CVktEdt_LinkButton* SummarizeDocumentLink() const { return summarizeLink_; }
+    CVktEdt_LinkButton* ClearSummaryLink() const { return clearLink_; }
+    CVktEdt_ComboBox* LanguageSelector() const { return languageBox_; }
+    int LanguageKey() const { return languageKey_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,12 +107,23 @@ private:
     void OnStreamReset(int generation);
     void OnUploadStarted(int generation);
     void OnJobFinished(int generation, const AiJobResult& result);
+    void ApplyAnswer(const AiJobResult& result);
+    void ShowMindMapResult(const AiJobResult& result);
+    void ShowFailureMessage(const QString& text);
+    void UpdateMindMapWaiting();
+    void TurnSpinner();
+    void FillLanguageSelector();
+    void OnLanguageChosen();
+    // The request of the current mode for what the user typed or chose; false when there is
+    // nothing to send (a card may say why).
+    bool BuildRequest(AiJobRequest& request);
     void ApplyJobFailure(const AiJobResult& result);
     void KeepSession(const AiJobResult& result);
     void RevealTyping();
     void FlushTyping();
     void StartPrepare();
     void LoadChatHistory();
+    QString ChatHistoryPath() const;
     void RememberChatTurn(const QString& ask, const QString& answer);
 
     void RenderTranscript();
@@ -109,16 +143,30 @@ private:
     iVktEdt_Document* document_;
     AiPanelHost host_;
     AiSegmentedBar* modeBar_;
+    CVktEdt_ComboBox* languageBox_;
     AiTranscriptView* transcript_;
+    MindMapView* mindMap_;
+    QLabel* summaryLabel_;
+    CVktEdt_LinkButton* summarizeLink_;
+    CVktEdt_LinkButton* clearLink_;
+    AiInputEdit* summaryInput_;
     AiCardWidget* card_;
     QLabel* status_;
     AiInputEdit* input_;
     CVktEdt_PushButton* send_;
     CloseBoxTracker closeBox_;
+    QRect summaryBox_;
 
     int mode_ = kAiModeDocumentChat;
     std::array<std::vector<TranscriptEntry>, kAiModeCount> entries_;
     std::vector<cloud::AiChatTurn> chatHistory_;
+    QString accountId_;
+    int accountEpoch_ = 0;
+    std::vector<AiLanguage> languages_;
+    int languageKey_ = 0;
+    bool summarizeDocument_ = false;
+    QTimer spinnerTimer_;
+    int spinnerAngle_ = 0;
     bool cardWelcome_ = false;
     int cardMode_ = -1;
     unsigned statusId_ = 0;
@@ -130,6 +178,9 @@ private:
     int jobMode_ = 0;
     QString jobQuestion_;
     QString jobDocumentPath_;
+    // The account the running request was sent for and the history file its answer joins.
+    int jobAccountEpoch_ = 0;
+    QString jobHistoryPath_;
     bool stopPressed_ = false;
     bool streaming_ = false;
     QString pendingText_;

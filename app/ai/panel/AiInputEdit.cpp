@@ -6,7 +6,7 @@ AiInputEdit::AiInputEdit(QWidget* parent) : QPlainTextEdit(parent) { setTabChang
 
 void AiInputEdit::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+    if (enter && sendsOnEnter_ && !(event->modifiers() & Qt::ShiftModifier)) {
         emit SendRequested();
         event->accept();
         return;

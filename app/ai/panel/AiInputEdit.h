@@ -1,5 +1,6 @@
-// AiInputEdit: the question box of the assistant panel. Enter sends (SendRequested), Shift+Enter
-// breaks the line; the placeholder shows while it is empty.
+// AiInputEdit: the question and text boxes of the assistant panel. In a box that sends, Enter
+// sends (SendRequested) and Shift+Enter breaks the line; in the others Enter breaks the line.
+// The placeholder shows while it is empty.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -10,10 +11,14 @@ public:
     explicit AiInputEdit(QWidget* parent = nullptr);
     // The text without leading and trailing white space.
     QString GetText() const { return toPlainText().trimmed(); }
+    void SetSendsOnEnter(bool sends) { sendsOnEnter_ = sends; }
 
 signals:
     void SendRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool sendsOnEnter_ = true;
 };

@@ -1,10 +1,8 @@
 #include "ai/panel/AiSegmentedBar.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace {
 
@@ -27,7 +25,6 @@ QSize AiSegmentedBar::sizeHint() const { return {320, kHeight}; }
 
 void AiSegmentedBar::SetLabels(const QStringList& labels) {
     labels_ = labels;
-    unavailable_.assign(static_cast<size_t>(labels.size()), QString());
     update();
 }
 
@@ -36,17 +33,6 @@ void AiSegmentedBar::SetSelected(int index) {
         return;
     selected_ = index;
     update();
-}
-
-void AiSegmentedBar::SetSegmentUnavailable(int index, const QString& reason) {
-    if (index < 0 || index >= labels_.size())
-        return;
-    unavailable_[static_cast<size_t>(index)] = reason;
-    update();
-}
-
-bool AiSegmentedBar::IsAvailable(int index) const {
-    return isEnabled() && unavailable_[static_cast<size_t>(index)].isEmpty();
 }
 
 QRect AiSegmentedBar::SegmentRect(int index) const {
@@ -80,7 +66,7 @@ void AiSegmentedBar::paintEvent(QPaintEvent*) {
             painter.setBrush(kChosenFill);
             painter.drawRoundedRect(QRectF(segment).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 2, kRadius - 2);
         }
-        painter.setPen(IsAvailable(i) || i == selected_ ? kText : kGreyText);
+        painter.setPen(isEnabled() || i == selected_ ? kText : kGreyText);
         painter.drawText(segment, Qt::AlignCenter, painter.fontMetrics().elidedText(labels_[i], Qt::ElideRight,
                                                                                      segment.width() - 4));
     }
@@ -88,19 +74,6 @@ void AiSegmentedBar::paintEvent(QPaintEvent*) {
 
 void AiSegmentedBar::mouseReleaseEvent(QMouseEvent* event) {
     const int index = SegmentAt(event->position().toPoint());
-    if (index >= 0 && IsAvailable(index) && event->button() == Qt::LeftButton)
+    if (index >= 0 && isEnabled() && event->button() == Qt::LeftButton)
         emit SegmentClicked(index);
-}
-
-bool AiSegmentedBar::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int index = SegmentAt(help->pos());
-        if (index >= 0 && !unavailable_[static_cast<size_t>(index)].isEmpty())
-            QToolTip::showText(help->globalPos(), unavailable_[static_cast<size_t>(index)], this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
 }

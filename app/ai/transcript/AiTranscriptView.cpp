@@ -1,5 +1,7 @@
 #include "ai/transcript/AiTranscriptView.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 
 #include "ai/transcript/TranscriptWriter.h"
@@ -9,15 +11,25 @@ AiTranscriptView::AiTranscriptView(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (const int page = PageOfAnchor(url.toString()); page > 0)
-            emit PageChosen(page);
-    });
+    connect(this, &QTextBrowser::anchorClicked, this, &AiTranscriptView::OnAnchor);
+}
+
+void AiTranscriptView::OnAnchor(const QUrl& url) {
+    const QString anchor = url.toString();
+    if (const int page = PageOfAnchor(anchor); page > 0) {
+        emit PageChosen(page);
+    } else if (const int copied = EntryOfAnchor(anchor, kCopyAnchorPrefix);
+               copied >= 0 && static_cast<size_t>(copied) < entries_.size()) {
+        QGuiApplication::clipboard()->setText(EntryClipboardText(entries_[static_cast<size_t>(copied)]));
+    } else if (const int again = EntryOfAnchor(anchor, kRegenerateAnchorPrefix); again >= 0) {
+        emit RegenerateRequested(again);
+    }
 }
 
 void AiTranscriptView::SetEntries(const std::vector<TranscriptEntry>& entries) {
     QScrollBar* bar = verticalScrollBar();
     const bool atBottom = bar->value() >= bar->maximum();
+    entries_ = entries;
     WriteTranscript(*document(), entries);
     if (atBottom)
         bar->setValue(bar->maximum());

@@ -1,6 +1,7 @@
 // AiTranscriptView: the questions and formatted answers of one mode of the assistant panel,
-// read-only and selectable (Ctrl+C copies). A click on a "Sources:" page chip is reported
-// through PageChosen; nothing else in an answer is live.
+// read-only and selectable (Ctrl+C copies). Copy under an answer puts the question and the
+// answer as written on the clipboard; Regenerate and a "Sources:" page chip are reported through
+// RegenerateRequested and PageChosen; nothing in an answer itself is live.
 #pragma once
 
 #include <QTextBrowser>
@@ -20,7 +21,13 @@ public:
 
 signals:
     void PageChosen(int pageNumber);
+    void RegenerateRequested(int entryIndex);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void OnAnchor(const QUrl& url);
+
+    std::vector<TranscriptEntry> entries_;
 };

@@ -13,6 +13,7 @@
 
 #include "ai/transcript/AnswerBlocks.h"
 #include "base/lang/LanguageLayer.h"
+#include "ai/panel/AiPanelTexts.h"
 #include "base/resources/StringTable.h"
 
 namespace {
@@ -132,10 +133,26 @@ void WriteNote(QTextCursor& cursor, const QString& note, const QColor& colour, c
     cursor.insertText(note, format);
 }
 
-void WriteSources(QTextCursor& cursor, const std::vector<int>& pages, const QTextCharFormat& base) {
+void WriteAction(QTextCursor& cursor, const QString& label, const QString& href, const QTextCharFormat& base) {
+    QTextCharFormat action = base;
+    action.setAnchor(true);
+    action.setAnchorHref(href);
+    action.setForeground(kMutedText);
+    cursor.insertText(label, action);
+    cursor.insertText(QStringLiteral("   "), base);
+}
+
+// Copy, Regenerate and the source chips of a finished answer.
+void WriteActionRow(QTextCursor& cursor, size_t index, const std::vector<int>& pages, const QTextCharFormat& base) {
     QTextCharFormat label = base;
     label.setForeground(kMutedText);
-    cursor.insertBlock(BlockFormat(kBlockGap), label);
+    cursor.insertBlock(BlockFormat(kBlockGap), base);
+    const QString entry = QString::number(index);
+    WriteAction(cursor, AiPanelText(ai_texts::kCopyAnswer), QString::fromLatin1(kCopyAnchorPrefix) + entry, base);
+    WriteAction(cursor, AiPanelText(ai_texts::kRegenerate), QString::fromLatin1(kRegenerateAnchorPrefix) + entry,
+                base);
+    if (pages.empty())
+        return;
     cursor.insertText(LoadLangString(strings::kAiSources) + u' ', label);
     std::vector<int> shown;
     for (int page : pages) {
@@ -159,7 +176,8 @@ void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>
     QTextCursor cursor(&document);
     const QTextCharFormat base;
     bool first = true;
-    for (const TranscriptEntry& entry : entries) {
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const TranscriptEntry& entry = entries[index];
         if (!entry.ask.isEmpty()) {
             QTextBlockFormat question = BlockFormat(first ? 0 : kEntryGap);
             question.setBackground(kQuestionFill);
@@ -180,8 +198,8 @@ void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>
             WriteNote(cursor, LoadLangString(strings::kAiAnswerCutShort), kMutedText, base);
         if (entry.closed)
             WriteNote(cursor, LoadLangString(strings::kAiAnswerFailed), kErrorText, base);
-        if (!entry.pending && !entry.sourcePages.empty())
-            WriteSources(cursor, entry.sourcePages, base);
+        if (!entry.pending && !entry.closed && !entry.answer.isEmpty())
+            WriteActionRow(cursor, index, entry.sourcePages, base);
         first = false;
     }
 }
@@ -193,4 +211,17 @@ int PageOfAnchor(const QString& anchor) {
     bool ok = false;
     const int page = anchor.mid(prefix.size()).toInt(&ok);
     return ok && page > 0 ? page : 0;
+}
+
+int EntryOfAnchor(const QString& anchor, const char* prefix) {
+    const QString start = QString::fromLatin1(prefix);
+    if (!anchor.startsWith(start))
+        return -1;
+    bool ok = false;
+    const int index = anchor.mid(start.size()).toInt(&ok);
+    return ok && index >= 0 ? index : -1;
+}
+
+QString EntryClipboardText(const TranscriptEntry& entry) {
+    return entry.ask.isEmpty() ? entry.answer : entry.ask + QStringLiteral("\n\n") + entry.answer;
 }

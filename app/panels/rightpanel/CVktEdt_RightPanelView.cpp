@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "ai/panel/AiAccountSetting.h"
 #include "ai/panel/AiAssistantPanel.h"
-#include "ai/panel/AiChatHistory.h"
 #include "cloud/SessionTokenFile.h"
+#include "cloud/SessionTokenWatcher.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/resources/StringTable.h"
+#include "base/settings/Settings.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "panels/signatures/CSignaturesPanel.h"
 #include "translate-compare/translate/TranslationResultView.h"
@@ -29,7 +31,8 @@ AiPanelHost AiHostOf(CVktEdt_PDFView* pageView) {
     host.service = [pageView] { return pageView->Host().GetAiService(); };
     host.goToPage = [pageView](int pageNumber) { pageView->OnGoToPageNumber(pageNumber); };
     host.close = [pageView] { pageView->ShowRightPanel(false, right_panel::kAiAssistant); };
-    host.chatHistoryPath = QFileInfo(cloud::SessionTokenPath()).absolutePath() + u'/' + AiChatHistoryFileName({});
+    host.accountId = [] { return Settings().Read(setting::kCloudAccountId); };
+    host.chatHistoryFolder = QFileInfo(cloud::SessionTokenPath()).absolutePath();
     return host;
 }
 
@@ -56,6 +59,9 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     signatures_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kSignatures))] = signatures_;
     assistant_ = new AiAssistantPanel(pageView_ ? pageView_->Document() : nullptr, AiHostOf(pageView_), this);
+    // A sign-in or sign-out shows the assistant the new account's conversations.
+    auto* session = new cloud::SessionTokenWatcher(cloud::SessionTokenPath(), this);
+    connect(session, &cloud::SessionTokenWatcher::UserChanged, assistant_, &AiAssistantPanel::OnUserChanged);
     assistant_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kAiAssistant))] = assistant_;
     redaction_ = new CRedactPanelDlg(pageView_, this);
@@ -72,9 +78,22 @@ void CVktEdt_RightPanelView::SetSourceText(PageViewItem* item, const QString& te
 bool CVktEdt_RightPanelView::RunPageCommand(int kind, int command) {
     if (kind == right_panel::kTranslation && translation_)
         return translation_->OnCommand(command);
-    if (kind == right_panel::kAiAssistant && command == view_commands::kAiTalkPdf && assistant_) {
-        assistant_->SwitchTab(kAiModeDocumentChat);
-        return true;
+    if (kind == right_panel::kAiAssistant && assistant_) {
+        switch (command) {
+        case view_commands::kAiTalkPdf:
+            assistant_->SwitchTab(kAiModeDocumentChat);
+            return true;
+        case view_commands::kAiSummarize:
+            assistant_->SwitchTab(kAiModeSummary);
+            return true;
+        case view_commands::kAiMindMap:
+            // Choosing the mind map from the menu asks for it at once.
+            assistant_->SwitchTab(kAiModeMindMap);
+            assistant_->OnSend();
+            return true;
+        default:
+            break;
+        }
     }
     return kind == right_panel::kRedaction && redaction_ && redaction_->RunCommand(command);
 }

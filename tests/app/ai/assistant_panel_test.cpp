@@ -4,7 +4,13 @@
 // user should see them; closing the window during a stream neither hangs nor crashes.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <QTextBlock>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/mindmap/MindMapView.h"
 #include "ai/panel/AiAssistantPanel.h"
 #include "ai/panel/AiInputEdit.h"
 #include "ai/panel/AiSegmentedBar.h"
@@ -22,10 +29,13 @@
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "cloud/AiService.h"
+#include "ai/panel/AiAccountSetting.h"
+#include "base/settings/Settings.h"
 #include "cloud/SessionTokenFile.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "ui/kit/CVktEdt_LinkButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -50,6 +60,24 @@ EventStream Answer(const std::string& content, int sourcePage) {
     stream.events = {Fragment("## Findings\\n"), Fragment("The **report** says"), Fragment(" yes."),
                      "data: {\"done\":true,\"assistant\":{\"kind\":\"chat\",\"content\":\"" + content +
                          "\",\"payload\":{\"sources\":[{\"page\":" + std::to_string(sourcePage) + "}]}}}\n\n"};
+    return stream;
+}
+
+// A mind map of three columns and six rows, as the service sends it.
+EventStream MindMapAnswer() {
+    EventStream stream;
+    stream.events = {Fragment("Mapping"),
+                     "data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"content\":\"\",\"payload\":{"
+                     "\"tree\":{\"root\":\"Four pages\",\"nodes\":["
+                     "{\"id\":\"a\",\"label\":\"Results\",\"parent\":\"\"},"
+                     "{\"id\":\"a1\",\"label\":\"Revenue\",\"parent\":\"a\"},"
+                     "{\"id\":\"a2\",\"label\":\"Costs\",\"parent\":\"a\"},"
+                     "{\"id\":\"b\",\"label\":\"Outlook\",\"parent\":\"\"},"
+                     "{\"id\":\"b1\",\"label\":\"Markets\",\"parent\":\"b\"},"
+                     "{\"id\":\"b2\",\"label\":\"Hiring\",\"parent\":\"b\"},"
+                     "{\"id\":\"c\",\"label\":\"Risks\",\"parent\":\"\"},"
+                     "{\"id\":\"c1\",\"label\":\"Currency\",\"parent\":\"c\"},"
+                     "{\"id\":\"c2\",\"label\":\"Supply\",\"parent\":\"c\"}]}}}}\n\n"};
     return stream;
 }
 
@@ -316,6 +344,148 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
     panel->OnCardAction(AiCardAction::Start);
     EXPECT_FALSE(panel->IsBusy());
     EXPECT_TRUE(service_.Requests().empty());
+}
+
+// The AI menu's mind map switches the panel to it and asks at once: the document is uploaded,
+// the tree drawn, and its export is a PNG twice the drawing's size named after the document.
+TEST_F(AssistantPanelTest, TheMindMapIsDrawnAndExported) {
+    service_.Events("POST", kMessages1, MindMapAnswer());
+    pageView_->OpenAiFeature(7);
+    EXPECT_EQ(panel_->Mode(), kAiModeMindMap);
+    EXPECT_TRUE(panel_->MindMap()->isVisible());
+    EXPECT_FALSE(panel_->Transcript()->isVisible());
+    ASSERT_TRUE(panel_->IsBusy());
+    EXPECT_EQ(panel_->MindMap()->StatusText(), QStringLiteral("Generating…"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Uploads().size(), 1u);
+    const auto sent = service_.RequestsTo(kMessages1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("\"mindmap\""), std::string::npos) << sent[0].body;
+    EXPECT_NE(sent[0].body.find("Draw a mind map of this document."), std::string::npos);
+    EXPECT_EQ(sent[0].Header("Authorization"), "Bearer tok-a");
+
+    ASSERT_TRUE(panel_->MindMap()->HasTree());
+    EXPECT_EQ(panel_->MindMap()->Layout().nodes.front().label, QStringLiteral("Four pages"));
+    EXPECT_EQ(panel_->MindMap()->ExportFileName(), QStringLiteral("pdflatex-4-pages-mindmap.png"));
+    EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Generate mind map"));
+    const auto folder = pelcaro_test::NewTempFolder("ai-mindmap");
+    const QString image = QString::fromStdString((folder / "map.png").string());
+    ASSERT_TRUE(panel_->MindMap()->WritePng(image));
+    QProcess file;
+    file.start(QStringLiteral("file"), {image});
+    ASSERT_TRUE(file.waitForFinished());
+    EXPECT_NE(file.readAllStandardOutput().indexOf("1600 x 472"), -1);
+}
+
+// A mind map answered in words only: the words are shown on a card and the missing map is
+// reported, without a modal wait.
+TEST_F(AssistantPanelTest, AMindMapWithoutNodesShowsTheAnswerText) {
+    EventStream words;
+    words.events = {"data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"content\":\"No structure found.\"}}\n\n"};
+    service_.Events("POST", kMessages1, words);
+    panel_->SwitchTab(kAiModeMindMap);
+    EXPECT_FALSE(panel_->IsBusy()) << "switching to the mind map sends nothing";
+    EXPECT_TRUE(Uploads().empty());
+    QTest::mouseClick(panel_->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(panel_->MindMap()->HasTree());
+    EXPECT_EQ(panel_->ShownCard().body, QStringLiteral("No structure found."));
+    QMessageBox* box = panel_->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("The operation failed. Please try again."));
+    box->close();
+}
+
+// Summary: the document's summary through its session, and pasted text summarized as a chat
+// of its own in the answer language, kept out of the AI Chat history; Enter in the text box
+// breaks the line.
+TEST_F(AssistantPanelTest, SummaryOfTheDocumentAndOfPastedText) {
+    service_.Events("POST", kMessages1, Answer("The document in short.", 2));
+    pageView_->OpenAiFeature(5);
+    ASSERT_EQ(panel_->Mode(), kAiModeSummary);
+    EXPECT_FALSE(panel_->IsBusy());
+    EXPECT_TRUE(panel_->SummaryInput()->isVisible());
+    EXPECT_FALSE(panel_->Input()->isVisible());
+    QTest::mouseClick(panel_->SummarizeDocumentLink(), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    const auto sent = service_.RequestsTo(kMessages1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("\"summary\""), std::string::npos) << sent[0].body;
+    ASSERT_EQ(panel_->Entries(kAiModeSummary).size(), 1u);
+    EXPECT_TRUE(panel_->Entries(kAiModeSummary)[0].ask.isEmpty());
+    EXPECT_EQ(panel_->Entries(kAiModeSummary)[0].answer, QStringLiteral("The document in short."));
+
+    const QString file = QFileInfo(cloud::SessionTokenPath()).absolutePath() + QStringLiteral("/ai-chat.json");
+    const bool hadHistory = QFileInfo::exists(file);
+    const std::string historyBefore = hadHistory ? pelcaro_test::ReadFile(file.toStdString()) : std::string();
+    const size_t chatEntriesBefore = panel_->Entries(kAiModeChat).size();
+    service_.Events("POST", kChat, Answer("Notes in short.", 1));
+    panel_->SummaryInput()->setPlainText(QStringLiteral("Meeting notes"));
+    QTest::keyClick(panel_->SummaryInput(), Qt::Key_Return);
+    EXPECT_FALSE(panel_->IsBusy()) << "Enter in the text box does not send";
+    QTest::mouseClick(panel_->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    const auto chats = service_.RequestsTo(kChat);
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_NE(chats[0].body.find("Summarize the following text. Write the summary in English."), std::string::npos)
+        << chats[0].body;
+    const QJsonObject chat = QJsonDocument::fromJson(QByteArray::fromStdString(chats[0].body)).object();
+    EXPECT_TRUE(chat.value(QStringLiteral("history")).toArray().isEmpty()) << chats[0].body;
+    EXPECT_EQ(panel_->Entries(kAiModeSummary).size(), 2u);
+    EXPECT_EQ(panel_->Entries(kAiModeChat).size(), chatEntriesBefore);
+    EXPECT_EQ(QFileInfo::exists(file), hadHistory);
+    EXPECT_EQ(hadHistory ? pelcaro_test::ReadFile(file.toStdString()) : std::string(), historyBefore);
+
+    QTest::mouseClick(panel_->ClearSummaryLink(), Qt::LeftButton);
+    EXPECT_TRUE(panel_->Entries(kAiModeSummary).empty());
+    EXPECT_TRUE(panel_->SummaryInput()->GetText().isEmpty());
+}
+
+// Copy puts the question and the answer as written on the clipboard; Regenerate asks again.
+TEST_F(AssistantPanelTest, CopyAndRegenerateActOnAnAnswer) {
+    service_.Events("POST", kMessages1, Answer("## Findings\\nThe **report** says yes.", 3));
+    Ask(QStringLiteral("What does it say?"));
+    ASSERT_TRUE(WaitIdle());
+    QTextDocument* document = panel_->Transcript()->document();
+    for (const char* action : {"Copy", "Regenerate"})
+        ASSERT_FALSE(document->find(QString::fromLatin1(action)).isNull()) << action;
+    emit panel_->Transcript()->anchorClicked(QUrl(QStringLiteral("copy:0")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("What does it say?\n\n## Findings\nThe **report** says yes."));
+
+    panel_->OnRegenerate(0);
+    ASSERT_TRUE(WaitIdle());
+    const auto sent = service_.RequestsTo(kMessages1);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].body.find("What does it say?"), std::string::npos);
+    EXPECT_EQ(panel_->Entries(kAiModeDocumentChat).size(), 2u);
+}
+
+// Another account signing in shows that account's AI Chat history and forgets the previous
+// account's document session and transcripts; signing out does the same.
+TEST_F(AssistantPanelTest, AnAccountChangeSwapsTheConversations) {
+    const QString folder = QFileInfo(cloud::SessionTokenPath()).absolutePath();
+    pelcaro_test::WriteFile((folder + QStringLiteral("/ai-chat-alice.json")).toStdString(),
+                            R"({"turns":[{"ask":"Alice asks","answer":"Alice hears"}]})");
+    service_.Events("POST", kMessages1, Answer("One.", 1));
+    Ask(QStringLiteral("First"));
+    ASSERT_TRUE(WaitIdle());
+
+    ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QStringLiteral("alice")));
+    panel_->OnUserChanged();
+    ASSERT_EQ(panel_->Entries(kAiModeChat).size(), 1u);
+    EXPECT_EQ(panel_->Entries(kAiModeChat)[0].ask, QStringLiteral("Alice asks"));
+    EXPECT_TRUE(panel_->Entries(kAiModeDocumentChat).empty());
+    service_.Events("POST", kMessages2, Answer("Two.", 1));
+    Ask(QStringLiteral("Second"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Uploads().size(), 2u) << "the previous account's session is not reused";
+
+    ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QString()));
+    panel_->OnUserChanged();
+    for (const TranscriptEntry& entry : panel_->Entries(kAiModeChat))
+        EXPECT_NE(entry.ask, QStringLiteral("Alice asks"));
+    EXPECT_TRUE(panel_->Entries(kAiModeDocumentChat).empty());
 }
 
 }  // namespace

@@ -192,8 +192,8 @@ TEST_F(RightPanelTest, TheSignaturesCommandTogglesTheSignaturesPage) {
     EXPECT_TRUE(view->IsRightPanelShowing(right_panel::kSignatures));
 }
 
-// The AI assistant's button on the tool strip opens its drop-down: "Chat with PDF" opens the
-// assistant's page; the summary and the mind map are greyed, the Smart Command window is offered.
+// The AI assistant's button on the tool strip opens its drop-down: every row is offered, and
+// "AI Summarize" opens the assistant's page in its Summary mode without sending anything.
 TEST_F(RightPanelTest, TheAiMenuOpensTheAssistantsPage) {
     auto* strip = pageView_->findChild<TabToolStrip*>();
     ASSERT_NE(strip, nullptr);
@@ -204,13 +204,13 @@ TEST_F(RightPanelTest, TheAiMenuOpensTheAssistantsPage) {
                              {view_commands::kAiTalkPdf, false},
                              {view_commands::kAiMindMap, false},
                              {view_commands::kAiPdfAssistant, true}};
-    AnswerPopupMenu(menu, view_commands::kAiTalkPdf);
+    AnswerPopupMenu(menu, view_commands::kAiSummarize);
     QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
     EXPECT_TRUE(pageView_->IsRightPanelShowing(right_panel::kAiAssistant));
-    EXPECT_FALSE(menu[view_commands::kAiSummarize]);
-    EXPECT_TRUE(menu[view_commands::kAiTalkPdf]);
-    EXPECT_FALSE(menu[view_commands::kAiMindMap]);
-    EXPECT_TRUE(menu[view_commands::kAiPdfAssistant]);
+    for (const auto& [command, offered] : menu)
+        EXPECT_TRUE(offered) << command;
+    EXPECT_EQ(RightPanel()->AssistantPanel()->Mode(), kAiModeSummary);
+    EXPECT_FALSE(RightPanel()->AssistantPanel()->IsBusy());
     // Dismissed, nothing changes.
     pageView_->ShowRightPanel(false, right_panel::kAiAssistant);
     std::map<int, bool> offered;
