@@ -484,7 +484,6 @@ constexpr StringEntry kStrings[] = {
     {strings::kSignedDocumentEditWarning, "Editing this document makes its signatures invalid, and they cannot be restored."},
     {strings::kOpenSignaturePanel, "Open Signature Panel"},
     {strings::kAiAskPlaceholder, "Ask about this document…"},
-    {strings::kAiModeUnavailable, "This mode is not available in this version."},
     {strings::kAiChatPlaceholder, "Ask anything…"},
     {strings::kReplaceUnavailable,
      "This text cannot be replaced: it is not in a paragraph Pelcaro can edit. The document is unchanged."},

@@ -426,7 +426,6 @@ enum : unsigned {
     kSignedDocumentEditWarning = 36470,
     kOpenSignaturePanel = 36471,
     kAiAskPlaceholder = 36472,
-    kAiModeUnavailable = 36473,
     kAiChatPlaceholder = 36474,
     kReplaceUnavailable = 36481,
     kReplaceFontCannotShow = 36482,
