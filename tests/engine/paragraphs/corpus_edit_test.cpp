@@ -11,6 +11,7 @@
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
+#include "IPDF_Font.h"
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
 #include "support/engine_handles.h"
@@ -170,6 +171,47 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
     EXPECT_EQ(PageText(undone), PageText(original));
     EXPECT_EQ(Changed(originalPixels, Render(undone)), 0);
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + Quoted(undone) + " > /dev/null"), 0);
+}
+
+// A face chosen for a word of the corpus paragraph and undone: every character shows its old
+// face again and the text reads as before.
+TEST(CorpusParagraphEdit, UndoingAFaceChangeGivesEveryCharacterItsOldFace) {
+    PELCARO_REQUIRE_CORPUS();
+    const fs::path source = pelcaro_test::CorpusDir() / "002-trivial-libre-office-writer" /
+                            "002-trivial-libre-office-writer.pdf";
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    ASSERT_EQ(document->LoadFromFile(source.c_str(), 0), kLoadSuccess);
+    Released<IPDF_Page> page(document->LoadPage(0));
+    ASSERT_TRUE(page);
+    Released<IPDF_LogicalStructAnalyser> analyser(PDSDK_CreateLogicalStructAnalyser());
+    ASSERT_EQ(analyser->Analyse(page.get()), 1);
+    IPDF_Paragraph* paragraph = nullptr;
+    for (int i = 0; i < analyser->CountParagraphs() && !paragraph; ++i)
+        if (std::u16string(analyser->GetParagraph(i)->GetText(-1, -1)).starts_with(u"Lorem ipsum"))
+            paragraph = analyser->GetParagraph(i);
+    ASSERT_TRUE(paragraph);
+    const std::u16string text = paragraph->GetText(-1, -1);
+    const auto faces = [paragraph] {
+        std::vector<std::u16string> names;
+        for (int i = 1; i < 40; ++i)
+            names.push_back(paragraph->GetFont(i)->GetPsName());
+        return names;
+    };
+    const std::vector<std::u16string> before = faces();
+    // An installed face, as the font box adds it.
+    PDSDK_LogFontW face{};
+    face.lfWeight = 400;
+    const std::u16string name = u"C059";
+    std::copy(name.begin(), name.end(), face.lfFaceName);
+    IPDF_Font* times = document->AddSystemFontW(&face, 0, 1);
+    ASSERT_TRUE(times);
+    Released<IPDF_ParaUndoItem> undo(PDSDK_CreateParaUndoItem(3, 0));
+    paragraph->SetFont(6, 11, times, undo.get());
+    ASSERT_NE(faces(), before);
+    page->GenerateContent();
+    ASSERT_EQ(undo->Undo(analyser.get()), 1);
+    EXPECT_EQ(faces(), before);
+    EXPECT_EQ(std::u16string(paragraph->GetText(-1, -1)), text);
 }
 
 }  // namespace
