@@ -169,7 +169,7 @@ void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {
 }
 
 int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
-    if (!state_.paragraph && !marked_.ids.empty() && (key == kVkDelete || key == kVkBack))
+    if (!state_.paragraph && !marked_.Empty() && (key == kVkDelete || key == kVkBack))
         return DeleteMarked() ? 1 : 0;
     if (key == kVkEscape && cropping_) {
         cropping_ = false;
@@ -201,7 +201,7 @@ int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
 }
 
 int CVktEdt_EditParaTool::DeleteSelection(iVktEdt_Document*) {
-    if (!state_.paragraph && !marked_.ids.empty())
+    if (!state_.paragraph && !marked_.Empty())
         return DeleteMarked() ? 1 : 0;
     if (!state_.paragraph)
         return DeletePicked() ? 1 : 0;
@@ -255,19 +255,23 @@ int CVktEdt_EditParaTool::Paste(PageViewItem* item) {
     return 1;
 }
 
-int CVktEdt_EditParaTool::SelectAll(PageViewItem*) {
-    if (!state_.paragraph)
-        return 0;
+int CVktEdt_EditParaTool::LastCaretIndex(IPDF_Paragraph* paragraph) {
     int last = 0;
     constexpr int kStepLimit = 65535;
     for (int steps = 0; steps < kStepLimit; ++steps) {
-        const int next = state_.paragraph->MoveIndex(last, 1);
+        const int next = paragraph->MoveIndex(last, 1);
         if (next == last)
             break;
         last = next;
     }
+    return last;
+}
+
+int CVktEdt_EditParaTool::SelectAll(PageViewItem*) {
+    if (!state_.paragraph)
+        return 0;
     state_.anchor = 0;
-    state_.caret = last;
+    state_.caret = LastCaretIndex(state_.paragraph);
     ShowCaret();
     Repaint();
     return 1;

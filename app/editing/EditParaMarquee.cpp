@@ -1,17 +1,21 @@
 // CVktEdt_EditParaTool: the marquee. Dragging away from every paragraph and object marks the
-// images and paths the rectangle touches; dragging one of them moves them all, one step.
+// images and paths the rectangle touches and the paragraphs it holds whole; Ctrl+click marks
+// one more. Dragging marked content moves all of it, and Delete takes all of it away, as one
+// step either way.
 #include <QPainter>
 
 #include <algorithm>
 
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
+#include "IPDF_Paragraph.h"
 #include "base/host/iVktEdt_Document.h"
 #include "document/UndoManager.h"
 #include "editing/EditParaTool.h"
 #include "editing/ObjectGrips.h"
 #include "editing/PageContentCommit.h"
 #include "editing/PageObjUndo.h"
+#include "editing/ParaUndo.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -32,50 +36,90 @@ bool Contains(const FloatRect& r, FloatPoint p) {
     return p.x >= r.left && p.x <= r.right && p.y >= r.bottom && p.y <= r.top;
 }
 
+// How far outside a marked frame a press still takes the marked content, in pixels.
+constexpr int kMarkedReach = 8;
+
+template <typename T>
+void ToggleIn(std::vector<T>& list, T value) {
+    const auto found = std::find(list.begin(), list.end(), value);
+    if (found == list.end())
+        list.push_back(value);
+    else
+        list.erase(found);
+}
+
 }  // namespace
 
+std::vector<IPDF_Paragraph*> CVktEdt_EditParaTool::MarkedParagraphs() {
+    std::vector<IPDF_Paragraph*> alive;
+    if (!marked_.item || marked_.paragraphs.empty() || !marked_.item->HasStructAnalyser())
+        return alive;
+    IPDF_LogicalStructAnalyser* analyser = marked_.item->GetStructAnalyser();
+    for (int i = 0; i < analyser->CountParagraphs(); ++i) {
+        IPDF_Paragraph* paragraph = analyser->GetParagraph(i);
+        if (std::find(marked_.paragraphs.begin(), marked_.paragraphs.end(), paragraph) != marked_.paragraphs.end())
+            alive.push_back(paragraph);
+    }
+    return alive;
+}
+
 void CVktEdt_EditParaTool::ClearMarks() {
-    if (!marked_.ids.empty())
+    if (!marked_.Empty())
         Repaint();
     marked_ = MarkedSet();
     allSelected_ = false;
 }
 
-int CVktEdt_EditParaTool::MarkedAt(PageViewItem* item, IntPoint point) {
+bool CVktEdt_EditParaTool::OnMarked(PageViewItem* item, IntPoint point) {
     if (item != marked_.item)
-        return 0;
-    constexpr int kReach = 8;
+        return false;
+    const QPoint at(point.x, point.y);
+    const auto reaches = [at](const QRect& frame) {
+        return frame.normalized().adjusted(-kMarkedReach, -kMarkedReach, kMarkedReach, kMarkedReach).contains(at);
+    };
     for (const int id : marked_.ids) {
         IPDF_PageObject* object = FindObjectById(item->GetPage(), id);
-        const QRect frame = object ? object_grips::DeviceFrame(*item, *object) : QRect();
-        if (object && frame.adjusted(-kReach, -kReach, kReach, kReach).contains(QPoint(point.x, point.y)))
-            return id;
+        if (object && reaches(object_grips::DeviceFrame(*item, *object)))
+            return true;
     }
-    return 0;
+    for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
+        const IntRect box = DeviceBox(item, paragraph);
+        if (reaches(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))))
+            return true;
+    }
+    return false;
 }
 
 bool CVktEdt_EditParaTool::ToggleMark(PageViewItem* item, IntPoint point) {
     IPDF_Page* page = item ? item->GetPage() : nullptr;
-    IPDF_PageObject* object = page ? page->GetObjectAtPoint(item->DeviceToPagePoint(point)) : nullptr;
-    if (!object || !(object->AsImageObject() || object->AsPathObject()))
+    if (!page)
+        return false;
+    // A paragraph first, as a click would edit it; a paragraph without a frame cannot be marked.
+    IPDF_Paragraph* paragraph = ParagraphAt(item, point);
+    if (paragraph && paragraph->GetLayoutFlag())
+        paragraph = nullptr;
+    IPDF_PageObject* object = paragraph ? nullptr : page->GetObjectAtPoint(item->DeviceToPagePoint(point));
+    if (!paragraph && (!object || !(object->AsImageObject() || object->AsPathObject())))
         return false;
     DropParagraphFocus();
     // The picked object is marked along with the new one.
     const int picked = picked_.item == item && PickedObject() ? picked_.id : 0;
     DropPickedObject();
-    if (marked_.item != item)
-        marked_ = MarkedSet{item, {}};
+    if (marked_.item != item) {
+        ClearMarks();
+        marked_.item = item;
+    }
+    marked_.paragraphs = MarkedParagraphs();
     if (picked != 0 && std::find(marked_.ids.begin(), marked_.ids.end(), picked) == marked_.ids.end())
         marked_.ids.push_back(picked);
-    if (object->GetUserData() == 0)
-        object->SetUserData(item->NewRandomValue());
-    const int id = object->GetUserData();
-    const auto found = std::find(marked_.ids.begin(), marked_.ids.end(), id);
-    if (found == marked_.ids.end())
-        marked_.ids.push_back(id);
-    else
-        marked_.ids.erase(found);
-    if (marked_.ids.empty())
+    if (paragraph) {
+        ToggleIn(marked_.paragraphs, paragraph);
+    } else {
+        if (object->GetUserData() == 0)
+            object->SetUserData(item->NewRandomValue());
+        ToggleIn(marked_.ids, object->GetUserData());
+    }
+    if (marked_.Empty())
         marked_ = MarkedSet();
     Repaint();
     return true;
@@ -88,7 +132,7 @@ void CVktEdt_EditParaTool::MarkAll(PageViewItem* item) {
         return;
     DropParagraphFocus();
     DropPickedObject();
-    marked_ = MarkedSet{item, {}};
+    marked_ = MarkedSet{item, {}, {}};
     for (int i = 0; i < page->CountObjects(); ++i) {
         IPDF_PageObject* object = page->GetObject(i);
         if (!object || !(object->AsImageObject() || object->AsPathObject()))
@@ -101,16 +145,26 @@ void CVktEdt_EditParaTool::MarkAll(PageViewItem* item) {
     Repaint();
 }
 
-// The marked objects leave the page as one step; undo puts each back at its place.
+// The marked paragraphs' text and the marked objects leave the page as one step; undo puts
+// each back at its place.
 bool CVktEdt_EditParaTool::DeleteMarked() {
     PageViewItem* item = marked_.item;
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
     IPDF_Page* page = item ? item->GetPage() : nullptr;
-    if (!document || !page || marked_.ids.empty())
+    if (!document || !page || marked_.Empty())
         return false;
     UndoManager* undo = document->GetUndoManager();
     undo->BeginGroup(QStringLiteral("Delete Objects"), 0);
     bool deleted = false;
+    for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
+        const int last = LastCaretIndex(paragraph);
+        if (last <= 0)
+            continue;
+        auto* step = new CVktEdt_ParaUndo(document, item->GetIndex(), para_edit::kDelete, QStringLiteral("Delete Objects"));
+        paragraph->DeleteRange(0, last, step->Item());
+        undo->AddAction(step);
+        deleted = true;
+    }
     for (const int id : marked_.ids) {
         IPDF_PageObject* object = FindObjectById(page, id);
         const int index = object ? page->GetObjectIndex(object) : -1;
@@ -143,7 +197,18 @@ void CVktEdt_EditParaTool::FinishMarquee(IntPoint point) {
     const FloatPoint a = item->DeviceToPagePoint(pressPoint_);
     const FloatPoint b = item->DeviceToPagePoint(point);
     const FloatRect area{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    marked_ = MarkedSet{item, {}};
+    marked_ = MarkedSet{item, {}, {}};
+    // Paragraphs with a frame that the marquee holds whole.
+    const QRect marquee = QRect(QPoint(pressPoint_.x, pressPoint_.y), QPoint(point.x, point.y)).normalized();
+    IPDF_LogicalStructAnalyser* analyser = item->GetStructAnalyser();
+    for (int i = 0; analyser && i < analyser->CountParagraphs(); ++i) {
+        IPDF_Paragraph* paragraph = analyser->GetParagraph(i);
+        if (!paragraph || paragraph->GetLayoutFlag())
+            continue;
+        const IntRect box = DeviceBox(item, paragraph);
+        if (marquee.contains(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized()))
+            marked_.paragraphs.push_back(paragraph);
+    }
     for (int i = 0; i < page->CountObjects(); ++i) {
         IPDF_PageObject* object = page->GetObject(i);
         if (!object || !(object->AsImageObject() || object->AsPathObject()) || !Touches(area, BoundsOf(*object)))
@@ -158,21 +223,27 @@ void CVktEdt_EditParaTool::FinishMarquee(IntPoint point) {
 }
 
 bool CVktEdt_EditParaTool::PressMarked(PageViewItem* item, IntPoint point) {
-    if (item != marked_.item || marked_.ids.empty())
+    if (item != marked_.item || marked_.Empty())
         return false;
     const FloatPoint at = item->DeviceToPagePoint(point);
+    bool onMarked = false;
     for (const int id : marked_.ids) {
         IPDF_PageObject* object = FindObjectById(item->GetPage(), id);
-        if (object && Contains(BoundsOf(*object), at)) {
-            state_.item = item;
-            state_.gesture = 7;
-            return true;
-        }
+        onMarked = onMarked || (object && Contains(BoundsOf(*object), at));
     }
-    return false;
+    for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
+        const IntRect box = DeviceBox(item, paragraph);
+        onMarked = onMarked || QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized().contains(QPoint(point.x, point.y));
+    }
+    if (!onMarked)
+        return false;
+    DropParagraphFocus();
+    state_.item = item;
+    state_.gesture = 7;
+    return true;
 }
 
-// A move of the marked objects, recorded as a move: undoing it puts them back.
+// A move of the marked content, recorded as one move: undoing it puts all of it back.
 void CVktEdt_EditParaTool::FinishGroupMove(IntPoint point) {
     PageViewItem* item = state_.item;
     state_.Reset();
@@ -184,6 +255,11 @@ void CVktEdt_EditParaTool::FinishGroupMove(IntPoint point) {
     const FloatPoint to = item->DeviceToPagePoint(point);
     UndoManager* undo = document->GetUndoManager();
     undo->BeginGroup(QStringLiteral("MoveMulti"), 0);
+    for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
+        auto* step = new CVktEdt_ParaUndo(document, item->GetIndex(), para_edit::kMove, QStringLiteral("MoveMulti"));
+        paragraph->Move(to.x - from.x, to.y - from.y, step->Item());
+        undo->AddAction(step);
+    }
     for (const int id : marked_.ids) {
         IPDF_PageObject* object = FindObjectById(item->GetPage(), id);
         if (!object)
@@ -217,6 +293,13 @@ void CVktEdt_EditParaTool::DrawMarquee(QPainter& painter) {
             continue;
         const IntRect r = marked_.item->PageToDeviceRect(BoundsOf(*object));
         QRect frame(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+        if (moving)
+            frame.translate(lastPoint_.x - pressPoint_.x, lastPoint_.y - pressPoint_.y);
+        painter.drawRect(frame);
+    }
+    for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
+        const IntRect r = DeviceBox(marked_.item, paragraph);
+        QRect frame = QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)).normalized();
         if (moving)
             frame.translate(lastPoint_.x - pressPoint_.x, lastPoint_.y - pressPoint_.y);
         painter.drawRect(frame);

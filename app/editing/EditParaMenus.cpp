@@ -22,8 +22,8 @@ bool IsEditableObject(IPDF_PageObject* object) {
 }  // namespace
 
 CVktEdt_EditParaTool::MenuKind CVktEdt_EditParaTool::MenuAt(PageViewItem* item, IntPoint point) {
-    if (marked_.item == item && !marked_.ids.empty())
-        return MarkedAt(item, point) != 0 ? MenuKind::Marked : MenuKind::None;
+    if (marked_.item == item && !marked_.Empty())
+        return OnMarked(item, point) ? MenuKind::Marked : MenuKind::None;
     IPDF_Page* page = item->GetPage();
     if (page && IsEditableObject(page->GetObjectAtPoint(item->DeviceToPagePoint(point))))
         return MenuKind::Object;
@@ -71,7 +71,7 @@ bool CVktEdt_EditParaTool::RunTextCommand(PageViewItem* item, int command) {
     iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
     switch (command) {
     case object_menu::kMarkedDelete:
-        if (!marked_.ids.empty())
+        if (!marked_.Empty())
             return DeleteMarked();
         return DeleteSelection(document) != 0;
     case object_menu::kTextCut: return Cut(item) != 0;
@@ -84,7 +84,7 @@ bool CVktEdt_EditParaTool::RunTextCommand(PageViewItem* item, int command) {
             return allSelected_;
         }
         MarkAll(item);
-        return !marked_.ids.empty();
+        return !marked_.Empty();
     case object_menu::kTextDeselectAll:
         allSelected_ = false;
         if (state_.paragraph) {

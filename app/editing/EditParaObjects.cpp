@@ -209,25 +209,31 @@ bool CVktEdt_EditParaTool::ReplacePicked(const QString& imageFile) {
 }
 
 // The image's own pixels, at its own pixel size, in the format of the file's extension.
-bool CVktEdt_EditParaTool::ExportPicked(const QString& imageFile) {
+ImageExportResult CVktEdt_EditParaTool::ExportPicked(const QString& imageFile) {
     IPDF_PageObject* object = PickedObject();
     IPDF_ImageObject* image = object ? object->AsImageObject() : nullptr;
-    if (!image || imageFile.isEmpty())
-        return false;
+    if (!image)
+        return UnreadablePixels();
     const EngineHandle<IPDF_DIBitmap> bitmap(image->GetBitmap(image->GetPixelWidth(), image->GetPixelHeight()));
     constexpr int kBgr = 24;
     constexpr int kBgra = 32;
     if (!bitmap || !bitmap->GetBuffer() || (bitmap->GetBpp() != kBgr && bitmap->GetBpp() != kBgra))
-        return false;
+        return UnreadablePixels();
     const QImage pixels(bitmap->GetBuffer(), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPitch(),
                         bitmap->GetBpp() == kBgra ? QImage::Format_ARGB32 : QImage::Format_BGR888);
-    QImageWriter writer(imageFile);
-    return writer.write(pixels.copy());
+    return WriteImageFile(pixels, imageFile);
 }
 
 bool CVktEdt_EditParaTool::ExportPickedAndShow(const QString& imageFile) {
-    if (!ExportPicked(imageFile))
+    // A closed file dialog chose nothing: nothing to write, nothing to tell.
+    if (imageFile.isEmpty())
         return false;
+    const ImageExportResult result = ExportPicked(imageFile);
+    if (!result.Written()) {
+        if (showExportError_)
+            showExportError_(result.message);
+        return false;
+    }
     if (showInFolder_)
         showInFolder_(imageFile);
     return true;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "editing/TextFormatBar.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/EditStringTable.h"
+#include "base/resources/StringTable.h"
 #include "ui/kit/CVktEdt_ToastTip.h"
 #include "view/InputCodes.h"
 #include "view/CVktEdt_PDFView.h"
@@ -69,7 +72,11 @@ PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
 
 }  // namespace
 
-CVktEdt_EditParaTool::CVktEdt_EditParaTool() : showInFolder_(platform::ShowInFolder) {}
+CVktEdt_EditParaTool::CVktEdt_EditParaTool()
+    : showInFolder_(platform::ShowInFolder), showExportError_([this](const QString& text) {
+          iVktEdt_ViewHost* host = picked_.item ? picked_.item->GetViewHost() : nullptr;
+          QMessageBox::warning(host ? host->GetView() : nullptr, LoadLangString(strings::kImageExport), text);
+      }) {}
 
 CVktEdt_EditParaTool::~CVktEdt_EditParaTool() {
     delete formatBar_.data();
@@ -117,6 +124,9 @@ void CVktEdt_EditParaTool::Activate(int argument) {
 }
 
 void CVktEdt_EditParaTool::Deactivate(iVktEdt_Tool*) {
+    // The next tool's pointer, not this tool's last shape.
+    if (cursorView_)
+        cursorView_->unsetCursor();
     DropParagraphFocus();
     DropPickedObject();
     ClearMarks();
@@ -323,6 +333,9 @@ int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntP
         HideFormatBar();
         return 1;
     }
+    // A press on marked content, paragraphs included, moves all of it.
+    if (PressMarked(item, *point))
+        return 1;
     IPDF_Paragraph* paragraph = ParagraphAt(item, *point);
     if (!paragraph && addTextMode_) {
         DropParagraphFocus();
@@ -335,8 +348,6 @@ int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntP
     }
     if (!paragraph) {
         DropParagraphFocus();
-        if (PressMarked(item, *point))
-            return 1;
         ClearMarks();
         if (PressObject(item, *point))
             return 1;
@@ -375,6 +386,7 @@ int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
             hover_ = hovered;
             Repaint();
         }
+        UpdateCursor(item, *point);
         return 1;
     }
     lastPoint_ = *point;
@@ -393,10 +405,15 @@ int CVktEdt_EditParaTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
     return 1;
 }
 
-int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem*, uint32_t flags, IntPoint* point) {
+int CVktEdt_EditParaTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) {
     if (!buttonDown_)
         return 0;
     buttonDown_ = false;
+    // The shape follows what the release left under the pointer.
+    const auto updateCursor = qScopeGuard([this, item, point] {
+        if (point)
+            UpdateCursor(item, *point);
+    });
     if (point && state_.gesture == 3)
         FinishBoxGesture(*point);
     else if (point && state_.gesture == 2)

@@ -20,6 +20,7 @@
 #include "base/host/iVktEdt_Tool.h"
 #include "editing/SurrogateJoiner.h"
 #include "editing/TextFormatBar.h"
+#include "editing/ImageFileExport.h"
 #include "editing/ImageToolbar.h"
 #include "editing/ObjectClipboard.h"
 #include "editing/TextFormatBroadcast.h"
@@ -153,22 +154,29 @@ public:
     bool CropPicked(const FloatRect& area);
     // Mouse resizing keeps the ratio of width to height (the bar's lock button).
     void SetKeepProportions(bool keep) { keepProportions_ = keep; }
-    bool ExportPicked(const QString& imageFile);
-    // Exports the picked image and shows the new file in its folder.
+    // Writes the picked image's own pixels to the file; on failure nothing is left half-written
+    // and the result says why in the user's words.
+    ImageExportResult ExportPicked(const QString& imageFile);
+    // Exports the picked image and shows the new file in its folder, or tells the user why it
+    // could not be written; false when nothing was written.
     bool ExportPickedAndShow(const QString& imageFile);
     // What shows an exported file in its folder; the desktop's file manager unless replaced.
     void SetFolderShower(std::function<bool(const QString&)> show) { showInFolder_ = std::move(show); }
+    // What tells the user an export failed; a warning box over the view unless replaced.
+    void SetExportErrorShower(std::function<void(const QString&)> show) { showExportError_ = std::move(show); }
     // Copies the picked image to the clipboard; pastes a copied image on top of the page.
     bool CopyPicked();
     bool PasteObject(PageViewItem* item);
     // The objects the marquee or Ctrl+click marked, by their ids, each once; empty when none.
     const std::vector<int>& MarkedObjects() const { return marked_.ids; }
-    // Ctrl+click: the image or path under the point joins the marked objects, or leaves them
-    // when it was marked; false when there is none.
+    // The paragraphs marked with them, each once, still on the page.
+    std::vector<IPDF_Paragraph*> MarkedParagraphs();
+    // Ctrl+click: the paragraph under the point, else the image or path there, joins the marked
+    // content, or leaves it when it was marked; false when there is none.
     bool ToggleMark(PageViewItem* item, IntPoint point);
     // Marks every image and path of the page.
     void MarkAll(PageViewItem* item);
-    // Takes the marked objects off their page as one step.
+    // Takes the marked paragraphs' text and the marked objects off their page as one step.
     bool DeleteMarked();
     // Runs a command of the text menu or the marked-content menu (object_menu::Command) for the
     // page item; false when nothing was done.
@@ -177,6 +185,8 @@ public:
     // What the right button's menus are built from, for the point: the menu that opens there.
     enum class MenuKind { None, Object, Marked, Text };
     MenuKind MenuAt(PageViewItem* item, IntPoint point);
+    // The pointer shape over the point: what a press there would grab.
+    Qt::CursorShape CursorAt(PageViewItem* item, IntPoint point);
     // The bar shown beside the picked image; null while none is shown.
     CVktEdt_ImageToolbar* ImageBar() const;
     // The bar shown beside the current paragraph; null while none is shown.
@@ -197,6 +207,8 @@ private:
                     const std::function<bool(IPDF_ParaUndoItem*)>& edit);
     // Applies a format choice to the selection as one step; false without a selection.
     bool ApplyFormat(int kind, const QString& name, const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit);
+    // The caret index after the paragraph's last character.
+    static int LastCaretIndex(IPDF_Paragraph* paragraph);
     bool InsertCharacter(char32_t character);
     bool DeleteSelectedText();
     bool DeleteForward();
@@ -207,6 +219,7 @@ private:
     void MoveCaret(int to, bool extend);
     void ShowCaret();
     void Repaint();
+    void UpdateCursor(PageViewItem* item, IntPoint point);
     void ShowFormatBar();
     void HideFormatBar();
     void FinishBoxGesture(IntPoint point);
@@ -231,8 +244,8 @@ private:
     // them all as one step.
     void FinishMarquee(IntPoint point);
     bool PressMarked(PageViewItem* item, IntPoint point);
-    // The marked object whose frame holds the point, grown by a few pixels; 0 when none.
-    int MarkedAt(PageViewItem* item, IntPoint point);
+    // Whether a marked paragraph's or object's frame, grown by a few pixels, holds the point.
+    bool OnMarked(PageViewItem* item, IntPoint point);
     void FinishGroupMove(IntPoint point);
     void ClearMarks();
     void DrawMarquee(QPainter& painter);
@@ -262,6 +275,7 @@ private:
     bool cropping_ = false;
     bool keepProportions_ = false;
     std::function<bool(const QString&)> showInFolder_;
+    std::function<void(const QString&)> showExportError_;
     // What a save needs to know afterwards of each loaded page: whether the file was read back
     // in under it, and which objects carried which ids.
     struct SavingPage {
@@ -277,8 +291,14 @@ private:
     struct MarkedSet {
         PageViewItem* item = nullptr;
         std::vector<int> ids;
+        // Paragraphs of the item's analyser, each used only while the analyser still has it.
+        std::vector<IPDF_Paragraph*> paragraphs;
+
+        bool Empty() const { return ids.empty() && paragraphs.empty(); }
     } marked_;
     std::unique_ptr<TextFormatBroadcast> broadcast_;
     // A child of the page view, which may go first.
     QPointer<CVktEdt_TextFormatBar> formatBar_;
+    // The view whose pointer shape the tool set last; given back when the tool is left.
+    QPointer<QWidget> cursorView_;
 };

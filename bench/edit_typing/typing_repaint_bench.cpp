@@ -1,22 +1,38 @@
-// The time from a key typed into a paragraph of the paragraph tool to the page view painted
-// again, on the corpus page with the most text. Run with --benchmark_filter=TypingRepaint.
-#include <benchmark/benchmark.h>
-
+// The time from a key typed into a paragraph of the paragraph tool until the page view shows
+// the page again with the edit, on the corpus page with the most text, beside `mutool draw`
+// of the same page at the same width (what a user would run to see the page once; its time
+// includes starting its process). Each run of either side does kKeys of its work: the typing
+// side types a letter and takes it back with Backspace in turn, so the paragraph stays the same
+// from round to round. The two run in turn and the minimum and median of the ratio are
+// printed; --rounds=N sets how many pairs. It draws offscreen and needs no display.
+#include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "IPDF_Paragraph.h"
 #include "app/view/view_test_support.h"
 #include "editing/EditContentModule.h"
 #include "editing/EditParaTool.h"
+#include "support/interleaved_ratio.h"
+#include "support/process_run.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
 
 constexpr char kDensePage[] = "026-latex-multicolumn/multicolumn.pdf";
+constexpr int kViewWidth = 900;
+constexpr int kViewHeight = 1100;
+// The page view opens at fit width: the page is drawn the view's width less its two margins.
+constexpr int kPageWidth = kViewWidth - 2 * 8;
+constexpr int kKeys = 10;
+
+std::string CorpusFile() { return std::string(PELCARO_CORPUS_DIR "/") + kDensePage; }
 
 class ViewServices final : public view_test::QuietServices {
 public:
@@ -26,51 +42,92 @@ public:
     }
 };
 
-void TypingRepaint(benchmark::State& state) {
-    view_test::StartQtEngineAndTheme();
-    const std::filesystem::path path = pelcaro_test::NewTempFolder("typing-bench") / "dense.pdf";
-    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kDensePage, path);
-    ViewServices services;
-    services.host.InstallDefaultHandlers();
-    std::unique_ptr<iVktEdt_Module> module(CreateEditContentToolModule(nullptr, &services.host));
-    module->Init();
-    std::unique_ptr<CNorvantaDoc> document = view_test::OpenDocument(QString::fromStdString(path.string()), services);
-    if (!document) {
-        state.SkipWithError("the corpus page does not open");
-        return;
+// A page view on a copy of the dense page with the caret in its first paragraph.
+class TypingSession {
+public:
+    bool Open() {
+        const std::filesystem::path path = pelcaro_test::NewTempFolder("typing-bench") / "dense.pdf";
+        pelcaro_test::CopyWritable(CorpusFile(), path);
+        services_.host.InstallDefaultHandlers();
+        module_.reset(CreateEditContentToolModule(nullptr, &services_.host));
+        module_->Init();
+        document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
+        if (!document_)
+            return false;
+        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        services_.view = view_.get();
+        view_->resize(QSize(kViewWidth, kViewHeight));
+        view_->OnInitialUpdate();
+        ShowPage();
+        services_.host.SetCurrentToolByName(CVktEdt_EditParaTool::kName, 1);
+        IPDF_LogicalStructAnalyser* analyser = view_->GetPageItem(0)->GetStructAnalyser();
+        IPDF_Paragraph* paragraph = analyser && analyser->CountParagraphs() > 0 ? analyser->GetParagraph(0) : nullptr;
+        if (!paragraph)
+            return false;
+        float top[2];
+        float bottom[2];
+        paragraph->GetCaretPoints(1, top, bottom);
+        const IntPoint at = view_->GetPageItem(0)->PageToDevicePoint(FloatPoint{top[0], (top[1] + bottom[1]) / 2});
+        Press(QEvent::MouseButtonPress, QPointF(at.x, at.y));
+        Press(QEvent::MouseButtonRelease, QPointF(at.x, at.y));
+        return true;
     }
-    CVktEdt_PDFView view(document.get(), services.host);
-    services.view = &view;
-    view.resize(QSize(900, 1100));
-    view.OnInitialUpdate();
-    view.grab();
-    services.host.SetCurrentToolByName(CVktEdt_EditParaTool::kName, 1);
-    IPDF_LogicalStructAnalyser* analyser = view.GetPageItem(0)->GetStructAnalyser();
-    IPDF_Paragraph* paragraph = analyser && analyser->CountParagraphs() > 0 ? analyser->GetParagraph(0) : nullptr;
-    if (!paragraph) {
-        state.SkipWithError("the page has no paragraph");
-        return;
+    ~TypingSession() {
+        if (document_)
+            services_.host.FireDocClosing(document_.get());
     }
-    float top[2];
-    float bottom[2];
-    paragraph->GetCaretPoints(1, top, bottom);
-    const IntPoint at = view.GetPageItem(0)->PageToDevicePoint(FloatPoint{top[0], (top[1] + bottom[1]) / 2});
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at.x, at.y), QPointF(at.x, at.y), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at.x, at.y), QPointF(at.x, at.y), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &release);
-    for (auto _ : state) {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
-        QCoreApplication::sendEvent(&view, &key);
-        view.grab();
-    }
-    services.host.FireDocClosing(document.get());
-}
 
-BENCHMARK(TypingRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
+    // kKeys keys, each until the page is shown again with its edit.
+    bool TypeAndShow() {
+        for (int i = 0; i < kKeys; ++i) {
+            const bool letter = i % 2 == 0;
+            QKeyEvent key(QEvent::KeyPress, letter ? Qt::Key_E : Qt::Key_Backspace, Qt::NoModifier,
+                          letter ? QStringLiteral("e") : QString(QChar(u'\b')));
+            QCoreApplication::sendEvent(view_.get(), &key);
+            ShowPage();
+        }
+        return true;
+    }
+
+private:
+    void ShowPage() {
+        view_->grab();
+        while (view_->IsRendering())
+            QCoreApplication::processEvents();
+        view_->grab();
+    }
+    void Press(QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, at, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view_.get(), &event);
+    }
+
+    ViewServices services_;
+    std::unique_ptr<iVktEdt_Module> module_;
+    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<CVktEdt_PDFView> view_;
+};
+
+bool MutoolDrawPage() {
+    for (int i = 0; i < kKeys; ++i)
+        if (!bench::RunProcess(
+                {"mutool", "draw", "-q", "-w", std::to_string(kPageWidth), "-F", "pnm", "-o", "/dev/null", CorpusFile(), "1"}))
+            return false;
+    return true;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    view_test::StartQtEngineAndTheme();
+    TypingSession session;
+    if (!session.Open()) {
+        std::printf("the dense corpus page %s does not open or has no paragraph\n", CorpusFile().c_str());
+        return 1;
+    }
+    bench::CompareInterleaved(std::string("key typed to page shown / mutool draw of the page, ") + kDensePage,
+                              [&session] { return session.TypeAndShow(); }, MutoolDrawPage, rounds);
+    return 0;
+}

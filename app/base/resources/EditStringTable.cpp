@@ -26,6 +26,15 @@ constexpr EditString kEditStrings[] = {
     {strings::kImageCrop, "Crop Image"},
     {strings::kImageConstrainProportions, "Constrain Proportions"},
     {strings::kEditsUndoEndAtSave, "Saved. Edits of text and pictures made before saving can no longer be undone."},
+    {strings::kImageExportPixels, "The picture could not be read from the page, so it was not saved."},
+    {strings::kImageExportFormat,
+     "Pictures cannot be saved as \"%1\". Choose a name ending in .png, .jpg or .bmp."},
+    {strings::kImageExportFolder,
+     "The picture could not be saved in the folder \"%1\": the folder does not exist or you may not write "
+     "there. Choose another folder."},
+    {strings::kImageExportWrite,
+     "The picture could not be saved as \"%1\" (%2). The disk may be full. Nothing was written, and a file "
+     "that had this name is kept as it was."},
 };
 static_assert(std::is_sorted(std::begin(kEditStrings), std::end(kEditStrings),
                              [](const EditString& a, const EditString& b) { return a.id < b.id; }));

@@ -22,6 +22,10 @@ enum : unsigned {
     kImageCrop = 32846,
     kImageConstrainProportions = 34459,
     kEditsUndoEndAtSave = 34460,
+    kImageExportPixels = 34481,
+    kImageExportFormat = 34482,
+    kImageExportFolder = 34483,
+    kImageExportWrite = 34484,
 };
 
 }  // namespace strings

@@ -274,13 +274,15 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
         break;
     }
 
-    // The unchanged tail: lines that match their summaries, from the end backwards.
+    // The unchanged tail: lines after the edited ones that match their summaries, from the end
+    // backwards. An edited line is never part of it, even when it kept its first text object, its
+    // character count and its right edge (a face changed inside it): undo puts its copy back.
     int tail = -1;
     int tailSummary = -1;
     int li = lineCount - 1;
     int si = static_cast<int>(summaries_.size()) - 1;
     auto line = block.lines.rbegin();
-    for (; li >= firstLine_ && si >= firstLine_; --li, --si, ++line) {
+    for (; li >= firstLine_ && si > lastLine_; --li, --si, ++line) {
         const LineSummary& summary = summaries_[static_cast<size_t>(si)];
         if (LineChangedSince(summary, **line))
             break;

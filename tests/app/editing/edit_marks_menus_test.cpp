@@ -193,6 +193,124 @@ TEST_F(EditMarksTest, TheParagraphDraggedByItsFrameMovesAsOneStep) {
     EXPECT_EQ(QpdfCheck(), 0);
 }
 
+// A paragraph marked together with pictures moves with them, and is deleted with them, as one
+// step; undo puts every one of them back.
+TEST_F(EditMarksTest, AParagraphMarkedWithPicturesMovesAndIsDeletedWithThemAsOneStep) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    EditAll();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    const FloatRect box = Box(paragraph);
+    const std::u16string text = paragraph->GetText(-1, -1);
+    // The pictures go below all the text of the page.
+    float textBottom = box.bottom;
+    IPDF_LogicalStructAnalyser* analyser = Item()->GetStructAnalyser();
+    for (int i = 0; i < analyser->CountParagraphs(); ++i)
+        textBottom = std::min(textBottom, Box(analyser->GetParagraph(i)).bottom);
+    const int first = Place(box.left, textBottom - 15);
+    const int second = Place(box.left + 100, textBottom - 15);
+    const auto bounds = [this](int id) { return object_grips::PageBounds(*FindObjectById(Item()->GetPage(), id)); };
+    const float lowest = std::min(bounds(first).bottom, bounds(second).bottom);
+    EditAll();
+    // The marquee from the empty margin above the paragraph's left end to below the pictures.
+    Drag({At(box.left - 20, box.top + 20), At(box.right + 20, lowest - 20)});
+    const std::vector<int>& marked = Tool().MarkedObjects();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), first), marked.end());
+    EXPECT_NE(std::find(marked.begin(), marked.end(), second), marked.end());
+    const std::vector<IPDF_Paragraph*> paragraphs = Tool().MarkedParagraphs();
+    ASSERT_NE(std::find(paragraphs.begin(), paragraphs.end(), paragraph), paragraphs.end());
+
+    // Dragging a marked picture moves everything marked by the same amount, as one step.
+    const int steps = Steps();
+    const FloatRect was = bounds(first);
+    const QPoint grab = At((was.left + was.right) / 2, (was.bottom + was.top) / 2);
+    Drag({grab, grab + QPoint(30, 40)});
+    EXPECT_EQ(Steps(), steps + 1);
+    const float dx = bounds(first).left - was.left;
+    const float dy = bounds(first).bottom - was.bottom;
+    EXPECT_GT(dx, 5);
+    EXPECT_LT(dy, -5);
+    IPDF_Paragraph* moved = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(Box(moved).left - box.left, dx, 1);
+    EXPECT_NEAR(Box(moved).top - box.top, dy, 1);
+    view_->OnEditUndo();
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_NEAR(Box(ParagraphStarting(kFirstWords)).left, box.left, 0.5);
+    EXPECT_NEAR(bounds(first).left, was.left, 0.5);
+
+    // Ctrl+click marks the paragraph and a picture; Delete takes both, as one step.
+    Click(At(400, 150));
+    IPDF_Paragraph* again = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(again);
+    Click(At((box.left + box.right) / 2, (box.bottom + box.top) / 2), Qt::ControlModifier);
+    // Marked twice is unmarked: nothing is ever marked twice.
+    Click(At((box.left + box.right) / 2, (box.bottom + box.top) / 2), Qt::ControlModifier);
+    EXPECT_TRUE(Tool().MarkedParagraphs().empty());
+    Click(At((box.left + box.right) / 2, (box.bottom + box.top) / 2), Qt::ControlModifier);
+    Click(At((bounds(second).left + bounds(second).right) / 2, (bounds(second).bottom + bounds(second).top) / 2),
+          Qt::ControlModifier);
+    EXPECT_EQ(Tool().MarkedParagraphs(), std::vector<IPDF_Paragraph*>{again});
+    EXPECT_EQ(Tool().MarkedObjects(), std::vector<int>{second});
+    const int before = Steps();
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_FALSE(FindObjectById(Item()->GetPage(), second));
+    EXPECT_FALSE(ParagraphStarting(kFirstWords));
+    view_->OnEditUndo();
+    EXPECT_TRUE(FindObjectById(Item()->GetPage(), second));
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_EQ(std::u16string(ParagraphStarting(kFirstWords)->GetText(-1, -1)), text);
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+}
+
+TEST_F(EditMarksTest, ThePointerShowsWhatAPressAroundTheParagraphDoes) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    const int picture = Place(100, 300);
+    ASSERT_NE(picture, 0);
+    EditAll();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    const FloatRect box = Box(paragraph);
+    const QPoint inText = At((box.left + box.right) / 2, (box.bottom + box.top) / 2);
+    const IntRect device = Item()->PageToDeviceRect(box);
+    const int middle = device.bottom - (device.bottom - device.top) / 2;
+    const QPoint away = At(400, 150);
+    const QPoint onPicture = At(110, 290);
+    // Before a paragraph is current, text shows where a press puts the caret.
+    Hover(inText);
+    EXPECT_EQ(view_->cursor().shape(), Qt::IBeamCursor);
+    Click(inText);
+    ASSERT_EQ(Tool().State().paragraph, paragraph);
+    const struct {
+        const char* where;
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {"right grip", {device.right + 2, middle}, Qt::SizeHorCursor},
+        {"left grip", {device.left - 2, middle}, Qt::SizeHorCursor},
+        {"band above the frame", {(device.left + device.right) / 2, device.top - 10}, Qt::SizeAllCursor},
+        {"band right of the frame near its top", {device.right + 2, device.top + 1}, Qt::SizeAllCursor},
+        {"text", inText, Qt::IBeamCursor},
+        {"a picture", onPicture, Qt::SizeAllCursor},
+        {"empty page", away, Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Hover(c.at);
+        EXPECT_EQ(view_->cursor().shape(), c.shape);
+    }
+    // Add Text shows where a new box goes.
+    Choose("Hand");
+    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    ASSERT_EQ(Tool().GetSubMode(), 1);
+    Hover(away + QPoint(5, 5));
+    EXPECT_EQ(view_->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST_F(EditMarksTest, AFaceChosenInTheFontBoxGoesOnTheSelectedWordAsOneStepAndShowsInTheBox) {
     PELCARO_REQUIRE_CORPUS();
     Open();
@@ -216,11 +334,24 @@ TEST_F(EditMarksTest, AFaceChosenInTheFontBoxGoesOnTheSelectedWordAsOneStepAndSh
     const int steps = Steps();
     emit fonts->activated(choice);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_NE(std::u16string(paragraph->GetFont(8)->GetPsName()), was);
+    const std::u16string chosen = paragraph->GetFont(8)->GetPsName();
+    EXPECT_NE(chosen, was);
     // The box shows the chosen face.
     EXPECT_EQ(fonts->currentIndex(), choice);
+    // Undo brings the old face back, redo the chosen one.
+    view_->OnEditUndo();
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_EQ(std::u16string(ParagraphStarting(kFirstWords)->GetFont(8)->GetPsName()), was);
+    view_->OnEditRedo();
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_EQ(std::u16string(ParagraphStarting(kFirstWords)->GetFont(8)->GetPsName()), chosen);
+    view_->OnEditUndo();
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
+    // The saved page uses the old face only: the chosen one is no longer drawn.
+    std::string fontsList;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + SavedPath() + "'", &fontsList), 0);
+    EXPECT_EQ(fontsList.find(QString::fromStdU16String(chosen).toStdString()), std::string::npos) << fontsList;
 }
 
 }  // namespace

@@ -8,7 +8,14 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <QFile>
+
 #include <array>
+#include <csignal>
+#include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -301,13 +308,152 @@ TEST_F(EditObjectFrameTest, AnExportedPictureIsShownInItsFolderOnce) {
         shown << file;
         return true;
     });
+    QStringList errors;
+    Tool().SetExportErrorShower([&errors](const QString& text) { errors << text; });
     const QString file = QString::fromStdString((folder_ / "exported.png").string());
     ASSERT_TRUE(Tool().ExportPickedAndShow(file));
     EXPECT_EQ(shown, QStringList{file});
     EXPECT_EQ(QImage(file).size(), QSize(400, 100));
-    // A failed export shows nothing.
+    EXPECT_TRUE(errors.isEmpty());
+    // A failed export shows no folder; it says why instead.
     EXPECT_FALSE(Tool().ExportPickedAndShow(QString::fromStdString((folder_ / "missing" / "x.png").string())));
     EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(EditObjectFrameTest, ThePointerShowsWhatAPressOnThePickedPictureGrabs) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    PlacePicture();
+    // The picture covers (100, 450) to (300, 500) on the page.
+    const QRect frame = object_grips::DeviceFrame(*Item(), *Picked());
+    const QPoint middle = frame.center();
+    const struct {
+        const char* where;
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {"top-left handle", frame.topLeft(), Qt::SizeFDiagCursor},
+        {"bottom-right handle", frame.bottomRight(), Qt::SizeFDiagCursor},
+        {"top-right handle", frame.topRight(), Qt::SizeBDiagCursor},
+        {"bottom-left handle", frame.bottomLeft(), Qt::SizeBDiagCursor},
+        {"left handle", {frame.left(), middle.y()}, Qt::SizeHorCursor},
+        {"right handle", {frame.right(), middle.y()}, Qt::SizeHorCursor},
+        {"top handle", {middle.x(), frame.top()}, Qt::SizeVerCursor},
+        {"bottom handle", {middle.x(), frame.bottom()}, Qt::SizeVerCursor},
+        {"middle", middle, Qt::SizeAllCursor},
+        {"just outside the frame", {frame.right() + 5, middle.y() - 10}, Qt::SizeAllCursor},
+        {"far away on the page", At(400, 100), Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // The shape comes from the pointer's place, not from the place before.
+        Hover(At(400, 100));
+        Hover(c.at);
+        EXPECT_EQ(view_->cursor().shape(), c.shape);
+        // And matches what a press there grabs.
+        if (c.shape == Qt::ArrowCursor)
+            continue;
+        const object_grips::Code code = object_grips::HitCode(frame, c.at);
+        EXPECT_EQ(object_grips::Cursor(code == object_grips::kOutside ? object_grips::kMove : code), c.shape);
+    }
+    // Another tool does not keep this tool's last shape.
+    Hover(middle);
+    ASSERT_EQ(view_->cursor().shape(), Qt::SizeAllCursor);
+    Choose("Hand");
+    EXPECT_NE(view_->cursor().shape(), Qt::SizeAllCursor);
+}
+
+// Writes to files grow no larger than the limit while it lives, as on a full disk: a write past
+// it fails instead of stopping the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+TEST_F(EditObjectFrameTest, AFailedExportSaysWhyInTheUsersWordsAndLeavesTheFolderAsItWas) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    PlacePicture();
+    QStringList shown;
+    QStringList errors;
+    Tool().SetFolderShower([&shown](const QString& file) {
+        shown << file;
+        return true;
+    });
+    Tool().SetExportErrorShower([&errors](const QString& text) { errors << text; });
+    const std::filesystem::path target = folder_ / "out";
+    std::filesystem::create_directory(target);
+    // A file that stands where the folder should be.
+    std::ofstream(folder_ / "plain-file") << "x";
+    // A picture that was there before the export.
+    const QByteArray earlier = "earlier picture";
+    QFile kept(QString::fromStdString((target / "kept.png").string()));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write(earlier);
+    kept.close();
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        ImageExportFailure failure;
+        const char* words;
+        bool diskFull;
+    } cases[] = {
+        {"missing folder", folder_ / "missing" / "x.png", ImageExportFailure::Folder, "does not exist", false},
+        {"a file for a folder", folder_ / "plain-file" / "x.png", ImageExportFailure::Folder, "Choose another folder",
+         false},
+        {"unknown format", target / "picture.xyz", ImageExportFailure::Format, ".png", false},
+        {"disk full", target / "kept.png", ImageExportFailure::Write, "disk may be full", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        const QString file = QString::fromStdString(c.file.string());
+        ImageExportResult result;
+        bool exported = true;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskFull)
+                full.emplace(16);
+            result = Tool().ExportPicked(file);
+            exported = Tool().ExportPickedAndShow(file);
+        }
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_FALSE(exported);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], result.message);
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.words))) << errors[0].toStdString();
+        EXPECT_TRUE(shown.isEmpty());
+        // Nothing half-written beside the earlier picture, which is kept whole.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(target))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"kept.png"});
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), earlier);
+        kept.close();
+    }
+    // With room on the disk the same export replaces the earlier file.
+    errors.clear();
+    EXPECT_TRUE(Tool().ExportPickedAndShow(QString::fromStdString((target / "kept.png").string())));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(QImage(QString::fromStdString((target / "kept.png").string())).size(), QSize(400, 100));
 }
 
 }  // namespace

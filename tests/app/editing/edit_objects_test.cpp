@@ -210,7 +210,7 @@ TEST_F(EditObjectsTest, UndoingAReplacementBringsTheOldPixelsBack) {
     EXPECT_EQ(ObjectCount(), count);
     EXPECT_EQ(Top()->AsImageObject()->GetPixelWidth(), 30);
     const QString exported = QString::fromStdString((folder_ / "out.png").string());
-    ASSERT_TRUE(Tool().ExportPicked(exported));
+    ASSERT_TRUE(Tool().ExportPicked(exported).Written());
     EXPECT_EQ(QImage(exported).pixelColor(5, 5), QColor(Qt::green));
     view_->OnEditUndo();
     EXPECT_EQ(ObjectCount(), count);

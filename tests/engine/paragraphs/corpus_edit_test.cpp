@@ -11,6 +11,7 @@
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
+#include "IPDF_Font.h"
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
 #include "support/engine_handles.h"
@@ -99,27 +100,41 @@ Area Union(const Area& a, const Area& b) {
     return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
 }
 
+// The corpus page with the "Lorem ipsum" paragraph, opened and analysed.
+struct LoremPage {
+    LoremPage() {
+        const fs::path source = pelcaro_test::CorpusDir() / "002-trivial-libre-office-writer" /
+                                "002-trivial-libre-office-writer.pdf";
+        if (document->LoadFromFile(source.c_str(), 0) != kLoadSuccess)
+            return;
+        page.reset(document->LoadPage(0));
+        if (!page || analyser->Analyse(page.get()) != 1)
+            return;
+        for (int i = 0; i < analyser->CountParagraphs() && !paragraph; ++i)
+            if (std::u16string(analyser->GetParagraph(i)->GetText(-1, -1)).starts_with(u"Lorem ipsum"))
+                paragraph = analyser->GetParagraph(i);
+    }
+
+    pelcaro_test::DocumentPtr document{PDSDK_NewDocument()};
+    Released<IPDF_Page> page;
+    Released<IPDF_LogicalStructAnalyser> analyser{PDSDK_CreateLogicalStructAnalyser()};
+    IPDF_Paragraph* paragraph = nullptr;
+};
+
 TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestoresThePage) {
     PELCARO_REQUIRE_CORPUS();
-    const fs::path source = pelcaro_test::CorpusDir() / "002-trivial-libre-office-writer" /
-                            "002-trivial-libre-office-writer.pdf";
     const fs::path folder = pelcaro_test::NewTempFolder("corpus-edit");
-    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
-    ASSERT_EQ(document->LoadFromFile(source.c_str(), 0), kLoadSuccess);
-    Released<IPDF_Page> page(document->LoadPage(0));
-    ASSERT_TRUE(page);
+    LoremPage lorem;
+    ASSERT_TRUE(lorem.paragraph);
+    IPDF_Document* document = lorem.document.get();
+    IPDF_Page* page = lorem.page.get();
+    IPDF_LogicalStructAnalyser* analyser = lorem.analyser.get();
+    IPDF_Paragraph* paragraph = lorem.paragraph;
     const float pageHeight = page->GetHeight();
-    Released<IPDF_LogicalStructAnalyser> analyser(PDSDK_CreateLogicalStructAnalyser());
-    ASSERT_EQ(analyser->Analyse(page.get()), 1);
-    IPDF_Paragraph* paragraph = nullptr;
-    for (int i = 0; i < analyser->CountParagraphs() && !paragraph; ++i)
-        if (std::u16string(analyser->GetParagraph(i)->GetText(-1, -1)).starts_with(u"Lorem ipsum"))
-            paragraph = analyser->GetParagraph(i);
-    ASSERT_TRUE(paragraph);
     const Area before = Box(paragraph);
     const fs::path original = folder / "original.pdf";
     page->GenerateContent();
-    Save(document.get(), original);
+    Save(document, original);
     const GreyPage originalPixels = Render(original);
 
     // "Lorem ipsum dolor sit amet, ..." becomes "Lorem NEW ipsum sit amet, ..." with "sit" bold
@@ -150,7 +165,7 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
 
     page->GenerateContent();
     const fs::path edited = folder / "edited.pdf";
-    Save(document.get(), edited);
+    Save(document, edited);
     const std::string text = PageText(edited);
     EXPECT_NE(text.find("Lorem NEW ipsum sit amet, consetetur"), std::string::npos) << text;
     EXPECT_EQ(text.find("Lorem ipsum dolor sit amet, consetetur"), text.find("ipsum dolor sit amet, consetetur") - 6)
@@ -163,13 +178,44 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
     EXPECT_EQ(ChangedOutside(originalPixels, editedPixels, Union(before, Box(paragraph)), pageHeight), 0);
 
     for (auto it = undo.rbegin(); it != undo.rend(); ++it)
-        ASSERT_EQ((*it)->Undo(analyser.get()), 1);
+        ASSERT_EQ((*it)->Undo(analyser), 1);
     page->GenerateContent();
     const fs::path undone = folder / "undone.pdf";
-    Save(document.get(), undone);
+    Save(document, undone);
     EXPECT_EQ(PageText(undone), PageText(original));
     EXPECT_EQ(Changed(originalPixels, Render(undone)), 0);
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + Quoted(undone) + " > /dev/null"), 0);
+}
+
+// A face chosen for a word of the corpus paragraph and undone: every character shows its old
+// face again and the text reads as before.
+TEST(CorpusParagraphEdit, UndoingAFaceChangeGivesEveryCharacterItsOldFace) {
+    PELCARO_REQUIRE_CORPUS();
+    LoremPage lorem;
+    IPDF_Paragraph* paragraph = lorem.paragraph;
+    ASSERT_TRUE(paragraph);
+    const std::u16string text = paragraph->GetText(-1, -1);
+    const auto faces = [paragraph] {
+        std::vector<std::u16string> names;
+        for (int i = 1; i < 40; ++i)
+            names.push_back(paragraph->GetFont(i)->GetPsName());
+        return names;
+    };
+    const std::vector<std::u16string> before = faces();
+    // An installed face, as the font box adds it.
+    PDSDK_LogFontW face{};
+    face.lfWeight = 400;
+    const std::u16string name = u"C059";
+    std::copy(name.begin(), name.end(), face.lfFaceName);
+    IPDF_Font* times = lorem.document->AddSystemFontW(&face, 0, 1);
+    ASSERT_TRUE(times);
+    Released<IPDF_ParaUndoItem> undo(PDSDK_CreateParaUndoItem(3, 0));
+    paragraph->SetFont(6, 11, times, undo.get());
+    ASSERT_NE(faces(), before);
+    lorem.page->GenerateContent();
+    ASSERT_EQ(undo->Undo(lorem.analyser.get()), 1);
+    EXPECT_EQ(faces(), before);
+    EXPECT_EQ(std::u16string(paragraph->GetText(-1, -1)), text);
 }
 
 }  // namespace

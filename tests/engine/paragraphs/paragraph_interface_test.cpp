@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "IPDF_Font.h"
 #include "analysed_page.h"
+#include "core/objects/font.h"
+#include "core/objects/text_object.h"
+#include "sdk/page.h"
 #include "sdk/paragraph/char_sets.h"
 #include "sdk/paragraph/para_impl.h"
 #include "sdk/paragraph/para_undo.h"
@@ -447,6 +451,56 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"Underline", 8, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleUnderline(0, 3, u); }},
         UndoCase{"Split", 17, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SplitAt(4, u); }}),
     [](const auto& info) { return info.param.name; });
+
+// A face change over a range, undone: every character shows its old face again and the page's
+// text objects are drawn in it; redone, the range shows the new face.
+TEST(ParagraphUndoItems, UndoingAFaceChangeBringsTheOldFaceBack) {
+    const struct {
+        const char* range;
+        int start;
+        int end;
+        // The new face is one the document did not use yet, as the font box adds it.
+        bool added;
+    } cases[] = {{"first word", 0, 3, false},     {"middle word", 4, 7, false},  {"whole first line", 0, 13, false},
+                 {"across lines", 8, 18, false},  {"added face, middle word", 4, 7, true},
+                 {"added face, across lines", 8, 18, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
+                          "BT /F3 12 Tf 20 40 Td (courier) Tj ET");
+        IPDF_Paragraph* paragraph = page.ParagraphStartingWith(u"one");
+        IPDF_Paragraph* other = page.ParagraphStartingWith(u"courier");
+        ASSERT_TRUE(paragraph && other);
+        IPDF_Font* courier = c.added ? page.page.Document()->AddStandardFont("Times-Roman", 1) : other->GetFont(1);
+        ASSERT_TRUE(courier);
+        const std::u16string helvetica = paragraph->GetFont(1)->GetPsName();
+        ASSERT_NE(std::u16string(courier->GetPsName()), helvetica);
+        const std::u16string content = page.WrittenText();
+        const auto faces = [&] {
+            std::vector<std::u16string> names;
+            for (int i = 1; i <= static_cast<int>(Text(paragraph).size()); ++i)
+                names.push_back(paragraph->GetFont(i) ? paragraph->GetFont(i)->GetPsName() : u"");
+            return names;
+        };
+        const std::vector<std::u16string> before = faces();
+        UndoPtr undo(PDSDK_CreateParaUndoItem(3, 0));
+        paragraph->SetFont(c.start, c.end, courier, undo.get());
+        const std::vector<std::u16string> changed = faces();
+        ASSERT_NE(changed, before);
+        // The page shows the edit before it is undone.
+        page.page.Page()->GenerateContent();
+        ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+        EXPECT_EQ(faces(), before);
+        EXPECT_EQ(page.WrittenText(), content);
+        for (const auto& object : static_cast<CPDSDK_PageImpl*>(page.page.Page())->Model()) {
+            if (const CPDF_TextObject* text = object->AsText(); text && text->GetUnicodeText() != u"courier") {
+                EXPECT_EQ(text->Font()->BaseFontName(), "Helvetica");
+            }
+        }
+        ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
+        EXPECT_EQ(faces(), changed);
+    }
+}
 
 TEST(ParagraphUndoItems, ReplacingTextIsUndoneAsOneStep) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET");
