@@ -14,6 +14,8 @@ using namespace view_commands;
 
 constexpr char kHand[] = "Hand";
 constexpr int kHandActivation = 1;
+// The content-editing tool's sub-mode while it places new text boxes.
+constexpr int kAddTextSubMode = 1;
 
 constexpr ToolCommand kPageViewTools[] = {
     {kNote, "Note", 0, ToolRight::Annotate},
@@ -39,7 +41,7 @@ constexpr ToolCommand kPageViewTools[] = {
     {kInsertSound, "Sound", 0, ToolRight::Annotate},
     {kInsertVideo, "Movie", 0, ToolRight::Annotate},
     {kEditAll, "EditPara", 1, ToolRight::Modify},
-    {kAddText, "EditPara", 0, ToolRight::Modify, false},
+    {kAddText, "EditPara", 0, ToolRight::Modify, false, kAddTextSubMode},
     {kPlaceSignature, "PlaceSign", 1, ToolRight::Modify},
     {kPlaceSignatureField, "Signature", 1, ToolRight::None},
     {kRedaction, "Redact", 1, ToolRight::Modify},
@@ -53,7 +55,7 @@ constexpr ToolCommand kDocumentWindowTools[] = {
     {kHandTool, kHand, kHandActivation, ToolRight::None},
     {kSelectTextTool, "SelectText", 1, ToolRight::None},
     {kEditAll, "EditPara", 1, ToolRight::Modify},
-    {kAddText, "EditPara", 0, ToolRight::Modify, false},
+    {kAddText, "EditPara", 0, ToolRight::Modify, false, kAddTextSubMode},
     {kAddImage, "AddImage", 0, ToolRight::Modify},
     {kRectLink, "RectLink", 0, ToolRight::Annotate},
     {kCaret, "Caret", 1, ToolRight::Annotate},
@@ -85,6 +87,10 @@ bool IsCurrent(iVktEdt_AppHost& host, const char* name) {
     return tool && tool->GetName() && std::strcmp(tool->GetName(), name) == 0;
 }
 
+bool IsCurrentInMode(iVktEdt_AppHost& host, const ToolCommand& command) {
+    return IsCurrent(host, command.tool) && host.GetCurrentTool()->GetSubMode() == command.subMode;
+}
+
 }  // namespace
 
 const ToolCommand* FindPageViewToolCommand(int id) { return Find(kPageViewTools, id); }
@@ -93,7 +99,7 @@ const ToolCommand* FindDocumentWindowToolCommand(int id) { return Find(kDocument
 
 void RunToolCommand(const ToolCommand& command, iVktEdt_AppHost& host, iVktEdt_Document* document,
                     QWidget* parent) {
-    if (command.toggles && IsCurrent(host, command.tool)) {
+    if (command.toggles && IsCurrentInMode(host, command)) {
         host.SetCurrentToolByName(kHand, kHandActivation);
         return;
     }
@@ -110,5 +116,8 @@ void RunToolCommand(const ToolCommand& command, iVktEdt_AppHost& host, iVktEdt_D
             return;
         break;
     }
+    // The host keeps a current tool as it is, so a tool in another mode starts again.
+    if (IsCurrent(host, command.tool) && !IsCurrentInMode(host, command))
+        host.SetCurrentToolByName(kHand, kHandActivation);
     host.SetCurrentToolByName(command.tool, command.activation);
 }

@@ -17,6 +17,8 @@
 #include "editing/ObjectMenu.h"
 #include "editing/PageObjUndo.h"
 #include "edit_view_fixture.h"
+#include "view/PageViewCommandIds.h"
+#include "view/ToolCommands.h"
 
 namespace edit_test {
 namespace {
@@ -303,9 +305,10 @@ TEST_F(EditMarksTest, ThePointerShowsWhatAPressAroundTheParagraphDoes) {
         Hover(c.at);
         EXPECT_EQ(view_->cursor().shape(), c.shape);
     }
-    // Add Text shows where a new box goes.
-    Choose("Hand");
-    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    // Add Text, chosen on the Edit tab while Edit All is on, shows where a new box goes.
+    const ToolCommand* addText = FindPageViewToolCommand(view_commands::kAddText);
+    ASSERT_NE(addText, nullptr);
+    RunToolCommand(*addText, services_.host, document_.get(), view_.get());
     ASSERT_EQ(Tool().GetSubMode(), 1);
     Hover(away + QPoint(5, 5));
     EXPECT_EQ(view_->cursor().shape(), Qt::CrossCursor);

@@ -47,14 +47,21 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 class NamedTool : public iVktEdt_Tool {
 public:
-    explicit NamedTool(const char* name) : name_(name) {}
+    explicit NamedTool(const char* name, int addTextActivation = -1)
+        : addTextActivation(addTextActivation), name_(name) {}
     void SetHost(iVktEdt_AppHost*) override {}
     void Release() override {}
     const char* GetName() override { return name_; }
-    void Activate(int argument) override { activations.push_back(argument); }
+    void Activate(int argument) override {
+        activations.push_back(argument);
+        subMode = argument == addTextActivation ? 1 : 0;
+    }
     void Deactivate(iVktEdt_Tool*) override {}
+    int GetSubMode() override { return subMode; }
 
     std::vector<int> activations;
+    int addTextActivation = -1;  // the activation that puts the tool in its second mode
+    int subMode = 0;
 
 private:
     const char* name_;
@@ -127,7 +134,7 @@ protected:
     NamedTool highlight_{"Highlight"};
     NamedTool line_{"Line"};
     NamedTool ellipse_{"Ellipse"};
-    NamedTool editPara_{"EditPara"};
+    NamedTool editPara_{"EditPara", 0};
     NamedTool redact_{"Redact"};
     NamedTool placeSign_{"PlaceSign"};
     NamedTool rectangle_{"Rectangle"};
@@ -150,7 +157,9 @@ TEST_F(ViewCommandsTest, ToolCommandsToggleAndCheckTheirTool) {
         {kHighlight, "Highlight"}, {kHighlight, "Hand"},       {kLine, "Line"},
         {kEllipse, "Ellipse"},     {kHandTool, "Hand"},        {kHandTool, "Hand"},
         {kSelectTextTool, "SelectText"}, {kSelectTextTool, "Hand"}, {kAddText, "EditPara"},
-        {kAddText, "EditPara"},    {kEditAll, "Hand"},         {kDistance, "Hand"},
+        {kAddText, "EditPara"},    {kEditAll, "EditPara"},     {kEditAll, "Hand"},
+        {kEditAll, "EditPara"},    {kAddText, "EditPara"},     {kHandTool, "Hand"},
+        {kDistance, "Hand"},
         {kStripSelectTextTool, "SelectText"}, {kStripHandTool, "Hand"}, {kRedaction, "Redact"},
         {kRedaction, "Hand"},      {kPlaceSignature, "PlaceSign"}, {kPlaceSignature, "Hand"},
     };
@@ -160,7 +169,9 @@ TEST_F(ViewCommandsTest, ToolCommandsToggleAndCheckTheirTool) {
         EXPECT_EQ(CurrentTool(), step.toolAfter);
     }
     EXPECT_EQ(highlight_.activations, std::vector<int>{1});
-    EXPECT_EQ(editPara_.activations, std::vector<int>{0});
+    // Add Text twice starts the tool once; Edit All while Add Text is on, and Add Text while
+    // Edit All is on, start it again in the other mode.
+    EXPECT_EQ(editPara_.activations, (std::vector<int>{0, 1, 1, 0}));
 
     EXPECT_TRUE(window_->OnCommand(kLine));
     EXPECT_EQ(window_->UpdateCommand(kLine).checked, true);
