@@ -402,5 +402,5 @@ bool CNorvantaDoc::AskToOpenSignaturePanel() {
     if (!SignatureSettings::Load().verifyOnOpen)
         return false;
     const std::vector<SignedField> fields = CheckSignedFields(engine_);
-    return !fields.empty() && services_.AskToOpenSignaturePanel(SignatureSummaryText(fields));
+    return !fields.empty() && services_.AskToOpenSignaturePanel(SummarizeSignatures(fields));
 }
