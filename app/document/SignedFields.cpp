@@ -53,7 +53,7 @@ std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
 
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString lineBreak = QStringLiteral("\r\n");
-    QString text = LoadLangString(strings::kSignedDocumentSummary).arg(fields.size()) + lineBreak;
+    QString text = LoadLangString(strings::kSignedDocumentSummary).arg(fields.size()) + lineBreak + lineBreak;
     int invalid = 0;
     std::vector<StatusIcon> icons;
     for (const SignedField& field : fields) {
@@ -64,7 +64,7 @@ SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
         invalid += field.icon == StatusIcon::Invalid ? 1 : 0;
         icons.push_back(field.icon);
     }
-    text += LoadLangString(strings::kSignedDocumentEditWarning);
+    text += lineBreak + LoadLangString(strings::kSignedDocumentEditWarning);
     if (invalid > 0)
         text += lineBreak + lineBreak + signature_texts::SignatureText(signature_texts::kSummaryInvalid).arg(invalid);
     return SignatureSummary{text, SummaryStatusIcon(icons)};

@@ -34,6 +34,7 @@ std::vector<SignedField> ReadSignedFields(IPDF_Document* document);
 std::vector<SignedField> CheckSignedFields(IPDF_Document* document);
 
 // The count, then one entry per signature (signer, state, field and 1-based page), then the
-// warning that editing breaks them and how many are invalid; lines end with CR LF. The mark
+// warning that editing breaks them and how many are invalid, blank lines between the three
+// parts; lines end with CR LF. The mark
 // is the one of all the signatures together.
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields);
