@@ -152,6 +152,10 @@ void CNorvantaDoc::SetModified(int modified) {
     }
     if (modified == modified_)
         return;
+    // An edit refused inside a group that is still open is taken back with the whole group:
+    // what the group marks after the refusal belongs to the same edit, and asks nothing more.
+    if (modified && undoManager_ && undoManager_->IsGroupOpen() && undoManager_->HasActionAfterGroup())
+        return;
     if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_) {
         confirmingSignedEdit_ = true;
         if (!services_.ConfirmEditSignedDocument()) {
@@ -402,5 +406,5 @@ bool CNorvantaDoc::AskToOpenSignaturePanel() {
     if (!SignatureSettings::Load().verifyOnOpen)
         return false;
     const std::vector<SignedField> fields = CheckSignedFields(engine_);
-    return !fields.empty() && services_.AskToOpenSignaturePanel(SignatureSummaryText(fields));
+    return !fields.empty() && services_.AskToOpenSignaturePanel(SummarizeSignatures(fields));
 }

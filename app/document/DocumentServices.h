@@ -13,6 +13,7 @@
 #include "pdsdk_types.h"
 
 class AppHostCore;
+struct SignatureSummary;
 class CNorvantaDoc;
 class iVktEdt_PageItem;
 
@@ -67,7 +68,7 @@ public:
     virtual bool ConfirmEditSignedDocument() = 0;
     // Shows what the signatures of a document just opened are; true when the user asks for the
     // signatures page. Services that show nothing answer no.
-    virtual bool AskToOpenSignaturePanel(const QString& summary) { return false; }
+    virtual bool AskToOpenSignaturePanel(const SignatureSummary& summary) { return false; }
     virtual void ShowMessage(const QString& text, bool warning) = 0;
     virtual std::unique_ptr<ProgressSession> BeginProgress(const QString& text) = 0;
 

@@ -41,7 +41,7 @@ std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
                  status == SignatureStatus::NotYetValid) &&
                 lines.size() > 1)
                 field.state += QStringLiteral(", ") + lines[1];
-            field.invalid = status == SignatureStatus::Invalid;
+            field.icon = StatusIconOf(status);
             // The signer is the one the certificate names; the signature's own name is only given.
             if (!signature.result.signerCommonName.empty())
                 field.signer = QString::fromStdString(signature.result.signerCommonName);
@@ -51,19 +51,21 @@ std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
     return fields;
 }
 
-QString SignatureSummaryText(const std::vector<SignedField>& fields) {
+SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString lineBreak = QStringLiteral("\r\n");
-    QString text = LoadLangString(strings::kSignedDocumentSummary).arg(fields.size()) + lineBreak;
+    QString text = LoadLangString(strings::kSignedDocumentSummary).arg(fields.size()) + lineBreak + lineBreak;
     int invalid = 0;
+    std::vector<StatusIcon> icons;
     for (const SignedField& field : fields) {
         const QString state = field.state.isEmpty() ? LoadLangString(strings::kSignatureNotVerified) : field.state;
         text += LoadLangString(strings::kSignedDocumentEntry)
                     .arg(field.signer, state, field.field, QString::number(field.page + 1)) +
                 lineBreak;
-        invalid += field.invalid ? 1 : 0;
+        invalid += field.icon == StatusIcon::Invalid ? 1 : 0;
+        icons.push_back(field.icon);
     }
-    text += LoadLangString(strings::kSignedDocumentEditWarning);
+    text += lineBreak + LoadLangString(strings::kSignedDocumentEditWarning);
     if (invalid > 0)
         text += lineBreak + lineBreak + signature_texts::SignatureText(signature_texts::kSummaryInvalid).arg(invalid);
-    return text;
+    return SignatureSummary{text, SummaryStatusIcon(icons)};
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "security/signatures/SignatureStatusIcon.h"
+
 class IPDF_Document;
 
 struct SignedField {
@@ -15,7 +17,14 @@ struct SignedField {
     int page = -1;  // 0-based; -1 when the field's widget names no page
     // What checking the signature found; empty: not verified.
     QString state;
-    bool invalid = false;
+    StatusIcon icon = StatusIcon::Unknown;
+};
+
+// What the user is told about the signatures of a document that opens: the text, and the
+// mark of what checking them found.
+struct SignatureSummary {
+    QString text;
+    StatusIcon icon = StatusIcon::Unknown;
 };
 
 // In the form's order; none for a null document.
@@ -25,5 +34,7 @@ std::vector<SignedField> ReadSignedFields(IPDF_Document* document);
 std::vector<SignedField> CheckSignedFields(IPDF_Document* document);
 
 // The count, then one entry per signature (signer, state, field and 1-based page), then the
-// warning that editing breaks them and how many are invalid; lines end with CR LF.
-QString SignatureSummaryText(const std::vector<SignedField>& fields);
+// warning that editing breaks them and how many are invalid, blank lines between the three
+// parts; lines end with CR LF. The mark
+// is the one of all the signatures together.
+SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields);

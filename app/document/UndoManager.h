@@ -45,6 +45,8 @@ public:
     bool IsGroupOpen() const { return depth_ > 0; }
     // Runs once, after the open group ended and became a step; not when it ended empty.
     void AfterGroupRecorded(std::function<void()> action) { afterGroup_ = std::move(action); }
+    // Whether an action waits for the open group to end.
+    bool HasActionAfterGroup() const { return static_cast<bool>(afterGroup_); }
     bool CanUndo() const { return position_ > 0; }
     bool CanRedo() const { return position_ < GetCount(); }
     void Undo();

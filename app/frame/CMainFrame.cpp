@@ -33,7 +33,6 @@
 #include "panels/bookmarks/SetDestinationDlg.h"
 #include "scan-ocr/TextRecognitionDialogs.h"
 #include "batch/optimizer/OptimizerDialogInstall.h"
-#include "view/PDFViewSignatures.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
@@ -76,7 +75,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
         RunBatchCommand(batch::kDoubleLayerCommand, path, parent);
     });
     InstallOptimizerDialog(host_);
-    SetReplacedFileReloader([this](const QString& path) { ReloadFiles({path}); });
+    host_.SetReplacedFileReloader([this](const QString& path) { ReloadFiles({path}); });
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
     if (commands_.showHomePage)

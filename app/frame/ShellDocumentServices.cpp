@@ -5,9 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QPushButton>
 
-#include <algorithm>
 
 #include "print-mail/DocumentMailer.h"
 #include "base/resources/StringTable.h"
@@ -18,7 +16,10 @@
 #include "frame/CMainFrame.h"
 #include "base/lang/LanguageLayer.h"
 #include "frame/CNorvantaView.h"
+#include "document/SignedFields.h"
 #include "security/CUnlockPasswordDlg.h"
+#include "security/signatures/CConfirmEditSignedDlg.h"
+#include "security/signatures/CSignatureStatusDlg.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -94,22 +95,11 @@ QString ShellDocumentServices::AskSavePath(const QString& suggestedPath) {
 }
 
 bool ShellDocumentServices::ConfirmEditSignedDocument() {
-    CVktEdt_PromptDlg prompt(QStringLiteral("Digital Signature"), LoadLangString(strings::kEditSignedDocument), &frame_);
-    return prompt.DoModal() == kAnswerOk;
+    return CConfirmEditSignedDlg(&frame_).exec() == QDialog::Accepted;
 }
 
-bool ShellDocumentServices::AskToOpenSignaturePanel(const QString& summary) {
-    CVktEdt_PromptDlg prompt(LoadLangString(strings::kSignedDocumentTitle), summary, &frame_);
-    QPushButton* open = prompt.OkButton();
-    QPushButton* close = prompt.CancelButton();
-    open->setText(LoadLangString(strings::kOpenSignaturePanel));
-    close->setText(LoadLangString(strings::kClose));
-    // The answer reads longer than "OK": its button grows to the left and Close moves along.
-    const int gap = open->x() - close->geometry().right() - 1;
-    const int width = std::max(open->width(), open->sizeHint().width());
-    open->setGeometry(open->geometry().right() + 1 - width, open->y(), width, open->height());
-    close->move(open->x() - gap - close->width(), close->y());
-    return prompt.DoModal() == kAnswerOk;
+bool ShellDocumentServices::AskToOpenSignaturePanel(const SignatureSummary& summary) {
+    return CSignatureStatusDlg(summary.text, summary.icon, &frame_).exec() == QDialog::Accepted;
 }
 
 void ShellDocumentServices::ShowMessage(const QString& text, bool) {

@@ -43,12 +43,6 @@ QRectF HiddenField(float pageWidth, float pageHeight) {
     return QRectF(QPointF(40.0f, 40.0f), QPointF(std::min(60.0f, pageWidth - 10.0f), std::min(50.0f, pageHeight - 10.0f)));
 }
 
-// The main window's reading again of a file's tabs; the one hook the frame leaves here.
-std::function<void(const QString&)>& ReplacedFileReloader() {
-    static std::function<void(const QString&)> reloader;
-    return reloader;
-}
-
 // Checks every signature and says how many are valid, invalid, expired or unchecked.
 void ShowVerificationSummary(QWidget* window, IPDF_Document* engine) {
     const std::vector<DocumentSignature> signatures = CheckDocumentSignatures(engine, UserTrustSources());
@@ -123,8 +117,9 @@ void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, S
     request.rect = field.normalized();
     const QString source = request.sourcePath;
     const auto finish = [&view, &source](const QString& output) {
-        if (QFileInfo(output).canonicalFilePath() == QFileInfo(source).canonicalFilePath() && ReplacedFileReloader())
-            ReplacedFileReloader()(source);
+        const ReplacedFileReloader& reload = view.Host().GetReplacedFileReloader();
+        if (QFileInfo(output).canonicalFilePath() == QFileInfo(source).canonicalFilePath() && reload)
+            reload(source);
         else
             view.Host().OpenDocumentFile(output.toStdU16String().c_str());
     };
@@ -141,8 +136,4 @@ void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, S
     CDigitalSignDlg dialog(mode, std::move(request), window);
     if (dialog.exec() == QDialog::Accepted)
         finish(dialog.OutputPath());
-}
-
-void SetReplacedFileReloader(std::function<void(const QString& path)> reloader) {
-    ReplacedFileReloader() = std::move(reloader);
 }

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <QRectF>
-#include <QString>
-
-#include <functional>
 
 class CVktEdt_PDFView;
 
@@ -16,10 +13,6 @@ enum class SigningKind { Sign, CertifyVisible, CertifyHidden };
 enum class SigningStart { Dialog, DraggedField };
 
 // field: page space, points. The signed copy opens in a new tab; a replaced source is read
-// again in its own.
+// again in its own tabs through the host's reloader (without one it opens in a new tab).
 void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind,
                     SigningStart start = SigningStart::Dialog);
-
-// How the tabs showing a file are read again once the file was replaced by its signed self;
-// set by the main window. Until then the replaced file opens in a tab of its own.
-void SetReplacedFileReloader(std::function<void(const QString& path)> reloader);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <QString>
+
 #include "base/host/DestinationPrompt.h"
 #include "base/host/DocumentCompression.h"
 #include "base/host/HostRegistry.h"
@@ -21,6 +23,9 @@
 #include "base/host/TranslationWorkflows.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Listeners.h"
+
+// Reads again the tabs that show the file at path.
+using ReplacedFileReloader = std::function<void(const QString& path)>;
 
 class IAiService;
 class IConvertService;
@@ -179,6 +184,10 @@ public:
     // The translation workflows of the page views; none until set.
     void SetTranslationWorkflows(TranslationWorkflows workflows) { translationWorkflows_ = std::move(workflows); }
     const TranslationWorkflows& GetTranslationWorkflows() const { return translationWorkflows_; }
+    // How the tabs showing a file are read again once the file was replaced on disk by a new
+    // version of itself (a document signed in place); none until set.
+    void SetReplacedFileReloader(ReplacedFileReloader reloader) { replacedFileReloader_ = std::move(reloader); }
+    const ReplacedFileReloader& GetReplacedFileReloader() const { return replacedFileReloader_; }
     // The opener of the optimizer dialog; none until set.
     void SetDocumentCompressOpener(DocumentCompressOpener opener) { compressOpener_ = std::move(opener); }
     const DocumentCompressOpener& GetDocumentCompressOpener() const { return compressOpener_; }
@@ -269,6 +278,7 @@ private:
     TranslationWorkflows translationWorkflows_;
     TextRecognitionOpener textRecognitionOpener_;
     DocumentCompressOpener compressOpener_;
+    ReplacedFileReloader replacedFileReloader_;
     std::unique_ptr<CFontList> fontList_;
     std::unique_ptr<iVktEdt_Tool> panTool_;
     std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;

@@ -121,6 +121,7 @@ constexpr EnglishText kTexts[] = {
     {kImportFailed, "The file could not be imported: it is not a digital ID with a private key, or the passphrase does not open it."},
     {kNoCertificate, "This signature carries no certificate that could be read."},
     {kInstantSignAs, "Sign as %1 with the last style. Passphrase:"},
+    {kContinueEditing, "Continue Editing"},
     {kSummaryInvalid, "Note: %1 of the signatures are invalid; the file may have been changed after signing."},
 };
 

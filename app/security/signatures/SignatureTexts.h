@@ -122,6 +122,7 @@ enum : unsigned {
     kImportFailed = 37337,
     kNoCertificate = 37338,
     kInstantSignAs = 37339,
+    kContinueEditing = 37340,
 };
 
 QString SignatureText(unsigned id);

@@ -184,6 +184,13 @@ bool FormFiller::OnFormFieldClick(PageViewItem* item, QPoint point, int modifier
     // A press on another page takes the keyboard from the field that has it.
     if (PageViewItem* focused = FocusItem(); focused && focused != item)
         DropFocus();
+    // A signature field is signed or shown by the annotation handlers: the press goes on to
+    // them, and the field that had the keyboard gives it up.
+    if (type == kFormFieldSignature) {
+        if (HasFieldFocus())
+            DropFocus();
+        return false;
+    }
     if (FocusItem() == item) {
         formFill_->OnMouseMove(page, modifiers, at.x, at.y);
         const int taken = formFill_->OnLButtonDown(page, modifiers, at.x, at.y);
@@ -248,6 +255,9 @@ bool FormFiller::OnHover(QPoint point, int modifiers) {
     if (!page)
         return false;
     const FloatPoint at = item->DeviceToPagePoint(IntPoint{point.x(), point.y()});
+    // The pointer over a signature field is the annotation handlers' to show.
+    if (formFill_->GetFieldTypeAtPoint(page, at.x, at.y) == kFormFieldSignature)
+        return false;
     return formFill_->OnMouseMove(page, modifiers, at.x, at.y) != 0;
 }
 

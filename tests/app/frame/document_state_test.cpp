@@ -168,6 +168,7 @@ TEST_F(DocumentStateTest, EditingASignedDocumentAsksOnceAndUndoesARefusedEdit) {
     document->GetUndoManager()->AddAction(new MarkingStep(&undone, document.get()));
     services_.signedEditAnswers = {false, false};
     document->SetModified(1);
+    document->SetModified(1);  // the same group marks the document again
     document->GetUndoManager()->EndGroup();
     EXPECT_EQ(undone, 2);
     EXPECT_EQ(services_.signedEditAnswers.size(), 1u) << "asked once";

@@ -14,6 +14,7 @@
 
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
+#include "document/SignedFields.h"
 #include "frame/CNorvantaView.h"
 #include "ai/panel/AiAssistantPanel.h"
 #include "panels/redaction/CRedactPanelDlg.h"
@@ -90,8 +91,8 @@ struct SignatureAnswers : view_test::QuietServices {
     bool openPanel = false;
     std::vector<QString> summaries;
     int editQuestions = 0;
-    bool AskToOpenSignaturePanel(const QString& summary) override {
-        summaries.push_back(summary);
+    bool AskToOpenSignaturePanel(const SignatureSummary& summary) override {
+        summaries.push_back(summary.text);
         return openPanel;
     }
     bool ConfirmEditSignedDocument() override {

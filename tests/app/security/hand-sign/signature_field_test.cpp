@@ -1,8 +1,10 @@
 // Signature fields in a running page view: a field that holds no signature is framed and
-// tagged "SIGN" (an orange tag at its top-left corner), and the field tool drops drags smaller
-// than 60 x 30 pixels and gives up on Esc.
+// tagged "SIGN" (an orange tag at its top-left corner), a click on it signs that very field
+// (checked with pdfsig and qpdf), and the field tool drops drags smaller than 60 x 30 pixels
+// and gives up on Esc.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 
 #include <fstream>
@@ -11,7 +13,12 @@
 #include "annotations/signatures/SignatureFieldTool.h"
 #include "annotations/signatures/SignatureWidgetHandler.h"
 #include "app/annotations/tool_view_fixture.h"
+#include "security/PasswordField.h"
+#include "security/signatures/CDigitalSignDlg.h"
+#include "security/signatures/SignatureSettings.h"
+#include "security/signatures/UserDigitalIds.h"
 #include "support/raw_pdf.h"
+#include "support/when_dialog_shows.h"
 
 namespace {
 
@@ -59,6 +66,49 @@ TEST_F(SignatureFieldTest, AnUnsignedFieldIsTaggedSign) {
     EXPECT_LT(tag.blue(), 100) << "orange tag";
     const QColor inside = shown.pixelColor(At(200, 630) * ratio);
     EXPECT_GT(inside.blue(), 200) << "the field's inside stays clear";
+}
+
+// The click reaches the field's handler past the form layer (which fills the other fields),
+// the sign dialog opens for it, and the signature lands in that field of the file, signed in
+// place (with "SaveCopy" off) and read again through the host's reloader.
+TEST_F(SignatureFieldTest, AClickOnAnUnsignedFieldSignsThatField) {
+    const std::string passphrase = "field passphrase";
+    platform::crypto::StoredId id;
+    ASSERT_EQ(UserDigitalIdStore().Create({"Field Signer", "", "", "", ""}, 30,
+                                          platform::crypto::SecretText(passphrase.data(), passphrase.size()), &id),
+              platform::crypto::IdStoreError::None);
+    SignatureSettings settings;
+    settings.saveCopy = false;
+    settings.Save();
+    std::vector<QString> reloaded;
+    services_.host.SetReplacedFileReloader([&reloaded](const QString& path) { reloaded.push_back(path); });
+    bool dialogShown = false;
+    pelcaro_test::WhenDialogShows<CDigitalSignDlg>([&](CDigitalSignDlg* dialog) {
+        dialogShown = true;
+        dialog->findChild<PasswordField*>()->SetText(QString::fromStdString(passphrase));
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Sign"))
+                button->click();
+    });
+    const QPoint inside = At(200, 630);
+    Hover(inside);
+    Mouse(QEvent::MouseButtonPress, inside);
+    Mouse(QEvent::MouseButtonRelease, inside);
+    SignatureSettings().Save();
+    std::filesystem::remove(id.idFile);
+    std::filesystem::remove(id.certificateFile);
+
+    ASSERT_TRUE(dialogShown) << "the click opens the sign dialog";
+    const std::string path = SavedPath();
+    EXPECT_EQ(reloaded, std::vector<QString>{QString::fromStdString(path)});
+    std::string pdfsig;
+    pelcaro_test::RunCommand("pdfsig '" + path + "' 2>&1", &pdfsig);
+    EXPECT_NE(pdfsig.find("Signature Field Name: Approval"), std::string::npos) << pdfsig;
+    EXPECT_EQ(pdfsig.find("Signature #2"), std::string::npos) << "no second field: " << pdfsig;
+    EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
+    EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
+    std::string check;
+    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path + "' 2>&1", &check), 0) << check;
 }
 
 TEST_F(SignatureFieldTest, TheFieldToolDropsSmallDragsAndGivesUpOnEscape) {

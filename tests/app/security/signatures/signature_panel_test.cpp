@@ -11,6 +11,7 @@
 #include "app/view/view_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "document/CNorvantaDoc.h"
+#include "document/SignedFields.h"
 #include "frame/CNorvantaView.h"
 #include "frame/CVktEdt_ShowView.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
@@ -66,8 +67,8 @@ SignedCopy SignCorpusCopy(const char* signer) {
 // Services that keep the summary the document shows after opening.
 struct SummaryAnswers : view_test::QuietServices {
     std::vector<QString> summaries;
-    bool AskToOpenSignaturePanel(const QString& summary) override {
-        summaries.push_back(summary);
+    bool AskToOpenSignaturePanel(const SignatureSummary& summary) override {
+        summaries.push_back(summary.text);
         return false;
     }
 };

@@ -1,0 +1,94 @@
+// The summary shown when a signed document opens, and the question before its first edit: the
+// mark of all signatures together (invalid before expired before unchecked before valid), the
+// note on invalid ones with their count, the page of a field without one, and the answers the
+// two dialogs give.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/view/view_test_support.h"
+#include "document/SignedFields.h"
+#include "security/signatures/CConfirmEditSignedDlg.h"
+#include "security/signatures/CSignatureStatusDlg.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+SignedField Field(const char* signer, StatusIcon icon, int page = 0) {
+    SignedField field;
+    field.signer = QString::fromLatin1(signer);
+    field.field = QStringLiteral("Signature1");
+    field.page = page;
+    field.state = QStringLiteral("checked");
+    field.icon = icon;
+    return field;
+}
+
+TEST(SignatureSummary, TheMarkAndTheInvalidNoteFollowTheWorstSignature) {
+    struct Case {
+        const char* name;
+        std::vector<StatusIcon> icons;
+        StatusIcon mark;
+        const char* invalidNote;  // null: no note
+    };
+    const Case cases[] = {
+        {"all valid", {StatusIcon::Valid, StatusIcon::Valid}, StatusIcon::Valid, nullptr},
+        {"valid, expired, unchecked",
+         {StatusIcon::Valid, StatusIcon::Expired, StatusIcon::Unknown},
+         StatusIcon::Expired,
+         nullptr},
+        {"valid and unchecked", {StatusIcon::Valid, StatusIcon::Unknown}, StatusIcon::Unknown, nullptr},
+        {"one invalid among others",
+         {StatusIcon::Expired, StatusIcon::Invalid, StatusIcon::Valid},
+         StatusIcon::Invalid,
+         "Note: 1 of the signatures"},
+        {"two invalid", {StatusIcon::Invalid, StatusIcon::Invalid}, StatusIcon::Invalid, "Note: 2 of the signatures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SignedField> fields;
+        for (StatusIcon icon : c.icons)
+            fields.push_back(Field("Ada", icon));
+        const SignatureSummary summary = SummarizeSignatures(fields);
+        EXPECT_EQ(summary.icon, c.mark);
+        EXPECT_TRUE(summary.text.startsWith(QStringLiteral("This document contains %1 ").arg(c.icons.size())))
+            << summary.text.toStdString();
+        if (c.invalidNote)
+            EXPECT_TRUE(summary.text.contains(QLatin1String(c.invalidNote))) << summary.text.toStdString();
+        else
+            EXPECT_FALSE(summary.text.contains(QLatin1String("Note:"))) << summary.text.toStdString();
+    }
+}
+
+TEST(SignatureSummary, AFieldWithoutAPageReadsAsPageZero) {
+    const SignatureSummary summary = SummarizeSignatures({Field("Ada", StatusIcon::Valid, -1)});
+    EXPECT_TRUE(summary.text.contains(QStringLiteral("Field: Signature1 \u00b7 Page 0"))) << summary.text.toStdString();
+}
+
+TEST(SignatureSummary, TheDialogsAnswerWithTheButtonChosen) {
+    view_test::StartQtEngineAndTheme();
+    {
+        CSignatureStatusDlg summary(QStringLiteral("text"), StatusIcon::Expired, nullptr);
+        EXPECT_EQ(summary.IconControl()->Icon(), StatusIcon::Expired);
+        summary.OpenPanelButton()->click();
+        EXPECT_EQ(summary.result(), QDialog::Accepted) << "Open Signature Panel";
+    }
+    {
+        CSignatureStatusDlg summary(QStringLiteral("text"), StatusIcon::Valid, nullptr);
+        summary.CloseButton()->click();
+        EXPECT_EQ(summary.result(), QDialog::Rejected) << "Close";
+    }
+    {
+        CConfirmEditSignedDlg question(nullptr);
+        EXPECT_EQ(question.ContinueButton()->text(), QStringLiteral("Continue Editing"));
+        question.ContinueButton()->click();
+        EXPECT_EQ(question.result(), QDialog::Accepted);
+    }
+    {
+        CConfirmEditSignedDlg question(nullptr);
+        question.CancelButton()->click();
+        EXPECT_EQ(question.result(), QDialog::Rejected);
+    }
+}
+
+}  // namespace
