@@ -66,13 +66,8 @@ int CVktEdt_PDFView::IndexOfPageItem(const PageViewItem* item) const {
     return found == pageItems_.end() ? -1 : static_cast<int>(found - pageItems_.begin());
 }
 
-int CVktEdt_PDFView::GetPageItemIndex(PageViewItem* item) {
-    for (int index = 0; index < PageItemCount(); ++index) {
-        if (ItemAt(index, true) == item)
-            return index;
-    }
-    return -1;
-}
+// Finding an item's index loads no page: binding every page before it kept them all loaded.
+int CVktEdt_PDFView::GetPageItemIndex(PageViewItem* item) { return IndexOfPageItem(item); }
 
 PageViewItem* CVktEdt_PDFView::FindPageItemAtPoint(int x, int y, bool inView) {
     for (const uint32_t index : visiblePages_) {

@@ -5,13 +5,14 @@
 //   `qpdf --optimize-images --recompress-flate --object-streams=generate`;
 // - combining ten corpus files with an outline per file and saving, beside
 //   `qpdf --empty --pages FILES -- OUT`.
-// Each benchmark reports the size of the file it wrote as the counter "bytes"; the engine's
-// files are kept when PELCARO_BENCH_KEEP_OUTPUT is set.
-#include <benchmark/benchmark.h>
-
+// Each pair runs in turn and the minimum and median of the ratio are printed with the sizes of
+// the files written; the engine's files are kept when PELCARO_BENCH_KEEP_OUTPUT is set.
+// --rounds=N sets how many pairs.
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "IPDF_Optimizer.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
+#include "support/interleaved_ratio.h"
 
 extern char** environ;
 
@@ -51,13 +53,6 @@ const std::vector<std::string> kTen{
 
 std::string OutputPath(const std::string& name) {
     return (fs::temp_directory_path() / ("pelcaro-bench-" + name + ".pdf")).string();
-}
-
-void Finish(benchmark::State& state, const std::string& out, bool keepable) {
-    std::error_code ec;
-    state.counters["bytes"] = static_cast<double>(fs::file_size(out, ec));
-    if (!(keepable && std::getenv("PELCARO_BENCH_KEEP_OUTPUT")))
-        fs::remove(out, ec);
 }
 
 bool RunQpdf(std::vector<std::string> args) {
@@ -91,73 +86,59 @@ PdfOptimizeOptions CompressionOptions() {
     return options;
 }
 
-void EngineOptimize(benchmark::State& state) {
-    const std::string& file = kLargest[static_cast<size_t>(state.range(0))];
-    const std::string out = OutputPath("optimized-" + fs::path(file).stem().string());
+bool EngineOptimize(const std::string& file, const std::string& out) {
     const PdfOptimizeOptions options = CompressionOptions();
-    PDF_LoadSDK();
-    for (auto _ : state) {
-        pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
-        pelcaro_test::Released<IPDF_Optimizer> optimizer(PDSDK_NewOptimizer());
-        PdfOptimizeResult result{};
-        if (document->LoadFromFile(file.c_str(), 0) != kLoadSuccess ||
-            optimizer->Optimize(document.get(), &options, &result, nullptr) != kOptimizeDone || !Save(document.get(), out)) {
-            state.SkipWithError("the engine did not optimize and save the file");
-            break;
-        }
-    }
-    state.SetLabel(fs::path(file).filename().string());
-    Finish(state, out, true);
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    pelcaro_test::Released<IPDF_Optimizer> optimizer(PDSDK_NewOptimizer());
+    PdfOptimizeResult result{};
+    return document->LoadFromFile(file.c_str(), 0) == kLoadSuccess &&
+           optimizer->Optimize(document.get(), &options, &result, nullptr) == kOptimizeDone && Save(document.get(), out);
 }
 
-void QpdfOptimize(benchmark::State& state) {
-    const std::string& file = kLargest[static_cast<size_t>(state.range(0))];
-    const std::string out = OutputPath("qpdf-optimized");
-    for (auto _ : state) {
-        if (!RunQpdf({"qpdf", "--optimize-images", "--recompress-flate", "--object-streams=generate", file, out})) {
-            state.SkipWithError("qpdf did not write the file");
-            break;
-        }
-    }
-    state.SetLabel(fs::path(file).filename().string());
-    Finish(state, out, false);
+bool EngineCombine(const std::string& out) {
+    pelcaro_test::Released<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    for (const std::string& file : kTen)
+        if (combiner->AddFileUtf8(file.c_str(), fs::path(file).stem().c_str(), nullptr) != 0)
+            return false;
+    return combiner->MergeOutlines(1) == 1 && Save(combiner->GetDocument(), out);
 }
 
-void EngineCombine(benchmark::State& state) {
-    const std::string out = OutputPath("combined");
-    PDF_LoadSDK();
-    for (auto _ : state) {
-        pelcaro_test::Released<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
-        bool accepted = true;
-        for (const std::string& file : kTen)
-            accepted = accepted && combiner->AddFileUtf8(file.c_str(), fs::path(file).stem().c_str(), nullptr) == 0;
-        if (!accepted || combiner->MergeOutlines(1) != 1 || !Save(combiner->GetDocument(), out)) {
-            state.SkipWithError("the engine did not combine and save the files");
-            break;
-        }
-    }
-    Finish(state, out, true);
+// Prints the sizes of the two files written and removes them (the engine's is kept when
+// PELCARO_BENCH_KEEP_OUTPUT is set).
+void Finish(const std::string& engineOut, const std::string& qpdfOut) {
+    std::error_code ec;
+    const std::uintmax_t engineBytes = fs::file_size(engineOut, ec);
+    const std::uintmax_t qpdfBytes = fs::file_size(qpdfOut, ec);
+    std::printf("  bytes written: A %ju, B %ju\n", engineBytes, qpdfBytes);
+    if (!std::getenv("PELCARO_BENCH_KEEP_OUTPUT"))
+        fs::remove(engineOut, ec);
+    fs::remove(qpdfOut, ec);
 }
-
-void QpdfCombine(benchmark::State& state) {
-    const std::string out = OutputPath("qpdf-combined");
-    std::vector<std::string> args{"qpdf", "--empty", "--pages"};
-    args.insert(args.end(), kTen.begin(), kTen.end());
-    args.insert(args.end(), {"--", out});
-    for (auto _ : state) {
-        if (!RunQpdf(args)) {
-            state.SkipWithError("qpdf did not write the file");
-            break;
-        }
-    }
-    Finish(state, out, false);
-}
-
-BENCHMARK(EngineOptimize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(QpdfOptimize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(EngineCombine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(QpdfCombine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    PDF_LoadSDK();
+    for (const std::string& file : kLargest) {
+        const std::string engineOut = OutputPath("optimized-" + fs::path(file).stem().string());
+        const std::string qpdfOut = OutputPath("qpdf-optimized");
+        bench::CompareInterleaved("optimize and save " + fs::path(file).filename().string() + " / qpdf",
+                                  [&] { return EngineOptimize(file, engineOut); },
+                                  [&] {
+                                      return RunQpdf({"qpdf", "--optimize-images", "--recompress-flate",
+                                                      "--object-streams=generate", file, qpdfOut});
+                                  },
+                                  rounds);
+        Finish(engineOut, qpdfOut);
+    }
+    const std::string engineOut = OutputPath("combined");
+    const std::string qpdfOut = OutputPath("qpdf-combined");
+    std::vector<std::string> args{"qpdf", "--empty", "--pages"};
+    args.insert(args.end(), kTen.begin(), kTen.end());
+    args.insert(args.end(), {"--", qpdfOut});
+    bench::CompareInterleaved("combine ten files with outlines and save / qpdf --empty --pages",
+                              [&] { return EngineCombine(engineOut); }, [&] { return RunQpdf(args); }, rounds);
+    Finish(engineOut, qpdfOut);
+    return 0;
+}

@@ -3,10 +3,12 @@
 //   the content), save;
 // - qpdf, started as a process of its own: `qpdf FILE --overlay MARK --repeat=1 -- OUT` with a
 //   one-page PDF of the same watermark that the engine made once beforehand.
-// Each benchmark reports the size of the file it wrote as the counter "bytes".
-#include <benchmark/benchmark.h>
-
+// The two run in turn and the minimum and median of their ratio are printed, with the size of
+// the file each wrote; --rounds=N sets how many pairs.
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "IPDF_Creator.h"
@@ -15,6 +17,7 @@
 #include "IPDF_PageDesigner.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
+#include "support/interleaved_ratio.h"
 #include "support/test_env.h"
 
 namespace {
@@ -32,12 +35,6 @@ using DesignerPtr = std::unique_ptr<IPDF_PageDesigner, DesignerDestroy>;
 
 std::string OutputPath(const std::string& name) {
     return (fs::temp_directory_path() / ("pelcaro-bench-" + name + ".pdf")).string();
-}
-
-void Finish(benchmark::State& state, const std::string& out) {
-    std::error_code ec;
-    state.counters["bytes"] = static_cast<double>(fs::file_size(out, ec));
-    fs::remove(out, ec);
 }
 
 bool Save(IPDF_Document* document, const std::string& out) {
@@ -68,47 +65,47 @@ bool StampEveryPage(IPDF_Document* document) {
     return true;
 }
 
-void EngineStamp(benchmark::State& state) {
-    const std::string out = OutputPath("watermarked");
-    PDF_LoadSDK();
-    for (auto _ : state) {
-        pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
-        if (document->LoadFromFile(kLargest.c_str(), 0) != kLoadSuccess || !StampEveryPage(document.get()) ||
-            !Save(document.get(), out)) {
-            state.SkipWithError("the engine did not stamp and save the file");
-            break;
-        }
-    }
-    state.SetLabel(fs::path(kLargest).filename().string());
-    Finish(state, out);
+// Loads the file, stamps every page and saves it; false when any step fails.
+bool EngineStamp(const std::string& out) {
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    return document->LoadFromFile(kLargest.c_str(), 0) == kLoadSuccess && StampEveryPage(document.get()) &&
+           Save(document.get(), out);
 }
 
-void QpdfOverlay(benchmark::State& state) {
-    const std::string mark = OutputPath("one-page-watermark");
-    const std::string out = OutputPath("qpdf-watermarked");
-    PDF_LoadSDK();
-    pelcaro_test::DocumentPtr blank(PDSDK_NewDocument());
-    if (!blank->CreateNew(kA4Width, kA4Height, 1) || !StampEveryPage(blank.get()) || !Save(blank.get(), mark)) {
-        state.SkipWithError("the engine did not make the one-page watermark");
-        return;
-    }
-    for (auto _ : state) {
-        // qpdf answers 3 for a file it wrote with warnings.
-        const int status = pelcaro_test::RunCommand("qpdf '" + kLargest + "' --overlay '" + mark + "' --repeat=1 -- '" + out + "'");
-        if (status != 0 && status != 3) {
-            state.SkipWithError("qpdf did not write the file");
-            break;
-        }
-    }
-    state.SetLabel(fs::path(kLargest).filename().string());
-    Finish(state, out);
+bool QpdfOverlay(const std::string& mark, const std::string& out) {
+    // qpdf answers 3 for a file it wrote with warnings.
+    const int status = pelcaro_test::RunCommand("qpdf '" + kLargest + "' --overlay '" + mark + "' --repeat=1 -- '" + out + "'");
+    return status == 0 || status == 3;
+}
+
+std::uintmax_t SizeOf(const std::string& path) {
     std::error_code ec;
-    fs::remove(mark, ec);
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
 }
-
-BENCHMARK(EngineStamp)->Unit(benchmark::kMillisecond);
-BENCHMARK(QpdfOverlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    const std::string mark = OutputPath("one-page-watermark");
+    const std::string engineOut = OutputPath("watermarked");
+    const std::string qpdfOut = OutputPath("qpdf-watermarked");
+    PDF_LoadSDK();
+    {
+        pelcaro_test::DocumentPtr blank(PDSDK_NewDocument());
+        if (!blank->CreateNew(kA4Width, kA4Height, 1) || !StampEveryPage(blank.get()) || !Save(blank.get(), mark)) {
+            std::fprintf(stderr, "the engine did not make the one-page watermark\n");
+            return 1;
+        }
+    }
+    const bench::RatioFigures figures =
+        bench::CompareInterleaved("watermark on every page of " + fs::path(kLargest).filename().string() + " / qpdf --overlay",
+                                  [&] { return EngineStamp(engineOut); }, [&] { return QpdfOverlay(mark, qpdfOut); },
+                                  rounds);
+    std::printf("  bytes written: A %ju, B %ju\n", SizeOf(engineOut), SizeOf(qpdfOut));
+    std::error_code ec;
+    for (const std::string& path : {mark, engineOut, qpdfOut})
+        fs::remove(path, ec);
+    return figures.complete ? 0 : 1;
+}

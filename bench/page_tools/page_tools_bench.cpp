@@ -1,24 +1,29 @@
 // The page tools on the largest corpus file, each beside the independent command doing the
-// nearest thing:
+// nearest thing, the two run in turn with the minimum and median of their ratio printed:
 // - a split into one file per page, beside `qpdf --split-pages`;
-// - a split into parts of at most 1 MB (every part is rewritten once per page it takes, so
-//   the time grows with the square of the part length), measured on its own;
-// - every page exported as PNG at 96 dpi, beside `pdftoppm -png -r 96`.
-// Each benchmark reports the number of files it wrote as the counter "files".
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
+// - every page exported as PNG at 96 dpi, beside `pdftoppm -png -r 96`;
+// and a split into parts of at most 1 MB (every part is rewritten once per page it takes, so
+// the time grows with the square of the part length), which has no counterpart: its minimum
+// and median times are printed. Each line gives the number of files each side wrote.
+// --rounds=N sets how many rounds.
 #include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
 #include "pages/PageImageExport.h"
 #include "pages/SplitEngine.h"
 #include "pdsdk.h"
+#include "support/interleaved_ratio.h"
+#include "support/process_run.h"
 
 namespace {
 
@@ -33,12 +38,11 @@ fs::path FreshFolder(const std::string& name) {
     return folder;
 }
 
-void CountFiles(benchmark::State& state, const fs::path& folder) {
+int CountFiles(const fs::path& folder) {
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         files += entry.is_regular_file();
-    state.counters["files"] = files;
-    fs::remove_all(folder);
+    return files;
 }
 
 EngineDocument OpenLargest() {
@@ -57,65 +61,87 @@ SplitNaming NamingIn(const fs::path& folder) {
     return naming;
 }
 
-void BM_SplitEveryPage(benchmark::State& state) {
-    EngineDocument document = OpenLargest();
-    fs::path folder;
-    for (auto _ : state) {
-        folder = FreshFolder("split");
-        SplitByPageCount(*document, QString::fromStdString(kLargest), 1, NamingIn(folder));
-    }
-    CountFiles(state, folder);
+// A contender that writes into a fresh folder of its own name; the files of its last run
+// are counted into files.
+bench::Contender WritingInto(const std::string& name, int* files, std::function<bool(const fs::path&)> run) {
+    return [name, files, run = std::move(run)] {
+        const fs::path folder = FreshFolder(name);
+        const bool done = run(folder);
+        *files = CountFiles(folder);
+        fs::remove_all(folder);
+        return done;
+    };
 }
 
-void BM_QpdfSplitPages(benchmark::State& state) {
-    fs::path folder;
-    for (auto _ : state) {
-        folder = FreshFolder("qpdf-split");
-        const std::string command = "qpdf --split-pages '" + kLargest + "' '" + (folder / "part.pdf").string() + "'";
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("qpdf failed");
-    }
-    CountFiles(state, folder);
-}
+void PrintFiles(int filesA, int filesB) { std::printf("  files written: A %d, B %d\n", filesA, filesB); }
 
-void BM_SplitByOneMegabyte(benchmark::State& state) {
-    EngineDocument document = OpenLargest();
-    fs::path folder;
-    for (auto _ : state) {
-        folder = FreshFolder("split-size");
-        SplitByFileSize(*document, QString::fromStdString(kLargest), 1, NamingIn(folder));
+// The time of a run without a counterpart: minimum and median over the rounds.
+void TimeAlone(const std::string& label, const bench::Contender& run, int rounds) {
+    std::vector<double> seconds;
+    for (int round = 0; round <= rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!run()) {
+            std::printf("%s: failed\n", label.c_str());
+            return;
+        }
+        if (round > 0)  // the first run warms up
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    CountFiles(state, folder);
-}
-
-void BM_ExportPng(benchmark::State& state) {
-    EngineDocument document = OpenLargest();
-    const std::atomic<bool> go{false};
-    fs::path folder;
-    for (auto _ : state) {
-        folder = FreshFolder("export");
-        EngineDocumentHandle copy = CopyForExport(*document);
-        ExportPageImages(*copy, QString::fromStdString(folder.string()), QStringLiteral("page"), ImageFormat::Png, go);
-    }
-    CountFiles(state, folder);
-}
-
-void BM_PdftoppmPng(benchmark::State& state) {
-    fs::path folder;
-    for (auto _ : state) {
-        folder = FreshFolder("pdftoppm");
-        const std::string command = "pdftoppm -png -r 96 '" + kLargest + "' '" + (folder / "page").string() + "'";
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("pdftoppm failed");
-    }
-    CountFiles(state, folder);
+    std::printf("%s: min %.1f ms, median %.1f ms (%d rounds)\n", label.c_str(),
+                *std::min_element(seconds.begin(), seconds.end()) * 1000, bench::Median(seconds) * 1000, rounds);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SplitEveryPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QpdfSplitPages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitByOneMegabyte)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdftoppmPng)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    EngineDocument document = OpenLargest();
+    if (!document) {
+        std::fprintf(stderr, "%s does not open\n", kLargest.c_str());
+        return 1;
+    }
+    const QString source = QString::fromStdString(kLargest);
+    int filesA = 0;
+    int filesB = 0;
+
+    bench::CompareInterleaved(
+        "split into one file per page / qpdf --split-pages",
+        WritingInto("split", &filesA,
+                    [&](const fs::path& folder) {
+                        SplitByPageCount(*document, source, 1, NamingIn(folder));
+                        return true;
+                    }),
+        WritingInto("qpdf-split", &filesB,
+                    [](const fs::path& folder) {
+                        return bench::RunProcess({"qpdf", "--split-pages", kLargest, (folder / "part.pdf").string()});
+                    }),
+        rounds);
+    PrintFiles(filesA, filesB);
+
+    const std::atomic<bool> go{false};
+    bench::CompareInterleaved(
+        "every page as PNG at 96 dpi / pdftoppm -png -r 96",
+        WritingInto("export", &filesA,
+                    [&](const fs::path& folder) {
+                        EngineDocumentHandle copy = CopyForExport(*document);
+                        ExportPageImages(*copy, QString::fromStdString(folder.string()), QStringLiteral("page"),
+                                         ImageFormat::Png, go);
+                        return true;
+                    }),
+        WritingInto("pdftoppm", &filesB,
+                    [](const fs::path& folder) {
+                        return bench::RunProcess({"pdftoppm", "-png", "-r", "96", kLargest, (folder / "page").string()});
+                    }),
+        rounds);
+    PrintFiles(filesA, filesB);
+
+    TimeAlone("split into parts of at most 1 MB",
+              WritingInto("split-size", &filesA,
+                          [&](const fs::path& folder) {
+                              SplitByFileSize(*document, source, 1, NamingIn(folder));
+                              return true;
+                          }),
+              rounds);
+    std::printf("  files written: %d\n", filesA);
+    return 0;
+}

@@ -1,15 +1,14 @@
 // Peak memory of rendering every page of the corpus at 100 dpi: the engine renders the files
-// one after another in this process (each document released before the next, as a reader
-// opens and closes them), and `mutool draw` renders each file in a process of its own. Prints
-// the peak resident size of this process beside the largest peak of the mutool processes.
-// Run each half alone (--benchmark_filter=Engine, --benchmark_filter=Mutool) or both: the
-// mutool figure is that of its children only, the engine figure includes this program.
-#include <benchmark/benchmark.h>
-
+// one after another in a process of its own (each document released before the next, as a
+// reader opens and closes them), and `mutool draw` renders each file in a process of its own.
+// The two run in turn; each round compares the engine process's peak resident size with the
+// largest peak of the mutool processes, and the minimum and median of that ratio are printed.
+// --rounds=N sets how many pairs.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
 #include "pdsdk.h"
+#include "support/interleaved_ratio.h"
 
 extern char** environ;
 
@@ -54,7 +54,6 @@ void RenderPage(IPDF_Page* page) {
     IPDF_RenderContext* context = PDSDK_NewRenderContext();
     context->AddPageLayer(page, matrix);
     context->RenderToBitmap(bitmap, matrix, kOptions);
-    benchmark::DoNotOptimize(bitmap->GetBuffer());
     context->Release();
     matrix->Release();
     bitmap->Release();
@@ -74,50 +73,63 @@ void RenderFile(const std::string& path) {
     PDSDK_ReleaseDocument(document);
 }
 
-double PeakMegabytes(int who) {
+// The peak resident size of a child that ended, in megabytes; negative when it did not run
+// to its end (mutool exits with an error for a damaged file it still drew what it could of).
+double ChildPeakMegabytes(pid_t child) {
+    int status = 0;
     rusage usage{};
-    getrusage(who, &usage);
+    if (child <= 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+        return -1;
     return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void EngineCorpus(benchmark::State& state) {
-    const std::vector<std::string> files = CorpusFiles();
-    PDF_LoadSDK();
-    for (auto _ : state)
+// The engine renders every file in a process of its own, started from this one before it
+// ever started the engine, so that each run's peak is its own.
+double EngineCorpus(const std::vector<std::string>& files) {
+    const pid_t child = fork();
+    if (child == 0) {
+        PDF_LoadSDK();
         for (const std::string& file : files)
             RenderFile(file);
-    state.counters["peak_MB"] = PeakMegabytes(RUSAGE_SELF);
+        _exit(0);
+    }
+    return ChildPeakMegabytes(child);
 }
 
-void MutoolCorpus(benchmark::State& state) {
-    const std::vector<std::string> files = CorpusFiles();
+// The largest peak of the mutool processes, one per file.
+double MutoolCorpus(const std::vector<std::string>& files) {
     // MuPDF's warnings go nowhere, as the engine's go to its (unset) log.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        for (const std::string& file : files) {
-            std::vector<std::string> args{"mutool", "draw", "-q", "-r", std::to_string(kDpi), "-p", kPassword, file};
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            pid_t child = 0;
-            int status = 0;
-            if (posix_spawnp(&child, "mutool", &quiet, nullptr, argv.data(), environ) != 0 ||
-                waitpid(child, &status, 0) != child) {
-                state.SkipWithError("mutool did not run");
-                break;
-            }
+    double peak = 0;
+    for (const std::string& file : files) {
+        std::vector<std::string> args{"mutool", "draw", "-q", "-r", std::to_string(kDpi), "-p", kPassword, file};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawnp(&child, "mutool", &quiet, nullptr, argv.data(), environ) != 0)
+            child = -1;
+        const double megabytes = ChildPeakMegabytes(child);
+        if (megabytes < 0) {
+            peak = -1;
+            break;
         }
+        peak = std::max(peak, megabytes);
     }
     posix_spawn_file_actions_destroy(&quiet);
-    state.counters["peak_MB"] = PeakMegabytes(RUSAGE_CHILDREN);
+    return peak;
 }
-
-BENCHMARK(EngineCorpus)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(MutoolCorpus)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    const std::vector<std::string> files = CorpusFiles();
+    const bench::RatioFigures figures = bench::CompareMeasured(
+        "peak memory rendering the corpus at 100 dpi, engine / mutool draw", [&] { return EngineCorpus(files); },
+        [&] { return MutoolCorpus(files); }, rounds, "MB", 1.0);
+    return figures.complete ? 0 : 1;
+}

@@ -1,9 +1,13 @@
 #include "core/engine_context.h"
+#include "core/engine_memory.h"
+
+#include <malloc.h>
 
 #include <array>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -20,6 +24,31 @@ using ContextLocks = std::array<std::mutex, FZ_LOCK_MAX>;
 void LockFn(void* user, int lock) { (*static_cast<ContextLocks*>(user))[lock].lock(); }
 void UnlockFn(void* user, int lock) { (*static_cast<ContextLocks*>(user))[lock].unlock(); }
 
+// The bytes MuPDF holds from the heap, over every context of the process.
+std::atomic<int64_t> g_bytesInUse{0};
+
+int64_t UsableSize(void* block) { return block ? static_cast<int64_t>(malloc_usable_size(block)) : 0; }
+
+void* CountedMalloc(void*, size_t size) {
+    void* block = std::malloc(size);
+    g_bytesInUse.fetch_add(UsableSize(block), std::memory_order_relaxed);
+    return block;
+}
+
+void* CountedRealloc(void*, void* old, size_t size) {
+    const int64_t before = UsableSize(old);
+    void* block = std::realloc(old, size);
+    // A failed realloc leaves the old block where it was.
+    if (block || size == 0)
+        g_bytesInUse.fetch_add(UsableSize(block) - before, std::memory_order_relaxed);
+    return block;
+}
+
+void CountedFree(void*, void* block) {
+    g_bytesInUse.fetch_sub(UsableSize(block), std::memory_order_relaxed);
+    std::free(block);
+}
+
 void LogWarning(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("warning: ", message); }
 void LogError(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("error: ", message); }
 
@@ -27,7 +56,8 @@ void LogError(void* user, const char* message) { static_cast<EngineLog*>(user)->
 // locks given, which must outlive it and its clones; null when MuPDF cannot make it.
 fz_context* NewRootContext(ContextLocks& locks, EngineLog& log) {
     fz_locks_context lockCallbacks{&locks, LockFn, UnlockFn};
-    fz_context* ctx = fz_new_context(nullptr, &lockCallbacks, FZ_STORE_DEFAULT);
+    fz_alloc_context counted{nullptr, CountedMalloc, CountedRealloc, CountedFree};
+    fz_context* ctx = fz_new_context(&counted, &lockCallbacks, FZ_STORE_DEFAULT);
     if (!ctx)
         return nullptr;
     fz_register_document_handlers(ctx);
@@ -177,6 +207,14 @@ bool UseOwnThreadContext() {
         t_context.Drop();
     }
     return Ctx() && t_context.ownLocks;
+}
+
+int64_t MemoryInUse() { return g_bytesInUse.load(std::memory_order_relaxed); }
+
+void ReleaseUnusedMemory() {
+    if (fz_context* ctx = Ctx())
+        fz_empty_store(ctx);
+    malloc_trim(0);
 }
 
 bool HasOwnThreadContext() { return t_context.ctx && t_context.ownLocks; }

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "pdsdk.h"
+#include "pdsdk_memory.h"
 #include "core/engine_context.h"
+#include "core/engine_memory.h"
 #include "core/fonts/external_font_mapper.h"
+#include "sdk/page.h"
 
 PDSDK_EXPORT int PDF_LoadSDK() { return pdsdk::StartEngine() ? 1 : 0; }
 
@@ -38,6 +41,14 @@ PDSDK_EXPORT void PDSDK_Log(const char* format, ...) {
 PDSDK_EXPORT void PDSDK_SetLogPath(const char* path, ...) { pdsdk::SetLogPath(path); }
 
 PDSDK_EXPORT int PDSDK_UseOwnThreadContext() { return pdsdk::UseOwnThreadContext() ? 1 : 0; }
+
+PDSDK_EXPORT int64_t PDSDK_GetMemoryInUse() { return pdsdk::MemoryInUse(); }
+
+PDSDK_EXPORT void PDSDK_ReleaseUnusedMemory() { pdsdk::ReleaseUnusedMemory(); }
+
+PDSDK_EXPORT int PDSDK_PageHasObjectsInUse(IPDF_Page* page) {
+    return page && static_cast<CPDSDK_PageImpl*>(page)->HasObjectsInUse() ? 1 : 0;
+}
 
 PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {
     if (!pdsdk::StartEngine())

@@ -95,6 +95,10 @@ public:
     // it stays alive, detached (every operation on it does nothing), until the page goes.
     void RetireWrapper(const CPDF_PageObject* object);
 
+    // Whether the page handed out an object or changed its object list in place: such a page
+    // holds what was done to it (object identities, edits not yet written to the content).
+    bool HasObjectsInUse() const;
+
     // The page's annotation list, made on first use; it lives as long as the page.
     CPDSDK_AnnotListImpl* Annots();
     // Brings a list already in use up to date after the engine changed /Annots itself.
@@ -120,6 +124,8 @@ private:
     std::unique_ptr<CPDF_Page> model_;
     std::unordered_map<const CPDF_PageObject*, std::unique_ptr<CPDSDK_PageObject>> wrappers_;
     std::vector<std::unique_ptr<CPDSDK_PageObject>> retired_;
+    // Objects were erased from the list in place.
+    bool objectsErased_ = false;
     // The page's lock, shared with every other wrapper of the same page.
     std::shared_ptr<pdsdk::PageLock> lock_;
     std::unique_ptr<pdsdk::PageRenderState, pdsdk::PageRenderStateDeleter> render_;

@@ -64,6 +64,8 @@ void CPDSDK_PageImpl::ParseContent() { model_->ParseContent(); }
 
 int CPDSDK_PageImpl::IsParsed() { return model_->IsParsed() ? 1 : 0; }
 
+bool CPDSDK_PageImpl::HasObjectsInUse() const { return !wrappers_.empty() || !retired_.empty() || objectsErased_; }
+
 int CPDSDK_PageImpl::NeedsBackgroundAlpha() { return model_->NeedsBackgroundAlpha() ? 1 : 0; }
 
 int CPDSDK_PageImpl::CountObjects() { return model_->CountObjects(); }

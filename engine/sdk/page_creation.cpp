@@ -214,6 +214,7 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
     // is erased from it: the caller learns that the erase failed.
     if (!Model().IsComplete())
         return -1;
+    objectsErased_ = true;
     std::vector<fz_rect> areas;
     for (int i = 0; i < count; ++i)
         areas.push_back(fz_make_rect(std::min(rects[i].left, rects[i].right), std::min(rects[i].bottom, rects[i].top),

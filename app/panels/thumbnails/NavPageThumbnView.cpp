@@ -19,6 +19,7 @@
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "panels/thumbnails/ThumbnailViewerHost.h"
 #include "pdsdk.h"
+#include "pdsdk_memory.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "ui/DrawingPrimitives.h"
@@ -91,8 +92,15 @@ void CVktEdt_NavPageThumbnView::ForgetPages(int from, int to) {
 }
 
 void CVktEdt_NavPageThumbnView::SetPageVisible(int index, bool visible) {
-    if (index >= 0 && index < ItemCount())
-        items_[static_cast<std::size_t>(index)] = visible;
+    if (index < 0 || index >= ItemCount())
+        return;
+    items_[static_cast<std::size_t>(index)] = visible;
+    // A thumbnail out of view keeps nothing of its page: the page is loaded again to draw it.
+    auto& page = pages_[static_cast<std::size_t>(index)];
+    if (!visible && page) {
+        PDSDK_ViewerForgetPage(viewer_.get(), index);
+        page.reset();
+    }
 }
 
 bool CVktEdt_NavPageThumbnView::IsItemVisible(int index) const {

@@ -129,6 +129,11 @@ void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
     InvalidateView();
 }
 
+void CPDE_ViewerImpl::ForgetPage(int pageIndex) {
+    if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < pageViews_.size() && pageViews_[static_cast<size_t>(pageIndex)])
+        pageViews_[static_cast<size_t>(pageIndex)]->ForgetPage();
+}
+
 IPDF_PageView* CPDE_ViewerImpl::InvalidatePage(int pageIndex) {
     CPDSDK_PageViewImpl* view = PageView(pageIndex);
     if (view)

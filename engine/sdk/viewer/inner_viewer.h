@@ -79,6 +79,7 @@ public:
     void SetViewEvents(IPDF_ViewEvents* events) override { events_ = events; }
     void InvalidateView() override;
     void ReloadPages(bool rebuild) override;
+    void ForgetPage(int pageIndex) override;
     IPDF_PageView* InvalidatePage(int pageIndex) override;
     void LayoutPages() override;
     void SetStopFlag(bool stop) override { stopFlag_ = stop; }

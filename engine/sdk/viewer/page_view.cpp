@@ -64,6 +64,11 @@ void CPDSDK_PageViewImpl::DropTiles() {
     status_ = kNotStarted;
 }
 
+void CPDSDK_PageViewImpl::ForgetPage() {
+    DropTiles();
+    page_ = nullptr;
+}
+
 bool CPDSDK_PageViewImpl::PrepareTiles(const fz_irect& client, const fz_irect* previousFrame) {
     DropTiles();
     const fz_irect visible = fz_intersect_irect(ToIrect(viewRect_), client);

@@ -82,6 +82,8 @@ public:
     // the strips of it outside previousFrame. False when nothing is left to render.
     bool PrepareTiles(const fz_irect& client, const fz_irect* previousFrame);
     void DropTiles();
+    // The host released the page: the tiles that draw it go, and the page is asked for again.
+    void ForgetPage();
     // Renders the tiles in order within the page's time budget, copying each into view;
     // with the view state's display flag, a tile whose content is done gets the page's
     // annotations and form fields drawn over it. Answers the page's render status.

@@ -253,6 +253,11 @@ int CPDSDK_PageViewer::GetRowCount() { return inner_ ? inner_->GetRowCount() : 0
 
 int CPDSDK_PageViewer::GetColumnCount() { return inner_ ? inner_->GetColumnCount() : 0; }
 
+void CPDSDK_PageViewer::ForgetPage(int pageIndex) {
+    if (inner_)
+        inner_->ForgetPage(pageIndex);
+}
+
 int CPDSDK_PageViewer::GoToLinkAt(int pageIndex, float x, float y) {
     pdf_document* document = provider_ ? provider_->GetDocument() : nullptr;
     if (!inner_ || !document || pageIndex < 0 || pageIndex >= inner_->CountPages())

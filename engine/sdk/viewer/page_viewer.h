@@ -57,6 +57,9 @@ public:
     int GetRowCount() override;
     int GetColumnCount() override;
     int GoToLinkAt(int pageIndex, float x, float y) override;
+    // The host released the page of the index: what was drawn of it goes, and the page is
+    // asked for again when next needed.
+    void ForgetPage(int pageIndex);
 
 private:
     std::unique_ptr<CPDSDK_ContentProvider> provider_;

@@ -166,6 +166,8 @@ public:
     virtual void SetViewEvents(IPDF_ViewEvents* events) = 0;
     virtual void InvalidateView() = 0;
     virtual void ReloadPages(bool rebuild) = 0;
+    // Drops the page view's bound page and its tiles; the page is asked for again on need.
+    virtual void ForgetPage(int pageIndex) = 0;
     virtual IPDF_PageView* InvalidatePage(int pageIndex) = 0;
     virtual void LayoutPages() = 0;
     virtual void SetStopFlag(bool stop) = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -18,6 +19,7 @@
 #include "IPDF_Creator.h"
 #include "IPDF_FormFill.h"
 #include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
 #include "base/settings/ViewHistory.h"
@@ -207,6 +209,64 @@ TEST_F(PageViewTest, ViewerAsksForThePagesInView) {
         ExpectVisiblePagesRendered(*view_, RenderFully());
     }
     EXPECT_GT(view_->CurrentPage(), startPage + 2) << "the wheel moved down the document";
+}
+
+// Paging through a long file keeps only the pages around the reader bound, and a page given
+// back draws as before when the reader returns to it. Idle, the view gives back every page out
+// of view, except those something refers into: a text selection, an object a tool holds.
+TEST_F(PageViewTest, PagesOutOfViewAreGivenBackAndDrawAgain) {
+    constexpr int kPages = 40;
+    constexpr size_t kMostKeptOutOfView = 16;  // the view's own bound
+    constexpr int kReturnTo = 5;
+    constexpr int kSelected = 12;
+    constexpr int kObjectHeld = 20;
+    constexpr int kIdleWaitLimitMs = 30000;  // far beyond the view's idle delay
+    Open(MarkedPages(kPages), QSize(600, 400));
+
+    QPointF firstCentre;
+    IPDF_Page* heldPage = nullptr;
+    IPDF_PageObject* heldObject = nullptr;
+    for (int page = 0; page < kPages; ++page) {
+        view_->GoToPage(page, 1);
+        const QImage image = RenderFully();
+        if (page == kReturnTo)
+            firstCentre = RedCentre(image);
+        if (page == kSelected)
+            view_->GetPageItem(page)->SetTextSelection(0, 3);
+        if (page == kObjectHeld) {
+            heldPage = view_->GetPageItem(page)->GetPage();
+            heldObject = heldPage->GetObject(0);
+            ASSERT_NE(heldObject, nullptr);
+        }
+        EXPECT_LE(BoundPages().size(), kMostKeptOutOfView + view_->VisiblePages().size()) << "at page " << page;
+    }
+    ASSERT_GT(firstCentre.y(), 0);
+
+    view_->GoToPage(kReturnTo, 1);
+    EXPECT_FALSE(view_->PeekPageItem(kReturnTo)->HasPage()) << "the page was given back while far away";
+    EXPECT_EQ(RedCentre(RenderFully()), firstCentre) << "a page loaded again draws where it drew before";
+
+    // Idle, the view gives back what may go; the wait ends when it did.
+    const auto onlyHeldPagesBound = [&] {
+        for (const int page : BoundPages()) {
+            const bool inView = std::find(view_->VisiblePages().begin(), view_->VisiblePages().end(),
+                                          static_cast<uint32_t>(page)) != view_->VisiblePages().end();
+            if (!inView && page != view_->CurrentPage() && page != kSelected && page != kObjectHeld)
+                return false;
+        }
+        return true;
+    };
+    const QDeadlineTimer idleLimit(kIdleWaitLimitMs);
+    while (!onlyHeldPagesBound() && !idleLimit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(onlyHeldPagesBound()) << "pages out of view stayed bound while the view was idle";
+    EXPECT_TRUE(view_->PeekPageItem(kSelected)->HasPage()) << "a page with a text selection stays";
+    ASSERT_TRUE(view_->PeekPageItem(kObjectHeld)->HasPage()) << "a page whose object a tool holds stays";
+    EXPECT_EQ(view_->PeekPageItem(kObjectHeld)->GetPage(), heldPage);
+    EXPECT_EQ(heldPage->GetObjectIndex(heldObject), 0);
+
+    view_->GoToPage(kObjectHeld + 1, 1);
+    EXPECT_GT(RedCentre(RenderFully()).y(), 0) << "the view draws after the idle release";
 }
 
 TEST_F(PageViewTest, HistoryGivesTheFirstPlaceAndKeepsTheLastOne) {

@@ -1,5 +1,5 @@
 // The page view's bookkeeping without a window: zoom presets and steps, wheel notches,
-// double-click recognition, key translation and page-index lists.
+// double-click recognition, key translation, page-index lists and the pages a view keeps.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +7,7 @@
 
 #include "view/ClickTracker.h"
 #include "view/InputCodes.h"
+#include "view/PageCache.h"
 #include "view/PageIndexLists.h"
 #include "view/ViewCommandStates.h"
 #include "view/WheelNotches.h"
@@ -222,3 +223,41 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
 }
 
 }  // namespace
+
+// The least recently used pages go first while more are kept than the bound or the engine
+// holds more than its budget; a page that may not go stays and the next one goes instead.
+TEST(PageCache, TrimReleasesTheLeastRecentlyUsedThatMayGo) {
+    struct Case {
+        const char* name;
+        int64_t bytesPerPage;  // what each kept page holds in the engine
+        std::vector<int> released;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"within the byte budget: down to three pages", 0, {0, 3}, {2, 4, 1}},
+        {"over the byte budget: down to two pages", 100, {0, 3, 4}, {2, 1}},
+    };
+    constexpr int kPinned = 2;
+    for (const Case& c : cases) {
+        PageCache cache(PageCache::Bounds{3, 250});
+        for (const int page : {0, 1, 2, 3, 4, 1})
+            cache.Use(page);  // 1 is used again: 0 2 3 4 1 from the least recent
+        std::vector<int> released;
+        const auto bytes = [&] { return static_cast<int64_t>(cache.KeptCount()) * c.bytesPerPage; };
+        const auto release = [&](int page) {
+            if (page == kPinned)
+                return false;
+            released.push_back(page);
+            return true;
+        };
+        EXPECT_EQ(cache.Trim(bytes, release), static_cast<int>(c.released.size())) << c.name;
+        EXPECT_EQ(released, c.released) << c.name;
+        for (const int page : c.kept)
+            EXPECT_TRUE(cache.Keeps(page)) << c.name << ": page " << page;
+        EXPECT_EQ(cache.KeptCount(), c.kept.size()) << c.name;
+
+        EXPECT_EQ(cache.ReleaseAll(release), static_cast<int>(c.kept.size()) - 1) << c.name;
+        EXPECT_TRUE(cache.Keeps(kPinned)) << c.name;
+        EXPECT_EQ(cache.KeptCount(), 1u) << c.name;
+    }
+}

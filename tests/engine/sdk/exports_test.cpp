@@ -40,6 +40,9 @@ const std::set<std::string> kExports = {
     "PDSDK_Log",
     "PDSDK_SetLogPath",
     "PDSDK_UseOwnThreadContext",
+    "PDSDK_GetMemoryInUse",
+    "PDSDK_ReleaseUnusedMemory",
+    "PDSDK_PageHasObjectsInUse",
     "PDSDK_NewDocument",
     "PDSDK_ReleaseDocument",
     "PDSDK_ClonePageHandler",
@@ -53,6 +56,7 @@ const std::set<std::string> kExports = {
     "PDSDK_CreateFxgeDevice",
     "PDSDK_CreateWindowsDevice",
     "PDSDK_NewViewer",
+    "PDSDK_ViewerForgetPage",
     "PDSDK_NewFormFillEnvironment",
     "PDSDK_ParseXmlFromBuf",
     "PDSDK_NewXmlElement",
@@ -123,6 +127,7 @@ TEST(ExportSurface, HeadersDeclareOnlyWhatTheLibraryDefines) {
     std::set<std::string> declared = DeclaredExports(include / "pdsdk.h");
     declared.merge(DeclaredExports(include / "pdsdk_document_queries.h"));
     declared.merge(DeclaredExports(include / "pdsdk_unicode_fonts.h"));
+    declared.merge(DeclaredExports(include / "pdsdk_memory.h"));
     EXPECT_EQ(declared, kExports);
 }
 
