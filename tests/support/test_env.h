@@ -26,6 +26,8 @@ std::filesystem::path CorpusDir();
 std::filesystem::path BinaryDir();
 
 std::string ReadFile(const std::filesystem::path& path);
+// Writes the file, making its folder first; a write that fails throws, so no test goes on
+// with a fixture that is not there.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Copies a file the way a user's own copy is: writable by its owner, whatever the mode of the
 // source (the shared corpus is read-only, and a read-only file is not saved over).

@@ -15,7 +15,6 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
-#include "plugins/CertificateTime.h"
 #include "plugins/FileDigest.h"
 #include "plugins/PluginListFiles.h"
 #include "plugins/catalog/PluginCatalog.h"
@@ -28,18 +27,10 @@ namespace {
 
 using plugins_test::MakeCertificate;
 using plugins_test::TestKey;
+using plugins_test::Now;
+using plugins_test::OneLineText;
 
 constexpr int64_t kSecond = 1000;
-
-int64_t Now() {
-    return *plugins::ParseCertificateTime("2026-06-01T00:00:00.000Z");
-}
-
-std::string Text(const Json::Value& value) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, value);
-}
 
 Json::Value CatalogCertificate(const TestKey& root, const TestKey& signer) {
     Json::Value certificate = MakeCertificate(root, signer, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
@@ -67,14 +58,14 @@ Json::Value Body() {
 
 // The envelope of body signed by signer under certificate.
 std::string Envelope(const Json::Value& body, const TestKey& signer, const Json::Value& certificate) {
-    const std::string bytes = Text(body);
+    const std::string bytes = OneLineText(body);
     Json::Value envelope(Json::objectValue);
     envelope["signature_alg"] = "ed25519";
     envelope["signature"] = signer.SignBytes(bytes);
     envelope["certificate"] = certificate;
     envelope["catalog_bytes"] =
         plugins_test::Base64Url(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return Text(envelope);
+    return OneLineText(envelope);
 }
 
 std::string Upper(std::string text) {
@@ -115,7 +106,7 @@ TEST(PluginCatalog, OnlyACatalogSignedByACertifiedCatalogKeyInItsTimeWindowIsRea
             std::unique_ptr<Json::CharReader>(Json::CharReaderBuilder().newCharReader())
                 ->parse(text.data(), text.data() + text.size(), &envelope, &error);
             edit(envelope);
-            return Text(envelope);
+            return OneLineText(envelope);
         };
     };
     const Case cases[] = {
@@ -135,7 +126,7 @@ TEST(PluginCatalog, OnlyACatalogSignedByACertifiedCatalogKeyInItsTimeWindowIsRea
          withEnvelope([&](Json::Value& e) {
              Json::Value body = Body();
              body["plugins"].append(Entry("added-later"));
-             const std::string bytes = Text(body);
+             const std::string bytes = OneLineText(body);
              e["catalog_bytes"] = plugins_test::Base64Url(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
          }),
          "signature does not match"},
@@ -200,7 +191,7 @@ TEST(PluginCatalog, EntriesKeepOnlyWhatTheirRulesAllow) {
 
     std::vector<plugins::CatalogEntry> entries;
     std::string error;
-    ASSERT_TRUE(plugins::ParseCatalogBody(Text(body), entries, error)) << error;
+    ASSERT_TRUE(plugins::ParseCatalogBody(OneLineText(body), entries, error)) << error;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "a.B-9_x");
     EXPECT_EQ(entries[0].permissions, std::vector<std::string>{"read-document"});
@@ -212,7 +203,7 @@ TEST(PluginCatalog, EntriesKeepOnlyWhatTheirRulesAllow) {
     body["plugins"] = Json::Value(Json::arrayValue);
     for (int i = 0; i < 200; ++i)
         body["plugins"].append(Entry("p" + std::to_string(i)));
-    ASSERT_TRUE(plugins::ParseCatalogBody(Text(body), entries, error)) << error;
+    ASSERT_TRUE(plugins::ParseCatalogBody(OneLineText(body), entries, error)) << error;
     EXPECT_EQ(entries.size(), 200u);
 }
 

@@ -9,7 +9,6 @@
 #include <json/writer.h>
 
 #include "plugins/CanonicalJson.h"
-#include "plugins/CertificateTime.h"
 #include "plugins/PluginManifest.h"
 #include "support/test_env.h"
 #include "test_signer.h"
@@ -19,6 +18,7 @@ namespace {
 using plugins::TrustSource;
 using plugins_test::MakeCertificate;
 using plugins_test::TestKey;
+using plugins_test::Now;
 
 const char kFolder[] = "sample-plugin";
 const std::string kDigest(64, 'a');
@@ -34,10 +34,6 @@ const TestKey& Publisher() {
 const TestKey& Stranger() {
     static const TestKey key(3);
     return key;
-}
-
-int64_t Now() {
-    return *plugins::ParseCertificateTime("2026-06-01T00:00:00.000Z");
 }
 
 Json::Value BaseManifest() {

@@ -18,7 +18,6 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
-#include "plugins/CertificateTime.h"
 #include "plugins/FileDigest.h"
 #include "plugins/PluginInstallState.h"
 #include "plugins/RunRequirements.h"
@@ -34,18 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 using plugins_test::MakeCertificate;
 using plugins_test::TestKey;
+using plugins_test::Now;
+using plugins_test::OneLineText;
 
 const std::string kId = "sample-plugin";
-
-int64_t Now() {
-    return *plugins::ParseCertificateTime("2026-06-01T00:00:00.000Z");
-}
-
-std::string Text(const Json::Value& value) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, value);
-}
 
 struct TarMember {
     TarMember(std::string path, std::string bytes, mode_t type = AE_IFREG, mode_t perm = 0644, std::string link = {})
@@ -178,7 +169,7 @@ protected:
         request["pack_sha256"] = digest;
         request["descriptor"] = descriptor;
         request["pack"] = plugins::PackPathFor(packs, id).string();
-        pelcaro_test::WriteFile(plugins::PackRequestPathFor(packs, id), Text(request));
+        pelcaro_test::WriteFile(plugins::PackRequestPathFor(packs, id), OneLineText(request));
     }
 
     // The offer of the pack stored last, served at packFile; the pack itself leaves the packs
@@ -199,7 +190,7 @@ protected:
                 request["pack_sha256"].asString(),
                 request["alg"].asString(),
                 request["signature"].asString(),
-                Text(request["descriptor"]),
+                OneLineText(request["descriptor"]),
                 plugins::FileSha256Hex(programPlugins / "none")};
     }
 

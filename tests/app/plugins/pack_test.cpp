@@ -7,7 +7,6 @@
 
 #include <json/writer.h>
 
-#include "plugins/CertificateTime.h"
 #include "plugins/FileDigest.h"
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginPack.h"
@@ -19,12 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using plugins_test::MakeCertificate;
 using plugins_test::TestKey;
+using plugins_test::Now;
 
 const std::string kPackBytes = "#!/bin/sh\necho installing\n";
-
-int64_t Now() {
-    return *plugins::ParseCertificateTime("2026-06-01T00:00:00.000Z");
-}
 
 std::string Text(const Json::Value& value) {
     Json::StreamWriterBuilder writer;

@@ -8,10 +8,19 @@
 #include <json/writer.h>
 
 #include "plugins/CanonicalJson.h"
+#include "plugins/CertificateTime.h"
 #include "plugins/FileDigest.h"
 #include "support/test_env.h"
 
 namespace plugins_test {
+
+int64_t Now() { return *plugins::ParseCertificateTime("2026-06-01T00:00:00.000Z"); }
+
+std::string OneLineText(const Json::Value& value) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, value);
+}
 
 TestKey::TestKey(uint8_t seed) {
     if (sodium_init() < 0)

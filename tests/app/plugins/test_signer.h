@@ -16,6 +16,11 @@
 
 namespace plugins_test {
 
+// The tests' fixed "now", 2026-06-01, inside the validity of every test certificate.
+int64_t Now();
+// The value as JSON on one line.
+std::string OneLineText(const Json::Value& value);
+
 class TestKey {
 public:
     explicit TestKey(uint8_t seed);
