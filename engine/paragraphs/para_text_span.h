@@ -83,8 +83,13 @@ public:
 
     // Edits.
     // Deletes characters i through j. True when none is left: the text object has then left its
-    // holder, and the caller removes the piece.
+    // holder, and the caller removes the piece. When text of the piece follows them, the word gap
+    // after the last one is kept for text put in where they were (TakeDeletedGap).
     bool DeleteChars(int i, int j);
+    // The word gap (a TJ adjustment) the last deletion took from after its characters when k is
+    // where they were, else 0; either way it is forgotten. Text typed in place of a deleted word
+    // keeps the space that followed the word.
+    float TakeDeletedGap(int k);
     // Splits at character k into this piece (0 .. k - 1) and a new piece over a tail object that
     // belongs to no list yet; ranges and script state are carried. Null unless 0 < k < count.
     std::unique_ptr<CParaTextPiece> Split(int k);
@@ -117,6 +122,11 @@ private:
     CPDF_PageObjects::Node position_;
     std::unique_ptr<CPDF_TextObject> owned_;
     ParaQuad box_;
+    // Where the last deletion was and the word gap it took; at -1 for none.
+    struct DeletedGap {
+        int at = -1;
+        float adjust = 0;
+    } deletedGap_;
 };
 
 // The caret before character i of the text object (after the last one for i at or past

@@ -28,6 +28,11 @@ bool CParaTextPiece::DeleteChars(int i, int j) {
     if (!text || i < 0 || j < i || i >= count)
         return false;
     j = std::min(j, count - 1);
+    // A gap kept by an earlier deletion stays while the text before its place stays.
+    if (j + 1 < count && HasWordGapAfter(j))
+        deletedGap_ = {i, text->Chars()[static_cast<size_t>(j)].adjustAfter};
+    else if (i < deletedGap_.at)
+        deletedGap_ = {};
     if (j - i + 1 == count) {
         if (!owned_ && holder_ && position_ != holder_->end())
             holder_->Remove(position_);
@@ -54,6 +59,13 @@ std::unique_ptr<CParaTextPiece> CParaTextPiece::Split(int k) {
     GetBox(true);
     piece->GetBox(true);
     return piece;
+}
+
+float CParaTextPiece::TakeDeletedGap(int k) {
+    const DeletedGap gap = deletedGap_;
+    deletedGap_ = {};
+    // Text must still follow the place: a piece split there has no gap to give.
+    return gap.at == k && k < CountChars() ? gap.adjust : 0;
 }
 
 bool CParaTextPiece::AppendSpace() {
@@ -195,12 +207,16 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
     const int effective = ((font.bold || p->IsBold()) ? kStyleBold : 0) | ((font.italic || p->IsItalic()) ? kStyleItalic : 0);
     const CPDF_TextMatrix& m = object->TextState()->matrix;
     CParaTextPiece* holderPiece = p;
+    const float deletedGap = p->TakeDeletedGap(k);
     float w = 0;
     if (effective == style && DocumentFont(*p->Holder(), font.font).get() == object->Font() &&
         p->GetFontSize() == size && p->GetColor() == color && m.a == m.d) {
         // Merged into the piece's own text object.
         const float before = Extent(p->GetBox(true), isVertical);
         std::vector<CPDF_TextChar> codes = EncodeText(*object->Font(), text);
+        // Text in place of a deleted word keeps the space that followed the word.
+        if (!codes.empty())
+            codes.back().adjustAfter += deletedGap;
         object->ReplaceChars(static_cast<size_t>(k), 0, codes);
         p->GetBox(true);
         ShiftDecorationRanges(p->underlineRanges, k, n, decorations & kDecorationUnderline);

@@ -103,6 +103,8 @@ struct Replacement {
     int limit;  // how many matches to replace, from the first; -1 for all
     // Whether the lines stay as they were; otherwise a wider word may move words to the next line.
     bool sameLines;
+    // Whether the text's own font must show the new word, so that it joins the text's own run.
+    bool ownFont = false;
 };
 
 void PrintTo(const Replacement& r, std::ostream* out) { *out << r.name; }
@@ -154,6 +156,7 @@ TEST_P(CorpusReplace, SavedPageReadsAsBeforeWithOnlyTheWordsReplaced) {
         IPDF_Paragraph* paragraph = range.paragraph;
         const int styled = range.start + 1;
         IPDF_Font* font = ShowsAll(paragraph->GetFont(styled), r.by) ? paragraph->GetFont(styled) : standard;
+        ASSERT_TRUE(!r.ownFont || font != standard);
         const float size = paragraph->GetFontSize(styled);
         const uint32_t color = paragraph->GetColor(styled) & 0x00FFFFFFu;
         paragraph->DeleteRange(range.start, range.end, nullptr);
@@ -178,7 +181,17 @@ INSTANTIATE_TEST_SUITE_P(
         Replacement{"GapSpacedWordsOne", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", 1, true},
         Replacement{"GapSpacedWordsAll", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", -1, true},
         Replacement{"TypesetPageOne", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 1, false},
-        Replacement{"TypesetPageMany", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 12, false}),
+        Replacement{"TypesetPageMany", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 12, false},
+        // Typeset words end in a word gap made by a TJ adjustment: a word in the text's own font
+        // keeps the space after the word it replaced, at the start, middle and end of a line.
+        Replacement{"TypesetLongerAtLineStart", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"will", u"would", 1,
+                    false, true},
+        Replacement{"TypesetShorterInLine", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"some", u"any", 1, false,
+                    true},
+        Replacement{"TypesetLongerAtLineEnd", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"text", u"texts", 6,
+                    false, true},
+        Replacement{"TypesetShorterEverywhere", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"a", -1,
+                    false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
