@@ -10,6 +10,8 @@
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "document/PageMarkUndo.h"
+#include "document/UndoManager.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 #include "view/CVktEdt_PDFView.h"
@@ -96,6 +98,15 @@ private:
     CVktEdt_ProgressWnd window_;
 };
 
+using MarkUndoPtr = std::unique_ptr<PageMarkUndo, UndoActionReleaser>;
+
+// Makes the change one undo step: the pages as they are now join what they were before.
+void RecordMarkStep(iVktEdt_Document& document, MarkUndoPtr step) {
+    UndoManager* undo = document.GetUndoManager();
+    if (step && undo && step->CaptureAfter())
+        undo->AddAction(step.release());
+}
+
 }  // namespace
 
 void PageDesignerDestroy::operator()(IPDF_PageDesigner* designer) const {
@@ -176,6 +187,8 @@ void CVktEdt_PDFView::StampPageMarks(IPDF_PageDesigner& designer, int markType, 
     // Bates numbers run on from the first page of the range, so an old run always goes.
     const bool replace = answer.replaceExisting || markType == IPDF_PageDesigner::kBates;
     const QString title = LoadLangString(AddingTitle(markType));
+    MarkUndoPtr step =
+        PageMarkUndo::Before(*document_, host_, PageMarkStepName(markType, false), PageIndexArray(pages.begin(), pages.end()));
     PageIndexArray visited;
     {
         MarkProgress progress(window(), title, pageCount);
@@ -196,6 +209,8 @@ void CVktEdt_PDFView::StampPageMarks(IPDF_PageDesigner& designer, int markType, 
             page->GenerateContent();
         }
     }
+    if (!visited.empty())
+        RecordMarkStep(*document_, std::move(step));
     AfterPageMarksChanged(visited, !visited.empty());
 }
 
@@ -203,6 +218,10 @@ void CVktEdt_PDFView::RemovePageMarks(IPDF_PageDesigner& designer, int markType)
     IPDF_Document* engine = designer.GetDocument();
     const int pageCount = engine ? engine->GetPageCount() : 0;
     const QString title = LoadLangString(strings::kRemovingMarks);
+    PageIndexArray everyPage;
+    for (int index = 0; index < pageCount; ++index)
+        everyPage.push_back(static_cast<uint32_t>(index));
+    MarkUndoPtr step = PageMarkUndo::Before(*document_, host_, PageMarkStepName(markType, true), everyPage);
     PageIndexArray visited;
     bool changed = false;
     {
@@ -222,8 +241,10 @@ void CVktEdt_PDFView::RemovePageMarks(IPDF_PageDesigner& designer, int markType)
         }
     }
     // Only a change is reported: removing what is not there leaves the document as it was.
-    if (changed)
+    if (changed) {
+        RecordMarkStep(*document_, std::move(step));
         AfterPageMarksChanged(visited, true);
+    }
 }
 
 void CVktEdt_PDFView::AfterPageMarksChanged(const PageIndexArray& pages, bool modified) {

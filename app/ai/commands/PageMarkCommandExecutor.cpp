@@ -14,12 +14,12 @@
 #include "IPDF_PageDesigner.h"
 #include "ai/commands/AiCommandExecutor.h"
 #include "ai/commands/AiCommandTexts.h"
-#include "ai/commands/PageMarkUndo.h"
 #include "ai/commands/ParsePageRanges.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "document/PageMarkUndo.h"
 #include "document/UndoManager.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 #include "view/CVktEdt_PDFView.h"
@@ -92,19 +92,6 @@ std::pair<PageIndexArray, bool> VisitPages(CVktEdt_PDFView& view, const std::vec
     return {visited, changed};
 }
 
-// The names of the undo steps.
-QString StepName(int markType, bool removing) {
-    switch (markType) {
-    case IPDF_PageDesigner::kWatermark:
-        return removing ? QStringLiteral("Remove Watermark") : QStringLiteral("Add Watermark");
-    case IPDF_PageDesigner::kBackground:
-        return removing ? QStringLiteral("Remove Background") : QStringLiteral("Add Background");
-    case IPDF_PageDesigner::kBates:
-        return removing ? QStringLiteral("Remove Bates Number") : QStringLiteral("Add Bates Number");
-    default: return removing ? QStringLiteral("Remove Header and Footer") : QStringLiteral("Add Header and Footer");
-    }
-}
-
 using MarkUndoPtr = std::unique_ptr<PageMarkUndo, UndoActionReleaser>;
 
 // The pages as they are before the marks change; null without a host to show the step's
@@ -113,7 +100,7 @@ MarkUndoPtr KeepPagesBefore(iVktEdt_Document& document, AppHostCore* host, int m
                             const std::vector<int>& pages) {
     if (!host)
         return nullptr;
-    return PageMarkUndo::Before(document, *host, StepName(markType, removing),
+    return PageMarkUndo::Before(document, *host, PageMarkStepName(markType, removing),
                                 PageIndexArray(pages.begin(), pages.end()));
 }
 

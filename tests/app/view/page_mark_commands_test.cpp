@@ -11,6 +11,7 @@
 
 #include "IPDF_PageDesigner.h"
 #include "app/view/view_test_support.h"
+#include "document/UndoManager.h"
 #include "frame/CNorvantaView.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
@@ -195,6 +196,47 @@ TEST_F(PageMarkCommandsTest, RemoveGivesTheOriginalPagesBack) {
     ASSERT_TRUE(document_->Save());
     for (int page = 1; page <= 5; ++page)
         EXPECT_EQ(Render(path_, page), Render(original_, page)) << "page " << page;
+}
+
+// What the dialog adds or removes is one undo step: Undo gives every page back as it was
+// before the command, Redo brings the change back.
+TEST_F(PageMarkCommandsTest, EachCommandIsOneUndoStep) {
+    OpenFivePages();
+    AnswerWith([](IPDF_PageDesigner& designer, int type) {
+        designer.SetPageRange(type, -1, -1, 1, 0);
+        designer.SetSource(type, IPDF_PageDesigner::kSourceText, u"DRAFT", nullptr, nullptr, 0);
+    });
+    UndoManager* undo = document_->GetUndoManager();
+    const auto watermarkedPages = [this] {
+        std::string pages;
+        for (int page = 1; page <= 5; ++page)
+            if (PageText(page).find("DRAFT") != std::string::npos)
+                pages += std::to_string(page);
+        return pages;
+    };
+    Run(kWatermarkAdd);
+    ASSERT_TRUE(document_->Save());
+    ASSERT_EQ(watermarkedPages(), "135");
+    ASSERT_TRUE(undo->CanUndo());
+    undo->Undo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(MarkCount("Watermark"), 0);
+    for (int page = 1; page <= 5; ++page)
+        EXPECT_EQ(Render(path_, page), Render(original_, page)) << "page " << page;
+    ASSERT_TRUE(undo->CanRedo());
+    undo->Redo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(watermarkedPages(), "135");
+
+    Run(kWatermarkRemove);
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(MarkCount("Watermark"), 0);
+    undo->Undo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(watermarkedPages(), "135") << "undoing the removal brings the marks back";
+    undo->Redo();
+    ASSERT_TRUE(document_->Save());
+    EXPECT_EQ(MarkCount("Watermark"), 0);
 }
 
 // A dialog that is cancelled changes nothing, and removing what is not there leaves the

@@ -1,9 +1,10 @@
-#include "ai/commands/PageMarkUndo.h"
+#include "document/PageMarkUndo.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "IPDF_Document.h"
+#include "IPDF_PageDesigner.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "document/PageOperationApply.h"
@@ -14,6 +15,18 @@ namespace {
 std::vector<int> Indexes(const PageIndexArray& pages) { return std::vector<int>(pages.begin(), pages.end()); }
 
 }  // namespace
+
+QString PageMarkStepName(int markType, bool removing) {
+    switch (markType) {
+    case IPDF_PageDesigner::kWatermark:
+        return removing ? QStringLiteral("Remove Watermark") : QStringLiteral("Add Watermark");
+    case IPDF_PageDesigner::kBackground:
+        return removing ? QStringLiteral("Remove Background") : QStringLiteral("Add Background");
+    case IPDF_PageDesigner::kBates:
+        return removing ? QStringLiteral("Remove Bates Number") : QStringLiteral("Add Bates Number");
+    default: return removing ? QStringLiteral("Remove Header and Footer") : QStringLiteral("Add Header and Footer");
+    }
+}
 
 std::unique_ptr<PageMarkUndo, UndoActionReleaser> PageMarkUndo::Before(iVktEdt_Document& document,
                                                                       AppHostCore& host, QString name,

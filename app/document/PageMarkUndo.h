@@ -15,6 +15,9 @@
 class AppHostCore;
 class iVktEdt_Document;
 
+// The name of the undo step that stamps (or removes) marks of the designer's kind.
+QString PageMarkStepName(int markType, bool removing);
+
 class PageMarkUndo final : public iVktEdt_UndoAction {
 public:
     // Keeps the pages as they are now; null when they cannot be kept.
