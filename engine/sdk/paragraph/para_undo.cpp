@@ -284,6 +284,9 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
     auto line = block.lines.rbegin();
     for (; li >= firstLine_ && si > lastLine_; --li, --si, ++line) {
         const LineSummary& summary = summaries_[static_cast<size_t>(si)];
+        // Measured as Capture measured it: an edit may have laid the line out again to its
+        // characters' edges without changing it.
+        (*line)->Layout(false);
         if (LineChangedSince(summary, **line))
             break;
         item.tailShiftY = summary.box.Bottom() - (*line)->box.Bottom();

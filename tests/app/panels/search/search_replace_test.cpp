@@ -4,6 +4,7 @@
 // reported while the document stays as it was.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "support/test_env.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
@@ -207,5 +209,103 @@ TEST_F(SearchReplaceTest, TextNoFontCanShowIsRefusedAndTheDocumentStays) {
     EXPECT_FALSE(window_->document->IsModified());
     EXPECT_EQ(Undo().GetCount(), 0);
 }
+
+// A typeset page spaces its words by TJ adjustments instead of space characters. Replacing words
+// there keeps every space, and taking the replacement back gives the page's lines back exactly
+// as they were, before and after a save.
+struct TypesetReplacement {
+    const char* name;
+    const char* word;
+    const char* by;
+    bool all;         // Replace All, or Replace on the first match
+    bool saveBefore;  // the document is saved (and its pages read again) before the undo
+};
+
+void PrintTo(const TypesetReplacement& r, std::ostream* out) { *out << r.name; }
+
+class TypesetReplaceTest : public ::testing::TestWithParam<TypesetReplacement> {
+protected:
+    static std::string Layout(const std::filesystem::path& file) {
+        std::string text;
+        EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -layout -f 1 -l 1 '" + file.string() + "' -", &text), 0);
+        return text;
+    }
+    // The text with whole-word matches replaced: the first only, or every one.
+    static std::string Replaced(std::string text, const std::string& word, const std::string& by, bool all) {
+        const auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+            const size_t end = at + word.size();
+            if ((at > 0 && wordChar(text[at - 1])) || (end < text.size() && wordChar(text[end]))) {
+                at = end;
+                continue;
+            }
+            text.replace(at, word.size(), by);
+            if (!all)
+                break;
+            at += by.size();
+        }
+        return text;
+    }
+};
+
+TEST_P(TypesetReplaceTest, WordsKeepTheirSpacesAndUndoGivesTheLinesBack) {
+    PELCARO_REQUIRE_CORPUS();
+    const TypesetReplacement& r = GetParam();
+    const std::unique_ptr<panel_test::OpenWindow> window =
+        panel_test::OpenCorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf");
+    ASSERT_TRUE(window->document);
+    const std::string layout = Layout(window->file);
+    const std::string plain = panel_test::PageText(window->file, 1);
+    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    panel->OnCommand(nav_panel::kSearch);
+    auto* view = static_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+    ASSERT_NE(view, nullptr);
+    view->ShowReplacePage();
+    SearchReplaceDlg* page = view->ReplacePage();
+    std::vector<QString> told;
+    page->SetUndoProblemReporter([&told](const QString& message) { told.push_back(message); });
+    page->FindBox()->setText(r.word);
+    page->ReplaceBox()->setText(r.by);
+    if (page->WholeWordBox()->GetCheck() != 1)
+        page->WholeWordBox()->click();
+    if (r.all) {
+        page->ReplaceAllButton()->click();
+    } else {
+        page->FindNext();
+        page->ReplaceButton()->click();
+    }
+    UndoManager& undo = *window->document->GetUndoManager();
+    ASSERT_EQ(undo.GetCount(), 1) << page->ResultLine().toStdString();
+    const std::string expected = Replaced(plain, r.word, r.by, r.all);
+    if (r.saveBefore) {
+        ASSERT_EQ(window->document->Save(), 1);
+        EXPECT_EQ(panel_test::PageText(window->file, 1), expected);
+    }
+    undo.Undo();
+    // A copy written by the engine: the document stays bound to its pages, and Redo follows the
+    // engine's records of the edits unless the document was saved before.
+    const std::filesystem::path undone = window->file.parent_path() / "undone.pdf";
+    IPDF_Creator* creator = PDSDK_NewCreator();
+    ASSERT_TRUE(creator->Attach(window->document->GetPDFDocument(), 0));
+    ASSERT_EQ(creator->SaveToFile(undone.c_str(), nullptr, nullptr), kSaveDone);
+    creator->Release();
+    EXPECT_EQ(Layout(undone), layout);
+    if (!r.all) {
+        undo.Redo();
+        ASSERT_EQ(window->document->Save(), 1);
+        EXPECT_EQ(panel_test::PageText(window->file, 1), expected);
+    }
+    EXPECT_TRUE(told.empty()) << told.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typeset, TypesetReplaceTest,
+    ::testing::Values(TypesetReplacement{"OneSameLength", "blind", "bnild", false, false},
+                      TypesetReplacement{"OneSameLengthSaved", "blind", "bnild", false, true},
+                      TypesetReplacement{"AllLonger", "text", "texts", true, false},
+                      TypesetReplacement{"OneLonger", "text", "texts", false, false},
+                      TypesetReplacement{"AllSameLength", "blind", "bnild", true, false},
+                      TypesetReplacement{"AllShorter", "some", "any", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
