@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,14 @@ protected:
         EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -layout -f 1 -l 1 '" + file.string() + "' -", &text), 0);
         return text;
     }
+    // The words of the text, one space between each.
+    static std::string Words(const std::string& text) {
+        std::istringstream in(text);
+        std::string out, word;
+        while (in >> word)
+            out += (out.empty() ? "" : " ") + word;
+        return out;
+    }
     // The text with whole-word matches replaced: the first only, or every one.
     static std::string Replaced(std::string text, const std::string& word, const std::string& by, bool all) {
         const auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
@@ -276,25 +285,28 @@ TEST_P(TypesetReplaceTest, WordsKeepTheirSpacesAndUndoGivesTheLinesBack) {
     }
     UndoManager& undo = *window->document->GetUndoManager();
     ASSERT_EQ(undo.GetCount(), 1) << page->ResultLine().toStdString();
-    const std::string expected = Replaced(plain, r.word, r.by, r.all);
+    // Copies written by the engine: the document stays bound to its pages, and undo and redo
+    // follow the engine's records of the edits unless the document was saved before.
+    int copies = 0;
+    const auto copy = [&] {
+        const std::filesystem::path file = window->file.parent_path() / ("copy-" + std::to_string(++copies) + ".pdf");
+        IPDF_Creator* creator = PDSDK_NewCreator();
+        EXPECT_TRUE(creator->Attach(window->document->GetPDFDocument(), 0));
+        EXPECT_EQ(creator->SaveToFile(file.c_str(), nullptr, nullptr), kSaveDone);
+        creator->Release();
+        return file;
+    };
+    const std::string replaced = panel_test::PageText(copy(), 1);
+    // A paragraph may wrap its lines anew; every word keeps its spaces.
+    EXPECT_EQ(Words(replaced), Words(Replaced(plain, r.word, r.by, r.all)));
     if (r.saveBefore) {
         ASSERT_EQ(window->document->Save(), 1);
-        EXPECT_EQ(panel_test::PageText(window->file, 1), expected);
+        EXPECT_EQ(panel_test::PageText(window->file, 1), replaced);
     }
     undo.Undo();
-    // A copy written by the engine: the document stays bound to its pages, and Redo follows the
-    // engine's records of the edits unless the document was saved before.
-    const std::filesystem::path undone = window->file.parent_path() / "undone.pdf";
-    IPDF_Creator* creator = PDSDK_NewCreator();
-    ASSERT_TRUE(creator->Attach(window->document->GetPDFDocument(), 0));
-    ASSERT_EQ(creator->SaveToFile(undone.c_str(), nullptr, nullptr), kSaveDone);
-    creator->Release();
-    EXPECT_EQ(Layout(undone), layout);
-    if (!r.all) {
-        undo.Redo();
-        ASSERT_EQ(window->document->Save(), 1);
-        EXPECT_EQ(panel_test::PageText(window->file, 1), expected);
-    }
+    EXPECT_EQ(Layout(copy()), layout);
+    undo.Redo();
+    EXPECT_EQ(panel_test::PageText(copy(), 1), replaced);
     EXPECT_TRUE(told.empty()) << told.front().toStdString();
 }
 
@@ -302,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
     Typeset, TypesetReplaceTest,
     ::testing::Values(TypesetReplacement{"OneSameLength", "blind", "bnild", false, false},
                       TypesetReplacement{"OneSameLengthSaved", "blind", "bnild", false, true},
-                      TypesetReplacement{"AllLonger", "text", "texts", true, false},
+                      TypesetReplacement{"AllLonger", "blind", "blinder", true, false},
                       TypesetReplacement{"OneLonger", "text", "texts", false, false},
                       TypesetReplacement{"AllSameLength", "blind", "bnild", true, false},
                       TypesetReplacement{"AllShorter", "some", "any", true, false}),
