@@ -28,9 +28,12 @@ bool CParaTextPiece::DeleteChars(int i, int j) {
     if (!text || i < 0 || j < i || i >= count)
         return false;
     j = std::min(j, count - 1);
-    // A gap kept by an earlier deletion stays while the text before its place stays.
+    // A gap kept by an earlier deletion stays while the text before its place stays, and moves
+    // back with a deletion that ends right at its place (a word taken back letter by letter).
     if (j + 1 < count && HasWordGapAfter(j))
         deletedGap_ = {i, text->Chars()[static_cast<size_t>(j)].adjustAfter};
+    else if (j + 1 == deletedGap_.at)
+        deletedGap_.at = i;
     else if (i < deletedGap_.at)
         deletedGap_ = {};
     if (j - i + 1 == count) {

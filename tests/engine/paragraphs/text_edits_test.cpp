@@ -53,6 +53,38 @@ TEST(TextEdits, TypingWithTheSameStyleGoesIntoTheSameTextObject) {
     EXPECT_EQ(piece->underlineRanges, (CharRanges{{0, 3}}));
 }
 
+// Words spaced by TJ adjustments: text typed where a word was deleted takes the word gap that
+// followed the word, and only there, right after the deletion.
+TEST(TextEdits, TextTypedInPlaceOfADeletedWordKeepsTheGapAfterIt) {
+    constexpr float kGap = -333;
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> deletions;  // character ranges, one after the other
+        int insertAt;
+        std::vector<float> expected;  // the adjustments after each character
+    } cases[] = {
+        {"the word at once", {{3, 5}}, 3, {0, 0, kGap, kGap, 0, 0, 0, 0, 0}},
+        {"letter by letter from its end", {{5, 5}, {4, 4}, {3, 3}}, 3, {0, 0, kGap, kGap, 0, 0, 0, 0, 0}},
+        {"the first word", {{0, 2}}, 0, {kGap, 0, 0, kGap, 0, 0, 0, 0, 0}},
+        {"elsewhere", {{3, 5}}, 0, {0, 0, 0, kGap, 0, 0, 0, 0, 0}},
+        {"after a deletion before the place", {{3, 5}, {0, 0}}, 2, {0, kGap, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Recognized page("BT /F1 12 Tf 20 150 Td [(one)-333(two)-333(three)] TJ ET");
+        CParaLine& line = OnlyLine(page);
+        CParaTextPiece* piece = line.FirstPiece();
+        ASSERT_EQ(piece->CountChars(), 11) << c.name;
+        for (const auto& [from, to] : c.deletions)
+            piece->DeleteChars(from, to);
+        ASSERT_EQ(line.InsertText(piece, c.insertAt, u"X", FontOf(*piece), 12, piece->GetColor(), 0, 0, 0), piece)
+            << c.name;
+        std::vector<float> adjustments;
+        for (const CPDF_TextChar& ch : piece->TextObject()->Chars())
+            adjustments.push_back(ch.adjustAfter);
+        EXPECT_EQ(adjustments, c.expected) << c.name;
+    }
+}
+
 TEST(TextEdits, BoldTextInTheMiddleMakesHeadNewTextAndTailInContentOrder) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Hello world) Tj ET BT /F1 12 Tf 120 150 Td (end) Tj ET");
     CParaLine& line = OnlyLine(page);
