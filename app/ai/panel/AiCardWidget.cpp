@@ -4,15 +4,17 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/AnswerBlocks.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
-const QColor kNoticeFill(0xF8, 0xFA, 0xFC);
-const QColor kWarningFill(0xFF, 0xF7, 0xED);
-const QColor kBorder(0xE5, 0xE7, 0xEB);
+const QColor kWarningDot = QColor::fromRgba(0xFFE5A33C);
 constexpr int kPadding = 12;
+constexpr int kDotLeft = 13;
+constexpr int kDotSide = 9;
+constexpr int kTextLeft = 29;
 constexpr double kRadius = 10.0;
 
 // The card texts mark emphasis the way answers do; the label shows it, every other character
@@ -45,8 +47,9 @@ QString EmphasisMarkup(const QString& text) {
 
 AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setContentsMargins(kTextLeft, kPadding, kPadding, kPadding);
     title_ = new QLabel(this);
+    title_->setForegroundRole(QPalette::Text);
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
@@ -86,7 +89,13 @@ void AiCardWidget::Clear() { SetCard({}); }
 void AiCardWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(kBorder);
-    painter.setBrush(card_.warning ? kWarningFill : kNoticeFill);
+    const AiPanelStyle& style = AiPanelStyle::Get();
+    painter.setPen(StyleColor(style.borderColor));
+    painter.setBrush(StyleColor(style.surfaceColor));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    // A warning is marked amber, a notice in the accent colour.
+    const QColor dot = card_.warning ? kWarningDot : StyleColor(style.accentColor);
+    painter.setPen(dot);
+    painter.setBrush(dot);
+    painter.drawRoundedRect(QRectF(kDotLeft, kPadding + 5, kDotSide, kDotSide), 4, 4);
 }
