@@ -205,6 +205,7 @@ void AiAssistantPanel::SwitchTab(int mode) {
     mode_ = mode;
     input_->setPlaceholderText(
         LoadLangString(mode == kAiModeChat ? strings::kAiChatPlaceholder : strings::kAiAskPlaceholder));
+    input_->viewport()->update();
     if (cardMode_ != mode)
         ClearCard();
     // Coming back to Summary starts a fresh one; a summary still on its way stays.

@@ -173,7 +173,10 @@ void AiSegmentedBar::paintEvent(QPaintEvent*) {
         DrawCachedIcon(painter, AiIconCache::Instance().GetPanelIcon(kSegmentIcons[i], kIconSize), iconLeft, iconTop);
         if (labelled) {
             painter.setPen(StyleColor(isEnabled() ? style.secondaryTextColor : style.tertiaryTextColor));
-            const QRect text(iconLeft + kLabelOffset, segment.top(), std::min(labelWidth, segment.right() - iconLeft - kLabelOffset), segment.height());
+            // The label may use the segment's room up to its pill's edge: measured widths and
+            // drawn widths can differ by a pixel, and a label that fits is never cut.
+            const QRect text(iconLeft + kLabelOffset, segment.top(), pill.right() - iconLeft - kLabelOffset,
+                             segment.height());
             painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(label, Qt::ElideRight, text.width()));
         }
