@@ -270,11 +270,16 @@ void AiAssistantPanel::MaybeFetchHistory() {
 }
 
 void AiAssistantPanel::OnHistoryFetched(int accountEpoch, const SessionHistoryResult& result) {
-    if (accountEpoch != accountEpoch_)
-        return;
     historyFetch_.reset();
     if (statusId_ == ai_texts::kLoadingHistory)
         SetStatus(0);
+    if (accountEpoch != accountEpoch_) {
+        // Read for the previous account: dropped, and read again for this one.
+        RenderTranscript();
+        if (mode_ == kAiModeDocumentChat || mode_ == kAiModeMindMap)
+            MaybeFetchHistory();
+        return;
+    }
     if (!result.sessionId.isEmpty()) {
         if (!job_) {
             sessionId_ = result.sessionId;

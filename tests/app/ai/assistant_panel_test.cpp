@@ -569,6 +569,29 @@ TEST_F(AssistantPanelTest, LoadingHistoryShowsWhileTheServiceIsRead) {
     EXPECT_EQ(panel->ShownCard().action, AiCardAction::Start) << "no session: the first use uploads";
 }
 
+// An account change while the history is read drops what was read for the previous account
+// and reads it again for the new one.
+TEST_F(AssistantPanelTest, AHistoryReadBeforeAnAccountChangeIsReadAgain) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsLoadingHistory(); }, kWaitMs));
+    service_.Handle("GET", kSessions, [](const pelcaro_test::RecordedRequest&) {
+        QThread::msleep(400);
+        return Json(200, R"({"sessions":[]})");
+    });
+    const size_t listedBefore = service_.RequestsTo(kSessions).size();
+    auto second = panel_test::OpenCorpusCopy(kFourPages);
+    second->services.host.SetAiServiceSource([this] { return &ai_; });
+    second->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* panel = second->view->RightPanel()->AssistantPanel();
+    ASSERT_TRUE(panel->IsLoadingHistory());
+    ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QStringLiteral("bob")));
+    panel->OnUserChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this, listedBefore] { return service_.RequestsTo(kSessions).size() >= listedBefore + 2; },
+                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsLoadingHistory(); }, kWaitMs));
+    EXPECT_TRUE(panel->StatusText().isEmpty());
+    ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QString()));
+}
+
 // A theme change reaches the open panel: its style, boxes and transcript take the new colours
 // without reopening it.
 TEST_F(AssistantPanelTest, TheStyleFollowsAThemeChange) {
