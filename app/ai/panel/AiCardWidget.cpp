@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ai/transcript/AiIconCache.h"
 #include "ai/transcript/AiPanelStyle.h"
+#include "ui/icons/IconResources.h"
 #include "ai/transcript/AnswerBlocks.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -15,6 +17,9 @@ constexpr int kPadding = 12;
 constexpr int kDotLeft = 13;
 constexpr int kDotSide = 9;
 constexpr int kTextLeft = 29;
+// The assistant's picture of the view tools, on the card that introduces a document.
+constexpr int kWelcomeIconPage = 14;
+constexpr int kWelcomeIconSize = 34;
 constexpr double kRadius = 10.0;
 
 // The card texts mark emphasis the way answers do; the label shows it, every other character
@@ -48,6 +53,9 @@ QString EmphasisMarkup(const QString& text) {
 AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kTextLeft, kPadding, kPadding, kPadding);
+    icon_ = new QLabel(this);
+    icon_->setAlignment(Qt::AlignCenter);
+    icon_->setFixedHeight(kWelcomeIconSize + 8);
     title_ = new QLabel(this);
     title_->setForegroundRole(QPalette::Text);
     QFont bold = title_->font();
@@ -62,6 +70,7 @@ AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
     title_->setTextFormat(Qt::PlainText);
     badge_->setTextFormat(Qt::PlainText);
     button_ = new CVktEdt_PushButton(QString(), this);
+    layout->addWidget(icon_);
     layout->addWidget(title_);
     layout->addWidget(badge_);
     layout->addWidget(body_);
@@ -72,6 +81,12 @@ AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
 
 void AiCardWidget::SetCard(const AiCard& card) {
     card_ = card;
+    // The document card is the one that introduces the assistant: it shows its picture.
+    const bool introducing = !card.badge.isEmpty();
+    if (introducing)
+        icon_->setPixmap(QPixmap::fromImage(
+            AiIconCache::Instance().GetIcon(icon_resource::kViewTools, kWelcomeIconPage, kWelcomeIconSize)));
+    icon_->setVisible(introducing);
     title_->setText(card.title);
     title_->setVisible(!card.title.isEmpty());
     badge_->setText(card.badge);
