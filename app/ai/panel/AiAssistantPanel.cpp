@@ -14,12 +14,14 @@
 #include "ai/panel/TypingEffect.h"
 #include "ai/mindmap/MindMapView.h"
 #include "ai/panel/AiSegmentedBar.h"
+#include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/AiTranscriptView.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "ai/panel/AiPanelTexts.h"
 #include "base/resources/StringTable.h"
 #include "cloud/CloudErrors.h"
+#include "ui/ThemeChangedEvent.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_LinkButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -29,11 +31,17 @@ using namespace cloud;
 
 namespace {
 
-const QColor kBackground(0xFF, 0xFF, 0xFF);
-const QColor kLine(0xE5, 0xE7, 0xEB);
-const QColor kCloseHot(0xE5, 0xE7, 0xEB);
-const QColor kCross(0x37, 0x41, 0x51);
-const QColor kStatusText(0x6B, 0x72, 0x80);
+// The foreground's colour laid over the background by the foreground's alpha, opaque.
+QColor BlendOver(uint32_t foreground, uint32_t background) {
+    const int alpha = static_cast<int>(foreground >> 24);
+    const auto channel = [alpha](uint32_t fg, uint32_t bg, int shift) {
+        const int f = static_cast<int>((fg >> shift) & 0xFF);
+        const int b = static_cast<int>((bg >> shift) & 0xFF);
+        return (f * alpha + b * (255 - alpha) + 127) / 255;
+    };
+    return QColor(channel(foreground, background, 16), channel(foreground, background, 8),
+                  channel(foreground, background, 0));
+}
 constexpr int kCloseInset = 7;
 constexpr int kGap = 8;
 constexpr int kStatusHeight = 20;
@@ -122,9 +130,6 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     card_ = new AiCardWidget(this);
     connect(card_, &AiCardWidget::ActionChosen, this, &AiAssistantPanel::OnCardAction);
     status_ = new QLabel(this);
-    QPalette muted = status_->palette();
-    muted.setColor(QPalette::WindowText, kStatusText);
-    status_->setPalette(muted);
     status_->hide();
     input_ = new AiInputEdit(this);
     connect(input_, &AiInputEdit::SendRequested, this, &AiAssistantPanel::OnSend);
@@ -135,7 +140,9 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     connect(&typingTimer_, &QTimer::timeout, this, &AiAssistantPanel::RevealTyping);
     spinnerTimer_.setInterval(kSpinnerTickMs);
     connect(&spinnerTimer_, &QTimer::timeout, this, &AiAssistantPanel::TurnSpinner);
+    ApplyStyle();
     accountId_ = host_.accountId ? host_.accountId() : QString();
+    uploaded_ = LoadUploadedRecord(SessionRecordPath());
     LoadChatHistory();
     SwitchTab(mode_);
 }
@@ -157,7 +164,8 @@ void AiAssistantPanel::OnUserChanged() {
     sessionSha256_.clear();
     staleSessionId_.clear();
     readyDocumentPath_.clear();
-    uploaded_.clear();
+    historyDocumentPath_.clear();
+    uploaded_ = LoadUploadedRecord(SessionRecordPath());
     chatHistory_.clear();
     for (auto& entries : entries_)
         entries.clear();
@@ -166,17 +174,25 @@ void AiAssistantPanel::OnUserChanged() {
     LoadChatHistory();
     RenderTranscript();
     UpdateMindMapWaiting();
+    if (mode_ != kAiModeChat)
+        MaybeFetchHistory();
 }
 
 AiAssistantPanel::~AiAssistantPanel() {
     // Stops the transfer and waits for the worker before any member it reports to goes.
     ++generation_;
+    ++accountEpoch_;
     job_.reset();
+    historyFetch_.reset();
 }
 
 const AiCard& AiAssistantPanel::ShownCard() const { return card_->Card(); }
 
-QString AiAssistantPanel::StatusText() const { return statusId_ ? LoadLangString(statusId_) : QString(); }
+QString AiAssistantPanel::StatusText() const {
+    if (statusId_ == ai_texts::kLoadingHistory)
+        return AiPanelText(statusId_);
+    return statusId_ ? LoadLangString(statusId_) : QString();
+}
 
 QRect AiAssistantPanel::CloseBox() const {
     return QRect(width() - kMargin - kCloseSide, (kHeaderHeight - kCloseSide) / 2, kCloseSide, kCloseSide);
@@ -189,6 +205,7 @@ void AiAssistantPanel::SwitchTab(int mode) {
     mode_ = mode;
     input_->setPlaceholderText(
         LoadLangString(mode == kAiModeChat ? strings::kAiChatPlaceholder : strings::kAiAskPlaceholder));
+    input_->viewport()->update();
     if (cardMode_ != mode)
         ClearCard();
     // Coming back to Summary starts a fresh one; a summary still on its way stays.
@@ -201,9 +218,87 @@ void AiAssistantPanel::SwitchTab(int mode) {
         part->setVisible(mode == kAiModeSummary);
     modeBar_->SetSelected(mode);
     RenderTranscript();
+    if (mode == kAiModeDocumentChat || mode == kAiModeMindMap)
+        MaybeFetchHistory();
     UpdateMindMapWaiting();
     UpdateEnabledState();
     RecalcLayout();
+}
+
+QString AiAssistantPanel::SessionRecordPath() const {
+    if (host_.chatHistoryFolder.isEmpty())
+        return {};
+    return host_.chatHistoryFolder + u'/' + UploadedRecordFileName(accountId_);
+}
+
+void AiAssistantPanel::UpdateSessionRecord(const QString& added, const QByteArray& sha256, const QString& removed) {
+    // Other windows keep the same file: their sessions are read again before it is replaced.
+    const QString path = SessionRecordPath();
+    UploadedDocumentRecord merged = LoadUploadedRecord(path);
+    for (const auto& [id, hash] : uploaded_)
+        merged.emplace(id, hash);
+    if (!removed.isEmpty())
+        merged.erase(removed);
+    if (!added.isEmpty())
+        merged[added] = sha256;
+    uploaded_ = std::move(merged);
+    SaveUploadedRecord(path, uploaded_);
+}
+
+void AiAssistantPanel::MaybeFetchHistory() {
+    if (historyFetch_ || !document_)
+        return;
+    const QString path = DocumentPath(document_);
+    // A document that forbids copying is never sent, so it has no session to read.
+    if (path.isEmpty() || path == historyDocumentPath_ || !HasDocumentRight(document_, DocumentRight::Copy))
+        return;
+    historyDocumentPath_ = path;
+    for (int mode : {kAiModeDocumentChat, kAiModeSummary, kAiModeMindMap}) {
+        // A request on its way keeps its entry.
+        if (!(job_ && jobMode_ == mode))
+            entries_[static_cast<size_t>(mode)].clear();
+    }
+    if (!job_)
+        SetStatus(ai_texts::kLoadingHistory);
+    const int epoch = accountEpoch_;
+    historyFetch_ = std::make_unique<SessionHistoryFetch>(
+        host_.service ? host_.service() : nullptr, path, uploaded_, [this, epoch](const SessionHistoryResult& result) {
+            QMetaObject::invokeMethod(this, [this, epoch, result] { OnHistoryFetched(epoch, result); },
+                                      Qt::QueuedConnection);
+        });
+    RenderTranscript();
+}
+
+void AiAssistantPanel::OnHistoryFetched(int accountEpoch, const SessionHistoryResult& result) {
+    historyFetch_.reset();
+    if (statusId_ == ai_texts::kLoadingHistory)
+        SetStatus(0);
+    if (accountEpoch != accountEpoch_) {
+        // Read for the previous account: dropped, and read again for this one.
+        RenderTranscript();
+        if (mode_ == kAiModeDocumentChat || mode_ == kAiModeMindMap)
+            MaybeFetchHistory();
+        return;
+    }
+    if (!result.sessionId.isEmpty()) {
+        if (!job_) {
+            sessionId_ = result.sessionId;
+            sessionSha256_ = result.sessionSha256;
+        }
+        readyDocumentPath_ = result.documentPath;
+        auto rebuilt = RebuildSessionTranscripts(result.messages, AiPanelText(ai_texts::kGenerateSummary),
+                                                 AiPanelText(ai_texts::kGenerateMindMap));
+        for (int mode : {kAiModeDocumentChat, kAiModeSummary, kAiModeMindMap}) {
+            auto& entries = entries_[static_cast<size_t>(mode)];
+            auto& earlier = rebuilt[static_cast<size_t>(mode)];
+            // What was asked while the history loaded follows it.
+            earlier.insert(earlier.end(), entries.begin(), entries.end());
+            entries = std::move(earlier);
+        }
+    }
+    if (cardWelcome_)
+        ClearCard();
+    RenderTranscript();
 }
 
 void AiAssistantPanel::FillLanguageSelector() {
@@ -446,14 +541,13 @@ void AiAssistantPanel::FlushTyping() {
 }
 
 void AiAssistantPanel::KeepSession(const AiJobResult& result) {
-    if (!result.staleSessionId.isEmpty()) {
+    if (!result.staleSessionId.isEmpty())
         staleSessionId_ = result.staleSessionId;
-        uploaded_.erase(staleSessionId_);
-    }
     sessionId_ = result.sessionId;
     sessionSha256_ = result.sessionSha256;
-    if (result.uploaded && !result.sessionId.isEmpty())
-        uploaded_[result.sessionId] = result.sessionSha256;
+    const bool added = result.uploaded && !result.sessionId.isEmpty();
+    if (added || !result.staleSessionId.isEmpty())
+        UpdateSessionRecord(added ? result.sessionId : QString(), result.sessionSha256, result.staleSessionId);
 }
 
 void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) {
@@ -609,7 +703,7 @@ void AiAssistantPanel::OnCardAction(AiCardAction action) {
     case AiCardAction::Reprocess:
         if (!sessionId_.isEmpty()) {
             staleSessionId_ = sessionId_;
-            uploaded_.erase(sessionId_);
+            UpdateSessionRecord(QString(), QByteArray(), sessionId_);
             sessionId_.clear();
             sessionSha256_.clear();
         }
@@ -749,14 +843,16 @@ void AiAssistantPanel::UpdateEnabledState() {
 
 void AiAssistantPanel::RecalcLayout() {
     const int inner = std::max(width() - 2 * kMargin, 0);
+    // Header: the mode's title, the answer language and the close box.
     const int languageWidth = std::min(kLanguageWidth, inner / 3);
     const int languageLeft = CloseBox().left() - kGap - languageWidth;
     languageBox_->setGeometry(languageLeft, (kHeaderHeight - kLanguageHeight) / 2, languageWidth, kLanguageHeight);
-    modeBar_->setGeometry(kMargin, (kHeaderHeight - AiSegmentedBar::kHeight) / 2,
-                          std::max(languageLeft - kGap - kMargin, 0), AiSegmentedBar::kHeight);
+    titleBox_ = QRect(kMargin, 0, std::max(languageLeft - kGap - kMargin, 0), kHeaderHeight);
     int top = kHeaderHeight + kGap;
     int bottom = height() - kMargin;
     summaryBox_ = QRect();
+    // Bottom up: the question box (or the Generate button), then the mode bar across the
+    // whole width, so that every mode's label reads whole.
     if (mode_ == kAiModeChat || mode_ == kAiModeDocumentChat) {
         const int inputTop = bottom - kInputHeight;
         input_->setGeometry(kMargin, inputTop, std::max(inner - kSendWidth - kGap, 0), kInputHeight);
@@ -781,6 +877,9 @@ void AiAssistantPanel::RecalcLayout() {
         summaryInput_->setGeometry(row.left(), row.bottom() + 4, row.width(), std::max(sendTop - row.bottom() - 8, 0));
         top = summaryBox_.bottom() + 1 + kGap;
     }
+    const int barHeight = AiSegmentedBar::PreferredHeight();
+    modeBar_->setGeometry(kMargin, std::max(bottom - barHeight, top), inner, barHeight);
+    bottom -= barHeight + kGap;
     // In Mind map without a tree the view itself says it is generating.
     const bool statusShown = statusId_ != 0 && !(mode_ == kAiModeMindMap && !mindMap_->HasTree());
     status_->setVisible(statusShown);
@@ -800,19 +899,72 @@ void AiAssistantPanel::RecalcLayout() {
 }
 
 void AiAssistantPanel::paintEvent(QPaintEvent*) {
+    const AiPanelStyle& style = AiPanelStyle::Get();
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), StyleColor(style.backgroundColor));
+    if (!titleBox_.isEmpty()) {
+        QFont title = font();
+        if (!style.fontFace.isEmpty())
+            title.setFamily(style.fontFace);
+        title.setPointSizeF(style.titleFontSize > 0 ? style.titleFontSize : title.pointSizeF());
+        title.setBold(true);
+        painter.setFont(title);
+        painter.setPen(StyleColor(style.textColor));
+        painter.drawText(titleBox_, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(LoadLangString(kModeLabels[mode_]), Qt::ElideRight,
+                                                          titleBox_.width()));
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? kCloseHot : kBackground, kCross, kCloseInset);
+    PaintCloseBox(painter, CloseBox(), StyleColor(closeBox_.Hot() ? style.accentTintColor : style.backgroundColor),
+                  StyleColor(style.secondaryTextColor), kCloseInset);
     if (!summaryBox_.isEmpty()) {
-        painter.setPen(kLine);
-        painter.setBrush(Qt::NoBrush);
+        painter.setPen(StyleColor(style.borderAltColor));
+        painter.setBrush(StyleColor(style.surfaceColor));
         painter.drawRoundedRect(QRectF(summaryBox_).adjusted(0.5, 0.5, -0.5, -0.5), kSummaryRadius, kSummaryRadius);
         const int rowBottom = summaryBox_.top() + 4 + kSummaryRowHeight;
+        painter.setPen(StyleColor(style.dividerColor));
         painter.drawLine(summaryBox_.left() + kSummaryInset, rowBottom, summaryBox_.right() - kSummaryInset, rowBottom);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), kLine);
+    painter.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), StyleColor(style.dividerColor));
+}
+
+bool AiAssistantPanel::event(QEvent* event) {
+    // The theme manager makes each theme the application's palette, which reaches the panel
+    // as a palette change; the frame's theme-changed event counts as well.
+    const QEvent::Type type = event->type();
+    if (type == ThemeChangedEventType() || type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange)
+        OnThemeChanged();
+    return QWidget::event(event);
+}
+
+void AiAssistantPanel::OnThemeChanged() {
+    AiPanelStyle::Reload();
+    ApplyStyle();
+    transcript_->RefreshAfterThemeChange();
+    modeBar_->update();
+    card_->update();
+    update();
+}
+
+void AiAssistantPanel::ApplyStyle() {
+    const AiPanelStyle& style = AiPanelStyle::Get();
+    for (AiInputEdit* box : {input_, summaryInput_}) {
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Active, QPalette::Base, StyleColor(style.surfaceColor));
+        colours.setColor(QPalette::Inactive, QPalette::Base, StyleColor(style.surfaceColor));
+        colours.setColor(QPalette::Disabled, QPalette::Base, StyleColor(style.disabledInputColor));
+        colours.setColor(QPalette::Text, StyleColor(style.textColor));
+        colours.setColor(QPalette::Disabled, QPalette::Text,
+                         BlendOver(style.faintTextColor, style.disabledInputColor));
+        colours.setColor(QPalette::PlaceholderText, BlendOver(style.faintTextColor, style.surfaceColor));
+        box->setPalette(colours);
+    }
+    for (QLabel* label : {status_, summaryLabel_}) {
+        QPalette muted = label->palette();
+        muted.setColor(QPalette::WindowText, StyleColor(style.secondaryTextColor));
+        label->setPalette(muted);
+    }
 }
 
 void AiAssistantPanel::resizeEvent(QResizeEvent*) { RecalcLayout(); }

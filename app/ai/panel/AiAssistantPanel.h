@@ -19,6 +19,7 @@
 #include "ai/panel/AiAnswerLanguage.h"
 #include "ai/panel/AiCardWidget.h"
 #include "ai/panel/AiJob.h"
+#include "ai/panel/SessionHistory.h"
 #include "ai/transcript/TranscriptEntry.h"
 #include "dialogs/DialogLook.h"
 
@@ -76,6 +77,7 @@ public:
 
     int Mode() const { return mode_; }
     bool IsBusy() const { return job_ != nullptr; }
+    bool IsLoadingHistory() const { return historyFetch_ != nullptr; }
     const std::vector<TranscriptEntry>& Entries(int mode) const { return entries_[static_cast<size_t>(mode)]; }
     const AiCard& ShownCard() const;
     QString StatusText() const;
@@ -99,8 +101,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The theme changed: the style is read again and every part repainted with it.
+    void OnThemeChanged();
+    void ApplyStyle();
     void StartJob(AiJobRequest request);
     AiJobCallbacks CallbacksFor(int generation);
     void OnStreamText(int generation, const QString& text);
@@ -135,6 +141,13 @@ private:
     void SetStatus(unsigned stringId);
     void UpdateEnabledState();
     void RecalcLayout();
+    // Reads the document's session history from the service the first time a document mode
+    // is shown for the document; "Loading history…" shows meanwhile.
+    void MaybeFetchHistory();
+    void OnHistoryFetched(int accountEpoch, const SessionHistoryResult& result);
+    QString SessionRecordPath() const;
+    // Adds a session this panel uploaded to the account's record, or drops a stale one.
+    void UpdateSessionRecord(const QString& added, const QByteArray& sha256, const QString& removed);
     // The document's path when the document modes may send it; otherwise the card that says
     // why not is shown and the answer is empty.
     QString SendableDocumentPath();
@@ -156,6 +169,7 @@ private:
     CVktEdt_PushButton* send_;
     CloseBoxTracker closeBox_;
     QRect summaryBox_;
+    QRect titleBox_;
 
     int mode_ = kAiModeDocumentChat;
     std::array<std::vector<TranscriptEntry>, kAiModeCount> entries_;
@@ -192,4 +206,7 @@ private:
     QString staleSessionId_;
     QString readyDocumentPath_;
     UploadedDocumentRecord uploaded_;
+    // The session history being fetched, and the document it was last fetched for.
+    std::unique_ptr<SessionHistoryFetch> historyFetch_;
+    QString historyDocumentPath_;
 };

@@ -4,15 +4,22 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ai/transcript/AiIconCache.h"
+#include "ai/transcript/AiPanelStyle.h"
+#include "ui/icons/IconResources.h"
 #include "ai/transcript/AnswerBlocks.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
-const QColor kNoticeFill(0xF8, 0xFA, 0xFC);
-const QColor kWarningFill(0xFF, 0xF7, 0xED);
-const QColor kBorder(0xE5, 0xE7, 0xEB);
+const QColor kWarningDot = QColor::fromRgba(0xFFE5A33C);
 constexpr int kPadding = 12;
+constexpr int kDotLeft = 13;
+constexpr int kDotSide = 9;
+constexpr int kTextLeft = 29;
+// The assistant's picture of the view tools, on the card that introduces a document.
+constexpr int kWelcomeIconPage = 14;
+constexpr int kWelcomeIconSize = 34;
 constexpr double kRadius = 10.0;
 
 // The card texts mark emphasis the way answers do; the label shows it, every other character
@@ -45,8 +52,12 @@ QString EmphasisMarkup(const QString& text) {
 
 AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setContentsMargins(kTextLeft, kPadding, kPadding, kPadding);
+    icon_ = new QLabel(this);
+    icon_->setAlignment(Qt::AlignCenter);
+    icon_->setFixedHeight(kWelcomeIconSize + 8);
     title_ = new QLabel(this);
+    title_->setForegroundRole(QPalette::Text);
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
@@ -59,6 +70,7 @@ AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
     title_->setTextFormat(Qt::PlainText);
     badge_->setTextFormat(Qt::PlainText);
     button_ = new CVktEdt_PushButton(QString(), this);
+    layout->addWidget(icon_);
     layout->addWidget(title_);
     layout->addWidget(badge_);
     layout->addWidget(body_);
@@ -69,6 +81,12 @@ AiCardWidget::AiCardWidget(QWidget* parent) : QWidget(parent) {
 
 void AiCardWidget::SetCard(const AiCard& card) {
     card_ = card;
+    // The document card is the one that introduces the assistant: it shows its picture.
+    const bool introducing = !card.badge.isEmpty();
+    if (introducing)
+        icon_->setPixmap(QPixmap::fromImage(
+            AiIconCache::Instance().GetIcon(icon_resource::kViewTools, kWelcomeIconPage, kWelcomeIconSize)));
+    icon_->setVisible(introducing);
     title_->setText(card.title);
     title_->setVisible(!card.title.isEmpty());
     badge_->setText(card.badge);
@@ -86,7 +104,13 @@ void AiCardWidget::Clear() { SetCard({}); }
 void AiCardWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(kBorder);
-    painter.setBrush(card_.warning ? kWarningFill : kNoticeFill);
+    const AiPanelStyle& style = AiPanelStyle::Get();
+    painter.setPen(StyleColor(style.borderColor));
+    painter.setBrush(StyleColor(style.surfaceColor));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    // A warning is marked amber, a notice in the accent colour.
+    const QColor dot = card_.warning ? kWarningDot : StyleColor(style.accentColor);
+    painter.setPen(dot);
+    painter.setBrush(dot);
+    painter.drawRoundedRect(QRectF(kDotLeft, kPadding + 5, kDotSide, kDotSide), 4, 4);
 }

@@ -38,6 +38,7 @@ protected:
 
 private:
     AiCard card_;
+    QLabel* icon_;
     QLabel* title_;
     QLabel* badge_;
     QLabel* body_;

@@ -8,6 +8,7 @@ using namespace ai_texts;
 
 constexpr EnglishText kTexts[] = {
     {kGenerateMindMap, "Generate mind map"},
+    {kGenerateSummary, "Generate summary"},
     {kCopyAnswer, "Copy"},
     {kRegenerate, "Regenerate"},
     {kSummaryWelcome, "Summarize the document you have open, in one click."},
@@ -17,6 +18,7 @@ constexpr EnglishText kTexts[] = {
     {kClearSummary, "Clear"},
     {kSummaryPlaceholder, "(Paste any text here — meeting notes, a web page, a snippet someone sent you. To summarize the "
                           "document you have open, click \"Summarize document\" above.)"},
+    {kLoadingHistory, "Loading history…"},
     {kMindMapExport, "Export"},
 };
 

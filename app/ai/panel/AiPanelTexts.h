@@ -8,6 +8,7 @@ namespace ai_texts {
 
 enum : unsigned {
     kGenerateMindMap = 35222,
+    kGenerateSummary = 35223,
     kCopyAnswer = 35234,
     kRegenerate = 35235,
     kSummaryWelcome = 35239,
@@ -16,6 +17,7 @@ enum : unsigned {
     kSummarizeDocument = 35256,
     kClearSummary = 35257,
     kSummaryPlaceholder = 35258,
+    kLoadingHistory = 35259,
     kMindMapExport = 35260,
 };
 

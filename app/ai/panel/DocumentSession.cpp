@@ -1,8 +1,22 @@
 #include "ai/panel/DocumentSession.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include "ai/panel/AiChatHistory.h"
+
+namespace {
+
+constexpr qint64 kRecordMaxBytes = 512 * 1024;
+const QString kHistoryPrefix = QStringLiteral("ai-chat");
+const QString kRecordPrefix = QStringLiteral("ai-sessions");
+
+}  // namespace
 
 DocumentFingerprint FingerprintDocument(const QString& path) {
     DocumentFingerprint print;
@@ -34,4 +48,39 @@ QString MatchDocumentSession(const std::vector<cloud::WorkspaceSessionInfo>& ses
             best = &session;
     }
     return best ? best->id : QString();
+}
+
+QString UploadedRecordFileName(const QString& accountId) {
+    return kRecordPrefix + AiChatHistoryFileName(accountId).mid(kHistoryPrefix.size());
+}
+
+UploadedDocumentRecord LoadUploadedRecord(const QString& path) {
+    UploadedDocumentRecord record;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kRecordMaxBytes)
+        return record;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
+    const QJsonObject sessions = json.object().value(QStringLiteral("sessions")).toObject();
+    for (auto it = sessions.begin(); it != sessions.end(); ++it) {
+        const QByteArray sha256 = QByteArray::fromHex(it.value().toString().toLatin1());
+        if (!it.key().isEmpty() && sha256.size() == 32)
+            record[it.key()] = sha256;
+    }
+    return record;
+}
+
+bool SaveUploadedRecord(const QString& path, const UploadedDocumentRecord& record) {
+    if (path.isEmpty())
+        return false;
+    QJsonObject sessions;
+    for (const auto& [id, sha256] : record)
+        sessions.insert(id, QString::fromLatin1(sha256.toHex()));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("sessions"), sessions}}).toJson(QJsonDocument::Compact));
+    file.write("\n");
+    return file.commit();
 }

@@ -30,3 +30,12 @@ DocumentFingerprint FingerprintDocument(const QString& path);
 QString MatchDocumentSession(const std::vector<cloud::WorkspaceSessionInfo>& sessions,
                              const DocumentFingerprint& document, const UploadedDocumentRecord& record,
                              const QString& staleSessionId);
+
+// The record is kept per account beside the AI Chat history, so that a document uploaded in
+// one window, or before a restart, is known again: "ai-sessions.json", or "ai-sessions-" and
+// the account's file-name part of AiChatHistoryFileName.
+QString UploadedRecordFileName(const QString& accountId);
+// The record in the file; empty when it is missing or not such a file.
+UploadedDocumentRecord LoadUploadedRecord(const QString& path);
+// Replaces the file through a temporary one, readable by its owner only; false on failure.
+bool SaveUploadedRecord(const QString& path, const UploadedDocumentRecord& record);

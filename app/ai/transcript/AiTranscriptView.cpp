@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 
+#include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/TranscriptWriter.h"
 
 AiTranscriptView::AiTranscriptView(QWidget* parent) : QTextBrowser(parent) {
@@ -12,6 +13,25 @@ AiTranscriptView::AiTranscriptView(QWidget* parent) : QTextBrowser(parent) {
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
     connect(this, &QTextBrowser::anchorClicked, this, &AiTranscriptView::OnAnchor);
+    ApplyStyle();
+}
+
+void AiTranscriptView::ApplyStyle() {
+    const AiPanelStyle& style = AiPanelStyle::Get();
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, StyleColor(style.backgroundColor));
+    colours.setColor(QPalette::Text, StyleColor(style.textColor));
+    colours.setColor(QPalette::Highlight, StyleColor((style.accentColor & 0x00FFFFFFu) | 0x78000000u));
+    colours.setColor(QPalette::HighlightedText, StyleColor(style.textColor));
+    setPalette(colours);
+}
+
+void AiTranscriptView::RefreshAfterThemeChange() {
+    ApplyStyle();
+    QScrollBar* bar = verticalScrollBar();
+    const int offset = bar->value();
+    WriteTranscript(*document(), entries_);
+    bar->setValue(offset);
 }
 
 void AiTranscriptView::OnAnchor(const QUrl& url) {

@@ -18,6 +18,8 @@ public:
     // Shows the entries; keeps the view at the bottom when it was there.
     void SetEntries(const std::vector<TranscriptEntry>& entries);
     void ScrollToEnd();
+    // Takes the colours of the current theme and writes the entries again with them.
+    void RefreshAfterThemeChange();
 
 signals:
     void PageChosen(int pageNumber);
@@ -27,6 +29,7 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    void ApplyStyle();
     void OnAnchor(const QUrl& url);
 
     std::vector<TranscriptEntry> entries_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/AnswerBlocks.h"
 #include "base/lang/LanguageLayer.h"
 #include "ai/panel/AiPanelTexts.h"
@@ -18,11 +19,13 @@
 
 namespace {
 
-const QColor kQuestionFill(0xEE, 0xF2, 0xFF);
-const QColor kLinkColor(0x25, 0x63, 0xEB);
-const QColor kMutedText(0x6B, 0x72, 0x80);
-const QColor kCodeFill(0xF3, 0xF4, 0xF6);
-const QColor kChipFill(0xE0, 0xE7, 0xFF);
+// The colours follow the theme: they are read at every write, and the transcript is written
+// again when the theme changes.
+QColor QuestionFill() { return StyleColor(AiPanelStyle::Get().userBubbleColor); }
+QColor LinkColor() { return StyleColor(AiPanelStyle::Get().accentColor); }
+QColor MutedText() { return StyleColor(AiPanelStyle::Get().secondaryTextColor); }
+QColor CodeFill() { return StyleColor(AiPanelStyle::Get().mutedFillColor); }
+QColor ChipFill() { return StyleColor(AiPanelStyle::Get().accentTintColor); }
 const QColor kErrorText(0xB9, 0x1C, 0x1C);
 constexpr int kBlockGap = 6;
 constexpr int kEntryGap = 14;
@@ -44,14 +47,14 @@ QTextCharFormat SpanFormat(const AnswerSpan& span, const QTextCharFormat& base) 
         break;
     case AnswerSpanKind::Code:
         format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-        format.setBackground(kCodeFill);
+        format.setBackground(CodeFill());
         break;
     case AnswerSpanKind::Link:
-        format.setForeground(kLinkColor);
+        format.setForeground(LinkColor());
         format.setFontUnderline(true);
         break;
     case AnswerSpanKind::Image:
-        format.setForeground(kMutedText);
+        format.setForeground(MutedText());
         format.setFontItalic(true);
         break;
     default:
@@ -87,7 +90,7 @@ void WriteAnswer(QTextCursor& cursor, const QString& answer, const QTextCharForm
             WriteSpans(cursor, block.spans, text);
             break;
         case AnswerBlockKind::CodeBlock: {
-            format.setBackground(kCodeFill);
+            format.setBackground(CodeFill());
             format.setNonBreakableLines(true);
             text.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
             cursor.insertBlock(format, text);
@@ -98,7 +101,7 @@ void WriteAnswer(QTextCursor& cursor, const QString& answer, const QTextCharForm
         }
         case AnswerBlockKind::Quote:
             format.setLeftMargin(kQuoteIndent);
-            text.setForeground(kMutedText);
+            text.setForeground(MutedText());
             cursor.insertBlock(format, text);
             WriteSpans(cursor, block.spans, text);
             break;
@@ -137,7 +140,7 @@ void WriteAction(QTextCursor& cursor, const QString& label, const QString& href,
     QTextCharFormat action = base;
     action.setAnchor(true);
     action.setAnchorHref(href);
-    action.setForeground(kMutedText);
+    action.setForeground(MutedText());
     cursor.insertText(label, action);
     cursor.insertText(QStringLiteral("   "), base);
 }
@@ -145,7 +148,7 @@ void WriteAction(QTextCursor& cursor, const QString& label, const QString& href,
 // Copy, Regenerate and the source chips of a finished answer.
 void WriteActionRow(QTextCursor& cursor, size_t index, const std::vector<int>& pages, const QTextCharFormat& base) {
     QTextCharFormat label = base;
-    label.setForeground(kMutedText);
+    label.setForeground(MutedText());
     cursor.insertBlock(BlockFormat(kBlockGap), base);
     const QString entry = QString::number(index);
     WriteAction(cursor, AiPanelText(ai_texts::kCopyAnswer), QString::fromLatin1(kCopyAnchorPrefix) + entry, base);
@@ -162,8 +165,8 @@ void WriteActionRow(QTextCursor& cursor, size_t index, const std::vector<int>& p
         QTextCharFormat chip = base;
         chip.setAnchor(true);
         chip.setAnchorHref(QString::fromLatin1(kPageAnchorPrefix) + QString::number(page));
-        chip.setBackground(kChipFill);
-        chip.setForeground(kLinkColor);
+        chip.setBackground(ChipFill());
+        chip.setForeground(LinkColor());
         cursor.insertText(QStringLiteral(" p.%1 ").arg(page), chip);
         cursor.insertText(QStringLiteral(" "), base);
     }
@@ -180,7 +183,7 @@ void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>
         const TranscriptEntry& entry = entries[index];
         if (!entry.ask.isEmpty()) {
             QTextBlockFormat question = BlockFormat(first ? 0 : kEntryGap);
-            question.setBackground(kQuestionFill);
+            question.setBackground(QuestionFill());
             question.setLeftMargin(kEntryGap);
             if (first)
                 cursor.setBlockFormat(question);
@@ -193,9 +196,9 @@ void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>
         }
         WriteAnswer(cursor, entry.answer, base);
         if (entry.pending)
-            WriteNote(cursor, LoadLangString(strings::kAiGenerating), kMutedText, base);
+            WriteNote(cursor, LoadLangString(strings::kAiGenerating), MutedText(), base);
         if (entry.truncated)
-            WriteNote(cursor, LoadLangString(strings::kAiAnswerCutShort), kMutedText, base);
+            WriteNote(cursor, LoadLangString(strings::kAiAnswerCutShort), MutedText(), base);
         if (entry.closed)
             WriteNote(cursor, LoadLangString(strings::kAiAnswerFailed), kErrorText, base);
         if (!entry.pending && !entry.closed && !entry.answer.isEmpty())

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The assistant panel's own set: summary, document chat, mind map, send, chat, language.
+constexpr int kAssistantPanel = 731;
+
 // The drawings, in a 24 x 24 design box unless they name another. Grey drawings use
 // 3D3D3D so that dark mode can invert them; coloured ones keep their colours.
 const std::map<std::string, std::string, std::less<>> kGlyphs = {
@@ -65,6 +68,14 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"ai",
      "f 7479FF M12 3 C12.8 8 16 11.2 21 12 C16 12.8 12.8 16 12 21 C11.2 16 8 12.8 3 12 C8 11.2 11.2 8 12 3 Z\n"
      "f B06CFF M19 2 C19.3 3.6 19.4 3.7 21 4 C19.4 4.3 19.3 4.4 19 6 C18.7 4.4 18.6 4.3 17 4 C18.6 3.7 18.7 3.6 19 2 Z"},
+    // The assistant panel's modes and its answer-language pill.
+    {"ai-summary", "s 3D3D3D 1.5 M5 5 L19 5 M5 9.5 L19 9.5 M5 14 L15 14 M5 18.5 L12 18.5"},
+    {"ai-document-chat",
+     "s 3D3D3D 1.5 M5 3 L12 3 L16 7 L16 13 M5 3 L5 20 L9 20\ns 3D3D3D 1.5 M11 13 L21 13 L21 19 L16 19 L13 21.5 L13 19 L11 19 Z"},
+    {"ai-mind-map",
+     "s 3D3D3D 1.5 R2.5 10 6 4 1.5 R15.5 4 6 4 1.5 R15.5 16 6 4 1.5\ns 3D3D3D 1.3 M8.5 12 C12 12 12 6 15.5 6 M8.5 12 C12 12 12 18 15.5 18"},
+    {"ai-chat", "s 3D3D3D 1.5 M4 5 L20 5 L20 16 L10 16 L6 20 L6 16 L4 16 Z\nf 3D3D3D O8.5 10.5 1.1 O12 10.5 1.1 O15.5 10.5 1.1"},
+    {"ai-language", "s 3D3D3D 1.4 O12 12 8.5\ns 3D3D3D 1.2 M3.5 12 L20.5 12 M12 3.5 C8 7.5 8 16.5 12 20.5 M12 3.5 C16 7.5 16 16.5 12 20.5"},
     // The assistant's greeting: a sparkle over a speech bubble, in a 32 x 46 box.
     {"assistant-greeting",
      "box 32 46\n"
@@ -321,6 +332,7 @@ const std::map<int, std::string>& Resources() {
         {kCrossReading, Document({"browse-file", "browse-file@accent", "swap", "swap@accent"})},
         {kSignaturePanel, Document({"signature", "image", "text", "trash"})},
         {kRecentFiles, Document({"file", "move-up", "cloud", "folder", "pencil", "trash"})},
+        {kAssistantPanel, Document({"ai-summary", "ai-document-chat", "ai-mind-map", "send", "ai-chat", "ai-language"})},
         {kSmartCommand, Document({"assistant-greeting", "busy-ring", "send", "send-disabled"})},
     };
     return resources;

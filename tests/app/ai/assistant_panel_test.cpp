@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,6 +26,7 @@
 #include "ai/panel/AiAssistantPanel.h"
 #include "ai/panel/AiInputEdit.h"
 #include "ai/panel/AiSegmentedBar.h"
+#include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/AiTranscriptView.h"
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
@@ -35,6 +37,7 @@
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_LinkButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
@@ -331,6 +334,8 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
                                         QString::fromStdString(plain.string()), QString::fromStdString(locked.string())});
     ASSERT_TRUE(qpdf.waitForFinished());
     ASSERT_EQ(qpdf.exitCode(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsLoadingHistory(); }, kWaitMs));
+    const size_t requestsBefore = service_.Requests().size();
     auto window = panel_test::OpenFile(locked);
     ASSERT_TRUE(window->document);
     window->view->PageView()->OpenAiFeature(0);
@@ -343,7 +348,8 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
         "This document does not allow copying its text, so its text cannot be sent to the AI service."));
     panel->OnCardAction(AiCardAction::Start);
     EXPECT_FALSE(panel->IsBusy());
-    EXPECT_TRUE(service_.Requests().empty());
+    QTest::qWait(200);
+    EXPECT_EQ(service_.Requests().size(), requestsBefore) << "nothing is asked about this document";
 }
 
 // The AI menu's mind map switches the panel to it and asks at once: the document is uploaded,
@@ -486,6 +492,148 @@ TEST_F(AssistantPanelTest, AnAccountChangeSwapsTheConversations) {
     for (const TranscriptEntry& entry : panel_->Entries(kAiModeChat))
         EXPECT_NE(entry.ask, QStringLiteral("Alice asks"));
     EXPECT_TRUE(panel_->Entries(kAiModeDocumentChat).empty());
+}
+
+// A document asked about in one window has its session's history shown in the next window
+// that opens it: "Loading history…" while the service is read, then the questions and answers
+// of each document mode, without uploading the document again.
+TEST_F(AssistantPanelTest, AnotherWindowShowsTheDocumentsSessionHistory) {
+    service_.Events("POST", kMessages1, Answer("One.", 1));
+    Ask(QStringLiteral("First"));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(Uploads().size(), 1u);
+    const qint64 size = QFileInfo(QString::fromStdString(window_->file.string())).size();
+    service_.Set("GET", kSessions,
+                 Json(200, "{\"sessions\":[{\"id\":\"sess-1\",\"updated_at\":\"2026-12-15T10:00:00Z\",\"doc\":{"
+                           "\"name\":\"pdflatex-4-pages.pdf\",\"size_bytes\":" + std::to_string(size) + "}}]}"));
+    service_.Handle("GET", "/api/v1/workspace/sessions/sess-1", [](const pelcaro_test::RecordedRequest&) {
+        // Held back a little so that the waiting state can be seen.
+        QThread::msleep(300);
+        return Json(200, R"({"messages":[
+            {"role":"user","kind":"chat","content":"First"},
+            {"role":"assistant","kind":"chat","content":"One.","payload":{"sources":[{"page":1}]}},
+            {"role":"user","kind":"summary","content":"Summarize this document."},
+            {"role":"assistant","kind":"summary","content":"It is short."},
+            {"role":"user","kind":"other","content":"skipped"},
+            {"role":"system","kind":"chat","content":"skipped too"}]})");
+    });
+
+    auto second = panel_test::OpenCorpusCopy(kFourPages);
+    ASSERT_TRUE(second->document);
+    second->services.host.SetAiServiceSource([this] { return &ai_; });
+    // The service is set after the window opened: the history is read on showing the page.
+    second->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* panel = second->view->RightPanel()->AssistantPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsLoadingHistory());
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("Loading history…"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [panel] { return !panel->IsLoadingHistory() && !panel->Entries(kAiModeDocumentChat).empty(); }, kWaitMs))
+        << service_.RequestsTo("/api/v1/workspace/sessions/sess-1").size();
+    EXPECT_TRUE(panel->StatusText().isEmpty());
+    const auto& chat = panel->Entries(kAiModeDocumentChat);
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].ask, QStringLiteral("First"));
+    EXPECT_EQ(chat[0].answer, QStringLiteral("One."));
+    EXPECT_EQ(chat[0].sourcePages, std::vector<int>{1});
+    ASSERT_EQ(panel->Entries(kAiModeSummary).size(), 1u);
+    EXPECT_EQ(panel->Entries(kAiModeSummary)[0].ask, QStringLiteral("Generate summary"));
+    EXPECT_EQ(panel->Entries(kAiModeSummary)[0].answer, QStringLiteral("It is short."));
+    EXPECT_TRUE(panel->Transcript()->document()->toPlainText().contains(QStringLiteral("One.")));
+    EXPECT_NE(panel->ShownCard().action, AiCardAction::Start) << "the document is known to the service";
+
+    // Asking goes to the same session without another upload.
+    service_.Events("POST", kMessages1, Answer("Again.", 2));
+    panel->Input()->setPlainText(QStringLiteral("More?"));
+    QTest::keyClick(panel->Input(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsBusy(); }, kWaitMs));
+    EXPECT_EQ(Uploads().size(), 1u);
+    EXPECT_EQ(panel->Entries(kAiModeDocumentChat).size(), 2u);
+}
+
+// While the history is read the status line says so.
+TEST_F(AssistantPanelTest, LoadingHistoryShowsWhileTheServiceIsRead) {
+    service_.Handle("GET", kSessions, [](const pelcaro_test::RecordedRequest&) {
+        QThread::msleep(600);
+        return Json(200, R"({"sessions":[]})");
+    });
+    auto second = panel_test::OpenCorpusCopy(kFourPages);
+    second->services.host.SetAiServiceSource([this] { return &ai_; });
+    second->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* panel = second->view->RightPanel()->AssistantPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsLoadingHistory());
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("Loading history…"));
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsLoadingHistory(); }, kWaitMs));
+    EXPECT_TRUE(panel->StatusText().isEmpty());
+    EXPECT_EQ(panel->ShownCard().action, AiCardAction::Start) << "no session: the first use uploads";
+}
+
+// An account change while the history is read drops what was read for the previous account
+// and reads it again for the new one.
+TEST_F(AssistantPanelTest, AHistoryReadBeforeAnAccountChangeIsReadAgain) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsLoadingHistory(); }, kWaitMs));
+    service_.Handle("GET", kSessions, [](const pelcaro_test::RecordedRequest&) {
+        QThread::msleep(400);
+        return Json(200, R"({"sessions":[]})");
+    });
+    const size_t listedBefore = service_.RequestsTo(kSessions).size();
+    auto second = panel_test::OpenCorpusCopy(kFourPages);
+    second->services.host.SetAiServiceSource([this] { return &ai_; });
+    second->view->PageView()->OpenAiFeature(0);
+    AiAssistantPanel* panel = second->view->RightPanel()->AssistantPanel();
+    ASSERT_TRUE(panel->IsLoadingHistory());
+    ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QStringLiteral("bob")));
+    panel->OnUserChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this, listedBefore] { return service_.RequestsTo(kSessions).size() >= listedBefore + 2; },
+                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsLoadingHistory(); }, kWaitMs));
+    EXPECT_TRUE(panel->StatusText().isEmpty());
+    ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QString()));
+}
+
+// A theme change reaches the open panel: its style, boxes and transcript take the new colours
+// without reopening it.
+TEST_F(AssistantPanelTest, TheStyleFollowsAThemeChange) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ASSERT_NE(theme, nullptr);
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AiPanelStyle::Get().surfaceColor, 0xFFFFFFFFu);
+    const QColor lightBackground = panel_->Transcript()->palette().color(QPalette::Base);
+    const QColor lightText = panel_->Input()->palette().color(QPalette::Text);
+
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, true);
+    QCoreApplication::processEvents();
+    const AiPanelStyle& dark = AiPanelStyle::Get();
+    EXPECT_EQ(dark.surfaceColor, theme->Color(theme_slot::kControlBackground));
+    EXPECT_EQ(dark.accentTintColor, (theme->Color(51) & 0x00FFFFFFu) | 0x26000000u);
+    EXPECT_EQ(panel_->Transcript()->palette().color(QPalette::Base), StyleColor(dark.backgroundColor));
+    EXPECT_NE(panel_->Transcript()->palette().color(QPalette::Base), lightBackground);
+    EXPECT_NE(panel_->Input()->palette().color(QPalette::Text), lightText);
+    EXPECT_EQ(panel_->Input()->palette().color(QPalette::Active, QPalette::Base), StyleColor(dark.surfaceColor));
+
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel_->Transcript()->palette().color(QPalette::Base), lightBackground);
+}
+
+// In the right panel's width the mode bar names every other mode in full.
+TEST_F(AssistantPanelTest, TheModeBarShowsEveryLabelWhole) {
+    AiSegmentedBar* bar = panel_->ModeBar();
+    ASSERT_TRUE(bar->ShowsLabels());
+    for (int mode = 0; mode < AiSegmentedBar::kSegmentCount; ++mode) {
+        const QRect segment = bar->SegmentRect(mode);
+        if (mode == panel_->Mode()) {
+            EXPECT_TRUE(segment.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(segment.isEmpty()) << mode;
+        EXPECT_LE(segment.right(), bar->width()) << mode;
+    }
+    // The chat modes and the one-click modes are kept apart.
+    EXPECT_GT(bar->SeparatorRect().left(), bar->SegmentRect(kAiModeChat).right());
+    EXPECT_LT(bar->SeparatorRect().right(), bar->SegmentRect(kAiModeSummary).left());
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The transcripts of a document's session on the AI service, rebuilt from its messages, and
+// the worker that fetches them when a document mode is first shown for a document. Fetching
+// only lists the sessions and reads one: nothing of the document is sent.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "ai/panel/DocumentSession.h"
+#include "ai/transcript/TranscriptEntry.h"
+#include "cloud/WorkspaceSessions.h"
+
+class IAiService;
+
+// Entries of the document modes, by mode (Chat with PDF 1, Summary 2, Mind map 3; 0 stays
+// empty). A "chat" question shows as asked, a summary or mind-map request by its label; an
+// answer completes the last entry of its mode; other kinds and roles are skipped.
+std::array<std::vector<TranscriptEntry>, 4> RebuildSessionTranscripts(const std::vector<cloud::SessionMessage>& messages,
+                                                                      const QString& summaryLabel,
+                                                                      const QString& mindMapLabel);
+
+struct SessionHistoryResult {
+    QString documentPath;
+    QString sessionId;  // empty: the document has no session of its own on the service
+    QByteArray sessionSha256;
+    std::vector<cloud::SessionMessage> messages;
+};
+
+class SessionHistoryFetch {
+public:
+    // Starts the worker; finished runs on it at the end, also when nothing was found.
+    SessionHistoryFetch(IAiService* service, QString documentPath, UploadedDocumentRecord record,
+                        std::function<void(const SessionHistoryResult&)> finished);
+    // Waits for the worker.
+    ~SessionHistoryFetch();
+    SessionHistoryFetch(const SessionHistoryFetch&) = delete;
+    SessionHistoryFetch& operator=(const SessionHistoryFetch&) = delete;
+
+private:
+    void Run();
+
+    IAiService* service_;
+    const QString documentPath_;
+    const UploadedDocumentRecord record_;
+    const std::function<void(const SessionHistoryResult&)> finished_;
+    std::thread worker_;
+};
