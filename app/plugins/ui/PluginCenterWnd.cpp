@@ -106,7 +106,7 @@ PluginCenterWnd::PluginCenterWnd(PluginCenterPlaces places, QWidget* parent, Plu
     for (int tab = kPublic; tab <= kTeam; ++tab) {
         tabs_[tab] = new CVktEdt_PushButton(texts::Text(tabTexts[tab]), this);
         ApplyDialogButtonColors(nullptr, tabs_[tab]);
-        tabs_[tab]->setGeometry(at(540 + 82 * tab, 42, 76, 26));
+        tabs_[tab]->setGeometry(at(532 + 76 * tab, 42, 72, 26));
         connect(tabs_[tab], &QAbstractButton::clicked, this, [this, tab] { ShowTab(tab); });
     }
     list_ = new QTreeWidget(this);

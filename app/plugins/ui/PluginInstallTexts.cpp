@@ -26,6 +26,7 @@ constexpr EnglishText kTexts[] = {
     {kCenterTeam, "Team"},
     {kCenterInstalling, "Installing %1..."},
     {kInstallFailed, "These plugins could not be installed:\n%1"},
+    {kPromptNotNow, "Not now"},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ enum : unsigned {
     kCenterTeam = 35182,
     kCenterInstalling = 36719,
     kInstallFailed = 36728,
+    kPromptNotNow = 36731,
 };
 
 QString Text(unsigned id);

@@ -10,9 +10,13 @@ PluginPopupWnd::PluginPopupWnd(QWidget* parent) : CVktEdt_SkinnedDialog(parent) 
 void PluginPopupWnd::Create(const QString& title, int width, int height) {
     setWindowTitle(title);
     setFixedSize(width, height);
+    CentreOverParent();
+}
+
+void PluginPopupWnd::CentreOverParent() {
     if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
         const QRect frame = owner->frameGeometry();
-        move(frame.center().x() - width / 2, frame.center().y() - height / 2);
+        move(frame.center().x() - width() / 2, frame.center().y() - height() / 2);
     }
 }
 
@@ -31,6 +35,8 @@ int PluginPopupWnd::RunModalLoop() {
     });
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
+    // The window system may place a new window on its own; it goes over its caller.
+    CentreOverParent();
     raise();
     activateWindow();
     idle.start();

@@ -43,6 +43,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CentreOverParent();
+
     bool done_ = false;
     int result_ = kClosed;
     class QEventLoop* loop_ = nullptr;
