@@ -1,6 +1,5 @@
 #include "plugins/ui/PluginCenterWnd.h"
 
-#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +9,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "plugins/ui/PluginMessageBox.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/catalog/PortableInstall.h"
 #include "plugins/ui/CPluginInstallPromptDlg.h"
@@ -52,25 +51,12 @@ QString TitleOf(const plugins::CatalogEntry& entry) {
     return QString::fromStdString(entry.title.empty() ? entry.name : entry.title);
 }
 
-void ShowPrompt(QWidget* parent, const QString& message, bool withCancel, int* answer = nullptr) {
-    CVktEdt_PromptDlg prompt(QString(), message, parent);
-    if (!withCancel)
-        prompt.CancelButton()->hide();
-    const int chosen = prompt.DoModal();
-    if (answer)
-        *answer = chosen;
-}
-
 }  // namespace
 
 PluginCenterPrompts PluginCenterPrompts::Program(QWidget* window) {
     PluginCenterPrompts prompts;
-    prompts.ask = [window](const QString& question) {
-        int answer = 0;
-        ShowPrompt(window, question, true, &answer);
-        return answer == 1;
-    };
-    prompts.tell = [window](const QString& message) { ShowPrompt(window, message, false); };
+    prompts.ask = [window](const QString& question) { return AskPluginQuestion(window, question); };
+    prompts.tell = [window](const QString& message) { TellPluginMessage(window, message); };
     prompts.prompt = [window](PromptMode mode, const std::vector<MyPluginEntry>& entries) {
         CPluginInstallPromptDlg prompt(mode, entries, window);
         return prompt.DoModal() == CPluginInstallPromptDlg::kAnswerFirst;

@@ -1,12 +1,11 @@
 #include "plugins/ui/PluginOfferFlow.h"
 
-#include <QPushButton>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
 #include "cloud/ApiClient.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "plugins/ui/PluginMessageBox.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/ui/CPluginInstallPromptDlg.h"
 #include "plugins/ui/PluginInstallTexts.h"
@@ -33,11 +32,7 @@ OfferFlowSteps OfferFlowSteps::Program(QWidget* mainWindow, plugins::PluginInsta
             },
             error);
     };
-    steps.warn = [owner](const QString& message) {
-        CVktEdt_PromptDlg prompt(QString(), message, owner);
-        prompt.CancelButton()->hide();
-        prompt.DoModal();
-    };
+    steps.warn = [owner](const QString& message) { TellPluginMessage(owner, message); };
     steps.closeProgram = [owner] {
         if (owner)
             QMetaObject::invokeMethod(owner, &QWidget::close, Qt::QueuedConnection);

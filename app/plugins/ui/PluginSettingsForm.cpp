@@ -1,13 +1,12 @@
 #include "plugins/ui/PluginSettingsForm.h"
 
-#include <QPushButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "plugins/ui/PluginMessageBox.h"
 #include "plugins/ui/PluginRunTexts.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
@@ -58,11 +57,7 @@ PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> field
     Create(pluginName.isEmpty() ? title : title + QStringLiteral(" - ") + pluginName, kWidth,
            kCaptionHeight + visibleHeight + kButtonRow + kFrameWidth);
     if (!warn_)
-        warn_ = [this](const QString& message) {
-            CVktEdt_PromptDlg prompt(QString(), message, this);
-            prompt.CancelButton()->hide();
-            prompt.DoModal();
-        };
+        warn_ = [this](const QString& message) { TellPluginMessage(this, message); };
 
     const QRect client = ClientArea();
     scroller_ = new QScrollArea(this);

@@ -1,6 +1,5 @@
 #include "plugins/ui/PluginTaskWindows.h"
 
-#include <QPushButton>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
@@ -9,7 +8,7 @@
 
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "plugins/ui/PluginMessageBox.h"
 #include "platform/shell/FileManager.h"
 #include "plugins/tasks/TaskWorkspace.h"
 #include "plugins/ui/PluginRunTexts.h"
@@ -109,11 +108,7 @@ TaskOutputDesktop TaskOutputDesktop::Program(QWidget* parent) {
     TaskOutputDesktop desktop;
     desktop.openFile = [](const fs::path& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(file))); };
     desktop.showInFolder = [](const fs::path& item) { return platform::ShowInFolder(PathText(item)); };
-    desktop.tell = [parent](const QString& message) {
-        CVktEdt_PromptDlg prompt(QString(), message, parent);
-        prompt.CancelButton()->hide();
-        prompt.DoModal();
-    };
+    desktop.tell = [parent](const QString& message) { TellPluginMessage(parent, message); };
     return desktop;
 }
 

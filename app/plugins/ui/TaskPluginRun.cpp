@@ -1,11 +1,10 @@
 #include "plugins/ui/TaskPluginRun.h"
 
-#include <QPushButton>
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "plugins/ui/PluginMessageBox.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/PluginManifest.h"
@@ -18,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace texts = plugin_run_texts;
-
-void ShowPrompt(QWidget* parent, const QString& message, bool withCancel, int* answer = nullptr) {
-    CVktEdt_PromptDlg prompt(QString(), message, parent);
-    if (!withCancel)
-        prompt.CancelButton()->hide();
-    const int chosen = prompt.DoModal();
-    if (answer)
-        *answer = chosen;
-}
 
 plugins::TaskResult RunWithProgress(QWidget* parent, const plugins::TaskRequest& request,
                                     const plugins::TaskHostSetting& host) {
@@ -42,13 +32,9 @@ TaskRunPlaces TaskRunPlaces::Program() {
 
 TaskRunPrompts TaskRunPrompts::Program(QWidget* parent) {
     TaskRunPrompts prompts;
-    prompts.tell = [parent](const QString& message) { ShowPrompt(parent, message, false); };
+    prompts.tell = [parent](const QString& message) { TellPluginMessage(parent, message); };
     prompts.warn = prompts.tell;
-    prompts.ask = [parent](const QString& question) {
-        int answer = 0;
-        ShowPrompt(parent, question, true, &answer);
-        return answer == 1;
-    };
+    prompts.ask = [parent](const QString& question) { return AskPluginQuestion(parent, question); };
     prompts.choosePlugin = [parent](const std::vector<plugins::InstalledPluginInfo>& candidates) {
         CVktEdt_PopupMenu menu(parent);
         for (size_t i = 0; i < candidates.size(); ++i)
