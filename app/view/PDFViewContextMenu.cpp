@@ -10,6 +10,7 @@
 #include "commands/ToolbarCommandTarget.h"
 #include "plugins/runtime/PluginEntryRegistry.h"
 #include "plugins/runtime/PluginMenuEntries.h"
+#include "plugins/ui/TaskPluginRun.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
@@ -111,6 +112,11 @@ void CVktEdt_PDFView::RunContextCommand(int id) {
     case kTranslateDocument: TranslateDocument(); break;
     // Printing is the main window's File > Print.
     case kPrint: SendToolbarCommand(this, view_commands::kPrint); break;
+    case kRunPlugin: {
+        const char16_t* path = document_ ? document_->GetPathName() : nullptr;
+        ChooseAndRunTaskPlugin(this, path ? QString::fromUtf16(path) : QString());
+        break;
+    }
     case kOpenContainingFolder:
         // Only the folder is shown; the document itself is not opened by another program.
         if (const QString folder = DocumentFolder(); !folder.isEmpty())

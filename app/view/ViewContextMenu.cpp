@@ -67,5 +67,6 @@ std::vector<ContextMenuEntry> ViewContextMenuEntries(const ContextMenuState& sta
         Entry(kDocumentProperties, "Document Properties...", false),
         Entry(kCrossReading, "Cross-Reading", original),
         Entry(kTranslateDocument, "Translate Document", state.canTranslate),
+        Entry(kRunPlugin, "Run plugin..."),
     };
 }

@@ -1,6 +1,7 @@
 // The page view's own context menu: zoom and rotation, page layout and zoom mode with the
-// current ones checked, going back and forward through the views, save as, and the folder
-// of the document. Commands of features this build does not have are shown disabled.
+// current ones checked, going back and forward through the views, save as, the folder of the
+// document, and running a task plugin on the document's file. Commands of features this
+// build does not have are shown disabled.
 #pragma once
 
 #include <vector>
@@ -29,6 +30,7 @@ enum : int {
     kDocumentProperties = 33073,
     kCrossReading = 34693,
     kTranslateDocument = 33075,
+    kRunPlugin = 33113,
 };
 
 }  // namespace view_context_commands

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QToolTip>
 
 #include <unistd.h>
@@ -19,7 +20,9 @@
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginPack.h"
+#include "plugins/catalog/MyPluginsFetch.h"
 #include "plugins/install/PluginInstaller.h"
+#include "plugins/ui/PluginOfferFlow.h"
 #include "plugins/ui/PluginInstallTexts.h"
 #include "plugins/runtime/PluginLoader.h"
 #include "plugins/tasks/PluginTaskCommand.h"
@@ -230,6 +233,12 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     // The window stays when a named file cannot be opened: the user is told why over it.
     mainFrame_->ShowAsLastTime();
     ReportPluginInstallFailures();
+    // Once the window shows, the user's own plugins are fetched in the background and offered.
+    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get()] {
+        plugins::StartMyPluginsFetch(frame, false, [frame](std::vector<plugins::PluginOffer> offers) {
+            OfferMyPluginsOver(frame, offers);
+        });
+    });
     ScheduleWeeklyUpdateCheck(mainFrame_.get());
     startCounter_ = std::thread(CountStartup);
     for (const QString& path : commandLine.files)
@@ -241,6 +250,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {
+    plugins::WaitForMyPluginsFetch();
     // Packs downloaded in this run are installed by a run of their own once this one ends;
     // that run starts the program again.
     const bool installing = mainFrame_ && plugins::PluginInstaller(plugins::InstallerPlaces::Program(),

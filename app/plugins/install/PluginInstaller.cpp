@@ -36,12 +36,6 @@ constexpr auto kParentWait = std::chrono::seconds(60);
 constexpr auto kParentPoll = std::chrono::milliseconds(100);
 constexpr size_t kResultLimit = 4096;
 
-// Every operation on the install state holds this for its whole run.
-std::mutex& InstallStateLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 void RemoveFile(const fs::path& path) {
     std::error_code error;
     if (!path.empty() && !fs::is_directory(fs::symlink_status(path, error)))
@@ -85,6 +79,11 @@ bool IsProcessAlive(int64_t pid) {
 }
 
 }  // namespace
+
+std::mutex& InstallStateLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 InstallerPlaces InstallerPlaces::Program() {
     return {GetPluginStateFolder(), GetPluginPacksFolder(), GetProgramPluginsFolder(), GetUserPluginsFolder()};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,12 @@ struct PluginOffer {
     std::string packSignature;
     std::string packDescriptor;  // compact JSON
     std::string sha256;          // the plugin library the pack installs
+    std::string explain;         // one line on what it does, shown in the offer
+    int64_t packSize = 0;
 };
+
+// Every operation on the install state holds this for its whole run.
+std::mutex& InstallStateLock();
 
 struct InstallerPlaces {
     std::filesystem::path stateFolder;  // plugins.state.json

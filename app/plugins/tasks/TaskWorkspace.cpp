@@ -188,6 +188,18 @@ bool CopyPackageFiles(const fs::path& pluginFolder, const PluginManifest& manife
     return !error;
 }
 
+bool IsDataFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat status = {};
+    const bool plain = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                       (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH | S_ISUID | S_ISGID)) == 0 &&
+                       !StartsLikeAProgram(fd);
+    ::close(fd);
+    return plain && !HasForbiddenExtension(path.string());
+}
+
 bool NormaliseOutputPath(const std::string& path, std::string& normalised) {
     const QString text = QString::fromStdString(path);
     if (text.isEmpty() || text.size() > static_cast<qsizetype>(kOutputPathLimit) || text.startsWith(u'/') ||

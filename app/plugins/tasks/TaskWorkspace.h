@@ -44,6 +44,11 @@ bool CopyPackageFiles(const std::filesystem::path& pluginFolder, const PluginMan
 // components; false for anything that could leave the out folder or name a device.
 bool NormaliseOutputPath(const std::string& path, std::string& normalised);
 
+// A plain data file that a desktop opener shows rather than runs: a regular file (no link)
+// without execute bits, whose first bytes are no program or script and whose extension is
+// none that starts something.
+bool IsDataFile(const std::filesystem::path& path);
+
 // One output opened beneath the out folder, checked, and held open for its copy.
 class CheckedOutput {
 public:

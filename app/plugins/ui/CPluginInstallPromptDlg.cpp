@@ -4,6 +4,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "plugins/ui/PluginInstallTexts.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
@@ -62,7 +63,11 @@ CPluginInstallPromptDlg::CPluginInstallPromptDlg(PromptMode mode, const std::vec
     body->setGeometry(client.left() + kMargin, y + kMargin, client.width() - 2 * kMargin, kBodyHeight);
 
     first_ = new CVktEdt_PushButton(LoadLangString(texts.first), this);
-    second_ = new CVktEdt_PushButton(LoadLangString(texts.second), this);
+    // Declining an offer keeps that build from being offered again: "Not now", not "Later".
+    second_ = new CVktEdt_PushButton(mode == PromptMode::Offer
+                                         ? plugin_install_texts::Text(plugin_install_texts::kPromptNotNow)
+                                         : LoadLangString(texts.second),
+                                     this);
     ApplyDialogButtonColors(first_, second_);
     const int buttonTop = client.bottom() - kMargin - kButtonHeight;
     first_->setGeometry(client.right() - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);

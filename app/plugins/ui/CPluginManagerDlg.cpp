@@ -10,6 +10,8 @@
 #include "plugins/install/PackInstall.h"
 #include "plugins/ui/LocalImportFlow.h"
 #include "plugins/ui/PluginCenterWnd.h"
+#include "plugins/ui/PluginRunTexts.h"
+#include "plugins/ui/TaskPluginRun.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -97,11 +99,10 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
     uninstall_ = addButton(strings::kPluginUninstall, x += kButtonWidth + kButtonGap);
     run_ = addButton(strings::kPluginRun, x += kButtonWidth + kButtonGap);
     center_ = addButton(strings::kPluginCenter, x += kButtonWidth + kButtonGap);
-    run_->setEnabled(false);
-    run_->setToolTip(LoadLangString(strings::kPluginRunNotYet));
     connect(enable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::EnableSelected);
     connect(disable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::DisableSelected);
     connect(uninstall_, &QAbstractButton::clicked, this, &CPluginManagerDlg::UninstallSelected);
+    connect(run_, &QAbstractButton::clicked, this, &CPluginManagerDlg::RunSelected);
     connect(center_, &QAbstractButton::clicked, this, &CPluginManagerDlg::OpenPluginCenter);
 
     auto* close = new CVktEdt_PushButton(LoadLangString(strings::kClose), this);
@@ -116,9 +117,7 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
 void CPluginManagerDlg::OpenPluginCenter() {
     const plugins::InstallerPlaces installer{places_.stateFolder, plugins::PacksFolderIn(places_.stateFolder),
                                              places_.programPlugins, places_.userPlugins};
-    PluginCenterWnd center({installer, checks_, cloud::ApiClient::Instance().Context()}, this);
-    center.exec();
-    for (const std::string& id : center.PackReadyIds())
+    for (const std::string& id : ::OpenPluginCenter(this, {installer, checks_, cloud::ApiClient::Instance().Context()}))
         changedIds_.push_back(id);
     RefreshInstalledList();
 }
@@ -163,6 +162,7 @@ void CPluginManagerDlg::UpdateButtons() {
     enable_->setEnabled(selected);
     disable_->setEnabled(selected);
     uninstall_->setEnabled(selected);
+    run_->setEnabled(selected);
 }
 
 void CPluginManagerDlg::EnableSelected() {
@@ -205,8 +205,23 @@ void CPluginManagerDlg::UninstallSelected() {
     RefreshInstalledList();
 }
 
+void CPluginManagerDlg::RunSelected() {
+    const std::string id = SelectedId();
+    const std::optional<plugins::InstalledPluginInfo> info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
+    if (!info)
+        return;
+    if (!plugins::IsTaskPluginClass(info->pluginClass)) {
+        prompts_.tell(plugin_run_texts::Text(plugin_run_texts::kOnlyTaskPlugins));
+        return;
+    }
+    // The task host refuses a disabled plugin and says so.
+    const TaskRunPlaces places{places_, {checks_, places_.programPlugins, places_.userPlugins, places_.workBase}};
+    RunTaskPluginInteractive(this, info->id, {}, {}, places, TaskRunPrompts::Program(this));
+}
+
 void CPluginManagerDlg::RunContextCommand(int command) {
     switch (command) {
+    case kRunCommand: RunSelected(); break;
     case kImportCommand:
         ImportLocalPlugin(prompts_, places_);
         RefreshInstalledList();
@@ -231,9 +246,10 @@ void CPluginManagerDlg::ShowContextMenu(const QPoint& at) {
     menu.AppendItem(LoadLangString(strings::kOpenPluginFolder), kOpenFolderCommand);
     menu.AppendSeparator();
     menu.AppendItem(LoadLangString(strings::kRefreshPlugins), kRefreshCommand);
-    menu.SetItemState(kRunCommand, CVktEdt_PopupMenu::kGrayed);
-    if (SelectedId().empty())
+    if (SelectedId().empty()) {
+        menu.SetItemState(kRunCommand, CVktEdt_PopupMenu::kGrayed);
         menu.SetItemState(kOpenFolderCommand, CVktEdt_PopupMenu::kGrayed);
+    }
     const QPoint global = list_->viewport()->mapToGlobal(at);
     RunContextCommand(menu.TrackPopup(0, global.x(), global.y()));
 }

@@ -1,7 +1,7 @@
 // CPluginManagerDlg: what Menu > Plugins... shows: every installed plugin with whether it is
 // enabled, its kind and where it lies, its version and what its checks found now; and what
-// the user does with them: enable, disable, uninstall, import a task plugin from a folder,
-// open a plugin's folder. Every action names the plugin by id on a list read afresh, and the
+// the user does with them: enable, disable, uninstall, run a task plugin, import a task plugin
+// from a folder, open a plugin's folder. Every action names the plugin by id on a list read afresh, and the
 // list is read again after it. Changes that take effect at the next start are remembered, so
 // that closing the window can offer a restart.
 #pragma once
@@ -44,6 +44,8 @@ public:
     void EnableSelected();
     void DisableSelected();
     void UninstallSelected();
+    // Runs the selected task plugin on files the user picks.
+    void RunSelected();
     void RunContextCommand(int command);
     void RefreshInstalledList();
     // The Plugin Center over these folders and checks; the list is read again after it.

@@ -1,179 +1,296 @@
 #include "plugins/ui/PluginCenterWnd.h"
 
-#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTreeWidget>
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "plugins/ui/PluginMessageBox.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/catalog/PortableInstall.h"
+#include "plugins/ui/CPluginInstallPromptDlg.h"
 #include "plugins/ui/PluginInstallTexts.h"
+#include "plugins/ui/PluginRunTexts.h"
 #include "plugins/ui/PluginWorkProgress.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kEntryRole = Qt::UserRole;
-constexpr int kWidth = 640;
-constexpr int kHeight = 460;
+namespace texts = plugin_install_texts;
 
-QString EntryText(const plugins::CatalogEntry& entry) {
-    const QString title = QString::fromStdString(entry.title.empty() ? entry.name : entry.title);
-    QString text = title + QStringLiteral("  ") + QString::fromStdString(entry.version);
-    if (!entry.explain.empty())
-        text += QStringLiteral("\n") + QString::fromStdString(entry.explain);
-    return text;
-}
+constexpr int kMargin = 16;
+constexpr int kClientHeight = 550;
+constexpr int kEntryRole = Qt::UserRole;
+constexpr int kColumnWidths[] = {300, 80, 60, 240};
 
 plugins::PluginOffer OfferOf(const plugins::CatalogEntry& entry) {
-    return {entry.name,         entry.title,         entry.version,          entry.packFile, entry.packSha256,
-            entry.packSignatureAlg, entry.packSignature, entry.packDescriptor, entry.sha256};
+    plugins::PluginOffer offer;
+    offer.name = entry.name;
+    offer.title = entry.title.empty() ? entry.name : entry.title;
+    offer.version = entry.version;
+    offer.packFile = entry.packFile;
+    offer.packSha256 = entry.packSha256;
+    offer.packSignatureAlg = entry.packSignatureAlg;
+    offer.packSignature = entry.packSignature;
+    offer.packDescriptor = entry.packDescriptor;
+    offer.sha256 = entry.sha256;
+    offer.explain = entry.explain;
+    offer.packSize = entry.packSize;
+    return offer;
+}
+
+bool IsPortable(const plugins::CatalogEntry& entry) {
+    return plugins::AsciiLower(entry.installKind) == "portable";
+}
+
+QString TitleOf(const plugins::CatalogEntry& entry) {
+    return QString::fromStdString(entry.title.empty() ? entry.name : entry.title);
 }
 
 }  // namespace
 
-PluginCenterWnd::PluginCenterWnd(PluginCenterPlaces places, QWidget* parent)
-    : QDialog(parent), places_(std::move(places)) {
-    setWindowTitle(LoadLangString(strings::kPluginCenter));
-    resize(kWidth, kHeight);
-    auto* layout = new QVBoxLayout(this);
-    tabs_ = new QTabBar(this);
-    for (const unsigned text : {plugin_install_texts::kCenterPublic, plugin_install_texts::kCenterPrivate,
-                                plugin_install_texts::kCenterTeam})
-        tabs_->addTab(plugin_install_texts::Text(text));
-    layout->addWidget(tabs_);
-    search_ = new QLineEdit(this);
-    search_->setPlaceholderText(plugin_install_texts::Text(plugin_install_texts::kCenterSearch));
-    search_->setClearButtonEnabled(true);
-    layout->addWidget(search_);
-    list_ = new QListWidget(this);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addWidget(list_, 1);
-    status_ = new QLabel(this);
-    status_->setWordWrap(true);
-    layout->addWidget(status_);
-    auto* buttons = new QHBoxLayout;
-    install_ = new QPushButton(plugin_install_texts::Text(plugin_install_texts::kCenterInstall), this);
-    install_->setEnabled(false);
-    auto* close = new QPushButton(LoadLangString(strings::kClose), this);
-    buttons->addStretch(1);
-    buttons->addWidget(install_);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+PluginCenterPrompts PluginCenterPrompts::Program(QWidget* window) {
+    PluginCenterPrompts prompts;
+    prompts.ask = [window](const QString& question) { return AskPluginQuestion(window, question); };
+    prompts.tell = [window](const QString& message) { TellPluginMessage(window, message); };
+    prompts.prompt = [window](PromptMode mode, const std::vector<MyPluginEntry>& entries) {
+        CPluginInstallPromptDlg prompt(mode, entries, window);
+        return prompt.DoModal() == CPluginInstallPromptDlg::kAnswerFirst;
+    };
+    // The top-level window above the Plugin Center closes; its exit installs the packs.
+    const QPointer<QWidget> top(window && window->parentWidget() ? window->parentWidget()->window() : nullptr);
+    prompts.closeProgram = [top] {
+        QWidget* main = top;
+        while (main && main->parentWidget())
+            main = main->parentWidget()->window();
+        if (main)
+            QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
+    };
+    return prompts;
+}
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(kPollMs);
-    connect(poll_, &QTimer::timeout, this, &PluginCenterWnd::PollFetch);
-    connect(tabs_, &QTabBar::currentChanged, this, &PluginCenterWnd::ShowList);
-    connect(search_, &QLineEdit::textChanged, this, &PluginCenterWnd::FillList);
-    connect(list_, &QListWidget::itemSelectionChanged, this,
-            [this] { install_->setEnabled(SelectedEntry() != nullptr); });
-    connect(install_, &QPushButton::clicked, this, &PluginCenterWnd::InstallSelected);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    ShowList(0);
+PluginCenterWnd::PluginCenterWnd(PluginCenterPlaces places, QWidget* parent, PluginCenterPrompts prompts)
+    : PluginPopupWnd(parent), places_(std::move(places)),
+      prompts_(prompts.ask ? std::move(prompts) : PluginCenterPrompts::Program(this)) {
+    Create(LoadLangString(strings::kPluginCenter), kWidth, kCaptionHeight + kClientHeight + kFrameWidth);
+    const QRect client = ClientArea();
+    const auto at = [&client](int x, int y, int width, int height) {
+        return QRect(client.left() + x, client.top() + y, width, height);
+    };
+    status_ = new QLabel(texts::Text(texts::kCenterLoading), this);
+    status_->setGeometry(at(kMargin, 14, 732, 22));
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(texts::Text(texts::kCenterSearch));
+    search_->setClearButtonEnabled(true);
+    search_->setGeometry(at(kMargin, 42, 504, 26));
+    FrameEdit(search_);
+    const unsigned tabTexts[] = {texts::kCenterPublic, texts::kCenterPrivate, texts::kCenterTeam};
+    for (int tab = kPublic; tab <= kTeam; ++tab) {
+        tabs_[tab] = new CVktEdt_PushButton(texts::Text(tabTexts[tab]), this);
+        ApplyDialogButtonColors(nullptr, tabs_[tab]);
+        tabs_[tab]->setGeometry(at(532 + 76 * tab, 42, 72, 26));
+        connect(tabs_[tab], &QAbstractButton::clicked, this, [this, tab] { ShowTab(tab); });
+    }
+    list_ = new QTreeWidget(this);
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setHeaderLabels({texts::Text(texts::kCenterColumnPlugin), texts::Text(texts::kCenterColumnVersion),
+                            texts::Text(texts::kCenterColumnType), texts::Text(texts::kCenterColumnPermissions)});
+    for (int column = kPluginColumn; column <= kPermissionsColumn; ++column)
+        list_->setColumnWidth(column, kColumnWidths[column]);
+    list_->setGeometry(at(kMargin, 78, 732, 414));
+    install_ = new CVktEdt_PushButton(texts::Text(texts::kCenterInstall), this);
+    refresh_ = new CVktEdt_PushButton(texts::Text(texts::kCenterRefresh), this);
+    auto* done = new CVktEdt_PushButton(plugin_run_texts::Text(plugin_run_texts::kDone), this);
+    ApplyDialogButtonColors(install_, refresh_);
+    ApplyDialogButtonColors(nullptr, done);
+    install_->setGeometry(at(620, 508, 128, 30));
+    refresh_->setGeometry(at(500, 508, 110, 30));
+    done->setGeometry(at(kMargin, 508, 120, 30));
+    install_->setEnabled(false);
+    connect(search_, &QLineEdit::textChanged, this, &PluginCenterWnd::FillCatalogList);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const plugins::CatalogEntry* entry = SelectedEntry();
+        install_->setEnabled(entry && Installable(*entry));
+    });
+    connect(install_, &QAbstractButton::clicked, this, &PluginCenterWnd::InstallSelected);
+    connect(refresh_, &QAbstractButton::clicked, this, &PluginCenterWnd::Refresh);
+    connect(done, &QAbstractButton::clicked, this, &PluginCenterWnd::OnCloseRequest);
+    StartCatalogLoad();
 }
 
 PluginCenterWnd::~PluginCenterWnd() {
-    if (fetch_)
-        finished_.push_back(std::move(fetch_));
-    for (const std::unique_ptr<Fetch>& fetch : finished_)
-        if (fetch->worker.joinable())
-            fetch->worker.join();
+    if (worker_.joinable())
+        worker_.join();
 }
 
-void PluginCenterWnd::ShowList(int list) {
-    if (fetch_)
-        finished_.push_back(std::move(fetch_));
-    entries_.clear();
+void PluginCenterWnd::StartCatalogLoad() {
+    if (worker_.joinable())
+        worker_.join();
+    fetch_ = std::make_shared<Fetch>();
+    handled_ = false;
+    catalog_ = {};
     list_->clear();
     install_->setEnabled(false);
-    status_->setText(plugin_install_texts::Text(plugin_install_texts::kCenterLoading));
-    fetch_ = std::make_unique<Fetch>();
-    Fetch* fetch = fetch_.get();
+    status_->setText(texts::Text(texts::kCenterLoading));
+    const std::shared_ptr<Fetch> fetch = fetch_;
     const cloud::RequestContext service = places_.service;
     const std::vector<plugins::RootKey> roots = places_.checks.roots;
     const int64_t now = places_.checks.now;
-    fetch->worker = std::thread([fetch, service, roots, now, list] {
-        fetch->result = plugins::FetchCatalogList(service, static_cast<plugins::CatalogList>(list), roots, now);
-        fetch->done = true;
+    const auto list = static_cast<plugins::CatalogList>(tab_);
+    worker_ = std::thread([fetch, service, roots, now, list] {
+        fetch->result = plugins::FetchCatalogList(service, list, roots, now);
+        fetch->done.store(true);
     });
-    poll_->start();
 }
 
-void PluginCenterWnd::PollFetch() {
-    if (!fetch_ || !fetch_->done)
-        return;
-    poll_->stop();
-    fetch_->worker.join();
-    const plugins::CatalogResult result = std::move(fetch_->result);
-    fetch_.reset();
-    entries_ = result.entries;
-    status_->setText(result.ok ? (entries_.empty() ? plugin_install_texts::Text(plugin_install_texts::kCenterEmpty) : QString())
-                               : QString::fromStdString(result.error));
-    FillList();
-}
-
-void PluginCenterWnd::FillList() {
-    list_->clear();
-    const QString wanted = search_->text().trimmed();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const plugins::CatalogEntry& entry = entries_[i];
-        const QString text = EntryText(entry);
-        if (!wanted.isEmpty() && !text.contains(wanted, Qt::CaseInsensitive) &&
-            !QString::fromStdString(entry.name).contains(wanted, Qt::CaseInsensitive))
-            continue;
-        auto* item = new QListWidgetItem(text, list_);
-        item->setData(kEntryRole, static_cast<qulonglong>(i));
+bool PluginCenterWnd::OnIdle() {
+    if (fetch_ && fetch_->done.load() && !handled_) {
+        worker_.join();
+        handled_ = true;
+        catalog_ = std::move(fetch_->result);
+        if (catalog_.ok) {
+            status_->setText(QStringLiteral("%1: %2").arg(LoadLangString(strings::kPluginCenter)).arg(catalog_.entries.size()));
+            FillCatalogList();
+        } else {
+            status_->setText(texts::Text(texts::kCenterLoadFailed).arg(QString::fromStdString(catalog_.error)));
+        }
     }
-    install_->setEnabled(SelectedEntry() != nullptr);
+    if (closeRequested_ && handled_) {
+        EndLoop(kClosed);
+        return true;
+    }
+    return false;
+}
+
+void PluginCenterWnd::FillCatalogList() {
+    const QString filter = search_->text().trimmed().toLower();
+    list_->clear();
+    for (size_t i = 0; i < catalog_.entries.size(); ++i) {
+        const plugins::CatalogEntry& entry = catalog_.entries[i];
+        const QString text = QString::fromStdString(entry.name + " " + entry.title + " " + entry.explain).toLower();
+        if (!filter.isEmpty() && !text.contains(filter))
+            continue;
+        QStringList permissions;
+        for (const std::string& permission : entry.permissions)
+            permissions << QString::fromStdString(permission);
+        auto* row = new QTreeWidgetItem(list_, {TitleOf(entry), QString::fromStdString(entry.version),
+                                                QString::fromStdString(entry.pluginClass),
+                                                permissions.join(QStringLiteral(", "))});
+        row->setData(kPluginColumn, kEntryRole, static_cast<qulonglong>(i));
+        if (!entry.explain.empty())
+            row->setToolTip(kPluginColumn, QString::fromStdString(entry.explain));
+    }
+    if (list_->topLevelItemCount() == 0)
+        status_->setText(texts::Text(texts::kCenterEmpty));
+    install_->setEnabled(false);
 }
 
 const plugins::CatalogEntry* PluginCenterWnd::SelectedEntry() const {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty())
         return nullptr;
-    const size_t index = selected.front()->data(kEntryRole).toULongLong();
-    return index < entries_.size() ? &entries_[index] : nullptr;
+    const size_t index = selected.front()->data(kPluginColumn, kEntryRole).toULongLong();
+    return index < catalog_.entries.size() ? &catalog_.entries[index] : nullptr;
 }
 
-bool PluginCenterWnd::InstallSelected() {
+bool PluginCenterWnd::Installable(const plugins::CatalogEntry& entry) const {
+    if (IsPortable(entry))
+        return !entry.packageFiles.empty();
+    return !entry.packFile.empty() && !entry.packSha256.empty() && !entry.packDescriptor.empty();
+}
+
+void PluginCenterWnd::ShowTab(int tab) {
+    if (!handled_ || tab == tab_)
+        return;
+    tab_ = tab;
+    StartCatalogLoad();
+}
+
+void PluginCenterWnd::Refresh() {
+    if (handled_)
+        StartCatalogLoad();
+}
+
+void PluginCenterWnd::OnCloseRequest() {
+    if (handled_) {
+        EndLoop(kClosed);
+        return;
+    }
+    closeRequested_ = true;
+    status_->setText(texts::Text(texts::kCenterLoading));
+}
+
+void PluginCenterWnd::InstallSelected() {
     const plugins::CatalogEntry* selected = SelectedEntry();
     if (!selected)
-        return false;
+        return;
     const plugins::CatalogEntry entry = *selected;
-    const QString title = QString::fromStdString(entry.title.empty() ? entry.name : entry.title);
-    const bool portable = plugins::AsciiLower(entry.installKind) == "portable";
+    if (!Installable(entry)) {
+        prompts_.tell(texts::Text(texts::kCenterNotInstallable));
+        return;
+    }
+    if (IsPortable(entry))
+        InstallPortable(entry);
+    else
+        InstallPack(entry);
+}
+
+void PluginCenterWnd::InstallPortable(const plugins::CatalogEntry& entry) {
+    if (!prompts_.ask(texts::Text(texts::kCenterPortableQuestion).arg(TitleOf(entry))))
+        return;
     const std::string baseUrl = places_.service.baseUrl.toStdString();
     const PluginCenterPlaces places = places_;
     std::string error;
     const bool installed = RunPluginWorkWithProgress(
-        this, plugin_install_texts::Text(plugin_install_texts::kCenterInstalling).arg(title),
+        this, texts::Text(texts::kCenterInstalling).arg(TitleOf(entry)),
         [&](const plugins::DownloadControl& control, std::string& message) {
-            if (portable)
-                return plugins::InstallPortable(entry, baseUrl, places.installer.userPlugins, places.checks, control,
-                                                message);
-            plugins::PluginInstaller installer(places.installer, places.checks);
-            return installer.DownloadInstallerPack(OfferOf(entry), baseUrl, control, message);
+            return plugins::InstallPortable(entry, baseUrl, places.installer.userPlugins, places.checks, control,
+                                            message);
         },
         error);
     if (!installed) {
-        status_->setText(QString::fromStdString(error));
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
-        return false;
+        prompts_.tell(QString::fromStdString(error));
+        return;
     }
-    if (portable)
-        installedAny_ = true;
-    else
-        packReadyIds_.push_back(entry.name);
-    status_->setText(plugin_install_texts::Text(portable ? plugin_install_texts::kCenterInstalled
-                                                               : plugin_install_texts::kCenterPackReady)
-                         .arg(title));
-    return true;
+    prompts_.tell(texts::Text(texts::kCenterInstalled));
+    EndLoop(kConfirmed);
+}
+
+void PluginCenterWnd::InstallPack(const plugins::CatalogEntry& entry) {
+    const plugins::PluginOffer offer = OfferOf(entry);
+    const std::vector<MyPluginEntry> entries{{offer.name, offer.title, offer.version, offer.explain}};
+    if (!prompts_.prompt(PromptMode::Offer, entries))
+        return;
+    plugins::PluginInstaller installer(places_.installer, places_.checks);
+    const std::string baseUrl = places_.service.baseUrl.toStdString();
+    std::string error;
+    const bool ready = RunPluginWorkWithProgress(
+        this, texts::Text(texts::kCenterInstalling).arg(TitleOf(entry)),
+        [&](const plugins::DownloadControl& control, std::string& message) {
+            return installer.DownloadInstallerPack(offer, baseUrl, control, message);
+        },
+        error);
+    if (!ready) {
+        prompts_.tell(QString::fromStdString(error));
+        return;
+    }
+    if (!prompts_.prompt(PromptMode::Ready, entries)) {
+        installer.DeferPendingInstall({offer});
+        return;
+    }
+    packReadyIds_.push_back(offer.name);
+    prompts_.closeProgram();
+    EndLoop(kConfirmed);
+}
+
+std::vector<std::string> OpenPluginCenter(QWidget* parent, const PluginCenterPlaces& places) {
+    PluginCenterWnd center(places, parent);
+    center.RunModalLoop();
+    return center.PackReadyIds();
 }

@@ -1,13 +1,13 @@
 // The Plugin Center: the plugins that can be installed, from the public catalog (signed by
-// the platform), the user's private plugins and the team's, with a search over their names
-// and descriptions. Each list is fetched on a worker thread; installing a task plugin puts it
-// in the user's plugins folder at once, installing any other plugin downloads its pack to be
-// installed when the program restarts.
+// the platform), the user's private plugins and the team's, filtered by a search over their
+// names and descriptions. Each list is fetched on a worker thread that the window's idle
+// step watches; switching lists, refreshing and closing wait for a running fetch. Installing
+// a portable task plugin puts it in the user's plugins folder at once; installing any other
+// plugin downloads and checks its pack, to be installed when the program restarts.
 #pragma once
 
-#include <QDialog>
-
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,13 +17,13 @@
 #include "plugins/PluginChecks.h"
 #include "plugins/catalog/PluginCatalog.h"
 #include "plugins/install/PluginInstaller.h"
+#include "plugins/ui/PluginPopupWnd.h"
+#include "plugins/ui/PluginPromptLines.h"
 
+class CVktEdt_PushButton;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabBar;
-class QTimer;
+class QTreeWidget;
 
 struct PluginCenterPlaces {
     plugins::InstallerPlaces installer;
@@ -31,48 +31,78 @@ struct PluginCenterPlaces {
     cloud::RequestContext service;
 };
 
-class PluginCenterWnd : public QDialog {
+// What the Plugin Center asks of the user; the program's unless a caller gives its own.
+struct PluginCenterPrompts {
+    std::function<bool(const QString& question)> ask;
+    std::function<void(const QString& message)> tell;
+    // The install prompt in a mode; true for its first button.
+    std::function<bool(PromptMode mode, const std::vector<MyPluginEntry>& entries)> prompt;
+    // Ends the program so that its exit installs the ready packs.
+    std::function<void()> closeProgram;
+
+    static PluginCenterPrompts Program(QWidget* window);
+};
+
+class PluginCenterWnd : public PluginPopupWnd {
     Q_OBJECT
 public:
-    PluginCenterWnd(PluginCenterPlaces places, QWidget* parent = nullptr);
+    enum Tab { kPublic = 0, kPrivate = 1, kTeam = 2 };
+    enum Column { kPluginColumn, kVersionColumn, kTypeColumn, kPermissionsColumn };
+    static constexpr int kWidth = 780;
+
+    PluginCenterWnd(PluginCenterPlaces places, QWidget* parent = nullptr, PluginCenterPrompts prompts = {});
     ~PluginCenterWnd() override;
 
-    QTabBar* Tabs() const { return tabs_; }
-    QListWidget* List() const { return list_; }
-    QLineEdit* Search() const { return search_; }
-    QPushButton* InstallButton() const { return install_; }
     QLabel* Status() const { return status_; }
+    QLineEdit* Search() const { return search_; }
+    QTreeWidget* List() const { return list_; }
+    CVktEdt_PushButton* TabButton(Tab tab) const { return tabs_[tab]; }
+    CVktEdt_PushButton* InstallButton() const { return install_; }
+    CVktEdt_PushButton* RefreshButton() const { return refresh_; }
+    int CurrentTab() const { return tab_; }
+    // True while a fetch runs (its outcome is not taken yet).
+    bool IsLoading() const { return !handled_; }
 
-    // Fetches the list of the tab (CatalogList order) on a worker thread.
-    void ShowList(int list);
-    // Installs the selected entry; true when it was installed or its pack is ready.
-    bool InstallSelected();
+    void ShowTab(int tab);
+    void Refresh();
+    void InstallSelected();
     // The plugins whose packs wait for a restart to be installed.
     const std::vector<std::string>& PackReadyIds() const { return packReadyIds_; }
-    // True once a plugin was installed into the user's folder.
-    bool InstalledAny() const { return installedAny_; }
+
+    void OnCloseRequest() override;
+
+protected:
+    bool OnIdle() override;
 
 private:
     struct Fetch {
         std::atomic<bool> done{false};
         plugins::CatalogResult result;
-        std::thread worker;
     };
 
-    void PollFetch();
-    void FillList();
+    void StartCatalogLoad();
+    void FillCatalogList();
     const plugins::CatalogEntry* SelectedEntry() const;
+    bool Installable(const plugins::CatalogEntry& entry) const;
+    void InstallPortable(const plugins::CatalogEntry& entry);
+    void InstallPack(const plugins::CatalogEntry& entry);
 
     PluginCenterPlaces places_;
-    std::unique_ptr<Fetch> fetch_;
-    std::vector<std::unique_ptr<Fetch>> finished_;
-    std::vector<plugins::CatalogEntry> entries_;
+    PluginCenterPrompts prompts_;
+    std::shared_ptr<Fetch> fetch_;
+    std::thread worker_;
+    bool handled_ = true;
+    bool closeRequested_ = false;
+    int tab_ = kPublic;
+    plugins::CatalogResult catalog_;
     std::vector<std::string> packReadyIds_;
-    bool installedAny_ = false;
-    QTabBar* tabs_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QListWidget* list_ = nullptr;
     QLabel* status_ = nullptr;
-    QPushButton* install_ = nullptr;
-    QTimer* poll_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    CVktEdt_PushButton* tabs_[3] = {};
+    CVktEdt_PushButton* install_ = nullptr;
+    CVktEdt_PushButton* refresh_ = nullptr;
 };
+
+// The Plugin Center over parent; the ids whose packs wait for the restart.
+std::vector<std::string> OpenPluginCenter(QWidget* parent, const PluginCenterPlaces& places);

@@ -8,23 +8,31 @@ namespace {
 
 // Sorted by number.
 constexpr EnglishText kTexts[] = {
-    {kInstallFailed, "These plugins could not be installed:\n%1"},
-    {kCenterPublic, "Public"},
-    {kCenterPrivate, "Private"},
-    {kCenterTeam, "Team"},
-    {kCenterSearch, "Search plugins"},
+    {kCenterLoading, "Loading plugin catalog..."},
+    {kCenterEmpty, "No plugins in the catalog yet."},
     {kCenterInstall, "Install"},
-    {kCenterLoading, "Loading the list..."},
-    {kCenterEmpty, "No plugins are offered here."},
+    {kCenterRefresh, "Refresh"},
+    {kCenterSearch, "Search plugins..."},
+    {kCenterNotInstallable, "Not installable yet (package not ready)"},
+    {kCenterLoadFailed, "Failed to load catalog: %1"},
+    {kCenterColumnPlugin, "Plugin"},
+    {kCenterColumnVersion, "Version"},
+    {kCenterColumnType, "Type"},
+    {kCenterColumnPermissions, "Permissions"},
+    {kCenterPortableQuestion, "Install B-class plugin %1 to your user folder?\n\nNo admin rights needed; it will appear in Plugin Manager immediately."},
+    {kCenterInstalled, "Installed. B-class plugins run in the sandbox host on demand; no client restart is needed."},
+    {kCenterPublic, "Public"},
+    {kCenterPrivate, "My private"},
+    {kCenterTeam, "Team"},
     {kCenterInstalling, "Installing %1..."},
-    {kCenterInstalled, "%1 is installed and ready to run."},
-    {kCenterPackReady, "%1 is downloaded and checked; it is installed when Pelcaro restarts."},
+    {kInstallFailed, "These plugins could not be installed:\n%1"},
+    {kPromptNotNow, "Not now"},
 };
 
 }  // namespace
 
 QString Text(unsigned id) {
-    return FeatureText(id, kTexts);
+    return FeatureText(id, kTexts, true);
 }
 
 }  // namespace plugin_install_texts

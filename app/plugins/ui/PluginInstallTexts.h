@@ -7,17 +7,25 @@
 namespace plugin_install_texts {
 
 enum : unsigned {
-    kInstallFailed = 35169,
-    kCenterPublic = 36712,
-    kCenterPrivate = 36713,
-    kCenterTeam = 36714,
-    kCenterSearch = 36715,
-    kCenterInstall = 36716,
-    kCenterLoading = 36717,
-    kCenterEmpty = 36718,
+    kCenterLoading = 35167,
+    kCenterEmpty = 35168,
+    kCenterInstall = 35169,
+    kCenterRefresh = 35170,
+    kCenterSearch = 35171,
+    kCenterNotInstallable = 35172,
+    kCenterLoadFailed = 35173,
+    kCenterColumnPlugin = 35174,
+    kCenterColumnVersion = 35175,
+    kCenterColumnType = 35176,
+    kCenterColumnPermissions = 35177,
+    kCenterPortableQuestion = 35178,
+    kCenterInstalled = 35179,
+    kCenterPublic = 35180,
+    kCenterPrivate = 35181,
+    kCenterTeam = 35182,
     kCenterInstalling = 36719,
-    kCenterInstalled = 36720,
-    kCenterPackReady = 36721,
+    kInstallFailed = 36728,
+    kPromptNotNow = 36731,
 };
 
 QString Text(unsigned id);

@@ -2,8 +2,11 @@
 // ("sample-task") into a plugins folder, signed by a test publisher that the current user's
 // trust store is told to trust, so that the program can be tried with them by hand:
 // install_sample_plugin <plugins folder>
+// With --portable <folder>, it makes <folder>/center-task, a task plugin of the same publisher
+// for a Plugin Center list to offer as a portable install.
 // With --importable <folder>, it makes instead <folder>/import-task: a task plugin signed by
 // a publisher nobody trusts yet, carrying its own key, for "Import local plugin...".
+// The task plugins ask in their settings form whether to copy the document or write a report.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,27 @@
 #include "plugins/PublisherTrustStore.h"
 #include "plugins/RunRequirements.h"
 #include "test_signer.h"
+
+namespace {
+
+Json::Value TaskSchema() {
+    Json::Value schema(Json::objectValue);
+    Json::Value& mode = schema["properties"]["mode"];
+    mode["title"] = "What to do";
+    mode["required"] = true;
+    mode["default"] = "copy";
+    Json::Value copy(Json::objectValue);
+    copy["value"] = "copy";
+    copy["title"] = "Copy the document";
+    Json::Value report(Json::objectValue);
+    report["value"] = "ok";
+    report["title"] = "Write a short report";
+    mode["enum"].append(copy);
+    mode["enum"].append(report);
+    return schema;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -29,17 +53,20 @@ int main(int argc, char** argv) {
         manifest["permissions"].append("read_input");
         manifest["publisher"]["id"] = "sample-publisher";
         manifest["publisher"]["public_key"] = stranger.PublicKeyText();
+        manifest["settings_schema"] = TaskSchema();
         plugins_test::WriteSignedManifest(folder, stranger, manifest, {"bin/task"});
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <plugins folder> | --importable <folder>\n", argv[0]);
+    const bool portable = argc == 3 && std::string(argv[1]) == "--portable";
+    if (argc != 2 && !portable) {
+        std::fprintf(stderr, "usage: %s <plugins folder> | --importable <folder> | --portable <folder>\n", argv[0]);
         return 2;
     }
+    const fs::path parent = argv[argc - 1];
     const plugins_test::TestKey publisher(2);
     const auto install = [&](const std::string& id, const char* pluginClass, const fs::path& program,
                              const std::string& entry) {
-        const fs::path folder = fs::path(argv[1]) / id;
+        const fs::path folder = parent / id;
         fs::create_directories((folder / entry).parent_path());
         fs::copy_file(program, folder / entry, fs::copy_options::overwrite_existing);
         Json::Value manifest(Json::objectValue);
@@ -48,8 +75,14 @@ int main(int argc, char** argv) {
         manifest["class"] = pluginClass;
         manifest["build_signature"] = plugins::kHostBuildSignature;
         manifest["entry"][std::string(pluginClass) == "A" ? "dll" : "exe"] = entry;
+        if (std::string(pluginClass) == "B")
+            manifest["settings_schema"] = TaskSchema();
         plugins_test::WriteSignedManifest(folder, publisher, manifest, {entry});
     };
+    if (portable) {
+        install("center-task", "B", SAMPLE_TASK, "bin/task");
+        return 0;
+    }
     install("sample", "A", fs::path(SAMPLE_PLUGIN_DIR) / "sample_plugin_0.so", "bin/sample.so");
     install("sample-task", "B", SAMPLE_TASK, "bin/task");
     std::string message;

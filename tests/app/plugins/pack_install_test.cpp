@@ -191,7 +191,9 @@ protected:
                 request["alg"].asString(),
                 request["signature"].asString(),
                 OneLineText(request["descriptor"]),
-                plugins::FileSha256Hex(programPlugins / "none")};
+                plugins::FileSha256Hex(programPlugins / "none"),
+                "",
+                0};
     }
 
     plugins::PluginInstaller Installer() const {

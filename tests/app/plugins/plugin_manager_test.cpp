@@ -136,7 +136,8 @@ TEST_F(PluginManager, AnEmptyListShowsItsTextAndTheButtonsDoNothing) {
     manager->UninstallSelected();
     EXPECT_TRUE(script.asked.empty());
     EXPECT_FALSE(manager->RunButton()->isEnabled());
-    EXPECT_FALSE(manager->RunButton()->toolTip().isEmpty());
+    manager->RunSelected();
+    EXPECT_TRUE(script.told.empty());
     manager->EnableSelected();
     manager->DisableSelected();
     EXPECT_FALSE(manager->RestartNeeded());

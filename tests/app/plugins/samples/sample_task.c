@@ -72,6 +72,24 @@ int main(int argc, char** argv) {
             return 1;
         return Result("\"report.txt\",\"sub/b.txt\"", ",\"network_ok\":false");
     }
+    if (strcmp(mode, "copy") == 0) {
+        /* The first input, copied as the task's one output, with progress on the way. */
+        Write("progress.json", "{\"percent\":40,\"message\":\"copying\"}", 0600);
+        char input[8192], output[8192], buffer[65536];
+        Path(input, sizeof input, "in/input0.pdf");
+        Path(output, sizeof output, "out/copy.pdf");
+        const int in = open(input, O_RDONLY);
+        const int out = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0)
+            return 1;
+        ssize_t got;
+        while ((got = read(in, buffer, sizeof buffer)) > 0)
+            if (write(out, buffer, (size_t)got) != got)
+                return 1;
+        close(in);
+        close(out);
+        return Result("\"copy.pdf\"", "");
+    }
     if (strcmp(mode, "fail") == 0)
         return 1;
     if (strcmp(mode, "noresult") == 0)

@@ -1,0 +1,39 @@
+// The texts of running a task plugin (its settings form, progress and output windows and
+// the chooser) by string number: the language pack's text, else the English default of
+// this table.
+#pragma once
+
+#include <QString>
+
+namespace plugin_run_texts {
+
+enum : unsigned {
+    kOnlyTaskPlugins = 35131,
+    kRunning = 35132,
+    kInputFilter = 35140,
+    kSettingsTitle = 35142,
+    kBrowse = 35143,
+    kRequired = 35144,
+    kNotValid = 35145,
+    kCancel = 35146,
+    kCancelled = 35147,
+    kOutputTitle = 35148,
+    kOutputFiles = 35149,
+    kOpenFile = 35150,
+    kDone = 35151,
+    kOverwriteQuestion = 35152,
+    kRunningPercent = 35154,
+    kRunPlugin = 35156,
+    kNoTaskPlugins = 35157,
+    kSaveFirst = 35158,
+    kNotAnInteger = 35159,
+    kOutOfRange = 35160,
+    kFileNotFound = 35161,
+    kFolderNotFound = 35162,
+    kOk = 35163,
+    kNotADataFile = 36730,
+};
+
+QString Text(unsigned id);
+
+}  // namespace plugin_run_texts

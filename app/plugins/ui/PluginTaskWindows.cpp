@@ -1,0 +1,178 @@
+#include "plugins/ui/PluginTaskWindows.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QUrl>
+
+#include "base/resources/StringTable.h"
+#include "base/lang/LanguageLayer.h"
+#include "plugins/ui/PluginMessageBox.h"
+#include "platform/shell/FileManager.h"
+#include "plugins/tasks/TaskWorkspace.h"
+#include "plugins/ui/PluginRunTexts.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace texts = plugin_run_texts;
+
+constexpr int kProgressWidth = 460;
+constexpr int kProgressClientHeight = 130;
+constexpr int kOutputWidth = 540;
+constexpr int kOutputClientHeight = 330;
+constexpr int kMargin = 20;
+constexpr int kButtonHeight = 28;
+
+QString PathText(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+}  // namespace
+
+PluginTaskProgressWnd::PluginTaskProgressWnd(const QString& title, QWidget* parent) : PluginPopupWnd(parent) {
+    Create(title, kProgressWidth, kCaptionHeight + kProgressClientHeight + kFrameWidth);
+    const QRect client = ClientArea();
+    const int width = client.width() - 2 * kMargin;
+    status_ = new QLabel(texts::Text(texts::kRunning), this);
+    status_->setGeometry(client.left() + kMargin, client.top() + 18, width, 26);
+    bar_ = new QProgressBar(this);
+    bar_->setGeometry(client.left() + kMargin, client.top() + 52, width, 22);
+    bar_->setTextVisible(false);
+    bar_->setRange(0, 0);  // moving until the task reports
+    cancel_ = new CVktEdt_PushButton(texts::Text(texts::kCancel), this);
+    ApplyDialogButtonColors(nullptr, cancel_);
+    cancel_->setGeometry(client.right() - kMargin - 80, client.top() + 90, 80, kButtonHeight);
+    connect(cancel_, &QAbstractButton::clicked, this, &PluginTaskProgressWnd::OnCloseRequest);
+}
+
+PluginTaskProgressWnd::~PluginTaskProgressWnd() {
+    if (worker_.joinable()) {
+        shared_->cancel = true;
+        worker_.join();
+    }
+}
+
+plugins::TaskResult PluginTaskProgressWnd::RunTask(plugins::TaskRequest request, TaskRunner runner) {
+    const std::shared_ptr<Shared> shared = shared_;
+    request.cancel = &shared->cancel;
+    request.progress = [shared](int percent, const std::string& message) {
+        shared->percent.exchange(percent);
+        const std::lock_guard<std::mutex> hold(shared->lock);
+        shared->message = message;
+    };
+    worker_ = std::thread([shared, request = std::move(request), runner = std::move(runner)] {
+        plugins::TaskResult result = runner(request);
+        shared->result = std::move(result);
+        shared->finished.store(true, std::memory_order_release);
+    });
+    RunModalLoop();
+    if (worker_.joinable())
+        worker_.join();
+    return shared->result;
+}
+
+bool PluginTaskProgressWnd::OnIdle() {
+    if (shared_->finished.load(std::memory_order_acquire)) {
+        EndLoop(shared_->result.ok ? kConfirmed : kClosed);
+        return true;
+    }
+    const int percent = shared_->percent.load();
+    if (percent >= 0 && !shared_->cancel) {
+        bar_->setRange(0, 100);
+        bar_->setValue(percent);
+        QString text = texts::Text(texts::kRunningPercent).arg(percent);
+        std::string message;
+        {
+            const std::lock_guard<std::mutex> hold(shared_->lock);
+            message = shared_->message;
+        }
+        if (!message.empty())
+            text += QStringLiteral(" - ") + QString::fromStdString(message);
+        status_->setText(text);
+    }
+    return false;
+}
+
+void PluginTaskProgressWnd::OnCloseRequest() {
+    if (shared_->finished)
+        return;
+    shared_->cancel = true;
+    cancel_->setEnabled(false);
+    status_->setText(texts::Text(texts::kRunning));
+}
+
+TaskOutputDesktop TaskOutputDesktop::Program(QWidget* parent) {
+    TaskOutputDesktop desktop;
+    desktop.openFile = [](const fs::path& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(file))); };
+    desktop.showInFolder = [](const fs::path& item) { return platform::ShowInFolder(PathText(item)); };
+    desktop.tell = [parent](const QString& message) { TellPluginMessage(parent, message); };
+    return desktop;
+}
+
+PluginTaskOutputWnd::PluginTaskOutputWnd(plugins::TaskResult result, fs::path outputFolder, TaskOutputDesktop desktop,
+                                         QWidget* parent)
+    : PluginPopupWnd(parent), result_(std::move(result)), outputFolder_(std::move(outputFolder)),
+      desktop_(std::move(desktop)) {
+    Create(texts::Text(texts::kOutputTitle), kOutputWidth, kCaptionHeight + kOutputClientHeight + kFrameWidth);
+    const QRect client = ClientArea();
+    const int width = client.width() - 2 * kMargin;
+    AddPaintedText(texts::Text(texts::kOutputFiles), CVktEdt_DialogLabel::Look::Label,
+                   QRect(client.left() + kMargin, client.top() + 12, width, 24));
+    list_ = new QListWidget(this);
+    list_->setGeometry(client.left() + kMargin, client.top() + 40, width, 220);
+    for (const std::string& output : result_.outputs)
+        list_->addItem(QString::fromStdString(output));
+    const int buttonTop = client.bottom() - 16 - kButtonHeight;
+    openFile_ = new CVktEdt_PushButton(texts::Text(texts::kOpenFile), this);
+    openFolder_ = new CVktEdt_PushButton(LoadLangString(strings::kOpenPluginFolder), this);
+    auto* done = new CVktEdt_PushButton(texts::Text(texts::kDone), this);
+    ApplyDialogButtonColors(done, openFile_);
+    ApplyDialogButtonColors(nullptr, openFolder_);
+    openFile_->setGeometry(client.left() + kMargin, buttonTop, 120, kButtonHeight);
+    openFolder_->setGeometry(openFile_->geometry().right() + 9, buttonTop, 150, kButtonHeight);
+    done->setGeometry(client.right() - kMargin - 80, buttonTop, 80, kButtonHeight);
+    connect(openFile_, &QAbstractButton::clicked, this, &PluginTaskOutputWnd::OpenFile);
+    connect(openFolder_, &QAbstractButton::clicked, this, &PluginTaskOutputWnd::OpenFolder);
+    connect(done, &QAbstractButton::clicked, this, &PluginTaskOutputWnd::OnOkRequest);
+    done->setFocus();
+}
+
+fs::path PluginTaskOutputWnd::FileToOpen() const {
+    if (!result_.copiedFiles.empty())
+        return result_.copiedFiles.front();
+    if (!result_.outputs.empty() && !result_.outputsFolder.empty())
+        return result_.outputsFolder / result_.outputs.front();
+    return {};
+}
+
+fs::path PluginTaskOutputWnd::FolderToOpen() const {
+    if (!result_.copiedFiles.empty())
+        return result_.copiedFiles.front().parent_path();
+    return outputFolder_.empty() ? result_.outputsFolder : outputFolder_;
+}
+
+void PluginTaskOutputWnd::OpenFile() {
+    const fs::path file = FileToOpen();
+    std::error_code error;
+    if (file.empty() || !fs::exists(file, error)) {
+        desktop_.tell(texts::Text(texts::kFileNotFound));
+        return;
+    }
+    // A plugin's output is opened only as data: never a program, a script or a launcher.
+    if (!plugins::IsDataFile(file)) {
+        desktop_.tell(texts::Text(texts::kNotADataFile));
+        return;
+    }
+    desktop_.openFile(file);
+}
+
+void PluginTaskOutputWnd::OpenFolder() {
+    // A copied file is shown selected in its folder; without one, the folder itself.
+    if (!result_.copiedFiles.empty())
+        desktop_.showInFolder(result_.copiedFiles.front());
+    else if (const fs::path folder = FolderToOpen(); !folder.empty())
+        desktop_.showInFolder(folder);
+}

@@ -1,0 +1,97 @@
+// The two windows around one run of a task plugin. PluginTaskProgressWnd runs the task on a
+// worker thread, shows the percentage and message the task reports and lets the user ask it
+// to stop; it stays until the task has ended, and Enter does not close it. PluginTaskOutputWnd
+// lists the files the task produced and opens one (plain data files only) or their folder.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "plugins/tasks/TaskProtocol.h"
+#include "plugins/ui/PluginPopupWnd.h"
+
+class CVktEdt_PushButton;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+
+class PluginTaskProgressWnd : public PluginPopupWnd {
+    Q_OBJECT
+public:
+    using TaskRunner = std::function<plugins::TaskResult(const plugins::TaskRequest& request)>;
+
+    PluginTaskProgressWnd(const QString& title, QWidget* parent = nullptr);
+    ~PluginTaskProgressWnd() override;
+
+    // Runs the request through runner on a worker thread while the window is shown; answers
+    // the task's result once the task has ended.
+    plugins::TaskResult RunTask(plugins::TaskRequest request, TaskRunner runner);
+
+    QLabel* Status() const { return status_; }
+    QProgressBar* Bar() const { return bar_; }
+    CVktEdt_PushButton* CancelButton() const { return cancel_; }
+
+    // Asks the task to stop; the window closes once it has.
+    void OnCloseRequest() override;
+    // Enter ends nothing while the task runs: only its end closes the window.
+    void OnOkRequest() override {}
+
+protected:
+    bool OnIdle() override;
+
+private:
+    struct Shared {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> finished{false};
+        std::atomic<int> percent{-1};
+        std::mutex lock;
+        std::string message;
+        plugins::TaskResult result;
+    };
+
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::thread worker_;
+    QLabel* status_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    CVktEdt_PushButton* cancel_ = nullptr;
+};
+
+// What the output window asks of the desktop; tests give their own.
+struct TaskOutputDesktop {
+    std::function<bool(const std::filesystem::path& file)> openFile;      // the desktop's opener
+    // The file manager, showing the item selected in its folder.
+    std::function<bool(const std::filesystem::path& item)> showInFolder;
+    std::function<void(const QString& message)> tell;
+
+    static TaskOutputDesktop Program(QWidget* parent);
+};
+
+class PluginTaskOutputWnd : public PluginPopupWnd {
+    Q_OBJECT
+public:
+    PluginTaskOutputWnd(plugins::TaskResult result, std::filesystem::path outputFolder, TaskOutputDesktop desktop,
+                        QWidget* parent = nullptr);
+
+    QListWidget* List() const { return list_; }
+    CVktEdt_PushButton* OpenFileButton() const { return openFile_; }
+    CVktEdt_PushButton* OpenFolderButton() const { return openFolder_; }
+
+    // The first copied file, else the outputs folder's first output; empty when neither.
+    std::filesystem::path FileToOpen() const;
+    // The folder of the first copied file, else the run's output folder, else the outputs folder.
+    std::filesystem::path FolderToOpen() const;
+    void OpenFile();
+    void OpenFolder();
+
+private:
+    plugins::TaskResult result_;
+    std::filesystem::path outputFolder_;
+    TaskOutputDesktop desktop_;
+    QListWidget* list_ = nullptr;
+    CVktEdt_PushButton* openFile_ = nullptr;
+    CVktEdt_PushButton* openFolder_ = nullptr;
+};
