@@ -164,7 +164,7 @@ int AnnotClipboard::Paste(iVktEdt_Document* document) {
 }
 
 int AnnotClipboard::PasteContainer(iVktEdt_Document* document, const QByteArray& container) {
-    if (!MayAnnotate(document))
+    if (!MayAnnotate(document) || !document->MayChange())
         return 0;
     int index = -1;
     auto* item = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index));

@@ -47,7 +47,7 @@ void AfterAnnotationsChanged(PageViewItem* item, bool modified);
 void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx, float dy);
 
 // Moves every selected annotation by the page offset as one undo step "Move Annots"; the
-// number moved.
+// number moved (none when the user keeps a signed document unchanged).
 int MoveSelectedAnnotations(iVktEdt_Document* document, float dx, float dy);
 
 // The page offset an arrow or page key moves the selection by; false for other keys.

@@ -300,7 +300,7 @@ void AnnotHandler::FinishDrag(IntPoint end) {
     }
     iVktEdt_AnnotHandler* owner = workspace_.Host().GetAnnotHandlerById(annotation->GetType());
     auto* handler = dynamic_cast<AnnotHandler*>(owner);
-    if (!handler)
+    if (!handler || !item->GetDocument()->MayChange())
         return;
     const AnnotGeometry before = CaptureGeometry(annotation);
     handler->ApplyGeometry(annotation, handler->Reshaped(before, drag.grip, offset.x, offset.y));

@@ -156,19 +156,16 @@ void CNorvantaDoc::SetModified(int modified) {
     // what the group marks after the refusal belongs to the same edit, and asks nothing more.
     if (modified && undoManager_ && undoManager_->IsGroupOpen() && undoManager_->HasActionAfterGroup())
         return;
-    if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_) {
-        confirmingSignedEdit_ = true;
-        if (!services_.ConfirmEditSignedDocument()) {
-            // An edit made inside a group is taken back once the group is complete.
-            if (undoManager_ && undoManager_->IsGroupOpen())
-                undoManager_->AfterGroupRecorded([this] { TakeBackRefusedEdit(); });
-            else
-                TakeBackRefusedEdit();
-            confirmingSignedEdit_ = false;
-            return;
-        }
-        confirmingSignedEdit_ = false;
-        signedEditConfirmed_ = true;
+    // The edits that ask first (MayChange) never get here unconfirmed; one that changed the
+    // document before asking is taken back when the user refuses.
+    if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_ &&
+        !AskToEditSignedDocument()) {
+        // An edit made inside a group is taken back once the group is complete.
+        if (undoManager_ && undoManager_->IsGroupOpen())
+            undoManager_->AfterGroupRecorded([this] { TakeBackRefusedEdit(); });
+        else
+            TakeBackRefusedEdit();
+        return;
     }
     modified_ = modified;
     RefreshTab();
@@ -380,6 +377,24 @@ QString PercentDecode(const QString& text) {
         }
     }
     return result;
+}
+
+int CNorvantaDoc::MayChange() {
+    if (!hasSignatures_ || signedEditConfirmed_)
+        return 1;
+    // While the question is open nothing else changes the document.
+    if (confirmingSignedEdit_)
+        return 0;
+    return AskToEditSignedDocument() ? 1 : 0;
+}
+
+bool CNorvantaDoc::AskToEditSignedDocument() {
+    confirmingSignedEdit_ = true;
+    const bool confirmed = services_.ConfirmEditSignedDocument();
+    confirmingSignedEdit_ = false;
+    if (confirmed)
+        signedEditConfirmed_ = true;
+    return confirmed;
 }
 
 void CNorvantaDoc::TakeBackRefusedEdit() {

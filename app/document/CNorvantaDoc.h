@@ -134,6 +134,7 @@ public:
     int IsSelectedIdentity(void* identity) override { return IsSelected(identity); }
     UndoManager* GetUndoManager() override;
     void ClearUndoHistory() override;
+    int MayChange() override;
     void RefreshUndoItems() override;
     void AddLiveUndoStep(iVktEdt_UndoAction* step) override { liveUndoSteps_.push_back(step); }
     void RemoveLiveUndoStep(iVktEdt_UndoAction* step) override { std::erase(liveUndoSteps_, step); }
@@ -172,6 +173,8 @@ private:
     QByteArray PasswordOfSavedFile() const;
     void ForgetSelectionAndPendingState();
     void ResetSignatureFlags();
+    // Asks whether to edit the signed document; remembers a yes for the document.
+    bool AskToEditSignedDocument();
     // Undoes the edit the user did not want on a signed document, or says it cannot.
     void TakeBackRefusedEdit();
     // Hands a page operation's undo step to the undo manager.

@@ -446,6 +446,9 @@ private:
     bool OfferMoveToForms(QPoint point, Qt::KeyboardModifiers modifiers);
     bool OfferKeyToForms(QKeyEvent* event);
     bool OnHandToolKey(uint32_t key);
+    // The object handler that finds the annotation under the pointer and routes its events:
+    // the current tool's, or the Hand's for the text selection tool; null for none.
+    iVktEdt_ObjectHandler* AnnotationInputHandler();
     // The annotation steps of the input order: the object under the point, found through the
     // current tool's object handler, takes the event through its handler; true when taken.
     bool OfferPressToAnnotations(PageViewItem* item, QPoint point, uint32_t flags);
@@ -522,6 +525,8 @@ private:
 
     // Input state.
     QPoint pressPoint_;
+    // The last left press went to an annotation, not to the tool.
+    bool pressTakenByAnnotation_ = false;
     QPoint dragPoint_;
     int dragFlag_ = 1;
     ClickTracker clicks_;

@@ -14,10 +14,13 @@
 #include "base/host/iVktEdt_ObjectHandler.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/SelectTextTool.h"
 
 namespace {
 
 constexpr char kAnnotFamily[] = "Annot";
+// The router the Hand tool hands page-object events to.
+constexpr char kBaseObjectFamily[] = "Base";
 constexpr char kAnnotationTypePrefix[] = "Annot_";
 
 bool IsAnnotFamily(iVktEdt_SelectableItem* item) {
@@ -34,14 +37,22 @@ std::string SelectionTypeOf(iVktEdt_SelectableItem* item) {
 
 }  // namespace
 
+iVktEdt_ObjectHandler* CVktEdt_PDFView::AnnotationInputHandler() {
+    if (iVktEdt_ObjectHandler* own = host_.GetToolObjectHandler())
+        return own;
+    // The text selection tool has no handler of its own; the annotations under it answer as
+    // under the Hand (a signature field shows its signature), each handler judging the tool.
+    return IsCurrentTool(SelectTextTool::kName) ? host_.GetObjectHandler(kBaseObjectFamily) : nullptr;
+}
+
 bool CVktEdt_PDFView::OfferPressToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
-    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ObjectHandler* handler = AnnotationInputHandler();
     iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
     return object && host_.DispatchLButtonDown(this, object, flags, IntPoint{point.x(), point.y()}) != 0;
 }
 
 bool CVktEdt_PDFView::OfferMoveToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
-    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ObjectHandler* handler = AnnotationInputHandler();
     iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
     hoveredObject_.MoveTo(object, IndexOfPageItem(item));
     if (object && host_.DispatchMouseMove(this, object, flags, IntPoint{point.x(), point.y()}))
@@ -51,7 +62,7 @@ bool CVktEdt_PDFView::OfferMoveToAnnotations(PageViewItem* item, QPoint point, u
 }
 
 bool CVktEdt_PDFView::OfferRightButtonToAnnotations(PageViewItem* item, QPoint point, uint32_t flags, bool release) {
-    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ObjectHandler* handler = AnnotationInputHandler();
     iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
     if (!object)
         return false;
@@ -61,7 +72,7 @@ bool CVktEdt_PDFView::OfferRightButtonToAnnotations(PageViewItem* item, QPoint p
 }
 
 bool CVktEdt_PDFView::OfferClickToAnnotations(PageViewItem* item, QPoint point, uint32_t flags) {
-    iVktEdt_ObjectHandler* handler = host_.GetToolObjectHandler();
+    iVktEdt_ObjectHandler* handler = AnnotationInputHandler();
     iVktEdt_ViewObject* object = handler ? handler->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
     return object && host_.DispatchLButtonUp(this, object, flags, IntPoint{point.x(), point.y()}) != 0;
 }

@@ -107,6 +107,7 @@ void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time)
     if (navBar_ && navBar_->isVisible())
         navBar_->CancelPageEdit();
     activeNotePopup_ = nullptr;
+    pressTakenByAnnotation_ = false;
     PageViewItem* item = FindPageItemAtPoint(point.x(), point.y(), true);
     RebuildPageItems();
     pressPoint_ = point;
@@ -126,7 +127,8 @@ void CVktEdt_PDFView::OnLButtonDown(uint32_t flags, QPoint point, uint32_t time)
         tool->OnLButtonDown(item, flags, &at);
         return;
     }
-    if (OfferPressToAnnotations(item, point, flags))
+    pressTakenByAnnotation_ = OfferPressToAnnotations(item, point, flags);
+    if (pressTakenByAnnotation_)
         return;
     DropAnnotationSelection();
     if (tool)
@@ -161,7 +163,7 @@ void CVktEdt_PDFView::OnLButtonDblClk(uint32_t flags, QPoint point) {
     IntPoint at = ToIntPoint(point);
     iVktEdt_Tool* tool = InputTool();
     // An annotation under the pointer takes the double click before the tool.
-    iVktEdt_ObjectHandler* objects = tool && tool->IsBusy() ? nullptr : host_.GetToolObjectHandler();
+    iVktEdt_ObjectHandler* objects = tool && tool->IsBusy() ? nullptr : AnnotationInputHandler();
     iVktEdt_ViewObject* object = objects ? objects->ObjectAtPoint(item, point.x(), point.y()) : nullptr;
     if (object && host_.DispatchLButtonDblClk(this, object, flags, at))
         return;
@@ -200,18 +202,25 @@ void CVktEdt_PDFView::mouseReleaseEvent(QMouseEvent* event) {
     currentPage_ = IndexOfPageItem(item);
     if (moved.isNull() && document_)
         document_->SetFocusObject(nullptr);
+    const bool click = moved.manhattanLength() <= kClickSlop;
+    bool clickTaken = false;
     if (tool && tool->IsBusy()) {
         tool->OnLButtonUp(item, flags, &at);
     } else if (document_ && document_->GetFocusObject()) {
         IntPoint press = ToIntPoint(pressPoint_);
         document_->ApplySelectionDrag(this, item->GetUserValue(), reinterpret_cast<intptr_t>(&press),
                                       reinterpret_cast<intptr_t>(&at));
-    } else if (tool) {
-        tool->OnLButtonUp(item, flags, &at);
+    } else {
+        // The click whose press an annotation took is that annotation's, whatever the tool (a
+        // signature field opens its validation also under the text selection tool); the tool
+        // never saw the press.
+        clickTaken = click && pressTakenByAnnotation_ && OfferClickToAnnotations(item, point, flags);
+        if (!clickTaken && tool)
+            tool->OnLButtonUp(item, flags, &at);
     }
-    if ((point - pressPoint_).manhattanLength() <= kClickSlop && (!tool || IsCurrentTool("Hand")) &&
-        !OfferClickToAnnotations(item, point, flags))
+    if (click && !clickTaken && (!tool || IsCurrentTool("Hand")) && !OfferClickToAnnotations(item, point, flags))
         FollowLinkAt(point);
+    pressTakenByAnnotation_ = false;
     pressPoint_ = QPoint();
     dragPoint_ = QPoint();
     dragFlag_ = 1;

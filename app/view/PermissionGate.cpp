@@ -21,6 +21,8 @@ bool Grants(const DocumentPermissions& p, DocumentRight right) {
     return false;
 }
 
+bool ChangesDocument(DocumentRight right) { return right != DocumentRight::Copy && right != DocumentRight::CopyPages; }
+
 }  // namespace
 
 bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right) {
@@ -39,12 +41,14 @@ bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right) {
 bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent) {
     if (!document)
         return false;
-    if (HasDocumentRight(document, right))
-        return true;
-    document->RequestPassword();
-    if (document->IsPermissionUnlocked())
-        return true;
-    CVktEdt_PromptDlg refusal(QString(), LoadLangString(strings::kProtectedDocument), parent);
-    refusal.DoModal();
-    return false;
+    if (!HasDocumentRight(document, right)) {
+        document->RequestPassword();
+        if (!document->IsPermissionUnlocked()) {
+            CVktEdt_PromptDlg refusal(QString(), LoadLangString(strings::kProtectedDocument), parent);
+            refusal.DoModal();
+            return false;
+        }
+    }
+    // A signed document asks before the change is made, so that "Cancel" leaves it untouched.
+    return !ChangesDocument(right) || document->MayChange() != 0;
 }

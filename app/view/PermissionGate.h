@@ -1,6 +1,7 @@
 // The one check every document-changing or copying command of the page view goes through:
 // the document's seven permission answers, the permission-password prompt when a right is
-// missing, and the "protected document" message when it stays missing.
+// missing, the "protected document" message when it stays missing, and the question before
+// the first change of a signed document.
 #pragma once
 
 class IPDF_Document;
@@ -23,5 +24,7 @@ bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right);
 bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right);
 
 // True when the document grants the right, or grants it after the user typed the permission
-// password; otherwise the refusal is shown over the parent and the answer is false.
+// password; otherwise the refusal is shown over the parent and the answer is false. For a
+// right that changes the document, a signed document also asks before its first change
+// (iVktEdt_Document::MayChange), and the answer is false when the user keeps it unchanged.
 bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent);

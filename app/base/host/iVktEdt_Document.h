@@ -105,4 +105,8 @@ public:
     // Drops every undo and redo step, after a change that cannot be undone (new operations
     // go last, so that the places of the ones above stay as plugins know them).
     virtual void ClearUndoHistory() = 0;
+    // Whether the document may be changed now. A document that carries digital signatures
+    // asks the user once, before its first change; 0 when the user keeps it as it is, and
+    // then nothing may be changed.
+    virtual int MayChange() = 0;
 };

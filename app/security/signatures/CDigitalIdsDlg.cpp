@@ -44,8 +44,9 @@ CDigitalIdsDlg::CDigitalIdsDlg(QWidget* parent, const std::string& selectThumbpr
         button->setGeometry(left, actionsTop, kActionWidth, kDialogButtonHeight);
         left += kActionWidth + 10;
         connect(button, &QAbstractButton::clicked, this, slot);
+        return button;
     };
-    action(kViewCertificate, &CDigitalIdsDlg::ViewCertificate);
+    viewCertificate_ = action(kViewCertificate, &CDigitalIdsDlg::ViewCertificate);
     action(kNewId, &CDigitalIdsDlg::CreateId);
     action(kImportPfx, &CDigitalIdsDlg::ChooseImport);
     auto* close = new CVktEdt_PushButton(SignatureText(kClose), this);
@@ -84,7 +85,11 @@ void CDigitalIdsDlg::Rebuild(const std::string& selectThumbprint) {
 
 void CDigitalIdsDlg::ShowDetails() {
     const int row = list_->currentRow();
-    if (row < 0 || row >= static_cast<int>(ids_.size())) {
+    const bool chosen = row >= 0 && row < static_cast<int>(ids_.size());
+    // Without a chosen ID there is no certificate to show; the greyed button says why.
+    viewCertificate_->setEnabled(chosen);
+    viewCertificate_->setToolTip(chosen ? QString() : SignatureText(kNoDigitalId));
+    if (!chosen) {
         details_->setText(SignatureText(kNoDigitalId));
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/crypto/DigitalIdStore.h"
 #include "security/look/CRedactUiDlg.h"
 
+class QAbstractButton;
 class QLabel;
 class QListWidget;
 
@@ -35,5 +36,6 @@ private:
 
     QListWidget* list_;
     QLabel* details_;
+    QAbstractButton* viewCertificate_;
     std::vector<platform::crypto::StoredId> ids_;
 };

@@ -158,13 +158,16 @@ void FormFiller::ShowFieldCaret() {
 }
 
 bool FormFiller::MayFill() {
-    if (HasDocumentRight(document_, DocumentRight::FillForms))
-        return true;
-    if (passwordAsked_ || !document_)
-        return false;
-    // Asked once: a refused field is not worth a prompt at every press.
-    passwordAsked_ = true;
-    return document_->RequestPassword() != 0;
+    if (!HasDocumentRight(document_, DocumentRight::FillForms)) {
+        if (passwordAsked_ || !document_)
+            return false;
+        // Asked once: a refused field is not worth a prompt at every press.
+        passwordAsked_ = true;
+        if (document_->RequestPassword() == 0)
+            return false;
+    }
+    // A signed document asks before its first field is filled.
+    return document_->MayChange() != 0;
 }
 
 bool FormFiller::OnFormFieldClick(PageViewItem* item, QPoint point, int modifiers) {

@@ -83,7 +83,8 @@ private:
     // Shows the caret of the focused text field where the engine lays it out, or takes the
     // field's caret away when no text field has the keyboard.
     void ShowFieldCaret();
-    // Whether the document lets fields be filled; asks once for the permission password.
+    // Whether the document lets fields be filled; asks once for the permission password, and
+    // a signed document asks before its first change.
     bool MayFill();
 
     CVktEdt_PDFView& view_;

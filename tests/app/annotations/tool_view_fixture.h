@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,19 @@ namespace tool_test {
 class ToolViewServices final : public view_test::QuietServices {
 public:
     CVktEdt_PDFView* view = nullptr;
+    // The answers to the question before the first edit of a signed document, in turn; yes
+    // once they run out.
+    std::deque<bool> signedEditAnswers;
+    int signedEditQuestions = 0;
+
+    bool ConfirmEditSignedDocument() override {
+        ++signedEditQuestions;
+        if (signedEditAnswers.empty())
+            return true;
+        const bool answer = signedEditAnswers.front();
+        signedEditAnswers.pop_front();
+        return answer;
+    }
 
     iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
         return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;

@@ -1,11 +1,13 @@
 // Signature fields in a running page view: a field that holds no signature is framed and
 // tagged "SIGN" (an orange tag at its top-left corner), a click on it signs that very field
-// (checked with pdfsig and qpdf), and the field tool drops drags smaller than 60 x 30 pixels
-// and gives up on Esc.
+// (checked with pdfsig and qpdf), a click on a signed one shows its validation (a double
+// click its properties) under the hand and text selection tools but not under a drawing tool,
+// and the field tool drops drags smaller than 60 x 30 pixels and gives up on Esc.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <fstream>
 
@@ -15,10 +17,13 @@
 #include "app/annotations/tool_view_fixture.h"
 #include "security/PasswordField.h"
 #include "security/signatures/CDigitalSignDlg.h"
+#include "security/signatures/CSignatureDetailsDlg.h"
+#include "security/signatures/SignatureTexts.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/raw_pdf.h"
 #include "support/when_dialog_shows.h"
+#include "view/SelectTextModule.h"
 
 namespace {
 
@@ -33,12 +38,45 @@ std::string UnsignedFieldPdf() {
     });
 }
 
+// The same field holding a signature (its bytes are not a real one: it reads as invalid).
+std::string SignedFieldPdf() {
+    using pelcaro_test::RawPdf;
+    return RawPdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /V 5 0 R /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
+        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /Name (Signer)"
+        " /ByteRange [0 10 20 10] /Contents <3082000100> >>",
+    });
+}
+
+// The titles of the signature details dialogs that open, each closed as soon as it shows.
+class DetailsDialogs {
+public:
+    DetailsDialogs() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<CSignatureDetailsDlg*>(QApplication::activeModalWidget())) {
+                titles.push_back(dialog->windowTitle());
+                dialog->reject();
+            }
+        });
+        timer_.start(0);
+    }
+    std::vector<QString> titles;
+
+private:
+    QTimer timer_;
+};
+
 class SignatureFieldTest : public tool_test::ToolViewTest {
 protected:
     void SetUp() override {
         ToolViewTest::SetUp();
         signatures_.reset(CreateHandSignatureModule(nullptr, &services_.host));
         signatures_->Init();
+        selectText_.SetHost(&services_.host);
+        selectText_.Init();
         folder_ = pelcaro_test::NewTempFolder("signature-field");
         const std::filesystem::path path = folder_ / "field.pdf";
         std::ofstream(path, std::ios::binary) << UnsignedFieldPdf();
@@ -50,6 +88,7 @@ protected:
     }
 
     std::unique_ptr<iVktEdt_Module> signatures_;
+    SelectTextModule selectText_;
 };
 
 TEST_F(SignatureFieldTest, AnUnsignedFieldIsTaggedSign) {
@@ -109,6 +148,52 @@ TEST_F(SignatureFieldTest, AClickOnAnUnsignedFieldSignsThatField) {
     EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
     std::string check;
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path + "' 2>&1", &check), 0) << check;
+}
+
+// Under the hand and the text selection tool a click on a signed field shows its validation
+// and a double click its properties; under a drawing tool the field is left to the tool.
+TEST_F(SignatureFieldTest, AClickOnASignedFieldShowsItsSignatureUnderTheReadingTools) {
+    const std::filesystem::path path = folder_ / "signed-field.pdf";
+    std::ofstream(path, std::ios::binary) << SignedFieldPdf();
+    OpenFile(path);
+    using namespace signature_texts;
+    const QString validation = SignatureText(kValidationTitle);
+    const QString properties = SignatureText(kPropertiesTitle);
+    struct Case {
+        const char* tool;
+        int argument;
+        bool doubleClick;
+        std::vector<QString> shown;
+    };
+    const Case cases[] = {
+        {"SelectText", 1, false, {validation}},
+        {"Hand", 1, false, {validation}},
+        {"SelectText", 1, true, {validation, properties}},
+        {"Rectangle", 0, false, {}},
+    };
+    const QPoint inside = At(200, 630);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + (c.doubleClick ? " double click" : " click"));
+        Choose(c.tool, c.argument);
+        ASSERT_EQ(Current(), c.tool);
+        DetailsDialogs dialogs;
+        Hover(inside);
+        // Presses within half a second of each other make a double click.
+        clock_ += 10000;
+        const ulong start = clock_;
+        const auto send = [&](QEvent::Type type, ulong time) {
+            clock_ = time - 1000;
+            Mouse(type, inside);
+        };
+        send(QEvent::MouseButtonPress, start);
+        send(QEvent::MouseButtonRelease, start + 50);
+        if (c.doubleClick) {
+            send(QEvent::MouseButtonPress, start + 100);
+            send(QEvent::MouseButtonRelease, start + 150);
+        }
+        EXPECT_EQ(dialogs.titles, c.shown);
+        services_.host.SetCurrentToolByName("Hand", 1);
+    }
 }
 
 TEST_F(SignatureFieldTest, TheFieldToolDropsSmallDragsAndGivesUpOnEscape) {

@@ -213,6 +213,30 @@ TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
         }
 }
 
+// With no digital ID there is no certificate to show: "View Certificate…" is greyed and says why.
+TEST_F(SigningDialogs, TheIdsDialogGreysViewCertificateWithoutAnId) {
+    const bool dataHomeSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const fs::path empty = folder_ / "no-ids";
+    fs::create_directories(empty);
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(empty.string()));
+    {
+        CDigitalIdsDlg dialog(nullptr);
+        EXPECT_EQ(dialog.RowCount(), 0);
+        QAbstractButton* viewCertificate = nullptr;
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("View Certificate…"))
+                viewCertificate = button;
+        ASSERT_NE(viewCertificate, nullptr);
+        EXPECT_FALSE(viewCertificate->isEnabled());
+        EXPECT_FALSE(viewCertificate->toolTip().isEmpty());
+    }
+    if (dataHomeSet)
+        qputenv("XDG_DATA_HOME", dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
 // All three settings can be changed and are kept on OK.
 TEST_F(SigningDialogs, TheSettingsDialogKeepsEverySetting) {
     CSignatureSettingsDlg dialog(nullptr);
