@@ -26,6 +26,9 @@ inline constexpr int kProperties = 32816;
 inline constexpr int kCloseTab = 32955;
 inline constexpr int kPrintAll = 32960;
 inline constexpr int kPrint = 32961;
+// Added after the menu's entries; the frame runs it on the tab's file itself, since the main
+// window's own command of that number opens the Appearance popup.
+inline constexpr int kRunPluginOnTab = 33113;
 
 // The width and row height every menu of the main window is built with.
 inline constexpr int kMenuWidth = 200;

@@ -12,6 +12,9 @@
 #include "caption/FramelessWindowEdges.h"
 #include "frame/CChildFrame.h"
 #include "frame/CMainFrame.h"
+#include "document/CNorvantaDoc.h"
+#include "plugins/ui/PluginRunTexts.h"
+#include "plugins/ui/TaskPluginRun.h"
 #include "translate-compare/compare/CVktEdt_CompareView.h"
 #include "commands/MainFrameCommands.h"
 #include "toolbars/pane/CVktEdt_ToolPane.h"
@@ -126,9 +129,16 @@ void CMainFrame::ShowTabMenu(QWidget* window, QPoint globalPosition) {
     CVktEdt_PopupMenu menu(this);
     caption_menu::FillTabMenu(menu);
     DisableUnavailableEntries(menu, CommandOrigin::TabMenu);
+    menu.AppendItem(plugin_run_texts::Text(plugin_run_texts::kRunPlugin), caption_menu::kRunPluginOnTab);
     const int chosen = menu.TrackPopup(0, globalPosition.x(), globalPosition.y());
     if (chosen == 0 || !frame)
         return;
+    if (chosen == caption_menu::kRunPluginOnTab) {
+        // The plugin works on the tab's file; a document never saved is asked to be saved first.
+        const CNorvantaDoc* document = frame->GetActiveDocument();
+        ChooseAndRunTaskPlugin(this, document ? document->PathName() : QString());
+        return;
+    }
     OnCaptionTabActivated(frame);
     Dispatch(chosen, CommandOrigin::TabMenu);
 }

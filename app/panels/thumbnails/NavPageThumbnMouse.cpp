@@ -8,6 +8,8 @@
 
 #include "plugins/runtime/PluginEntryRegistry.h"
 #include "plugins/runtime/PluginMenuEntries.h"
+#include "plugins/ui/PluginRunTexts.h"
+#include "plugins/ui/TaskPluginRun.h"
 #include "IPDF_Viewer.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/PageOperationSteps.h"
@@ -226,9 +228,15 @@ void CVktEdt_NavPageThumbnView::ShowContextMenu(QPoint point) {
     menu.SetItemState(thumbnail_commands::kDeletePages, ItemCount() > 1 ? 0 : CVktEdt_PopupMenu::kDisabled);
     plugins::PluginEntryRegistry& pluginEntries = plugins::PluginEntryRegistry::Instance();
     plugins::AppendPluginMenuItems(pluginEntries, menu, PELCARO_MENU_PAGE_THUMBNAILS);
+    menu.AppendItem(plugin_run_texts::Text(plugin_run_texts::kRunPlugin), thumbnail_commands::kRunPlugin);
     const QPoint global = mapToGlobal(point);
     const int chosen = menu.TrackPopup(0, global.x(), global.y());
-    if (chosen != 0 &&
-        !plugins::InvokePluginMenuCommand(pluginEntries, chosen, plugins::PluginContextPage(document_)))
+    if (chosen == thumbnail_commands::kRunPlugin) {
+        // A document without a file of its own is asked to be saved first.
+        const char16_t* path = document_ ? document_->GetPathName() : nullptr;
+        ChooseAndRunTaskPlugin(this, path ? QString::fromUtf16(path) : QString());
+    } else if (chosen != 0 &&
+               !plugins::InvokePluginMenuCommand(pluginEntries, chosen, plugins::PluginContextPage(document_))) {
         OnCommand(chosen);
+    }
 }

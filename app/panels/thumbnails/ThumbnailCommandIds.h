@@ -25,5 +25,7 @@ inline constexpr int kZoomIn = 32789;
 inline constexpr int kZoomOut = 32790;
 inline constexpr int kUndo = 57643;
 inline constexpr int kRedo = 57644;
+// Runs a task plugin on the document's file.
+inline constexpr int kRunPlugin = 33113;
 
 }  // namespace thumbnail_commands
