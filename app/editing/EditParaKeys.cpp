@@ -262,6 +262,8 @@ int CVktEdt_EditParaTool::Paste(PageViewItem* item) {
             InsertCharacter(character, false);
     }
     undo->EndGroup();
+    if (FormatBar())
+        ShowFormatBar();
     return 1;
 }
 

@@ -118,31 +118,9 @@ TEST_F(EditParaTest, EditsReachTheSavedFileWhicheverWayTheParagraphIsLeft) {
     }
 }
 
-TEST_F(EditParaTest, TypingIsOneUndoStepEachOtherKeyOneMoreAndUndoingAllGivesTheTextBack) {
-    PELCARO_REQUIRE_CORPUS();
-    Open();
-    EditAll();
-    IPDF_Paragraph* paragraph = ClickAfterFirstWord();
-    ASSERT_TRUE(paragraph);
-    const std::u16string original = Text(paragraph);
-    UndoManager& undo = *document_->GetUndoManager();
-    const int before = undo.GetCount();
-    Type(QStringLiteral("ab"));
-    Key(Qt::Key_Backspace);
-    Key(Qt::Key_Delete);
-    EXPECT_EQ(undo.GetCount(), before + 3);
-    EXPECT_TRUE(Text(paragraph).starts_with(u"Lorem apsum")) << QString::fromStdU16String(Text(paragraph)).toStdString();
-    // Undo finds the page again by its index and replays the paragraph's records.
-    for (int i = 0; i < 3; ++i)
-        view_->OnEditUndo();
-    IPDF_Paragraph* again = ParagraphStarting(kFirstWords);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(Text(again), original);
-    EXPECT_FALSE(document_->IsModified());
-}
-
 // Characters typed one after another are one step until the caret moves or another key edits;
-// one undo takes the last run back whole, and redo brings it again.
+// each other key is one more. One undo takes the last step back whole and redo brings it again;
+// undoing every step gives the text back and the document as it was.
 TEST_F(EditParaTest, CharactersTypedInARowAreOneUndoStep) {
     PELCARO_REQUIRE_CORPUS();
     const struct {
@@ -152,6 +130,13 @@ TEST_F(EditParaTest, CharactersTypedInARowAreOneUndoStep) {
         const char16_t* after;
     } cases[] = {
         {"a word", [this] { Type(QStringLiteral("Zq ")); }, 1, u"Lorem Zq ipsum"},
+        {"Backspace and Delete after typing",
+         [this] {
+             Type(QStringLiteral("ab"));
+             Key(Qt::Key_Backspace);
+             Key(Qt::Key_Delete);
+         },
+         3, u"Lorem apsum"},
         {"a caret move between",
          [this] {
              Type(QStringLiteral("ab"));
