@@ -39,6 +39,15 @@ void UndoManager::Record(UndoActionPtr step, bool accountsForChange) {
         PairStepWithChange();
 }
 
+bool UndoManager::ExtendLast(const std::function<bool(iVktEdt_UndoAction&)>& extend) {
+    if (openGroup_ || running_ || steps_.empty() || position_ != GetCount() || savedPosition_ == position_)
+        return false;
+    if (!extend(*steps_.back()))
+        return false;
+    PairStepWithChange();
+    return true;
+}
+
 void UndoManager::PairStepWithChange() {
     if (unexplainedChanges_ > 0)
         --unexplainedChanges_;

@@ -42,6 +42,12 @@ public:
     // Closes one level; the outermost close records the group as one step unless it is empty.
     void EndGroup();
 
+    // Offers the most recent step to extend, which adds a change to it (typing that goes on
+    // joins the step of the text typed before); the change then counts as recorded. Offered only
+    // while nothing came after that step, no group is open and the document was not saved since
+    // it. False when it was not offered or extend left it as it was.
+    bool ExtendLast(const std::function<bool(iVktEdt_UndoAction&)>& extend);
+
     bool IsGroupOpen() const { return depth_ > 0; }
     // Runs once, after the open group ended and became a step; not when it ended empty.
     void AfterGroupRecorded(std::function<void()> action) { afterGroup_ = std::move(action); }

@@ -21,6 +21,8 @@ constexpr int kScriptKinds[] = {para_edit::kScriptNormal + 2, para_edit::kScript
 
 bool CVktEdt_EditParaTool::ApplyFormat(int kind, const QString& name,
                                        const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit) {
+    // A choice on the bar ends the typing step even where it only sets the next text's format.
+    typing_ = TypingRun();
     if (!state_.HasSelection())
         return false;
     const int start = state_.SelectionStart();

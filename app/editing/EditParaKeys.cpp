@@ -24,8 +24,6 @@ constexpr uint32_t kLineFeed = 0x0A;
 constexpr uint32_t kFirstPrintable = 0x20;
 constexpr uint32_t kDeleteChar = 0x7F;
 constexpr uint32_t kColourMask = 0x00FFFFFF;
-// The size of text typed into an empty box.
-constexpr float kNewTextSize = 12;
 
 bool ShiftHeld() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
 
@@ -50,10 +48,15 @@ int CVktEdt_EditParaTool::OnChar(uint32_t unit, uint32_t) {
     const std::optional<char32_t> character = typed_.Feed(unit);
     if (!character)
         return 1;
-    return InsertCharacter(*character) ? 1 : 0;
+    if (!InsertCharacter(*character, true))
+        return 0;
+    // The bar follows what was typed: the face and size of a new box's first character.
+    if (FormatBar())
+        ShowFormatBar();
+    return 1;
 }
 
-bool CVktEdt_EditParaTool::InsertCharacter(char32_t character) {
+bool CVktEdt_EditParaTool::InsertCharacter(char32_t character, bool typed) {
     iVktEdt_Document* document = state_.item->GetDocument();
     if (state_.HasSelection())
         DeleteSelectedText();
@@ -76,14 +79,20 @@ bool CVktEdt_EditParaTool::InsertCharacter(char32_t character) {
         (next.underline.value_or(paragraph->IsUnderline(at) != 0) ? 1 : 0) | (paragraph->IsStrikeout(at) ? 2 : 0);
     const int script = next.script.value_or(paragraph->IsSuperscript(at) ? 1 : paragraph->IsSubscript(at) ? 2 : 0);
     const std::u16string text = Utf16Of(character);
-    const bool typed = RecordEdit(para_edit::kInsert, QStringLiteral("Type Text"), page_change::kParagraphs,
-                                  [&](IPDF_ParaUndoItem* undo) {
-                                      return paragraph->InsertText(at, font, size, colour, text.c_str(), style,
-                                                                   decorations, script, undo) != 0;
-                                  });
-    if (!typed)
+    const TypingStep typing = !typed ? TypingStep::None : TypingGoesOn(at) ? TypingStep::GoesOn : TypingStep::Starts;
+    const bool inserted = RecordEdit(
+        para_edit::kInsert, QStringLiteral("Type Text"), page_change::kParagraphs,
+        [&](IPDF_ParaUndoItem* undo) {
+            return paragraph->InsertText(at, font, size, colour, text.c_str(), style, decorations, script, undo) != 0;
+        },
+        typing);
+    if (!inserted)
         return false;
     state_.caret = state_.anchor = CaretAfterEdit(at);
+    if (typed) {
+        typing_.caret = state_.caret;
+        typing_.since.start();
+    }
     ShowCaret();
     return true;
 }
@@ -162,6 +171,7 @@ void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {
         return;
     state_.caret = to;
     state_.next = NextTextFormat();
+    typing_ = TypingRun();
     if (!extend)
         state_.anchor = to;
     ShowCaret();
@@ -249,9 +259,11 @@ int CVktEdt_EditParaTool::Paste(PageViewItem* item) {
         if (character == '\n')
             SplitLine();
         else if (character >= kFirstPrintable)
-            InsertCharacter(character);
+            InsertCharacter(character, false);
     }
     undo->EndGroup();
+    if (FormatBar())
+        ShowFormatBar();
     return 1;
 }
 
@@ -267,9 +279,13 @@ int CVktEdt_EditParaTool::LastCaretIndex(IPDF_Paragraph* paragraph) {
     return last;
 }
 
-int CVktEdt_EditParaTool::SelectAll(PageViewItem*) {
-    if (!state_.paragraph)
-        return 0;
+// With a caret, the paragraph's whole text; else every paragraph and picture of the page is
+// marked.
+int CVktEdt_EditParaTool::SelectAll(PageViewItem* item) {
+    if (!state_.paragraph || state_.caret < 0) {
+        MarkAll(item);
+        return marked_.Empty() ? 0 : 1;
+    }
     state_.anchor = 0;
     state_.caret = LastCaretIndex(state_.paragraph);
     ShowCaret();

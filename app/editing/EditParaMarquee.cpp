@@ -133,6 +133,10 @@ void CVktEdt_EditParaTool::MarkAll(PageViewItem* item) {
     DropParagraphFocus();
     DropPickedObject();
     marked_ = MarkedSet{item, {}, {}};
+    if (IPDF_LogicalStructAnalyser* analyser = item->GetStructAnalyser()) {
+        for (int i = 0; i < analyser->CountParagraphs(); ++i)
+            marked_.paragraphs.push_back(analyser->GetParagraph(i));
+    }
     for (int i = 0; i < page->CountObjects(); ++i) {
         IPDF_PageObject* object = page->GetObject(i);
         if (!object || !(object->AsImageObject() || object->AsPathObject()))
@@ -141,7 +145,7 @@ void CVktEdt_EditParaTool::MarkAll(PageViewItem* item) {
             object->SetUserData(item->NewRandomValue());
         marked_.ids.push_back(object->GetUserData());
     }
-    allSelected_ = !marked_.ids.empty();
+    allSelected_ = !marked_.Empty();
     Repaint();
 }
 
@@ -153,15 +157,20 @@ bool CVktEdt_EditParaTool::DeleteMarked() {
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     if (!document || !page || marked_.Empty())
         return false;
+    const QString name = QStringLiteral("Delete Selected Content");
     UndoManager* undo = document->GetUndoManager();
-    undo->BeginGroup(QStringLiteral("Delete Objects"), 0);
+    undo->BeginGroup(name, 0);
     bool deleted = false;
+    IPDF_LogicalStructAnalyser* analyser = item->GetStructAnalyser();
     for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
-        const int last = LastCaretIndex(paragraph);
-        if (last <= 0)
+        // The paragraph goes with its box; undo puts both back where they were.
+        auto* step = new CVktEdt_ParaUndo(document, item->GetIndex(), para_edit::kRemoveParagraph, name);
+        if (!analyser->RemoveParagraph(paragraph, step->Item())) {
+            step->Release();
             continue;
-        auto* step = new CVktEdt_ParaUndo(document, item->GetIndex(), para_edit::kDelete, QStringLiteral("Delete Objects"));
-        paragraph->DeleteRange(0, last, step->Item());
+        }
+        if (hover_ == paragraph)
+            hover_ = nullptr;
         undo->AddAction(step);
         deleted = true;
     }
@@ -170,8 +179,7 @@ bool CVktEdt_EditParaTool::DeleteMarked() {
         const int index = object ? page->GetObjectIndex(object) : -1;
         if (index < 0)
             continue;
-        auto* step = new CVktEdt_DeletePageObjUndo(document, item->GetIndex(), index, object,
-                                                   QStringLiteral("Delete Objects"));
+        auto* step = new CVktEdt_DeletePageObjUndo(document, item->GetIndex(), index, object, name);
         if (!page->RemoveObject(object)) {
             step->Release();
             continue;

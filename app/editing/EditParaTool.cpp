@@ -63,7 +63,9 @@ bool IsContentStepOfPage(const iVktEdt_UndoAction& step, int pageIndex) {
     if (const auto* group = dynamic_cast<const UndoActionGroup*>(&step))
         return group->HasStep([pageIndex](const iVktEdt_UndoAction& inner) { return IsContentStepOfPage(inner, pageIndex); });
     const auto* edit = dynamic_cast<const CVktEdt_ParaUndo*>(&step);
-    return (edit && edit->PageIndex() == pageIndex) || IsObjectStepOfPage(step, pageIndex);
+    const auto* typing = dynamic_cast<const CVktEdt_TypingUndo*>(&step);
+    return (edit && edit->PageIndex() == pageIndex) || (typing && typing->PageIndex() == pageIndex) ||
+           IsObjectStepOfPage(step, pageIndex);
 }
 
 PageViewItem* ItemOf(iVktEdt_Document* document, int index) {
@@ -149,6 +151,7 @@ void CVktEdt_EditParaTool::DropParagraphFocus() {
         item->HideCaret();
     state_.Reset();
     typed_.Clear();
+    typing_ = TypingRun();
     HideFormatBar();
     if (item)
         CommitPageEdits(*item);
@@ -163,6 +166,7 @@ void CVktEdt_EditParaTool::CommitEdit() {
     if (state_.item)
         state_.item->HideCaret();
     state_.Reset();
+    typing_ = TypingRun();
     hover_ = nullptr;
     HideFormatBar();
 }
@@ -313,6 +317,7 @@ int CVktEdt_EditParaTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntP
     pressPoint_ = lastPoint_ = *point;
     buttonDown_ = true;
     allSelected_ = false;
+    typing_ = TypingRun();
     moveFlags_ = flags;
     // Ctrl+click adds the image or path under the pointer to the marked objects, or takes it out.
     if ((flags & kMkControl) && ToggleMark(item, *point)) {
@@ -502,7 +507,7 @@ int CVktEdt_EditParaTool::OnLButtonDblClk(PageViewItem* item, uint32_t flags, In
 }
 
 bool CVktEdt_EditParaTool::RecordEdit(int kind, const QString& name, int changeBit,
-                                      const std::function<bool(IPDF_ParaUndoItem*)>& edit) {
+                                      const std::function<bool(IPDF_ParaUndoItem*)>& edit, TypingStep typing) {
     iVktEdt_Document* document = state_.item ? state_.item->GetDocument() : nullptr;
     if (!document || !state_.paragraph)
         return false;
@@ -511,13 +516,35 @@ bool CVktEdt_EditParaTool::RecordEdit(int kind, const QString& name, int changeB
         step->Release();
         return false;
     }
-    document->GetUndoManager()->AddAction(step);
+    UndoManager* undo = document->GetUndoManager();
+    const auto joinTyping = [this, step](iVktEdt_UndoAction& last) {
+        auto* run = dynamic_cast<CVktEdt_TypingUndo*>(&last);
+        if (!run || run != typing_.step)
+            return false;
+        run->Append(step);
+        return true;
+    };
+    if (typing == TypingStep::None) {
+        typing_ = TypingRun();
+        undo->AddAction(step);
+    } else if (typing == TypingStep::Starts || !undo->ExtendLast(joinTyping)) {
+        auto* run = new CVktEdt_TypingUndo(state_.item->GetIndex(), name);
+        run->Append(step);
+        undo->AddAction(run);
+        typing_ = TypingRun{run, state_.paragraph, -1, {}};
+    }
     state_.item->SetChangeFlags(state_.item->GetChangeFlags() | changeBit);
     document->SetModified(1);
     // The page shows what its content says: the edit is written for the repaint.
     ShowPageContent(*state_.item);
     Repaint();
     return true;
+}
+
+bool CVktEdt_EditParaTool::TypingGoesOn(int at) const {
+    constexpr qint64 kTypingPauseMs = 2000;
+    return typing_.step && typing_.paragraph == state_.paragraph && typing_.caret == at && typing_.since.isValid() &&
+           !typing_.since.hasExpired(kTypingPauseMs);
 }
 
 void CVktEdt_EditParaTool::ShowCaret() {
@@ -551,24 +578,11 @@ void CVktEdt_EditParaTool::ShowFormatBar() {
             names << fonts->EntryAt(i).faceName;
         formatBar_->SetFontNames(names);
     }
-    IPDF_Paragraph* paragraph = state_.paragraph;
-    const int at = state_.HasSelection() ? state_.anchor : state_.caret;
-    TextFormatShown shown;
-    shown.fontName = FontNameOf(fonts, at >= 0 ? paragraph->GetFont(at) : nullptr);
-    if (at >= 0) {
-        shown.size = paragraph->GetFontSize(at);
-        shown.colour = paragraph->GetColor(at);
-        shown.bold = paragraph->IsBold(at) != 0;
-        shown.italic = paragraph->IsItalic(at) != 0;
-        shown.underline = paragraph->IsUnderline(at) != 0;
-        shown.alignment = paragraph->GetAlignment(at);
-        shown.script = paragraph->IsSuperscript(at) ? 1 : paragraph->IsSubscript(at) ? 2 : 0;
-    }
-    formatBar_->SetState(shown);
+    formatBar_->SetState(FormatAtCaret(fonts));
     formatBar_->adjustSize();
     // Above the paragraph, or below it when there is no room above; inside the view.
     constexpr int kGap = 8;
-    const IntRect box = DeviceBox(state_.item, paragraph);
+    const IntRect box = DeviceBox(state_.item, state_.paragraph);
     const QSize size = formatBar_->size();
     int y = box.top - size.height() - kGap;
     if (y < 0)
@@ -577,6 +591,36 @@ void CVktEdt_EditParaTool::ShowFormatBar() {
     formatBar_->move(x, std::clamp(y, 0, std::max(0, view->height() - size.height())));
     formatBar_->show();
     formatBar_->raise();
+}
+
+// What the next typed character gets: the chosen format for it, else the text's style at the
+// caret (at the paragraph's end, the last character's); an empty box gets the default face at
+// the new-text size.
+TextFormatShown CVktEdt_EditParaTool::FormatAtCaret(CFontList* fonts) const {
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    int at = state_.HasSelection() ? state_.SelectionStart() : state_.caret;
+    if (at > 0 && paragraph->MoveIndex(at, 1) == at)
+        at = paragraph->MoveIndex(at, -1);
+    const bool hasText = at >= 0 && paragraph->GetFontSize(at) > 0;
+    const NextTextFormat& next = state_.next;
+    TextFormatShown shown;
+    shown.fontName = FontNameOf(fonts, next.font ? next.font : hasText ? paragraph->GetFont(at) : nullptr);
+    shown.size = next.size > 0 ? next.size : hasText ? paragraph->GetFontSize(at) : kNewTextSize;
+    if (hasText) {
+        shown.colour = paragraph->GetColor(at);
+        shown.bold = paragraph->IsBold(at) != 0;
+        shown.italic = paragraph->IsItalic(at) != 0;
+        shown.underline = paragraph->IsUnderline(at) != 0;
+        shown.alignment = std::max(paragraph->GetAlignment(at), 0);
+        shown.script = paragraph->IsSuperscript(at) ? 1 : paragraph->IsSubscript(at) ? 2 : 0;
+    }
+    if (next.colour)
+        shown.colour = 0xFF000000u | *next.colour;
+    shown.bold = next.bold.value_or(shown.bold);
+    shown.italic = next.italic.value_or(shown.italic);
+    shown.underline = next.underline.value_or(shown.underline);
+    shown.script = next.script.value_or(shown.script);
+    return shown;
 }
 
 void CVktEdt_EditParaTool::HideFormatBar() {

@@ -7,6 +7,7 @@
 // document or saves it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -26,6 +27,8 @@
 #include "editing/TextFormatBroadcast.h"
 #include "editing/TypingFonts.h"
 
+class CFontList;
+class iVktEdt_UndoAction;
 class IPDF_Font;
 class IPDF_PageObject;
 class IPDF_Paragraph;
@@ -73,6 +76,8 @@ public:
     static constexpr char kName[] = "EditPara";
     // Activation arguments: the "Add Text" command places a new text box at the next click.
     static constexpr int kActivateAddText = 0;
+    // The size of text typed into an empty box.
+    static constexpr float kNewTextSize = 12;
 
     CVktEdt_EditParaTool();
     ~CVktEdt_EditParaTool() override;
@@ -174,9 +179,10 @@ public:
     // Ctrl+click: the paragraph under the point, else the image or path there, joins the marked
     // content, or leaves it when it was marked; false when there is none.
     bool ToggleMark(PageViewItem* item, IntPoint point);
-    // Marks every image and path of the page.
+    // Marks every paragraph, image and path of the page.
     void MarkAll(PageViewItem* item);
-    // Takes the marked paragraphs' text and the marked objects off their page as one step.
+    // Takes the marked paragraphs, boxes and all, and the marked objects off their page as one
+    // step.
     bool DeleteMarked();
     // Runs a command of the text menu or the marked-content menu (object_menu::Command) for the
     // page item; false when nothing was done.
@@ -201,15 +207,22 @@ private:
     // Which side grip of the current paragraph lies under the point: 0 left, 1 right, -1 none.
     int GripAt(PageViewItem* item, IntPoint point);
     IntRect DeviceBox(PageViewItem* item, IPDF_Paragraph* paragraph);
+    // How an edit's record joins the undo steps: as a step of its own; as the first character
+    // of a typing step; added to the typing step of the characters typed just before.
+    enum class TypingStep { None, Starts, GoesOn };
     // One paragraph edit as one undo step: edit writes itself into the record and answers
     // whether it changed anything. The page is marked changed and the document modified.
     bool RecordEdit(int kind, const QString& name, int changeBit,
-                    const std::function<bool(IPDF_ParaUndoItem*)>& edit);
+                    const std::function<bool(IPDF_ParaUndoItem*)>& edit, TypingStep typing = TypingStep::None);
+    // Whether a character typed at the index goes on with the characters typed before: same
+    // paragraph, the caret where the last one left it, no pause between.
+    bool TypingGoesOn(int at) const;
     // Applies a format choice to the selection as one step; false without a selection.
     bool ApplyFormat(int kind, const QString& name, const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit);
     // The caret index after the paragraph's last character.
     static int LastCaretIndex(IPDF_Paragraph* paragraph);
-    bool InsertCharacter(char32_t character);
+    // typed: from the keyboard, where characters typed one after another are one undo step.
+    bool InsertCharacter(char32_t character, bool typed);
     bool DeleteSelectedText();
     bool DeleteForward();
     bool DeleteBackward();
@@ -221,6 +234,8 @@ private:
     void Repaint();
     void UpdateCursor(PageViewItem* item, IntPoint point);
     void ShowFormatBar();
+    // The format the bar shows for the caret or the selection.
+    TextFormatShown FormatAtCaret(CFontList* fonts) const;
     void HideFormatBar();
     void FinishBoxGesture(IntPoint point);
     // A short note over the view: the edits of a page a save read in anew can no longer be undone.
@@ -262,6 +277,14 @@ private:
     IntPoint lastPoint_{0, 0};
     bool buttonDown_ = false;
     SurrogateJoiner typed_;
+    // The undo step that characters typed now join, compared by identity only; where its last
+    // character put the caret and when. Cleared by a caret move or any other edit.
+    struct TypingRun {
+        const iVktEdt_UndoAction* step = nullptr;
+        IPDF_Paragraph* paragraph = nullptr;
+        int caret = -1;
+        QElapsedTimer since;
+    } typing_;
     TypingFonts fonts_;
     // The picked object: its page and the id it carries.
     struct PickedRef {

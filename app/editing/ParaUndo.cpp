@@ -17,3 +17,13 @@ void CVktEdt_ParaUndo::Replay(bool undo) {
     if (replayed)
         WritePageContent(*item);
 }
+
+void CVktEdt_TypingUndo::Undo() {
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+        (*step)->Undo();
+}
+
+void CVktEdt_TypingUndo::Redo() {
+    for (const UndoActionPtr& step : steps_)
+        step->Redo();
+}

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "IPDF_Paragraph.h"
 #include "base/engine/EngineHandle.h"
 #include "document/iVktEdt_UndoAction.h"
@@ -13,6 +15,8 @@ class iVktEdt_Document;
 
 // The engine's kinds of paragraph edits.
 namespace para_edit {
+// A whole paragraph taken off its page.
+constexpr int kRemoveParagraph = 0;
 constexpr int kInsert = 1;
 constexpr int kDelete = 2;
 constexpr int kFont = 3;
@@ -50,4 +54,28 @@ private:
     int pageIndex_;
     EngineHandle<IPDF_ParaUndoItem> item_;
     QString name_;
+};
+
+// Characters typed one after another as one step: each keeps its own paragraph record; undo
+// takes them back last to first.
+class CVktEdt_TypingUndo final : public iVktEdt_UndoAction {
+public:
+    CVktEdt_TypingUndo(int pageIndex, QString name) : pageIndex_(pageIndex), name_(std::move(name)) {}
+
+    // Takes ownership of the character's record.
+    void Append(CVktEdt_ParaUndo* step) { steps_.emplace_back(step); }
+    int PageIndex() const { return pageIndex_; }
+
+    void Release() override { delete this; }
+    QString GetName() const override { return name_; }
+    void Undo() override;
+    void Redo() override;
+    void Refresh() override {}
+
+private:
+    ~CVktEdt_TypingUndo() override = default;
+
+    int pageIndex_;
+    QString name_;
+    std::vector<UndoActionPtr> steps_;
 };

@@ -159,6 +159,10 @@ public:
     // Fills info (when given), then takes the paragraph out of the analysis; the paragraph is
     // gone afterwards. Its text stays on the page.
     virtual int GetParagraphInfo(IPDF_Paragraph* paragraph, ParagraphInfo* info) = 0;
+    // Takes the paragraph out of the analysis and its text off the page; the paragraph is gone
+    // afterwards. A record made for kind 0 (PDSDK_CreateParaUndoItem) keeps what undo needs to
+    // put it back. 0 when the paragraph is not one of this page's.
+    virtual int RemoveParagraph(IPDF_Paragraph* paragraph, IPDF_ParaUndoItem* record) = 0;
     virtual int ReservedZero() = 0;
     virtual int ReservedZeroArg(int value) = 0;
     virtual ~IPDF_LogicalStructAnalyser() = default;

@@ -122,6 +122,18 @@ bool CPDSDK_LogicalStructAnalyser::RemoveParagraph(CPDSDK_ParaImpl* paragraph, C
     return true;
 }
 
+int CPDSDK_LogicalStructAnalyser::RemoveParagraph(IPDF_Paragraph* paragraph, IPDF_ParaUndoItem* record) {
+    auto* deletion = dynamic_cast<CPDSDK_Undo_DeleteParaItem*>(record);
+    if (!paragraph || (record && !deletion))
+        return 0;
+    // Only a paragraph this analyser handed out.
+    const auto own = std::find_if(paragraphs_.begin(), paragraphs_.end(),
+                                  [paragraph](const auto& entry) { return entry.second.get() == paragraph; });
+    if (own == paragraphs_.end())
+        return 0;
+    return RemoveParagraph(own->second.get(), deletion) ? 1 : 0;
+}
+
 CPDSDK_ParaImpl* CPDSDK_LogicalStructAnalyser::InsertBlock(std::unique_ptr<CParaBlock> block, int index) {
     if (!recognizer_ || !block)
         return nullptr;

@@ -24,6 +24,7 @@ public:
     IPDF_Paragraph* GetParagraph(int index) override;
     IPDF_Paragraph* CreateParagraph(FloatPoint origin, float width, float height) override;
     int GetParagraphInfo(IPDF_Paragraph* paragraph, ParagraphInfo* info) override;
+    int RemoveParagraph(IPDF_Paragraph* paragraph, IPDF_ParaUndoItem* record) override;
     int ReservedZero() override { return 0; }
     int ReservedZeroArg(int) override { return 0; }
 

@@ -78,6 +78,7 @@ protected:
         return page->GetObject(page->CountObjects() - 1)->GetUserData();
     }
     int ObjectCount() { return Item()->GetPage()->CountObjects(); }
+    int Paragraphs() { return Item()->GetStructAnalyser()->CountParagraphs(); }
     // The steps undo can take back.
     int Steps() { return document_->GetUndoManager()->GetPosition(); }
     IntPoint Device(QPoint p) { return IntPoint{p.x(), p.y()}; }
@@ -159,6 +160,7 @@ TEST_F(EditMarksTest, EachPlaceOpensItsMenuAndSelectAllMarksOrSelectsEverything)
         objects += object->AsImageObject() || object->AsPathObject() ? 1 : 0;
     }
     EXPECT_EQ(static_cast<int>(marked.size()), objects);
+    EXPECT_EQ(static_cast<int>(Tool().MarkedParagraphs().size()), Paragraphs());
     EXPECT_EQ(Tool().MenuAt(Item(), Device(At(110, 290))), Kind::Marked);
     EXPECT_EQ(Tool().MenuAt(Item(), Device(At(400, 150))), Kind::None);
 }
@@ -197,6 +199,49 @@ TEST_F(EditMarksTest, TheParagraphDraggedByItsFrameMovesAsOneStep) {
 
 // A paragraph marked together with pictures moves with them, and is deleted with them, as one
 // step; undo puts every one of them back.
+// Ctrl+A away from a caret marks the whole page, and Delete empties it as one step that undo
+// and redo take back and forth; with a caret, Ctrl+A selects that paragraph's text only.
+TEST_F(EditMarksTest, CtrlAMarksEveryParagraphAndPictureThatDeleteTakesAsOneStep) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    const int picture = Place(100, 300);
+    EditAll();
+    const int paragraphs = Paragraphs();
+    ASSERT_GT(paragraphs, 0);
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    const std::u16string text = paragraph->GetText(-1, -1);
+    const FloatRect box = Box(paragraph);
+    Click(At((box.left + box.right) / 2, (box.bottom + box.top) / 2));
+    Key(Qt::Key_A, QString(), Qt::ControlModifier);
+    EXPECT_TRUE(Tool().MarkedParagraphs().empty());
+    EXPECT_EQ(std::u16string(paragraph->GetText(Tool().State().SelectionStart(), Tool().State().SelectionEnd())), text);
+
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Tool().State().paragraph);
+    Key(Qt::Key_A, QString(), Qt::ControlModifier);
+    EXPECT_EQ(static_cast<int>(Tool().MarkedParagraphs().size()), paragraphs);
+    const std::vector<int>& marked = Tool().MarkedObjects();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), picture), marked.end());
+    const int steps = Steps();
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Paragraphs(), 0);
+    EXPECT_FALSE(FindObjectById(Item()->GetPage(), picture));
+    view_->OnEditUndo();
+    EXPECT_EQ(Paragraphs(), paragraphs);
+    EXPECT_TRUE(FindObjectById(Item()->GetPage(), picture));
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_EQ(std::u16string(ParagraphStarting(kFirstWords)->GetText(-1, -1)), text);
+    view_->OnEditRedo();
+    EXPECT_EQ(Paragraphs(), 0);
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+    std::string saved;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + SavedPath() + "' -", &saved), 0);
+    EXPECT_EQ(saved.find("Lorem"), std::string::npos) << saved;
+}
+
 TEST_F(EditMarksTest, AParagraphMarkedWithPicturesMovesAndIsDeletedWithThemAsOneStep) {
     PELCARO_REQUIRE_CORPUS();
     Open();
@@ -256,11 +301,15 @@ TEST_F(EditMarksTest, AParagraphMarkedWithPicturesMovesAndIsDeletedWithThemAsOne
     EXPECT_EQ(Tool().MarkedParagraphs(), std::vector<IPDF_Paragraph*>{again});
     EXPECT_EQ(Tool().MarkedObjects(), std::vector<int>{second});
     const int before = Steps();
+    const int paragraphCount = Paragraphs();
     Key(Qt::Key_Delete);
     EXPECT_EQ(Steps(), before + 1);
     EXPECT_FALSE(FindObjectById(Item()->GetPage(), second));
     EXPECT_FALSE(ParagraphStarting(kFirstWords));
+    // The paragraph goes with its box, not only its text.
+    EXPECT_EQ(Paragraphs(), paragraphCount - 1);
     view_->OnEditUndo();
+    EXPECT_EQ(Paragraphs(), paragraphCount);
     EXPECT_TRUE(FindObjectById(Item()->GetPage(), second));
     ASSERT_TRUE(ParagraphStarting(kFirstWords));
     EXPECT_EQ(std::u16string(ParagraphStarting(kFirstWords)->GetText(-1, -1)), text);

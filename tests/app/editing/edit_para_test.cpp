@@ -118,27 +118,75 @@ TEST_F(EditParaTest, EditsReachTheSavedFileWhicheverWayTheParagraphIsLeft) {
     }
 }
 
-TEST_F(EditParaTest, EachKeyIsOneUndoStepAndUndoingAllGivesTheTextBack) {
+// Characters typed one after another are one step until the caret moves or another key edits;
+// each other key is one more. One undo takes the last step back whole and redo brings it again;
+// undoing every step gives the text back and the document as it was.
+TEST_F(EditParaTest, CharactersTypedInARowAreOneUndoStep) {
     PELCARO_REQUIRE_CORPUS();
-    Open();
-    EditAll();
-    IPDF_Paragraph* paragraph = ClickAfterFirstWord();
-    ASSERT_TRUE(paragraph);
-    const std::u16string original = Text(paragraph);
-    UndoManager& undo = *document_->GetUndoManager();
-    const int before = undo.GetCount();
-    Type(QStringLiteral("ab"));
-    Key(Qt::Key_Backspace);
-    Key(Qt::Key_Delete);
-    EXPECT_EQ(undo.GetCount(), before + 4);
-    EXPECT_TRUE(Text(paragraph).starts_with(u"Lorem apsum")) << QString::fromStdU16String(Text(paragraph)).toStdString();
-    // Undo finds the page again by its index and replays the paragraph's records.
-    for (int i = 0; i < 4; ++i)
+    const struct {
+        const char* what;
+        std::function<void()> keys;
+        int steps;
+        const char16_t* after;
+    } cases[] = {
+        {"a word", [this] { Type(QStringLiteral("Zq ")); }, 1, u"Lorem Zq ipsum"},
+        {"Backspace and Delete after typing",
+         [this] {
+             Type(QStringLiteral("ab"));
+             Key(Qt::Key_Backspace);
+             Key(Qt::Key_Delete);
+         },
+         3, u"Lorem apsum"},
+        {"a caret move between",
+         [this] {
+             Type(QStringLiteral("ab"));
+             Key(Qt::Key_Left);
+             Type(QStringLiteral("c"));
+         },
+         2, u"Lorem acbipsum"},
+        {"a line break between",
+         [this] {
+             Type(QStringLiteral("ab"));
+             Key(Qt::Key_Return);
+             Type(QStringLiteral("c"));
+         },
+         3, nullptr},
+        {"a click between",
+         [this] {
+             Type(QStringLiteral("ab"));
+             IPDF_Paragraph* paragraph = Tool().State().paragraph;
+             Click(CaretPoint(paragraph, kAfterFirstWord));
+             Type(QStringLiteral("c"));
+         },
+         2, u"Lorem cabipsum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        EditAll();
+        IPDF_Paragraph* paragraph = ClickAfterFirstWord();
+        ASSERT_TRUE(paragraph);
+        const std::u16string original = Text(paragraph);
+        UndoManager& undo = *document_->GetUndoManager();
+        const int before = undo.GetPosition();
+        c.keys();
+        ASSERT_TRUE(Tool().State().paragraph);
+        const std::u16string typed = Text(Tool().State().paragraph);
+        if (c.after) {
+            EXPECT_TRUE(typed.starts_with(c.after)) << QString::fromStdU16String(typed).toStdString();
+        }
+        EXPECT_EQ(undo.GetPosition(), before + c.steps);
         view_->OnEditUndo();
-    IPDF_Paragraph* again = ParagraphStarting(kFirstWords);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(Text(again), original);
-    EXPECT_FALSE(document_->IsModified());
+        view_->OnEditRedo();
+        ASSERT_TRUE(ParagraphStarting(u"Lorem"));
+        EXPECT_EQ(Text(ParagraphStarting(u"Lorem")), typed);
+        for (int i = 0; i < c.steps; ++i)
+            view_->OnEditUndo();
+        ASSERT_TRUE(ParagraphStarting(kFirstWords));
+        EXPECT_EQ(Text(ParagraphStarting(kFirstWords)), original);
+        EXPECT_FALSE(document_->IsModified());
+        TearDown();
+    }
 }
 
 TEST(SurrogateJoinerTest, PairsBecomeOneCharacterAndStrayHalvesAreDropped) {
@@ -228,6 +276,33 @@ TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_NE(SavedText().find("Hello box"), std::string::npos) << SavedText();
     EXPECT_EQ(QpdfCheck(), 0);
+}
+
+// The bar of a new box shows what typing puts in: the new-text size before the first
+// character, then the face and size the typed text got, as a click into that text shows them.
+TEST_F(EditParaTest, TheBarOfANewBoxShowsTheFormatOfWhatIsTyped) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    Click(At(100, 300));
+    ASSERT_TRUE(Tool().FormatBar());
+    EXPECT_EQ(Tool().FormatBar()->State().size, CVktEdt_EditParaTool::kNewTextSize);
+    Type(QStringLiteral("Hi"));
+    ASSERT_TRUE(Tool().FormatBar());
+    const TextFormatShown typed = Tool().FormatBar()->State();
+    IPDF_Paragraph* box = Tool().State().paragraph;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(typed.size, box->GetFontSize(0));
+    EXPECT_EQ(typed.size, CVktEdt_EditParaTool::kNewTextSize);
+    const QPoint end = CaretPoint(box, Tool().State().caret);
+    // Away and back: the bar is filled afresh from the text at the caret.
+    Click(At(400, 150));
+    Click(end);
+    ASSERT_EQ(Tool().State().paragraph, box);
+    ASSERT_TRUE(Tool().FormatBar());
+    EXPECT_FALSE(typed.fontName.isEmpty());
+    EXPECT_EQ(typed.fontName, Tool().FormatBar()->State().fontName);
+    EXPECT_EQ(typed.size, Tool().FormatBar()->State().size);
 }
 
 // Each choice of the bar on a selected word, what it changes there, and that undo takes it back.

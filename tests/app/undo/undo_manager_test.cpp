@@ -277,4 +277,41 @@ TEST(UndoManagerTest, ReleasesEverythingItOwnsIncludingAnOpenGroup) {
     EXPECT_EQ(journal, (std::vector<std::string>{"release X", "release A"}));
 }
 
+// Typing that goes on joins the most recent step, but never one that was undone, one inside an
+// open group or one from before a save; a joined change is that step's, so undoing it reaches
+// the saved state.
+TEST(UndoManagerTest, TheLastStepIsOfferedForExtendingOnlyWhileNothingCameAfterIt) {
+    const struct {
+        const char* what;
+        std::vector<std::string> script;
+        bool offered;
+    } cases[] = {
+        {"right after it", {"A"}, true},
+        {"after a change it accounts for", {"A", "change"}, true},
+        {"nothing recorded", {}, false},
+        {"undone", {"A", "B", "undo"}, false},
+        {"inside an open group", {"A", "(", "G"}, false},
+        {"saved since", {"A", "change", "save"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.Run(c.script);
+        std::string offered;
+        const bool extended = f.manager.ExtendLast([&offered](iVktEdt_UndoAction& last) {
+            offered = last.GetName().toStdString();
+            return true;
+        });
+        EXPECT_EQ(extended, c.offered);
+        EXPECT_EQ(!offered.empty(), c.offered);
+    }
+    Fixture f;
+    f.Run({"save", "A", "change"});
+    EXPECT_FALSE(f.manager.ExtendLast([](iVktEdt_UndoAction&) { return false; }));
+    ASSERT_TRUE(f.manager.ExtendLast([](iVktEdt_UndoAction&) { return true; }));
+    f.manager.NoteChange();
+    f.manager.Undo();
+    EXPECT_EQ(f.atSavedState, std::vector<bool>{true});
+}
+
 }  // namespace
