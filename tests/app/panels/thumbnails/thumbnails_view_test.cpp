@@ -471,16 +471,23 @@ namespace {
 
 using panel_test::OpenWindow;
 
+// The window's thumbnails panel, shown and set up; null when it is missing.
+CVktEdt_NavPageThumbnView* ShowThumbnails(OpenWindow& window) {
+    CVktEdt_NavPanelView* panel = window.view->NavPanel();
+    panel->OnCommand(nav_panel::kThumbnails);
+    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    if (thumbs)
+        thumbs->OnInitialUpdate();
+    return thumbs;
+}
+
 // Annotations taken off a page leave its thumbnail too.
 TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
     PELCARO_REQUIRE_CORPUS();
     std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy("024-annotations/annotated_pdf.pdf");
     ASSERT_TRUE(window->document);
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
-    panel->OnCommand(nav_panel::kThumbnails);
-    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
     ASSERT_NE(thumbs, nullptr);
-    thumbs->OnInitialUpdate();
     thumbs->RenderAll();
     const QRect image = thumbs->PageImageRect(0);
     const QImage before = thumbs->grab(image).toImage();
@@ -502,12 +509,6 @@ TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
     EXPECT_GT(changed, 20);
 }
 
-}  // namespace
-
-namespace {
-
-using panel_test::OpenWindow;
-
 // How much of the image is not white.
 int InkPixels(const QImage& image) {
     int ink = 0;
@@ -523,13 +524,10 @@ TEST(ThumbnailsWorkerTest, AnUnsavedRotationShowsInTheThumbnail) {
     PELCARO_REQUIRE_CORPUS();
     std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy(kFourPages);
     ASSERT_TRUE(window->document);
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
-    panel->OnCommand(nav_panel::kThumbnails);
-    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
     ASSERT_NE(thumbs, nullptr);
-    thumbs->OnInitialUpdate();
     // Large enough for the lines of text to show.
-    panel->OnResizeBy(500);
+    window->view->NavPanel()->OnResizeBy(500);
     for (int i = 0; i < 6; ++i)
         thumbs->OnZoom(true);
     thumbs->RenderAll();
@@ -558,11 +556,8 @@ TEST(ThumbnailsWorkerTest, ClosingWhileThumbnailsAreDrawnEndsCleanly) {
         std::unique_ptr<OpenWindow> window =
             panel_test::OpenCorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 1100, 1400);
         ASSERT_TRUE(window->document);
-        CVktEdt_NavPanelView* panel = window->view->NavPanel();
-        panel->OnCommand(nav_panel::kThumbnails);
-        CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+        CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
         ASSERT_NE(thumbs, nullptr);
-        thumbs->OnInitialUpdate();
         for (int step = 0; step < CVktEdt_NavPageThumbnView::kInitialZoomStep; ++step)
             thumbs->OnZoom(false);
         thumbs->repaint();
