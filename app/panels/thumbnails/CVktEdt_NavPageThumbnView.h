@@ -1,19 +1,23 @@
 // CVktEdt_NavPageThumbnView: the pages of one document as a grid of thumbnails, in the
 // Thumbnails panel of the navigation panel.
 //
-// An engine viewer in its thumbnail-grid layout places the pages in cells, renders them
-// progressively into its view bitmap and reports visibility and timer requests through
-// ThumbnailViewerHost; the view draws that bitmap with selection frames, page numbers, the
-// rubber band and the drop bar over it. Pages are chosen with the mouse (a click, Ctrl-click,
-// a rubber band) and moved by dragging; the page commands (insert, replace, extract, delete,
-// rotate) act on the selection or the focused page through the document's services. The view
-// rebuilds itself from the page-operation events of its own document, whoever made the change.
+// An engine viewer in its thumbnail-grid layout places the pages in cells, draws the grid's
+// background and the page frames into its view bitmap and reports visibility and timer
+// requests through ThumbnailViewerHost. The page pictures are drawn by a ThumbnailRenderer on
+// a thread of its own, once the page view has drawn its pages; the view draws the bitmap with
+// the pictures, selection frames, page numbers, the rubber band and the drop bar over it.
+// Pages are chosen with the mouse (a click, Ctrl-click, a rubber band) and moved by dragging;
+// the page commands (insert, replace, extract, delete, rotate) act on the selection
+// or the focused page through the document's services. The view rebuilds itself
+// from the page-operation events of its own document, whoever made the change.
 //
 // Pages are 0-based indexes. UI thread only.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -26,14 +30,14 @@
 #include "panels/thumbnails/ThumbnailPrompts.h"
 #include "base/host/iVktEdt_Listeners.h"
 #include "view/PermissionGate.h"
-#include "base/engine/EngineHandle.h"
 
 class AppHostCore;
 class CVktEdt_PDFView;
 class CVktEdt_ScrollBarHelper;
-class IPDF_Page;
 class IPDF_Viewer;
+class SearchCopy;
 class ThumbnailPanelHeader;
+class ThumbnailRenderer;
 class ThumbnailViewerHost;
 class ViewCanvas;
 class iVktEdt_Document;
@@ -152,9 +156,16 @@ private:
 
     enum class DragMode { None, Band, Pages };
 
-    // The engine page of an index, loaded on first use and kept until the pages change.
-    IPDF_Page* PageAt(int index);
     void SetPageVisible(int index, bool visible);
+    // The pages changed: their pictures go, and later pictures are drawn from a copy of the
+    // document as it is now.
+    void ForgetThumbnails(int from, int to);
+    void ForgetAllThumbnails();
+    // Asks the renderer for the visible pages that have no picture at their size; unless now,
+    // waits for the page view to finish drawing first.
+    void RequestVisibleThumbnails(bool now);
+    void ScheduleThumbnails(int delayMs);
+    void OnThumbnailDrawn(int page, uint64_t generation, const QImage& image);
     void StartRenderTimer();
     void StopRenderTimer();
     void OnViewerScrolled();
@@ -189,8 +200,15 @@ private:
     std::unique_ptr<ThumbnailViewerHost> viewerHost_;
     std::unique_ptr<IPDF_Viewer> viewer_;
     std::unique_ptr<ViewCanvas> canvas_;
-    std::vector<EngineHandle<IPDF_Page>> pages_;
-    std::vector<bool> items_;  // visible flag per page
+    std::vector<bool> items_;       // visible flag per page
+    std::vector<QImage> images_;    // the picture drawn of each page; null while none
+    std::vector<QSize> requested_;  // the size each page was last asked for at
+    std::unique_ptr<SearchCopy> copies_;
+    std::unique_ptr<ThumbnailRenderer> renderer_;
+    uint64_t generation_ = 0;        // of the pictures accepted; 0 accepts none
+    bool sourceStale_ = true;        // the renderer needs the document as it is now
+    bool changedSinceSave_ = false;  // the file no longer holds the pages shown
+    bool requestScheduled_ = false;
     std::vector<uint32_t> selection_;
     int focus_ = -1;
     QString rangeText_;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -17,9 +18,9 @@
 #include "document/PageOperationUndo.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "panels/thumbnails/ThumbnailRenderer.h"
 #include "panels/thumbnails/ThumbnailViewerHost.h"
 #include "pdsdk.h"
-#include "pdsdk_memory.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "ui/DrawingPrimitives.h"
@@ -29,6 +30,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
+#include "view/find/SearchCopy.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ constexpr QRgb kDropBarColor = 0xFF00327D;
 constexpr int kDpi = 96;
 constexpr int kLineStepDivisor = 20;
 constexpr int kThumbTrackRepaintStep = 5;
+// While the page view still draws, thumbnails wait this long before asking again.
+constexpr int kPageViewWaitMs = 50;
 
 // The grid's settings: thumbnail layout, one column, custom zoom 1.0 and a top margin.
 constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, 68, 0, 0, 0, 0};
@@ -51,7 +55,10 @@ constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, 68, 0, 0, 0, 
 CVktEdt_NavPageThumbnView::CVktEdt_NavPageThumbnView(iVktEdt_Document* document, AppHostCore& host,
                                                      CVktEdt_PDFView* pageView, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView), prompts_(MakeDialogPrompts(host)),
-      canvas_(std::make_unique<ViewCanvas>()) {
+      canvas_(std::make_unique<ViewCanvas>()),
+      copies_(std::make_unique<SearchCopy>()),
+      renderer_(std::make_unique<ThumbnailRenderer>(
+          this, [this](int page, uint64_t generation, const QImage& image) { OnThumbnailDrawn(page, generation, image); })) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -61,6 +68,7 @@ CVktEdt_NavPageThumbnView::CVktEdt_NavPageThumbnView(iVktEdt_Document* document,
 }
 
 CVktEdt_NavPageThumbnView::~CVktEdt_NavPageThumbnView() {
+    renderer_.reset();
     host_.RemoveDocFrameListener(this);
     host_.RemovePageOpListener(this);
     viewer_.reset();
@@ -70,37 +78,83 @@ CVktEdt_NavPageThumbnView::~CVktEdt_NavPageThumbnView() {
 
 // ---- Items and pages
 
-IPDF_Page* CVktEdt_NavPageThumbnView::PageAt(int index) {
-    if (index < 0 || index >= ItemCount() || !document_ || !document_->GetPDFDocument())
-        return nullptr;
-    auto& page = pages_[static_cast<std::size_t>(index)];
-    if (!page)
-        page.reset(document_->GetPDFDocument()->LoadPage(index));
-    return page.get();
-}
-
 void CVktEdt_NavPageThumbnView::RebuildItems() {
     const int count = document_ && document_->GetPDFDocument() ? document_->GetPDFDocument()->GetPageCount() : 0;
-    pages_.clear();
-    pages_.resize(static_cast<std::size_t>(std::max(count, 0)));
     items_.assign(static_cast<std::size_t>(std::max(count, 0)), false);
+    ForgetAllThumbnails();
 }
 
-void CVktEdt_NavPageThumbnView::ForgetPages(int from, int to) {
-    for (int index = std::max(from, 0); index <= to && index < ItemCount(); ++index)
-        pages_[static_cast<std::size_t>(index)].reset();
+void CVktEdt_NavPageThumbnView::ForgetThumbnails(int from, int to) {
+    for (int index = std::max(from, 0); index <= to && index < ItemCount(); ++index) {
+        images_[static_cast<std::size_t>(index)] = QImage();
+        requested_[static_cast<std::size_t>(index)] = QSize();
+    }
+    // The pictures still on their way were drawn from the document as it was.
+    sourceStale_ = true;
+    changedSinceSave_ = true;
+    generation_ = 0;
+}
+
+void CVktEdt_NavPageThumbnView::ForgetAllThumbnails() {
+    images_.assign(items_.size(), QImage());
+    requested_.assign(items_.size(), QSize());
+    sourceStale_ = true;
+    generation_ = 0;
 }
 
 void CVktEdt_NavPageThumbnView::SetPageVisible(int index, bool visible) {
     if (index < 0 || index >= ItemCount())
         return;
     items_[static_cast<std::size_t>(index)] = visible;
-    // A thumbnail out of view keeps nothing of its page: the page is loaded again to draw it.
-    auto& page = pages_[static_cast<std::size_t>(index)];
-    if (!visible && page) {
-        PDSDK_ViewerForgetPage(viewer_.get(), index);
-        page.reset();
+    // A thumbnail out of view keeps no picture: it is drawn again when it comes back.
+    if (!visible) {
+        images_[static_cast<std::size_t>(index)] = QImage();
+        requested_[static_cast<std::size_t>(index)] = QSize();
     }
+}
+
+void CVktEdt_NavPageThumbnView::ScheduleThumbnails(int delayMs) {
+    if (requestScheduled_)
+        return;
+    requestScheduled_ = true;
+    QTimer::singleShot(delayMs, this, [this] {
+        requestScheduled_ = false;
+        RequestVisibleThumbnails(false);
+    });
+}
+
+void CVktEdt_NavPageThumbnView::RequestVisibleThumbnails(bool now) {
+    if (!viewer_ || !document_ || ItemCount() == 0)
+        return;
+    // The page the reader opened comes first: thumbnails start once it is drawn.
+    if (!now && pageView_ && pageView_->IsRendering()) {
+        ScheduleThumbnails(kPageViewWaitMs);
+        return;
+    }
+    if (sourceStale_) {
+        std::optional<SearchSource> source = copies_->SourceFor(*document_, changedSinceSave_);
+        if (!source)
+            return;
+        generation_ = renderer_->SetSource(std::move(*source));
+        sourceStale_ = false;
+        requested_.assign(items_.size(), QSize());
+    }
+    // The worker draws the newest request first: the top thumbnail goes in last.
+    for (int index = ItemCount() - 1; index >= 0; --index) {
+        const auto slot = static_cast<std::size_t>(index);
+        const QSize size = PageImageRect(index).size();
+        if (!items_[slot] || size.isEmpty() || requested_[slot] == size)
+            continue;
+        requested_[slot] = size;
+        renderer_->Request(index, size);
+    }
+}
+
+void CVktEdt_NavPageThumbnView::OnThumbnailDrawn(int page, uint64_t generation, const QImage& image) {
+    if (generation != generation_ || page < 0 || page >= ItemCount())
+        return;
+    images_[static_cast<std::size_t>(page)] = image;
+    update(PageImageRect(page));
 }
 
 bool CVktEdt_NavPageThumbnView::IsItemVisible(int index) const {
@@ -186,6 +240,9 @@ void CVktEdt_NavPageThumbnView::RenderAll() {
         return;
     viewer_->RenderView(0);
     StopRenderTimer();
+    RequestVisibleThumbnails(true);
+    renderer_->WaitUntilIdle();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     update();
 }
 
@@ -474,6 +531,13 @@ void CVktEdt_NavPageThumbnView::paintEvent(QPaintEvent* event) {
     canvas_->Device()->DrawBitmap(bitmap, 0, 0, 0);
     {
         QPainter painter(&canvas_->Image());
+        // A picture drawn at another zoom stands in, scaled, until the new one comes.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int index = 0; index < ItemCount(); ++index) {
+            const QImage& image = images_[static_cast<std::size_t>(index)];
+            if (IsItemVisible(index) && !image.isNull())
+                painter.drawImage(PageImageRect(index), image);
+        }
         // The frames sit on the cell around the page image, which the viewer leaves in the
         // background colour.
         for (const uint32_t index : selection_) {
@@ -524,6 +588,7 @@ void CVktEdt_NavPageThumbnView::paintEvent(QPaintEvent* event) {
             hScrollBar_->Draw(painter);
     }
     window.drawImage(event->rect(), canvas_->Image(), event->rect());
+    ScheduleThumbnails(0);
 }
 
 // ---- Page events
@@ -540,6 +605,7 @@ void CVktEdt_NavPageThumbnView::OnBeforeInsertPages(iVktEdt_Document* document, 
 void CVktEdt_NavPageThumbnView::OnAfterInsertPages(iVktEdt_Document* document, int position, int count) {
     if (!IsOwnDocument(document))
         return;
+    changedSinceSave_ = true;
     RebuildItems();
     ReloadViewer();
     UpdateScrollBars();
@@ -563,8 +629,10 @@ void CVktEdt_NavPageThumbnView::OnAfterDeletePages(iVktEdt_Document* document, i
         return;
     const int from = std::clamp(first, 0, ItemCount());
     const int to = std::clamp(first + count, from, ItemCount());
-    pages_.erase(pages_.begin() + from, pages_.begin() + to);
     items_.erase(items_.begin() + from, items_.begin() + to);
+    images_.erase(images_.begin() + from, images_.begin() + to);
+    requested_.erase(requested_.begin() + from, requested_.begin() + to);
+    ForgetThumbnails(from, from - 1);
     ReloadViewer();
     UpdateScrollBars();
     const int n = ItemCount();
@@ -584,6 +652,7 @@ void CVktEdt_NavPageThumbnView::OnAfterReplacePages(iVktEdt_Document* document, 
                                                     const PageIndexArray&) {
     if (!IsOwnDocument(document))
         return;
+    changedSinceSave_ = true;
     RebuildItems();
     ReloadViewer();
     UpdateScrollBars();
@@ -601,7 +670,7 @@ void CVktEdt_NavPageThumbnView::OnBeforeMovePage(iVktEdt_Document* document, int
 void CVktEdt_NavPageThumbnView::OnAfterMovePage(iVktEdt_Document* document, int, int) {
     if (!IsOwnDocument(document))
         return;
-    ForgetPages(0, ItemCount() - 1);
+    ForgetThumbnails(0, ItemCount() - 1);
     ReloadViewer();
     update();
 }
@@ -609,7 +678,7 @@ void CVktEdt_NavPageThumbnView::OnAfterMovePage(iVktEdt_Document* document, int,
 void CVktEdt_NavPageThumbnView::OnAfterRotatePage(iVktEdt_Document* document, int page, int) {
     if (!IsOwnDocument(document))
         return;
-    ForgetPages(page, page);
+    ForgetThumbnails(page, page);
     ReloadViewer();
     UpdateScrollBars();
     SetFocusIndex(page);
@@ -620,6 +689,7 @@ void CVktEdt_NavPageThumbnView::OnAfterSetPageBoxes(iVktEdt_Document* document, 
                                                     const PageRect*) {
     if (!IsOwnDocument(document))
         return;
+    changedSinceSave_ = true;
     RebuildItems();
     ReloadViewer();
     if (viewer_)
@@ -642,7 +712,7 @@ void CVktEdt_NavPageThumbnView::OnAfterMovePages(iVktEdt_Document* document, int
     const auto [minimum, maximum] = std::minmax_element(pages.begin(), pages.end());
     const int low = std::min(target, static_cast<int>(*minimum));
     const int high = std::min(std::max(target, static_cast<int>(*maximum)), ItemCount() - 1);
-    ForgetPages(low, high);
+    ForgetThumbnails(low, high);
     ReloadViewer();
     UpdateScrollBars();
     update();
@@ -657,13 +727,18 @@ void CVktEdt_NavPageThumbnView::OnPagesChanged(iVktEdt_Document* document, const
     if (!IsOwnDocument(document))
         return;
     for (const uint32_t index : pages)
-        ForgetPages(static_cast<int>(index), static_cast<int>(index));
+        ForgetThumbnails(static_cast<int>(index), static_cast<int>(index));
     ReloadViewer();
     UpdateScrollBars();
     update();
 }
 
 void CVktEdt_NavPageThumbnView::OnAfterSave(iVktEdt_Document* document) {
-    if (IsOwnDocument(document))
-        FollowSavedDocument(document_);
+    if (!IsOwnDocument(document))
+        return;
+    FollowSavedDocument(document_);
+    // The file holds the document as shown now.
+    changedSinceSave_ = false;
+    ForgetAllThumbnails();
+    update();
 }

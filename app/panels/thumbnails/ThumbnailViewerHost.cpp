@@ -23,14 +23,6 @@ IPDF_Document* ThumbnailViewerHost::GetDocument() {
     return view_->document_ ? view_->document_->GetPDFDocument() : nullptr;
 }
 
-IPDF_Page* ThumbnailViewerHost::GetPage(int index) { return view_->PageAt(index); }
-
-int ThumbnailViewerHost::ParsePage(int index) {
-    if (IPDF_Page* page = view_->PageAt(index); page && !page->IsParsed())
-        page->ParseContent();
-    return 1;
-}
-
 uint32_t ThumbnailViewerHost::GetTimeMs() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());

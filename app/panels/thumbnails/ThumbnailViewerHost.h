@@ -1,5 +1,5 @@
 // ThumbnailViewerHost: the callback object of the thumbnails view's engine viewer. It hands
-// the viewer the document and the view's pages, paints the grid's background and the frame
+// the viewer the document (but no page), paints the grid's background and the frame
 // of each page, and passes visibility, scrolling and timer requests to the view.
 #pragma once
 
@@ -13,8 +13,9 @@ public:
     ~ThumbnailViewerHost() = default;
 
     IPDF_Document* GetDocument() override;
-    IPDF_Page* GetPage(int index) override;
-    int ParsePage(int index) override;
+    // The viewer draws no page: their pictures come from the view's renderer.
+    IPDF_Page* GetPage(int) override { return nullptr; }
+    int ParsePage(int) override { return 1; }
     int ReservedQuery() override { return 0; }
     uint32_t GetTimeMs() override;
     void OnBeginDraw(IPDF_DIBitmap*) override {}

@@ -22,13 +22,13 @@ std::string RandomPassword() {
 
 }  // namespace
 
-std::optional<SearchSource> SearchCopy::SourceFor(iVktEdt_Document& document) {
+std::optional<SearchSource> SearchCopy::SourceFor(iVktEdt_Document& document, bool changed) {
     IPDF_Document* engine = document.GetPDFDocument();
     if (!engine)
         return std::nullopt;
     const char16_t* path = document.GetPathName();
     const QString file = path ? QString::fromStdU16String(path) : QString();
-    if (!file.isEmpty() && QFileInfo(file).isFile() && !document.IsModified() && !engine->IsEncrypted())
+    if (!file.isEmpty() && QFileInfo(file).isFile() && !changed && !document.IsModified() && !engine->IsEncrypted())
         return SearchSource{std::filesystem::path(file.toStdU16String()), {}};
 
     if (!folder_ || !folder_->isValid())

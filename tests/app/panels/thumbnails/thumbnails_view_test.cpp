@@ -471,16 +471,23 @@ namespace {
 
 using panel_test::OpenWindow;
 
+// The window's thumbnails panel, shown and set up; null when it is missing.
+CVktEdt_NavPageThumbnView* ShowThumbnails(OpenWindow& window) {
+    CVktEdt_NavPanelView* panel = window.view->NavPanel();
+    panel->OnCommand(nav_panel::kThumbnails);
+    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    if (thumbs)
+        thumbs->OnInitialUpdate();
+    return thumbs;
+}
+
 // Annotations taken off a page leave its thumbnail too.
 TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
     PELCARO_REQUIRE_CORPUS();
     std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy("024-annotations/annotated_pdf.pdf");
     ASSERT_TRUE(window->document);
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
-    panel->OnCommand(nav_panel::kThumbnails);
-    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
     ASSERT_NE(thumbs, nullptr);
-    thumbs->OnInitialUpdate();
     thumbs->RenderAll();
     const QRect image = thumbs->PageImageRect(0);
     const QImage before = thumbs->grab(image).toImage();
@@ -500,6 +507,65 @@ TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
         for (int x = 0; x < after.width(); ++x)
             changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 20);
+}
+
+// How much of the image is not white.
+int InkPixels(const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    return ink;
+}
+
+// The pictures are drawn on a worker from the document as it is, not as its file was: a page
+// rotated and not saved shows turned.
+TEST(ThumbnailsWorkerTest, AnUnsavedRotationShowsInTheThumbnail) {
+    PELCARO_REQUIRE_CORPUS();
+    std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy(kFourPages);
+    ASSERT_TRUE(window->document);
+    CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
+    ASSERT_NE(thumbs, nullptr);
+    // Large enough for the lines of text to show.
+    window->view->NavPanel()->OnResizeBy(500);
+    for (int i = 0; i < 6; ++i)
+        thumbs->OnZoom(true);
+    thumbs->RenderAll();
+    const QRect upright = thumbs->PageImageRect(0);
+    ASSERT_GT(InkPixels(thumbs->grab(upright).toImage()), 50);
+
+    ASSERT_EQ(window->document->RotatePage(0, 1), 1);
+    thumbs->RenderAll();
+    const QRect turned = thumbs->PageImageRect(0);
+    ASSERT_GT(turned.width(), turned.height());
+    const QImage shown = thumbs->grab(turned).toImage();
+    EXPECT_GT(InkPixels(shown), 50);
+    const QImage reference = view_test::MutoolFirstPage(QString::fromStdString(window->file.string()), turned.height())
+                                 .transformed(QTransform().rotate(90));
+    ASSERT_FALSE(reference.isNull());
+    const view_test::Comparison comparison =
+        view_test::Compare(shown.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+    EXPECT_LT(comparison.meanDifference, 12.0);
+}
+
+// Closing a window while its thumbnails are still being drawn stops the worker and waits for
+// it; nothing drawn afterwards reaches the closed view.
+TEST(ThumbnailsWorkerTest, ClosingWhileThumbnailsAreDrawnEndsCleanly) {
+    PELCARO_REQUIRE_CORPUS();
+    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<OpenWindow> window =
+            panel_test::OpenCorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 1100, 1400);
+        ASSERT_TRUE(window->document);
+        CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
+        ASSERT_NE(thumbs, nullptr);
+        for (int step = 0; step < CVktEdt_NavPageThumbnView::kInitialZoomStep; ++step)
+            thumbs->OnZoom(false);
+        thumbs->repaint();
+        // Let the request go out, and some pictures come back, on later rounds.
+        QTest::qWait(round * 20);
+        window.reset();
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "panels/thumbnails/ThumbnailRenderer.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cstring>
+
+#include "IPDF_DIBitmap.h"
+#include "IPDF_Document.h"
+#include "IPDF_Matrix.h"
+#include "IPDF_Page.h"
+#include "IPDF_RenderContext.h"
+#include "base/engine/EngineHandle.h"
+#include "pdsdk.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// The file opened on the calling thread, with the password when it asks for one.
+EngineDocument OpenSource(const SearchSource& source) {
+    EngineDocument document(PDSDK_NewDocument());
+    if (!document)
+        return document;
+    const std::u16string file = source.file.u16string();
+    int loaded = document->LoadFromFileW(file.c_str(), 0);
+    if (loaded == kLoadPassword && !source.password.empty()) {
+        document->SetPassword(source.password.c_str());
+        loaded = document->LoadFromFileW(file.c_str(), 0);
+    }
+    if (loaded != kLoadSuccess)
+        document.reset();
+    return document;
+}
+
+}  // namespace
+
+QImage RenderThumbnail(IPDF_Document& document, int page, QSize size) {
+    if (size.isEmpty() || page < 0 || page >= document.GetPageCount())
+        return {};
+    EngineHandle<IPDF_Page> engine(document.LoadPage(page));
+    if (!engine)
+        return {};
+    if (!engine->IsParsed())
+        engine->ParseContent();
+    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, size.width(), size.height()));
+    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
+    if (!matrix || !bitmap || !context || !bitmap->GetBuffer())
+        return {};
+    engine->GetDisplayMatrix(matrix.get(), 0, 0, size.width(), size.height(), 0);
+    bitmap->Clear(kWhite);
+    context->AddPageLayer(engine.get(), matrix.get());
+    const RenderOptionRecord options{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
+    context->RenderToBitmap(bitmap.get(), matrix.get(), options);
+    QImage image(size, QImage::Format_ARGB32);
+    const uint8_t* pixels = bitmap->GetBuffer();
+    const auto rowBytes = static_cast<size_t>(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), pixels + static_cast<size_t>(y) * static_cast<size_t>(bitmap->GetPitch()),
+                    rowBytes);
+    return image;
+}
+
+ThumbnailRenderer::ThumbnailRenderer(QObject* receiver, Delivery deliver)
+    : receiver_(receiver), deliver_(std::move(deliver)) {}
+
+ThumbnailRenderer::~ThumbnailRenderer() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+uint64_t ThumbnailRenderer::SetSource(SearchSource source) {
+    std::lock_guard lock(mutex_);
+    source_ = std::move(source);
+    jobs_.clear();
+    return ++generation_;
+}
+
+void ThumbnailRenderer::Request(int page, QSize size) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!source_)
+            return;
+        jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(), [page](const Job& job) { return job.page == page; }),
+                    jobs_.end());
+        jobs_.push_back(Job{page, size});
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+void ThumbnailRenderer::WaitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && !busy_); });
+}
+
+void ThumbnailRenderer::Run() {
+    // Only pictures leave this thread: its engine context need not be shared with the windows.
+    PDSDK_UseOwnThreadContext();
+    EngineDocument document;
+    uint64_t openGeneration = 0;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        busy_ = false;
+        idle_.notify_all();
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_)
+            break;
+        const Job job = jobs_.back();
+        jobs_.pop_back();
+        busy_ = true;
+        const uint64_t generation = generation_;
+        const std::optional<SearchSource> source = openGeneration == generation ? std::nullopt : source_;
+        lock.unlock();
+        if (source) {
+            document = OpenSource(*source);
+            openGeneration = generation;
+        }
+        QImage image = document ? RenderThumbnail(*document, job.page, job.size) : QImage();
+        // Posted with the receiver as context: Qt drops the call once the receiver is gone.
+        QMetaObject::invokeMethod(
+            receiver_, [deliver = deliver_, page = job.page, generation, image = std::move(image)] {
+                deliver(page, generation, image);
+            },
+            Qt::QueuedConnection);
+        lock.lock();
+    }
+    busy_ = false;
+    idle_.notify_all();
+}
