@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <string>
+#include <string_view>
 
 #include "IPDF_Document.h"
 #include "IPDF_Font.h"
@@ -188,6 +189,11 @@ int CVktEdt_EditParaTool::OnKeyDown(uint32_t key, uint32_t) {
     }
     if (!state_.paragraph && PickedObject())
         return (key == kVkDelete ? DeletePicked() : NudgePicked(key)) ? 1 : 0;
+    // Delete takes the whole paragraph when its box itself is chosen (no caret), and takes an
+    // empty box that has nothing else to delete.
+    if (key == kVkDelete && state_.paragraph && !state_.HasSelection() &&
+        ((state_.caret < 0 && state_.anchor < 0) || std::u16string_view(state_.paragraph->GetText(-1, -1)).empty()))
+        return DeleteCurrentParagraph() ? 1 : 0;
     if (!state_.paragraph || state_.caret < 0)
         return 0;
     IPDF_Paragraph* paragraph = state_.paragraph;
@@ -215,9 +221,32 @@ int CVktEdt_EditParaTool::DeleteSelection(iVktEdt_Document*) {
         return DeleteMarked() ? 1 : 0;
     if (!state_.paragraph)
         return DeletePicked() ? 1 : 0;
-    DeleteForward();
-    ShowCaret();
+    if (state_.HasSelection()) {
+        DeleteSelectedText();
+        ShowCaret();
+        return 1;
+    }
+    DeleteCurrentParagraph();
     return 1;
+}
+
+bool CVktEdt_EditParaTool::DeleteCurrentParagraph() {
+    // With no text chosen the command takes the whole paragraph, box and all, as one step.
+    PageViewItem* item = state_.item;
+    IPDF_LogicalStructAnalyser* analyser = item ? item->GetStructAnalyser() : nullptr;
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    if (!analyser)
+        return false;
+    item->HideCaret();
+    const bool removed = RecordEdit(para_edit::kRemoveParagraph, QStringLiteral("Delete"), page_change::kObjects,
+                                    [&](IPDF_ParaUndoItem* undo) { return analyser->RemoveParagraph(paragraph, undo); });
+    if (removed) {
+        if (hover_ == paragraph)
+            hover_ = nullptr;
+        state_.Reset();
+        Repaint();
+    }
+    return removed;
 }
 
 int CVktEdt_EditParaTool::Copy(PageViewItem*) {

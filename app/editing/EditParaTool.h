@@ -224,6 +224,7 @@ private:
     // typed: from the keyboard, where characters typed one after another are one undo step.
     bool InsertCharacter(char32_t character, bool typed);
     bool DeleteSelectedText();
+    bool DeleteCurrentParagraph();
     bool DeleteForward();
     bool DeleteBackward();
     bool SplitLine();

@@ -165,6 +165,39 @@ TEST_F(EditMarksTest, EachPlaceOpensItsMenuAndSelectAllMarksOrSelectsEverything)
     EXPECT_EQ(Tool().MenuAt(Item(), Device(At(400, 150))), Kind::None);
 }
 
+TEST_F(EditMarksTest, DeleteFromTheMenuWithOnlyACaretTakesTheWholeParagraphAsOneStep) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    const std::string before = SavedText();
+    EditAll();
+    const int paragraphs = Paragraphs();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    const std::u16string text = paragraph->GetText(-1, -1);
+    const FloatRect box = Box(paragraph);
+    Click(At((box.left + box.right) / 2, (box.bottom + box.top) / 2));
+    ASSERT_EQ(Tool().State().paragraph, paragraph);
+    ASSERT_FALSE(Tool().State().HasSelection());
+    const int steps = Steps();
+    ASSERT_TRUE(Tool().RunTextCommand(Item(), object_menu::kTextDelete));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Paragraphs(), paragraphs - 1);
+    EXPECT_FALSE(ParagraphStarting(kFirstWords));
+    EXPECT_FALSE(Tool().State().paragraph);
+    view_->OnEditUndo();
+    EXPECT_EQ(Paragraphs(), paragraphs);
+    ASSERT_TRUE(ParagraphStarting(kFirstWords));
+    EXPECT_EQ(std::u16string(ParagraphStarting(kFirstWords)->GetText(-1, -1)), text);
+    view_->OnEditRedo();
+    EXPECT_FALSE(ParagraphStarting(kFirstWords));
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+    // The saved page lacks the paragraph's words, and only them.
+    const std::string saved = SavedText();
+    EXPECT_LT(saved.size() + text.size() / 2, before.size()) << saved;
+    EXPECT_GT(saved.size(), 0u);
+}
+
 TEST_F(EditMarksTest, TheParagraphDraggedByItsFrameMovesAsOneStep) {
     PELCARO_REQUIRE_CORPUS();
     Open();

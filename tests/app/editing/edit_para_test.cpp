@@ -278,6 +278,19 @@ TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
     EXPECT_EQ(QpdfCheck(), 0);
 }
 
+TEST_F(EditParaTest, DeleteInAnEmptyNewBoxTakesTheBoxAway) {
+    PELCARO_REQUIRE_CORPUS();
+    Open();
+    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    const int paragraphs = Item()->GetStructAnalyser()->CountParagraphs();
+    Click(At(100, 300));
+    ASSERT_TRUE(Tool().State().paragraph);
+    ASSERT_EQ(Item()->GetStructAnalyser()->CountParagraphs(), paragraphs + 1);
+    Key(Qt::Key_Delete);
+    EXPECT_FALSE(Tool().State().paragraph);
+    EXPECT_EQ(Item()->GetStructAnalyser()->CountParagraphs(), paragraphs);
+}
+
 // The bar of a new box shows what typing puts in: the new-text size before the first
 // character, then the face and size the typed text got, as a click into that text shows them.
 TEST_F(EditParaTest, TheBarOfANewBoxShowsTheFormatOfWhatIsTyped) {
