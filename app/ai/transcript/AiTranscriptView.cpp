@@ -129,6 +129,8 @@ void AiTranscriptView::ReserveCardRoom() {
         return;
     format.setBottomMargin(room);
     root->setFrameFormat(format);
+    // A new frame margin alone does not lay the text out again.
+    document()->markContentsDirty(0, document()->characterCount());
 }
 
 int AiTranscriptView::CardTop() const {

@@ -138,3 +138,24 @@ TEST_F(TranscriptViewCardTest, AClickOnAButtonReportsItsAction) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel opened narrow and then widened keeps its card right below the (here absent) entries.
+TEST_F(TranscriptCardTest, AWidenedViewKeepsTheCardUnderTheEntries) {
+    AiTranscriptView view;
+    view.resize(60, 100);
+    view.SetEntries({});
+    TranscriptCard card = Card(kCardWelcome, "Chat with this document", {Button("Start", 6, true)});
+    card.badgeTitle = QStringLiteral("report.pdf");
+    card.body = QStringLiteral("The first time you use this document it is uploaded.");
+    view.SetCard(card);
+    view.show();
+    view.resize(kWidth, 600);
+    QApplication::processEvents();
+    EXPECT_GE(view.CardTop(), 0);
+    EXPECT_LE(view.CardTop(), 40);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
