@@ -113,6 +113,9 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     transcript_ = new AiTranscriptView(this);
     connect(transcript_, &AiTranscriptView::PageChosen, this, &AiAssistantPanel::OnSourcePage);
     connect(transcript_, &AiTranscriptView::RegenerateRequested, this, &AiAssistantPanel::OnRegenerate);
+    // Codes the panel does not know do nothing.
+    connect(transcript_, &AiTranscriptView::CardActionChosen, this,
+            [this](int action) { OnCardAction(static_cast<AiCardAction>(action)); });
     mindMap_ = new MindMapView(this);
     mindMap_->hide();
     summaryLabel_ = new QLabel(AiPanelText(ai_texts::kTextToSummarize), this);
@@ -127,8 +130,6 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     summaryInput_->setPlaceholderText(AiPanelText(ai_texts::kSummaryPlaceholder));
     for (QWidget* part : std::initializer_list<QWidget*>{summaryLabel_, summarizeLink_, clearLink_, summaryInput_})
         part->hide();
-    card_ = new AiCardWidget(this);
-    connect(card_, &AiCardWidget::ActionChosen, this, &AiAssistantPanel::OnCardAction);
     status_ = new QLabel(this);
     status_->hide();
     input_ = new AiInputEdit(this);
@@ -186,7 +187,7 @@ AiAssistantPanel::~AiAssistantPanel() {
     historyFetch_.reset();
 }
 
-const AiCard& AiAssistantPanel::ShownCard() const { return card_->Card(); }
+const TranscriptCard& AiAssistantPanel::ShownCard() const { return transcript_->Card(); }
 
 QString AiAssistantPanel::StatusText() const {
     if (statusId_ == ai_texts::kLoadingHistory)
@@ -319,11 +320,7 @@ void AiAssistantPanel::OnLanguageChosen() {
 
 QString AiAssistantPanel::SendableDocumentPath() {
     if (!document_) {
-        AiCard card;
-        card.warning = true;
-        card.title = LoadLangString(strings::kAiModeReadsDocument);
-        card.body = LoadLangString(strings::kAiOpenDocumentFirst);
-        ShowCard(card, true);
+        ShowOpenDocumentCard();
         return {};
     }
     const QString path = DocumentPath(document_);
@@ -736,76 +733,83 @@ void AiAssistantPanel::RenderTranscript() {
     const auto& entries = entries_[static_cast<size_t>(mode_)];
     transcript_->SetEntries(entries);
     if (entries.empty()) {
-        if (!card_->HasCard() || cardWelcome_)
+        if (!transcript_->CardShown() || cardWelcome_)
             ShowWelcomeCard();
     } else if (cardWelcome_) {
         ClearCard();
     }
 }
 
-void AiAssistantPanel::ShowCard(const AiCard& card, bool welcome) {
+void AiAssistantPanel::ShowCard(const TranscriptCard& card, bool welcome) {
     cardWelcome_ = welcome;
     cardMode_ = mode_;
-    card_->SetCard(card);
-    RecalcLayout();
-    // The card takes room from the transcript: its last entry, which the card is about, stays
-    // in sight.
-    transcript_->ScrollToEnd();
+    transcript_->SetCard(card);
 }
 
 void AiAssistantPanel::ClearCard() {
     cardWelcome_ = false;
     cardMode_ = -1;
-    card_->Clear();
-    RecalcLayout();
+    transcript_->SetCard({});
 }
 
 void AiAssistantPanel::ShowTextCard(const QString& text) {
-    AiCard card;
-    card.warning = true;
+    TranscriptCard card;
+    card.kind = kCardWarning;
     card.body = text;
     ShowCard(card, false);
 }
 
+void AiAssistantPanel::ShowOpenDocumentCard() {
+    TranscriptCard card;
+    card.kind = kCardWarning;
+    card.title = LoadLangString(strings::kAiModeReadsDocument);
+    card.body = LoadLangString(strings::kAiOpenDocumentFirst);
+    ShowCard(card, true);
+}
+
 void AiAssistantPanel::ShowWelcomeCard() {
-    AiCard card;
-    card.title = LoadLangString(kModeLabels[mode_]);
-    card.body = ModeWelcome(mode_);
     if (mode_ == kAiModeDocumentChat) {
         const QString path = DocumentPath(document_);
         if (!document_) {
-            card.warning = true;
-            card.title = LoadLangString(strings::kAiModeReadsDocument);
-            card.body = LoadLangString(strings::kAiOpenDocumentFirst);
-        } else if (!path.isEmpty() && path != readyDocumentPath_) {
+            ShowOpenDocumentCard();
+            return;
+        }
+        if (!path.isEmpty() && path != readyDocumentPath_) {
+            TranscriptCard card;
+            card.kind = kCardWelcome;
             card.title = LoadLangString(strings::kAiChatWithDocument);
-            card.badge = QFileInfo(path).fileName() + u'\n' + FormatDocumentInfo(document_, path);
+            card.badgeTitle = QFileInfo(path).fileName();
+            card.badgeSubtitle = FormatDocumentInfo(document_, path);
             card.body = LoadLangString(strings::kAiFirstUploadExplained);
-            card.buttonLabel = LoadLangString(strings::kAiStart);
-            card.action = AiCardAction::Start;
+            card.buttons.push_back({LoadLangString(strings::kAiStart), static_cast<int>(AiCardAction::Start), true, true});
+            ShowCard(card, true);
+            return;
         }
     }
+    TranscriptCard card;
+    card.title = LoadLangString(kModeLabels[mode_]);
+    card.body = ModeWelcome(mode_);
+    card.muted = true;
     ShowCard(card, true);
 }
 
 void AiAssistantPanel::ShowErrorCard(int errorKind, const QString& errorText) {
     const QString message = errorText.isEmpty() ? CloudErrorMessage(errorKind) : errorText;
-    AiCard card;
-    card.warning = true;
+    TranscriptCard card;
+    card.kind = kCardWarning;
     switch (errorKind) {
     case kCloudNetwork:
     case kCloudTimeout:
     case kCloudUnavailable:
         card.title = LoadLangString(strings::kAiServerSilent);
         card.body = message;
-        card.buttonLabel = LoadLangString(strings::kAiRetry);
-        card.action = AiCardAction::Retry;
+        card.buttons.push_back({LoadLangString(strings::kAiRetry), static_cast<int>(AiCardAction::Retry), true, false});
         break;
     case kCloudNotReady:
         card.title = LoadLangString(strings::kAiNoLongerIndexed);
         card.body = LoadLangString(strings::kAiReprocessExplained);
-        card.buttonLabel = LoadLangString(strings::kAiReprocess);
-        card.action = AiCardAction::Reprocess;
+        card.buttons.push_back(
+            {LoadLangString(strings::kAiReprocess), static_cast<int>(AiCardAction::Reprocess), true, false});
         break;
     default:
         card.body = message.isEmpty() ? LoadLangString(strings::kCloudOperationFailed) : message;
@@ -887,12 +891,6 @@ void AiAssistantPanel::RecalcLayout() {
         status_->setGeometry(kMargin, bottom - kStatusHeight, inner, kStatusHeight);
         bottom -= kStatusHeight + kGap;
     }
-    if (card_->HasCard()) {
-        const int cardHeight = card_->heightForWidth(inner) > 0 ? card_->heightForWidth(inner)
-                                                                 : card_->sizeHint().height();
-        card_->setGeometry(kMargin, bottom - cardHeight, inner, cardHeight);
-        bottom -= cardHeight + kGap;
-    }
     QWidget* content = mode_ == kAiModeMindMap ? static_cast<QWidget*>(mindMap_) : transcript_;
     content->setGeometry(kMargin, top, inner, std::max(bottom - top, 0));
     update();
@@ -943,7 +941,6 @@ void AiAssistantPanel::OnThemeChanged() {
     ApplyStyle();
     transcript_->RefreshAfterThemeChange();
     modeBar_->update();
-    card_->update();
     update();
 }
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "ai/panel/AiAnswerLanguage.h"
-#include "ai/panel/AiCardWidget.h"
 #include "ai/panel/AiJob.h"
 #include "ai/panel/SessionHistory.h"
+#include "ai/transcript/TranscriptCard.h"
 #include "ai/transcript/TranscriptEntry.h"
 #include "dialogs/DialogLook.h"
 
@@ -33,6 +33,9 @@ class IAiService;
 class MindMapView;
 class QLabel;
 class iVktEdt_Document;
+
+// What a card button does (the panel carries it out).
+enum class AiCardAction { None = 0, Retry = 3, Reprocess = 4, Start = 6 };
 
 enum AiPanelMode { kAiModeChat = 0, kAiModeDocumentChat = 1, kAiModeSummary = 2, kAiModeMindMap = 3, kAiModeCount = 4 };
 
@@ -79,12 +82,11 @@ public:
     bool IsBusy() const { return job_ != nullptr; }
     bool IsLoadingHistory() const { return historyFetch_ != nullptr; }
     const std::vector<TranscriptEntry>& Entries(int mode) const { return entries_[static_cast<size_t>(mode)]; }
-    const AiCard& ShownCard() const;
+    const TranscriptCard& ShownCard() const;
     QString StatusText() const;
     AiInputEdit* Input() const { return input_; }
     CVktEdt_PushButton* SendButton() const { return send_; }
     AiTranscriptView* Transcript() const { return transcript_; }
-    AiCardWidget* CardView() const { return card_; }
     AiSegmentedBar* ModeBar() const { return modeBar_; }
     QRect CloseBox() const;
     MindMapView* MindMap() const { return mindMap_; }
@@ -133,9 +135,10 @@ private:
     void RememberChatTurn(const QString& ask, const QString& answer);
 
     void RenderTranscript();
-    void ShowCard(const AiCard& card, bool welcome);
+    void ShowCard(const TranscriptCard& card, bool welcome);
     void ClearCard();
     void ShowWelcomeCard();
+    void ShowOpenDocumentCard();
     void ShowTextCard(const QString& text);
     void ShowErrorCard(int errorKind, const QString& errorText);
     void SetStatus(unsigned stringId);
@@ -163,7 +166,6 @@ private:
     CVktEdt_LinkButton* summarizeLink_;
     CVktEdt_LinkButton* clearLink_;
     AiInputEdit* summaryInput_;
-    AiCardWidget* card_;
     QLabel* status_;
     AiInputEdit* input_;
     CVktEdt_PushButton* send_;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -205,6 +206,25 @@ void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>
             WriteActionRow(cursor, index, entry.sourcePages, base);
         first = false;
     }
+}
+
+void WriteCardBody(QTextDocument& document, const QString& body, bool muted) {
+    constexpr int kMutedPixels = 12;
+    document.clear();
+    document.setDocumentMargin(0);
+    QTextCursor cursor(&document);
+    QTextCharFormat base;
+    base.setForeground(StyleColor(muted ? AiPanelStyle::Get().secondaryTextColor : AiPanelStyle::Get().textColor));
+    if (muted) {
+        QFont small = document.defaultFont();
+        small.setPixelSize(kMutedPixels);
+        document.setDefaultFont(small);
+    }
+    WriteAnswer(cursor, body, base);
+    // Every block opens with its own break: the empty one that leads the text goes.
+    cursor.movePosition(QTextCursor::Start);
+    if (cursor.block().length() == 1)
+        cursor.deleteChar();
 }
 
 int PageOfAnchor(const QString& anchor) {

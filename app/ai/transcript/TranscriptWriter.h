@@ -19,6 +19,9 @@ inline constexpr char kCopyAnchorPrefix[] = "copy:";
 inline constexpr char kRegenerateAnchorPrefix[] = "regenerate:";
 
 void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>& entries);
+// Writes the text of a card formatted as answers are; muted writes it small in the secondary
+// text colour.
+void WriteCardBody(QTextDocument& document, const QString& body, bool muted);
 // The page of a chip's anchor; 0 for any other anchor.
 int PageOfAnchor(const QString& anchor);
 // The entry index of an anchor with that prefix; -1 for any other anchor.

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 #include <QTextBlock>
@@ -53,6 +54,18 @@ constexpr char kMessages1[] = "/api/v1/workspace/sessions/sess-1/messages";
 constexpr char kMessages2[] = "/api/v1/workspace/sessions/sess-2/messages";
 constexpr char kChat[] = "/api/v1/ai/chat";
 constexpr int kWaitMs = 20000;
+
+AiCardAction FirstAction(const TranscriptCard& card) {
+    return card.buttons.empty() ? AiCardAction::None : static_cast<AiCardAction>(card.buttons.front().action);
+}
+
+// Clicks a button of the transcript's card where the user sees it.
+void ClickCardButton(AiTranscriptView& view, int index) {
+    const QRect box = view.CardLayout().buttons.at(static_cast<size_t>(index));
+    const QPoint centre =
+        box.center() + QPoint(kCardWelcomeLeft, view.CardTop() + kCardInset - view.verticalScrollBar()->value());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre);
+}
 
 Reply Json(int status, const std::string& body) { return Reply{status, "application/json", body}; }
 
@@ -146,7 +159,7 @@ protected:
 // the chip of its source goes to that page, and the next question reuses the session.
 TEST_F(AssistantPanelTest, ChatWithTheDocumentUploadsOnceAndStreamsAFormattedAnswer) {
     EXPECT_EQ(panel_->Mode(), kAiModeDocumentChat);
-    EXPECT_EQ(panel_->ShownCard().action, AiCardAction::Start);
+    EXPECT_EQ(FirstAction(panel_->ShownCard()), AiCardAction::Start);
     EXPECT_TRUE(Uploads().empty()) << "opening the panel uploads nothing";
     service_.Events("POST", kMessages1, Answer("## Findings\\nThe **report** says yes.", 3));
 
@@ -167,7 +180,7 @@ TEST_F(AssistantPanelTest, ChatWithTheDocumentUploadsOnceAndStreamsAFormattedAns
     EXPECT_EQ(Last().answer, QStringLiteral("## Findings\nThe **report** says yes."));
     EXPECT_FALSE(Last().pending);
     EXPECT_EQ(Last().sourcePages, std::vector<int>{3});
-    EXPECT_FALSE(panel_->ShownCard().action == AiCardAction::Start);
+    EXPECT_FALSE(FirstAction(panel_->ShownCard()) == AiCardAction::Start);
     EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Send"));
     // Formatted: the marks are gone, the heading is bold, the chip is an anchor to its page.
     const QString shown = Shown();
@@ -247,20 +260,20 @@ TEST_F(AssistantPanelTest, FailuresShowTheirCardAndKeepTheTranscript) {
         const auto& entries = panel_->Entries(kAiModeDocumentChat);
         EXPECT_EQ(entries.front().answer, QStringLiteral("First answer.")) << c.name;
         EXPECT_TRUE(entries.back().closed) << c.name;
-        EXPECT_TRUE(panel_->CardView()->isVisible()) << c.name;
-        EXPECT_TRUE(panel_->ShownCard().warning) << c.name;
+        EXPECT_TRUE(panel_->Transcript()->CardShown()) << c.name;
+        EXPECT_TRUE((panel_->ShownCard().kind == kCardWarning)) << c.name;
         EXPECT_EQ(panel_->ShownCard().title, QString::fromUtf8(c.title)) << c.name;
         EXPECT_FALSE(panel_->ShownCard().body.isEmpty()) << c.name;
-        EXPECT_EQ(panel_->ShownCard().action, c.action) << c.name;
+        EXPECT_EQ(FirstAction(panel_->ShownCard()), c.action) << c.name;
         EXPECT_EQ(panel_->Input()->GetText(), QStringLiteral("Second")) << c.name;
         panel_->Input()->clear();
     }
     // Retry sends the question again and, answered, replaces the failed entry.
     service_.Events("POST", kMessages1, Answer("Now it works.", 2));
-    panel_->OnCardAction(AiCardAction::Retry);
+    ClickCardButton(*panel_->Transcript(), 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Last().answer, QStringLiteral("Now it works."));
-    EXPECT_FALSE(panel_->CardView()->isVisible());
+    EXPECT_FALSE(panel_->Transcript()->CardShown());
 }
 
 // The service forgot the session: it is deleted, the document uploaded once more and the
@@ -540,7 +553,7 @@ TEST_F(AssistantPanelTest, AnotherWindowShowsTheDocumentsSessionHistory) {
     EXPECT_EQ(panel->Entries(kAiModeSummary)[0].ask, QStringLiteral("Generate summary"));
     EXPECT_EQ(panel->Entries(kAiModeSummary)[0].answer, QStringLiteral("It is short."));
     EXPECT_TRUE(panel->Transcript()->document()->toPlainText().contains(QStringLiteral("One.")));
-    EXPECT_NE(panel->ShownCard().action, AiCardAction::Start) << "the document is known to the service";
+    EXPECT_NE(FirstAction(panel->ShownCard()), AiCardAction::Start) << "the document is known to the service";
 
     // Asking goes to the same session without another upload.
     service_.Events("POST", kMessages1, Answer("Again.", 2));
@@ -566,7 +579,7 @@ TEST_F(AssistantPanelTest, LoadingHistoryShowsWhileTheServiceIsRead) {
     EXPECT_EQ(panel->StatusText(), QStringLiteral("Loading history…"));
     ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsLoadingHistory(); }, kWaitMs));
     EXPECT_TRUE(panel->StatusText().isEmpty());
-    EXPECT_EQ(panel->ShownCard().action, AiCardAction::Start) << "no session: the first use uploads";
+    EXPECT_EQ(FirstAction(panel->ShownCard()), AiCardAction::Start) << "no session: the first use uploads";
 }
 
 // An account change while the history is read drops what was read for the previous account
