@@ -212,8 +212,7 @@ void AiAssistantPanel::SwitchTab(int mode) {
     // Coming back to Summary starts a fresh one; a summary still on its way stays.
     if (mode == kAiModeSummary && previous != kAiModeSummary && !(job_ && jobMode_ == kAiModeSummary))
         entries_[kAiModeSummary].clear();
-    transcript_->setVisible(mode != kAiModeMindMap);
-    mindMap_->setVisible(mode == kAiModeMindMap);
+    ShowModeViews();
     input_->setVisible(mode == kAiModeChat || mode == kAiModeDocumentChat);
     for (QWidget* part : std::initializer_list<QWidget*>{summaryLabel_, summarizeLink_, clearLink_, summaryInput_})
         part->setVisible(mode == kAiModeSummary);
@@ -615,6 +614,7 @@ void AiAssistantPanel::ShowMindMapResult(const AiJobResult& result) {
     for (const cloud::AiReplyNode& node : result.reply.nodes)
         items.push_back({node.id, node.label, node.parent});
     mindMap_->SetTree(result.reply.root, items);
+    ShowModeViews();
     UpdateMindMapWaiting();
     RecalcLayout();
 }
@@ -744,12 +744,26 @@ void AiAssistantPanel::ShowCard(const TranscriptCard& card, bool welcome) {
     cardWelcome_ = welcome;
     cardMode_ = mode_;
     transcript_->SetCard(card);
+    ShowModeViews();
 }
 
 void AiAssistantPanel::ClearCard() {
     cardWelcome_ = false;
     cardMode_ = -1;
     transcript_->SetCard({});
+    ShowModeViews();
+}
+
+void AiAssistantPanel::ShowModeViews() {
+    if (!transcript_ || !mindMap_)
+        return;
+    // In the mind map's mode a notice or an error card (no document, save first, a failed
+    // answer) stands in the map's place until there is a map to show; the map's own empty
+    // state is its welcome.
+    const bool mapMode = mode_ == kAiModeMindMap;
+    const bool cardInsteadOfMap = mapMode && transcript_->CardShown() && !cardWelcome_ && !mindMap_->HasTree();
+    transcript_->setVisible(!mapMode || cardInsteadOfMap);
+    mindMap_->setVisible(mapMode && !cardInsteadOfMap);
 }
 
 void AiAssistantPanel::ShowTextCard(const QString& text) {

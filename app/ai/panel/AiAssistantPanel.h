@@ -137,6 +137,8 @@ private:
     void RenderTranscript();
     void ShowCard(const TranscriptCard& card, bool welcome);
     void ClearCard();
+    // Shows the transcript or the mind map, whichever the mode and its card call for.
+    void ShowModeViews();
     void ShowWelcomeCard();
     void ShowOpenDocumentCard();
     void ShowTextCard(const QString& text);
@@ -160,8 +162,8 @@ private:
     AiPanelHost host_;
     AiSegmentedBar* modeBar_;
     CVktEdt_ComboBox* languageBox_;
-    AiTranscriptView* transcript_;
-    MindMapView* mindMap_;
+    AiTranscriptView* transcript_ = nullptr;
+    MindMapView* mindMap_ = nullptr;
     QLabel* summaryLabel_;
     CVktEdt_LinkButton* summarizeLink_;
     CVktEdt_LinkButton* clearLink_;

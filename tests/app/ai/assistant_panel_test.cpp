@@ -409,6 +409,9 @@ TEST_F(AssistantPanelTest, AMindMapWithoutNodesShowsTheAnswerText) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(panel_->MindMap()->HasTree());
     EXPECT_EQ(panel_->ShownCard().body, QStringLiteral("No structure found."));
+    // The card stands where the map would be.
+    EXPECT_TRUE(panel_->Transcript()->isVisible());
+    EXPECT_FALSE(panel_->MindMap()->isVisible());
     QMessageBox* box = panel_->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("The operation failed. Please try again."));
