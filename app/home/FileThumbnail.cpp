@@ -3,32 +3,16 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <cstring>
-
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
-#include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
-#include "IPDF_RenderContext.h"
 #include "pdsdk.h"
 #include "base/engine/EngineHandle.h"
+#include "base/engine/PageRendering.h"
 
 namespace {
 
-
 constexpr int kLoadNeedsPassword = 3;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-
-QImage ToImage(const IPDF_DIBitmap& bitmap) {
-    QImage image(bitmap.GetWidth(), bitmap.GetHeight(), QImage::Format_ARGB32);
-    const uint8_t* source = bitmap.GetBuffer();
-    if (!source)
-        return {};
-    const auto rowBytes = static_cast<size_t>(bitmap.GetWidth()) * 4;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * static_cast<size_t>(bitmap.GetPitch()), rowBytes);
-    return image;
-}
 
 }  // namespace
 
@@ -47,21 +31,8 @@ FileThumbnail RenderFileThumbnail(const QString& path, int width, int height) {
     if (loaded != 0 || document->GetPageCount() < 1)
         return result;
     EngineHandle<IPDF_Page> page(document->LoadPage(0));
-    if (!page)
-        return result;
-    if (!page->IsParsed())
-        page->ParseContent();
-    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
-    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, width, height));
-    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
-    if (!matrix || !bitmap || !context)
-        return result;
-    page->GetDisplayMatrix(matrix.get(), 0, 0, width, height, 0);
-    bitmap->Clear(kWhite);
-    context->AddPageLayer(page.get(), matrix.get());
-    const RenderOptionRecord options{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
-    context->RenderToBitmap(bitmap.get(), matrix.get(), options);
-    QImage image = ToImage(*bitmap);
+    const EngineHandle<IPDF_DIBitmap> bitmap = page ? RenderPageToSize(*page, width, height) : nullptr;
+    QImage image = bitmap ? CopyBitmapPixels(*bitmap) : QImage();
     if (image.isNull())
         return result;
     result.kind = FileThumbnail::Kind::Page;

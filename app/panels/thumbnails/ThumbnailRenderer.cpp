@@ -3,19 +3,15 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <cstring>
 
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
-#include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
-#include "IPDF_RenderContext.h"
 #include "base/engine/EngineHandle.h"
+#include "base/engine/PageRendering.h"
 #include "pdsdk.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // The file opened on the calling thread, with the password when it asks for one.
 EngineDocument OpenSource(const SearchSource& source) {
@@ -39,27 +35,9 @@ QImage RenderThumbnail(IPDF_Document& document, int page, QSize size) {
     if (size.isEmpty() || page < 0 || page >= document.GetPageCount())
         return {};
     EngineHandle<IPDF_Page> engine(document.LoadPage(page));
-    if (!engine)
-        return {};
-    if (!engine->IsParsed())
-        engine->ParseContent();
-    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
-    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, size.width(), size.height()));
-    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
-    if (!matrix || !bitmap || !context || !bitmap->GetBuffer())
-        return {};
-    engine->GetDisplayMatrix(matrix.get(), 0, 0, size.width(), size.height(), 0);
-    bitmap->Clear(kWhite);
-    context->AddPageLayer(engine.get(), matrix.get());
-    const RenderOptionRecord options{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
-    context->RenderToBitmap(bitmap.get(), matrix.get(), options);
-    QImage image(size, QImage::Format_ARGB32);
-    const uint8_t* pixels = bitmap->GetBuffer();
-    const auto rowBytes = static_cast<size_t>(size.width()) * 4;
-    for (int y = 0; y < size.height(); ++y)
-        std::memcpy(image.scanLine(y), pixels + static_cast<size_t>(y) * static_cast<size_t>(bitmap->GetPitch()),
-                    rowBytes);
-    return image;
+    const EngineHandle<IPDF_DIBitmap> bitmap =
+        engine ? RenderPageToSize(*engine, size.width(), size.height()) : nullptr;
+    return bitmap ? CopyBitmapPixels(*bitmap) : QImage();
 }
 
 ThumbnailRenderer::ThumbnailRenderer(QObject* receiver, Delivery deliver)
