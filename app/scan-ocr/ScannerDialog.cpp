@@ -170,7 +170,9 @@ void ScannerDialog::StartProbe() {
 void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
     device_ = info;
     if (info.status != ScannerDeviceInfo::kReady) {
-        Fail(Text(strings::kScannerNoScanner));
+        // Without its library no scanner could be asked for: that, not "no scanner", is the news.
+        const bool noLibrary = info.status == ScannerDeviceInfo::kNoLibrary && !info.errorText.isEmpty();
+        Fail(noLibrary ? info.errorText : Text(strings::kScannerNoScanner));
         return;
     }
     for (const QString& name : info.sourceNames)

@@ -35,7 +35,8 @@ struct MediaProbeInfo {
 
 // Probes the file; with wantPoster also decodes its first picture into poster, turned as it is
 // shown and no wider than maxPosterWidth (0: any width). False when the file cannot be read
-// as media; a missing poster never fails the probe.
+// as media or the video and sound library cannot be opened (see MediaLibrary.h); a missing
+// poster never fails the probe.
 bool ProbeMediaFile(const QString& path, bool wantPoster, int maxPosterWidth, MediaProbeInfo* info,
                     QImage* poster = nullptr);
 

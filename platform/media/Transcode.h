@@ -35,8 +35,9 @@ struct TranscodeJob {
     double duration = 0;
 };
 
-// Converts the source into the output; false on failure (with the job's error) or when
-// cancelled. A failed or cancelled output is removed.
+// Converts the source into the output through the video and sound library (see
+// MediaLibrary.h); false on failure (with the job's error, also when the library cannot be
+// opened) or when cancelled. A failed or cancelled output is removed.
 bool TranscodeToH264(const QString& source, const QString& output, TranscodeJob& job);
 
 // Runs one conversion on its own thread; unless it finishes, its output and the output's

@@ -1,5 +1,6 @@
-// The program's one door to the text recogniser (Tesseract): plain types in, lines and
-// words with pixel boxes out. Failures come back as false and an English error text.
+// The program's one door to the text recogniser (Tesseract, in a library of its own opened
+// when the first recogniser is made): plain types in, lines and words with pixel boxes out.
+// Failures come back as false and an English error text.
 #pragma once
 
 #include <QString>
@@ -10,39 +11,11 @@
 #include <memory>
 #include <vector>
 
-namespace tesseract {
-class TessBaseAPI;
+#include "platform/ocr/OcrTypes.h"
+
+namespace platform {
+class OcrRecognizer;
 }
-
-struct OcrTextWord {
-    QString text;
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-};
-
-// One recognised line; its box is the union of its word boxes (all zero without words), in
-// pixels of the recognised bitmap with the origin at its top-left corner.
-struct OcrTextLine {
-    QString text;
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    // Where the line's letters stand: the baseline's height at the box's left edge, in the same
-    // pixels; the bottom of the box when the recogniser found no baseline.
-    float baseline = 0;
-    std::vector<OcrTextWord> words;
-};
-
-struct OcrAvailability {
-    bool available = false;
-    // The largest bitmap side the recogniser takes; 0 when it sets none.
-    uint32_t maxImageDimension = 0;
-    // The recogniser codes whose trained data is installed ("eng", "chi_sim"...).
-    QStringList codes;
-};
 
 class OcrEngineWrapper {
 public:
@@ -72,6 +45,6 @@ public:
     static QString DesktopLanguageCode(const QStringList& installedCodes);
 
 private:
-    std::unique_ptr<tesseract::TessBaseAPI> engine_;
+    std::unique_ptr<platform::OcrRecognizer> engine_;
     QString languageTag_;
 };

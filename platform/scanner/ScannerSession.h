@@ -1,15 +1,47 @@
-// One conversation with a scanner through SANE: open a device, set its options from the
-// user's choices, read pages (flatbed: one; feeder: until it runs empty) into page files.
-// Sessions run on the scan jobs' worker threads; each holds one reference to SANE's
-// process-wide initialisation.
+// One conversation with a scanner through SANE, which lies in a library of its own: open a
+// device, set its options from the user's choices, read pages (flatbed: one; feeder: until it
+// runs empty) into page files. Sessions run on the scan jobs' worker threads.
 #pragma once
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "platform/scanner/ScannerTypes.h"
 
+// What the scanning library (libPelcaroScanner.so, over SANE) offers: one conversation with a
+// scanner, as ScannerSession describes it. The library is opened the first time a session is
+// made.
+namespace platform {
+
+class ScannerConnection {
+public:
+    virtual ~ScannerConnection() = default;
+    virtual bool IsAvailable() const = 0;
+    virtual ScannerDeviceInfo QueryDeviceInfo(const QString& device) = 0;
+    virtual bool Open(const QString& device, QString& errorText) = 0;
+    virtual bool ApplySettings(const ScanSettings& settings, QString& errorText) = 0;
+    virtual bool ScanPages(const QString& folder, int firstNumber, const std::function<bool()>& isCancelled,
+                           const std::function<void(const ScannedPage&)>& onPage, QString& errorText) = 0;
+    virtual ScanErrorCode LastError() const = 0;
+};
+
+class ScannerLibrary {
+public:
+    virtual ~ScannerLibrary() = default;
+    virtual std::unique_ptr<ScannerConnection> NewConnection() const = 0;
+};
+
+constexpr char kScannerLibraryFile[] = "libPelcaroScanner.so";
+constexpr char kScannerLibraryEntry[] = "pelcaro_scanner_library_v1";
+
+// The library, opened once; null when it cannot be, with the reason in error (when given).
+const ScannerLibrary* LoadScannerLibrary(QString* error = nullptr);
+
+}  // namespace platform
+
+// Without the scanning library, a session finds no scanner and says the library is missing.
 class ScannerSession {
 public:
     ScannerSession();
@@ -17,7 +49,7 @@ public:
     ScannerSession(const ScannerSession&) = delete;
     ScannerSession& operator=(const ScannerSession&) = delete;
 
-    bool IsAvailable() const { return initialised_; }
+    bool IsAvailable() const { return connection_ && connection_->IsAvailable(); }
     // The scanners SANE finds and what the chosen one (the first when empty) offers.
     ScannerDeviceInfo QueryDeviceInfo(const QString& device);
 
@@ -28,17 +60,11 @@ public:
     // A feeder that is empty at the first page fails with kScanNoDocuments.
     bool ScanPages(const QString& folder, int firstNumber, const std::function<bool()>& isCancelled,
                    const std::function<void(const ScannedPage&)>& onPage, QString& errorText);
-    ScanErrorCode LastError() const { return lastError_; }
+    ScanErrorCode LastError() const;
 
 private:
-    struct Frame;
-    bool ReadPage(Frame& frame, const std::function<bool()>& isCancelled, QString& errorText);
-    bool StorePage(const Frame& frame, const QString& path, ScannedPage& page);
-    bool Fail(ScanErrorCode code, const QString& text, QString& errorText);
+    bool NoLibrary(QString& errorText) const;
 
-    bool initialised_ = false;
-    void* handle_ = nullptr;
-    ScanSettings settings_;
-    bool feeder_ = false;
-    ScanErrorCode lastError_ = kScanNoError;
+    std::unique_ptr<platform::ScannerConnection> connection_;
+    QString libraryError_;
 };

@@ -49,6 +49,10 @@ constexpr FolderLayer kLayers[] = {
     {"engine", "pdf-extensions", 2}, {"engine", "annotations", 2}, {"engine", "paragraphs", 2},
     {"engine", "page-design", 2}, {"engine", "document-tools", 2}, {"engine", "invoice", 2},
     {"engine", "sdk", 3},
+
+    // The feature libraries' loader, under the features that open their libraries with it.
+    {"platform", "modules", 1},
+    {"platform", "media", 2}, {"platform", "ocr", 2}, {"platform", "scanner", 2}, {"platform", "playback", 2},
 };
 
 // What a tree may include of another tree: one folder of it, or (empty) all of it. A tree

@@ -1,19 +1,13 @@
 #include "annotations/media/CVktEdt_MediaPlayerWnd.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QTransform>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -22,6 +16,7 @@
 #include "annotations/media/MediaPlayerBar.h"
 #include "annotations/media/MediaPlayerLayout.h"
 #include "platform/media/MediaProbe.h"
+#include "platform/playback/MediaPlayback.h"
 #include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
@@ -36,13 +31,6 @@ constexpr int kWheelNotch = 120;
 constexpr double kMsPerSecond = 1000.0;
 // Within this much of the end, playback counts as ended.
 constexpr double kEndSlack = 0.15;
-
-// Media play through FFmpeg, which decodes what the conversion writes and more, whatever
-// other back end the system has.
-void PinFfmpegBackend() {
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-}
 
 QWidget* ViewOf(PageViewItem* item) {
     iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
@@ -73,9 +61,7 @@ CVktEdt_MediaPlayerWnd::CVktEdt_MediaPlayerWnd(PageViewItem* item, IPDF_Annot* a
 
 CVktEdt_MediaPlayerWnd::~CVktEdt_MediaPlayerWnd() {
     follow_.stop();
-    // The player goes before the sink and the output it feeds.
-    delete player_;
-    player_ = nullptr;
+    player_.reset();
     QFile::remove(media_.path);
 }
 
@@ -106,45 +92,37 @@ QRect CVktEdt_MediaPlayerWnd::AnnotationRect(PageViewItem** found) const {
     return QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1));
 }
 
-void CVktEdt_MediaPlayerWnd::Start(std::function<void()> onFailure) {
+void CVktEdt_MediaPlayerWnd::Start(std::function<void(const QString& reason)> onFailure) {
     onFailure_ = std::move(onFailure);
-    PinFfmpegBackend();
-    player_ = new QMediaPlayer(this);
-    // Without a sound device the picture plays alone: the back end's sound thread would
-    // write to a device that is not there.
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
-        audio_ = new QAudioOutput(this);
-        player_->setAudioOutput(audio_);
+    QString libraryError;
+    const platform::PlaybackLibrary* library = platform::LoadPlaybackLibrary(&libraryError);
+    if (!library) {
+        Fail(QStringLiteral("Media cannot be played. %1").arg(libraryError));
+        return;
     }
     if (!media_.isAudio) {
         // The back end hands over frames as stored; a clip filmed upright is turned here.
         platform::MediaProbeInfo info;
         if (platform::ProbeMediaFile(media_.path, false, 0, &info))
             turn_ = info.rotation;
-        sink_ = new QVideoSink(this);
-        player_->setVideoSink(sink_);
-        connect(sink_, &QVideoSink::videoFrameChanged, this, &CVktEdt_MediaPlayerWnd::ShowFrame);
     }
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError)
-            Fail();
-    });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia)
-            Fail();
-    });
+    platform::PlaybackCallbacks callbacks;
+    if (!media_.isAudio)
+        callbacks.onFrame = [this](const QImage& frame, int turn) { ShowFrame(frame, turn); };
+    callbacks.onError = [this] { Fail(); };
+    player_ = library->NewPlayback(!media_.isAudio, std::move(callbacks));
     show();
     raise();
-    player_->setSource(QUrl::fromLocalFile(media_.path));
+    player_->SetSource(media_.path);
     ApplyVolume();
-    player_->play();
+    player_->Play();
     playing_ = true;
     ended_ = false;
     follow_.start(kFollowMs, this);
     update();
 }
 
-void CVktEdt_MediaPlayerWnd::Fail() {
+void CVktEdt_MediaPlayerWnd::Fail(const QString& reason) {
     if (failed_)
         return;
     failed_ = true;
@@ -152,14 +130,13 @@ void CVktEdt_MediaPlayerWnd::Fail() {
     close();
     // The report waits for the event loop, after the window has gone.
     if (onFailure_)
-        QTimer::singleShot(0, qApp, std::move(onFailure_));
+        QTimer::singleShot(0, qApp, [onFailure = std::move(onFailure_), reason] { onFailure(reason); });
 }
 
-void CVktEdt_MediaPlayerWnd::ShowFrame(const QVideoFrame& frame) {
-    if (!frame.isValid())
-        return;
-    const int turn = frame.rotationAngle() != QVideoFrame::Rotation0 ? static_cast<int>(frame.rotationAngle()) : turn_;
-    frame_ = turn != 0 ? frame.toImage().transformed(QTransform().rotate(turn)) : frame.toImage();
+void CVktEdt_MediaPlayerWnd::ShowFrame(const QImage& frame, int turn) {
+    if (turn == 0)
+        turn = turn_;
+    frame_ = turn != 0 ? frame.transformed(QTransform().rotate(turn)) : frame;
     ++framesShown_;
     if (!sizedToVideo_ && !inPage_ && !fullScreen_)
         FitFloatingToVideo(frame_.size());
@@ -207,26 +184,26 @@ void CVktEdt_MediaPlayerWnd::timerEvent(QTimerEvent* event) {
 void CVktEdt_MediaPlayerWnd::ReadPlayerState() {
     if (!player_)
         return;
-    switch (player_->playbackState()) {
-    case QMediaPlayer::PlayingState:
+    switch (player_->State()) {
+    case platform::PlaybackState::Playing:
         playing_ = true;
         ended_ = false;
         break;
-    case QMediaPlayer::PausedState:
+    case platform::PlaybackState::Paused:
         playing_ = false;
         break;
-    case QMediaPlayer::StoppedState:
+    case platform::PlaybackState::Stopped:
         if (playing_)
             ended_ = true;
         playing_ = false;
         break;
     }
-    duration_ = static_cast<double>(player_->duration()) / kMsPerSecond;
-    position_ = static_cast<double>(player_->position()) / kMsPerSecond;
+    duration_ = static_cast<double>(player_->Duration()) / kMsPerSecond;
+    position_ = static_cast<double>(player_->Position()) / kMsPerSecond;
     if (duration_ > 0 && position_ >= duration_ - kEndSlack && !ended_) {
         ended_ = true;
         playing_ = false;
-        player_->pause();
+        player_->Pause();
     }
 }
 
@@ -234,16 +211,16 @@ void CVktEdt_MediaPlayerWnd::TogglePlayPause() {
     if (!player_)
         return;
     if (ended_) {
-        player_->setPosition(0);
+        player_->SetPosition(0);
         position_ = 0;
         ended_ = false;
         playing_ = true;
-        player_->play();
+        player_->Play();
     } else if (playing_) {
-        player_->pause();
+        player_->Pause();
         playing_ = false;
     } else {
-        player_->play();
+        player_->Play();
         playing_ = true;
     }
     update();
@@ -253,14 +230,14 @@ void CVktEdt_MediaPlayerWnd::SeekTo(double fraction) {
     if (!player_ || duration_ <= 0)
         return;
     position_ = std::clamp(fraction, 0.0, 1.0) * duration_;
-    player_->setPosition(static_cast<qint64>(position_ * kMsPerSecond));
+    player_->SetPosition(static_cast<qint64>(position_ * kMsPerSecond));
     ended_ = false;
     update();
 }
 
 void CVktEdt_MediaPlayerWnd::ApplyVolume() {
-    if (audio_)
-        audio_->setVolume(muted_ ? 0.0f : std::clamp(volume_ / static_cast<float>(kMaxVolume), 0.0f, 1.0f));
+    if (player_)
+        player_->SetVolume(muted_ ? 0.0f : std::clamp(volume_ / static_cast<float>(kMaxVolume), 0.0f, 1.0f));
 }
 
 void CVktEdt_MediaPlayerWnd::SetFullScreen(bool on) {

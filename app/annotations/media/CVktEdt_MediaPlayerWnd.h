@@ -17,15 +17,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "annotations/AnnotRef.h"
 
 class IPDF_Annot;
 class PageViewItem;
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoFrame;
-class QVideoSink;
+namespace platform {
+class MediaPlayback;
+}
 
 class CVktEdt_MediaPlayerWnd final : public QWidget {
 public:
@@ -41,8 +41,9 @@ public:
     ~CVktEdt_MediaPlayerWnd() override;
 
     // Shows the window and starts playing. onFailure runs once when the media cannot be
-    // played (after the window has been asked to close).
-    void Start(std::function<void()> onFailure);
+    // played (after the window has been asked to close); when the playback library cannot be
+    // opened it runs with the reason, else with an empty text.
+    void Start(std::function<void(const QString& reason)> onFailure);
 
     // Whether the window plays that annotation.
     bool Shows(IPDF_Annot* annotation) const { return annotation && annot_.Refers(annotation); }
@@ -82,20 +83,18 @@ private:
     // The annotation's rectangle in the view's client pixels; empty when it is gone.
     QRect AnnotationRect(PageViewItem** item = nullptr) const;
     void PlaceFloating(PageViewItem* item);
-    void ShowFrame(const QVideoFrame& frame);
+    void ShowFrame(const QImage& frame, int turn);
     void FitFloatingToVideo(const QSize& video);
     void ApplyVolume();
     void ReadPlayerState();
-    void Fail();
+    void Fail(const QString& reason = QString());
     QRect VideoArea() const;
 
     AnnotRef annot_;
     Media media_;
     QPointer<QWidget> view_;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
-    QVideoSink* sink_ = nullptr;
-    std::function<void()> onFailure_;
+    std::unique_ptr<platform::MediaPlayback> player_;
+    std::function<void(const QString& reason)> onFailure_;
     QBasicTimer follow_;
     QImage frame_;
     // Clockwise degrees the clip's frames are turned when shown.

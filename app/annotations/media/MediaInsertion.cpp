@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "annotations/media/CVktEdt_InsertMediaDlg.h"
+#include "platform/media/MediaLibrary.h"
 #include "platform/media/MediaScratch.h"
 #include "platform/media/Transcode.h"
 
@@ -68,6 +69,11 @@ MediaSizeVerdict JudgeMediaSize(qint64 bytes) {
 }
 
 std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
+    QString libraryError;
+    if (!platform::LoadMediaLibrary(&libraryError)) {
+        Warn(parent, QStringLiteral("Media cannot be inserted. %1").arg(libraryError));
+        return std::nullopt;
+    }
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(),
                                                       QStringLiteral("Media files (*.mp4 *.mov *.m4v *.m4a *.mp3)"));
     if (path.isEmpty())

@@ -25,7 +25,7 @@ bool MediaPlayerKeeper::Open(PageViewItem* item, IPDF_Annot* annotation, CVktEdt
     if (media.title.isEmpty())
         media.title = media.isAudio ? QStringLiteral("Audio") : QStringLiteral("Video");
     player_ = new CVktEdt_MediaPlayerWnd(item, annotation, std::move(media), VideosPlayInPage());
-    player_->Start([this] { Warn(QString::fromUtf8(kCannotPlay)); });
+    player_->Start([this](const QString& reason) { Warn(reason.isEmpty() ? QString::fromUtf8(kCannotPlay) : reason); });
     return true;
 }
 

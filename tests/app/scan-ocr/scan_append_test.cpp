@@ -15,7 +15,7 @@
 #include "document/DocumentLoader.h"
 #include "document/UndoManager.h"
 #include "pdsdk.h"
-#include "platform/scanner/ScannedPageFile.h"
+#include "platform/scanner/library/ScannedPageFile.h"
 #include "scan-ocr/ScanDocumentBuilder.h"
 #include "scan-ocr/ScanToDocument.h"
 #include "support/test_env.h"

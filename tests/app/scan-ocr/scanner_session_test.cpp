@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scanner/ScannedPageFile.h"
+#include "platform/scanner/library/ScannedPageFile.h"
 #include "platform/scanner/ScannerSession.h"
 #include "sane_test_scanner.h"
 #include "support/test_env.h"

@@ -1,4 +1,4 @@
-#include "platform/scanner/ScannedPageFile.h"
+#include "platform/scanner/library/ScannedPageFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "platform/media/MediaStreams.h"
+#include "platform/media/library/MediaStreams.h"
 
 #include <cmath>
 

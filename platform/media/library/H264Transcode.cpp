@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/media/MediaStreams.h"
-#include "platform/media/Transcode.h"
+#include "platform/media/library/MediaStreams.h"
+#include "platform/media/library/FfmpegMedia.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -18,7 +18,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-namespace platform {
+namespace platform::ffmpeg {
 
 namespace {
 
@@ -415,4 +415,4 @@ bool TranscodeToH264(const QString& source, const QString& output, TranscodeJob&
     return done;
 }
 
-}  // namespace platform
+}  // namespace platform::ffmpeg
