@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using platform::crypto::SecretText;
 
 constexpr char kPassphrase[] = "panel passphrase";
+constexpr int kSummaryWaitMs = 20000;
 
 QString PanelText(CSignaturesPanel& panel) {
     auto* list = panel.findChild<QListWidget*>();
@@ -117,6 +118,11 @@ TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
         window.resize(900, 600);
         window.show();
         window.OnInitialUpdate();
+        // The check runs once the window shows and may take seconds under a sanitizer on a
+        // busy machine; then a while longer, for a second summary that must not come.
+        if (verify) {
+            EXPECT_TRUE(QTest::qWaitFor([&services] { return !services.summaries.empty(); }, kSummaryWaitMs));
+        }
         QTest::qWait(700);
         if (!verify) {
             EXPECT_TRUE(services.summaries.empty()) << "the setting turns the check off";

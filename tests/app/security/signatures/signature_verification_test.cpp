@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <openssl/pem.h>
-#include <openssl/pkcs12.h>
 #include <openssl/x509v3.h>
 #include <openssl/x509.h>
 
@@ -15,11 +14,11 @@
 #include <sys/stat.h>
 
 #include "IPDF_Document.h"
+#include "app/security/signatures/test_digital_ids.h"
 #include "base/engine/EngineHandle.h"
 #include "platform/crypto/DigitalIdStore.h"
 #include "security/signatures/DocumentSignatures.h"
 #include "security/signatures/DocumentSigning.h"
-#include "app/security/signatures/test_digital_ids.h"
 #include "tests/support/raw_pdf.h"
 #include "tests/support/test_env.h"
 

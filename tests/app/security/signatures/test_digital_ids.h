@@ -16,7 +16,8 @@ namespace signature_test {
 // The common name on the shared ID's certificate.
 inline constexpr char kSharedIdHolder[] = "Test Signer";
 
-// A key and a self-signed certificate for kSharedIdHolder, made once per test program.
+// A key and a self-signed certificate for kSharedIdHolder, made on first use and shared by
+// every test the program runs.
 const platform::crypto::DigitalId& SharedId();
 
 // Puts id into the store's folder, protected by passphrase, as the store would after making or
@@ -35,7 +36,6 @@ public:
     IdInStore(const IdInStore&) = delete;
     IdInStore& operator=(const IdInStore&) = delete;
 
-    const platform::crypto::StoredId& Stored() const { return stored_; }
     const std::string& Thumbprint() const { return stored_.details.thumbprint; }
     // Takes the ID out of the store before the end of the scope.
     void Remove();
