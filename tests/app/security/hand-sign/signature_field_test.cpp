@@ -15,6 +15,7 @@
 #include "annotations/signatures/SignatureFieldTool.h"
 #include "annotations/signatures/SignatureWidgetHandler.h"
 #include "app/annotations/tool_view_fixture.h"
+#include "app/security/signatures/test_digital_ids.h"
 #include "security/PasswordField.h"
 #include "security/signatures/CDigitalSignDlg.h"
 #include "security/signatures/CSignatureDetailsDlg.h"
@@ -112,10 +113,7 @@ TEST_F(SignatureFieldTest, AnUnsignedFieldIsTaggedSign) {
 // place (with "SaveCopy" off) and read again through the host's reloader.
 TEST_F(SignatureFieldTest, AClickOnAnUnsignedFieldSignsThatField) {
     const std::string passphrase = "field passphrase";
-    platform::crypto::StoredId id;
-    ASSERT_EQ(UserDigitalIdStore().Create({"Field Signer", "", "", "", ""}, 30,
-                                          platform::crypto::SecretText(passphrase.data(), passphrase.size()), &id),
-              platform::crypto::IdStoreError::None);
+    signature_test::IdInStore id(UserDigitalIdStore(), signature_test::SharedId(), passphrase);
     SignatureSettings settings;
     settings.saveCopy = false;
     settings.Save();
@@ -134,8 +132,7 @@ TEST_F(SignatureFieldTest, AClickOnAnUnsignedFieldSignsThatField) {
     Mouse(QEvent::MouseButtonPress, inside);
     Mouse(QEvent::MouseButtonRelease, inside);
     SignatureSettings().Save();
-    std::filesystem::remove(id.idFile);
-    std::filesystem::remove(id.certificateFile);
+    id.Remove();
 
     ASSERT_TRUE(dialogShown) << "the click opens the sign dialog";
     const std::string path = SavedPath();

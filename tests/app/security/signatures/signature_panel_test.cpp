@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/security/signatures/test_digital_ids.h"
 #include "app/view/view_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "document/CNorvantaDoc.h"
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 using platform::crypto::SecretText;
 
 constexpr char kPassphrase[] = "panel passphrase";
+constexpr int kSummaryWaitMs = 20000;
 
 QString PanelText(CSignaturesPanel& panel) {
     auto* list = panel.findChild<QListWidget*>();
@@ -37,32 +39,27 @@ QString PanelText(CSignaturesPanel& panel) {
     return text;
 }
 
-struct SignedCopy {
-    QString path;
-    platform::crypto::StoredId id;
-};
+// A corpus file signed with the user's ID, whose signature gives another name.
+class SignedCopy {
+public:
+    SignedCopy() {
+        const fs::path folder = pelcaro_test::NewTempFolder("panel");
+        const fs::path source = folder / "source.pdf";
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source);
+        SignatureRequest request;
+        request.sourcePath = QString::fromStdString(source.string());
+        request.outputPath = QString::fromStdString((folder / "signed.pdf").string());
+        request.rect = QRectF(300, 36, 200, 60);
+        request.name = QStringLiteral("Someone Else");
+        request.idThumbprint = id.Thumbprint();
+        EXPECT_EQ(SignDocument(request, UserDigitalIdStore(), SecretText(kPassphrase, sizeof kPassphrase - 1)),
+                  SigningOutcome::Signed);
+        path = request.outputPath;
+    }
 
-// A corpus file signed with a new ID of the user's, whose signature gives another name.
-SignedCopy SignCorpusCopy(const char* signer) {
-    const fs::path folder = pelcaro_test::NewTempFolder("panel");
-    const fs::path source = folder / "source.pdf";
-    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source);
-    platform::crypto::DigitalIdStore store = UserDigitalIdStore();
-    SignedCopy copy;
-    platform::crypto::NewIdHolder holder;
-    holder.name = signer;
-    EXPECT_EQ(store.Create(holder, 30, SecretText(kPassphrase, sizeof kPassphrase - 1), &copy.id),
-              platform::crypto::IdStoreError::None);
-    SignatureRequest request;
-    request.sourcePath = QString::fromStdString(source.string());
-    request.outputPath = QString::fromStdString((folder / "signed.pdf").string());
-    request.rect = QRectF(300, 36, 200, 60);
-    request.name = QStringLiteral("Someone Else");
-    request.idThumbprint = copy.id.details.thumbprint;
-    EXPECT_EQ(SignDocument(request, store, SecretText(kPassphrase, sizeof kPassphrase - 1)), SigningOutcome::Signed);
-    copy.path = request.outputPath;
-    return copy;
-}
+    signature_test::IdInStore id{UserDigitalIdStore(), signature_test::SharedId(), kPassphrase};
+    QString path;
+};
 
 // Services that keep the summary the document shows after opening.
 struct SummaryAnswers : view_test::QuietServices {
@@ -76,8 +73,7 @@ struct SummaryAnswers : view_test::QuietServices {
 TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     PELCARO_REQUIRE_CORPUS();
     view_test::StartQtEngineAndTheme();
-    const SignedCopy copy = SignCorpusCopy("Panel Signer");
-    const platform::crypto::StoredId& id = copy.id;
+    SignedCopy copy;
     view_test::QuietServices services;
     auto document = view_test::OpenDocument(copy.path, services);
     ASSERT_TRUE(document);
@@ -92,15 +88,14 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     QString text = PanelText(*panel);
     EXPECT_TRUE(text.contains(QStringLiteral("Signature valid"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Signer identity trusted"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Signed by: Panel Signer"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Signed by: ") + QLatin1String(signature_test::kSharedIdHolder))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Name given: Someone Else"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("covers the whole document"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Revocation: not checked"))) << text.toStdString();
 
     // Once the ID is gone from the user's store, the same signature is intact but its signer
     // is no one the user trusts.
-    fs::remove(id.idFile);
-    fs::remove(id.certificateFile);
+    copy.id.Remove();
     panel->Refresh(true);
     text = PanelText(*panel);
     EXPECT_TRUE(text.contains(QStringLiteral("Signature intact, signer identity not trusted"))) << text.toStdString();
@@ -111,7 +106,7 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
 TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
     PELCARO_REQUIRE_CORPUS();
     view_test::StartQtEngineAndTheme();
-    const SignedCopy copy = SignCorpusCopy("Summary Signer");
+    const SignedCopy copy;
     for (const bool verify : {true, false}) {
         SignatureSettings settings;
         settings.verifyOnOpen = verify;
@@ -123,6 +118,11 @@ TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
         window.resize(900, 600);
         window.show();
         window.OnInitialUpdate();
+        // The check runs once the window shows and may take seconds under a sanitizer on a
+        // busy machine; then a while longer, for a second summary that must not come.
+        if (verify) {
+            EXPECT_TRUE(QTest::qWaitFor([&services] { return !services.summaries.empty(); }, kSummaryWaitMs));
+        }
         QTest::qWait(700);
         if (!verify) {
             EXPECT_TRUE(services.summaries.empty()) << "the setting turns the check off";
@@ -130,7 +130,8 @@ TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
         }
         ASSERT_EQ(services.summaries.size(), 1u);
         const QString& summary = services.summaries.front();
-        EXPECT_TRUE(summary.contains(QStringLiteral("Summary Signer (Signature valid, Signer identity trusted)")))
+        EXPECT_TRUE(summary.contains(QLatin1String(signature_test::kSharedIdHolder) +
+                                     QStringLiteral(" (Signature valid, Signer identity trusted)")))
             << summary.toStdString();
         EXPECT_FALSE(summary.contains(QStringLiteral("Someone Else"))) << "the name given is not the signer";
     }

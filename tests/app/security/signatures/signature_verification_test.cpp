@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <openssl/pem.h>
-#include <openssl/pkcs12.h>
 #include <openssl/x509v3.h>
 #include <openssl/x509.h>
 
@@ -15,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "IPDF_Document.h"
+#include "app/security/signatures/test_digital_ids.h"
 #include "base/engine/EngineHandle.h"
 #include "platform/crypto/DigitalIdStore.h"
 #include "security/signatures/DocumentSignatures.h"
@@ -36,7 +36,7 @@ using platform::crypto::TrustSources;
 
 constexpr const char* kPassphrase = "correct horse";
 constexpr int kValidDays = 365;
-constexpr const char* kSignerName = "Test Signer";
+constexpr const char* kSignerName = signature_test::kSharedIdHolder;
 constexpr const char* kCorpusFile = "001-trivial/minimal-document.pdf";
 
 SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
@@ -47,25 +47,17 @@ std::string Shell(const std::string& command) {
     return output;
 }
 
-// Makes an ID whose certificate ended yesterday, writes it as a PKCS#12 file and imports it.
-StoredId ImportExpiredId(DigitalIdStore& store, const fs::path& folder) {
+// Puts an ID whose certificate ended yesterday into the store.
+StoredId PutExpiredId(const DigitalIdStore& store) {
     platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({"Expired Signer", "", "", "", ""}, kValidDays);
     X509_gmtime_adj(X509_getm_notBefore(id.certificate.get()), -10L * 24 * 3600);
     X509_gmtime_adj(X509_getm_notAfter(id.certificate.get()), -1L * 24 * 3600);
     X509_sign(id.certificate.get(), id.key.get(), EVP_sha256());
-    PKCS12* pkcs12 = PKCS12_create(kPassphrase, "expired", id.key.get(), id.certificate.get(), nullptr, 0, 0, 0, 0, 0);
-    const fs::path file = folder / "expired.p12";
-    BIO* bio = BIO_new_file(file.c_str(), "wb");
-    i2d_PKCS12_bio(bio, pkcs12);
-    BIO_free(bio);
-    PKCS12_free(pkcs12);
-    StoredId stored;
-    EXPECT_EQ(store.Import(file, Secret(kPassphrase), &stored), IdStoreError::None);
-    return stored;
+    return signature_test::PutInStore(store, id, kPassphrase);
 }
 
-// A certificate authority whose certificate the user trusts, and an ID it issued, imported from
-// a PKCS#12 file that carries the authority's certificate in its chain.
+// A certificate authority whose certificate the user trusts, and an ID it issued, stored with
+// the authority's certificate in its chain.
 void MakeCertificateAuthority(X509* certificate, EVP_PKEY* key) {
     for (int nid : {NID_basic_constraints, NID_key_usage})
         X509_EXTENSION_free(X509_delete_ext(certificate, X509_get_ext_by_NID(certificate, nid, -1)));
@@ -81,26 +73,17 @@ void MakeCertificateAuthority(X509* certificate, EVP_PKEY* key) {
     X509_sign(certificate, key, EVP_sha256());
 }
 
-StoredId ImportAuthorityIssuedId(DigitalIdStore& store, const fs::path& folder, fs::path* authorityFile) {
+StoredId PutAuthorityIssuedId(const DigitalIdStore& store, const fs::path& folder, fs::path* authorityFile) {
     platform::crypto::DigitalId authority = platform::crypto::CreateSelfSignedId({"Test Authority", "", "", "", ""}, kValidDays);
     MakeCertificateAuthority(authority.certificate.get(), authority.key.get());
     platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({kSignerName, "", "", "", ""}, kValidDays);
     X509_set_issuer_name(id.certificate.get(), X509_get_subject_name(authority.certificate.get()));
     X509_sign(id.certificate.get(), authority.key.get(), EVP_sha256());
     sk_X509_push(id.chain.get(), X509_dup(authority.certificate.get()));
-    PKCS12* pkcs12 = PKCS12_create(kPassphrase, "issued", id.key.get(), id.certificate.get(), id.chain.get(), 0, 0, 0, 0, 0);
-    const fs::path file = folder / "issued.p12";
-    BIO* bio = BIO_new_file(file.c_str(), "wb");
-    i2d_PKCS12_bio(bio, pkcs12);
-    BIO_free(bio);
-    PKCS12_free(pkcs12);
     *authorityFile = folder / "authority.pem";
-    bio = BIO_new_file(authorityFile->c_str(), "wb");
-    PEM_write_bio_X509(bio, authority.certificate.get());
-    BIO_free(bio);
-    StoredId stored;
-    EXPECT_EQ(store.Import(file, Secret(kPassphrase), &stored), IdStoreError::None);
-    return stored;
+    platform::crypto::BioPtr bio(BIO_new_file(authorityFile->c_str(), "wb"));
+    PEM_write_bio_X509(bio.get(), authority.certificate.get());
+    return signature_test::PutInStore(store, id, kPassphrase);
 }
 
 enum class IdKind { Own, Expired, AuthorityIssued };
@@ -151,6 +134,8 @@ protected:
         EXPECT_EQ(document->LoadFromFile(file.c_str(), 0), kLoadSuccess);
         return CheckDocumentSignatures(document.get(), trust);
     }
+
+    StoredId PutSharedId() const { return signature_test::PutInStore(store_, signature_test::SharedId(), kPassphrase); }
 
     fs::path folder_;
     fs::path source_;
@@ -212,12 +197,11 @@ TEST_P(SignatureVerification, FindsWhatChangedAndWhoSigned) {
     StoredId id;
     fs::path authorityFile;
     if (c.idKind == IdKind::Expired)
-        id = ImportExpiredId(store_, folder_);
+        id = PutExpiredId(store_);
     else if (c.idKind == IdKind::AuthorityIssued)
-        id = ImportAuthorityIssuedId(store_, folder_, &authorityFile);
+        id = PutAuthorityIssuedId(store_, folder_, &authorityFile);
     else
-        ASSERT_EQ(store_.Create({kSignerName, "Pelcaro Tests", "", "", "DE"}, kValidDays, Secret(kPassphrase), &id),
-                  IdStoreError::None);
+        id = PutSharedId();
     const fs::path signedFile = folder_ / "signed.pdf";
     ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, c.nameGiven, signedFile), SigningOutcome::Signed);
     Apply(c.change, signedFile);
@@ -272,8 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
-    StoredId id;
-    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const StoredId id = PutSharedId();
     const fs::path signedFile = folder_ / "signed.pdf";
     ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, kSignerName, signedFile), SigningOutcome::Signed);
 
@@ -325,8 +308,7 @@ std::string OpensslCmsVerify(const fs::path& signedFile, const fs::path& folder)
 // against an NSS database needs certutil to make one; the verifier's own trust check is
 // covered by the cases above.
 TEST_F(SignatureVerification, HiddenCertificationChecksOutWithIndependentTools) {
-    StoredId id;
-    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const StoredId id = PutSharedId();
     const fs::path certified = folder_ / "certified.pdf";
     SignatureRequest request = Request(id.details.thumbprint, kSignerName, certified);
     request.rect = QRectF(40, 40, 20, 10);
@@ -353,8 +335,7 @@ TEST_F(SignatureVerification, AnUnsignedFieldIsSignedWhereItStands) {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
         "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
     }));
-    StoredId id;
-    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
+    const StoredId id = PutSharedId();
     const fs::path signedFile = folder_ / "signed.pdf";
     SignatureRequest request = Request(id.details.thumbprint, kSignerName, signedFile);
     request.rect = QRectF(QPointF(100, 660), QPointF(300, 600)).normalized();
@@ -371,12 +352,18 @@ TEST_F(SignatureVerification, AnUnsignedFieldIsSignedWhereItStands) {
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + signedFile.string() + " >/dev/null"), 0);
 }
 
+// An ID the store made itself, as protected as it keeps it: the wrong passphrase writes
+// nothing, the right one signs.
 TEST_F(SignatureVerification, WrongPassphraseWritesNothing) {
     StoredId id;
     ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &id), IdStoreError::None);
     const fs::path output = folder_ / "signed.pdf";
     EXPECT_EQ(Sign(id.details.thumbprint, "wrong", kSignerName, output), SigningOutcome::WrongPassphrase);
     EXPECT_FALSE(fs::exists(output));
+    ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, kSignerName, output), SigningOutcome::Signed);
+    const std::vector<DocumentSignature> signatures = Check(output, {});
+    ASSERT_EQ(signatures.size(), 1u);
+    EXPECT_EQ(signatures[0].result.status, SignatureStatus::Valid);
 }
 
 TEST_F(SignatureVerification, StoreKeepsIdsPrivateAndEncrypted) {
@@ -394,8 +381,8 @@ TEST_F(SignatureVerification, StoreKeepsIdsPrivateAndEncrypted) {
     }
     const std::string dump = Shell("openssl pkcs12 -info -noout -passin pass:'" + std::string(kPassphrase) + "' -in " +
                                    first.idFile.string());
-    EXPECT_NE(dump.find("AES-256-CBC"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("PBKDF2"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("PBKDF2, AES-256-CBC, Iteration 600000"), std::string::npos) << "the key" << dump;
+    EXPECT_NE(dump.find("MAC: sha256, Iteration 600000"), std::string::npos) << "the file's check" << dump;
     EXPECT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(""), nullptr),
               IdStoreError::EmptyPassphrase);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/security/signatures/test_digital_ids.h"
 #include "app/view/view_test_support.h"
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
@@ -66,14 +67,8 @@ protected:
         folder_ = pelcaro_test::NewTempFolder("signing-dialogs");
         source_ = folder_ / "contract.pdf";
         pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source_);
-        ASSERT_EQ(UserDigitalIdStore().Create({"Dialog Signer", "", "", "", ""}, 30, Secret(kPassphrase), &id_),
-                  platform::crypto::IdStoreError::None);
     }
-    void TearDown() override {
-        SignatureSettings().Save();
-        fs::remove(id_.idFile);
-        fs::remove(id_.certificateFile);
-    }
+    void TearDown() override { SignatureSettings().Save(); }
 
     SignatureRequest Request() const {
         SignatureRequest request;
@@ -84,13 +79,13 @@ protected:
 
     fs::path folder_;
     fs::path source_;
-    StoredId id_;
 };
 
 // With "SaveCopy" off the signed document replaces the source, through a new file renamed over
 // it: the old bytes are its prefix, nothing else is left in the folder, and the ID, reason and
 // location are kept for the next signing.
 TEST_F(SigningDialogs, WithoutSaveCopyTheSignedDocumentReplacesTheSource) {
+    const signature_test::IdInStore id(UserDigitalIdStore(), signature_test::SharedId(), kPassphrase);
     SignatureSettings settings;
     settings.saveCopy = false;
     settings.Save();
@@ -115,18 +110,19 @@ TEST_F(SigningDialogs, WithoutSaveCopyTheSignedDocumentReplacesTheSource) {
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"contract.pdf"});
     const SignatureSettings kept = SignatureSettings::Load();
-    EXPECT_EQ(kept.lastIdThumbprint, id_.details.thumbprint);
+    EXPECT_EQ(kept.lastIdThumbprint, id.Thumbprint());
     EXPECT_EQ(kept.lastLocation, QStringLiteral("Leipzig"));
 }
 
 // A dragged field is signed at once with the last ID, asking only its passphrase: a wrong one
 // is said and writes nothing; the copy goes beside the source and never over a file there.
 TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
+    const signature_test::IdInStore id(UserDigitalIdStore(), signature_test::SharedId(), kPassphrase);
     SignatureRequest request = Request();
     EXPECT_EQ(SignWithLastId(request, nullptr), InstantSigningResult::NeedsDialog) << "no ID was used yet";
 
     SignatureSettings settings;
-    settings.lastIdThumbprint = id_.details.thumbprint;
+    settings.lastIdThumbprint = id.Thumbprint();
     settings.lastLocation = QStringLiteral("Graz");
     settings.Save();
     QString problem;

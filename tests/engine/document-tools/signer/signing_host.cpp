@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace signer_test {
 
@@ -74,13 +75,21 @@ uint8_t* CmsSignature(EVP_PKEY* key, X509* cert, const EVP_MD* digest, const uin
 struct OpenSslSignCallback::Keys {
     KeyPtr key;
     CertPtr cert;
+
+    // Made on first use: a new RSA key costs more than many a signing.
+    static const Keys& ForTheRun() {
+        static const Keys keys = [] {
+            Keys made;
+            made.key.reset(EVP_RSA_gen(2048));
+            if (made.key)
+                made.cert = SelfSignedCertificate(made.key.get());
+            return made;
+        }();
+        return keys;
+    }
 };
 
-OpenSslSignCallback::OpenSslSignCallback() : keys_(std::make_unique<Keys>()) {
-    keys_->key.reset(EVP_RSA_gen(2048));
-    if (keys_->key)
-        keys_->cert = SelfSignedCertificate(keys_->key.get());
-}
+OpenSslSignCallback::OpenSslSignCallback() : keys_(Keys::ForTheRun()) {}
 
 OpenSslSignCallback::~OpenSslSignCallback() = default;
 
@@ -103,9 +112,9 @@ int OpenSslSignCallback::Sign(int digest, const uint8_t* data, int length, uint8
         case Answer::kCms:
             break;
     }
-    if (!keys_->cert)
+    if (!keys_.cert)
         return -1;
-    *signature = CmsSignature(keys_->key.get(), keys_->cert.get(), DigestOf(digest), data, length, detached != 0,
+    *signature = CmsSignature(keys_.key.get(), keys_.cert.get(), DigestOf(digest), data, length, detached != 0,
                               signatureLength);
     return *signature ? 0 : -1;
 }

@@ -1,8 +1,8 @@
 // The caller's side of signing, as the program plays it: an OpenSSL signing callback over a
-// key and a self-signed certificate made for the run (nothing secret lies in the tree).
+// key and a self-signed certificate made once for the run and shared by every callback
+// (nothing secret lies in the tree).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,7 @@ public:
 
 private:
     struct Keys;
-    std::unique_ptr<Keys> keys_;
+    const Keys& keys_;
 };
 
 }  // namespace signer_test
