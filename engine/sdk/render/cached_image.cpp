@@ -44,6 +44,7 @@ struct CachingDevice {
     fz_device super;
     fz_device* target;
     CPDF_PageRenderCache* cache;
+    bool* blendsWithBackdrop;
 };
 
 fz_device* Target(fz_device* dev) { return reinterpret_cast<CachingDevice*>(dev)->target; }
@@ -127,6 +128,9 @@ void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Target(dev)); }
 
 void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
                 int blendmode, float alpha) {
+    const int mode = blendmode & FZ_BLEND_MODEMASK;
+    if (mode != FZ_BLEND_NORMAL && mode != FZ_BLEND_MULTIPLY)
+        *reinterpret_cast<CachingDevice*>(dev)->blendsWithBackdrop = true;
     fz_begin_group(ctx, Target(dev), area, cs, isolated, knockout, blendmode, alpha);
 }
 
@@ -151,7 +155,8 @@ void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev));
 
 }  // namespace
 
-fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache) {
+fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache,
+                                 bool* blendsWithBackdrop) {
     CachingDevice* dev = fz_new_derived_device(ctx, CachingDevice);
     dev->super.hints = target->hints;
     dev->super.flags = target->flags;
@@ -181,6 +186,7 @@ fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRe
     dev->super.end_layer = EndLayer;
     dev->target = target;
     dev->cache = cache;
+    dev->blendsWithBackdrop = blendsWithBackdrop;
     return &dev->super;
 }
 
