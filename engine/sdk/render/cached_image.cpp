@@ -15,7 +15,9 @@ struct CachedImage {
 // the stand-in always answers with the whole image at that level, fully subsampled.
 fz_pixmap* CachedImageGetPixmap(fz_context* ctx, fz_image* image, fz_irect* subarea, int, int, int* l2factor) {
     auto* cached = reinterpret_cast<CachedImage*>(image);
-    fz_pixmap* pixmap = cached->cache->GetCachedBitmap(ctx, cached->source, l2factor ? *l2factor : 0);
+    // The engine draws on B G R pixels: RGB images are kept in that order, converted once.
+    fz_pixmap* pixmap =
+        cached->cache->GetCachedBitmap(ctx, cached->source, l2factor ? *l2factor : 0, fz_device_bgr(ctx));
     if (subarea)
         *subarea = fz_make_irect(0, 0, image->w, image->h);
     if (l2factor)
