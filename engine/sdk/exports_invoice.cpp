@@ -6,7 +6,7 @@
 namespace {
 
 const CPDF_PageObjects* PageObjectsOf(IPDF_Page* page) {
-    return page ? &static_cast<CPDSDK_PageImpl*>(page)->ParsedModel() : nullptr;
+    return page ? &static_cast<CPDSDK_PageImpl*>(page)->Model() : nullptr;
 }
 
 }  // namespace
