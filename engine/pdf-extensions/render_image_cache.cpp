@@ -10,6 +10,17 @@ namespace {
 
 constexpr size_t kEntriesKeptWhateverTheirSize = 15;
 
+// The pixmap converted to the colour space; the pixmap is dropped either way. MuPDF errors
+// are thrown.
+fz_pixmap* ConvertedTo(fz_context* ctx, fz_pixmap* pixmap, fz_colorspace* colours) {
+    fz_pixmap* converted = nullptr;
+    fz_var(converted);
+    fz_try(ctx) converted = fz_convert_pixmap(ctx, pixmap, colours, nullptr, nullptr, fz_default_color_params, 1);
+    fz_always(ctx) fz_drop_pixmap(ctx, pixmap);
+    fz_catch(ctx) fz_rethrow(ctx);
+    return converted;
+}
+
 // A size whose level of detail makes MuPDF decode the image at 1 / 2^l2factor: MuPDF
 // subsamples by the largest power of two that keeps the image at least two pixels larger
 // than the size it is drawn at.
@@ -36,7 +47,8 @@ uint32_t EstimatedBitmapSize(const fz_pixmap* bitmap) {
 
 CPDF_PageRenderCache::~CPDF_PageRenderCache() { ClearAll(); }
 
-fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor) {
+fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor,
+                                                 fz_colorspace* rgbAs) {
     fz_matrix size = SizeForLevel(image, l2factor);
     bool held = false;
     auto stream = streams_.find(image);
@@ -50,6 +62,8 @@ fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* imag
     }
     // May throw; nothing of the cache has changed yet.
     fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, &size, nullptr, nullptr);
+    if (rgbAs && decoded->colorspace == fz_device_rgb(ctx))
+        decoded = ConvertedTo(ctx, decoded, rgbAs);
     if (stream != streams_.end())
         for (const CPDF_ImageCacheEntry& entry : stream->second.entries)
             held = held || entry.cachedBitmap == decoded;

@@ -35,8 +35,10 @@ public:
 
     // The image decoded for 1 / 2^l2factor of its size: the cached bitmap when the stream has
     // one for that level, else a new decode that is added to the stream's list. A new
-    // reference the caller drops. MuPDF errors are thrown (call inside fz_try).
-    fz_pixmap* GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor);
+    // reference the caller drops. MuPDF errors are thrown (call inside fz_try). With rgbAs,
+    // an image decoded in device RGB is kept in that colour space instead (the order of the
+    // pixels it is drawn on), so that drawing it again converts nothing.
+    fz_pixmap* GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor, fz_colorspace* rgbAs = nullptr);
 
     // Clears the least recently used streams while more than 15 entries are cached, then while
     // the cache holds more than limit bytes.

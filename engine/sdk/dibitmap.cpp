@@ -42,9 +42,9 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Allocate(int type, int width, int height, bool
     if (pitch > std::numeric_limits<int>::max() || size > (int64_t{1} << 32))
         return bitmap;
     try {
-        // Zeroed storage comes from calloc, which writes no zeros into the fresh pages a large
-        // bitmap gets from the system (they come zeroed); unfilled storage is left as it comes.
-        void* bytes = zeroed ? std::calloc(static_cast<size_t>(size), 1) : std::malloc(static_cast<size_t>(size));
+        // Zeroed storage is zeroed when its pixels are first asked for, unless a clear writes
+        // them all before.
+        void* bytes = std::malloc(static_cast<size_t>(size));
         if (!bytes)
             throw std::bad_alloc();
         bitmap->storage_.reset(static_cast<uint8_t*>(bytes));
@@ -60,7 +60,16 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Allocate(int type, int width, int height, bool
     bitmap->height_ = height;
     bitmap->pitch_ = static_cast<int>(pitch);
     bitmap->buffer_ = bitmap->storage_.get();
+    bitmap->zeroPending_ = zeroed;
     return bitmap;
+}
+
+uint8_t* CPDSDK_DIBitmap::Pixels() const {
+    if (zeroPending_) {
+        zeroPending_ = false;
+        std::memset(buffer_, 0, static_cast<size_t>(pitch_) * height_);
+    }
+    return buffer_;
 }
 
 CPDSDK_DIBitmap* CPDSDK_DIBitmap::Borrow(int type, int width, int height, int pitch, uint8_t* buffer) {
@@ -84,8 +93,9 @@ IPDF_DIBitmap* CPDSDK_DIBitmap::Clone() const {
         delete copy;
         return nullptr;
     }
+    const uint8_t* pixels = Pixels();
     for (int y = 0; y < height_; ++y)
-        std::memcpy(copy->buffer_ + static_cast<size_t>(y) * copy->pitch_, buffer_ + static_cast<size_t>(y) * pitch_,
+        std::memcpy(copy->buffer_ + static_cast<size_t>(y) * copy->pitch_, pixels + static_cast<size_t>(y) * pitch_,
                     std::min(pitch_, copy->pitch_));
     copy->alpha_ = alpha_;
     return copy;
@@ -95,7 +105,7 @@ void CPDSDK_DIBitmap::SetPixel(int x, int y, uint32_t argb) {
     if (!buffer_ || x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     const int bytes = GetBpp() / 8;
-    uint8_t* p = buffer_ + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * bytes;
+    uint8_t* p = Pixels() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * bytes;
     p[0] = argb & 0xFF;
     p[1] = (argb >> 8) & 0xFF;
     p[2] = (argb >> 16) & 0xFF;
@@ -110,18 +120,29 @@ void CPDSDK_DIBitmap::SetPixel(int x, int y, uint32_t argb) {
 void CPDSDK_DIBitmap::Clear(uint32_t argb) {
     if (!buffer_)
         return;
-    for (int x = 0; x < width_; ++x)
-        SetPixel(x, 0, argb);
-    const size_t rowBytes = static_cast<size_t>(width_) * (GetBpp() / 8);
-    for (int y = 1; y < height_; ++y)
-        std::memcpy(buffer_ + static_cast<size_t>(y) * pitch_, buffer_, rowBytes);
+    // Every byte of every row is written, the padding with the rest.
+    zeroPending_ = false;
+    const uint8_t red = (argb >> 16) & 0xFF;
+    const uint8_t green = (argb >> 8) & 0xFF;
+    const uint8_t blue = argb & 0xFF;
+    const uint8_t fourth = type_ == kBitmapArgb ? static_cast<uint8_t>(argb >> 24) : 0xFF;
+    const bool oneByte = red == green && green == blue && (GetBpp() == 24 || fourth == blue);
+    if (oneByte) {
+        std::memset(buffer_, blue, static_cast<size_t>(pitch_) * height_);
+    } else {
+        std::memset(buffer_, 0, static_cast<size_t>(pitch_));
+        for (int x = 0; x < width_; ++x)
+            SetPixel(x, 0, argb);
+        for (int y = 1; y < height_; ++y)
+            std::memcpy(buffer_ + static_cast<size_t>(y) * pitch_, buffer_, static_cast<size_t>(pitch_));
+    }
     if (type_ == kBitmapRgba)
         std::fill(alpha_.begin(), alpha_.end(), static_cast<uint8_t>(argb >> 24));
 }
 
 uint8_t CPDSDK_DIBitmap::AlphaAt(int x, int y) const {
     if (type_ == kBitmapArgb)
-        return buffer_[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 4 + 3];
+        return Pixels()[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 4 + 3];
     if (type_ == kBitmapRgba)
         return alpha_[static_cast<size_t>(y) * width_ + x];
     return 255;
@@ -132,6 +153,8 @@ int CPDSDK_DIBitmap::CompositeBitmap(int destLeft, int destTop, int width, int h
     const auto* src = dynamic_cast<const CPDSDK_DIBitmap*>(source);
     if (!buffer_ || !src || !src->buffer_ || width <= 0 || height <= 0)
         return 0;
+    Pixels();
+    src->Pixels();
     // Clip the rectangle to both bitmaps.
     if (sourceLeft < 0) {
         destLeft -= sourceLeft;
@@ -194,6 +217,7 @@ int CPDSDK_DIBitmap::CompositeBitmap(int destLeft, int destTop, int width, int h
 void CPDSDK_DIBitmap::StretchTo(int width, int height) {
     if (!buffer_ || width < 1 || height < 1)
         return;
+    Pixels();
     CPDSDK_DIBitmap* out = Create(type_, width, height);
     if (!out->buffer_) {
         delete out;

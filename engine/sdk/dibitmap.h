@@ -24,12 +24,12 @@ public:
     int GetHeight() const override { return height_; }
     int GetBpp() const override;
     int GetPitch() const override { return pitch_; }
-    uint8_t* GetBuffer() const override { return buffer_; }
+    uint8_t* GetBuffer() const override { return Pixels(); }
     int CompositeBitmap(int destLeft, int destTop, int width, int height, const IPDF_DIBitmap* source,
                         int sourceLeft, int sourceTop, int blendMode) override;
     void StretchTo(int width, int height) override;
     void SetPixel(int x, int y, uint32_t argb) override;
-    uint8_t* GetBufferAt(int, int) const override { return buffer_; }
+    uint8_t* GetBufferAt(int, int) const override { return Pixels(); }
 
     int Type() const { return type_; }
     bool IsBorrowed() const { return borrowed_; }
@@ -41,6 +41,9 @@ public:
 private:
     CPDSDK_DIBitmap() = default;
     static CPDSDK_DIBitmap* Allocate(int type, int width, int height, bool zeroed);
+    // The pixels, zeroed first if the bitmap was made zeroed and nothing has written them
+    // yet: a bitmap cleared to a colour straight away is written once, not twice.
+    uint8_t* Pixels() const;
 
     int type_ = -1;
     int width_ = 0;
@@ -48,6 +51,7 @@ private:
     int pitch_ = 0;
     uint8_t* buffer_ = nullptr;
     bool borrowed_ = false;
+    mutable bool zeroPending_ = false;
     struct FreeStorage {
         void operator()(uint8_t* bytes) const;
     };

@@ -16,8 +16,13 @@ int SignedRemainder(int a, int b) { return a % b; }
 // MuPDF synthesises the missing appearances of a page's annotations when it loads the page,
 // into a side table it keeps out of saves. Once a page it loaded was dropped, loading a page
 // again with that table in place writes the synthesis (a new /Rect, an /AP naming objects
-// that are never saved) into annotation dictionaries of the file itself. Called inside TryMu.
-void ForgetSynthesisedAppearances(fz_context* ctx, pdf_document* doc) { pdf_drop_local_xref_and_resources(ctx, doc); }
+// that are never saved) into annotation dictionaries of the file itself. With no table and a
+// synthesis already due there is nothing to forget, and the store is not searched for it on
+// every page load. Called inside TryMu.
+void ForgetSynthesisedAppearances(fz_context* ctx, pdf_document* doc) {
+    if (doc->local_xref || !doc->resynth_required)
+        pdf_drop_local_xref_and_resources(ctx, doc);
+}
 
 }  // namespace
 

@@ -88,6 +88,12 @@ public:
 
     // The page's object list (the page-object model, sdk/objects/).
     CPDF_Page& Model() { return *model_; }
+    // The same list, parsed first if it was not: drawing the page does not build it, so
+    // whatever reads or changes the page's objects goes through this.
+    CPDF_Page& ParsedModel() {
+        model_->ParseContent();
+        return *model_;
+    }
     // The wrapper the page hands out for an object of its list: the cached one, made on
     // first request. Null for null.
     CPDSDK_PageObject* WrapperOf(CPDF_PageObject* object);

@@ -66,15 +66,15 @@ int CPDSDK_PageImpl::IsParsed() { return model_->IsParsed() ? 1 : 0; }
 
 bool CPDSDK_PageImpl::HasObjectsInUse() const { return !wrappers_.empty() || !retired_.empty() || objectsErased_; }
 
-int CPDSDK_PageImpl::NeedsBackgroundAlpha() { return model_->NeedsBackgroundAlpha() ? 1 : 0; }
+int CPDSDK_PageImpl::NeedsBackgroundAlpha() { return ParsedModel().NeedsBackgroundAlpha() ? 1 : 0; }
 
-int CPDSDK_PageImpl::CountObjects() { return model_->CountObjects(); }
+int CPDSDK_PageImpl::CountObjects() { return ParsedModel().CountObjects(); }
 
-IPDF_PageObject* CPDSDK_PageImpl::GetObject(int index) { return WrapperOf(model_->GetObjectByIndex(index)); }
+IPDF_PageObject* CPDSDK_PageImpl::GetObject(int index) { return WrapperOf(ParsedModel().GetObjectByIndex(index)); }
 
 IPDF_PageObject* CPDSDK_PageImpl::GetObjectAtPoint(FloatPoint point) {
     CPDF_PageObject* hit = nullptr;
-    for (const auto& object : *model_)
+    for (const auto& object : ParsedModel())
         if (ContainsPoint(object->GetRect(), point.x, point.y))
             hit = object.get();
     return WrapperOf(hit);
@@ -82,28 +82,29 @@ IPDF_PageObject* CPDSDK_PageImpl::GetObjectAtPoint(FloatPoint point) {
 
 int CPDSDK_PageImpl::GetObjectIndex(IPDF_PageObject* object) {
     const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    return wrapper && !wrapper->IsChild() ? model_->GetIndex(wrapper->Object()) : -1;
+    return wrapper && !wrapper->IsChild() ? ParsedModel().GetIndex(wrapper->Object()) : -1;
 }
 
 int CPDSDK_PageImpl::InsertObject(int position, IPDF_PageObject* object) {
     CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
     if (!wrapper || !wrapper->Object() || wrapper->IsChild())
         return 0;
-    const int count = model_->CountObjects();
+    CPDF_Page& model = ParsedModel();
+    const int count = model.CountObjects();
     const CPDF_PageObjects::Node before =
-        position >= 0 && position < count ? model_->Find(model_->GetObjectByIndex(position)) : model_->end();
+        position >= 0 && position < count ? model.Find(model.GetObjectByIndex(position)) : model.end();
     if (wrapper->OwnsObject()) {
         // The page takes the object and the wrapper, which becomes the object's cached one.
         CPDF_PageObject* raw = wrapper->Object();
-        model_->InsertBefore(before, wrapper->TakeObject());
+        model.InsertBefore(before, wrapper->TakeObject());
         wrappers_[raw].reset(wrapper);
         return 1;
     }
     // An object already on this page moves to the position; one of another list stays there.
-    const CPDF_PageObjects::Node node = model_->Find(wrapper->Object());
-    if (node == model_->end())
+    const CPDF_PageObjects::Node node = model.Find(wrapper->Object());
+    if (node == model.end())
         return 0;
-    model_->Move(node, before);
+    model.Move(node, before);
     return 1;
 }
 
@@ -111,43 +112,47 @@ int CPDSDK_PageImpl::RemoveObject(IPDF_PageObject* object) {
     CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
     if (!wrapper || wrapper->IsChild())
         return 0;
+    CPDF_Page& model = ParsedModel();
     CPDF_PageObject* target = wrapper->Object();
-    const CPDF_PageObjects::Node node = model_->Find(target);
-    if (node == model_->end())
+    const CPDF_PageObjects::Node node = model.Find(target);
+    if (node == model.end())
         return 0;
     RetireWrapper(target);
     wrapper->Detach();
-    model_->Remove(node);
+    model.Remove(node);
     return 1;
 }
 
 int CPDSDK_PageImpl::SendToBack(IPDF_PageObject* object) {
     const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    const CPDF_PageObjects::Node node = wrapper ? model_->Find(wrapper->Object()) : model_->end();
-    if (node == model_->end())
+    CPDF_Page& model = ParsedModel();
+    const CPDF_PageObjects::Node node = wrapper ? model.Find(wrapper->Object()) : model.end();
+    if (node == model.end())
         return 0;
-    model_->Move(node, model_->begin());
+    model.Move(node, model.begin());
     return 1;
 }
 
 int CPDSDK_PageImpl::BringToFront(IPDF_PageObject* object) {
     const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    const CPDF_PageObjects::Node node = wrapper ? model_->Find(wrapper->Object()) : model_->end();
-    if (node == model_->end())
+    CPDF_Page& model = ParsedModel();
+    const CPDF_PageObjects::Node node = wrapper ? model.Find(wrapper->Object()) : model.end();
+    if (node == model.end())
         return 0;
-    model_->Move(node, model_->end());
+    model.Move(node, model.end());
     return 1;
 }
 
 int CPDSDK_PageImpl::MoveObjectBy(IPDF_PageObject* object, int targetIndex) {
     const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    const int current = wrapper ? model_->GetIndex(wrapper->Object()) : -1;
-    if (current < 0 || targetIndex < 0 || targetIndex >= model_->CountObjects() || targetIndex == current)
+    CPDF_Page& model = ParsedModel();
+    const int current = wrapper ? model.GetIndex(wrapper->Object()) : -1;
+    if (current < 0 || targetIndex < 0 || targetIndex >= model.CountObjects() || targetIndex == current)
         return 0;
-    const CPDF_PageObjects::Node node = model_->Find(wrapper->Object());
-    CPDF_PageObjects::Node target = model_->Find(model_->GetObjectByIndex(targetIndex));
+    const CPDF_PageObjects::Node node = model.Find(wrapper->Object());
+    CPDF_PageObjects::Node target = model.Find(model.GetObjectByIndex(targetIndex));
     // Moving up: after the object at the target index; moving down: before it.
-    model_->Move(node, current < targetIndex ? std::next(target) : target);
+    model.Move(node, current < targetIndex ? std::next(target) : target);
     return 1;
 }
 

@@ -20,8 +20,6 @@ EngineHandle<IPDF_DIBitmap> RenderPageToSize(IPDF_Page& page, int width, int hei
     EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
     if (!matrix || !bitmap || !context)
         return nullptr;
-    if (!page.IsParsed())
-        page.ParseContent();
     page.GetDisplayMatrix(matrix.get(), 0, 0, width, height, 0);
     bitmap->Clear(kWhite);
     context->AddPageLayer(&page, matrix.get());

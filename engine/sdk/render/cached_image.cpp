@@ -15,7 +15,9 @@ struct CachedImage {
 // the stand-in always answers with the whole image at that level, fully subsampled.
 fz_pixmap* CachedImageGetPixmap(fz_context* ctx, fz_image* image, fz_irect* subarea, int, int, int* l2factor) {
     auto* cached = reinterpret_cast<CachedImage*>(image);
-    fz_pixmap* pixmap = cached->cache->GetCachedBitmap(ctx, cached->source, l2factor ? *l2factor : 0);
+    // The engine draws on B G R pixels: RGB images are kept in that order, converted once.
+    fz_pixmap* pixmap =
+        cached->cache->GetCachedBitmap(ctx, cached->source, l2factor ? *l2factor : 0, fz_device_bgr(ctx));
     if (subarea)
         *subarea = fz_make_irect(0, 0, image->w, image->h);
     if (l2factor)
@@ -44,6 +46,7 @@ struct CachingDevice {
     fz_device super;
     fz_device* target;
     CPDF_PageRenderCache* cache;
+    bool* blendsWithBackdrop;
 };
 
 fz_device* Target(fz_device* dev) { return reinterpret_cast<CachingDevice*>(dev)->target; }
@@ -127,6 +130,9 @@ void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Target(dev)); }
 
 void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
                 int blendmode, float alpha) {
+    const int mode = blendmode & FZ_BLEND_MODEMASK;
+    if (mode != FZ_BLEND_NORMAL && mode != FZ_BLEND_MULTIPLY)
+        *reinterpret_cast<CachingDevice*>(dev)->blendsWithBackdrop = true;
     fz_begin_group(ctx, Target(dev), area, cs, isolated, knockout, blendmode, alpha);
 }
 
@@ -151,7 +157,8 @@ void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev));
 
 }  // namespace
 
-fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache) {
+fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache,
+                                 bool* blendsWithBackdrop) {
     CachingDevice* dev = fz_new_derived_device(ctx, CachingDevice);
     dev->super.hints = target->hints;
     dev->super.flags = target->flags;
@@ -181,6 +188,7 @@ fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRe
     dev->super.end_layer = EndLayer;
     dev->target = target;
     dev->cache = cache;
+    dev->blendsWithBackdrop = blendsWithBackdrop;
     return &dev->super;
 }
 

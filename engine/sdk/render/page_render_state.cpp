@@ -27,7 +27,7 @@ fz_display_list* PageRenderState::ContentList() {
     const bool ok = TryMu(ctx, [&] {
         list = fz_new_display_list(ctx, fz_infinite_rect);
         recorder = fz_new_list_device(ctx, list);
-        caching = NewImageCachingDevice(ctx, recorder, imageCache_.get());
+        caching = NewImageCachingDevice(ctx, recorder, imageCache_.get(), &needsBackgroundAlpha_);
         pdf_run_page_contents(ctx, page, caching, toPageSpace, nullptr);
         fz_close_device(ctx, caching);
         fz_close_device(ctx, recorder);
@@ -39,6 +39,11 @@ fz_display_list* PageRenderState::ContentList() {
     fz_drop_device(ctx, recorder);
     contentList_.reset(list);
     return list;
+}
+
+bool PageRenderState::NeedsBackgroundAlpha() {
+    ContentList();
+    return needsBackgroundAlpha_;
 }
 
 }  // namespace pdsdk

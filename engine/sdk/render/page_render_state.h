@@ -25,6 +25,9 @@ public:
     // the page cannot be interpreted at all (a page with damaged content keeps what could be
     // read, as MuPDF's own interpreter does).
     fz_display_list* ContentList();
+    // Whether the content blends with what is under it in a mode other than normal or
+    // multiply, so that it is drawn on a transparent backdrop; records the list if need be.
+    bool NeedsBackgroundAlpha();
     // The images of the content list draw from this cache; whoever keeps the list for a
     // drawing keeps the cache too.
     const std::shared_ptr<CPDF_PageRenderCache>& ImageCache() const { return imageCache_; }
@@ -32,6 +35,7 @@ public:
 private:
     CPDSDK_PageImpl* page_;
     bool recorded_ = false;
+    bool needsBackgroundAlpha_ = false;
     // Declared before the list: the list's images refer to the cache, so the list goes first.
     std::shared_ptr<CPDF_PageRenderCache> imageCache_;
     DisplayListPtr contentList_;

@@ -25,12 +25,6 @@ CPDSDK_PageImpl* CPDSDK_ContentProvider::GetPage(int pageIndex) {
     return dynamic_cast<CPDSDK_PageImpl*>(host_->GetPage(pageIndex));
 }
 
-void CPDSDK_ContentProvider::EnsurePageParsed(int pageIndex) {
-    IPDF_Page* page = host_->GetPage(pageIndex);
-    if (page && !page->IsParsed())
-        page->ParseContent();
-}
-
 void CPDSDK_ViewEvents::OnBeginDraw(CPDSDK_DIBitmap* viewBitmap) { host_->OnBeginDraw(Borrowed(viewBitmap).get()); }
 
 void CPDSDK_ViewEvents::OnEndDraw(CPDSDK_DIBitmap* viewBitmap) { host_->OnEndDraw(Borrowed(viewBitmap).get()); }

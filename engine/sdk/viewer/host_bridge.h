@@ -12,7 +12,6 @@ public:
 
     pdf_document* GetDocument() override;
     CPDSDK_PageImpl* GetPage(int pageIndex) override;
-    void EnsurePageParsed(int pageIndex) override;
     // Pages that leave the view release their decoded images.
     bool KeepPageCache(int) override { return false; }
 

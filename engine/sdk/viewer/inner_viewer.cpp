@@ -269,7 +269,6 @@ bool CPDE_ViewerImpl::ContinueRender() {
         CPDSDK_PageViewImpl* view = PageView(i);
         if (!view->IsVisible())
             continue;
-        provider_->EnsurePageParsed(i);
         if (!view->Finished())
             view->RenderTiles(viewBitmap_.get(), options_, state_);
         if (!view->Finished())

@@ -5,6 +5,7 @@
 #include "sdk/page.h"
 #include "core/page_geometry.h"
 #include "sdk/render/annotation_pass.h"
+#include "sdk/render/page_render_state.h"
 #include "sdk/viewer/inner_viewer.h"
 #include "sdk/viewer/page_fill.h"
 
@@ -130,7 +131,10 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, const
                                     const ViewState& state) {
     const int width = tile.rect.x1 - tile.rect.x0;
     const int height = tile.rect.y1 - tile.rect.y0;
-    tile.bitmap.reset(CPDSDK_DIBitmap::Create(page->NeedsBackgroundAlpha() ? kBitmapArgb : kBitmapRgb, width, height));
+    // The display list draws the page; whether it needs a transparent backdrop is learnt
+    // while recording it, so the page's objects are not built just to show it.
+    const bool transparentBackdrop = page->RenderState().NeedsBackgroundAlpha();
+    tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb, width, height));
     if (!tile.bitmap->GetBuffer())
         return false;
     FillBackground(tile, options, state);

@@ -33,7 +33,6 @@ public:
     virtual pdf_document* GetDocument() = 0;
     // The engine page of the index; null when the host has none.
     virtual CPDSDK_PageImpl* GetPage(int pageIndex) = 0;
-    virtual void EnsurePageParsed(int pageIndex) = 0;
     // Whether a page that leaves the view keeps its decoded images.
     virtual bool KeepPageCache(int pageIndex) = 0;
 

@@ -104,9 +104,6 @@ TEST(PageObjects, SendToBackAndBringToFront) {
 TEST(PageObjects, OneCachedWrapperPerObjectAndTheTopmostIsHit) {
     OpenedPage opened(HandMadePage{"0 0 100 100 re f 50 50 100 100 re f"});
     IPDF_Page* page = opened.Page();
-    EXPECT_EQ(page->IsParsed(), 0);
-    EXPECT_EQ(page->CountObjects(), 0);
-    page->ParseContent();
     ASSERT_EQ(page->CountObjects(), 2);
     EXPECT_EQ(page->GetObject(1), page->GetObject(1));
     EXPECT_EQ(page->GetObject(2), nullptr);
@@ -115,6 +112,29 @@ TEST(PageObjects, OneCachedWrapperPerObjectAndTheTopmostIsHit) {
     EXPECT_EQ(page->GetObjectAtPoint({10, 10}), page->GetObject(0));
     EXPECT_EQ(page->GetObjectAtPoint({180, 10}), nullptr);
     EXPECT_EQ(page->GetObjectIndex(page->GetObject(1)), 1);
+}
+
+// Drawing a page does not build its objects; whatever asks for them gets them built.
+TEST(PageObjects, EveryWayInBuildsTheListOfAPageNotParsedYet) {
+    struct Case {
+        const char* name;
+        bool (*sees)(IPDF_Page*);
+    };
+    const Case cases[] = {
+        {"count", [](IPDF_Page* page) { return page->CountObjects() == 2; }},
+        {"by index", [](IPDF_Page* page) { return page->GetObject(1) != nullptr; }},
+        {"at a point", [](IPDF_Page* page) { return page->GetObjectAtPoint({75, 75}) != nullptr; }},
+        {"blending", [](IPDF_Page* page) { return page->NeedsBackgroundAlpha() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedPage opened(HandMadePage{"/Screen gs 0 0 100 100 re f 50 50 100 100 re f",
+                                       "/ExtGState << /Screen << /BM /Screen >> >>"});
+        IPDF_Page* page = opened.Page();
+        ASSERT_EQ(page->IsParsed(), 0);
+        EXPECT_TRUE(c.sees(page));
+        EXPECT_EQ(page->IsParsed(), 1);
+    }
 }
 
 TEST(PageObjects, RemovedObjectsLeaveDetachedWrappers) {
@@ -139,10 +159,8 @@ TEST(PageObjects, CropBoxChangeUnparsesThePage) {
     IPDF_PageObject* before = page->GetObject(0);
     page->SetCropBox(0, 0, 100, 100);
     EXPECT_EQ(page->IsParsed(), 0);
-    EXPECT_EQ(page->CountObjects(), 0);
     EXPECT_EQ(before->GetType(), 0);
-    page->ParseContent();
-    EXPECT_EQ(page->CountObjects(), 2);
+    EXPECT_EQ(page->CountObjects(), 2);  // built again when asked for
 }
 
 TEST(PageObjects, RotationKeepsTheSignOfItsQuarterTurns) {

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,54 @@ TEST(RenderImageCache, ASecondLookupReusesTheDecodedBitmap) {
     fz_drop_pixmap(ctx, second);
     fz_drop_pixmap(ctx, full);
     fz_drop_image(ctx, image);
+}
+
+// A 2 x 2 image of one colour in the colour space, made from its pixels.
+fz_image* SolidImage(fz_context* ctx, fz_colorspace* colours, const std::vector<uint8_t>& pixel) {
+    fz_image* image = nullptr;
+    pdsdk::TryMu(ctx, [&] {
+        fz_pixmap* pixmap = fz_new_pixmap(ctx, colours, 2, 2, nullptr, 0);
+        for (int i = 0; i < 4; ++i)
+            std::copy(pixel.begin(), pixel.end(), pixmap->samples + i * pixmap->n);
+        image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+        fz_drop_pixmap(ctx, pixmap);
+    });
+    return image;
+}
+
+TEST(RenderImageCache, RgbImagesAreKeptInTheOrderTheyAreDrawnOn) {
+    fz_context* ctx = pdsdk::Ctx();
+    struct Case {
+        const char* name;
+        fz_colorspace* colours;
+        std::vector<uint8_t> pixel;
+        fz_colorspace* kept;
+        std::vector<uint8_t> keptPixel;
+    };
+    const Case cases[] = {
+        {"rgb", fz_device_rgb(ctx), {10, 20, 30}, fz_device_bgr(ctx), {30, 20, 10}},
+        {"grey", fz_device_gray(ctx), {77}, fz_device_gray(ctx), {77}},
+        {"cmyk", fz_device_cmyk(ctx), {0, 0, 0, 255}, fz_device_cmyk(ctx), {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fz_image* image = SolidImage(ctx, c.colours, c.pixel);
+        ASSERT_NE(image, nullptr);
+        CPDF_PageRenderCache cache;
+        fz_pixmap* first = nullptr;
+        fz_pixmap* again = nullptr;
+        pdsdk::TryMu(ctx, [&] {
+            first = cache.GetCachedBitmap(ctx, image, 0, fz_device_bgr(ctx));
+            again = cache.GetCachedBitmap(ctx, image, 0, fz_device_bgr(ctx));
+        });
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first, again);  // converted once, when decoded
+        EXPECT_EQ(first->colorspace, c.kept);
+        EXPECT_EQ(std::vector<uint8_t>(first->samples, first->samples + c.keptPixel.size()), c.keptPixel);
+        fz_drop_pixmap(ctx, first);
+        fz_drop_pixmap(ctx, again);
+        fz_drop_image(ctx, image);
+    }
 }
 
 TEST(RenderImageCache, TrimKeepsTheNewestWithinTheBudget) {

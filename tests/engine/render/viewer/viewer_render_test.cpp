@@ -3,9 +3,13 @@
 // to a direct rendering, and a scrolled view equal to a fresh one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "IPDF_Matrix.h"
 #include "IPDF_RenderContext.h"
+#include "hand_made_pdf.h"
 #include "pdsdk.h"
+#include "support/test_env.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -153,6 +157,35 @@ TEST(ViewerRender, APageTheHostCannotGiveIsAnEmptyPage) {
     const int middleX = (first.left + first.right) / 2;
     EXPECT_NE(ViewPixel(*view, middleX, (first.top + first.bottom) / 2), 0xFFFFFFu);
     EXPECT_EQ(ViewPixel(*view, middleX, std::min((second.top + second.bottom) / 2, 599)), 0xFFFFFFu);
+}
+
+TEST(ViewerRender, ShowingPagesLeavesTheirObjectsUnbuilt) {
+    ViewerFixture f = OpenViewer(TenPages(), kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 0.5f));
+    ASSERT_NE(f.viewer->RenderView(0), nullptr);
+    f.host->RunTimer(f.viewer.get());
+    ASSERT_FALSE(f.host->visible.empty());
+    for (int index : f.host->visible) {
+        IPDF_Page* page = f.host->GetPage(index);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->IsParsed(), 0) << index;
+    }
+}
+
+// A square drawn in screen mode over white stays white; the view draws such a page on a
+// transparent backdrop, where the square keeps its colour, without building its objects.
+TEST(ViewerRender, APageBlendingWithTheBackdropIsDrawnOnATransparentOne) {
+    objects_test::HandMadePage blended;
+    blended.resources = "/ExtGState << /Screen << /BM /Screen >> >>";
+    blended.content = "/Screen gs 1 0 0 rg 50 50 100 100 re f";
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("viewer-blend") / "screen.pdf";
+    std::ofstream(file, std::ios::binary) << blended.Bytes();
+    ViewerFixture f = OpenViewer(file, kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f));
+    IPDF_DIBitmap* view = f.viewer->RenderView(0);
+    ASSERT_NE(view, nullptr);
+    f.host->RunTimer(f.viewer.get());
+    const IntRect rect = f.viewer->GetPageViewRect(0, 0);
+    EXPECT_EQ(ViewPixel(*view, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2), 0xFF0000u);
+    EXPECT_EQ(f.host->GetPage(0)->IsParsed(), 0);
 }
 
 TEST(ViewerRender, OneViewBitmapWrapperForTheViewersLife) {
