@@ -101,7 +101,6 @@ void CaptionButton::paintEvent(QPaintEvent*) {
 }
 
 CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent) {
-    CVktEdt_ThemeManager::GetInstance()->LoadCaptionIcons();
     setMouseTracking(true);
     tabs_ = new CaptionTabBar(this);
     const CaptionButton::Kind kinds[] = {CaptionButton::Kind::MoreSettings, CaptionButton::Kind::Minimize,

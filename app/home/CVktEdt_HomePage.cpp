@@ -136,8 +136,6 @@ CVktEdt_HomePage::CVktEdt_HomePage(HomeFileActions actions, std::function<void(i
 
     illustration_ = home_look::ResourcePicture(icon_resource::kHomeOpenCard, 0, 120, 106);
     createIcon_ = home_look::ResourcePicture(icon_resource::kCaption, 1, 32, 32);
-    if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance())
-        theme->LoadHomePageIcons();
 
     ComputeLayout();
     recent_ = new HomeFileListWnd(actions_, this);

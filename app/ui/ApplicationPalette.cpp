@@ -1,15 +1,39 @@
 #include "ui/ApplicationPalette.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QIcon>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
 
 #include "ui/ThemeColor.h"
+#include "ui/icons/IconArtwork.h"
+#include "ui/icons/IconPainter.h"
+#include "ui/icons/IconResources.h"
 
 namespace {
 
 const QString kStyleName = QStringLiteral("Fusion");
+constexpr int kOverflowArrowSize = 16;
+
+// Fusion, with the overflow arrows of menu and tool bars drawn from the program's own icons.
+// Fusion reads those arrows from image files the moment a menu bar is made, and reading the
+// first image file loads every image plugin, which showing the window does not need.
+class ApplicationStyle : public QProxyStyle {
+public:
+    ApplicationStyle() : QProxyStyle(QStyleFactory::create(kStyleName)) {}
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The chevron resource holds the downward arrow, then the rightward one.
+        const int page = icon == SP_ToolBarHorizontalExtensionButton ? 1 : 0;
+        return QIcon(QPixmap::fromImage(PaintIconPage(FindIconResource(icon_resource::kExpandChevron), page,
+                                                      kOverflowArrowSize, kOverflowArrowSize)));
+    }
+};
 
 QColor ColorOf(const ThemeSlotTable& table, int slot) { return theme_color::ToQColor(table[slot]); }
 
@@ -58,8 +82,8 @@ QPalette ApplicationPaletteFor(const ThemeSlotTable& table) {
 void ApplyApplicationPalette(const QPalette& palette) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    if (QApplication::style()->name().compare(kStyleName, Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(kStyleName);
+    if (!dynamic_cast<ApplicationStyle*>(QApplication::style()))
+        QApplication::setStyle(new ApplicationStyle);
     QApplication::setPalette(palette);
     // Tooltips keep a palette of their own.
     QToolTip::setPalette(palette);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/IconList.h"
@@ -129,40 +130,16 @@ public:
                                     const std::vector<int>& heights) const;
     void LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width, int height) const;
 
-    // Cached sets, owned by the theme: each loader fills its set once; getters answer null
-    // outside the set. Getters count from 1 except GetBookmarkTreeIcon, which counts from 0.
-    void LoadCaptionIcons() { LoadCachedSet(icon_resource::kCaption); }
-    void LoadHomePageIcons();
-    void LoadQuickActionIcons() { LoadCachedSet(icon_resource::kQuickActions); }
-    void LoadDropDownArrowAndSeparator();
-    void LoadNavPanelTabIcons() { LoadCachedSet(icon_resource::kNavPanelTabs); }
-    void LoadThumbnailPanelIcons() { LoadCachedSet(icon_resource::kThumbnailPanel); }
-    void LoadBookmarkPanelIcons() { LoadCachedSet(icon_resource::kBookmarkPanel); }
-    void LoadCommentPanelIcons() { LoadCachedSet(icon_resource::kCommentPanel); }
-    void LoadAttachmentPanelIcons() { LoadCachedSet(icon_resource::kAttachmentPanel); }
-    void LoadSearchPanelIcons() { LoadCachedSet(icon_resource::kSearchPanel); }
-    void LoadPageNavigationIcons() { LoadCachedSet(icon_resource::kPageNavigationBar); }
-    void LoadViewToolIcons() { LoadCachedSet(icon_resource::kViewTools); }
-    void LoadEditToolIcons() { LoadCachedSet(icon_resource::kEditTools); }
-    void LoadAnnotationToolIcons() { LoadCachedSet(icon_resource::kAnnotationTools); }
-    void LoadConvertToolIcons() { LoadCachedSet(icon_resource::kConvertTools); }
-    void LoadPageToolIcons() { LoadCachedSet(icon_resource::kPageTools); }
-    void LoadProtectToolIcons() { LoadCachedSet(icon_resource::kProtectTools); }
-    void LoadDocumentToolIcons() { LoadCachedSet(icon_resource::kDocumentTools); }
-    void LoadActiveViewToolIcons() { LoadCachedSet(icon_resource::kViewToolsActive); }
-    void LoadActiveEditToolIcons() { LoadCachedSet(icon_resource::kEditToolsActive); }
-    void LoadActiveAnnotationToolIcons() { LoadCachedSet(icon_resource::kAnnotationToolsActive); }
-    void LoadPanelAnnotationToolIcons() { LoadCachedSet(icon_resource::kAnnotationToolsForPanels); }
-    void LoadAnnotationPropertyIcons() { LoadCachedSet(icon_resource::kAnnotationProperties); }
-    void LoadPasswordDialogIcons() { LoadCachedSet(icon_resource::kPasswordDialog); }
-    void LoadCommentListIcons() { LoadCachedSet(icon_resource::kCommentList); }
-    void LoadArrowIcons() { LoadCachedSet(icon_resource::kDropArrows); }
-    void LoadBookmarkTreeIcons() { LoadCachedSet(icon_resource::kBookmarkTree); }
-
+    // Cached sets, owned by the theme. An icon is drawn the first time it is asked for and
+    // kept until the theme goes, so its address stays valid; a theme switch recolours the
+    // icons already drawn and draws later ones in the new colours. The home page's set is
+    // drawn (or read from the icon cache file) whole, when its first icon is asked for.
+    // Getters answer null outside the set and count from 1, except GetBookmarkTreeIcon,
+    // which counts from 0.
     const QImage* GetCaptionIcon(int n) const { return CachedIcon(icon_resource::kCaption, n - 1); }
     const QImage* GetHomePageIcon(int n) const { return CachedIcon(icon_resource::kHomePage, n - 1); }
     const QImage* GetQuickActionIcon(int n) const { return CachedIcon(icon_resource::kQuickActions, n - 1); }
-    const QImage* GetDropDownArrowIcon();
+    const QImage* GetDropDownArrowIcon() const { return CachedIcon(icon_resource::kDropDownArrow, 0); }
     const QImage* GetNavPanelTabIcon(int n) const { return CachedIcon(icon_resource::kNavPanelTabs, n - 1); }
     const QImage* GetThumbnailPanelIcon(int n) const { return CachedIcon(icon_resource::kThumbnailPanel, n - 1); }
     const QImage* GetBookmarkPanelIcon(int n) const { return CachedIcon(icon_resource::kBookmarkPanel, n - 1); }
@@ -231,8 +208,10 @@ public:
     void InvertGreyBitmapIfDark(QImage& icon) const;
     void InvertGreyIconsIfDark(IconList& list) const;
     void InvertIconSetIfDark(IconList& list, int exceptIndex) const;
-    // Re-inverts every cached set by its own rule; called when the dark state changes.
+    // Re-inverts every icon drawn so far by its set's rule; called when the dark state changes.
     void InvertAllIcons();
+    // How many icons of a cached set have been drawn (or read from the cache file) so far.
+    int DrawnIconCount(int key) const;
 
     // The pixel ratio icons are rasterised at: the screen's device pixel ratio.
     double IconPixelRatio() const;
@@ -243,7 +222,13 @@ private:
 
     void Broadcast() const;
     void OnDesktopSchemeChanged();
-    void LoadCachedSet(int key);
+    struct CachedIconSet {
+        IconList icons;                          // one per page of the set's resources
+        std::vector<std::pair<int, int>> pages;  // the resource and page each icon is drawn from
+        std::vector<bool> drawn;                 // whether each icon was drawn yet
+    };
+    CachedIconSet* CachedSet(int key) const;
+    void LoadHomePageIcons(CachedIconSet& set) const;
     const QImage* CachedIcon(int key, int index) const;
     void LoadOwnedSet(IconList& list, int resource) const;
     QImage RenderIcon(int resource, int page, int width, int height, int rotation = 0) const;
@@ -252,7 +237,5 @@ private:
     QString faceName_;
     std::function<bool()> desktopPrefersDark_;
     std::unique_ptr<DesktopColorSchemeWatcher> desktopWatcher_;
-    std::map<int, IconList> cachedSets_;
-    QImage dropDownArrow_;
-    QImage toolPaneSeparator_;
+    mutable std::map<int, CachedIconSet> cachedSets_;
 };

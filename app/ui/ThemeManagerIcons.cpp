@@ -92,6 +92,7 @@ const SetTable& CachedSets() {
                },
                {DarkRule::AllBut, {0}});
         AddSet(table, kQuickActions, SquareSlot(theme_slot::kQuickActionIcon), all);
+        AddSet(table, kDropDownArrow, Square(20), all);
         AddSet(table, kNavPanelTabs, SquareSlot(theme_slot::kNavPanelTabIcon), all);
         for (int id : {kThumbnailPanel, kBookmarkPanel, kCommentPanel, kAttachmentPanel, kSearchPanel})
             AddSet(table, id, SquareSlot(theme_slot::kPanelHeaderIcon), all);
@@ -110,7 +111,14 @@ const SetTable& CachedSets() {
         table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), none};
         AddSet(table, kAnnotationProperties, SquareSlot(theme_slot::kAnnotationPropertyIcon), grey);
         AddSet(table, kPasswordDialog, SquareSlot(theme_slot::kPasswordDialogIcon), grey);
-        AddSet(table, kCommentList, SquareSlot(theme_slot::kCommentListIcon), none);
+        AddSet(table, kCommentList,
+               [](const CVktEdt_ThemeManager& theme, int page) {
+                   // Page 2 is the chevron, drawn to fill its box.
+                   const int size = theme.Metric(page == 2 ? theme_slot::kCommentListChevronBox
+                                                           : theme_slot::kCommentListIcon);
+                   return QSize(size, size);
+               },
+               none);
         AddSet(table, kDropArrows, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all);
         AddSet(table, kBookmarkTree,
                [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, none);
@@ -201,36 +209,57 @@ void CVktEdt_ThemeManager::LoadPdfResourceImagesRange(IconList& list, int resour
     LoadPdfResourceImages(list, resource, width, height, first, last);
 }
 
-void CVktEdt_ThemeManager::LoadCachedSet(int key) {
-    const auto spec = CachedSets().find(key);
-    IconList& list = cachedSets_[key];
-    if (spec == CachedSets().end() || !list.empty())
-        return;
-    for (int resource : spec->second.resources) {
-        const int pages = IconPageCount(FindIconResource(resource));
-        for (int page = 0; page < pages; ++page) {
-            const QSize size = spec->second.size(*this, static_cast<int>(list.size()));
-            list.push_back(RenderIcon(resource, page, size.width(), size.height()));
+CVktEdt_ThemeManager::CachedIconSet* CVktEdt_ThemeManager::CachedSet(int key) const {
+    const auto found = cachedSets_.find(key);
+    if (found != cachedSets_.end())
+        return &found->second;
+    CachedIconSet set;
+    if (key == icon_resource::kHomePage) {
+        LoadHomePageIcons(set);
+    } else {
+        const auto spec = CachedSets().find(key);
+        if (spec == CachedSets().end())
+            return nullptr;
+        for (int resource : spec->second.resources) {
+            const int pages = IconPageCount(FindIconResource(resource));
+            for (int page = 0; page < pages; ++page)
+                set.pages.emplace_back(resource, page);
         }
+        set.icons.resize(set.pages.size());
+        set.drawn.assign(set.pages.size(), false);
     }
-    if (key == icon_resource::kCommentList && list.size() >= 3)
-        list[2] = RenderIcon(icon_resource::kCommentList, 2, Metric(theme_slot::kCommentListChevronBox), Metric(theme_slot::kCommentListChevronBox));
-    if (Slot(theme_slot::kIconsDark))
-        ApplyDarkRule(list, spec->second.dark);
+    return &cachedSets_.emplace(key, std::move(set)).first->second;
 }
 
 const QImage* CVktEdt_ThemeManager::CachedIcon(int key, int index) const {
-    const auto found = cachedSets_.find(key);
-    if (found == cachedSets_.end() || index < 0 || index >= static_cast<int>(found->second.size()))
+    CachedIconSet* set = CachedSet(key);
+    if (!set || index < 0 || index >= static_cast<int>(set->icons.size()))
         return nullptr;
-    const QImage& icon = found->second[static_cast<size_t>(index)];
+    const auto i = static_cast<size_t>(index);
+    QImage& icon = set->icons[i];
+    if (!set->drawn[i]) {
+        const SetSpec& spec = CachedSets().at(key);
+        const QSize size = spec.size(*this, index);
+        icon = RenderIcon(set->pages[i].first, set->pages[i].second, size.width(), size.height());
+        if (!icon.isNull() && Slot(theme_slot::kIconsDark) && spec.dark.Applies(icon, index))
+            InvertIcon(icon);
+        set->drawn[i] = true;
+    }
     return icon.isNull() ? nullptr : &icon;
 }
 
-void CVktEdt_ThemeManager::LoadHomePageIcons() {
-    IconList& list = cachedSets_[icon_resource::kHomePage];
+int CVktEdt_ThemeManager::DrawnIconCount(int key) const {
+    const auto found = cachedSets_.find(key);
+    if (found == cachedSets_.end())
+        return 0;
+    const std::vector<bool>& drawn = found->second.drawn;
+    return static_cast<int>(std::count(drawn.begin(), drawn.end(), true));
+}
+
+void CVktEdt_ThemeManager::LoadHomePageIcons(CachedIconSet& set) const {
+    IconList& list = set.icons;
     const std::string_view artwork = FindIconResource(icon_resource::kHomePage);
-    if (!list.empty() || artwork.empty())
+    if (artwork.empty())
         return;
     const uint32_t hash = Fnv1aHash(artwork);
     const double ratio = IconPixelRatio();
@@ -253,25 +282,7 @@ void CVktEdt_ThemeManager::LoadHomePageIcons() {
     }
     if (Slot(theme_slot::kIconsDark))
         ApplyDarkRule(list, kHomePageDark);
-}
-
-void CVktEdt_ThemeManager::LoadDropDownArrowAndSeparator() {
-    const bool dark = Slot(theme_slot::kIconsDark) != 0;
-    if (dropDownArrow_.isNull()) {
-        dropDownArrow_ = RenderIcon(icon_resource::kDropDownArrow, 0, 20, 20);
-        if (dark)
-            InvertIcon(dropDownArrow_);
-    }
-    if (toolPaneSeparator_.isNull()) {
-        toolPaneSeparator_ = RenderIcon(icon_resource::kToolPaneSeparator, 0, 2, 16);
-        if (dark)
-            InvertIcon(toolPaneSeparator_);
-    }
-}
-
-const QImage* CVktEdt_ThemeManager::GetDropDownArrowIcon() {
-    LoadDropDownArrowAndSeparator();
-    return dropDownArrow_.isNull() ? nullptr : &dropDownArrow_;
+    set.drawn.assign(list.size(), true);
 }
 
 void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
@@ -339,15 +350,13 @@ void CVktEdt_ThemeManager::InvertIconSetIfDark(IconList& list, int exceptIndex) 
 }
 
 void CVktEdt_ThemeManager::InvertAllIcons() {
-    for (auto& [key, list] : cachedSets_) {
+    for (auto& [key, set] : cachedSets_) {
         if (key == icon_resource::kHomePage) {
-            ApplyDarkRule(list, kHomePageDark);
+            ApplyDarkRule(set.icons, kHomePageDark);
             continue;
         }
         const auto spec = CachedSets().find(key);
         if (spec != CachedSets().end())
-            ApplyDarkRule(list, spec->second.dark);
+            ApplyDarkRule(set.icons, spec->second.dark);
     }
-    InvertIcon(dropDownArrow_);
-    InvertIcon(toolPaneSeparator_);
 }

@@ -109,7 +109,6 @@ void FillToolGroupMenu(CVktEdt_PopupMenu& menu, const ToolGroup& group, iVktEdt_
                        const char* currentTool) {
     const ToolGroupRow* current = CurrentToolRow(group, currentTool);
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadAnnotationToolIcons();
     for (const ToolGroupRow& row : group.rows) {
         menu.AppendItem(QString::fromUtf8(row.text), row.command);
         if (const QImage* icon = theme.GetAnnotationToolIcon(row.icon))

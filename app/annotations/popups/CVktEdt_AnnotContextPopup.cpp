@@ -87,7 +87,6 @@ CVktEdt_AnnotContextPopup::CVktEdt_AnnotContextPopup(AnnotWorkspace& workspace, 
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < kButtonCount; ++i)
         buttons_[static_cast<size_t>(i)] = QRect(kButtonLefts[static_cast<size_t>(i)], kButtonTop, kButtonWidth, kButtonHeight);
-    CVktEdt_ThemeManager::GetInstance()->LoadAnnotationPropertyIcons();
 }
 
 CVktEdt_AnnotContextPopup::~CVktEdt_AnnotContextPopup() = default;

@@ -27,7 +27,6 @@ constexpr int kItemButtons[] = {kOpenButton, kDescribeButton, kSaveAsButton, kDe
 AttachmentPanelHeader::AttachmentPanelHeader(const QString& title, QWidget* parent)
     : NavPanelContainer(title, parent) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadAttachmentPanelIcons();
     MakeRow(kButtons, [&theme](int n) { return theme.GetAttachmentPanelIcon(n); });
     EnableItemButtons(0);
 }

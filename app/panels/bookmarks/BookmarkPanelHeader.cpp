@@ -22,7 +22,6 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 
 BookmarkPanelHeader::BookmarkPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadBookmarkPanelIcons();
     MakeRow(kButtons, [&theme](int n) { return theme.GetBookmarkPanelIcon(n); });
     EnableItemButtons(0);
 }

@@ -54,7 +54,6 @@ CVktEdt_TreeCtrl2::CVktEdt_TreeCtrl2(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    CVktEdt_ThemeManager::GetInstance()->LoadBookmarkTreeIcons();
 }
 
 CVktEdt_TreeCtrl2::~CVktEdt_TreeCtrl2() = default;

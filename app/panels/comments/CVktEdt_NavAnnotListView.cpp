@@ -107,8 +107,6 @@ void CVktEdt_NavAnnotListView::EnableHeaderButtons() {
 
 void CVktEdt_NavAnnotListView::OnInitialUpdate() {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadCommentListIcons();
-    theme.LoadPanelAnnotationToolIcons();
     if (picture_.isNull()) {
         const int side = theme.GetNavPanelEmptyPictureSize();
         picture_ = theme.RenderPdfResourcePage(icon_resource::kCommentsEmpty, 0, side, side);

@@ -42,7 +42,6 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 CommentPanelHeader::CommentPanelHeader(const QString& title, QWidget* parent)
     : NavPanelContainer(title, parent), searchBox_(new CVktEdt_Edit(this)) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadCommentPanelIcons();
     SetRowTop(kCommentRowTop);
     MakeRow(kButtons, [&theme](int n) { return theme.GetCommentPanelIcon(n); });
     searchBox_->SetPlaceholder(LoadLangString(strings::kSearchComment));

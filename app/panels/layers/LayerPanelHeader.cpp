@@ -14,7 +14,6 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 
 LayerPanelHeader::LayerPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadBookmarkPanelIcons();
     MakeRow(kButtons, [&theme](int n) { return theme.GetBookmarkPanelIcon(n); });
     Row()->SetEnabled(kOptions, false);
 }

@@ -87,7 +87,6 @@ CVktEdt_NavPanelView::CVktEdt_NavPanelView(iVktEdt_Document* document, AppHostCo
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadNavPanelTabIcons();
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const PanelRow& row = kRows[i];
         panels_.push_back(Panel{row.command});

@@ -21,7 +21,6 @@ constexpr NavPanelContainer::RowButton kTabs[] = {
 SearchPanelHeader::SearchPanelHeader(const QString& title, AppHostCore& host, QWidget* parent)
     : NavPanelContainer(title, parent), host_(host), openDocuments_([&host] { return host.GetOpenDocuments(); }) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadSearchPanelIcons();
     MakeRow(kTabs, [&theme](int n) { return theme.GetSearchPanelIcon(n); });
     Row()->CheckOnly(kCmdNormalSearch);
 }

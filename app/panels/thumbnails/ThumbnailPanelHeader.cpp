@@ -39,7 +39,6 @@ void FillThumbnailPageMenu(CVktEdt_PopupMenu& menu) {
 
 ThumbnailPanelHeader::ThumbnailPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
     CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
-    theme.LoadThumbnailPanelIcons();
     MakeRow(kButtons, [&theme](int n) { return theme.GetThumbnailPanelIcon(n); });
 }
 

@@ -125,7 +125,6 @@ FloatingGroupSet::Host CVktEdt_ToolPane::FloatingGroupHost() {
 
 void CVktEdt_ToolPane::BuildFileGroup() {
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
-    theme->LoadQuickActionIcons();
     fileGroup_ = std::make_unique<ToolbarButtonRow>(this, false);
     fileGroup_->SetMinimumItemSize(kFileGroupMinimum, kFileGroupMinimum);
     const auto addButton = [&](int command, const QString& text, const QString& tooltip) {

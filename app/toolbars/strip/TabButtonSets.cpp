@@ -147,29 +147,25 @@ struct TabSets {
     IconGetter normal;
     IconGetter checked;
     IconGetter disabled;
-    void (CVktEdt_ThemeManager::*loadNormal)();
-    void (CVktEdt_ThemeManager::*loadChecked)();
 };
 
 TabSets SetsOf(StripTab tab) {
     using T = CVktEdt_ThemeManager;
     switch (tab) {
     case StripTab::Read:
-        return {kReadRows, nullptr, nullptr, nullptr, nullptr, nullptr};
+        return {kReadRows, nullptr, nullptr, nullptr};
     case StripTab::Edit:
-        return {kEditRows, &T::GetEditToolIcon, &T::GetActiveEditToolIcon, nullptr, &T::LoadEditToolIcons,
-                &T::LoadActiveEditToolIcons};
+        return {kEditRows, &T::GetEditToolIcon, &T::GetActiveEditToolIcon, nullptr};
     case StripTab::Comment:
-        return {kCommentRows, &T::GetAnnotationToolIcon, &T::GetActiveAnnotationToolIcon, &T::GetAnnotationToolIcon,
-                &T::LoadAnnotationToolIcons, &T::LoadActiveAnnotationToolIcons};
+        return {kCommentRows, &T::GetAnnotationToolIcon, &T::GetActiveAnnotationToolIcon, &T::GetAnnotationToolIcon};
     case StripTab::Convert:
-        return {kConvertRows, &T::GetConvertToolIcon, nullptr, nullptr, &T::LoadConvertToolIcons, nullptr};
+        return {kConvertRows, &T::GetConvertToolIcon, nullptr, nullptr};
     case StripTab::Organize:
-        return {kOrganizeRows, &T::GetPageToolIcon, nullptr, nullptr, &T::LoadPageToolIcons, nullptr};
+        return {kOrganizeRows, &T::GetPageToolIcon, nullptr, nullptr};
     case StripTab::Protect:
-        return {kProtectRows, &T::GetProtectToolIcon, nullptr, nullptr, &T::LoadProtectToolIcons, nullptr};
+        return {kProtectRows, &T::GetProtectToolIcon, nullptr, nullptr};
     case StripTab::Tool:
-        return {kToolRows, &T::GetDocumentToolIcon, nullptr, nullptr, &T::LoadDocumentToolIcons, nullptr};
+        return {kToolRows, &T::GetDocumentToolIcon, nullptr, nullptr};
     }
     return {};
 }
@@ -220,13 +216,7 @@ void BuildTabButtons(StripTab tab, ToolbarButtonGroup& group, QWidget* strip, co
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
     if (!theme)
         return;
-    theme->LoadViewToolIcons();
-    theme->LoadActiveViewToolIcons();
     const TabSets sets = SetsOf(tab);
-    if (sets.loadNormal)
-        (theme->*sets.loadNormal)();
-    if (sets.loadChecked)
-        (theme->*sets.loadChecked)();
     for (const ButtonRow& row : sets.rows)
         group.AddItem(MakeButton(row, sets, tab == StripTab::Comment, strip, popups, *theme));
 }

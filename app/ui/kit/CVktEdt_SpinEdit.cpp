@@ -41,8 +41,6 @@ CVktEdt_SpinEdit::CVktEdt_SpinEdit(bool withButtons, QWidget* parent) : QWidget(
         caretShown_ = !caretShown_;
         update(CaretLine(caret_).adjusted(-2, 0, 2, 0));
     });
-    if (buttons_)
-        Theme().LoadArrowIcons();
 }
 
 QString CVktEdt_SpinEdit::Trimmed(const QString& text) const {

@@ -64,7 +64,6 @@ PageNavBar::PageNavBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    CVktEdt_ThemeManager::GetInstance()->LoadPageNavigationIcons();
     if (parent) {
         shadow_ = new CVktEdt_ShadowWnd(this);
         shadow_->SetStyle(PageNavShadowStyle(kShadowSize));

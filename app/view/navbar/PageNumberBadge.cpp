@@ -40,7 +40,6 @@ PageNumberBadge::PageNumberBadge(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    CVktEdt_ThemeManager::GetInstance()->LoadPageNavigationIcons();
     if (parent) {
         shadow_ = new CVktEdt_ShadowWnd(this);
         shadow_->SetStyle(PageNavShadowStyle(kShadowSize));

@@ -543,6 +543,8 @@ TEST_F(FrameCommandsTest, OrganizeTabButtonsRunThePageCommands) {
 // Switching between light and dark while the program runs repaints the tool pane's tabs in
 // the new text colour, the checked tab included.
 TEST_F(FrameCommandsTest, TheCheckedTabTakesTheNewTextColourWhenTheThemeSwitches) {
+    // As in the program, a theme is in place (with the application's style) before the window.
+    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
     ShowWithDocument();
     CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
     ASSERT_NE(pane, nullptr);

@@ -50,6 +50,9 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/SelectTextModule.h"
 #include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/ThemeManager.h"
+#include "ui/icons/IconArtwork.h"
+#include "ui/icons/IconPainter.h"
 
 namespace {
 
@@ -170,6 +173,36 @@ TEST_F(FrameWindowTest, StartingWithAFileBuildsTheHomePageOnlyWhenShown) {
     frame_->ShowHomePage(true);
     ASSERT_NE(frame_->HomePage(), nullptr);
     EXPECT_TRUE(frame_->IsHomePageShown());
+}
+
+// Started with no file, the window draws the icons it shows and no others: the icons of the
+// tabs, panels and popups not on screen are drawn when they are first shown.
+TEST_F(FrameWindowTest, StartingWithNoFileDrawsOnlyTheIconsTheWindowShows) {
+    using namespace icon_resource;
+    CVktEdt_ThemeManager::DestroyInstance();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    theme->InitMetricsAndFonts();
+    MakeFrame();
+    frame_->resize(1100, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame_->IsHomePageShown());
+
+    EXPECT_GT(theme->DrawnIconCount(kHomePage), 0);
+    for (const int shown : {kCaption, kQuickActions})
+        EXPECT_LT(0, theme->DrawnIconCount(shown)) << shown;
+    EXPECT_LT(theme->DrawnIconCount(kCaption), IconPageCount(FindIconResource(kCaption)))
+        << "the caption's other buttons are drawn when they show";
+    for (const int hidden : {kViewTools, kViewToolsActive, kEditTools, kAnnotationTools, kConvertTools, kPageTools,
+                             kProtectTools, kDocumentTools, kNavPanelTabs, kThumbnailPanel, kPageNavigationBar,
+                             kAnnotationToolsForPanels, kCommentList, kBookmarkTree, kAnnotationProperties})
+        EXPECT_EQ(theme->DrawnIconCount(hidden), 0) << hidden;
+
+    ASSERT_NE(ShowWithDocument(), nullptr);
+    EXPECT_GT(theme->DrawnIconCount(kViewTools), 0) << "the Read tab's tools show with a page";
+    frame_.reset();
+    CVktEdt_ThemeManager::DestroyInstance();
 }
 
 TEST_F(FrameWindowTest, AFloatingZoomGroupShowsOverTheDocumentInPlaceOfThePanesZoomBox) {

@@ -177,10 +177,9 @@ protected:
 };
 
 TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
-    theme->LoadHomePageIcons();
+    ASSERT_NE(theme->GetHomePageIcon(1), nullptr);
     const QString path = IconCachePath(false);
     ASSERT_TRUE(QFile::exists(path));
-    ASSERT_NE(theme->GetHomePageIcon(1), nullptr);
     EXPECT_EQ(theme->GetHomePageIcon(1)->width(), 30);
     EXPECT_EQ(theme->GetHomePageIcon(16)->width(), 16);
     EXPECT_EQ(theme->GetHomePageIcon(0), nullptr);
@@ -193,13 +192,11 @@ TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
     file.write("\x01\x02\x03\x04", 4);
     file.close();
     NewTheme();
-    theme->LoadHomePageIcons();
     EXPECT_EQ(theme->GetHomePageIcon(1)->pixel(0, 0), 0x04030201u);
 
     // A damaged file is not trusted: the icons are drawn again and the file rewritten.
     ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 7));
     NewTheme();
-    theme->LoadHomePageIcons();
     EXPECT_NE(theme->GetHomePageIcon(1)->pixel(0, 0), 0x04030201u);
     IconList reread;
     std::vector<QSize> sizes;
@@ -209,8 +206,6 @@ TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
 }
 
 TEST_F(ThemeIconsTest, DarkModeInvertsGreyIconsOnlyAndSwitchingBackRestoresThem) {
-    theme->LoadAnnotationPropertyIcons();
-    theme->LoadQuickActionIcons();
     const QImage colouredLight = *theme->GetAnnotationPropertyIcon(1);
     const QImage greyLight = *theme->GetAnnotationPropertyIcon(2);
     const QImage toolLight = *theme->GetQuickActionIcon(1);
@@ -230,25 +225,74 @@ TEST_F(ThemeIconsTest, DarkModeInvertsGreyIconsOnlyAndSwitchingBackRestoresThem)
     EXPECT_EQ(*theme->GetQuickActionIcon(1), toolLight);
 }
 
-TEST_F(ThemeIconsTest, SetsLoadedWhileDarkMatchSetsInvertedLater) {
-    theme->LoadPageNavigationIcons();
+TEST_F(ThemeIconsTest, IconsDrawnWhileDarkMatchIconsInvertedLater) {
+    ASSERT_NE(theme->GetPageNavigationIcon(3), nullptr);
     theme->ApplyTheme(0, 1, false, false);
     const QImage invertedLater = *theme->GetPageNavigationIcon(3);
     NewTheme();
     theme->ApplyTheme(0, 1, false, false);
-    theme->LoadPageNavigationIcons();
     EXPECT_EQ(*theme->GetPageNavigationIcon(3), invertedLater);
 }
 
+// Each icon is drawn when first asked for, from the right page of the right resource at its
+// set's size, and inverted only where its set's dark rule says; asking again draws nothing.
+TEST_F(ThemeIconsTest, AnIconIsDrawnWhenAskedForAsItsSetWouldDrawIt) {
+    using namespace icon_resource;
+    using Getter = std::function<const QImage*(const CVktEdt_ThemeManager&)>;
+    struct Case {
+        const char* what;
+        bool dark;
+        Getter get;
+        int set;
+        int resource;
+        int page;
+        int size;
+        bool inverted;
+    };
+    const int tool = theme->GetToolbarIconSize();
+    const int chevron = theme->GetCommentListChevronBoxSize();
+    const int measureFirst = IconPageCount(FindIconResource(kAnnotationTools)) + 1;
+    const Case cases[] = {
+        {"view tool", false, [](auto& t) { return t.GetViewToolIcon(3); }, kViewTools, kViewTools, 2, tool, false},
+        {"view tool, dark", true, [](auto& t) { return t.GetViewToolIcon(3); }, kViewTools, kViewTools, 2, tool, true},
+        {"the assistant tool stays in colour", true, [](auto& t) { return t.GetViewToolIcon(15); }, kViewTools,
+         kViewTools, 14, tool, false},
+        {"measure tool after the annotation tools", false,
+         [measureFirst](auto& t) { return t.GetAnnotationToolIcon(measureFirst); }, kAnnotationTools, kMeasureTools,
+         0, tool, false},
+        {"comment list chevron fills its box", false, [](auto& t) { return t.GetCommentListIcon(3); }, kCommentList,
+         kCommentList, 2, chevron, false},
+        {"caption logo stays in colour", true, [](auto& t) { return t.GetCaptionIcon(1); }, kCaption, kCaption, 0,
+         theme->GetCaptionMetric(1), false},
+        {"caption button, dark", true, [](auto& t) { return t.GetCaptionIcon(4); }, kCaption, kCaption, 3,
+         theme->GetCaptionMetric(3), true},
+        {"drop-down arrow, dark", true, [](auto& t) { return t.GetDropDownArrowIcon(); }, kDropDownArrow,
+         kDropDownArrow, 0, 20, true},
+    };
+    for (const Case& c : cases) {
+        NewTheme();
+        theme->ApplyTheme(0, c.dark ? 1 : 0, false, false);
+        const QImage* icon = c.get(*theme);
+        ASSERT_NE(icon, nullptr) << c.what;
+        QImage expected = theme->RenderPdfResourcePage(c.resource, c.page, c.size, c.size);
+        ASSERT_FALSE(expected.isNull()) << c.what;
+        if (c.inverted)
+            InvertIcon(expected);
+        EXPECT_EQ(*icon, expected) << c.what;
+        EXPECT_EQ(theme->DrawnIconCount(c.set), 1) << c.what;
+        EXPECT_EQ(c.get(*theme), icon) << c.what;
+        EXPECT_EQ(theme->DrawnIconCount(c.set), 1) << c.what;
+    }
+}
+
 TEST_F(ThemeIconsTest, GettersAndSpecialLayouts) {
-    theme->LoadBookmarkTreeIcons();
-    theme->LoadArrowIcons();
     EXPECT_NE(theme->GetBookmarkTreeIcon(0), nullptr);
     EXPECT_EQ(theme->GetBookmarkTreeIcon(0)->width(), 12);
     EXPECT_EQ(theme->GetBookmarkTreeIcon(2)->width(), 32);
     EXPECT_NE(theme->GetArrowIconAlt(), nullptr);
     EXPECT_EQ(theme->GetArrowIcon()->size(), QSize(8, 5));
-    EXPECT_EQ(theme->GetViewToolIcon(1), nullptr);  // not loaded yet
+    EXPECT_EQ(theme->GetViewToolIcon(0), nullptr);
+    EXPECT_EQ(theme->GetViewToolIcon(IconPageCount(FindIconResource(icon_resource::kViewTools)) + 1), nullptr);
 
     const QImage expanded = theme->RenderExpandChevron(true, 16, 16);
     EXPECT_EQ(expanded, theme->RenderPdfResourcePage(icon_resource::kExpandChevron, 0, 16, 16));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include "qt_app.h"
 #include "dialogs/CVktEdt_AboutDlg.h"
 #include "base/settings/CProfileStore.h"
+#include "ui/ApplicationPalette.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 
@@ -25,6 +28,19 @@ namespace {
 QString Hex(uint32_t argb) { return QString::asprintf("%08X", argb); }
 
 int Stored(const char* name) { return CProfileStore().GetProfileInt("Appearance", name, -1); }
+
+// The window's menu bar is made without reading an image file: the first one read loads every
+// image plugin, which showing the window does not need. Its overflow arrow is still there.
+TEST(ApplicationStyleTest, AMenuBarIsMadeWithoutLoadingImagePlugins) {
+    EnsureQtApplication();
+    ApplyApplicationPalette(QApplication::palette());
+    QMainWindow window;
+    const QMenuBar* bar = window.menuBar();
+    EXPECT_FALSE(bar->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+}
 
 // A fresh, initialised theme over an empty settings file, asking a fake desktop in mode 2.
 class ThemeTest : public testing::Test {
