@@ -1,9 +1,10 @@
 // What a user waits for when starting the program: from starting it as a process with a file
 // until the first page's pixels are painted, beside a whole `mutool draw` of that page at the
 // page view's width; and from starting it with no file until its window is drawn, beside a
-// `mutool draw` of a one-page file. The program writes the moment of each (its monotonic
-// clock) to the file its environment names; the bench starts it, waits for that file, and
-// stops it.
+// `mutool draw` of a one-page file; and, for the floor under both, a bare window of the
+// toolkit (a main window with a menu bar) beside the same `mutool draw`. The program writes
+// the moment of each (its monotonic clock) to the file its environment names; the bench
+// starts it, waits for that file, and stops it.
 //
 // Cold runs first drop the program, its libraries, mutool and the PDF from the page cache
 // and give the program fresh settings; warm runs keep both. The display is the one the
@@ -56,6 +57,7 @@ double MonotonicSeconds() {
 
 std::string CorpusFile(const char* name) { return std::string(PELCARO_CORPUS_DIR "/") + name; }
 
+// The files a program started by the bench runs from: the executable, then its own libraries.
 std::vector<std::string> ProgramFiles() {
     std::vector<std::string> files{PELCARO_PROGRAM};
     std::stringstream libraries(PELCARO_PROGRAM_LIBRARIES);
@@ -66,14 +68,15 @@ std::vector<std::string> ProgramFiles() {
 
 class ProgramStart {
 public:
-    ProgramStart(fs::path folder, bool cold) : folder_(std::move(folder)), cold_(cold) {}
+    ProgramStart(fs::path folder, bool cold, std::vector<std::string> files = ProgramFiles())
+        : folder_(std::move(folder)), cold_(cold), files_(std::move(files)) {}
 
     // Seconds from starting the program until it wrote the moment the variable names;
     // negative when it did not within the limit.
     double Run(const char* markVariable, const std::string& file) {
         if (cold_) {
             fs::remove_all(folder_ / "home");
-            for (const std::string& path : ProgramFiles())
+            for (const std::string& path : files_)
                 bench::DropFromPageCache(path);
             if (!file.empty())
                 bench::DropFromPageCache(file);
@@ -102,7 +105,7 @@ public:
         }
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             environment.push_back("QT_QPA_PLATFORM=offscreen");
-        std::vector<std::string> arguments{PELCARO_PROGRAM};
+        std::vector<std::string> arguments{files_.front()};
         if (!file.empty())
             arguments.push_back(file);
         const double started = MonotonicSeconds();
@@ -129,6 +132,7 @@ public:
 private:
     fs::path folder_;
     bool cold_;
+    std::vector<std::string> files_;
 };
 
 double MutoolDraw(const std::string& file, bool cold) {
@@ -163,6 +167,11 @@ int main(int argc, char** argv) {
             std::string("start with no file to window drawn / mutool draw of one page, ") + kind,
             [&] { return program.Run(startup_marks::kWindowShown, ""); }, [&] { return MutoolDraw(small, cold); },
             rounds);
+        ProgramStart toolkitWindow(folder, cold, {PELCARO_TOOLKIT_WINDOW});
+        bench::CompareMeasured(
+            std::string("bare toolkit window drawn / mutool draw of one page, ") + kind,
+            [&] { return toolkitWindow.Run(startup_marks::kWindowShown, ""); },
+            [&] { return MutoolDraw(small, cold); }, rounds);
     }
     fs::remove_all(folder);
     return 0;
