@@ -1,8 +1,10 @@
 #include "pdf-extensions/opening_key.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/standard_password.h"
 
 namespace pdfext {
 
@@ -14,6 +16,15 @@ constexpr int kFileKeyBits = 256;
 // Bytes 9 to 11 of the decrypted /Perms block read "adb" under the file's key.
 constexpr int kPermsMarkerOffset = 9;
 constexpr char kPermsMarker[] = "adb";
+// What pdf_authenticate_password answers.
+constexpr int kOpensAsUser = 2;
+constexpr int kOpensAsOwner = 4;
+
+std::string StringEntry(fz_context* ctx, pdf_obj* dict, pdf_obj* key) {
+    pdf_obj* value = pdf_dict_get(ctx, dict, key);
+    return pdf_is_string(ctx, value) ? std::string(pdf_to_str_buf(ctx, value), pdf_to_str_len(ctx, value))
+                                     : std::string();
+}
 
 }  // namespace
 
@@ -39,6 +50,30 @@ bool EmptyPasswordRefusedAtOpen(fz_context* ctx, pdf_document* doc) {
         }
     });
     return refused;
+}
+
+std::optional<int> EmptyPasswordAuthenticationAtOpen(fz_context* ctx, pdf_document* doc) {
+    std::optional<int> answer;
+    if (!doc || !doc->crypt)
+        return answer;
+    pdsdk::TryMu(ctx, [&] {
+        const int revision = pdf_crypt_revision(ctx, doc->crypt);
+        if (revision < kFirstAes256Revision)
+            return;
+        pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt));
+        const std::string user = StringEntry(ctx, encrypt, PDF_NAME(U));
+        const std::string owner = StringEntry(ctx, encrypt, PDF_NAME(O));
+        constexpr size_t kEntrySize = 48;
+        if (user.size() < kEntrySize || owner.size() < kEntrySize)
+            return;
+        if (!CheckAes256Password(revision, std::string(), user, std::string()))
+            answer = 0;
+        else if (CheckAes256Password(revision, std::string(), owner, user))
+            answer = kOpensAsUser | kOpensAsOwner;
+        else
+            answer = kOpensAsUser;
+    });
+    return answer;
 }
 
 }  // namespace pdfext

@@ -235,6 +235,16 @@ bool CheckStandardPassword(const StandardSecurityValues& values, const std::stri
     return CheckOwner(values, password, n) || CheckPaddedUser(values, PadPassword(password), n);
 }
 
+bool CheckAes256Password(int revision, const std::string& password, const std::string& validation,
+                         const std::string& userData) {
+    constexpr size_t kHashSize = 32;
+    constexpr size_t kSaltSize = 8;
+    if (validation.size() < kHashSize + 2 * kSaltSize)
+        return false;
+    const Digest hash = PasswordHash(revision, password, validation.substr(kHashSize, kSaltSize), userData.substr(0, 48));
+    return std::memcmp(hash.data(), validation.data(), kHashSize) == 0;
+}
+
 Aes256PasswordEntry MakeAes256UserEntry(int revision, const std::string& password, const uint8_t fileKey[32]) {
     return MakeAes256Entry(revision, password, fileKey, std::string());
 }

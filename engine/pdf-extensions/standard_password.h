@@ -29,6 +29,11 @@ struct Aes256PasswordEntry {
     bool Valid() const { return validation.size() == 48 && encryptedKey.size() == 32; }
 };
 
+// Revision 5 or 6: whether the password matches a validation entry (U, or O with the file's
+// 48-byte U as userData) of at least 48 bytes. Shorter entries answer false.
+bool CheckAes256Password(int revision, const std::string& password, const std::string& validation,
+                         const std::string& userData);
+
 // Revision 5 or 6 entries with fresh random salts; invalid when no random bytes came.
 Aes256PasswordEntry MakeAes256UserEntry(int revision, const std::string& password, const uint8_t fileKey[32]);
 // The owner form hashes in the 48-byte U the file carries.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "pdf-extensions/crypt_filters.h"
@@ -115,12 +116,14 @@ int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     // password; only when it opens nothing is the empty password tried. With AES-256 every
     // try costs hardened hashes, so no password is tried twice. After a password that opens
     // nothing, the empty one is not tried again when the key MuPDF computed for it while
-    // opening already shows it opens nothing. With no password given the empty one is always
-    // tried for real, so a file whose /Perms entry is damaged still opens as it did.
+    // opening already shows it opens nothing. With no password given, how MuPDF's own try
+    // of the empty one ended is read off the file's validation entries, never off /Perms, so
+    // a file whose /Perms entry is damaged still opens as it did.
     bool givenPasswordOpened = false;
     if (!TryMu(ctx, error, [&] {
             if (password_.empty()) {
-                auth = pdf_authenticate_password(ctx, doc, "");
+                const std::optional<int> atOpen = pdfext::EmptyPasswordAuthenticationAtOpen(ctx, doc);
+                auth = atOpen ? *atOpen : pdf_authenticate_password(ctx, doc, "");
                 return;
             }
             const bool emptyRefused = pdfext::EmptyPasswordRefusedAtOpen(ctx, doc);

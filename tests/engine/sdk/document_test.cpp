@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
+#include "pdsdk_document_queries.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/engine_handles.h"
@@ -156,6 +158,48 @@ TEST(DocumentPassword, OwnerPasswordCountsWhenNoneIsNeeded) {
         }
         EXPECT_EQ(document->IsOwner(), c.owner) << (c.password ? c.password : "no password");
         EXPECT_EQ((document->GetPermissions() & 4u) != 0, c.owner == 1) << "printing only for the owner";
+    }
+}
+
+// Loaded with no password, an AES-256 file opens as the empty password opens it: as user,
+// as owner too when both passwords are empty, not at all when only the owner's is empty.
+// A damaged /Perms entry changes none of this.
+TEST(DocumentPassword, EmptyPasswordOpensAes256AsItShould) {
+    struct Case {
+        const char* user;
+        const char* owner;
+        bool damagedPerms;
+        int result;
+        int owns;
+    };
+    const Case cases[] = {
+        {"", "owner1", false, kLoadSuccess, 0},  {"", "", false, kLoadSuccess, 1},
+        {"user1", "owner1", false, kLoadPassword, 0}, {"user1", "", false, kLoadPassword, 0},
+        {"", "owner1", true, kLoadSuccess, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string("user '") + c.user + "' owner '" + c.owner + "'" +
+                                  (c.damagedPerms ? " damaged /Perms" : "");
+        std::string bytes = PdfBuilder()
+                                .AddPages(2)
+                                .SetInfo("Keywords", "relief")
+                                .SetPasswords(c.user, c.owner, TestCipher::Aes256)
+                                .Bytes();
+        if (c.damagedPerms) {
+            const size_t perms = bytes.find("/Perms <");
+            ASSERT_NE(perms, std::string::npos) << label;
+            char& digit = bytes[perms + 8];
+            digit = digit == '0' ? '1' : '0';
+        }
+        auto document = NewDocument();
+        ASSERT_EQ(document->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())), c.result) << label;
+        if (c.result != kLoadSuccess)
+            continue;
+        EXPECT_EQ(document->GetPageCount(), 2) << label;
+        EXPECT_EQ(document->IsOwner(), c.owns) << label;
+        char keywords[32] = {};
+        PDSDK_GetDocumentKeywords(document.get(), keywords, sizeof keywords);
+        EXPECT_STREQ(keywords, "relief") << label << ": strings decrypt with the key of the empty password";
     }
 }
 
