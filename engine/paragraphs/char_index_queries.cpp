@@ -41,7 +41,30 @@ bool EndsSentenceAt(const CaretPositions& index, int k) {
 
 bool BreaksHard(const CaretPosition& p) { return p.line && p.line->hardBreak; }
 
+bool IsWordChar(const CaretPositions& index, int k) {
+    const char16_t c = CharAt(index, k);
+    return c != 0 && !IsBlank(c) && !IsPunctuationChar(c) && !IsSentenceTerminator(c) && !IsOpeningMark(c) &&
+           !IsCJKChar(c);
+}
+
+// Whether character k ends its line.
+bool EndsLine(const CaretPositions& index, int k) {
+    return index[static_cast<size_t>(k)].line != index[static_cast<size_t>(k + 1)].line;
+}
+
 }  // namespace
+
+std::optional<CharRangeOfText> GetWordRange(const CaretPositions& index, int i) {
+    const int n = CountChars(index);
+    if (i < 0 || i > n - 1 || !IsWordChar(index, i))
+        return std::nullopt;
+    CharRangeOfText range{i, i};
+    while (range.start > 0 && IsWordChar(index, range.start - 1) && !EndsLine(index, range.start - 1))
+        --range.start;
+    while (range.end < n - 1 && IsWordChar(index, range.end + 1) && !EndsLine(index, range.end))
+        ++range.end;
+    return range;
+}
 
 CharRangeOfText GetSentenceRange(const CaretPositions& index, int i) {
     const int n = CountChars(index);
