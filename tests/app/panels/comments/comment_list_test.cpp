@@ -386,11 +386,13 @@ TEST_F(CommentListTest, AnnotationsTheEngineTookOffTheirPageLeaveTheList) {
             ASSERT_EQ(list->Group(0).cards.size(), 3u);
             IPDF_Annot* leaving = list->Group(0).cards[1]->annotation;
             CVktEdt_NavPanelView* panel = window_->view->NavPanel();
-            if (hidden)
+            if (hidden) {
                 ASSERT_TRUE(panel->OnCommand(nav_panel::kThumbnails));
+            }
             removal.remove(*List(0), leaving);
-            if (hidden)
+            if (hidden) {
                 ASSERT_TRUE(panel->OnCommand(nav_panel::kComments));
+            }
             ASSERT_TRUE(list->isVisible());
             list->grab();
             QTest::mouseMove(list, list->rect().center());
