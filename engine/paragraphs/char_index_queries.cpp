@@ -47,9 +47,12 @@ bool IsWordChar(const CaretPositions& index, int k) {
            !IsCJKChar(c);
 }
 
-// Whether character k ends its line.
-bool EndsLine(const CaretPositions& index, int k) {
-    return index[static_cast<size_t>(k)].line != index[static_cast<size_t>(k + 1)].line;
+// Whether a word ends after character k: at its line's end, or at a TJ gap inside a piece
+// that stands for a space (pdfTeX sets the spaces between words so).
+bool WordEndsAfter(const CaretPositions& index, int k) {
+    const CaretPosition& p = index[static_cast<size_t>(k)];
+    const CaretPosition& next = index[static_cast<size_t>(k + 1)];
+    return p.line != next.line || (p.piece && p.piece == next.piece && p.piece->HasWordGapAfter(p.charIndex));
 }
 
 }  // namespace
@@ -59,9 +62,9 @@ std::optional<CharRangeOfText> GetWordRange(const CaretPositions& index, int i) 
     if (i < 0 || i > n - 1 || !IsWordChar(index, i))
         return std::nullopt;
     CharRangeOfText range{i, i};
-    while (range.start > 0 && IsWordChar(index, range.start - 1) && !EndsLine(index, range.start - 1))
+    while (range.start > 0 && IsWordChar(index, range.start - 1) && !WordEndsAfter(index, range.start - 1))
         --range.start;
-    while (range.end < n - 1 && IsWordChar(index, range.end + 1) && !EndsLine(index, range.end))
+    while (range.end < n - 1 && IsWordChar(index, range.end + 1) && !WordEndsAfter(index, range.end))
         ++range.end;
     return range;
 }

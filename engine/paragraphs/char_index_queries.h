@@ -25,8 +25,8 @@ struct CharRangeOfText {
 // to the next terminator or hard line end. A terminator is a sentence of its own.
 CharRangeOfText GetSentenceRange(const CaretPositions& index, int i);
 // The word around character i: the run of characters around it that are neither blank nor
-// punctuation (a gap between pieces is a space), on its line. Nothing for a character outside
-// words.
+// punctuation (a gap between pieces is a space), on its line, cut at the TJ gaps that stand
+// for spaces. Nothing for a character outside words.
 std::optional<CharRangeOfText> GetWordRange(const CaretPositions& index, int i);
 // The hard paragraph around character i.
 CharRangeOfText GetHardParagraphRange(const CaretPositions& index, int i);
