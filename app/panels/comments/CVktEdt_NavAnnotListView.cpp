@@ -297,8 +297,11 @@ bool CVktEdt_NavAnnotListView::HoldsLeftAnnotation() const {
 }
 
 void CVktEdt_NavAnnotListView::FollowEngine() {
-    if (!rebuilding_ && HoldsLeftAnnotation())
-        Rebuild();
+    if (rebuilding_ || !HoldsLeftAnnotation())
+        return;
+    Rebuild();
+    Relayout();
+    LayoutFound();
 }
 
 bool CVktEdt_NavAnnotListView::event(QEvent* event) {

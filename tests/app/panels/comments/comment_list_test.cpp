@@ -399,8 +399,10 @@ TEST_F(CommentListTest, AnnotationsTheEngineTookOffTheirPageLeaveTheList) {
             const int cards = list->GroupCount() == 0 ? 0 : static_cast<int>(list->Group(0).cards.size());
             EXPECT_EQ(cards, removal.cardsLeft);
             for (int i = 0; i < list->GroupCount(); ++i) {
-                for (const auto& card : list->Group(i).cards)
+                for (const auto& card : list->Group(i).cards) {
                     EXPECT_GE(List(list->Group(i).page)->IndexOf(card->annotation), 0);
+                    EXPECT_GT(card->rect.height(), CVktEdt_NavAnnotListView::kCardExtra) << "the card is laid out";
+                }
             }
         }
     }
