@@ -28,12 +28,12 @@ namespace {
 using namespace security_test;
 namespace pm = permission_model;
 
-void Fill(PasswordPage* page, const char* password) {
+void TypeBoth(PasswordPage* page, const char* password) {
     page->PasswordEdit()->Edit()->setText(QString::fromLatin1(password));
     page->ConfirmEdit()->Edit()->setText(QString::fromLatin1(password));
 }
 
-std::string ShowEncryption(const std::filesystem::path& file, const std::string& password) {
+std::string EncryptionAsQpdfSees(const std::filesystem::path& file, const std::string& password) {
     std::string out;
     pelcaro_test::RunCommand("qpdf --show-encryption --password='" + password + "' '" + file.string() + "'", &out);
     return out;
@@ -80,23 +80,23 @@ protected:
 // password is not the open password, whether or not a permission password was typed.
 TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
     PELCARO_REQUIRE_CORPUS();
-    const auto openOnly = Protect([](CPasswordProtectionDlg* dialog) { Fill(dialog->OpenPage(), "open"); });
-    const std::string shown = ShowEncryption(openOnly, "open");
+    const auto openOnly = Protect([](CPasswordProtectionDlg* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
+    const std::string shown = EncryptionAsQpdfSees(openOnly, "open");
     EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --requires-password '" + openOnly.string() + "'"), 0);
 
     const auto restricted = Protect([](CPasswordProtectionDlg* dialog) {
-        Fill(dialog->OpenPage(), "open");
+        TypeBoth(dialog->OpenPage(), "open");
         dialog->SelectTab(CPasswordProtectionDlg::kPermissionTab);
-        Fill(dialog->PermissionPage(), "perm");
+        TypeBoth(dialog->PermissionPage(), "perm");
         dialog->PermissionPage()->ShowPermissions(0xFFFFF0C0u);
     });
-    const std::string readers = ShowEncryption(restricted, "open");
+    const std::string readers = EncryptionAsQpdfSees(restricted, "open");
     EXPECT_NE(readers.find("Supplied password is user password"), std::string::npos) << readers;
     for (const char* line : {"print low resolution: not allowed", "modify other: not allowed",
                              "extract for any purpose: not allowed", "modify annotations: not allowed"})
         EXPECT_NE(readers.find(line), std::string::npos) << line << "\n" << readers;
-    const std::string owners = ShowEncryption(restricted, "perm");
+    const std::string owners = EncryptionAsQpdfSees(restricted, "perm");
     EXPECT_NE(owners.find("Supplied password is owner password"), std::string::npos) << owners;
 }
 
@@ -121,7 +121,7 @@ TEST_F(ProtectCommandTest, RestrictionsWaitForAPermissionPassword) {
         for (const QWidget* control : restrictions)
             EXPECT_FALSE(control->isEnabled());
         page->ShowPermissions(0xFFFFF0C0u);
-        Fill(shown->OpenPage(), "open");
+        TypeBoth(shown->OpenPage(), "open");
         shown->ApplyButton()->click();
     });
     ASSERT_EQ(dialog.Run(), CPasswordProtectionDlg::kApplied);

@@ -31,8 +31,8 @@ using platform::crypto::KeyPtr;
 using platform::crypto::SignatureStatus;
 using platform::crypto::TrustSources;
 
-constexpr const char* kPassphrase = "correct horse";
-constexpr const char* kCorpusFile = "001-trivial/minimal-document.pdf";
+constexpr const char* kIdPassphrase = "correct horse";
+constexpr const char* kSourceFile = "001-trivial/minimal-document.pdf";
 constexpr long kDaySeconds = 24 * 3600;
 constexpr int kKeyBits = 2048;
 
@@ -115,12 +115,12 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         folder_ = pelcaro_test::NewTempFolder("trust");
         source_ = folder_ / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kCorpusFile, source_);
+        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kSourceFile, source_);
     }
 
     // Signs the source with id into a new file; its path.
     fs::path SignWith(const DigitalId& id) {
-        const platform::crypto::StoredId stored = signature_test::PutInStore(store_, id, kPassphrase);
+        const platform::crypto::StoredId stored = signature_test::PutInStore(store_, id, kIdPassphrase);
         SignatureRequest request;
         request.sourcePath = QString::fromStdString(source_.string());
         const fs::path output = folder_ / "signed.pdf";
@@ -128,7 +128,7 @@ protected:
         request.rect = QRectF(72, 72, 200, 60);
         request.reason = "Approval";
         request.idThumbprint = stored.details.thumbprint;
-        const std::string passphrase = kPassphrase;
+        const std::string passphrase = kIdPassphrase;
         EXPECT_EQ(SignDocument(request, store_, platform::crypto::SecretText(passphrase.data(), passphrase.size())),
                   SigningOutcome::Signed);
         return output;
