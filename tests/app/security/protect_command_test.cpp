@@ -84,6 +84,11 @@ TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
     const std::string shown = EncryptionAsQpdfSees(openOnly, "open");
     EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
     EXPECT_EQ(pelcaro_test::RunCommand("qpdf --requires-password '" + openOnly.string() + "'"), 0);
+    // qpdf names a password that is both the open and the owner password a user password; the
+    // engine tells them apart.
+    DocumentPtr reader = Load(openOnly, "open");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->IsOwner(), 0) << "the open password opens the file with the owner's rights";
 
     const auto restricted = Protect([](CPasswordProtectionDlg* dialog) {
         TypeBoth(dialog->OpenPage(), "open");
