@@ -77,7 +77,7 @@ bool HttpRequest::Open(const QString& url, const QString& verb, int timeoutMs, c
     Close();
     std::string scheme, host;
     int port = 0;
-    if (!UrlOrigin(url.toStdString(), scheme, host, port)) {
+    if (!UrlOrigin(url.toStdString(), scheme, host, port) || (scheme != "http" && scheme != "https")) {
         SetCloudError(message, kind, kCloudFailed, QStringLiteral("bad url"));
         return false;
     }
