@@ -12,6 +12,13 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     $timed "configure tests" cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELCARO_ASAN=ON
 fi
 $timed "sanitizer build" cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# CTest starts the tests that took longest the last time first, so that none of them is left
+# running alone at the end; a new build folder starts from the times in tests/durations.txt.
+durations="$BUILD_DIR/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$durations" ] && [ -f tests/durations.txt ]; then
+    mkdir -p "$(dirname "$durations")"
+    cp tests/durations.txt "$durations"
+fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"

@@ -480,27 +480,24 @@ void CVktEdt_EditParaTool::FinishParagraphMove(IntPoint point) {
     ShowFormatBar();
 }
 
-// A double click selects the word under the pointer; typing goes on in the paragraph.
+// A double click selects the word under the pointer (the word the character after the caret
+// belongs to, else the one before it); typing goes on in the paragraph.
 int CVktEdt_EditParaTool::OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) {
     OnLButtonDown(item, flags, point);
     buttonDown_ = false;
-    if (!state_.paragraph)
+    if (!state_.paragraph || state_.caret < 0)
         return 1;
-    // A caret index's character is the one before it.
-    const auto isWordChar = [this](int index) {
-        const char16_t c = state_.paragraph->GetChar(index);
-        return c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0;
-    };
-    int start = state_.caret;
-    for (int previous = state_.paragraph->MoveIndex(start, -1); previous != start && isWordChar(start);
-         previous = state_.paragraph->MoveIndex(start, -1))
-        start = previous;
-    int end = state_.caret;
-    for (int next = state_.paragraph->MoveIndex(end, 1); next != end && isWordChar(next);
-         next = state_.paragraph->MoveIndex(end, 1))
-        end = next;
+    int start = -1;
+    int end = -1;
+    for (const int character : {state_.caret, state_.caret - 1}) {
+        if (state_.paragraph->GetWordRange(character, &start, &end))
+            break;
+        start = -1;
+    }
+    if (start < 0)
+        return 1;
     state_.anchor = start;
-    state_.caret = end;
+    state_.caret = end + 1;
     ShowCaret();
     Repaint();
     return 1;

@@ -46,13 +46,16 @@ bool AppendNumber(const Json::Value& value, std::string& out) {
         out += std::to_string(value.asLargestUInt());
         return true;
     case Json::realValue: {
-        // Only an integral real inside the signed 64-bit range has a canonical form: 5.0
-        // and 5e0 are written as 5. 2^63 is exact as a double, so the bounds are exact.
+        // Only an integral real inside the signed or the unsigned 64-bit range has a
+        // canonical form: 5.0 and 5e0 are written as 5, 1e19 as 10000000000000000000. 2^63
+        // and 2^64 are exact as doubles, so the bounds are exact.
         const double real = value.asDouble();
         constexpr double kTwoTo63 = 9223372036854775808.0;
-        if (!std::isfinite(real) || std::trunc(real) != real || real < -kTwoTo63 || real >= kTwoTo63)
+        constexpr double kTwoTo64 = 18446744073709551616.0;
+        if (!std::isfinite(real) || std::trunc(real) != real || real < -kTwoTo63 || real >= kTwoTo64)
             return false;
-        out += std::to_string(static_cast<long long>(real));
+        out += real < kTwoTo63 ? std::to_string(static_cast<long long>(real))
+                               : std::to_string(static_cast<unsigned long long>(real));
         return true;
     }
     default:

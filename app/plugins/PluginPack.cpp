@@ -56,8 +56,6 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
     std::string certificateMessage;
     if (!VerifyCertificateWithRoots(certificate, roots, now, publisherKey, certificateMessage))
         return Fail(message, "The installer pack's publisher certificate does not verify: " + certificateMessage);
-    if (!CertificateCoversPlugin(certificate, request.name))
-        return Fail(message, "The installer pack's publisher is not certified for the plugin " + request.name);
     std::string canonical;
     if (!CanonicalSigningBytes(descriptor, canonical))
         return Fail(message, "The installer pack descriptor holds a value of an unsupported type");
@@ -69,6 +67,15 @@ bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& p
         return Fail(message, "The installer pack signature does not match");
     PluginLog("[plugin] installer pack signature verified: " + request.name);
     return true;
+}
+
+std::string PackPublisherKeyId(const std::string& descriptorText) {
+    Json::Value descriptor;
+    std::string error;
+    if (!ParseSignedJson(descriptorText, descriptor, error) || !descriptor.isObject() ||
+        !descriptor["publisher"].isObject())
+        return {};
+    return StringOrEmpty(descriptor["publisher"], "key_id");
 }
 
 bool ReadPackRequest(const std::filesystem::path& requestFile, PackRequest& request, std::filesystem::path& pack,

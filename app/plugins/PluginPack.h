@@ -26,11 +26,17 @@ struct PackRequest {
 bool VerifyPluginPack(const PackRequest& request, const std::filesystem::path& pack, const std::vector<RootKey>& roots,
                       int64_t now, std::string& message);
 
+// The publisher key id the pack descriptor names; empty when it names none.
+std::string PackPublisherKeyId(const std::string& descriptorText);
+
 // Reads a request file (name, version, alg, signature, pack_sha256, descriptor, pack): the
 // request and the pack it names; pack_sha256 defaults to the descriptor's. False with a
 // message when the file is unreadable, not JSON, or lacks the descriptor or the pack.
 bool ReadPackRequest(const std::filesystem::path& requestFile, PackRequest& request, std::filesystem::path& pack,
                      std::string& message);
+
+// The publisher key id the pack descriptor names; empty when it names none.
+std::string PackPublisherKeyId(const std::string& descriptorText);
 
 // Reads a request file and verifies the pack it names.
 bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::vector<RootKey>& roots, int64_t now,

@@ -17,14 +17,14 @@ bool IsString(const Json::Value& object, const char* name) {
 }  // namespace
 
 bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey& rootKey, int64_t now,
-                                std::string& message, PublicKey& publisherKey, const std::string& scope) {
+                                std::string& message, PublicKey& publisherKey) {
     message.clear();
     if (!certificate.isObject())
         return Fail(message, "The certificate is not an object");
     if (!IsString(certificate, "signature_alg") || certificate["signature_alg"].asString() != "ed25519")
         return Fail(message, "The certificate's signature_alg is not ed25519");
-    if (!IsString(certificate, "scope") || certificate["scope"].asString() != scope)
-        return Fail(message, "The certificate's scope is not " + scope);
+    if (!IsString(certificate, "scope") || certificate["scope"].asString() != kCertificateScope)
+        return Fail(message, std::string("The certificate's scope is not ") + kCertificateScope);
     const Json::Value& serial = certificate["serial"];
     if (!serial.isNumeric() || serial.asDouble() <= 0)
         return Fail(message, "The certificate's serial is not valid");
@@ -59,28 +59,17 @@ bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey&
 }
 
 bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vector<RootKey>& roots, int64_t now,
-                                PublicKey& publisherKey, std::string& message, const std::string& scope) {
+                                PublicKey& publisherKey, std::string& message) {
     message.clear();
     for (const RootKey& root : roots) {
         PublicKey rootKey;
         if (!DecodeKeyText(root.publicKey, rootKey))
             continue;
         std::string ignored;
-        if (VerifyPublisherCertificate(certificate, rootKey, now, ignored, publisherKey, scope))
+        if (VerifyPublisherCertificate(certificate, rootKey, now, ignored, publisherKey))
             return true;
     }
     return Fail(message, "No platform root key is available, or the certificate matches none of the root keys");
-}
-
-bool CertificateCoversPlugin(const Json::Value& certificate, const std::string& pluginId) {
-    const Json::Value& ids = certificate.isObject() ? certificate["plugin_ids"] : Json::Value::nullSingleton();
-    if (!ids.isArray() || pluginId.empty())
-        return false;
-    const std::string wanted = AsciiLower(pluginId);
-    for (const Json::Value& id : ids)
-        if (id.isString() && AsciiLower(id.asString()) == wanted)
-            return true;
-    return false;
 }
 
 bool VerifySignatureWithRoots(const uint8_t* message, size_t length, const Signature& signature,

@@ -18,10 +18,9 @@ struct RootKey {
     std::string publicKey;
 };
 
-// What a certificate lets its key sign: plugin manifests and packs, or the plugin catalog.
-// A key certified for one is never accepted for the other.
-inline constexpr char kManifestCertificateScope[] = "plugin-manifest";
-inline constexpr char kCatalogCertificateScope[] = "plugin-catalog";
+// The one scope a publisher certificate has: its key signs plugin manifests, pack
+// descriptors and the plugin catalog.
+inline constexpr char kCertificateScope[] = "plugin-manifest";
 
 // The root keys built into the program. Tests hand their own roots to the checks below.
 const std::vector<RootKey>& PlatformRootKeys();
@@ -30,19 +29,12 @@ const std::vector<RootKey>& PlatformRootKeys();
 // 1970 UTC, see CertificateTime.h); the certified key is then copied to publisherKey.
 // Otherwise false with the reason in message.
 bool VerifyPublisherCertificate(const Json::Value& certificate, const PublicKey& rootKey, int64_t now,
-                                std::string& message, PublicKey& publisherKey,
-                                const std::string& scope = kManifestCertificateScope);
+                                std::string& message, PublicKey& publisherKey);
 
 // True when the certificate is valid now under any of roots; the reason of a failure under
 // each single root is not passed on.
 bool VerifyCertificateWithRoots(const Json::Value& certificate, const std::vector<RootKey>& roots, int64_t now,
-                                PublicKey& publisherKey, std::string& message,
-                                const std::string& scope = kManifestCertificateScope);
-
-// True when the certificate names the plugin id (without regard to ASCII letter case) in its
-// "plugin_ids" list: a publisher's key is trusted only for the plugins the platform
-// certified it for.
-bool CertificateCoversPlugin(const Json::Value& certificate, const std::string& pluginId);
+                                PublicKey& publisherKey, std::string& message);
 
 // True when signature is a valid signature of the message by any of roots.
 bool VerifySignatureWithRoots(const uint8_t* message, size_t length, const Signature& signature,

@@ -216,7 +216,9 @@ void CPasswordProtectionDlg::OnApply() {
     choice.openPasswordGiven = openValid || (!unknownOpenPassword_ && !openPassword_.isEmpty());
     choice.permissionPasswordGiven = permissionValid || !permissionPassword_.isEmpty();
     choice.keepUnknownOpenPassword = unknownOpenPassword_ && !openValid;
-    choice.permissions = permissionPage_->ComputePermissions();
+    // The restrictions hold only behind a permission password; without one they are greyed.
+    choice.permissions = permissionPage_->HasPermissionPassword() ? permissionPage_->ComputePermissions()
+                                                                  : pm::kAllPermissions;
     // The cipher of the page in view when its password is valid, else of the page that is.
     const PasswordPage* visible = currentTab_ == kPermissionTab ? static_cast<const PasswordPage*>(permissionPage_)
                                                                 : openPage_;

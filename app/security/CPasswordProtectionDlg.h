@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "security/PermissionModel.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class COpenPwdDlg;
@@ -32,7 +33,8 @@ struct ProtectionChoice {
     QString permissionPassword;
     int cipher = 0;  // permission_model::Cipher, never 0 with a password
     int keyLength = 0;
-    uint32_t permissions = 0xFFFFFFFCu;
+    // What a reader without the permission password may do; nothing is restricted without one.
+    uint32_t permissions = permission_model::kAllPermissions;
     bool dontEncryptMetadata = false;
     // The document keeps the open password it had, which nobody typed here: only its
     // permissions and permission password change (256-bit AES keeps its file key).
@@ -93,7 +95,7 @@ private:
     bool unknownOpenPassword_ = false;
     int documentCipher_ = 0;
     int dontEncryptMetadata_ = 0;
-    uint32_t permissions_ = 0xFFFFFFFCu;
+    uint32_t permissions_ = permission_model::kAllPermissions;
     QString openPassword_;
     QString permissionPassword_;
     int currentTab_ = -1;

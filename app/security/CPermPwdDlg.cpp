@@ -3,13 +3,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <iterator>
 
+#include "security/PasswordField.h"
 #include "security/PermissionModel.h"
 #include "security/SecurityTexts.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_DropDownItem.h"
+#include "ui/kit/CVktEdt_Edit.h"
 
 namespace {
 
@@ -53,14 +56,30 @@ CPermPwdDlg::CPermPwdDlg(QWidget* parent)
     copy_ = new CVktEdt_CheckBox(QStringLiteral("Enable copying of text, images, and other content"), this);
     accessibility_ = new CVktEdt_CheckBox(
         QStringLiteral("Enable text access for screen reader devices for the visually impaired"), this);
+    printingLabel_ = PageLabel(QStringLiteral("Print Allowed"), this);
+    changesLabel_ = PageLabel(QStringLiteral("Changes Allowed"), this);
     QVBoxLayout* options = OptionsLayout();
-    options->addWidget(PageLabel(QStringLiteral("Print Allowed"), this));
+    options->addWidget(printingLabel_);
     options->addWidget(printing_);
-    options->addWidget(PageLabel(QStringLiteral("Changes Allowed"), this));
+    options->addWidget(changesLabel_);
     options->addWidget(changes_);
     options->addWidget(copy_);
     options->addWidget(accessibility_);
     ShowPermissions(0xFFFFFFFFu);
+    connect(PasswordEdit()->Edit(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { EnableRestrictions(!text.isEmpty()); });
+    EnableRestrictions(false);
+}
+
+bool CPermPwdDlg::HasPermissionPassword() const { return !Password().isEmpty(); }
+
+void CPermPwdDlg::EnableRestrictions(bool enabled) {
+    for (CVktEdt_ComboBox* list : {printing_, changes_}) {
+        list->SetActive(enabled);
+        list->setEnabled(enabled);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{copy_, accessibility_, printingLabel_, changesLabel_})
+        control->setEnabled(enabled);
 }
 
 void CPermPwdDlg::ShowPermissions(uint32_t permissions) {

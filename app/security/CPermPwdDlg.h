@@ -1,5 +1,6 @@
 // CPermPwdDlg: the "Permission" page: the permission password and, below "More Options",
-// what the document allows to a reader without it.
+// what the document allows to a reader without it. The restrictions stay greyed until a
+// permission password is typed: without one nothing would keep a reader to them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 class CVktEdt_CheckBox;
 class CVktEdt_ComboBox;
+class QLabel;
 
 class CPermPwdDlg : public PasswordPage {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
     void ShowPermissions(uint32_t permissions);
     // The permission value of what the lists and boxes show.
     uint32_t ComputePermissions() const;
+    // Whether the password field holds a permission password, which the restrictions need.
+    bool HasPermissionPassword() const;
 
     CVktEdt_ComboBox* PrintList() const { return printing_; }
     CVktEdt_ComboBox* ChangesList() const { return changes_; }
@@ -29,8 +33,12 @@ public:
     CVktEdt_CheckBox* AccessibilityBox() const { return accessibility_; }
 
 private:
+    void EnableRestrictions(bool enabled);
+
     CVktEdt_ComboBox* printing_;
     CVktEdt_ComboBox* changes_;
     CVktEdt_CheckBox* copy_;
     CVktEdt_CheckBox* accessibility_;
+    QLabel* printingLabel_;
+    QLabel* changesLabel_;
 };

@@ -28,6 +28,9 @@ struct PermissionChoices {
     bool accessibility = false;
 };
 
+// The P value that restricts nothing: what a document without a permission password grants.
+constexpr uint32_t kAllPermissions = 0xFFFFFFFCu;
+
 // The P value of the choices; bits that grant nothing the page asks about stay as a reader
 // expects them (0xFFFFF0C0).
 uint32_t ComputePermissions(const PermissionChoices& choices);

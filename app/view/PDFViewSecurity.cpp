@@ -78,12 +78,8 @@ void CVktEdt_PDFView::ChangeSecurity(bool startOnPermission) {
     security.ownerPassword = choice.permissionPassword.toUtf8();
     security.cipher = choice.cipher;
     security.keyLength = choice.keyLength;
-    // Without a permission password the open password carries the owner's rights, so that
-    // whoever opens the file can change or remove its security later.
-    if (security.ownerPassword.isEmpty() && !security.userPassword.isEmpty()) {
-        security.ownerPasswordGiven = true;
-        security.ownerPassword = security.userPassword;
-    }
+    // Without a permission password the writer makes a random one: the open password alone
+    // never carries the owner's rights.
     security.permissions = static_cast<int>(choice.permissions);
     security.encryptMetadata = !choice.dontEncryptMetadata;
     const bool opensWithPassword = choice.openPasswordGiven && !choice.openPassword.isEmpty();

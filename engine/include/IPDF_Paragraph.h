@@ -108,6 +108,10 @@ public:
     // as inclusive character ranges.
     virtual int GetSentenceRange(int index, int* start, int* end) = 0;
     virtual int GetHardParagraphRange(int index, int* start, int* end) = 0;
+    // The word around character index, as an inclusive character range: blanks (a gap between
+    // pieces of text, or a TJ gap as wide as a space, is one), punctuation and line ends end it. 0 for a character outside words
+    // and an index outside the text.
+    virtual int GetWordRange(int index, int* start, int* end) = 0;
     // Replaces a range by text in the style of its first character; with an undo item made for
     // kind 19 both halves are recorded.
     virtual int ReplaceText(int start, int end, const char16_t* text, IPDF_ParaUndoItem* undo) = 0;

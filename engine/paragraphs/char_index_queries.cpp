@@ -41,7 +41,33 @@ bool EndsSentenceAt(const CaretPositions& index, int k) {
 
 bool BreaksHard(const CaretPosition& p) { return p.line && p.line->hardBreak; }
 
+bool IsWordChar(const CaretPositions& index, int k) {
+    const char16_t c = CharAt(index, k);
+    return c != 0 && !IsBlank(c) && !IsPunctuationChar(c) && !IsSentenceTerminator(c) && !IsOpeningMark(c) &&
+           !IsCJKChar(c);
+}
+
+// Whether a word ends after character k: at its line's end, or at a TJ gap inside a piece
+// that stands for a space (pdfTeX sets the spaces between words so).
+bool WordEndsAfter(const CaretPositions& index, int k) {
+    const CaretPosition& p = index[static_cast<size_t>(k)];
+    const CaretPosition& next = index[static_cast<size_t>(k + 1)];
+    return p.line != next.line || (p.piece && p.piece == next.piece && p.piece->HasWordGapAfter(p.charIndex));
+}
+
 }  // namespace
+
+std::optional<CharRangeOfText> GetWordRange(const CaretPositions& index, int i) {
+    const int n = CountChars(index);
+    if (i < 0 || i > n - 1 || !IsWordChar(index, i))
+        return std::nullopt;
+    CharRangeOfText range{i, i};
+    while (range.start > 0 && IsWordChar(index, range.start - 1) && !WordEndsAfter(index, range.start - 1))
+        --range.start;
+    while (range.end < n - 1 && IsWordChar(index, range.end + 1) && !WordEndsAfter(index, range.end))
+        ++range.end;
+    return range;
+}
 
 CharRangeOfText GetSentenceRange(const CaretPositions& index, int i) {
     const int n = CountChars(index);

@@ -1,7 +1,9 @@
 // Questions about a paragraph's text asked through its character index: the character at an
-// index, line starts and ends, sentences and hard paragraphs (runs of lines up to a line that
+// index, line starts and ends, words, sentences and hard paragraphs (runs of lines up to a line that
 // breaks hard).
 #pragma once
+
+#include <optional>
 
 #include "paragraphs/char_index.h"
 
@@ -22,6 +24,10 @@ struct CharRangeOfText {
 // CJK forms, a point between digits excepted) or the start of a list item or hard paragraph,
 // to the next terminator or hard line end. A terminator is a sentence of its own.
 CharRangeOfText GetSentenceRange(const CaretPositions& index, int i);
+// The word around character i: the run of characters around it that are neither blank nor
+// punctuation (a gap between pieces is a space), on its line, cut at the TJ gaps that stand
+// for spaces. Nothing for a character outside words.
+std::optional<CharRangeOfText> GetWordRange(const CaretPositions& index, int i);
 // The hard paragraph around character i.
 CharRangeOfText GetHardParagraphRange(const CaretPositions& index, int i);
 // The number of hard paragraphs; 0 when no line but the last breaks hard.

@@ -1,17 +1,20 @@
 #include "platform/crypto/SignatureVerifier.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include <openssl/err.h>
+#include <openssl/objects.h>
 #include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include "platform/crypto/CertificateDetails.h"
 #include "platform/crypto/OpenSslHandles.h"
 
 namespace platform::crypto {
 namespace {
-
-constexpr const char* kSystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 
 bool IsCheckedSubFilter(const std::string& subFilter) {
     return subFilter == "adbe.pkcs7.detached" || subFilter == "ETSI.CAdES.detached";
@@ -48,31 +51,74 @@ void AddCertificatesFrom(X509_STORE* store, const std::string& path) {
         X509_STORE_add_cert(store, certificate.get());
 }
 
-// Whether signer chains, through the certificates the signature carries, to a trusted one.
+// Extended key usages that let a key sign documents, besides e-mail protection and any
+// purpose: the two "document signing" usages in use.
+constexpr std::string_view kDocumentSigningUsages[] = {"1.3.6.1.4.1.311.10.3.12", "1.2.840.113583.1.1.5"};
+
+bool IsSigningUsage(const ASN1_OBJECT* usage) {
+    const int nid = OBJ_obj2nid(usage);
+    if (nid == NID_email_protect || nid == NID_anyExtendedKeyUsage)
+        return true;
+    char oid[80];
+    const int length = OBJ_obj2txt(oid, sizeof oid, usage, 1);
+    if (length <= 0 || length >= static_cast<int>(sizeof oid))
+        return false;
+    return std::find(std::begin(kDocumentSigningUsages), std::end(kDocumentSigningUsages), std::string_view(oid)) !=
+           std::end(kDocumentSigningUsages);
+}
+
+// An extended key usage, when the certificate has one, must name a signing usage.
+bool ExtendedUsageAllowsSigning(X509* certificate) {
+    const uint32_t flags = X509_get_extension_flags(certificate);
+    if (flags & EXFLAG_INVALID)
+        return false;
+    if (!(flags & EXFLAG_XKUSAGE))
+        return true;
+    ExtendedKeyUsagePtr usages(
+        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(certificate, NID_ext_key_usage, nullptr, nullptr)));
+    if (!usages)
+        return false;
+    for (int i = 0; i < sk_ASN1_OBJECT_num(usages.get()); ++i) {
+        if (IsSigningUsage(sk_ASN1_OBJECT_value(usages.get(), i)))
+            return true;
+    }
+    return false;
+}
+
+// The signer's key usage, when it has one, must allow signatures or non-repudiation.
+bool KeyUsageAllowsSigning(X509* signer) {
+    // Without the extension X509_get_key_usage answers every usage.
+    return (X509_get_key_usage(signer) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) != 0;
+}
+
+// Whether signer chains, through the certificates the signature carries, to a certificate the
+// user accepted, with every certificate on the way allowed to sign documents.
 bool TrustedChain(const TrustSources& sources, CMS_ContentInfo* cms, X509* signer) {
+    if (sources.trustedCertificateFiles.empty() || !KeyUsageAllowsSigning(signer))
+        return false;
     StorePtr store(X509_STORE_new());
     if (!store)
         return false;
-    if (!sources.systemCaBundle.empty())
-        X509_STORE_load_file(store.get(), sources.systemCaBundle.c_str());
     for (const std::string& path : sources.trustedCertificateFiles)
         AddCertificatesFrom(store.get(), path);
     ERR_clear_error();
-    // A certificate the user trusts ends the chain even when it is not a root (an own ID
-    // is its own anchor); dates are judged by the status, not by trust.
+    // The store holds only what the user accepted, so any of it may end a chain, a root or
+    // not (an own ID is its own anchor); dates are judged by the status, not by trust.
     X509_STORE_set_flags(store.get(), X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_NO_CHECK_TIME);
     CertificateStackPtr untrusted(CMS_get1_certs(cms));
     StoreContextPtr context(X509_STORE_CTX_new());
     if (!context || X509_STORE_CTX_init(context.get(), store.get(), signer, untrusted.get()) != 1)
         return false;
-    const bool trusted = X509_verify_cert(context.get()) == 1;
+    bool trusted = X509_verify_cert(context.get()) == 1;
+    // An authority restricted to other uses (web servers, say) vouches for no signer.
+    const STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(context.get());
+    for (int i = 0; trusted && chain && i < sk_X509_num(chain); ++i)
+        trusted = ExtendedUsageAllowsSigning(sk_X509_value(chain, i));
     ERR_clear_error();
-    return trusted;
+    return trusted && chain != nullptr;
 }
 
 }  // namespace
-
-std::string DefaultSystemCaBundle() { return kSystemCaBundle; }
 
 SignatureVerifier::SignatureVerifier(TrustSources sources) : sources_(std::move(sources)) {}
 

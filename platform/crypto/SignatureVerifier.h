@@ -54,7 +54,8 @@ struct SignatureInput {
 
 struct SignatureResult {
     SignatureStatus status = SignatureStatus::Unknown;
-    // The signer's certificate chains to a certificate the user trusts.
+    // The signer's certificate chains, certificate by certificate, to one the user accepted,
+    // and every certificate on the way lets its key sign documents.
     bool signerTrusted = false;
     // The signer as its certificate names it; the /Name of the signature is only a name given.
     std::string signerSubject;
@@ -68,15 +69,12 @@ struct SignatureResult {
     bool revocationChecked = false;
 };
 
-// Where trusted certificates come from: the system's CA bundle, certificates the user trusts
-// and the user's own IDs. Missing files are skipped.
+// The certificates the user accepted for signing (their own IDs and the certificates they
+// marked trusted), as PEM or DER files; missing files are skipped. Nothing else anchors a
+// chain: the system's certificates vouch for web servers, not for signers.
 struct TrustSources {
-    std::string systemCaBundle;
     std::vector<std::string> trustedCertificateFiles;
 };
-
-// The system CA bundle on this platform.
-std::string DefaultSystemCaBundle();
 
 class SignatureVerifier {
 public:

@@ -1,13 +1,14 @@
 // Runs an untrusted program in a sandbox and watches it. The sandbox is bubblewrap with
 // every namespace unshared (the network too), user and group 65534, no capabilities, a new
 // session, an empty environment but for what the caller sets, /usr read-only, a small
-// /tmp and only the work folder bound (its package folder read-only); a system-call filter
-// keeps it to one process. Memory, CPU time, file size and core dumps are limited. Without
-// bubblewrap nothing runs.
+// /tmp and only the work folder bound (its package folder and the two log files
+// read-only); a system-call filter keeps it to one process and to local sockets. Memory,
+// CPU time, file size and core dumps are limited. Without bubblewrap nothing runs.
 //
-// The runner blocks its caller; it checks every 250 ms for the end, the cancel flag, the
-// deadline, the size of the two log files and, at most once a second, the size of the
-// output folder and of the whole work folder.
+// The program's stdout and stderr reach the log files through the runner, which keeps at
+// most the log limit of each: what is kept is capped, whenever it was written. The runner
+// blocks its caller; it checks every 250 ms for the end, the cancel flag, the deadline and
+// how much the work folder has grown, and measures the growth once more after the end.
 #pragma once
 
 #include <atomic>
@@ -23,12 +24,14 @@ namespace platform {
 // Why the runner stopped a program; the number is the exit code it reports for it.
 enum class SandboxStop : int { None = 0, TimedOut = 1, Cancelled = 2, WaitFailed = 3, LimitExceeded = 4 };
 
+constexpr uint64_t kDefaultDiskBudget = 256u << 20;
+
 struct SandboxLimits {
-    uint64_t logBytes = 0x400000;          // stdout.txt and stderr.txt each
-    uint64_t outputBytes = 0x80000000;     // the output folder
-    uint64_t workBytes = 0x200000000;      // the whole work folder
-    uint64_t addressSpace = 512u << 20;    // RLIMIT_AS
-    uint64_t fileSize = 0x80000000;        // RLIMIT_FSIZE
+    uint64_t logBytes = 0x400000;  // kept of stdout and of stderr each
+    // What the program may add to its work folder, every file and folder counted at least
+    // one block; no one file may grow past it either (RLIMIT_FSIZE).
+    uint64_t diskBytes = kDefaultDiskBudget;
+    uint64_t addressSpace = 512u << 20;  // RLIMIT_AS
 };
 
 struct SandboxRequest {
@@ -36,7 +39,6 @@ struct SandboxRequest {
     std::vector<std::string> arguments;
     std::filesystem::path workFolder;    // bound read-write at its own path; the current folder
     std::filesystem::path readOnlyFolder;  // inside the work folder, bound read-only (the package)
-    std::filesystem::path outputFolder;    // inside the work folder, measured
     std::vector<std::pair<std::string, std::string>> environment;
     uint32_t timeoutMs = 60000;
     const std::atomic<bool>* cancel = nullptr;
@@ -56,6 +58,7 @@ struct SandboxOutcome {
 std::filesystem::path BubblewrapProgram();
 
 // Runs the program; stdout and stderr go to stdout.txt and stderr.txt in the work folder.
+// A program that passes a limit, even just before its end, is reported as stopped by it.
 SandboxOutcome RunSandboxedProcess(const SandboxRequest& request);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -38,8 +39,14 @@ int WriteTaskSeccompFilter() {
                               SCMP_SYS(pivot_root), SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv),
                               SCMP_SYS(process_vm_writev), SCMP_SYS(keyctl), SCMP_SYS(add_key),
                               SCMP_SYS(request_key), SCMP_SYS(bpf), SCMP_SYS(perf_event_open),
-                              SCMP_SYS(userfaultfd), SCMP_SYS(personality)})
+                              SCMP_SYS(userfaultfd), SCMP_SYS(personality), SCMP_SYS(io_uring_setup),
+                              SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register)})
         ok = ok && Refuse(filter.get(), syscall, EPERM);
+    // The network namespace leaves a task no network; refusing every socket but a local one
+    // keeps it so should that namespace ever be missing. (io_uring, above, could open
+    // sockets past this rule.)
+    ok = ok && seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
+                                SCMP_A0(SCMP_CMP_NE, AF_UNIX)) == 0;
     if (!ok)
         return -1;
     const int fd = memfd_create("pelcaro-task-seccomp", MFD_CLOEXEC);

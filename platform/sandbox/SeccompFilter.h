@@ -1,6 +1,6 @@
 // The system-call filter of a sandboxed task program: one process only (no fork, vfork,
-// clone of a new process or clone3) and none of the calls that reach outside the sandbox
-// (namespaces, mounts, tracing, keys, BPF).
+// clone of a new process or clone3), no socket but a local (AF_UNIX) one, and none of the
+// calls that reach outside the sandbox (namespaces, mounts, tracing, keys, BPF, io_uring).
 #pragma once
 
 namespace platform {

@@ -62,7 +62,12 @@ std::filesystem::path SourceDir() { return PELCARO_SOURCE_DIR; }
 
 std::filesystem::path TestDataDir() { return SourceDir() / "tests" / "data"; }
 
-std::filesystem::path CorpusLocation() { return PELCARO_CORPUS_DIR; }
+std::filesystem::path CorpusLocation() {
+    // PELCARO_TEST_CORPUS points the tests at another corpus folder, or at none to check that
+    // every test that needs it says it was skipped.
+    const char* chosen = std::getenv("PELCARO_TEST_CORPUS");
+    return chosen ? std::filesystem::path(chosen) : std::filesystem::path(PELCARO_CORPUS_DIR);
+}
 
 std::filesystem::path CorpusDir() {
     const std::filesystem::path dir = CorpusLocation();

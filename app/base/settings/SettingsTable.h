@@ -130,6 +130,9 @@ inline constexpr IntSetting kAnnotDefaultsOpacityTenths{kAnnotDefaultsSection, u
 inline constexpr TextSetting kAnnotDefaultsAuthor{kAnnotDefaultsSection, u"Author", u"", 0, 1024};
 inline constexpr TextSetting kAnnotDefaultsSubject{kAnnotDefaultsSection, u"Subject", u"", 0, 1024};
 
+// Task plugins: how much one task may write to this computer's disk, in MiB.
+inline constexpr IntSetting kPluginTaskDiskBudget{u"Plugins", u"TaskDiskBudgetMiB", 256, 16, 4096};
+
 inline constexpr SettingRow kAllSettings[] = {
     kHistoryFilePath, kHistoryPage, kHistoryShowMode, kHistoryFacing, kHistoryPosX, kHistoryPosY, kHistoryScale,
     kAlwaysShowFloatBar,
@@ -149,6 +152,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kAnnotDefaultsType, kAnnotDefaultsBorderWidth, kAnnotDefaultsBorderEffect, kAnnotDefaultsLineStart,
     kAnnotDefaultsLineEnd, kAnnotDefaultsBorderColor, kAnnotDefaultsFillColor, kAnnotDefaultsOpacityPercent,
     kAnnotDefaultsOpacityTenths, kAnnotDefaultsAuthor, kAnnotDefaultsSubject,
+    kPluginTaskDiskBudget,
 };
 
 }  // namespace setting

@@ -246,6 +246,7 @@ void CVktEdt_NavAnnotListView::RemoveCard(int page, IPDF_Annot* annotation) {
 // ---- Search and groups
 
 void CVktEdt_NavAnnotListView::Search(const QString& text) {
+    FollowEngine();
     searchText_ = text;
     found_.clear();
     foundHovered_ = foundSelected_ = nullptr;
@@ -279,6 +280,51 @@ void CVktEdt_NavAnnotListView::ExpandAll(bool expand) {
     update();
 }
 
+// ---- Following what the engine removed
+
+// Only pointers are compared: an annotation that left its page may be gone.
+bool CVktEdt_NavAnnotListView::HoldsLeftAnnotation() const {
+    const auto left = [this](int page, const CommentCard& card) {
+        IPDF_AnnotList* list = AnnotListOf(page);
+        return !list || list->IndexOf(card.annotation) < 0;
+    };
+    for (const auto& group : groups_) {
+        if (std::any_of(group->cards.begin(), group->cards.end(),
+                        [&](const auto& card) { return left(group->page, *card); }))
+            return true;
+    }
+    return std::any_of(found_.begin(), found_.end(), [&](const auto& card) { return left(card->page, *card); });
+}
+
+void CVktEdt_NavAnnotListView::FollowEngine() {
+    if (rebuilding_ || !HoldsLeftAnnotation())
+        return;
+    Rebuild();
+    Relayout();
+    LayoutFound();
+}
+
+bool CVktEdt_NavAnnotListView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Leave:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::Timer:
+        FollowEngine();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 // ---- Layout
 
 int CVktEdt_NavAnnotListView::CardHeight(IPDF_Annot* annotation, int width) const {
@@ -292,21 +338,7 @@ int CVktEdt_NavAnnotListView::CardHeight(IPDF_Annot* annotation, int width) cons
 }
 
 void CVktEdt_NavAnnotListView::Relayout() {
-    if (!rebuilding_) {
-        for (const auto& group : groups_) {
-            IPDF_AnnotList* list = AnnotListOf(group->page);
-            if (!list)
-                continue;
-            const bool missing = list->GetCount() == 0 ||
-                                 std::any_of(group->cards.begin(), group->cards.end(), [list](const auto& card) {
-                                     return list->IndexOf(card->annotation) < 0;
-                                 });
-            if (missing) {
-                Rebuild();
-                break;
-            }
-        }
-    }
+    FollowEngine();
     int y = kListTop;
     for (const auto& group : groups_) {
         group->width = width() - 2 * kGroupLeft;

@@ -3,7 +3,8 @@
 // card per annotation with its type picture, author and date, its text and, under the
 // pointer, a delete button. A click on a card selects the annotation and shows it in the page
 // view. The list fills itself one page per timer tick the first time it is shown, follows
-// the annotations the page view adds, removes and changes, empties itself when pages of its
+// the annotations the page view adds, removes and changes, drops the ones the engine took off
+// their page by any other road before it reads its cards again, empties itself when pages of its
 // document are inserted, deleted, replaced or moved (and fills again when shown next) and
 // rebuilds itself when a page of its document is rotated or resized. It scrolls with the
 // wheel and the keys. UI thread only.
@@ -118,6 +119,9 @@ public:
     void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
 
 protected:
+    // Before the cards are read for any event, the ones whose annotation the engine took off
+    // its page (a redaction, an undo, a plugin, a page reloaded) are dropped.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -147,8 +151,11 @@ private:
     void ClearFor(iVktEdt_Document* document);
     void RebuildFor(iVktEdt_Document* document);
     void FreeGroups();
-    // Checks that every card's annotation is still on its page (rebuilding when one left),
-    // then places the groups and cards.
+    // Whether a card holds an annotation that is no longer in its page's list.
+    bool HoldsLeftAnnotation() const;
+    // Reads the pages again when a card's annotation left its page, whoever removed it.
+    void FollowEngine();
+    // Follows the engine, then places the groups and cards.
     void Relayout();
     void LayoutFound();
     // The card's height for the width of its group.

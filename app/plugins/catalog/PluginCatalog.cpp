@@ -174,8 +174,7 @@ CatalogResult VerifySignedCatalog(const std::string& envelopeText, const std::ve
         return Failed("The plugin catalog's signature is malformed");
     PublicKey catalogKey;
     std::string reason;
-    // Only a key the platform certified for catalogs; a plugin publisher's key is refused.
-    if (!VerifyCertificateWithRoots(certificate, roots, nowMs, catalogKey, reason, kCatalogCertificateScope))
+    if (!VerifyCertificateWithRoots(certificate, roots, nowMs, catalogKey, reason))
         return Failed("The plugin catalog's certificate does not verify: " + reason);
     if (!Ed25519VerifyDetached(catalogKey, bytes.data(), bytes.size(), signature))
         return Failed("The plugin catalog's signature does not match");

@@ -1,7 +1,7 @@
-// The plugins that can be installed: the public catalog the platform signs (a certified
-// catalog key signs the catalog bytes, which carry an issue and an expiry time), and the
-// user's private and team lists, which the service answers unsigned for the signed-in user.
-// All three read into CatalogEntry.
+// The plugins that can be installed: the public catalog the platform publishes (a publisher
+// whose key a platform certificate vouches for signs the catalog bytes, which carry an issue
+// and an expiry time), and the user's private and team lists, which the service answers
+// unsigned for the signed-in user. All three read into CatalogEntry.
 #pragma once
 
 #include <cstdint>

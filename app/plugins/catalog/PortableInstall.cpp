@@ -9,6 +9,7 @@
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginLog.h"
 #include "plugins/PluginManifest.h"
+#include "plugins/SamePublisher.h"
 #include "plugins/install/StagedFolder.h"
 
 namespace plugins {
@@ -101,6 +102,8 @@ bool InstallPortable(const CatalogEntry& entry, const std::string& baseUrl, cons
                                                                     : verdict.message));
     if (!CheckPackageFiles(staged, verdict.manifest, check) || !CheckPackageTree(staged, verdict.manifest, check))
         return failWith("The plugin fails its check: " + check);
+    if (!IsSamePublisherAsInstalled(destination, verdict.manifest.publisherKeyId, check))
+        return failWith(check + ".");
     if (!SwapStagedFolder(staging, staged, destination, check))
         return Fail(error, "The plugin could not be moved into the plugins folder: " + check);
     SetPluginDisabled(setting.stateFolder, entry.name, false);

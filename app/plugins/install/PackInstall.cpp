@@ -2,13 +2,11 @@
 
 #include <system_error>
 
-#include <json/value.h>
-
-#include "plugins/CanonicalJson.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/PackageCheck.h"
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginPack.h"
+#include "plugins/SamePublisher.h"
 #include "plugins/install/StagedFolder.h"
 
 namespace plugins {
@@ -19,20 +17,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStagedPackName = "pack";
 
-// The publisher key id the signed pack descriptor names.
-std::string DescriptorKeyId(const std::string& descriptorText) {
-    Json::Value descriptor;
-    std::string error;
-    if (!ParseSignedJson(descriptorText, descriptor, error) || !descriptor.isObject() ||
-        !descriptor["publisher"].isObject())
-        return {};
-    return StringOrEmpty(descriptor["publisher"], "key_id");
-}
-
 // The unpacked folder must pass every check an installed plugin passes, be the version the
-// pack was offered as and come from the publisher who signed the pack.
-bool CheckStagedPlugin(const fs::path& staged, const PackRequest& request, const PluginCheckSetting& setting,
-                       std::string& message) {
+// pack was offered as and come from the publisher who signed the pack, who must be the
+// publisher of the copy it replaces.
+bool CheckStagedPlugin(const fs::path& staged, const fs::path& destination, const PackRequest& request,
+                       const PluginCheckSetting& setting, std::string& message) {
     const PluginVerdict verdict = PluginChecks(setting).Verify(staged);
     if (verdict.kind != PluginVerdict::Kind::Ready && verdict.kind != PluginVerdict::Kind::TaskPlugin)
         return Fail(message, "The unpacked plugin fails its check: " + verdict.message);
@@ -43,10 +32,10 @@ bool CheckStagedPlugin(const fs::path& staged, const PackRequest& request, const
     if (manifest.version != request.version)
         return Fail(message, "The unpacked plugin is version " + manifest.version + ", not the offered " +
                                  request.version);
-    const std::string packKeyId = DescriptorKeyId(request.descriptor);
+    const std::string packKeyId = PackPublisherKeyId(request.descriptor);
     if (packKeyId.empty() || manifest.publisherKeyId != packKeyId)
         return Fail(message, "The unpacked plugin comes from another publisher than the one who signed the pack");
-    return true;
+    return IsSamePublisherAsInstalled(destination, packKeyId, message);
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ bool InstallPluginPack(const std::string& id, const fs::path& packsFolder, const
         return failWith("Cannot make a staging folder in " + pluginsFolder.string());
     if (!ExtractPluginPack(pack, staged, limits, check))
         return failWith(check);
-    if (!CheckStagedPlugin(staged, request, setting, check))
+    if (!CheckStagedPlugin(staged, destination, request, setting, check))
         return failWith(check);
     return SwapStagedFolder(staging, staged, destination, message);
 }

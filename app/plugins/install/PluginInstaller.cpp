@@ -24,6 +24,7 @@
 #include "plugins/PluginLog.h"
 #include "plugins/PluginManifest.h"
 #include "plugins/PluginPack.h"
+#include "plugins/SamePublisher.h"
 #include "plugins/install/PackInstall.h"
 
 namespace plugins {
@@ -154,6 +155,13 @@ bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const std:
         PluginLog("[plugin] installer pack signature check failed, deleted (not run): " + offer.name + " / " + reason);
         RemoveFile(pack);
         return Fail(error, "The installer pack's signature check failed and it was deleted: " + reason);
+    }
+    const fs::path installed = ResolvePluginFolder(offer.name, places_.programPlugins, places_.userPlugins);
+    if (!IsSamePublisherAsInstalled(installed, PackPublisherKeyId(offer.packDescriptor), reason)) {
+        PluginLog("[plugin] installer pack from another publisher than the installed plugin, deleted (not run): " +
+                  offer.name);
+        RemoveFile(pack);
+        return Fail(error, reason + ". The installer pack was deleted.");
     }
     if (!WriteTextFile(PackRequestPathFor(places_.packsFolder, offer.name), RequestText(offer, pack))) {
         RemoveFile(pack);

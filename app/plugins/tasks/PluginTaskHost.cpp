@@ -6,6 +6,8 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "base/settings/Settings.h"
+#include "base/settings/SettingsTable.h"
 #include "platform/sandbox/SandboxedProcess.h"
 #include "plugins/PackageCheck.h"
 #include "plugins/PluginFolders.h"
@@ -81,8 +83,8 @@ bool WriteRequest(const fs::path& workFolder, const std::vector<std::string>& in
     return WriteWholeFile(workFolder / "request.json", Compact(request));
 }
 
-platform::SandboxRequest SandboxRequestFor(const TaskRequest& request, const fs::path& work, const fs::path& entry,
-                                           const fs::path& probe) {
+platform::SandboxRequest SandboxRequestFor(const TaskRequest& request, const TaskHostSetting& setting,
+                                           const fs::path& work, const fs::path& entry, const fs::path& probe) {
     platform::SandboxRequest sandbox;
     sandbox.program = entry;
     sandbox.arguments = {"--request", (work / "request.json").string(), "--work", work.string()};
@@ -90,7 +92,6 @@ platform::SandboxRequest SandboxRequestFor(const TaskRequest& request, const fs:
         sandbox.arguments.insert(sandbox.arguments.end(), {"--outside", probe.string()});
     sandbox.workFolder = work;
     sandbox.readOnlyFolder = work / "pkg";
-    sandbox.outputFolder = work / "out";
     const std::string temp = (work / "temp").string();
     for (const char* name : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                              "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
@@ -100,6 +101,7 @@ platform::SandboxRequest SandboxRequestFor(const TaskRequest& request, const fs:
         sandbox.environment.emplace_back("PELCARO_OUTSIDE_PROBE", probe.string());
     sandbox.timeoutMs = request.timeoutMs;
     sandbox.cancel = request.cancel;
+    sandbox.limits.diskBytes = setting.diskBudget;
     if (request.progress) {
         sandbox.onWatch = [&request, work, last = std::pair<int, std::string>{-1, {}}]() mutable {
             std::pair<int, std::string> now;
@@ -112,10 +114,29 @@ platform::SandboxRequest SandboxRequestFor(const TaskRequest& request, const fs:
     return sandbox;
 }
 
+// Removes the work folder of a run when it goes, unless the run hands it over.
+class WorkFolderCleanup {
+public:
+    explicit WorkFolderCleanup(fs::path folder) : folder_(std::move(folder)) {}
+    ~WorkFolderCleanup() {
+        std::error_code error;
+        if (!folder_.empty())
+            fs::remove_all(folder_, error);
+    }
+    WorkFolderCleanup(const WorkFolderCleanup&) = delete;
+    WorkFolderCleanup& operator=(const WorkFolderCleanup&) = delete;
+    void Keep() { folder_.clear(); }
+
+private:
+    fs::path folder_;
+};
+
 }  // namespace
 
 TaskHostSetting ProgramTaskHostSetting() {
-    return {PluginChecks::ProgramSetting(), GetProgramPluginsFolder(), GetUserPluginsFolder(), TaskWorkBase()};
+    Settings settings;
+    const uint64_t budget = static_cast<uint64_t>(settings.Read(setting::kPluginTaskDiskBudget)) << 20;
+    return {PluginChecks::ProgramSetting(), GetProgramPluginsFolder(), GetUserPluginsFolder(), TaskWorkBase(), budget};
 }
 
 TaskResult PluginTaskHost(const TaskRequest& request, const TaskHostSetting& setting) {
@@ -141,6 +162,8 @@ TaskResult PluginTaskHost(const TaskRequest& request, const TaskHostSetting& set
         result.message = "cannot create the sandbox work folder";
         return result;
     }
+    // Only a task that succeeds leaves its work folder behind, and only when asked to.
+    WorkFolderCleanup cleanup(work);
     std::vector<std::string> inputs;
     std::string settings;
     if (!CopyPackageFiles(pluginFolder, manifest, work / "pkg", result.message) ||
@@ -156,13 +179,12 @@ TaskResult PluginTaskHost(const TaskRequest& request, const TaskHostSetting& set
         WriteWholeFile(probe, kProbeBytes);
     const fs::path entry = *ManifestPathInFolder(work / "pkg", manifest.entryExe);
     const platform::SandboxOutcome outcome =
-        platform::RunSandboxedProcess(SandboxRequestFor(request, work, entry, probe));
+        platform::RunSandboxedProcess(SandboxRequestFor(request, setting, work, entry, probe));
     std::error_code error;
     if (!probe.empty())
         fs::remove(probe, error);
 
     result.exitCode = outcome.exitCode;
-    result.workFolder = work;
     if (!outcome.ranToEnd) {
         result.message = outcome.message;
         result.cancelled = outcome.stop == platform::SandboxStop::Cancelled;
@@ -171,22 +193,23 @@ TaskResult PluginTaskHost(const TaskRequest& request, const TaskHostSetting& set
         return result;
     }
     if (outcome.exitCode != 0) {
-        result.message = "the plugin exited with code " + std::to_string(outcome.exitCode) +
-                         " (its stdout and stderr are in the work folder)";
+        result.message = "the plugin exited with code " + std::to_string(outcome.exitCode);
         CountTaskFailure(state, request.pluginId, result.message);
         return result;
     }
     if (!ReadTaskResult(work, request.outputFolder, request.overwrite, result)) {
         if (!result.outputConflict)
             CountTaskFailure(state, request.pluginId, result.message);
+        result.outputsFolder.clear();
         return result;
     }
     SetFailureCount(state, request.pluginId, 0);
     if (!request.keepWorkFolder && !request.outputFolder.empty()) {
-        fs::remove_all(work, error);
-        result.workFolder.clear();
         result.outputsFolder.clear();
+        return result;
     }
+    cleanup.Keep();
+    result.workFolder = work;
     return result;
 }
 

@@ -1,11 +1,14 @@
 // Runs one task of a task plugin from start to end: checks the plugin, prepares a fresh work
 // folder (package, inputs, settings, request.json), runs the entry program in the sandbox,
-// reads its result and takes its outputs, and counts the plugin's failures. Blocks the
-// calling thread; reports every failure in the result, never by throwing.
+// reads its result and takes its outputs, and counts the plugin's failures. The work folder
+// of a failed task is removed. Blocks the calling thread; reports every failure in the
+// result, never by throwing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
+#include "platform/sandbox/SandboxedProcess.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/tasks/TaskProtocol.h"
 
@@ -17,6 +20,7 @@ struct TaskHostSetting {
     std::filesystem::path programPlugins;
     std::filesystem::path userPlugins;
     std::filesystem::path workBase;  // the plugins' work roots
+    uint64_t diskBudget = platform::kDefaultDiskBudget;  // what one task may write
 };
 
 // The task host of this program: its checks and its folders.

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "plugins/FileDigest.h"
+#include "plugins/PackageCheck.h"
 #include "plugins/PluginFolders.h"
 
 namespace plugins {
@@ -82,6 +84,31 @@ bool CopyFile(const fs::path& from, const fs::path& to, fs::perms permissions) {
         return false;
     fs::permissions(to, permissions, error);
     return !error;
+}
+
+// Copies the rest of the open file to a new file at to, at most kHashedFileLimit bytes and
+// one more: a file larger than any package file may be is cut, and then fails its check.
+bool CopyDescriptor(int from, const fs::path& to, fs::perms permissions) {
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0)
+        return false;
+    char buffer[65536];
+    size_t left = kHashedFileLimit + 1;
+    bool ok = true;
+    for (ssize_t got; ok && left > 0 && (got = ::read(from, buffer, std::min(sizeof buffer, left))) != 0;) {
+        ok = got > 0;
+        for (ssize_t written = 0; ok && written < got;) {
+            const ssize_t put = ::write(target, buffer + written, static_cast<size_t>(got - written));
+            ok = put > 0;
+            written += put > 0 ? put : 0;
+        }
+        left -= got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    ok = ::close(target) == 0 && ok;
+    fs::permissions(to, permissions, error);
+    return ok && !error;
 }
 
 std::string TimeStamp() {
@@ -166,14 +193,25 @@ bool CopyTaskInputs(const std::vector<fs::path>& inputs, const fs::path& inFolde
 bool CopyPackageFiles(const fs::path& pluginFolder, const PluginManifest& manifest, const fs::path& pkgFolder,
                       std::string& message) {
     constexpr fs::perms kData = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto changed = [&message](const std::string& check) {
+        message = "the plugin's files changed after their check, refused (" + check + ")";
+        return false;
+    };
+    std::string check;
     for (const PluginPackageFile& file : manifest.files) {
-        const std::optional<fs::path> from = ManifestPathInFolder(pluginFolder, file.path);
+        VerifiedFile source;
+        if (!OpenVerifiedPackageFile(pluginFolder, file, source, check))
+            return changed(check);
         const std::optional<fs::path> to = ManifestPathInFolder(pkgFolder, file.path);
-        if (!from || !to || !CopyFile(*from, *to, kData)) {
+        if (!to || !CopyDescriptor(source.Descriptor(), *to, kData)) {
             message = "copying a package file failed: " + file.path;
             return false;
         }
     }
+    // What runs is the copy: it must be the package the manifest lists, whatever happened to
+    // the plugin folder while it was copied.
+    if (!CheckPackageFiles(pkgFolder, manifest, check) || !CheckPackageTree(pkgFolder, manifest, check))
+        return changed(check);
     const std::optional<fs::path> entry = ManifestPathInFolder(pkgFolder, manifest.entryExe);
     std::error_code error;
     if (!entry || !fs::is_regular_file(fs::symlink_status(*entry, error))) {

@@ -35,8 +35,9 @@ void PruneWorkFolders(const std::filesystem::path& root, const std::filesystem::
 bool CopyTaskInputs(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& inFolder,
                     std::vector<std::string>& names, std::string& message);
 
-// Copies the package files of the manifest into pkgFolder. Every copy is read-only data but
-// the entry program, which must be an x86_64 program and alone gets the execute bit.
+// Copies the package files of the manifest into pkgFolder and checks the copies against the
+// manifest, so what runs is what was verified. Every copy is read-only data but the entry
+// program, which must be an x86_64 program and alone gets the execute bit.
 bool CopyPackageFiles(const std::filesystem::path& pluginFolder, const PluginManifest& manifest,
                       const std::filesystem::path& pkgFolder, std::string& message);
 

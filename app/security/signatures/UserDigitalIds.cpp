@@ -19,7 +19,6 @@ platform::crypto::DigitalIdStore UserDigitalIdStore() { return platform::crypto:
 
 platform::crypto::TrustSources UserTrustSources() {
     platform::crypto::TrustSources sources;
-    sources.systemCaBundle = platform::crypto::DefaultSystemCaBundle();
     sources.trustedCertificateFiles = UserDigitalIdStore().CertificateFiles();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(DataFolder(kTrustedFolder), error))

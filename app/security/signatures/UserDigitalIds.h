@@ -7,5 +7,6 @@
 // The store in the per-user data folder.
 platform::crypto::DigitalIdStore UserDigitalIdStore();
 
-// The system CA bundle, the certificates the user trusts and the user's own IDs.
+// The user's own IDs and the certificates they marked trusted (the files in
+// "TrustedCertificates" in the per-user data folder).
 platform::crypto::TrustSources UserTrustSources();

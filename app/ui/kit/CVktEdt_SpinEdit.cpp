@@ -420,6 +420,43 @@ void CVktEdt_SpinEdit::AfterEdit(const QString& candidate, int newCaret) {
     emit Changed(controlId_);
 }
 
+bool CVktEdt_SpinEdit::event(QEvent* event) {
+    // The keys that edit the number reach the edit before any shortcut of the window: Ctrl+A
+    // selects the number instead of what the window selects with it.
+    if (event->type() == QEvent::ShortcutOverride && active_ && IsEditingKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool CVktEdt_SpinEdit::IsEditingKey(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::SelectAll))
+        return true;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return !key.text().isEmpty() && key.text()[0].isPrint();
+    }
+}
+
+void CVktEdt_SpinEdit::SelectAll() {
+    const int end = static_cast<int>(Trimmed(text_).size());
+    PlaceCaret(end);
+    anchor_ = end > 0 ? 0 : -1;
+    update();
+}
+
 void CVktEdt_SpinEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Tab:
@@ -442,6 +479,10 @@ void CVktEdt_SpinEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (!active_)
         return;
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
     if (caret_ < 0) {
         if (event->text().isEmpty() || !event->text()[0].isPrint())
             return;

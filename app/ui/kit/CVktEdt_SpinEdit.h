@@ -4,8 +4,9 @@
 //
 // Typing is free while editing; the range is applied when the edit is committed (Enter or
 // losing the focus), so a value whose first digits lie outside the range can be typed.
-// Keys: printable text inserts, Backspace/Delete/Left/Right/Home/End edit, Up and Down
-// step the value, Enter commits; Tab and Escape are left to the dialog.
+// Keys: printable text inserts, Backspace/Delete/Left/Right/Home/End edit, Ctrl+A selects
+// the number, Up and Down step the value, Enter commits; Tab and Escape are left to the
+// dialog. The editing keys come to the edit before the window's shortcuts.
 #pragma once
 
 #include <QRect>
@@ -62,6 +63,7 @@ signals:
     void Changed(int controlId);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -74,6 +76,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static bool IsEditingKey(const QKeyEvent& key);
+    // Selects the number, the unit left out.
+    void SelectAll();
     QString Trimmed(const QString& text) const;
     QString Format(float value) const;
     QString DisplayText() const;

@@ -85,6 +85,8 @@ void DrawForm(const FormDrawing& drawing, const std::vector<WidgetInfo>& widgets
                 for (const fz_rect& part : drawing.selectedText)
                     FillSelection(ctx, device, part, drawing.pageToDevice);
             }
+            // A widget whose appearance went with a dropped synthesis table is drawn from its value again.
+            TryMu(ctx, [&] { pdf_update_annot(ctx, widget.annot); });
             TryMu(ctx, [&] { pdf_run_annot(ctx, widget.annot, device, annotToDevice, nullptr); });
         }
         if (drawing.dropDown)

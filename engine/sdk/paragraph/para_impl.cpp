@@ -564,6 +564,18 @@ int CPDSDK_ParaImpl::GetHardParagraphRange(int index, int* start, int* end) {
     return 1;
 }
 
+int CPDSDK_ParaImpl::GetWordRange(int index, int* start, int* end) {
+    EnsureCharIndex();
+    const std::optional<CharRangeOfText> range = ::GetWordRange(positions_, index);
+    if (!range)
+        return 0;
+    if (start)
+        *start = range->start;
+    if (end)
+        *end = range->end;
+    return 1;
+}
+
 unsigned CPDSDK_ParaImpl::GetMaxLineKey() { return ::GetMaxLineKey(*block_); }
 
 int CPDSDK_ParaImpl::CountHardParagraphs() { return ::CountHardParagraphs(*block_); }

@@ -105,6 +105,7 @@ public:
     // Text structure (para_impl.cpp).
     int GetSentenceRange(int index, int* start, int* end) override;
     int GetHardParagraphRange(int index, int* start, int* end) override;
+    int GetWordRange(int index, int* start, int* end) override;
     unsigned GetMaxLineKey() override;
     void SetMinWidth(float width) override { minWidth = width; }
     int GetLineCount() override { return static_cast<int>(block_->lines.size()); }

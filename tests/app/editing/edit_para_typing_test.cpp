@@ -1,6 +1,8 @@
 // Typing into a paragraph of a shown page as the user sees it: characters come out in the order
-// typed where a line wraps, and each key's text is on the page the moment the view is drawn.
+// typed where a line wraps, each key's text is on the page the moment the view is drawn, and a
+// double-clicked word is replaced by what is typed.
 #include <QImage>
+#include <QMouseEvent>
 
 #include <string>
 
@@ -36,6 +38,20 @@ protected:
                 flat += c;
         }
         return flat;
+    }
+    // Two presses in quick succession at one point, as the system sends them.
+    void DoubleClick(QPoint at) {
+        const ulong time = 1u << 30;
+        const auto send = [&](QEvent::Type type, ulong when) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, QPointF(at), QPointF(view_->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(when);
+            QCoreApplication::sendEvent(view_.get(), &event);
+        };
+        send(QEvent::MouseButtonPress, time);
+        send(QEvent::MouseButtonRelease, time + 50);
+        send(QEvent::MouseButtonDblClick, time + 100);
+        send(QEvent::MouseButtonRelease, time + 150);
     }
     // The view as drawn now, inside the paragraph's box.
     QImage Shown(IPDF_Paragraph* paragraph) {
@@ -83,6 +99,37 @@ TEST_F(EditParaTypingTest, EachTypedCharacterIsSeenOnThePageAtOnce) {
         EXPECT_NE(after, before);
         before = after;
     }
+}
+
+// A double click on a word of the pdfTeX paragraph (its words stand apart by gaps, not by space
+// characters) selects that word alone; what is typed replaces it in the paragraph's own font,
+// and the saved page reads as before but for the new word.
+TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePagesFont) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(kFourPages);
+    std::string before;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 -f 1 -l 1 '" + SavedPath() + "' -", &before), 0);
+    EditAll();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    const int word = static_cast<int>(std::u16string(paragraph->GetText(-1, -1)).find(u"meaning"));
+    ASSERT_GE(word, 0);
+    DoubleClick(CaretPoint(paragraph, word + 3));
+    const ParaEditState& state = Tool().State();
+    ASSERT_TRUE(state.HasSelection());
+    EXPECT_EQ(std::u16string(paragraph->GetText(state.SelectionStart(), state.SelectionEnd())), u"meaning");
+
+    Type(QStringLiteral("purpose"));
+    ASSERT_EQ(document_->Save(), 1);
+    std::string after;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 -f 1 -l 1 '" + SavedPath() + "' -", &after), 0);
+    std::string expected = before;
+    expected.replace(expected.find("meaning"), 7, "purpose");
+    EXPECT_EQ(after, expected);
+    std::string fonts;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
+    EXPECT_NE(fonts.find("CMR10"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The plugin catalog and the private and team lists: only a catalog signed by a key the
-// platform certified for catalogs, inside its time window, is read; the lists come from the
+// The plugin catalog and the private and team lists: only a catalog signed by a publisher
+// key a platform certificate vouches for, inside its time window, is read; the lists come from the
 // service with the client's version and platform, the token only where the user's own lists
 // are asked for.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "plugins/FileDigest.h"
 #include "plugins/PluginListFiles.h"
+#include "plugins/PublisherTrustStore.h"
 #include "plugins/catalog/PluginCatalog.h"
 #include "plugins/catalog/PortableInstall.h"
 #include "support/test_env.h"
@@ -33,10 +34,7 @@ using plugins_test::OneLineText;
 constexpr int64_t kSecond = 1000;
 
 Json::Value CatalogCertificate(const TestKey& root, const TestKey& signer) {
-    Json::Value certificate = MakeCertificate(root, signer, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
-    certificate["scope"] = plugins::kCatalogCertificateScope;
-    root.Sign(certificate);
-    return certificate;
+    return MakeCertificate(root, signer, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
 }
 
 Json::Value Entry(const std::string& name) {
@@ -83,7 +81,7 @@ std::string TimeText(int64_t ms) {
     return text;
 }
 
-TEST(PluginCatalog, OnlyACatalogSignedByACertifiedCatalogKeyInItsTimeWindowIsRead) {
+TEST(PluginCatalog, OnlyACatalogSignedByACertifiedKeyInItsTimeWindowIsRead) {
     const TestKey root(1), catalogKey(4), publisher(2);
     const Json::Value certificate = CatalogCertificate(root, catalogKey);
     struct Case {
@@ -113,12 +111,18 @@ TEST(PluginCatalog, OnlyACatalogSignedByACertifiedCatalogKeyInItsTimeWindowIsRea
         {"signed catalog", withBody([](Json::Value&) {}), ""},
         {"algorithm in capitals", withEnvelope([](Json::Value& e) { e["signature_alg"] = "ED25519"; }), ""},
         {"unsigned", withEnvelope([](Json::Value& e) { e["signature_alg"] = "none"; }), "not signed"},
-        {"signed by a plugin publisher's certified key",
+        {"signed by another certified publisher",
+         [&] { return Envelope(Body(), publisher, CatalogCertificate(root, publisher)); }, ""},
+        {"certificate of a scope other than plugin-manifest",
          [&] {
-             return Envelope(Body(), publisher,
-                             MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z"));
+             Json::Value certificate = CatalogCertificate(root, catalogKey);
+             certificate["scope"] = "plugin-catalog";
+             root.Sign(certificate);
+             return Envelope(Body(), catalogKey, certificate);
          },
          "certificate does not verify"},
+        {"signed by a key other than the certified one",
+         [&] { return Envelope(Body(), publisher, certificate); }, "signature does not match"},
         {"certificate made by a publisher instead of a root",
          [&] { return Envelope(Body(), catalogKey, CatalogCertificate(publisher, catalogKey)); },
          "certificate does not verify"},
@@ -338,6 +342,12 @@ TEST_F(PortableInstallFlow, ATaskPluginIsInstalledFromItsFilesAndRefusedEntriesC
     }
     EXPECT_FALSE(plugins::InstallPortable(Offer("2.0", stranger), service.BaseUrl(), user, setting, {}, error));
     EXPECT_NE(error.find("fails its check"), std::string::npos) << error;
+    EXPECT_EQ(Installed(), before);
+    // A publisher the user trusts still does not replace another publisher's plugin.
+    ASSERT_TRUE(plugins::AddUserPublisher(setting.userTrust, stranger.KeyId(), stranger.PublicKeyText(), "", error))
+        << error;
+    EXPECT_FALSE(plugins::InstallPortable(Offer("2.0", stranger), service.BaseUrl(), user, setting, {}, error));
+    EXPECT_NE(error.find("an update must come from that publisher"), std::string::npos) << error;
     EXPECT_EQ(Installed(), before);
 
     plugins::CatalogEntry upgrade = Offer("2.0", publisher);

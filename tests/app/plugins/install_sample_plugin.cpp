@@ -6,10 +6,14 @@
 // for a Plugin Center list to offer as a portable install.
 // With --importable <folder>, it makes instead <folder>/import-task: a task plugin signed by
 // a publisher nobody trusts yet, carrying its own key, for "Import local plugin...".
+// With --hostile <plugins folder>, it installs instead "hostile-task", a task plugin of the
+// same publisher whose settings form chooses how it passes the sandbox's limits: flooding its
+// log, filling the disk, or never ending.
 // The task plugins ask in their settings form whether to copy the document or write a report.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <json/value.h>
 
@@ -36,6 +40,23 @@ Json::Value TaskSchema() {
     return schema;
 }
 
+Json::Value HostileSchema() {
+    Json::Value schema(Json::objectValue);
+    Json::Value& mode = schema["properties"]["mode"];
+    mode["title"] = "How to misbehave";
+    mode["required"] = true;
+    mode["default"] = "flood-log";
+    for (const auto& [value, title] : {std::pair<const char*, const char*>{"flood-log", "Write 64 MiB to its log"},
+                                       {"fill-disk", "Write up to 2 GiB to the disk"},
+                                       {"sleep", "Never end"}}) {
+        Json::Value choice(Json::objectValue);
+        choice["value"] = value;
+        choice["title"] = title;
+        mode["enum"].append(choice);
+    }
+    return schema;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,8 +79,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool portable = argc == 3 && std::string(argv[1]) == "--portable";
-    if (argc != 2 && !portable) {
-        std::fprintf(stderr, "usage: %s <plugins folder> | --importable <folder> | --portable <folder>\n", argv[0]);
+    const bool hostile = argc == 3 && std::string(argv[1]) == "--hostile";
+    if (argc != 2 && !portable && !hostile) {
+        std::fprintf(stderr, "usage: %s <plugins folder> | --importable <folder> | --portable <folder> | --hostile <plugins folder>\n",
+                     argv[0]);
         return 2;
     }
     const fs::path parent = argv[argc - 1];
@@ -76,15 +99,19 @@ int main(int argc, char** argv) {
         manifest["build_signature"] = plugins::kHostBuildSignature;
         manifest["entry"][std::string(pluginClass) == "A" ? "dll" : "exe"] = entry;
         if (std::string(pluginClass) == "B")
-            manifest["settings_schema"] = TaskSchema();
+            manifest["settings_schema"] = id == "hostile-task" ? HostileSchema() : TaskSchema();
         plugins_test::WriteSignedManifest(folder, publisher, manifest, {entry});
     };
     if (portable) {
         install("center-task", "B", SAMPLE_TASK, "bin/task");
         return 0;
     }
-    install("sample", "A", fs::path(SAMPLE_PLUGIN_DIR) / "sample_plugin_0.so", "bin/sample.so");
-    install("sample-task", "B", SAMPLE_TASK, "bin/task");
+    if (hostile) {
+        install("hostile-task", "B", SAMPLE_TASK, "bin/task");
+    } else {
+        install("sample", "A", fs::path(SAMPLE_PLUGIN_DIR) / "sample_plugin_0.so", "bin/sample.so");
+        install("sample-task", "B", SAMPLE_TASK, "bin/task");
+    }
     std::string message;
     if (!plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(), publisher.PublicKeyText(), "",
                                    message)) {

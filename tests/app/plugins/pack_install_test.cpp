@@ -20,6 +20,7 @@
 
 #include "plugins/FileDigest.h"
 #include "plugins/PluginInstallState.h"
+#include "plugins/PublisherTrustStore.h"
 #include "plugins/RunRequirements.h"
 #include "plugins/install/PackArchive.h"
 #include "plugins/install/PackInstall.h"
@@ -158,7 +159,7 @@ protected:
         const TestKey& signer = recipe.packSigner ? *recipe.packSigner : publisher;
         descriptor["publisher"]["key_id"] = signer.KeyId();
         descriptor["publisher"]["certificate"] =
-            MakeCertificate(root, signer, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z", {kId});
+            MakeCertificate(root, signer, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
         Json::Value signedCopy = descriptor;
         signer.Sign(signedCopy);
         Json::Value request(Json::objectValue);
@@ -301,6 +302,16 @@ TEST_F(PackInstall, HostilePacksAreRefusedAndLeaveTheInstalledPluginAsItWas) {
         {"pack changed after its offer", PackRecipe(), "fails its check", usual,
          [&] { pelcaro_test::WriteFile(plugins::PackPathFor(packs, kId), "not the pack that was offered"); }, kId},
         {"id climbing out", PackRecipe(), "not valid", usual, nothing, ".."},
+        // Last: from here on the stranger is a publisher the user trusts.
+        {"update from another certified publisher", PackRecipe().ManifestSigner(stranger).PackSigner(stranger),
+         "an update must come from that publisher", usual,
+         [&] {
+             std::string trusted;
+             ASSERT_TRUE(plugins::AddUserPublisher(setting.userTrust, stranger.KeyId(), stranger.PublicKeyText(), "",
+                                                   trusted))
+                 << trusted;
+         },
+         kId},
     };
     for (const HostileCase& c : cases) {
         fs::remove(state / "plugin-revocations.json");

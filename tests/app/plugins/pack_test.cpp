@@ -79,7 +79,7 @@ TEST(PluginPack, AnswersEachCase) {
         {"certificate of another key id",
          [&](Json::Value& d) {
              d["publisher"]["certificate"] = MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z",
-                                                             "2027-01-01T00:00:00.000Z", {"sample-plugin"});
+                                                             "2027-01-01T00:00:00.000Z");
          },
          {},
          {},
@@ -95,28 +95,6 @@ TEST(PluginPack, AnswersEachCase) {
          nullptr,
          "2027-01-01T00:00:00.000Z",
          "The installer pack's name is not a valid plugin id"},
-        {"publisher certified for other plugins",
-         [&](Json::Value& d) {
-             d["publisher"]["certificate"] = MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z",
-                                                             "2027-01-01T00:00:00.000Z", {"other-plugin"});
-         },
-         {},
-         {},
-         kPackBytes,
-         nullptr,
-         "2027-01-01T00:00:00.000Z",
-         "The installer pack's publisher is not certified for the plugin sample-plugin"},
-        {"publisher certified for no plugin",
-         [&](Json::Value& d) {
-             d["publisher"]["certificate"] =
-                 MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
-         },
-         {},
-         {},
-         kPackBytes,
-         nullptr,
-         "2027-01-01T00:00:00.000Z",
-         "The installer pack's publisher is not certified for the plugin sample-plugin"},
         {"expired certificate",
          {},
          {},
@@ -212,7 +190,7 @@ TEST(PluginPack, AnswersEachCase) {
         descriptor["pack_sha256"] = digest;
         descriptor["publisher"]["key_id"] = publisher.KeyId();
         descriptor["publisher"]["certificate"] =
-            MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", c.notAfter, {"sample-plugin"});
+            MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", c.notAfter);
         if (c.beforeSigning)
             c.beforeSigning(descriptor);
         Json::Value request(Json::objectValue);

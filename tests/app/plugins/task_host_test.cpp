@@ -15,6 +15,7 @@
 
 #include "plugins/PluginListFiles.h"
 #include "plugins/PluginLog.h"
+#include "plugins/PluginManifest.h"
 #include "plugins/tasks/PluginTaskCommand.h"
 #include "plugins/tasks/PluginTaskHost.h"
 #include "plugins/tasks/TaskFailureCounter.h"
@@ -142,9 +143,8 @@ TEST_F(TaskHost, ThreeFailuresInARowDisableThePlugin) {
     EXPECT_FALSE(Run("fail").ok);
     EXPECT_FALSE(Run("fail").ok);
     const plugins::TaskResult third = Run("fail");
-    EXPECT_EQ(third.message, "the plugin exited with code 1 (its stdout and stderr are in the work folder) (the "
-                             "plugin failed 3 times in a row and was disabled; it can be enabled again in the "
-                             "plugin manager)");
+    EXPECT_EQ(third.message, "the plugin exited with code 1 (the plugin failed 3 times in a row and was disabled; "
+                             "it can be enabled again in the plugin manager)");
     EXPECT_TRUE(plugins::IsPluginDisabled(state, kId));
     const plugins::TaskResult fourth = Run("ok");
     EXPECT_EQ(fourth.message, "the plugin is disabled by the user");
@@ -181,10 +181,64 @@ TEST_F(TaskHost, ATaskThatOutlivesItsTimeIsStoppedAndCounted) {
     request.pluginId = kId;
     request.settings = Settings("sleep");
     request.timeoutMs = 1000;
+    request.keepWorkFolder = true;
     const plugins::TaskResult result = plugins::PluginTaskHost(request, setting);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.message, "the plugin ran out of time and was stopped");
     EXPECT_EQ(plugins::GetFailureCount(state, kId), 1);
+    // Nothing of a failed task stays on the disk, even when its work folder was to be kept.
+    EXPECT_TRUE(result.workFolder.empty());
+    EXPECT_TRUE(fs::is_empty(setting.workBase / kId));
+}
+
+// A task that passes a limit fails by it even when it ended properly with a result: its
+// outputs are not taken, its work folder goes, and the failure counts.
+TEST_F(TaskHost, ATaskThatPassesItsLimitsFailsAndLeavesNothing) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
+    setting.diskBudget = 1 << 20;
+    keepWork = true;
+    struct Case {
+        const char* mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"flood-log", "the plugin wrote more than 4 MiB of log output and was stopped"},
+        {"fill-disk", "the plugin wrote more than its disk budget of 1 MiB and was stopped"},
+    };
+    for (const Case& c : cases) {
+        plugins::SetFailureCount(state, kId, 0);
+        const plugins::TaskResult result = Run(c.mode);
+        EXPECT_FALSE(result.ok) << c.mode;
+        EXPECT_EQ(result.message, c.message) << c.mode;
+        EXPECT_EQ(plugins::GetFailureCount(state, kId), 1) << c.mode;
+        EXPECT_TRUE(OutputIsEmpty()) << c.mode;
+        EXPECT_TRUE(fs::is_empty(setting.workBase / kId)) << c.mode;
+    }
+}
+
+// The package is checked where it runs: a plugin folder that changed after its check is not
+// copied into the sandbox as it now is.
+TEST(TaskWorkFolder, APackageThatChangedAfterItsCheckIsRefused) {
+    const TestKey publisher(2);
+    const fs::path folder = pelcaro_test::NewTempFolder("task-package") / kId;
+    fs::create_directories(folder / "bin");
+    fs::copy_file(SAMPLE_TASK, folder / "bin/task");
+    Json::Value written(Json::objectValue);
+    written["id"] = kId;
+    written["version"] = "1.0";
+    written["class"] = "B";
+    written["entry"]["exe"] = "bin/task";
+    plugins_test::WriteSignedManifest(folder, publisher, written, {"bin/task"});
+    plugins::PluginManifest manifest;
+    std::string message;
+    ASSERT_TRUE(plugins::ReadManifest(folder, manifest, message)) << message;
+    const fs::path work = plugins::MakeWorkFolder(pelcaro_test::NewTempFolder("task-package-work"));
+    ASSERT_TRUE(plugins::CopyPackageFiles(folder, manifest, work / "pkg", message)) << message;
+
+    const fs::path again = plugins::MakeWorkFolder(work.parent_path());
+    pelcaro_test::WriteFile(folder / "bin/task", pelcaro_test::ReadFile(folder / "bin/task") + "#");
+    EXPECT_FALSE(plugins::CopyPackageFiles(folder, manifest, again / "pkg", message));
+    EXPECT_EQ(message, "the plugin's files changed after their check, refused (sha256 does not match: bin/task)");
 }
 
 TEST_F(TaskHost, PluginsThatAreNoTaskPluginsNeverStart) {
@@ -237,7 +291,7 @@ TEST_F(TaskHost, ThePluginTaskModeRunsARequestFile) {
     EXPECT_EQ(pelcaro_test::ReadFile(output / "report.txt"), "hello");
     pelcaro_test::WriteFile(file, requestText("fail"));
     EXPECT_FALSE(plugins::RunPluginTaskCommand(file, setting, message));
-    EXPECT_EQ(message, "the plugin exited with code 1 (its stdout and stderr are in the work folder)");
+    EXPECT_EQ(message, "the plugin exited with code 1");
     pelcaro_test::WriteFile(file, "[1, 2]");
     EXPECT_FALSE(plugins::RunPluginTaskCommand(file, setting, message));
     EXPECT_EQ(message, "the request is not valid JSON");

@@ -129,7 +129,7 @@ std::string SignedRevocationList(const TestKey& root, const std::string& id) {
 }
 
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,
-                            const std::string& notAfter, const std::vector<std::string>& pluginIds) {
+                            const std::string& notAfter) {
     Json::Value certificate(Json::objectValue);
     certificate["scope"] = "plugin-manifest";
     certificate["serial"] = 1;
@@ -137,8 +137,6 @@ Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const
     certificate["not_after"] = notAfter;
     certificate["key_id"] = publisher.KeyId();
     certificate["public_key"] = publisher.PublicKeyText();
-    for (const std::string& id : pluginIds)
-        certificate["plugin_ids"].append(id);
     root.Sign(certificate);
     return certificate;
 }

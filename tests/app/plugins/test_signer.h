@@ -63,9 +63,9 @@ plugins::PluginCheckSetting TrustingCheckSetting(const std::filesystem::path& st
 // A revocation list with sequence 1 that withdraws the plugin id, signed by root.
 std::string SignedRevocationList(const TestKey& root, const std::string& id);
 
-// A publisher certificate for publisher, valid from notBefore to notAfter, signed by root;
-// it names the plugins it covers when pluginIds is not empty.
+// A publisher certificate for publisher, valid from notBefore to notAfter, signed by root,
+// with exactly the members the platform's certificates have.
 Json::Value MakeCertificate(const TestKey& root, const TestKey& publisher, const std::string& notBefore,
-                            const std::string& notAfter, const std::vector<std::string>& pluginIds = {});
+                            const std::string& notAfter);
 
 }  // namespace plugins_test

@@ -144,6 +144,7 @@ TEST(FontListing, DocumentsWithoutFonts) {
 // Whether each listed font carries its program agrees with pdffonts, for documents that mix
 // embedded and system fonts (simple and Type0).
 TEST(FontListing, EmbeddedFlagAgreesWithAnIndependentReader) {
+    PELCARO_REQUIRE_CORPUS();
     for (const char* file : {"012-libreoffice-form/libreoffice-form.pdf", "013-reportlab-overlay/reportlab-overlay.pdf",
                              "011-google-doc-document/google-doc-document.pdf"}) {
         const std::string path = (pelcaro_test::CorpusDir() / file).string();

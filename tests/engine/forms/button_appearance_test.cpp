@@ -1,4 +1,5 @@
-// Check boxes and radio buttons whose state appearances are missing or are not streams: a
+// Fields whose appearances are missing: check boxes and radio buttons whose state appearances
+// are missing or are not streams, and the fields of a form that asks readers to draw them. A
 // click shows the state on screen and in the saved file as other readers draw it, and the
 // valid appearances of other forms stay as they were.
 #include <gtest/gtest.h>
@@ -264,3 +265,32 @@ TEST(ButtonAppearances, SoundAppearancesOfTheLibreOfficeFormAreKept) {
 }
 
 }  // namespace
+
+// A form that asks readers to draw its fields (/NeedAppearances true) and gives them no
+// appearances: a text field holding "salad πʬ" and a list box of three fruits with "Banana"
+// chosen. Their values show on screen, also once the page was loaded a second time (as the
+// thumbnails do beside the page view), and in the saved file as other readers draw it.
+TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
+    const auto path = pelcaro_test::TestDataDir() / "need-appearances-form.pdf";
+    const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
+    const QpdfWidget& text = Widget(widgets, "Potato");
+    const QpdfWidget& list = Widget(widgets, "Fruits");
+    constexpr double kInsideBorder = 2;
+
+    FormSession session(pelcaro_test::ReadFile(path));
+    ASSERT_TRUE(session.Form());
+    for (const char* load : {"first load", "second load"}) {
+        const Image shown = RenderOnScreen(session);
+        EXPECT_GT(DarkPixelsIn(shown, text, kInsideBorder), 40) << load << ": the text field's value";
+        EXPECT_GT(DarkPixelsIn(shown, list, kInsideBorder), 120) << load << ": the list box's options";
+        IPDF_Page* again = session.Document()->LoadPage(0);
+        ASSERT_NE(again, nullptr);
+        again->Release();
+    }
+    const auto saved = pelcaro_test::NewTempFolder("need-appearances") / "saved.pdf";
+    ASSERT_TRUE(session.SaveTo(saved));
+    EXPECT_TRUE(QpdfAccepts(saved));
+    EXPECT_EQ(QpdfFieldValues(saved).at("Potato"), "u:salad πʬ");
+    const Image printed = RenderSaved(saved, Reader::Mutool);
+    EXPECT_GT(DarkPixelsIn(printed, text, kInsideBorder), 40);
+}

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,6 +43,55 @@ static int Connect(const char* port) {
         return REFUSED;
     }
     printf("connected\n");
+    return 0;
+}
+
+/* Opens a socket of the named family; only a local one may be had. */
+static int Socket(const char* family) {
+    static const struct {
+        const char* name;
+        int family;
+        int type;
+    } kFamilies[] = {{"unix", AF_UNIX, SOCK_STREAM},     {"inet", AF_INET, SOCK_DGRAM},
+                     {"inet6", AF_INET6, SOCK_DGRAM},    {"netlink", AF_NETLINK, SOCK_RAW},
+                     {"packet", AF_PACKET, SOCK_DGRAM}};
+    for (size_t i = 0; i < sizeof kFamilies / sizeof kFamilies[0]; ++i) {
+        if (strcmp(family, kFamilies[i].name) != 0)
+            continue;
+        const int fd = socket(kFamilies[i].family, kFamilies[i].type, 0);
+        printf("socket %s: %s\n", family, fd < 0 ? strerror(errno) : "opened");
+        return fd < 0 ? REFUSED : 0;
+    }
+    return 2;
+}
+
+/* Writes a file of the given size, then exits at once. */
+static int Fill(const char* path, const char* bytes) {
+    static char block[65536];
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return 1;
+    for (long left = atol(bytes); left > 0;) {
+        const long part = left < (long)sizeof block ? left : (long)sizeof block;
+        if (write(fd, block, (size_t)part) != part) {
+            printf("fill: %s\n", strerror(errno));
+            return REFUSED;
+        }
+        left -= part;
+    }
+    return close(fd) == 0 ? 0 : 1;
+}
+
+/* Makes many empty files, then exits at once. */
+static int Files(const char* folder, const char* count) {
+    char path[4096];
+    for (long i = 0; i < atol(count); ++i) {
+        snprintf(path, sizeof path, "%s/f%ld", folder, i);
+        const int fd = open(path, O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return 1;
+        close(fd);
+    }
     return 0;
 }
 
@@ -105,6 +155,12 @@ int main(int argc, char** argv) {
     }
     if (strcmp(what, "connect") == 0 && argc == 3)
         return Connect(argv[2]);
+    if (strcmp(what, "socket") == 0 && argc == 3)
+        return Socket(argv[2]);
+    if (strcmp(what, "fill") == 0 && argc == 4)
+        return Fill(argv[2], argv[3]);
+    if (strcmp(what, "files") == 0 && argc == 4)
+        return Files(argv[2], argv[3]);
     if (strcmp(what, "fork") == 0)
         return Fork();
     if (strcmp(what, "shell") == 0) {

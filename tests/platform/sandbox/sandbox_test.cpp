@@ -64,7 +64,6 @@ protected:
         request.arguments = std::move(arguments);
         request.workFolder = work;
         request.readOnlyFolder = work / "pkg";
-        request.outputFolder = work / "out";
         request.environment = {{"HOME", (work / "temp").string()}, {"TMPDIR", (work / "temp").string()}};
         request.timeoutMs = timeoutMs;
         return platform::RunSandboxedProcess(request);
@@ -109,8 +108,14 @@ TEST_F(Sandbox, WhatATaskMayNotDoIsRefused) {
         {{"read", "/etc/passwd"}, "open /etc/passwd"},
         {{"write", "/usr/planted"}, "write /usr/planted: "},
         {{"write", (work / "pkg/planted").string()}, "Read-only file system"},
+        {{"write", (work / "stdout.txt").string()}, "Read-only file system"},
         {{"connect", std::to_string(server.Port())}, "connect: "},
         {{"fork"}, "fork: Operation not permitted"},
+        // Behind the network namespace, no socket of a network family can even be made.
+        {{"socket", "inet"}, "socket inet: Address family not supported by protocol"},
+        {{"socket", "inet6"}, "socket inet6: Address family not supported by protocol"},
+        {{"socket", "netlink"}, "socket netlink: Address family not supported by protocol"},
+        {{"socket", "packet"}, "socket packet: Address family not supported by protocol"},
     };
     for (const Case& c : cases) {
         const platform::SandboxOutcome outcome = Run(c.arguments);
@@ -122,6 +127,12 @@ TEST_F(Sandbox, WhatATaskMayNotDoIsRefused) {
     EXPECT_FALSE(fs::exists(work / "pkg/planted"));
 }
 
+TEST_F(Sandbox, ALocalSocketMayBeMade) {
+    const platform::SandboxOutcome outcome = Run({"socket", "unix"});
+    ASSERT_TRUE(outcome.ranToEnd) << outcome.message;
+    EXPECT_EQ(outcome.exitCode, 0) << Stdout();
+}
+
 TEST_F(Sandbox, AShellItStartsCannotStartCommands) {
     const platform::SandboxOutcome outcome = Run({"shell"});
     ASSERT_TRUE(outcome.ranToEnd) << outcome.message;
@@ -129,22 +140,62 @@ TEST_F(Sandbox, AShellItStartsCannotStartCommands) {
     EXPECT_NE(outcome.exitCode, 0);
 }
 
+// The log keeps at most 4 MiB of each stream, and a program that wrote more is stopped by
+// the limit even when it ended before anyone looked.
 TEST_F(Sandbox, LogOutputIsLimitedToFourMebibytes) {
-    const platform::SandboxOutcome exact = Run({"flood", std::to_string(0x400000), "2"});
+    const platform::SandboxOutcome exact = Run({"flood", std::to_string(0x400000), "0"});
     EXPECT_TRUE(exact.ranToEnd) << exact.message;
     EXPECT_EQ(exact.exitCode, 0);
-    const platform::SandboxOutcome over = Run({"flood", std::to_string(0x400001), "60"});
-    EXPECT_FALSE(over.ranToEnd);
-    EXPECT_EQ(over.stop, SandboxStop::LimitExceeded);
-    EXPECT_EQ(over.exitCode, 4);
-    EXPECT_EQ(over.message, "the plugin wrote more than 4 MiB of log output and was stopped");
+    EXPECT_EQ(fs::file_size(work / "stdout.txt"), 0x400000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* linger;
+    };
+    const Case cases[] = {
+        {"one byte over, then running on", std::to_string(0x400001), "60"},
+        {"64 MiB, then ending at once", std::to_string(64 << 20), "0"},
+    };
+    for (const Case& c : cases) {
+        const platform::SandboxOutcome over = Run({"flood", c.bytes, c.linger});
+        EXPECT_FALSE(over.ranToEnd) << c.name;
+        EXPECT_EQ(over.stop, SandboxStop::LimitExceeded) << c.name;
+        EXPECT_EQ(over.exitCode, 4) << c.name;
+        EXPECT_EQ(over.message, "the plugin wrote more than 4 MiB of log output and was stopped") << c.name;
+        EXPECT_LE(fs::file_size(work / "stdout.txt"), 0x400000u) << c.name;
+    }
 }
 
-TEST_F(Sandbox, AFolderNineLevelsDeepCountsAsOverTheLimit) {
-    const platform::SandboxOutcome outcome = Run({"deep", (work / "out").string()});
-    EXPECT_EQ(outcome.stop, SandboxStop::LimitExceeded);
-    EXPECT_EQ(outcome.exitCode, 4);
-    EXPECT_EQ(outcome.message, "the plugin's output passed its limit (2 GiB) and it was stopped");
+// What a program may add to its work folder is its disk budget, however it spends it and
+// however soon it ends; what was there before it started does not count.
+TEST_F(Sandbox, TheWorkFolderMayGrowOnlyByTheDiskBudget) {
+    request.limits.diskBytes = 1 << 20;
+    pelcaro_test::WriteFile(work / "in.bin", std::string(2 << 20, 'i'));
+    const std::string out = (work / "out").string();
+    const platform::SandboxOutcome within = Run({"fill", out + "/half.bin", std::to_string(512 << 10)});
+    EXPECT_TRUE(within.ranToEnd) << within.message;
+    EXPECT_EQ(within.exitCode, 0);
+    fs::remove(work / "out/half.bin");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"one file past the budget", {"fill", out + "/big.bin", std::to_string(64 << 20)}},
+        {"many empty files", {"files", out, "1000"}},
+        {"a folder nine levels deep", {"deep", out}},
+    };
+    for (const Case& c : cases) {
+        const platform::SandboxOutcome outcome = Run(c.arguments);
+        EXPECT_FALSE(outcome.ranToEnd) << c.name;
+        EXPECT_EQ(outcome.stop, SandboxStop::LimitExceeded) << c.name;
+        EXPECT_EQ(outcome.exitCode, 4) << c.name;
+        EXPECT_EQ(outcome.message, "the plugin wrote more than its disk budget of 1 MiB and was stopped") << c.name;
+        const fs::path big = work / "out/big.bin";
+        EXPECT_LE(fs::exists(big) ? fs::file_size(big) : 0, (1u << 20) + 1) << c.name;
+        fs::remove_all(work / "out");
+        fs::create_directories(work / "out");
+    }
 }
 
 TEST_F(Sandbox, AProgramThatOutlivesItsTimeIsStopped) {
@@ -163,13 +214,14 @@ TEST_F(Sandbox, TheCancelFlagStopsTheProgram) {
     EXPECT_EQ(outcome.message, "the task was cancelled");
 }
 
-TEST(FolderSize, AnUnlistableFolderCountsAsOverTheLimit) {
+TEST(FolderSize, EveryEntryCountsAtLeastOneBlockAndAnUnlistableFolderIsOverTheLimit) {
     const fs::path folder = pelcaro_test::NewTempFolder("measure");
     pelcaro_test::WriteFile(folder / "a.bin", std::string(100, 'a'));
     fs::create_directories(folder / "sub");
-    pelcaro_test::WriteFile(folder / "sub/b.bin", std::string(50, 'b'));
-    EXPECT_EQ(platform::MeasureFolder(folder, 1000), 150u);
-    EXPECT_EQ(platform::MeasureFolder(folder, 149), 150u);  // limit + 1
+    pelcaro_test::WriteFile(folder / "sub/b.bin", std::string(10000, 'b'));
+    const uint64_t expected = 4096 + 4096 + 12288;  // a.bin, sub, b.bin in whole blocks
+    EXPECT_EQ(platform::MeasureFolder(folder, 100000), expected);
+    EXPECT_EQ(platform::MeasureFolder(folder, expected - 1), expected);  // limit + 1
     EXPECT_EQ(platform::MeasureFolder(folder / "missing", 1000), 1001u);
 }
 

@@ -363,6 +363,51 @@ TEST_F(CommentListTest, TheSearchShowsTheCommentsHoldingTheTextAndTheClearMarkAl
     EXPECT_TRUE(header->SearchBox()->text().isEmpty());
 }
 
+// Whatever takes an annotation off its page behind the list's back (a redaction, a plugin
+// calling the engine, a clean-up of the whole page), the list drops its card before it reads
+// the cards again: when it is shown again after the Thumbnails, and while it stays on screen.
+TEST_F(CommentListTest, AnnotationsTheEngineTookOffTheirPageLeaveTheList) {
+    const struct {
+        const char* removal;
+        void (*remove)(IPDF_AnnotList& list, IPDF_Annot* annotation);
+        int cardsLeft;
+    } removals[] = {
+        {"redaction", [](IPDF_AnnotList& list, IPDF_Annot* annotation) { list.RemoveRedacted(annotation); }, 2},
+        {"engine call", [](IPDF_AnnotList& list, IPDF_Annot* annotation) { list.Remove(annotation); }, 2},
+        {"every annotation", [](IPDF_AnnotList& list, IPDF_Annot*) { list.RemoveAll(); }, 0},
+    };
+    for (const auto& removal : removals) {
+        for (const bool hidden : {true, false}) {
+            SCOPED_TRACE(std::string(removal.removal) + (hidden ? ", list hidden" : ", list shown"));
+            Open(pelcaro_test::CorpusDir() / kAnnotated);
+            CVktEdt_NavAnnotListView* list = ShowComments();
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->GroupCount(), 1);
+            ASSERT_EQ(list->Group(0).cards.size(), 3u);
+            IPDF_Annot* leaving = list->Group(0).cards[1]->annotation;
+            CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+            if (hidden) {
+                ASSERT_TRUE(panel->OnCommand(nav_panel::kThumbnails));
+            }
+            removal.remove(*List(0), leaving);
+            if (hidden) {
+                ASSERT_TRUE(panel->OnCommand(nav_panel::kComments));
+            }
+            ASSERT_TRUE(list->isVisible());
+            list->grab();
+            QTest::mouseMove(list, list->rect().center());
+            const int cards = list->GroupCount() == 0 ? 0 : static_cast<int>(list->Group(0).cards.size());
+            EXPECT_EQ(cards, removal.cardsLeft);
+            for (int i = 0; i < list->GroupCount(); ++i) {
+                for (const auto& card : list->Group(i).cards) {
+                    EXPECT_GE(List(list->Group(i).page)->IndexOf(card->annotation), 0);
+                    EXPECT_GT(card->rect.height(), CVktEdt_NavAnnotListView::kCardExtra) << "the card is laid out";
+                }
+            }
+        }
+    }
+}
+
 TEST(CommentCardsTest, TypesShowTheirPicturesAndLinksAndPopupsAreNotListed) {
     PELCARO_REQUIRE_CORPUS();
     auto window = OpenCopy(pelcaro_test::CorpusDir() / kFourPages);

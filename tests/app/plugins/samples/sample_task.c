@@ -2,6 +2,7 @@
  * task, a failure, or one of the outputs the host must refuse. */
 #define _GNU_SOURCE
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -89,6 +90,27 @@ int main(int argc, char** argv) {
         close(in);
         close(out);
         return Result("\"copy.pdf\"", "");
+    }
+    if (strcmp(mode, "flood-log") == 0) {
+        /* 64 MiB to stdout, then a proper end at once. */
+        static char block[65536];
+        memset(block, 'x', sizeof block);
+        for (int i = 0; i < 1024; ++i)
+            if (write(1, block, sizeof block) != (ssize_t)sizeof block)
+                return 1;
+        return Result("", "");
+    }
+    if (strcmp(mode, "fill-disk") == 0) {
+        /* Up to 2 GiB into one output, as far as the disk budget lets it, then a proper end. */
+        static char block[1 << 20];
+        Path(path, sizeof path, "out/big.bin");
+        const int out = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        signal(SIGXFSZ, SIG_IGN);
+        for (int i = 0; out >= 0 && i < 2048; ++i)
+            if (write(out, block, sizeof block) != (ssize_t)sizeof block)
+                break;
+        close(out);
+        return Result("\"big.bin\"", "");
     }
     if (strcmp(mode, "fail") == 0)
         return 1;
