@@ -75,9 +75,16 @@ bool AiChat(AiServiceContext& context, const QString& message, const std::vector
         WordBareBadRequest(errors, context.lastErrorMessage);
         return false;
     }
+    // An answer that is not JSON, or holds no answer text, is no answer: the service's own
+    // words when it gave some, else ours.
+    if (!reply.isObject() || !reply["reply"].isString() || JsonWide(reply, "reply").isEmpty()) {
+        const QString said = JsonWide(reply, "message");
+        errors.Set(kCloudServerError, said.isEmpty() ? LoadLangString(strings::kAiAnswerUnreadable) : said);
+        return false;
+    }
     payload.kind = QStringLiteral("chat");
     payload.content = JsonWide(reply, "reply");
-    if (reply.isObject() && reply["byok"].isBool())
+    if (reply["byok"].isBool())
         payload.byok = reply["byok"].asBool();
     return true;
 }

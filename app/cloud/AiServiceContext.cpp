@@ -99,10 +99,14 @@ bool ReadJsonReply(AiServiceContext& context, HttpRequest& request, int expected
         return false;
     }
     std::string body;
-    request.ReadBody(body);
+    const bool whole = request.ReadBody(body, errors.TextOut(), errors.KindOut());
     Json::Value parsed;
     ParseJsonText(body, parsed);
     if (status == expectedStatus) {
+        if (!whole) {
+            errors.UseTextOfStoredKind();
+            return false;
+        }
         reply = parsed;
         return true;
     }

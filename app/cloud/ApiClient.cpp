@@ -1,5 +1,6 @@
 #include "cloud/ApiClient.h"
 
+#include "cloud/CloudErrors.h"
 #include "cloud/CurlExchange.h"
 #include "cloud/JsonReply.h"
 #include "cloud/TextUtils.h"
@@ -83,7 +84,7 @@ bool RestHttpClient::ParseBaseUrl(const QString& url, QString& message) {
         normalised += u':' + QString::number(port);
     normalised += path;
     if (!secure && !IsSecureOrLoopbackUrl(normalised.toStdString())) {
-        message = QStringLiteral("plain http is only allowed on loopback");
+        message = QString::fromUtf16(kPlainHttpRefused);
         return false;
     }
     baseUrl_ = normalised;
@@ -166,8 +167,14 @@ ApiClient& ApiClient::Instance() {
 
 bool ApiClient::SetBaseUrl(const QString& url) {
     RestHttpClient parser;
-    if (!parser.SetBaseUrl(url))
+    QString message;
+    if (!parser.ParseBaseUrl(url, message)) {
+        if (message == QStringView(RestHttpClient::kPlainHttpRefused)) {
+            std::lock_guard lock(mutex_);
+            baseUrl_ = url.trimmed();
+        }
         return false;
+    }
     std::lock_guard lock(mutex_);
     baseUrl_ = parser.BaseUrl();
     return true;
@@ -222,9 +229,13 @@ bool ApiClient::Request(const RequestContext& context, const QString& verb, cons
             relative += QStringLiteral("&platform=") + UrlEncodeQueryValue(context.platform);
     }
     RestHttpClient client;
-    if (!client.SetBaseUrl(context.baseUrl)) {
+    QString refusal;
+    if (!client.ParseBaseUrl(context.baseUrl, refusal)) {
         if (error)
-            *error = ApiError{0, QStringLiteral("network_error"), QStringLiteral("bad url")};
+            *error = refusal == QStringView(RestHttpClient::kPlainHttpRefused)
+                         ? ApiError{0, QString::fromUtf16(RestHttpClient::kInsecureAddressCode),
+                                    DefaultCloudErrorMessage(kCloudInsecureAddress)}
+                         : ApiError{0, QStringLiteral("network_error"), QStringLiteral("bad url")};
         return false;
     }
     client.SetTimeout(timeoutMs != 0 ? timeoutMs : (context.defaultTimeoutMs != 0 ? context.defaultTimeoutMs : kDefaultTimeoutMs));

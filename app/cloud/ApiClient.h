@@ -35,6 +35,11 @@ struct RestHttpResult {
 // One request against a parsed base URL. Lives for one call.
 class RestHttpClient {
 public:
+    // The message of ParseBaseUrl for plain http to a host that is not this computer.
+    static constexpr char16_t kPlainHttpRefused[] = u"plain http is only allowed on loopback";
+    // The code of the ApiError of a request to such an address.
+    static constexpr char16_t kInsecureAddressCode[] = u"insecure_address";
+
     RestHttpClient();
 
     // Trims, checks and normalises a base URL ("HTTPS://svc:443/api//" gives
@@ -83,7 +88,9 @@ public:
 
     static ApiClient& Instance();
 
-    // False, keeping the previous URL, when the URL does not parse.
+    // False when the URL is refused. A plain http address of another computer is kept as it
+    // was given, so that every request says the address must use https instead of going to
+    // another service; any other refused URL leaves the previous one.
     bool SetBaseUrl(const QString& url);
     void SetClientVersion(const QString& version);
     void SetPlatform(const QString& platform);

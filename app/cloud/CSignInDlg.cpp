@@ -7,7 +7,10 @@
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
 #include "cloud/CloudSession.h"
+#include "cloud/HttpRequest.h"
+#include "cloud/SessionTokenStore.h"
 #include "cloud/SignInRequest.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_LoadingSpinner.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -15,7 +18,7 @@
 namespace {
 
 constexpr int kWidth = 480;
-constexpr int kHeight = 330;
+constexpr int kHeight = 400;
 constexpr int kMargin = 24;
 constexpr int kLabelWidth = 90;
 constexpr int kRowHeight = 30;
@@ -46,6 +49,10 @@ CSignInDlg::CSignInDlg(QWidget* parent, ContextSource context)
     error_ = new QLabel(this);
     error_->setWordWrap(true);
     error_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    keeping_ = new QLabel(LoadLangString(strings::kSignInLookingForStore), this);
+    keeping_->setWordWrap(true);
+    keepInFile_ = new CVktEdt_CheckBox(LoadLangString(strings::kSignInKeepInFile), this);
+    keepInFile_->hide();
     signIn_ = new CVktEdt_PushButton(LoadLangString(strings::kSignInTitle), this);
     cancel_ = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
     ApplyDialogButtonColors(signIn_, cancel_);
@@ -62,13 +69,18 @@ CSignInDlg::CSignInDlg(QWidget* parent, ContextSource context)
     password_->setGeometry(editLeft, top, editWidth, kRowHeight);
     top += kRowHeight + 8;
     error_->setGeometry(editLeft, top, editWidth, 48);
+    top += 48 + 4;
+    keeping_->setGeometry(kMargin, top, kWidth - 2 * kMargin, 36);
+    top += 36 + 4;
+    keepInFile_->setGeometry(kMargin, top, kWidth - 2 * kMargin, 24);
     signIn_->setGeometry(kWidth - kMargin - kButtonWidth, kHeight - kButtonHeight - 18, kButtonWidth, kButtonHeight);
     cancel_->setGeometry(signIn_->x() - kButtonWidth - 12, signIn_->y(), kButtonWidth, kButtonHeight);
     spinner_ = new CVktEdt_LoadingSpinner(this);
     spinner_->setGeometry(kMargin, signIn_->y(), kSpinnerSide, kSpinnerSide);
     spinner_->hide();
     setTabOrder(email_, password_);
-    setTabOrder(password_, signIn_);
+    setTabOrder(password_, keepInFile_);
+    setTabOrder(keepInFile_, signIn_);
     setTabOrder(signIn_, cancel_);
 
     connect(email_, &QLineEdit::textChanged, this, &CSignInDlg::UpdateButton);
@@ -78,14 +90,38 @@ CSignInDlg::CSignInDlg(QWidget* parent, ContextSource context)
     connect(signIn_, &QAbstractButton::clicked, this, &CSignInDlg::Submit);
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     UpdateButton();
+
+    // Asking the store is a D-Bus round trip: it runs beside the dialog.
+    QPointer<CSignInDlg> self(this);
+    worker_ = std::thread([self] {
+        const bool answers = cloud::SecretStoreAnswers();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, answers] {
+                if (self)
+                    self->OnStoreFound(answers);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 CSignInDlg::~CSignInDlg() {
+    *closing_ = true;
     if (worker_.joinable())
         worker_.join();
 }
 
 QString CSignInDlg::ErrorText() const { return error_->text(); }
+
+QString CSignInDlg::KeepingText() const { return keeping_->text(); }
+
+void CSignInDlg::OnStoreFound(bool answers) {
+    storeKnown_ = true;
+    keeping_->setText(LoadLangString(answers ? strings::kSignInKeptInStore : strings::kSignInKeptThisRun));
+    keepInFile_->setVisible(!answers);
+    UpdateButton();
+    emit StoreFound(answers);
+}
 
 void CSignInDlg::showEvent(QShowEvent* event) {
     CVktEdt_SkinnedDialog::showEvent(event);
@@ -93,13 +129,14 @@ void CSignInDlg::showEvent(QShowEvent* event) {
 }
 
 void CSignInDlg::UpdateButton() {
-    signIn_->setEnabled(!busy_ && !email_->text().trimmed().isEmpty() && !password_->text().isEmpty());
+    signIn_->setEnabled(storeKnown_ && !busy_ && !email_->text().trimmed().isEmpty() && !password_->text().isEmpty());
 }
 
 void CSignInDlg::SetBusy(bool busy) {
     busy_ = busy;
     email_->setEnabled(!busy);
     password_->setEnabled(!busy);
+    keepInFile_->setEnabled(!busy);
     spinner_->setVisible(busy);
     UpdateButton();
 }
@@ -114,21 +151,26 @@ void CSignInDlg::Submit() {
     const QString email = email_->text();
     QString password = password_->text();
     password_->clear();
+    const bool fileAllowed = keepInFile_->isVisible() && keepInFile_->GetCheck() != 0;
     SetBusy(true);
     QPointer<CSignInDlg> self(this);
-    worker_ = std::thread([self, context, email, password] {
+    worker_ = std::thread([self, context, email, password, fileAllowed, closing = closing_] {
+        const cloud::ThreadAbortScope abortOnClose([closing] { return closing->load(); });
         const cloud::SignInResult result = cloud::RequestSessionToken(context, email, password);
+        cloud::SessionKeeping kept = cloud::SessionKeeping::ThisRunOnly;
+        if (result.ok && !*closing)
+            kept = cloud::KeepSessionToken(result.token, fileAllowed);
         QMetaObject::invokeMethod(
             self.data(),
-            [self, result] {
+            [self, result, kept] {
                 if (self)
-                    self->OnAnswer(result);
+                    self->OnAnswer(result, kept);
             },
             Qt::QueuedConnection);
     });
 }
 
-void CSignInDlg::OnAnswer(const cloud::SignInResult& result) {
+void CSignInDlg::OnAnswer(const cloud::SignInResult& result, cloud::SessionKeeping kept) {
     SetBusy(false);
     if (!result.ok) {
         error_->setText(result.message);
@@ -136,16 +178,19 @@ void CSignInDlg::OnAnswer(const cloud::SignInResult& result) {
         emit Answered(false);
         return;
     }
-    if (!cloud::StartSession(result.token)) {
+    cloud::AdoptSession(result.token);
+    emit Answered(true);
+    // The user asked for the file and it could not be written: they are told before it closes.
+    if (kept == cloud::SessionKeeping::ThisRunOnly && keepInFile_->GetCheck() != 0 && keepInFile_->isVisible()) {
         error_->setText(LoadLangString(strings::kSignInNotKept));
-        emit Answered(false);
+        signIn_->setEnabled(false);
         return;
     }
-    emit Answered(true);
     accept();
 }
 
 bool SignInWithDialog(QWidget* parent) {
     CSignInDlg dialog(parent);
-    return dialog.exec() == QDialog::Accepted && cloud::IsSignedIn();
+    dialog.exec();
+    return cloud::IsSignedIn();
 }

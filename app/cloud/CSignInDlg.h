@@ -1,24 +1,30 @@
 // CSignInDlg: signs the user in to the web service with an e-mail address and a password.
-// "Sign In" asks the service on a worker thread (the dialog stays responsive and shows a
-// spinner); a token it hands out becomes the session (CloudSession) and the dialog closes. A
-// refusal or a failure keeps the dialog open and says why. The password is kept nowhere: the
-// field is emptied whatever the answer.
+// It says where the session will be kept: in the desktop's secret store, or, where none
+// answers, only until the program closes unless the user ticks keeping it in a file only they
+// can read. "Sign In" asks the service and keeps the token on a worker thread (the dialog stays
+// responsive and shows a spinner); the token becomes the session (CloudSession) and the dialog
+// closes. A refusal or a failure keeps the dialog open and says why. The password is kept
+// nowhere: the field is emptied whatever the answer. Closing the dialog aborts the request.
 #pragma once
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "cloud/ApiClient.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
+class CVktEdt_CheckBox;
 class CVktEdt_Edit;
 class CVktEdt_LoadingSpinner;
 class CVktEdt_PushButton;
 class QLabel;
 
 namespace cloud {
+enum class SessionKeeping;
 struct SignInResult;
 }
 
@@ -35,7 +41,11 @@ public:
     CVktEdt_Edit* PasswordEdit() const { return password_; }
     CVktEdt_PushButton* SignInButton() const { return signIn_; }
     QString ErrorText() const;
+    // What the dialog says about where the session will be kept.
+    QString KeepingText() const;
+    CVktEdt_CheckBox* KeepInFileBox() const { return keepInFile_; }
     bool IsBusy() const { return busy_; }
+    bool IsStoreKnown() const { return storeKnown_; }
 
     // What "Sign In" does.
     void Submit();
@@ -43,13 +53,16 @@ public:
 signals:
     // The service answered (signed in or not).
     void Answered(bool signedIn);
+    // The dialog learnt whether a secret store answers.
+    void StoreFound(bool answers);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void UpdateButton();
-    void OnAnswer(const cloud::SignInResult& result);
+    void OnStoreFound(bool answers);
+    void OnAnswer(const cloud::SignInResult& result, cloud::SessionKeeping kept);
     void SetBusy(bool busy);
 
     ContextSource context_;
@@ -57,11 +70,16 @@ private:
     CVktEdt_Edit* password_ = nullptr;
     QLabel* intro_ = nullptr;
     QLabel* error_ = nullptr;
+    QLabel* keeping_ = nullptr;
+    CVktEdt_CheckBox* keepInFile_ = nullptr;
     CVktEdt_PushButton* signIn_ = nullptr;
     CVktEdt_PushButton* cancel_ = nullptr;
     CVktEdt_LoadingSpinner* spinner_ = nullptr;
     bool busy_ = false;
-    // Joined before the dialog goes.
+    bool storeKnown_ = false;
+    // Set when the dialog goes: the request under way stops at once.
+    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
+    // Joined before the dialog goes (at once, as closing_ aborts its request).
     std::thread worker_;
 };
 

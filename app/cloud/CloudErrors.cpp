@@ -40,6 +40,7 @@ QString DefaultCloudErrorMessage(int kind, const QString& serverMessage) {
     case kCloudBadRequest: id = strings::kCloudConversionUnsupported; break;
     case kCloudTooLarge: id = strings::kCloudFileTooLarge; break;
     case kCloudUnavailable: id = strings::kCloudServiceUnavailable; break;
+    case kCloudInsecureAddress: id = strings::kCloudInsecureAddress; break;
     default: break;
     }
     const QString text = LoadLangString(id);

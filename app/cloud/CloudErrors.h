@@ -21,6 +21,7 @@ enum CloudErrorKind : int {
     kCloudUnavailable = 11,    // HTTP 503
     kCloudServerError = 12,    // any other failed status, a reply without what was asked
     kCloudCancelled = 13,      // the caller asked a transfer to stop
+    kCloudInsecureAddress = 14,  // a plain http address of another computer, never contacted
 };
 
 // The kind of a refused request: the reply's "error" code and the status decide, in the

@@ -36,13 +36,16 @@ int RefusalKind(long status) {
     return cloud::MapCloudErrorKind(static_cast<int>(status), Json::Value());
 }
 
-// The endpoint when its base URL and token can be used, else false.
-bool Usable(const CloudFileEndpoint& endpoint) {
+// The kind that keeps the endpoint from being used: no token, or a base URL that is none or
+// is plain http to another computer; 0 when it can be used.
+int UnusableKind(const CloudFileEndpoint& endpoint) {
     if (endpoint.token.isEmpty() || endpoint.token.contains(u'\r') || endpoint.token.contains(u'\n'))
-        return false;
+        return cloud::kCloudFailed;
     cloud::RestHttpClient parser;
-    QString ignored;
-    return parser.ParseBaseUrl(endpoint.baseUrl, ignored);
+    QString message;
+    if (parser.ParseBaseUrl(endpoint.baseUrl, message))
+        return 0;
+    return message == QStringView(cloud::RestHttpClient::kPlainHttpRefused) ? cloud::kCloudInsecureAddress : cloud::kCloudFailed;
 }
 
 std::string Url(const CloudFileEndpoint& endpoint, const char* path, const QString& id = {}) {
@@ -98,8 +101,8 @@ bool CloudFileClient::ListFiles(CloudFileInfoArray& files, QString& message, int
     files.clear();
     message.clear();
     const CloudFileEndpoint endpoint = endpoint_();
-    if (!Usable(endpoint))
-        return Failed(kind, cloud::kCloudFailed);
+    if (const int unusable = UnusableKind(endpoint))
+        return Failed(kind, unusable);
     std::string body;
     long status = 0;
     if (cloud::HttpGetJson(Url(endpoint, kListPath), AuthorizationHeader(endpoint), body, nullptr, &status) !=
@@ -178,8 +181,8 @@ bool CloudFileClient::SaveFile(const QString& localPath, const QString& cloudNam
                                IPDF_Progress* progress, QString& message, int* kind) {
     message.clear();
     const CloudFileEndpoint endpoint = endpoint_();
-    if (!Usable(endpoint))
-        return Failed(kind, cloud::kCloudFailed);
+    if (const int unusable = UnusableKind(endpoint))
+        return Failed(kind, unusable);
     const QString name = cloudName.isEmpty() ? cloud::GetFileNameFromPath(localPath) : cloudName;
     Upload upload;
     if (!UploadObject(endpoint, localPath, name, progress, upload, message, kind))
@@ -204,8 +207,8 @@ bool CloudFileClient::UpdateFile(const QString& localPath, const QString& id, Cl
                                  IPDF_Progress* progress, QString& message, int* kind) {
     message.clear();
     const CloudFileEndpoint endpoint = endpoint_();
-    if (!Usable(endpoint))
-        return Failed(kind, cloud::kCloudFailed);
+    if (const int unusable = UnusableKind(endpoint))
+        return Failed(kind, unusable);
     const QString name = cloud::GetFileNameFromPath(localPath);
     Upload upload;
     if (!UploadObject(endpoint, localPath, name, progress, upload, message, kind))
@@ -231,8 +234,8 @@ bool CloudFileClient::DownloadFile(const QString& id, const QString& localPath, 
     if (id.isEmpty() || !IsSafeCloudId(id))
         return Failed(kind, cloud::kCloudFailed);
     const CloudFileEndpoint endpoint = endpoint_();
-    if (!Usable(endpoint))
-        return Failed(kind, cloud::kCloudFailed);
+    if (const int unusable = UnusableKind(endpoint))
+        return Failed(kind, unusable);
     std::string text;
     if (cloud::HttpGetWithAuth(Url(endpoint, kDownloadUrlPath, id), AuthorizationHeader(endpoint), text, progress) !=
         cloud::kHttpOk)
@@ -257,7 +260,9 @@ bool CloudFileClient::DownloadFile(const QString& id, const QString& localPath, 
 bool CloudFileClient::RemoveFile(const QString& id, QString& message, int* kind) {
     message.clear();
     const CloudFileEndpoint endpoint = endpoint_();
-    if (!Usable(endpoint) || !IsSafeCloudId(id))
+    if (const int unusable = UnusableKind(endpoint))
+        return Failed(kind, unusable);
+    if (!IsSafeCloudId(id))
         return Failed(kind, cloud::kCloudFailed);
     std::string text;
     if (cloud::HttpPostJsonUtf8(Url(endpoint, kRemovePath, id), cloud::WideToUtf8(endpoint.token), text) !=

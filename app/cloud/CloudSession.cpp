@@ -1,7 +1,8 @@
 #include "cloud/CloudSession.h"
 
 #include "cloud/ApiClient.h"
-#include "cloud/SessionTokenFile.h"
+#include "cloud/SessionTokenStore.h"
+#include "cloud/SessionTokenWatcher.h"
 
 namespace cloud {
 
@@ -9,16 +10,15 @@ bool IsSignedIn() {
     return !ApiClient::Instance().SessionToken().isEmpty();
 }
 
-bool StartSession(const QString& token) {
-    if (token.isEmpty() || !WriteSessionToken(token))
-        return false;
+void AdoptSession(const QString& token) {
     ApiClient::Instance().SetSessionToken(token);
-    return true;
+    SessionChanges::Instance().Announce();
 }
 
 bool EndSession() {
     ApiClient::Instance().SetSessionToken({});
-    return WriteSessionToken({});
+    SessionChanges::Instance().Announce();
+    return ForgetSessionToken();
 }
 
 }  // namespace cloud

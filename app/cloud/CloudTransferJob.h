@@ -1,6 +1,7 @@
 // One background job of a cloud pane: it runs a piece of work on its own thread with a
 // cancel flag and a progress object, and hands the result to a window on the user-interface
-// thread only while that window still exists. The job is joined when it is destroyed.
+// thread only while that window still exists. Destroying the job aborts the exchange under
+// way and joins the thread, which then ends at once.
 #pragma once
 
 #include <QMetaObject>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "IPDF_Progress.h"
+#include "cloud/HttpRequest.h"
 
 // Progress of a transfer: the percentage goes to the window through a queued call; the
 // cancel flag is set from the user-interface thread.
@@ -44,7 +46,10 @@ private:
 class CloudTransferJob {
 public:
     CloudTransferJob() = default;
-    ~CloudTransferJob() { Join(); }
+    ~CloudTransferJob() {
+        *abandoned_ = true;
+        Join();
+    }
     CloudTransferJob(const CloudTransferJob&) = delete;
     CloudTransferJob& operator=(const CloudTransferJob&) = delete;
 
@@ -60,7 +65,9 @@ public:
         running_ = true;
         QPointer<QObject> target(receiver);
         auto* flag = &running_;
-        thread_ = std::thread([target, work = std::move(work), finish = std::move(finish), flag] {
+        thread_ = std::thread([target, work = std::move(work), finish = std::move(finish), flag,
+                               abandoned = abandoned_] {
+            const cloud::ThreadAbortScope abortWhenAbandoned([abandoned] { return abandoned->load(); });
             auto result = std::make_shared<Result>(work());
             QObject* context = target.data();
             if (!context) {
@@ -84,6 +91,7 @@ public:
     }
 
 private:
+    std::shared_ptr<std::atomic<bool>> abandoned_ = std::make_shared<std::atomic<bool>>(false);
     std::thread thread_;
     std::atomic<bool> running_{false};
 };

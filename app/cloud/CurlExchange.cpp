@@ -1,5 +1,7 @@
 #include "cloud/CurlExchange.h"
 
+#include "cloud/HttpRequest.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -143,6 +145,12 @@ bool CurlExchange::Fail(int code, const std::string& text) {
 bool CurlExchange::Start(ExchangeRequest request) {
     InitialiseCurlOnce();
     request_ = std::move(request);
+    // The abort check of the thread's scope (HttpRequest.h) stops this exchange too.
+    if (const std::function<bool()>* scope = ThreadAbortScope::Current()) {
+        request_.abortRequested = [own = std::move(request_.abortRequested), scope = *scope] {
+            return scope() || (own && own());
+        };
+    }
     for (const std::string& line : request_.headers)
         if (line.find_first_of("\r\n") != std::string::npos)
             return Fail(CURLE_BAD_FUNCTION_ARGUMENT, "header holds a line break");

@@ -77,16 +77,18 @@ bool HttpRequest::Open(const QString& url, const QString& verb, int timeoutMs, c
     Close();
     std::string scheme, host;
     int port = 0;
-    if (!UrlOrigin(url.toStdString(), scheme, host, port) || !IsSecureOrLoopbackUrl(url.toStdString())) {
+    if (!UrlOrigin(url.toStdString(), scheme, host, port) || (scheme != "http" && scheme != "https")) {
         SetCloudError(message, kind, kCloudFailed, QStringLiteral("bad url"));
+        return false;
+    }
+    if (!IsSecureOrLoopbackUrl(url.toStdString())) {
+        SetCloudError(message, kind, kCloudInsecureAddress, QStringLiteral("plain http"));
         return false;
     }
     request_ = std::make_unique<ExchangeRequest>();
     request_->url = url.toStdString();
     request_->verb = verb.toStdString();
     request_->timeoutMs = timeoutMs;
-    if (const AbortCheck* check = ThreadAbortScope::Current())
-        request_->abortRequested = *check;
     if (!token.isEmpty())
         request_->headers.push_back("Authorization: Bearer " + token.toStdString());
     return true;
@@ -154,13 +156,14 @@ bool HttpRequest::ReadStatus(int& status, QString* message, int* kind) {
     return true;
 }
 
-void HttpRequest::ReadBody(std::string& body) {
+bool HttpRequest::ReadBody(std::string& body, QString* message, int* kind) {
     if (!exchange_)
-        return;
+        return FailAt(message, kind, "read body");
     std::string bytes;
-    exchange_->ReadAll(bytes);
+    const bool whole = exchange_->ReadAll(bytes);
     const size_t zero = bytes.find('\0');
     body += zero == std::string::npos ? bytes : bytes.substr(0, zero);
+    return whole || FailWith(message, kind);
 }
 
 bool HttpRequest::ReadBodyToFile(const QString& path, IPDF_Progress* progress, QString* message, int* kind) {

@@ -27,9 +27,10 @@ using BodySource = std::function<long(char* buffer, size_t count)>;
 // Asked while the exchange waits on the network; true aborts it at once (kind 13).
 using AbortCheck = std::function<bool()>;
 
-// While it stands, every request its thread opens is aborted once the check answers true: a
-// worker whose owner goes away stops the exchange under way instead of waiting it out. An
-// abort check set on a request itself replaces it.
+// While it stands, every exchange its thread starts (CurlExchange, and so every request of
+// the cloud client) is aborted once the check answers true: a worker whose owner goes away or
+// is stopped ends the exchange under way at once instead of waiting it out. An abort check
+// set on a request itself is asked as well.
 class ThreadAbortScope {
 public:
     explicit ThreadAbortScope(AbortCheck check);
@@ -65,7 +66,9 @@ public:
     // Set before sending.
     void SetAbortCheck(AbortCheck check);
     bool ReadStatus(int& status, QString* message, int* kind);
-    void ReadBody(std::string& body);
+    // The whole body (up to a NUL byte); false, with the transport's kind stored, when the
+    // exchange broke before its end (a cut-off body keeps what came).
+    bool ReadBody(std::string& body, QString* message = nullptr, int* kind = nullptr);
     // Into a temporary file beside path, renamed into place at the end; a cancelled or failed
     // read leaves no file.
     bool ReadBodyToFile(const QString& path, IPDF_Progress* progress, QString* message, int* kind);

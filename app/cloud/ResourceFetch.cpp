@@ -2,12 +2,15 @@
 
 #include <QPointer>
 
+#include "cloud/HttpRequest.h"
+
 void ResourceFetch::Start(QObject* receiver, const cloud::RequestContext& context, int resource, Delivery deliver) {
     if (!receiver)
         return;
     auto* job = new ResourceFetch(receiver, std::move(deliver));
     const QPointer<ResourceFetch> self(job);
     job->worker_ = std::thread([job, self, context, resource] {
+        const cloud::ThreadAbortScope abortWhenAbandoned([job] { return job->abandoned_.load(); });
         std::string text;
         const bool fetched = cloud::ApiClient::FetchResource(context, resource, {}, text, nullptr, nullptr);
         QMetaObject::invokeMethod(
@@ -25,6 +28,7 @@ void ResourceFetch::Start(QObject* receiver, const cloud::RequestContext& contex
 }
 
 ResourceFetch::~ResourceFetch() {
+    abandoned_ = true;
     if (worker_.joinable())
         worker_.join();
 }

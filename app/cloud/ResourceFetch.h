@@ -1,12 +1,13 @@
 // Fetches one of the web service's client resources (the UI configuration, the plugin
 // revocation list...) on a worker thread and hands the text to the receiver on the
-// user-interface thread. The job is a child of the receiver and joins its thread when
-// destroyed, so a receiver that closes meanwhile is never reached. A failed fetch delivers
-// nothing.
+// user-interface thread. The job is a child of the receiver; destroyed, it aborts the fetch
+// and joins its thread, so a receiver that closes meanwhile is never reached and does not
+// wait on the service. A failed fetch delivers nothing.
 #pragma once
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -25,5 +26,6 @@ private:
     ResourceFetch(QObject* receiver, Delivery deliver) : QObject(receiver), deliver_(std::move(deliver)) {}
 
     Delivery deliver_;
+    std::atomic<bool> abandoned_{false};
     std::thread worker_;
 };

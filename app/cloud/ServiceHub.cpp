@@ -2,7 +2,6 @@
 
 #include "cloud/ApiClient.h"
 #include "cloud/CloudFileClient.h"
-#include "cloud/SessionTokenFile.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 
@@ -26,7 +25,7 @@ CloudFileEndpoint CloudFileEndpointFromSettings() {
     CloudFileEndpoint endpoint;
     endpoint.baseUrl = settings.Read(setting::kCloudFileBaseUrl);
     endpoint.storageHosts = settings.Read(setting::kCloudStorageHosts).split(u',', Qt::SkipEmptyParts);
-    endpoint.token = cloud::ReadSessionToken();
+    endpoint.token = cloud::ApiClient::Instance().SessionToken();
     return endpoint;
 }
 

@@ -1,6 +1,7 @@
 #include "cloud/SessionTokenFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -51,13 +52,31 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Makes the folder (and its parents) and leaves it to its owner alone (0700). A symbolic link
+// or a folder of another user is refused.
+bool MakePrivateFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray name = QFile::encodeName(folder);
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::fchmod(fd.Get(), S_IRWXU) == 0;
+}
+
 }  // namespace
 
 QString SessionTokenPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/session-token");
 }
 
-QString ReadSessionToken(const QString& path) {
+QString PrivateSessionTokenPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/private/session-token");
+}
+
+QString ReadSessionTokenFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     Descriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
@@ -80,13 +99,11 @@ QString ReadSessionToken(const QString& path) {
     return token.contains(u'\n') || token.contains(u'\r') ? QString() : token;
 }
 
-bool WriteSessionToken(const QString& token, const QString& path) {
-    if (token.contains(u'\n') || token.contains(u'\r'))
+bool WriteSessionTokenFile(const QString& token, const QString& path) {
+    if (token.isEmpty() || token.contains(u'\n') || token.contains(u'\r'))
         return false;
-    if (token.isEmpty())
-        return !QFileInfo::exists(path) || QFile::remove(path);
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!MakePrivateFolder(info.absolutePath()))
         return false;
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray temporary = target + ".tmp";
@@ -101,6 +118,13 @@ bool WriteSessionToken(const QString& token, const QString& path) {
         return false;
     }
     return true;
+}
+
+bool RemoveSessionTokenFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return QFile::remove(path);
 }
 
 }  // namespace cloud

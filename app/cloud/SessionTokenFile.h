@@ -1,19 +1,26 @@
-// The bearer session token on disk: one file in the program's configuration folder that
-// only the user may read or write (mode 0600). The token is never logged or shown.
+// The session token in a file, where the user asked for one because no secret store answers
+// on their desktop: a file only they may read (0600) in a folder only they may enter (0700).
+// Earlier versions kept the token in clear in the configuration folder itself; that file is
+// only ever read once more, to move the token into the store (SessionTokenStore.h).
 #pragma once
 
 #include <QString>
 
 namespace cloud {
 
-// <configuration folder>/session-token
+// <configuration folder>/session-token: the clear-text file of earlier versions. Its folder
+// is the program's configuration folder.
 QString SessionTokenPath();
+// <configuration folder>/private/session-token
+QString PrivateSessionTokenPath();
 
-// The stored token; empty when there is none or the file is not a regular file. A file that
-// others could read is first narrowed to 0600.
-QString ReadSessionToken(const QString& path = SessionTokenPath());
-// Replaces the token through a 0600 temporary file beside it; an empty token removes the
-// file. A token holding a line break is refused. False when nothing was stored.
-bool WriteSessionToken(const QString& token, const QString& path = SessionTokenPath());
+// The token in the file; empty when there is none or the file is not a regular file. A file
+// that others could read is first narrowed to 0600.
+QString ReadSessionTokenFile(const QString& path);
+// Replaces the token through a 0600 temporary file beside it, in a folder made or narrowed to
+// 0700. A token holding a line break is refused. False when nothing was stored.
+bool WriteSessionTokenFile(const QString& token, const QString& path);
+// False when the file is there and stays there.
+bool RemoveSessionTokenFile(const QString& path);
 
 }  // namespace cloud

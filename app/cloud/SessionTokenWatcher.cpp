@@ -1,11 +1,8 @@
 #include "cloud/SessionTokenWatcher.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 
 #include "cloud/ApiClient.h"
-#include "cloud/SessionTokenFile.h"
 
 namespace cloud {
 namespace {
@@ -16,33 +13,21 @@ QByteArray Digest(const QString& token) {
 
 }  // namespace
 
-SessionTokenWatcher::SessionTokenWatcher(QString path, QObject* parent)
-    : QObject(parent), path_(std::move(path)), seen_(Digest(ReadSessionToken(path_))) {
-    // The token is replaced by a rename, so the folder is watched as well as the file.
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &SessionTokenWatcher::Check);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &SessionTokenWatcher::Check);
-    Watch();
+SessionChanges& SessionChanges::Instance() {
+    static SessionChanges changes;
+    return changes;
 }
 
-void SessionTokenWatcher::Watch() {
-    // The folder of the token, or the nearest folder above it that exists so far.
-    QString folder = QFileInfo(path_).absolutePath();
-    while (!QDir(folder).exists() && QFileInfo(folder).absolutePath() != folder)
-        folder = QFileInfo(folder).absolutePath();
-    if (!watcher_.directories().contains(folder))
-        watcher_.addPath(folder);
-    if (QFileInfo::exists(path_) && !watcher_.files().contains(path_))
-        watcher_.addPath(path_);
+SessionTokenWatcher::SessionTokenWatcher(QObject* parent)
+    : QObject(parent), seen_(Digest(ApiClient::Instance().SessionToken())) {
+    connect(&SessionChanges::Instance(), &SessionChanges::Changed, this, &SessionTokenWatcher::Check);
 }
 
 void SessionTokenWatcher::Check() {
-    Watch();
-    const QString token = ReadSessionToken(path_);
-    const QByteArray now = Digest(token);
+    const QByteArray now = Digest(ApiClient::Instance().SessionToken());
     if (now == seen_)
         return;
     seen_ = now;
-    ApiClient::Instance().SetSessionToken(token);
     emit UserChanged();
 }
 

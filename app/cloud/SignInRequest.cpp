@@ -29,6 +29,8 @@ SignInResult RequestSessionToken(const RequestContext& context, const QString& e
     ApiError error;
     if (!ApiClient::Request(context, QStringLiteral("POST"), QString::fromUtf16(kSessionPath), &body, false, response,
                             &error, nullptr)) {
+        if (error.code == QStringView(RestHttpClient::kInsecureAddressCode))
+            return Refused(error.message);
         if (error.status == 0)
             return Refused(DefaultCloudErrorMessage(kCloudNetwork));
         if (error.status == 401 || error.status == 403)

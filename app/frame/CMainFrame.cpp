@@ -14,7 +14,6 @@
 #include <QTabWidget>
 
 #include "IPDF_Document.h"
-#include "cloud/SessionTokenFile.h"
 #include "cloud/SessionTokenWatcher.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionBar.h"
@@ -85,7 +84,7 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     RefreshRevocationList();
     // When another user signs in or the user signs out, what the service holds for the user
     // is fetched again.
-    auto* session = new cloud::SessionTokenWatcher(cloud::SessionTokenPath(), this);
+    auto* session = new cloud::SessionTokenWatcher(this);
     connect(session, &cloud::SessionTokenWatcher::UserChanged, this, [this] {
         FetchUiConfig();
         RefreshRevocationList();

@@ -9,7 +9,6 @@
 #include "plugins/runtime/PluginEntryRegistry.h"
 #include "plugins/runtime/PluginMenuEntries.h"
 #include "home/CloudFilePane.h"
-#include "cloud/SessionTokenFile.h"
 #include "cloud/SessionTokenWatcher.h"
 #include "home/HomeFileListWnd.h"
 #include "home/HomeLook.h"
@@ -142,7 +141,7 @@ CVktEdt_HomePage::CVktEdt_HomePage(HomeFileActions actions, std::function<void(i
     recent_->SetCornerRadius(kPaneCorner);
     recent_->setGeometry(layout_.listX, layout_.listY, layout_.listWidth,
                          std::max(home_look::Metric(kListHeightSlot), 1));
-    auto* session = new cloud::SessionTokenWatcher(cloud::SessionTokenPath(), this);
+    auto* session = new cloud::SessionTokenWatcher(this);
     connect(session, &cloud::SessionTokenWatcher::UserChanged, this, &CVktEdt_HomePage::OnUserDataChanged);
 }
 

@@ -53,6 +53,9 @@ constexpr FolderLayer kLayers[] = {
     // The feature libraries' loader, under the features that open their libraries with it.
     {"platform", "modules", 1},
     {"platform", "media", 2}, {"platform", "ocr", 2}, {"platform", "scanner", 2}, {"platform", "playback", 2},
+    // The secret store hands secrets out as the crypto layer's wiped texts.
+    {"platform", "crypto", 0},
+    {"platform", "secrets", 1},
 };
 
 // What a tree may include of another tree: one folder of it, or (empty) all of it. A tree

@@ -6,7 +6,8 @@
 
 namespace pelcaro_test {
 
-// Makes a temporary folder, points HOME and the XDG folders into it, and removes it at the end.
+// Makes a temporary folder, points HOME and the XDG folders into it, points the session bus
+// where no one listens, and removes it at the end.
 class TestEnvironment {
 public:
     TestEnvironment();

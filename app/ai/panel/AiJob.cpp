@@ -1,6 +1,7 @@
 #include "ai/panel/AiJob.h"
 
 #include "cloud/CloudErrors.h"
+#include "cloud/HttpRequest.h"
 #include "cloud/IAiService.h"
 #include "cloud/IAiStreamSink.h"
 #include "IPDF_Progress.h"
@@ -70,6 +71,8 @@ AiJob::~AiJob() {
 }
 
 void AiJob::Run() {
+    // Stop and closing end whatever exchange is under way (session list, upload, answer).
+    const ThreadAbortScope abortOnCancel([this] { return cancelled_.load(); });
     if (!service_) {
         result_.errorKind = kCloudUnavailable;
         result_.errorText = CloudErrorMessage(kCloudUnavailable, {});

@@ -1,5 +1,6 @@
 #include "ai/panel/SessionHistory.h"
 
+#include "cloud/HttpRequest.h"
 #include "cloud/IAiService.h"
 
 namespace {
@@ -52,11 +53,13 @@ SessionHistoryFetch::SessionHistoryFetch(IAiService* service, QString documentPa
 }
 
 SessionHistoryFetch::~SessionHistoryFetch() {
+    abandoned_ = true;
     if (worker_.joinable())
         worker_.join();
 }
 
 void SessionHistoryFetch::Run() {
+    const cloud::ThreadAbortScope abortWhenAbandoned([this] { return abandoned_.load(); });
     SessionHistoryResult result;
     result.documentPath = documentPath_;
     if (service_) {

@@ -36,7 +36,7 @@ public:
     // Starts the worker; finished runs on it at the end, also when nothing was found.
     SessionHistoryFetch(IAiService* service, QString documentPath, UploadedDocumentRecord record,
                         std::function<void(const SessionHistoryResult&)> finished);
-    // Waits for the worker.
+    // Aborts the exchange under way and waits for the worker, which then ends at once.
     ~SessionHistoryFetch();
     SessionHistoryFetch(const SessionHistoryFetch&) = delete;
     SessionHistoryFetch& operator=(const SessionHistoryFetch&) = delete;
@@ -48,5 +48,6 @@ private:
     const QString documentPath_;
     const UploadedDocumentRecord record_;
     const std::function<void(const SessionHistoryResult&)> finished_;
+    std::atomic<bool> abandoned_{false};
     std::thread worker_;
 };

@@ -4,6 +4,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "cloud/HttpRequest.h"
 #include "cloud/IConvertService.h"
 #include "cloud/convert/ConversionKinds.h"
 #include "platform/shell/FileManager.h"
@@ -105,6 +106,8 @@ void CVktEdt_OCRProgressDlg::showEvent(QShowEvent* event) {
     if (worker_.joinable() || cancelSignal_.IsSet() || finished_)
         return;
     worker_ = std::thread([this] {
+        // Every exchange of the job, a poll included, ends as soon as the user cancels.
+        const cloud::ThreadAbortScope abortOnCancel([this] { return cancelSignal_.IsSet(); });
         WorkerEvents events(this);
         convert::RunCloudConversion(service_, request_, cancelSignal_, events);
     });

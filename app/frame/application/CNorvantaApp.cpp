@@ -11,7 +11,7 @@
 
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
-#include "cloud/SessionTokenFile.h"
+#include "cloud/SessionTokenStore.h"
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/shell/DesktopIntegration.h"
@@ -125,7 +125,7 @@ void CNorvantaApp::ConfigureCloudClient() {
     client.SetBaseUrl(Settings().Read(setting::kCloudServiceBaseUrl));
     client.SetClientVersion(GetAppVersionString(true));
     client.SetPlatform(QStringLiteral("linux"));
-    client.SetSessionToken(cloud::ReadSessionToken());
+    client.SetSessionToken(cloud::LoadSessionToken());
     serviceHub_ = CreateServiceHub();
     SetConvertServiceSource([this] { return serviceHub_ ? serviceHub_->GetConvertService() : nullptr; });
     SetAiServiceSource([this] { return serviceHub_ ? serviceHub_->GetAiService() : nullptr; });

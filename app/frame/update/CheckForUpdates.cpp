@@ -5,6 +5,7 @@
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "base/lang/LanguageLayer.h"
 #include "frame/update/UpdateDownloadDlg.h"
+#include "cloud/HttpRequest.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -65,12 +67,14 @@ void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& 
     }
 }
 
-// Runs the check on its own thread and joins it when destroyed; it lives as a child of the
-// window it reports to, so a closed window never receives the answer.
+// Runs the check on its own thread; destroyed, it aborts the check under way and joins the
+// thread, which then ends at once. It lives as a child of the window it reports to, so a
+// closed window never receives the answer and never waits on the service.
 class UpdateCheckJob : public QObject {
 public:
     UpdateCheckJob(QWidget* window, bool quiet) : QObject(window), window_(window), quiet_(quiet) {}
     ~UpdateCheckJob() override {
+        abandoned_ = true;
         if (worker_.joinable())
             worker_.join();
     }
@@ -80,6 +84,7 @@ public:
         const int language = Languages().CurrentLanguageId();
         QPointer<UpdateCheckJob> self(this);
         worker_ = std::thread([this, self, source, version, language] {
+            const cloud::ThreadAbortScope abortWhenAbandoned([this] { return abandoned_.load(); });
             UpdateRecord record;
             QString reason;
             const UpdateCheckOutcome outcome = CheckForUpdate(source, version, language, record, reason);
@@ -98,6 +103,7 @@ public:
 private:
     QPointer<QWidget> window_;
     const bool quiet_;
+    std::atomic<bool> abandoned_{false};
     std::thread worker_;
 };
 

@@ -60,7 +60,7 @@ CVktEdt_RightPanelView::CVktEdt_RightPanelView(CVktEdt_PDFView* pageView, QWidge
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kSignatures))] = signatures_;
     assistant_ = new AiAssistantPanel(pageView_ ? pageView_->Document() : nullptr, AiHostOf(pageView_), this);
     // A sign-in or sign-out shows the assistant the new account's conversations.
-    auto* session = new cloud::SessionTokenWatcher(cloud::SessionTokenPath(), this);
+    auto* session = new cloud::SessionTokenWatcher(this);
     connect(session, &cloud::SessionTokenWatcher::UserChanged, assistant_, &AiAssistantPanel::OnUserChanged);
     assistant_->hide();
     slots_[static_cast<std::size_t>(RightPanelKindToIndex(right_panel::kAiAssistant))] = assistant_;

@@ -9,6 +9,7 @@
 #include "document/DocumentPermissions.h"
 #include "translate-compare/compare/AiCompareText.h"
 #include "translate-compare/compare/CompareDocuments.h"
+#include "cloud/HttpRequest.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ bool AiCompareJob::Start(const CompareSource& oldFile, const CompareSource& newF
     cancel_.store(false);
     running_ = true;
     thread_ = std::thread([this, oldFile, newFile, context] {
+        // Cancel and closing end the request under way at once.
+        const cloud::ThreadAbortScope abortOnCancel([this] { return cancel_.load(); });
         auto result = std::make_shared<AiCompareResult>();
         Work(oldFile, newFile, context, *result);
         Post([this, result] {

@@ -1,6 +1,9 @@
 #include "translate-compare/translate/BackgroundRequests.h"
 
+#include "cloud/HttpRequest.h"
+
 BackgroundRequests::~BackgroundRequests() {
+    closing_ = true;
     std::list<Request> all;
     {
         std::lock_guard lock(mutex_);
@@ -17,7 +20,10 @@ void BackgroundRequests::Start(std::function<void()> work) {
     Request& request = requests_.emplace_back();
     Request* entry = &request;
     request.thread = std::thread([this, entry, work = std::move(work)] {
-        work();
+        {
+            const cloud::ThreadAbortScope abortWhenClosing([this] { return closing_.load(); });
+            work();
+        }
         std::lock_guard lock(mutex_);
         entry->done = true;
     });

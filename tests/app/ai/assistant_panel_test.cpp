@@ -20,6 +20,7 @@
 #include <QTextDocument>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@
 #include "base/settings/Settings.h"
 #include "cloud/SessionTokenFile.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "../cloud/silent_service.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
@@ -145,9 +147,11 @@ protected:
 
     // Declared first so they outlive the window, whose panel waits for its request.
     pelcaro_test::LoopbackService service_;
+    pelcaro_test::SilentService silent_;
+    std::atomic<bool> serviceSilent_{false};
     AiService ai_{[this] {
-        return ApiEndpoint{QString::fromStdString(service_.BaseUrl()) + QStringLiteral("/api/v1"),
-                           QStringLiteral("tok-a")};
+        const std::string base = serviceSilent_ ? silent_.BaseUrl() : service_.BaseUrl();
+        return ApiEndpoint{QString::fromStdString(base) + QStringLiteral("/api/v1"), QStringLiteral("tok-a")};
     }};
     std::atomic<int> sessionsMade_{0};
     std::unique_ptr<panel_test::OpenWindow> window_;
@@ -301,6 +305,26 @@ TEST_F(AssistantPanelTest, ClosingDuringAStreamEndsCleanly) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Last().answer.isEmpty(); }, kWaitMs));
     window_.reset();
     EXPECT_EQ(service_.RequestsTo(kMessages1).size(), 1u);
+}
+
+// With the service silent (the connection open, not one byte), Stop ends the request at once
+// and closing the window does not wait for the service.
+TEST_F(AssistantPanelTest, StopAndClosingDoNotWaitForASilentService) {
+    serviceSilent_ = true;
+    Ask(QStringLiteral("Anyone there?"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return silent_.Accepted() == 1; }, kWaitMs));
+    ASSERT_EQ(panel_->SendButton()->text(), QStringLiteral("Stop"));
+    auto start = std::chrono::steady_clock::now();
+    QTest::mouseClick(panel_->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsBusy(); }, kWaitMs));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "Stop waited for the service";
+    EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Send"));
+
+    Ask(QStringLiteral("Still there?"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return silent_.Accepted() == 2; }, kWaitMs));
+    start = std::chrono::steady_clock::now();
+    window_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "closing waited for the service";
 }
 
 // AI Chat answers without the document, keeps each exchange in the history file (valid JSON

@@ -4,12 +4,18 @@
 
 #include <json/value.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "cloud/AiChatRequests.h"
+#include "cloud/ApiClient.h"
 #include "cloud/CloudErrors.h"
 #include "cloud/HttpRequest.h"
 #include "cloud/JsonReply.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "silent_service.h"
 
 namespace {
 
@@ -120,11 +126,96 @@ TEST_F(AiRequests, RefusedChatRepliesGiveTheirKindAndText) {
     EXPECT_EQ(context.lastErrorMessage, QStringLiteral("Model down."));
 }
 
-TEST_F(AiRequests, ExpectedStatusWithoutJsonIsAnEmptyAnswer) {
-    service.Set("POST", kChatPath, Json(200, "<html>"));
+TEST_F(AiRequests, AnAnswerThatCannotBeReadIsAnErrorNeverAnEmptyAnswer) {
+    const QString unreadable = QStringLiteral("The AI service's answer could not be read. Please try again.");
+    Reply cutOff = Json(200, R"({"reply":"A long answer that never arrives whole"})");
+    cutOff.truncateAfter = 12;
+    struct Case {
+        const char* name;
+        Reply reply;
+        int kind;
+        QString text;
+    };
+    const Case cases[] = {
+        {"not JSON", Json(200, "<html>"), kCloudServerError, unreadable},
+        {"broken JSON", Json(200, R"({"reply":"Hi)"), kCloudServerError, unreadable},
+        {"no reply member", Json(200, R"({"answer":"Hi"})"), kCloudServerError, unreadable},
+        {"reply not a text", Json(200, R"({"reply":7})"), kCloudServerError, unreadable},
+        {"empty reply", Json(200, R"({"reply":""})"), kCloudServerError, unreadable},
+        {"the service's words", Json(200, R"({"message":"Your quota is spent."})"), kCloudServerError,
+         QStringLiteral("Your quota is spent.")},
+        {"cut-off body", cutOff, kCloudNetwork, CloudErrorMessage(kCloudNetwork)},
+    };
+    for (const Case& c : cases) {
+        service.Set("POST", kChatPath, c.reply);
+        AiReplyPayload payload;
+        EXPECT_FALSE(AiChat(context, QStringLiteral("q"), nullptr, payload, &text, &kind)) << c.name;
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_TRUE(payload.content.isEmpty()) << c.name;
+    }
+}
+
+// Stop while the service holds the connection open and says nothing: the request ends at once
+// instead of waiting out the stream's time-out of eleven minutes.
+TEST_F(AiRequests, StopEndsAStreamedChatWhileTheServiceIsSilent) {
+    struct StoppableSink : IAiStreamSink {
+        void OnText(const QString&) override {}
+        int IsCancelled() override { return stopped ? 1 : 0; }
+        void OnReset() override {}
+        std::atomic<bool> stopped{false};
+    };
+    pelcaro_test::SilentService silent;
+    context.baseUrl = QString::fromStdString(silent.BaseUrl()) + QStringLiteral("/api/v1");
+    StoppableSink sink;
+    std::thread user([&] {
+        while (silent.Accepted() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sink.stopped = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    QString answer;
+    EXPECT_FALSE(AiChatStream(context, QStringLiteral("q"), nullptr, &sink, answer, &text, &kind));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    user.join();
+    EXPECT_EQ(kind, kCloudCancelled);
+    EXPECT_TRUE(answer.isEmpty());
+    EXPECT_LT(waited, std::chrono::seconds(10)) << "the request waited for the silent service";
+}
+
+// A worker whose owner goes (a closed window) ends every exchange it has under way.
+TEST_F(AiRequests, AThreadAbortScopeEndsEveryExchangeOnASilentService) {
+    pelcaro_test::SilentService silent;
+    context.baseUrl = QString::fromStdString(silent.BaseUrl()) + QStringLiteral("/api/v1");
+    std::atomic<bool> ownerGone{false};
+    std::thread owner([&] {
+        while (silent.Accepted() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ownerGone = true;
+    });
+    const ThreadAbortScope abortWhenGone([&] { return ownerGone.load(); });
     AiReplyPayload payload;
-    EXPECT_TRUE(AiChat(context, QStringLiteral("q"), nullptr, payload, &text, &kind));
-    EXPECT_TRUE(payload.content.isEmpty());
+    EXPECT_FALSE(AiChat(context, QStringLiteral("q"), nullptr, payload, &text, &kind));
+    EXPECT_EQ(kind, kCloudCancelled);
+    std::string response;
+    ApiError error;
+    const RequestContext rest{QString::fromStdString(silent.BaseUrl()), {}, {}, {}, 0};
+    EXPECT_FALSE(ApiClient::Request(rest, QStringLiteral("GET"), QStringLiteral("/client/plugins"), nullptr, false,
+                                    response, &error, nullptr, 600000));
+    owner.join();
+}
+
+// An address in plain http to another computer is never contacted, and the user learns why.
+TEST_F(AiRequests, APlainHttpAddressOfAnotherComputerIsRefusedAsSuch) {
+    context.baseUrl = QStringLiteral("http://ai.example.com/api/v1");
+    AiReplyPayload payload;
+    EXPECT_FALSE(AiChat(context, QStringLiteral("q"), nullptr, payload, &text, &kind));
+    EXPECT_EQ(kind, kCloudInsecureAddress);
+    EXPECT_EQ(text, QStringLiteral("The service address must use https: plain http is allowed only to this computer."));
+    QString answer;
+    EXPECT_FALSE(AiChatStream(context, QStringLiteral("q"), nullptr, nullptr, answer, &text, &kind));
+    EXPECT_EQ(kind, kCloudInsecureAddress);
+    EXPECT_EQ(text, QStringLiteral("The service address must use https: plain http is allowed only to this computer."));
 }
 
 TEST_F(AiRequests, StreamedChatOutcomes) {

@@ -194,11 +194,27 @@ TEST_F(ApiRequest, SlowServerTimesOut) {
     EXPECT_EQ(error.message.toStdString(), "network timeout (0x0000001C)");
 }
 
-TEST(ApiClientConfig, RefusedBaseUrlKeepsThePreviousOne) {
+TEST(ApiClientConfig, AnUnreadableBaseUrlKeepsThePreviousOne) {
+    ApiClient& client = ApiClient::Instance();
+    ASSERT_TRUE(client.SetBaseUrl(QStringLiteral("https://svc.example/")));
+    EXPECT_FALSE(client.SetBaseUrl(QStringLiteral("ftp://svc.example")));
+    EXPECT_EQ(client.BaseUrl(), QStringLiteral("https://svc.example"));
+}
+
+// Plain http to another computer is refused, and no other service stands in for it: every
+// request says the address must use https.
+TEST(ApiClientConfig, APlainHttpBaseUrlIsRefusedAndSaysItMustUseHttps) {
     ApiClient& client = ApiClient::Instance();
     ASSERT_TRUE(client.SetBaseUrl(QStringLiteral("https://svc.example/")));
     EXPECT_FALSE(client.SetBaseUrl(QStringLiteral("http://svc.example")));
-    EXPECT_EQ(client.BaseUrl(), QStringLiteral("https://svc.example"));
+    std::string response;
+    ApiError error;
+    EXPECT_FALSE(ApiClient::Request(client.Context(), QStringLiteral("GET"), QStringLiteral("/r"), nullptr, false,
+                                    response, &error, nullptr));
+    EXPECT_EQ(error.code, QStringLiteral("insecure_address"));
+    EXPECT_EQ(error.message,
+              QStringLiteral("The service address must use https: plain http is allowed only to this computer."));
+    ASSERT_TRUE(client.SetBaseUrl(QStringLiteral("https://svc.example/")));
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(CloudFiles, WithoutATokenNothingIsSent) {
     endpoint.token = QString::fromLatin1(kToken);
     endpoint.baseUrl = QStringLiteral("http://cloud.example");
     EXPECT_FALSE(client.ListFiles(files, message, &kind));
-    EXPECT_EQ(kind, cloud::kCloudFailed);
+    EXPECT_EQ(kind, cloud::kCloudInsecureAddress);
     EXPECT_TRUE(service.Requests().empty());
 }
 

@@ -14,7 +14,7 @@
 #include "home/CloudFilePane.h"
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
-#include "cloud/SessionTokenFile.h"
+#include "cloud/CloudSession.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
@@ -136,11 +136,11 @@ TEST_F(CloudPane, HubReadsTheSettingsAndTheStoredTokenForEveryCall) {
     Settings settings;
     ASSERT_TRUE(settings.Write(setting::kCloudFileBaseUrl, QString::fromStdString(service.BaseUrl())));
     ASSERT_TRUE(settings.Write(setting::kCloudStorageHosts, QStringLiteral("other.example,127.0.0.1:%1").arg(storage.Port())));
-    ASSERT_TRUE(cloud::WriteSessionToken({}));
+    cloud::EndSession();
     const auto hub = CreateServiceHub();
     ICloudFileService* files = hub->GetCloudFileService();
     EXPECT_FALSE(files->HasToken());
-    ASSERT_TRUE(cloud::WriteSessionToken(QString::fromLatin1(kToken)));
+    cloud::AdoptSession(QString::fromLatin1(kToken));
     CloudFileInfoArray list;
     QString message;
     int kind = 0;
@@ -148,7 +148,7 @@ TEST_F(CloudPane, HubReadsTheSettingsAndTheStoredTokenForEveryCall) {
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(CloudFileEndpointFromSettings().storageHosts,
               (QStringList{QStringLiteral("other.example"), QStringLiteral("127.0.0.1:%1").arg(storage.Port())}));
-    ASSERT_TRUE(cloud::WriteSessionToken({}));
+    cloud::EndSession();
 }
 
 TEST(ApiEndpointRecord, CopiesTheClientsCurrentUrlAndToken) {

@@ -291,7 +291,8 @@ TEST_F(ConvertRequests, TheTokenGoesOnlyToTheServiceHost) {
     ApiEndpoint remote = endpoint;
     remote.url = QStringLiteral("http://example.invalid/api/v1");
     EXPECT_FALSE(UploadConvertJob(remote, Path(source), "pdf2word", QStringLiteral("pw"), jobId, &text, &kind, nullptr));
-    EXPECT_EQ(kind, kCloudFailed);
+    EXPECT_EQ(kind, kCloudInsecureAddress);
+    EXPECT_EQ(text, DefaultCloudErrorMessage(kCloudInsecureAddress));
 }
 
 }  // namespace

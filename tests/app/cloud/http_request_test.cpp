@@ -66,11 +66,14 @@ TEST_F(Request, BadUrlsFailBeforeAnythingIsSent) {
     HttpRequest request;
     QString message;
     int kind = 0;
-    for (const char* url : {"nohost", "http://example.com/x", "ftp://127.0.0.1/x"}) {
+    for (const char* url : {"nohost", "ftp://127.0.0.1/x"}) {
         EXPECT_FALSE(request.Open(QString::fromLatin1(url), QStringLiteral("GET"), 1000, {}, &message, &kind)) << url;
         EXPECT_EQ(kind, kCloudFailed);
         EXPECT_EQ(message, QStringLiteral("bad url"));
     }
+    // Plain http to another computer is refused as such, so the user learns it must use https.
+    EXPECT_FALSE(request.Open(QStringLiteral("http://example.com/x"), QStringLiteral("GET"), 1000, {}, &message, &kind));
+    EXPECT_EQ(kind, kCloudInsecureAddress);
 }
 
 TEST_F(Request, EventsArriveWithIdleTicksBetween) {

@@ -1,17 +1,30 @@
 // Signing in to the web service through the sign-in dialog, against a loopback service: the
-// right password starts the session (stored token and API client), a refusal or a failing
-// service keeps the dialog open with the reason and stores nothing.
+// dialog says where the session will be kept; the right password starts the session (API
+// client, and the secret store or, where none answers and the user agreed, a private file), a
+// refusal or a failing service keeps the dialog open with the reason and keeps nothing.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <sys/stat.h>
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
 
 #include "../ui/qt_app.h"
 #include "cloud/ApiClient.h"
 #include "cloud/CSignInDlg.h"
 #include "cloud/CloudSession.h"
+#include "../../platform/private_keyring.h"
 #include "cloud/SessionTokenFile.h"
+#include "cloud/SessionTokenStore.h"
 #include "fake_cloud_files.h"
+#include "silent_service.h"
 #include "support/loopback_service.h"
+#include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 
 namespace {
@@ -20,6 +33,23 @@ using pelcaro_test::LoopbackService;
 using pelcaro_test::Reply;
 
 constexpr char kToken[] = "signed-in-token";
+const QString kKeptInStore = QStringLiteral("You stay signed in: your session is kept in your desktop's secret store.");
+const QString kKeptThisRun =
+    QStringLiteral("No secret store answers on this desktop, so your session is kept only until Pelcaro closes.");
+
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+// Waits until the dialog knows whether a secret store answers.
+void WaitForStore(CSignInDlg& dialog) {
+    if (dialog.IsStoreKnown())
+        return;
+    QSignalSpy found(&dialog, &CSignInDlg::StoreFound);
+    EXPECT_TRUE(found.wait(10000));
+}
 
 class SignIn : public testing::Test {
 protected:
@@ -32,6 +62,7 @@ protected:
 
     // Types the address and password, presses "Sign In" and waits for the answer.
     bool Answer(CSignInDlg& dialog, const QString& email, const QString& password) {
+        WaitForStore(dialog);
         dialog.EmailEdit()->setText(email);
         dialog.PasswordEdit()->setText(password);
         QSignalSpy answered(&dialog, &CSignInDlg::Answered);
@@ -52,12 +83,19 @@ protected:
     pelcaro_test::FakeCloudFiles fake;
 };
 
-TEST_F(SignIn, TheRightPasswordStartsTheSession) {
+TEST_F(SignIn, TheRightPasswordStartsTheSessionKeptInTheSecretStore) {
+    const pelcaro_test::PrivateKeyring keyring;
+    ASSERT_TRUE(keyring.Problem().isEmpty()) << keyring.Problem().toStdString();
     CSignInDlg dialog(nullptr, Context(service.BaseUrl()));
     dialog.show();
+    WaitForStore(dialog);
+    EXPECT_EQ(dialog.KeepingText(), kKeptInStore);
+    EXPECT_FALSE(dialog.KeepInFileBox()->isVisible());
     ASSERT_TRUE(Answer(dialog, QStringLiteral(" ada@example.com "), QStringLiteral("correct horse")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(cloud::ReadSessionToken(), QString::fromLatin1(kToken));
+    EXPECT_EQ(cloud::LoadSessionToken(), QString::fromLatin1(kToken));
+    EXPECT_FALSE(QFileInfo::exists(cloud::PrivateSessionTokenPath()));
+    EXPECT_FALSE(QFileInfo::exists(cloud::SessionTokenPath()));
     EXPECT_EQ(cloud::ApiClient::Instance().SessionToken(), QString::fromLatin1(kToken));
     EXPECT_TRUE(cloud::IsSignedIn());
     const auto requests = service.RequestsTo("/api/v1/auth/session");
@@ -67,7 +105,48 @@ TEST_F(SignIn, TheRightPasswordStartsTheSession) {
 
     cloud::EndSession();
     EXPECT_FALSE(cloud::IsSignedIn());
-    EXPECT_TRUE(cloud::ReadSessionToken().isEmpty());
+    EXPECT_TRUE(cloud::LoadSessionToken().isEmpty());
+}
+
+TEST_F(SignIn, WithoutASecretStoreTheSessionLastsThisRunUnlessTheUserAsksForAFile) {
+    for (const bool askForFile : {false, true}) {
+        CSignInDlg dialog(nullptr, Context(service.BaseUrl()));
+        dialog.show();
+        WaitForStore(dialog);
+        EXPECT_EQ(dialog.KeepingText(), kKeptThisRun);
+        ASSERT_TRUE(dialog.KeepInFileBox()->isVisible());
+        EXPECT_EQ(dialog.KeepInFileBox()->GetCheck(), 0) << "a file only when the user asks for one";
+        if (askForFile)
+            dialog.KeepInFileBox()->click();
+        ASSERT_TRUE(Answer(dialog, QStringLiteral("ada@example.com"), QStringLiteral("correct horse"))) << askForFile;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(cloud::IsSignedIn());
+        EXPECT_EQ(QFileInfo::exists(cloud::PrivateSessionTokenPath()), askForFile);
+        EXPECT_EQ(cloud::LoadSessionToken(), askForFile ? QString::fromLatin1(kToken) : QString()) << askForFile;
+        if (askForFile) {
+            EXPECT_EQ(ModeOf(cloud::PrivateSessionTokenPath()), 0600u);
+            EXPECT_EQ(ModeOf(QFileInfo(cloud::PrivateSessionTokenPath()).absolutePath()), 0700u);
+        }
+        cloud::EndSession();
+        EXPECT_FALSE(QFileInfo::exists(cloud::PrivateSessionTokenPath()));
+    }
+}
+
+// Closing the dialog while a silent service holds the request ends the request: the dialog
+// goes at once.
+TEST_F(SignIn, ClosingWhileTheServiceIsSilentDoesNotWaitForIt) {
+    pelcaro_test::SilentService silent;
+    auto dialog = std::make_unique<CSignInDlg>(nullptr, Context(silent.BaseUrl()));
+    dialog->show();
+    WaitForStore(*dialog);
+    dialog->EmailEdit()->setText(QStringLiteral("ada@example.com"));
+    dialog->PasswordEdit()->setText(QStringLiteral("correct horse"));
+    dialog->Submit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() > 0; }, 10000));
+    const auto start = std::chrono::steady_clock::now();
+    dialog.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the dialog waited for the service";
+    EXPECT_FALSE(cloud::IsSignedIn());
 }
 
 TEST_F(SignIn, ARefusalOrAFailingServiceKeepsTheDialogOpenWithTheReason) {
@@ -92,6 +171,8 @@ TEST_F(SignIn, ARefusalOrAFailingServiceKeepsTheDialogOpenWithTheReason) {
         {"token that is not one line", "correct horse", garbled.BaseUrl(), "The operation failed. Please try again."},
         {"no service", "correct horse", closed,
          "The network request failed. Check your connection and try again."},
+        {"plain http to another computer", "correct horse", "http://svc.example",
+         "The service address must use https: plain http is allowed only to this computer."},
     };
     for (const Case& c : cases) {
         CSignInDlg dialog(nullptr, Context(c.base));
@@ -100,7 +181,7 @@ TEST_F(SignIn, ARefusalOrAFailingServiceKeepsTheDialogOpenWithTheReason) {
         EXPECT_TRUE(dialog.isVisible()) << c.what;
         EXPECT_EQ(dialog.ErrorText(), QString::fromUtf8(c.message)) << c.what;
         EXPECT_FALSE(dialog.IsBusy()) << c.what;
-        EXPECT_TRUE(cloud::ReadSessionToken().isEmpty()) << c.what;
+        EXPECT_TRUE(cloud::LoadSessionToken().isEmpty()) << c.what;
         EXPECT_FALSE(cloud::IsSignedIn()) << c.what;
     }
 }

@@ -20,7 +20,6 @@
 #include "cloud/CloudFileClient.h"
 #include "cloud/CloudFileList.h"
 #include "cloud/CloudSession.h"
-#include "cloud/SessionTokenFile.h"
 #include "cloud/UiConfig.h"
 #include "home/CVktEdt_HomePage.h"
 #include "pdsdk.h"
@@ -296,19 +295,17 @@ TEST_F(FrameWindowTest, AnotherUserSigningInFetchesTheConfigurationAgain) {
     service.Set("GET", "/api/v1/client/ui-config", {200, "application/json", kZoomFloats});
     cloud::ApiClient& client = cloud::ApiClient::Instance();
     ASSERT_TRUE(client.SetBaseUrl(QString::fromStdString(service.BaseUrl())));
-    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("first-user")));
-    client.SetSessionToken(QStringLiteral("first-user"));
+    cloud::AdoptSession(QStringLiteral("first-user"));
     CMainFrame::Commands commands;
     commands.serviceContext = [&client] { return client.Context(); };
     MakeFrame(std::move(commands));
     const auto fetches = [&] { return service.RequestsTo("/api/v1/client/ui-config"); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() == 1; }, 10000));
     EXPECT_EQ(fetches().at(0).Header("Authorization"), "Bearer first-user");
-    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("another-user")));
+    cloud::AdoptSession(QStringLiteral("another-user"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() == 2; }, 10000));
     EXPECT_EQ(fetches().at(1).Header("Authorization"), "Bearer another-user");
-    cloud::WriteSessionToken(QString());
-    client.SetSessionToken({});
+    cloud::EndSession();
 }
 
 // File > Save To Cloud puts the shown document's file in the user's cloud storage, saving
@@ -367,12 +364,12 @@ TEST_F(FrameWindowTest, TheSignInEntrySignsOutWhenSignedIn) {
     cloud::EndSession();
     EXPECT_EQ(frame_->Router().StateOf(kSignIn).label, QStringLiteral("Sign In..."));
     ShowWithDocument();
-    ASSERT_TRUE(cloud::StartSession(QStringLiteral("someone")));
+    cloud::AdoptSession(QStringLiteral("someone"));
     EXPECT_TRUE(frame_->Router().StateOf(kSignIn).enabled);
     EXPECT_EQ(frame_->Router().StateOf(kSignIn).label, QStringLiteral("Sign Out"));
     EXPECT_TRUE(frame_->Dispatch(kSignIn));
     EXPECT_FALSE(cloud::IsSignedIn());
-    EXPECT_TRUE(cloud::ReadSessionToken().isEmpty());
+    EXPECT_TRUE(cloud::ApiClient::Instance().SessionToken().isEmpty());
     EXPECT_EQ(frame_->Router().StateOf(kSignIn).label, QStringLiteral("Sign In..."));
 }
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "home/CloudFilePane.h"
-#include "cloud/SessionTokenFile.h"
+#include "cloud/CloudSession.h"
 #include "home/CVktEdt_HomePage.h"
 #include "home/HomeFileListWnd.h"
 #include "home/HomeLayout.h"
@@ -154,12 +154,12 @@ TEST_F(HomePageTest, TheListsReloadWhenTheSignedInUserChanges) {
     EXPECT_TRUE(page->RecentPane()->Group() == nullptr || page->RecentPane()->Group()->Count() == 0);
     const QString a = CorpusCopy(home_test::kTrivial, "a.pdf");
     RecentFileList::Add(a, 0);
-    ASSERT_TRUE(cloud::WriteSessionToken(QStringLiteral("another-user")));
+    cloud::AdoptSession(QStringLiteral("another-user"));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const FileListGroup* group = page->RecentPane()->Group();
         return group && group->Find(a);
     }));
-    cloud::WriteSessionToken(QString());
+    cloud::EndSession();
 }
 
 TEST_F(HomePageTest, TabsSwitchTheListsAndClearEmptiesOnlyTheVisibleOne) {
