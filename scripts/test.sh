@@ -1,9 +1,18 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds the engine, the program and every test program with
+# AddressSanitizer into build-tests/ (or $PELCARO_TEST_BUILD_DIR), and runs every test once,
+# with leak detection. Leaks of system libraries' one-time allocations are suppressed in
+# tests/sanitizers/lsan.supp; any other leak or memory error fails the test it happens in.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-./scripts/build.sh
-BUILD_DIR="${PELCARO_BUILD_DIR:-build}"
+timed=./scripts/timed.sh
+$timed "install" ./scripts/install-deps.sh
+BUILD_DIR="${PELCARO_TEST_BUILD_DIR:-build-tests}"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    $timed "configure tests" cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELCARO_ASAN=ON
+fi
+$timed "sanitizer build" cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 900
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
+$timed "sanitizer tests" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 1800

@@ -217,7 +217,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(IncludeLayers, NoIncludeOfTheSourceTreeBreaksTheRules) {
-    const std::vector<std::string> problems = IncludeProblems(PELCARO_SOURCE_DIR);
+    const std::vector<std::string> problems = IncludeProblems(pelcaro_test::SourceDir());
     EXPECT_TRUE(problems.empty()) << "Where the include rules are broken:" << Joined(problems);
 }
 

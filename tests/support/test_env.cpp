@@ -55,10 +55,14 @@ std::filesystem::path NewTempFolder(const std::string& hint) {
     return folder;
 }
 
-std::filesystem::path TestDataDir() { return PELCARO_TEST_DATA_DIR; }
+std::filesystem::path SourceDir() { return PELCARO_SOURCE_DIR; }
+
+std::filesystem::path TestDataDir() { return SourceDir() / "tests" / "data"; }
+
+std::filesystem::path CorpusLocation() { return PELCARO_CORPUS_DIR; }
 
 std::filesystem::path CorpusDir() {
-    const std::filesystem::path dir = PELCARO_CORPUS_DIR;
+    const std::filesystem::path dir = CorpusLocation();
     std::error_code ec;
     return std::filesystem::is_regular_file(dir / "files.json", ec) ? dir : std::filesystem::path();
 }

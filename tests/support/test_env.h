@@ -19,8 +19,12 @@ public:
 std::filesystem::path TempDir();
 // A fresh, empty folder inside TempDir().
 std::filesystem::path NewTempFolder(const std::string& hint);
+// The root of the source tree.
+std::filesystem::path SourceDir();
 // tests/data of the source tree.
 std::filesystem::path TestDataDir();
+// Where the shared corpus is looked for, beside the source tree.
+std::filesystem::path CorpusLocation();
 // The shared corpus; empty when it is absent.
 std::filesystem::path CorpusDir();
 std::filesystem::path BinaryDir();
@@ -52,5 +56,6 @@ bool SandboxCanStart();
 #define PELCARO_REQUIRE_CORPUS()                                                              \
     do {                                                                                      \
         if (pelcaro_test::CorpusDir().empty())                                                \
-            GTEST_SKIP() << "shared corpus not found at " PELCARO_CORPUS_DIR ": skipped";     \
+            GTEST_SKIP() << "shared corpus not found at "                                     \
+                         << pelcaro_test::CorpusLocation().string() << ": skipped";           \
     } while (0)

@@ -421,7 +421,7 @@ TEST_F(FormFillingTest, LogIsWrittenOnlyWhenAsked) {
     Click(kLastName);
     view_.reset();
     document_.reset();
-    Open(std::filesystem::path(PELCARO_TEST_DATA_DIR) / "minimal-document.pdf");
+    Open(pelcaro_test::TestDataDir() / "minimal-document.pdf");
     Click(FloatPoint{100, 100});
     ::unsetenv("PELCARO_FORMFILL_LOG");
     QFile file(QString::fromStdString(log.string()));

@@ -296,7 +296,7 @@ TEST_F(LanguageTest, StringsCanBeAskedForFromSeveralThreads) {
 }
 
 TEST_F(LanguageTest, TheShippedEnglishPackParsesAndMatchesTheBuiltInTexts) {
-    const QString shipped = QStringLiteral(PELCARO_SOURCE_DIR "/app/base/resources/lang/en_us/lang_en_us.xml");
+    const QString shipped = QString::fromStdString((pelcaro_test::SourceDir() / "app/base/resources/lang/en_us/lang_en_us.xml").string());
     XmlHandle root = LanguageLayer::ParseLanguageFile(shipped);
     ASSERT_NE(root, nullptr);
     for (unsigned id : {130u, 306u, 33912u, 34073u, 34104u, 34134u, 34135u, 34691u, 34692u, 36001u, 36004u, 36850u,

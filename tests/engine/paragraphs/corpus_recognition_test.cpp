@@ -128,8 +128,9 @@ std::string CountDifference(const std::u16string& ours, const std::u16string& th
 
 std::vector<fs::path> CorpusFiles() {
     std::vector<fs::path> files;
-    if (fs::is_directory(PELCARO_CORPUS_DIR))
-        for (const auto& entry : fs::recursive_directory_iterator(PELCARO_CORPUS_DIR))
+    const fs::path corpus = pelcaro_test::CorpusDir();
+    if (!corpus.empty())
+        for (const auto& entry : fs::recursive_directory_iterator(corpus))
             if (entry.path().extension() == ".pdf")
                 files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -139,10 +140,10 @@ std::vector<fs::path> CorpusFiles() {
 TEST(CorpusRecognition, ParagraphsHoldTheirCharactersAndTheTextOfThePage) {
     const std::vector<fs::path> files = CorpusFiles();
     if (files.empty())
-        GTEST_SKIP() << "the corpus folder " << PELCARO_CORPUS_DIR << " is absent";
+        GTEST_SKIP() << "the corpus folder " << pelcaro_test::CorpusLocation() << " is absent";
     int comparedPages = 0;
     for (const fs::path& file : files) {
-        const std::string name = fs::relative(file, PELCARO_CORPUS_DIR).generic_string();
+        const std::string name = fs::relative(file, pelcaro_test::CorpusDir()).generic_string();
         IPDF_Document* document = PDSDK_NewDocument();
         if (document->LoadFromFile(file.c_str(), 0) != kLoadSuccess) {
             PDSDK_ReleaseDocument(document);  // the password-protected sample

@@ -123,7 +123,7 @@ TEST(ExportSurface, SharedLibraryExportsExactlyTheEngineFunctions) {
 }
 
 TEST(ExportSurface, HeadersDeclareOnlyWhatTheLibraryDefines) {
-    const std::filesystem::path include = std::filesystem::path(PELCARO_SOURCE_DIR) / "engine" / "include";
+    const std::filesystem::path include = pelcaro_test::SourceDir() / "engine" / "include";
     std::set<std::string> declared = DeclaredExports(include / "pdsdk.h");
     declared.merge(DeclaredExports(include / "pdsdk_document_queries.h"));
     declared.merge(DeclaredExports(include / "pdsdk_unicode_fonts.h"));
