@@ -29,7 +29,7 @@ unsigned CoverageTextId(FileCoverage coverage) {
     case FileCoverage::BadRange: return kBadRange;
     case FileCoverage::Unknown: break;
     }
-    return kCoverageUnknown;
+    return signature_texts::kCoverageUnknown;
 }
 
 // A PDF date ("D:YYYYMMDDHHmmSS" and a zone) as "YYYY-MM-DD HH:mm:SS" and the zone; other
