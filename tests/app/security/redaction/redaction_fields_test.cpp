@@ -129,8 +129,9 @@ TEST_F(RedactionFieldsTest, AFieldTouchingAMarksEdgeStays) {
         ASSERT_EQ(document_->Save(), 1);
         const std::multimap<std::string, std::string> values = FieldValues(SavedPath());
         EXPECT_EQ(values.count("kept"), c.kept ? 1u : 0u);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(values.find("kept")->second, "u:KEEPVALUE");
+        }
     }
 }
 
