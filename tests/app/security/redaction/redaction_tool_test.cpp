@@ -105,9 +105,16 @@ TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
         {"drag on an empty area", [this] { Drag({At(100, 500), At(160, 540)}); }, "Area", true},
         {"double click on the photo",
          [this] {
+             const QPoint photo = At(450, 500);
              for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
-                 Mouse(type, At(450, 500));
+                                             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                 const bool down = type != QEvent::MouseButtonRelease;
+                 QMouseEvent event(type, QPointF(photo), QPointF(view_->mapToGlobal(photo)), Qt::LeftButton,
+                                   down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 clock_ += 20;
+                 event.setTimestamp(clock_);
+                 QCoreApplication::sendEvent(view_.get(), &event);
+             }
          },
          "Image", true},
         {"whole page",
