@@ -15,7 +15,10 @@
 #include "document/DocumentPermissions.h"
 #include "document/DocumentServices.h"
 #include "document/SignedFields.h"
+#include "security/signatures/DocumentSignatures.h"
+#include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureSettings.h"
+#include "security/signatures/SignatureTexts.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_AnnotHandler.h"
 #include "base/lang/LanguageLayer.h"
@@ -73,6 +76,7 @@ void CNorvantaDoc::ResetSignatureFlags() {
     signaturesScanned_ = false;
     signedEditConfirmed_ = false;
     confirmingSignedEdit_ = false;
+    certification_ = kCertificationNone;
 }
 
 void CNorvantaDoc::SetEngineDocument(IPDF_Document* document, const QString& path) {
@@ -156,6 +160,15 @@ void CNorvantaDoc::SetModified(int modified) {
     // what the group marks after the refusal belongs to the same edit, and asks nothing more.
     if (modified && undoManager_ && undoManager_->IsGroupOpen() && undoManager_->HasActionAfterGroup())
         return;
+    // A certification that permits no change takes back whatever changed the document.
+    if (modified && certification_ == kCertificationNoChanges && !confirmingSignedEdit_) {
+        TellCertificationRefusal();
+        if (undoManager_ && undoManager_->IsGroupOpen())
+            undoManager_->AfterGroupRecorded([this] { TakeBackRefusedEdit(); });
+        else
+            TakeBackRefusedEdit();
+        return;
+    }
     // The edits that ask first (MayChange) never get here unconfirmed; one that changed the
     // document before asking is taken back when the user refuses.
     if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_ &&
@@ -380,6 +393,11 @@ QString PercentDecode(const QString& text) {
 }
 
 int CNorvantaDoc::MayChange() {
+    if (certification_ == kCertificationNoChanges) {
+        if (!confirmingSignedEdit_)
+            TellCertificationRefusal();
+        return 0;
+    }
     if (!hasSignatures_ || signedEditConfirmed_)
         return 1;
     // While the question is open nothing else changes the document.
@@ -395,6 +413,12 @@ bool CNorvantaDoc::AskToEditSignedDocument() {
     if (confirmed)
         signedEditConfirmed_ = true;
     return confirmed;
+}
+
+void CNorvantaDoc::TellCertificationRefusal() {
+    services_.ShowMessage(signature_texts::SignatureText(signature_texts::kCertifiedRefusal)
+                              .arg(CertificationLine(certification_)),
+                          true);
 }
 
 void CNorvantaDoc::TakeBackRefusedEdit() {
@@ -414,6 +438,7 @@ bool CNorvantaDoc::CheckSignaturesOnce() {
     if (ReadSignedFields(engine_).empty())
         return false;
     hasSignatures_ = true;
+    certification_ = DocumentCertification(engine_);
     return true;
 }
 

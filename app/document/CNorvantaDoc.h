@@ -108,6 +108,7 @@ public:
     int ExtractPages(const PageIndexArray& pages, IPDF_Document* target) override;
     int DeletePages(int first, int count) override;
     int ReplacePages(int first, IPDF_Document* source, const PageIndexArray& pages) override;
+    int RestorePageDrawing(const PageIndexArray& pages, IPDF_Document* source) override;
     int MovePage(int from, int to) override;
     int RotatePage(int page, int rotation) override;
     int SetPageBoxes(int page, const PageRect* mediaBox, const PageRect* cropBox) override;
@@ -135,6 +136,8 @@ public:
     UndoManager* GetUndoManager() override;
     void ClearUndoHistory() override;
     int MayChange() override;
+    int GetCertification() override { return certification_; }
+    void TellCertificationRefusal() override;
     void RefreshUndoItems() override;
     void AddLiveUndoStep(iVktEdt_UndoAction* step) override { liveUndoSteps_.push_back(step); }
     void RemoveLiveUndoStep(iVktEdt_UndoAction* step) override { std::erase(liveUndoSteps_, step); }
@@ -198,6 +201,7 @@ private:
     bool signaturesScanned_ = false;
     bool signedEditConfirmed_ = false;
     bool confirmingSignedEdit_ = false;
+    int certification_ = 0;
     int flags_ = 0;
     std::vector<iVktEdt_SelectableItem*> selection_;
     std::vector<PDSDK_Object*> pendingContentPages_;

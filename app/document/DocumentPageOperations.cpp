@@ -1,6 +1,7 @@
 // The page operations of a document: each runs through a page organiser between the
 // before-event and the after-event of the page-operation listeners, and deleting, inserting,
 // replacing, moving and rotating pages each record their undo step.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -66,6 +67,21 @@ int CNorvantaDoc::ReplacePages(int first, IPDF_Document* source, const PageIndex
     if (!kept || !page_operations::ReplacePages(this, host, first, source, pages))
         return 0;
     RecordPageStep(new CVktEdt_ReplacePagesUndo(this, host, first, std::move(kept)));
+    return 1;
+}
+
+int CNorvantaDoc::RestorePageDrawing(const PageIndexArray& pages, IPDF_Document* source) {
+    page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(this);
+    if (!organizer || !source || pages.empty())
+        return 0;
+    const std::vector<int> indexes = Indexes(pages);
+    const int first = *std::min_element(indexes.begin(), indexes.end());
+    // The page items are made again from the pages as they are put back.
+    AppHostCore& host = services_.Host();
+    host.FireBeforeReplacePages(this, first, source, pages);
+    organizer->RestorePageDrawing(indexes.data(), CountOf(pages), source);
+    organizer.reset();
+    host.FireAfterReplacePages(this, first, source, pages);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -17,6 +18,8 @@ struct SignedField {
     int page = -1;  // 0-based; -1 when the field's widget names no page
     // What checking the signature found; empty: not verified.
     QString state;
+    // What else checking found: what the signature certifies, what changed after it.
+    QStringList notes;
     StatusIcon icon = StatusIcon::Unknown;
 };
 
@@ -30,11 +33,13 @@ struct SignatureSummary {
 // In the form's order; none for a null document.
 std::vector<SignedField> ReadSignedFields(IPDF_Document* document);
 // The same, each signature checked against the user's trust: the signer is the one its
-// certificate names, and the state says whether the signature holds and who trusts it.
+// certificate names, the state says whether the signature holds and who trusts it, and the
+// notes what it certifies and what changed after it. A signature that holds over a document
+// changed after it (beyond signatures added) takes the changed mark.
 std::vector<SignedField> CheckSignedFields(IPDF_Document* document);
 
-// The count, then one entry per signature (signer, state, field and 1-based page), then the
-// warning that editing breaks them and how many are invalid, blank lines between the three
-// parts; lines end with CR LF. The mark
-// is the one of all the signatures together.
+// The count, then one entry per signature (signer, state, field and 1-based page, its notes),
+// then the warning that editing breaks them, how many are invalid and how many hold over a
+// changed document, blank lines between the parts; lines end with CR LF. The mark is the one
+// of all the signatures together.
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields);

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "cloud/UiConfig.h"
 
@@ -38,6 +40,11 @@ public:
     // Tells the document it is closing; nothing is asked.
     void CloseDocument();
 
+    // The tool the window had when it was last left; empty for a window never left. A tool
+    // belongs to its window: it comes back with it and stays out of the others.
+    void RememberTool(std::string name) { tool_ = std::move(name); }
+    const std::string& RememberedTool() const { return tool_; }
+
 protected:
     // The view's first update, once the window is first shown at its place.
     void showEvent(QShowEvent* event) override;
@@ -46,4 +53,5 @@ private:
     std::unique_ptr<CNorvantaDoc> document_;
     CNorvantaView* view_ = nullptr;
     bool updated_ = false;
+    std::string tool_;
 };

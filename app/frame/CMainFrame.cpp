@@ -25,6 +25,7 @@
 #include "frame/CChildFrame.h"
 #include "commands/MainFrameCommands.h"
 #include "base/host/AppHostCore.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "batch/BatchDialogOpeners.h"
@@ -36,6 +37,13 @@
 #include "toolbars/pane/ToolPaneInstall.h"
 #include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
+
+namespace {
+
+// The tool of a document window that was never left.
+constexpr char kNeutralTool[] = "Hand";
+
+}  // namespace
 
 CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     : QMainWindow(parent), host_(host), commands_(std::move(commands)) {
@@ -209,6 +217,8 @@ void CMainFrame::OnCurrentTabChanged(int index) {
     auto* next = static_cast<CChildFrame*>(tabs_->widget(index));
     if (activeFrame_ && activeFrame_ != next && activeFrame_->GetActiveDocument()->GetPDFDocument())
         host_.FireDocDeactivated(activeFrame_->GetActiveDocument());
+    if (activeFrame_ != next)
+        SwitchTool(activeFrame_, next);
     activeFrame_ = next;
     if (next && IsDocumentAreaShown())
         caption_->Tabs()->SelectTabOfWindow(next);
@@ -226,6 +236,17 @@ void CMainFrame::OnCurrentTabChanged(int index) {
             },
             Qt::QueuedConnection);
     }
+}
+
+void CMainFrame::SwitchTool(CChildFrame* left, CChildFrame* shown) {
+    iVktEdt_Tool* tool = host_.GetCurrentTool();
+    if (left && tool)
+        left->RememberTool(tool->GetName());
+    if (!shown)
+        return;
+    // A window never left starts with the neutral tool.
+    const std::string& name = shown->RememberedTool();
+    host_.SetCurrentToolByName(name.empty() ? kNeutralTool : name.c_str(), 1);
 }
 
 void CMainFrame::ShowHomePageOrTabs() { ShowHomePage(tabs_->count() == 0); }

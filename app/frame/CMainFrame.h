@@ -244,6 +244,8 @@ private:
     // Shows the tab `step` places on, going round at either end.
     void StepTab(int step);
     void OnCurrentTabChanged(int index);
+    // The window left keeps its tool; the window shown gets back its own.
+    void SwitchTool(CChildFrame* left, CChildFrame* shown);
     void ShowHomePageOrTabs();
     void OpenWithDialog();
 

@@ -5,6 +5,7 @@
 #include "base/resources/StringTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "document/DocumentPermissions.h"
+#include "pdsdk_types.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ bool Grants(const DocumentPermissions& p, DocumentRight right) {
 }
 
 bool ChangesDocument(DocumentRight right) { return right != DocumentRight::Copy && right != DocumentRight::CopyPages; }
+
+// Whether a certification (PDSDK_CertificationPermission) leaves a change of that kind open:
+// form filling and signing, and comments where it says so.
+bool CertificationPermits(int certification, DocumentRight right) {
+    switch (certification) {
+    case kCertificationNone: return true;
+    case kCertificationFormFill: return right == DocumentRight::FillForms;
+    case kCertificationAnnotateAndFormFill:
+        return right == DocumentRight::FillForms || right == DocumentRight::AnnotateAndFill;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -49,6 +62,12 @@ bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidge
             return false;
         }
     }
+    if (!ChangesDocument(right))
+        return true;
+    if (!CertificationPermits(document->GetCertification(), right)) {
+        document->TellCertificationRefusal();
+        return false;
+    }
     // A signed document asks before the change is made, so that "Cancel" leaves it untouched.
-    return !ChangesDocument(right) || document->MayChange() != 0;
+    return document->MayChange() != 0;
 }

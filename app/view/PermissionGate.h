@@ -1,7 +1,8 @@
 // The one check every document-changing or copying command of the page view goes through:
 // the document's seven permission answers, the permission-password prompt when a right is
 // missing, the "protected document" message when it stays missing, and the question before
-// the first change of a signed document.
+// the refusal of what a certification does not permit, and the question before the first
+// change of a signed document.
 #pragma once
 
 class IPDF_Document;
@@ -25,6 +26,7 @@ bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right);
 
 // True when the document grants the right, or grants it after the user typed the permission
 // password; otherwise the refusal is shown over the parent and the answer is false. For a
-// right that changes the document, a signed document also asks before its first change
-// (iVktEdt_Document::MayChange), and the answer is false when the user keeps it unchanged.
+// right that changes the document, a certified document refuses what its certification does
+// not permit (saying so), and a signed document asks before its first change
+// (iVktEdt_Document::MayChange); the answer is false when the user keeps it unchanged.
 bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent);

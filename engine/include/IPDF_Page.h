@@ -25,7 +25,10 @@ public:
     virtual void SetRotation(int quarterTurns) = 0;
     virtual int GetRotation() = 0;
     virtual int GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int width, int height, int rotation) = 0;
-    virtual void GenerateContent() = 0;
+    // Writes the content stream again from the page's objects: 1 when written, or when there
+    // was nothing to write (a page never parsed, or one read only in part, keeps its stream);
+    // 0 when the stream could not be written.
+    virtual int GenerateContent() = 0;
     virtual int NeedsBackgroundAlpha() = 0;
     virtual float GetUserUnit() = 0;
     virtual PageRect* GetBBox(PageRect* out) = 0;
@@ -44,6 +47,9 @@ public:
     virtual IPDF_PageObject* AddPathObject(float lineWidth, int strokeColor, int fillColor, const FloatPoint* points,
                                            const int* kinds, int count) = 0;
     virtual int RemoveObject(IPDF_PageObject* object) = 0;
+    // Removes what lies in the rectangles and writes the content again: the number of objects
+    // removed, or -1 when nothing could be erased (a page read only in part) or what was
+    // erased could not be written back.
     virtual int EraseObjectsInRects(const PageRect* rects, int count) = 0;
     virtual int SendToBack(IPDF_PageObject* object) = 0;
     virtual int BringToFront(IPDF_PageObject* object) = 0;

@@ -93,6 +93,36 @@ struct PDSDK_SignatureInfo {
     int8_t SignatureContentsState;
     // How the signature's /ByteRange covers the file (PDSDK_SignatureCoverage).
     int8_t SignatureCoverage;
+    // What the updates appended after the signed revision change (PDSDK_SignatureLaterChange
+    // bits); 0 when nothing follows it.
+    int32_t SignatureLaterChanges;
+    // For a certifying signature the changes it permits (PDSDK_CertificationPermission); 0 for
+    // a signature that certifies nothing.
+    int8_t SignatureCertification;
+};
+
+// What the updates after a signed revision change, one bit a kind.
+enum PDSDK_SignatureLaterChange : int32_t {
+    // Field values and their widgets, the form's own dictionary and field list.
+    kLaterChangeFormFields = 1 << 0,
+    // Signatures added or filled in.
+    kLaterChangeSignatures = 1 << 1,
+    // Comments and markup (annotations other than widgets).
+    kLaterChangeAnnotations = 1 << 2,
+    // What pages draw (content, resources, boxes, rotation) and the page tree.
+    kLaterChangePages = 1 << 3,
+    // The document information dictionary and the XMP metadata.
+    kLaterChangeDocumentInfo = 1 << 4,
+    // Anything else: the catalog's other entries, objects no page or form names as above.
+    kLaterChangeOther = 1 << 5,
+};
+
+// The /P of a certifying signature's DocMDP transform: what may change after certifying.
+enum PDSDK_CertificationPermission : int8_t {
+    kCertificationNone = 0,
+    kCertificationNoChanges = 1,
+    kCertificationFormFill = 2,
+    kCertificationAnnotateAndFormFill = 3,
 };
 
 // What the bytes a signature covers say about the file. The range must start at 0, leave out

@@ -82,8 +82,9 @@ constexpr int64_t kHexDigitsPerByte = 2;
 constexpr int64_t kHexDelimiters = 2;
 
 // How the signature value's /ByteRange covers the file: from 0, leaving out exactly the
-// /Contents string, ending inside the file; then whether anything follows its end.
-PDSDK_SignatureCoverage CoverageOf(fz_context* ctx, pdf_document* doc, pdf_obj* value) {
+// /Contents string, ending inside the file; then whether anything follows its end, and what
+// the updates that follow change (into laterChanges).
+PDSDK_SignatureCoverage CoverageOf(fz_context* ctx, pdf_document* doc, pdf_obj* value, int32_t* laterChanges) {
     PDSDK_SignatureCoverage coverage = kCoverageUnknown;
     TryMu(ctx, [&] {
         pdf_obj* byteRange = pdf_dict_get(ctx, value, PDF_NAME(ByteRange));
@@ -107,13 +108,41 @@ PDSDK_SignatureCoverage CoverageOf(fz_context* ctx, pdf_document* doc, pdf_obj* 
         fz_read(ctx, doc->file, &close, 1);
         if (open != '<' || close != '>')
             return;
-        if (range[2] + range[3] == fileLength)
+        if (range[2] + range[3] == fileLength) {
             coverage = kCoverageWholeFile;
-        else
-            coverage = LaterUpdatesOnlyFillForms(ctx, doc, range[2] + range[3]) ? kCoverageLaterFormFillOnly
-                                                                  : kCoverageChangedAfterSigning;
+            return;
+        }
+        // Until the updates are read, whatever follows counts as a change.
+        coverage = kCoverageChangedAfterSigning;
+        *laterChanges = kLaterChangeOther;
+        *laterChanges = LaterUpdateChanges(ctx, doc, range[2] + range[3]);
+        constexpr int32_t kFormFillOnly = kLaterChangeFormFields | kLaterChangeSignatures;
+        if ((*laterChanges & ~kFormFillOnly) == 0)
+            coverage = kCoverageLaterFormFillOnly;
     });
     return coverage;
+}
+
+// The changes a certifying signature permits: the /P of the DocMDP transform among its
+// references (2 when it gives none); none for a signature that certifies nothing.
+int8_t CertificationOf(fz_context* ctx, pdf_obj* value) {
+    int8_t permission = kCertificationNone;
+    TryMu(ctx, [&] {
+        pdf_obj* references = pdf_dict_get(ctx, value, PDF_NAME(Reference));
+        for (int i = 0; i < pdf_array_len(ctx, references); ++i) {
+            pdf_obj* reference = pdf_array_get(ctx, references, i);
+            if (!pdf_name_eq(ctx, pdf_dict_get(ctx, reference, PDF_NAME(TransformMethod)), PDF_NAME(DocMDP)))
+                continue;
+            pdf_obj* p = pdf_dict_get(ctx, pdf_dict_get(ctx, reference, PDF_NAME(TransformParams)), PDF_NAME(P));
+            const int level = pdf_is_int(ctx, p) ? pdf_to_int(ctx, p) : kCertificationFormFill;
+            // A level outside 1 to 3 permits no more than the strictest.
+            permission = static_cast<int8_t>(level >= kCertificationNoChanges && level <= kCertificationAnnotateAndFormFill
+                                                 ? level
+                                                 : kCertificationNoChanges);
+            return;
+        }
+    });
+    return permission;
 }
 
 }  // namespace
@@ -172,7 +201,8 @@ int CPDSDK_DocumentImpl::GetSignatureInfo(int index, PDSDK_SignatureInfo* info) 
     CopyTerminated(FullName(ctx, field), info->SignatureFieldName, 128);
     info->SignatureContentsState = hasContents ? 1 : -1;
     if (hasContents && parsed_)
-        info->SignatureCoverage = CoverageOf(ctx, pdf_.get(), value);
+        info->SignatureCoverage = CoverageOf(ctx, pdf_.get(), value, &info->SignatureLaterChanges);
+    info->SignatureCertification = CertificationOf(ctx, value);
     if (widgetPage) {
         int page = -1;
         TryMu(ctx, [&] { page = pdf_lookup_page_number(ctx, pdf_.get(), widgetPage); });

@@ -45,7 +45,7 @@ public:
     void SetRotation(int quarterTurns) override;
     int GetRotation() override;
     int GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int width, int height, int rotation) override;
-    void GenerateContent() override;
+    int GenerateContent() override;
     int NeedsBackgroundAlpha() override;
     float GetUserUnit() override;
     PageRect* GetBBox(PageRect* out) override;

@@ -224,29 +224,32 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
     const int erased = eraser.Erase(areas);
     // What was erased must not stay in the file: the content is written at once, the
     // resources it no longer names are dropped from the page, and from the pages that shared
-    // them unless they draw them too.
+    // them unless they draw them too. Content that could not be written leaves what was
+    // erased in the file: the erase failed.
     if (erased > 0) {
         CPDF_ContentWriter writer(&Model());
-        if (writer.WritePage()) {
-            PruneUnusedResources(writer.Resources(), writer.UsedNames());
-            std::set<int> released;
-            const std::set<int> namedAfter = NamedResourceObjects(Ctx(), PageObj());
-            std::set_difference(namedBefore.begin(), namedBefore.end(), namedAfter.begin(), namedAfter.end(),
-                                std::inserter(released, released.end()));
-            DropUnnamedEntries(Ctx(), Pdf(), released);
-            InvalidateRender();
-        }
+        if (!writer.WritePage())
+            return -1;
+        PruneUnusedResources(writer.Resources(), writer.UsedNames());
+        std::set<int> released;
+        const std::set<int> namedAfter = NamedResourceObjects(Ctx(), PageObj());
+        std::set_difference(namedBefore.begin(), namedBefore.end(), namedAfter.begin(), namedAfter.end(),
+                            std::inserter(released, released.end()));
+        DropUnnamedEntries(Ctx(), Pdf(), released);
+        InvalidateRender();
     }
     return erased;
 }
 
-void CPDSDK_PageImpl::GenerateContent() {
+int CPDSDK_PageImpl::GenerateContent() {
     // An unparsed page has no objects of its own yet, so nothing was edited: writing its
     // empty list would wipe the content. A page whose content was only partly readable would
     // lose the rest.
     if (!Model().IsParsed() || !Model().IsComplete())
-        return;
+        return 1;
     CPDF_ContentWriter writer(&Model());
-    if (writer.WritePage())
-        InvalidateRender();
+    if (!writer.WritePage())
+        return 0;
+    InvalidateRender();
+    return 1;
 }

@@ -1,4 +1,4 @@
-// Whether the updates appended after a signed revision only fill forms or add signatures.
+// What the updates appended after a signed revision change.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,11 @@
 namespace pdsdk {
 
 // signedEnd: the file offset where the signed bytes end; each "startxref" after it ends one
-// later update. True when every object the later
-// updates define is new, a signature, a form field or widget, the form's dictionary or its
-// field list, or a page or the catalog changed only in its annotations or form entry (new
-// annotations being widgets). MuPDF error discipline: may throw.
-bool LaterUpdatesOnlyFillForms(fz_context* ctx, pdf_document* doc, int64_t signedEnd);
+// later update. Answers the PDSDK_SignatureLaterChange bits of what those updates change:
+// every object they define again, the objects new ones are reached through, and the trailer's
+// document information. Objects only the cross-reference needs count for nothing. 0 when no
+// update follows; kLaterChangeOther when the updates cannot be told apart from the signed
+// revision. MuPDF error discipline: may throw.
+int32_t LaterUpdateChanges(fz_context* ctx, pdf_document* doc, int64_t signedEnd);
 
 }  // namespace pdsdk

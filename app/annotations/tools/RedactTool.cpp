@@ -9,10 +9,12 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "IPDF_PageText.h"
+#include "annotations/AnnotUndo.h"
 #include "annotations/tools/TextLineRects.h"
 #include "annotations/tools/ToolGestures.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
 #include "security/redaction/RedactionMarks.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
@@ -127,8 +129,7 @@ bool RedactTool::MarkSelectedText() {
     }
     if (runs.empty())
         return false;
-    for (const PageRect& line : runs)
-        CreateRedactionMark(*item_->GetDocument(), item_->GetPage(), line, appearance_);
+    MarkAsOneStep(item_, runs, RedactMarkKind::Text);
     return true;
 }
 
@@ -137,8 +138,22 @@ void RedactTool::MarkDraggedRect() {
     if (drag.right - drag.left <= kMinDragPixels || drag.bottom - drag.top <= kMinDragPixels)
         return;
     const FloatRect area = item_->DeviceToPageRect(drag);
-    CreateRedactionMark(*item_->GetDocument(), item_->GetPage(), PageRect{area.left, area.bottom, area.right, area.top},
-                        appearance_);
+    MarkAsOneStep(item_, {PageRect{area.left, area.bottom, area.right, area.top}}, RedactMarkKind::Area);
+}
+
+void RedactTool::MarkAsOneStep(PageViewItem* item, const std::vector<PageRect>& rects, RedactMarkKind kind) {
+    iVktEdt_Document* document = item->GetDocument();
+    UndoManager* undo = document->GetUndoManager();
+    // One step however many lines: a refused change to a signed document takes them all back.
+    if (undo)
+        undo->BeginGroup(RedactMarkKindName(kind), 0);
+    for (const PageRect& rect : rects) {
+        IPDF_Annot* mark = CreateRedactionMark(*document, item->GetPage(), rect, appearance_, kind);
+        if (mark && undo && host_)
+            undo->AddAction(new AnnotAddUndo(*host_, AnnotRef::Of(item, mark), nullptr));
+    }
+    if (undo)
+        undo->EndGroup();
 }
 
 int RedactTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {
@@ -150,7 +165,7 @@ int RedactTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {
     PageRect bounds{};
     if (!object || object->GetType() != kImageObject || !object->GetBounds(&bounds))
         return 0;
-    CreateRedactionMark(*item->GetDocument(), page, bounds, appearance_);
+    MarkAsOneStep(item, {bounds}, RedactMarkKind::Image);
     RedrawLiveAnnotation(item);
     return 1;
 }

@@ -1,12 +1,16 @@
 // RedactTool ("Redact"): marks what is to be redacted. A drag that starts on page text marks
 // the selected text, one mark per line; a drag elsewhere, or with Alt held, marks the dragged
-// rectangle; a double click on an image marks the image. Escape goes back to the hand. The
-// tool keeps the appearance that new marks and cover blocks take.
+// rectangle; a double click on an image marks the image. Each of these is one undo step.
+// Escape goes back to the hand. The tool keeps the appearance that new marks and cover blocks
+// take.
 #pragma once
 
 #include "base/host/iVktEdt_Tool.h"
 #include "pdsdk_types.h"
 #include "security/redaction/RedactionAppearance.h"
+#include "security/redaction/RedactionMarks.h"
+
+#include <vector>
 
 class RedactTool final : public iVktEdt_Tool {
 public:
@@ -33,6 +37,8 @@ private:
     // Marks the text selected on the pressed page, one mark per line; false when none is.
     bool MarkSelectedText();
     void MarkDraggedRect();
+    // Makes the marks as one undo step.
+    void MarkAsOneStep(PageViewItem* item, const std::vector<PageRect>& rects, RedactMarkKind kind);
     iVktEdt_Tool* SelectText() const;
     void Reset();
 

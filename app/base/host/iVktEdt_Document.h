@@ -56,6 +56,10 @@ public:
     virtual int ExtractPages(const PageIndexArray& pages, IPDF_Document* target) = 0;
     virtual int DeletePages(int first, int count) = 0;
     virtual int ReplacePages(int first, IPDF_Document* source, const PageIndexArray& pages) = 0;
+    // Page pages[k] draws again what page k of source draws (a copy made with the page
+    // organiser's ExtractPages before a change that failed half-way); its annotations stay.
+    // Records no undo step; 0 when the document has no pages to restore.
+    virtual int RestorePageDrawing(const PageIndexArray& pages, IPDF_Document* source) = 0;
     virtual int MovePage(int from, int to) = 0;
     virtual int RotatePage(int page, int rotation) = 0;
     virtual int SetPageBoxes(int page, const PageRect* mediaBox, const PageRect* cropBox) = 0;
@@ -109,4 +113,10 @@ public:
     // asks the user once, before its first change; 0 when the user keeps it as it is, and
     // then nothing may be changed.
     virtual int MayChange() = 0;
+    // What the document's certification permits (PDSDK_CertificationPermission): 0 when no
+    // signature certifies it. A certification that permits no changes refuses every change
+    // (MayChange answers 0 and says why).
+    virtual int GetCertification() = 0;
+    // Tells the user that the certification does not permit the change.
+    virtual void TellCertificationRefusal() = 0;
 };

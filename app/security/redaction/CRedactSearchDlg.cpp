@@ -107,7 +107,7 @@ int CRedactSearchDlg::MarkSelected() {
         const RedactSearchMatch& find = finds_[static_cast<size_t>(index)];
         iVktEdt_PageItem* item = document_->GetPageObject(find.pageIndex);
         for (const PageRect& rect : find.rects) {
-            if (item && CreateRedactionMark(*document_, item->GetPage(), rect, appearance_))
+            if (item && CreateRedactionMark(*document_, item->GetPage(), rect, appearance_, RedactMarkKind::Search))
                 ++made;
         }
     }

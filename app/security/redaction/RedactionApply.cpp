@@ -10,10 +10,13 @@
 #include "IPDF_Document.h"
 #include "IPDF_Optimizer.h"
 #include "IPDF_Page.h"
+#include "IPDF_PageOrganizer.h"
 #include "base/engine/EngineHandle.h"
 #include "base/fonts/CFontList.h"
 #include "base/host/iVktEdt_Document.h"
+#include "base/host/iVktEdt_Listeners.h"
 #include "base/host/iVktEdt_ObjectHandler.h"
+#include "pdsdk.h"
 #include "security/redaction/RedactionMarks.h"
 
 namespace {
@@ -27,14 +30,19 @@ constexpr int kContentChangedFlags = 3;
 constexpr int kHiddenContentFlag = 8;
 constexpr float kOverlayInset = 3;
 
+// An annotation reaches into a mark when they share more than an edge: a strip as wide as
+// the tolerance the erase step gives objects lying inside a mark.
+constexpr float kEdgeTolerance = 0.5f;
+
 bool Overlaps(const PageRect& a, const PageRect& b) {
-    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > kEdgeTolerance &&
+           std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kEdgeTolerance;
 }
 
 bool InRange(int index, int first, int last) { return first < 0 || (index >= first && index <= last); }
 
-// The annotations of the page that are no mark but lie under one: what they show would stay
-// in the file beside the cover block.
+// The annotations of the page that are no mark but reach into one: what they show would stay
+// in the file beside the cover block. One that only touches a mark's edge stays.
 std::vector<IPDF_Annot*> AnnotsUnderMarks(IPDF_AnnotList& list, const std::vector<RedactMarkEntry>& marks) {
     std::vector<IPDF_Annot*> under;
     const int count = list.GetCount();
@@ -58,6 +66,29 @@ void TurnIntoBlackBox(IPDF_Annot* annot) {
     annot->GenerateAppearance();
 }
 
+// A page with marks and, once it was written, what became of them.
+struct MarkedPage {
+    int index;
+    IPDF_Page* page;
+    IPDF_AnnotList* list;
+    std::vector<RedactMarkEntry> marks;
+    std::vector<bool> covered;  // per mark: its cover block was written
+    int erased;
+};
+
+// A copy of the pages as they are, to draw them again when applying fails half-way.
+EngineDocumentHandle KeepPages(IPDF_Document* engine, const PageIndexArray& pages) {
+    EngineHandle<IPDF_PageOrganizer> organizer{engine->CreatePageOrganizer()};
+    EngineDocumentHandle copy(PDSDK_NewDocument());
+    if (!organizer || !copy || !copy->CreateNew(1.0f, 1.0f, 0))
+        return nullptr;
+    const std::vector<int> indexes(pages.begin(), pages.end());
+    organizer->ExtractPages(indexes.data(), static_cast<int>(indexes.size()), copy.get());
+    if (copy->GetPageCount() != static_cast<int>(indexes.size()))
+        return nullptr;
+    return copy;
+}
+
 IPDF_Font* OverlayFont(CFontList* fonts, IPDF_Document* engine, const QString& name) {
     if (!fonts || !engine)
         return nullptr;
@@ -65,6 +96,22 @@ IPDF_Font* OverlayFont(CFontList* fonts, IPDF_Document* engine, const QString& n
     if (index < 0)
         index = fonts->FindByCharset(0);
     return index < 0 ? nullptr : fonts->AddToDocument(engine, index);
+}
+
+// Erases what lies under the page's marks, adds their cover blocks and writes the content;
+// false when the page could not be read whole or written again.
+bool RewritePage(MarkedPage& m, IPDF_Document* engine, CFontList* fonts, const RedactionAppearance& appearance) {
+    std::vector<PageRect> rects;
+    for (const RedactMarkEntry& mark : m.marks)
+        rects.push_back(mark.rect);
+    m.page->ParseContent();
+    m.erased = m.page->EraseObjectsInRects(rects.data(), static_cast<int>(rects.size()));
+    if (m.erased < 0)
+        return false;
+    m.covered.clear();
+    for (const RedactMarkEntry& mark : m.marks)
+        m.covered.push_back(DrawRedactionCover(m.page, engine, fonts, mark.rect, mark.text, appearance));
+    return m.page->GenerateContent() != 0;
 }
 
 }  // namespace
@@ -121,52 +168,61 @@ RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const Redactio
     }
     IPDF_Document* engine = document->GetPDFDocument();
     const int pageCount = document->GetPageCount();
+    std::vector<MarkedPage> marked;
     for (int index = 0; index < pageCount; ++index) {
         if (!InRange(index, first, last))
             continue;
-        if (progress)
-            progress((index * 100 + 100) / pageCount);
         iVktEdt_PageItem* item = document->GetPageObject(index);
         IPDF_Page* page = item ? item->GetPage() : nullptr;
         IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
         if (!list)
             continue;
-        const std::vector<RedactMarkEntry> marks = CollectPageMarks(page, index);
-        if (marks.empty())
-            continue;
-        std::vector<PageRect> rects;
-        for (const RedactMarkEntry& mark : marks)
-            rects.push_back(mark.rect);
-        page->ParseContent();
-        const int erased = page->EraseObjectsInRects(rects.data(), static_cast<int>(rects.size()));
-        if (erased < 0) {
+        std::vector<RedactMarkEntry> marks = CollectPageMarks(page, index);
+        if (!marks.empty())
+            marked.push_back(MarkedPage{index, page, list, std::move(marks), {}, 0});
+    }
+    if (marked.empty()) {
+        result.status = RedactApplyResult::kNoMarks;
+        return result;
+    }
+    PageIndexArray indexes;
+    for (const MarkedPage& m : marked)
+        indexes.push_back(static_cast<uint32_t>(m.index));
+    const EngineDocumentHandle kept = KeepPages(engine, indexes);
+    if (!kept) {
+        result.status = RedactApplyResult::kNotKept;
+        return result;
+    }
+    // The content of every page first: the annotations change only once all pages are written.
+    for (MarkedPage& m : marked) {
+        if (progress)
+            progress((m.index * 100 + 100) / pageCount);
+        if (!RewritePage(m, engine, fonts, appearance)) {
             // Covering content that is still in the file would only pretend to redact it.
-            ++result.pagesFailed;
-            continue;
+            document->RestorePageDrawing(indexes, kept.get());
+            result.status = RedactApplyResult::kPageNotErased;
+            result.pagesFailed = 1;
+            result.failedPage = m.index;
+            return result;
         }
-        result.objectsRemoved += erased;
-        std::vector<IPDF_Annot*> leaving = AnnotsUnderMarks(*list, marks);
-        for (const RedactMarkEntry& mark : marks) {
-            if (DrawRedactionCover(page, engine, fonts, mark.rect, mark.text, appearance))
-                leaving.push_back(mark.annot);
+    }
+    for (MarkedPage& m : marked) {
+        std::vector<IPDF_Annot*> leaving = AnnotsUnderMarks(*m.list, m.marks);
+        result.objectsRemoved += m.erased + static_cast<int>(leaving.size());
+        for (size_t i = 0; i < m.marks.size(); ++i) {
+            if (m.covered[i])
+                leaving.push_back(m.marks[i].annot);
             else
-                TurnIntoBlackBox(mark.annot);
+                TurnIntoBlackBox(m.marks[i].annot);
         }
         for (IPDF_Annot* annot : leaving)
-            list->RemoveRedacted(annot);
-        page->GenerateContent();
-        result.marksApplied += static_cast<int>(marks.size());
+            m.list->RemoveRedacted(annot);
+        result.marksApplied += static_cast<int>(m.marks.size());
         ++result.pagesCovered;
-    }
-    if (result.marksApplied == 0) {
-        result.status = result.pagesFailed > 0 ? RedactApplyResult::kPageNotErased : RedactApplyResult::kNoMarks;
-        return result;
     }
     document->SetModified(1);
     document->AddFlags(kContentChangedFlags);
     document->ClearUndoHistory();
-    if (result.pagesFailed > 0)
-        result.status = RedactApplyResult::kPageNotErased;
     return result;
 }
 

@@ -1,8 +1,10 @@
 // Applying redaction marks: everything a mark covers leaves the page for good (characters
 // that touch it, the covered pixels of images, the covered parts of paths, what forms draw
-// there, and the annotations lying under it), an opaque cover block with the mark's overlay
+// there, and the annotations reaching into it), an opaque cover block with the mark's overlay
 // text is written into the page content in its place, and the marks go. Applying cannot be
-// undone: the document's undo history is cleared.
+// undone: the document's undo history is cleared. It is whole or nothing: when one page
+// cannot be erased or written again, the pages done before it draw again what they drew, and
+// every mark and annotation stays.
 #pragma once
 
 #include <QString>
@@ -23,14 +25,19 @@ struct RedactApplyResult {
         kNoDocument = -1,
         kNotPermitted = -2,
         kNoMarks = -3,
-        // A page with marks could not be read whole, so nothing could be erased from it; its
-        // marks stay and the user is told.
+        // A page with marks could not be read whole or written again: nothing was applied on
+        // any page, every mark stays and the user is told.
         kPageNotErased = -4,
+        // The pages could not be kept before the change, so none was changed.
+        kNotKept = -5,
     };
     int marksApplied = 0;
+    // Page objects erased and annotations removed from under the marks.
     int objectsRemoved = 0;
     int pagesCovered = 0;
     int pagesFailed = 0;
+    // The zero-based page that could not be changed; -1 when none.
+    int failedPage = -1;
     int status = kApplied;
 };
 

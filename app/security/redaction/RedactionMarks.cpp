@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "IPDF_Page.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/host/iVktEdt_ObjectHandler.h"
+#include "security/redaction/RedactionTexts.h"
 
 namespace {
 
@@ -17,6 +19,21 @@ constexpr int kSolidBorder = 0;
 constexpr char kAuthor[] = "Pelcaro";
 // The document's flag for "annotations changed".
 constexpr int kAnnotsChangedFlag = 1;
+// The mark's own entry that says how it was made, and its values by kind.
+constexpr char kKindKey[] = "PelcaroMarkKind";
+constexpr struct {
+    RedactMarkKind kind;
+    const char* value;
+    unsigned name;
+} kKinds[] = {
+    {RedactMarkKind::Area, "Area", redaction_texts::kArea},
+    {RedactMarkKind::Text, "Text", redaction_texts::kTextMark},
+    {RedactMarkKind::Search, "Search", redaction_texts::kSearchMark},
+    {RedactMarkKind::Page, "Page", redaction_texts::kPageMark},
+    {RedactMarkKind::Image, "Image", redaction_texts::kImageMark},
+};
+// How far a mark's edges may lie from the page's to cover the whole page.
+constexpr float kWholePageTolerance = 0.5f;
 
 bool SameText(const char16_t* text, const char16_t* expected) {
     return text && std::u16string_view(text) == std::u16string_view(expected);
@@ -46,8 +63,31 @@ bool IsRedactionMark(IPDF_Annot* annot) {
     return type == kAnnotRedact || (type == kAnnotSquare && SameText(subject, redaction::kMarkSubject));
 }
 
+QString RedactMarkKindName(RedactMarkKind kind) {
+    for (const auto& entry : kKinds)
+        if (entry.kind == kind)
+            return redaction_texts::RedactionText(entry.name);
+    return redaction_texts::RedactionText(redaction_texts::kArea);
+}
+
+RedactMarkKind RedactionMarkKind(IPDF_Annot* annot, IPDF_Page* page) {
+    const char* value = annot ? annot->GetCustomString(kKindKey) : nullptr;
+    for (const auto& entry : kKinds)
+        if (value && std::string_view(value) == entry.value)
+            return entry.kind;
+    if (!annot || !page)
+        return RedactMarkKind::Area;
+    const PageRect mark = NormalizedRect(annot->GetRect());
+    const PageRect visible = VisiblePageRect(page);
+    const bool whole = std::abs(mark.left - visible.left) <= kWholePageTolerance &&
+                       std::abs(mark.bottom - visible.bottom) <= kWholePageTolerance &&
+                       std::abs(mark.right - visible.right) <= kWholePageTolerance &&
+                       std::abs(mark.top - visible.top) <= kWholePageTolerance;
+    return whole ? RedactMarkKind::Page : RedactMarkKind::Area;
+}
+
 IPDF_Annot* CreateRedactionMark(iVktEdt_Document& document, IPDF_Page* page, PageRect rect,
-                                const RedactionAppearance& appearance) {
+                                const RedactionAppearance& appearance, RedactMarkKind kind) {
     IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
     if (!list)
         return nullptr;
@@ -65,6 +105,12 @@ IPDF_Annot* CreateRedactionMark(iVktEdt_Document& document, IPDF_Page* page, Pag
     const std::u16string text = appearance.overlayEnabled ? ToU16(appearance.overlayText) : std::u16string();
     mark->SetContents(text.c_str(), false);
     mark->SetAuthorUtf8(kAuthor);
+    // An area is what a mark without the entry is taken for; a page mark is told by its size.
+    if (kind != RedactMarkKind::Area && kind != RedactMarkKind::Page) {
+        for (const auto& entry : kKinds)
+            if (entry.kind == kind)
+                mark->SetCustomString(kKindKey, entry.value);
+    }
     std::array<FloatPoint, 2> corners{FloatPoint{box.left, box.bottom}, FloatPoint{box.right, box.top}};
     std::array<FloatPoint*, 2> pointers{&corners[0], &corners[1]};
     mark->SetPoints(pointers.data(), static_cast<int>(pointers.size()), 0);
@@ -99,8 +145,8 @@ std::vector<RedactMarkEntry> CollectPageMarks(IPDF_Page* page, int pageIndex) {
     for (int i = 0; i < count; ++i) {
         IPDF_Annot* annot = list->GetAnnot(i);
         if (IsRedactionMark(annot))
-            entries.push_back(
-                RedactMarkEntry{pageIndex, i, annot, NormalizedRect(annot->GetRect()), GetRedactionMarkText(annot)});
+            entries.push_back(RedactMarkEntry{pageIndex, i, annot, NormalizedRect(annot->GetRect()),
+                                              GetRedactionMarkText(annot), RedactionMarkKind(annot, page)});
     }
     return entries;
 }

@@ -26,6 +26,10 @@ inline constexpr float kMarkOpacity = 0.62f;
 
 }  // namespace redaction
 
+// How a mark was made: a dragged area, selected text, a search find, a whole page or an
+// image. Kept in the mark, so that lists name it after reopening too.
+enum class RedactMarkKind { Area, Text, Search, Page, Image };
+
 // One pending mark as the lists show it.
 struct RedactMarkEntry {
     int pageIndex = 0;
@@ -33,17 +37,24 @@ struct RedactMarkEntry {
     IPDF_Annot* annot = nullptr;  // owned by the page's list; valid until the list changes
     PageRect rect{};              // page space, left <= right and bottom <= top
     QString text;                 // the overlay text applying writes on its cover block
+    RedactMarkKind kind = RedactMarkKind::Area;
 };
+
+// What a list calls a mark of that kind ("Area", "Text", "Search result", ...).
+QString RedactMarkKindName(RedactMarkKind kind);
 
 PageRect NormalizedRect(PageRect rect);
 
 bool IsRedactionMark(IPDF_Annot* annot);
 
-// Makes a mark over the rectangle (page space, any corner order) on the page of the document,
-// with the appearance's fill and overlay text; marks the document modified. Null when the
-// page has no annotation list or the annotation cannot be made.
+// Makes a mark of the kind over the rectangle (page space, any corner order) on the page of
+// the document, with the appearance's fill and overlay text; marks the document modified.
+// Null when the page has no annotation list or the annotation cannot be made. A mark made
+// without a kind over the whole visible page counts as a page mark.
 IPDF_Annot* CreateRedactionMark(iVktEdt_Document& document, IPDF_Page* page, PageRect rect,
-                                const RedactionAppearance& appearance);
+                                const RedactionAppearance& appearance, RedactMarkKind kind = RedactMarkKind::Area);
+// The kind a mark was made as.
+RedactMarkKind RedactionMarkKind(IPDF_Annot* annot, IPDF_Page* page);
 
 // The rectangle that covers exactly what the page shows: its crop box in the page's own
 // space, whatever its origin and rotation.

@@ -99,6 +99,9 @@ enum : unsigned {
     kPresetRedacted = 37184,
     kPresetExemption = 37185,
     kExemptionText = 37186,
+    kSearchMark = 37190,
+    kPageMark = 37191,
+    kImageMark = 37192,
 };
 
 QString RedactionText(unsigned id);

@@ -90,8 +90,9 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
         if (progress)
             progress->close();
     }
-    // A document that forbids changes keeps its metadata, attachments and bookmarks as well.
-    if (run.result.status != RedactApplyResult::kNotPermitted) {
+    // A document that forbids changes, or whose marks could not be applied, keeps its
+    // metadata, attachments and bookmarks as well.
+    if (run.result.status == RedactApplyResult::kApplied || run.result.status == RedactApplyResult::kNoMarks) {
         if (choice.removeMetadata)
             RemoveDocumentMetadata(document);
         if (choice.removeAttachmentsAndBookmarks)
@@ -100,9 +101,7 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
     if (prompts.pagesChanged)
         prompts.pagesChanged();
     const RedactApplyResult& result = run.result;
-    if (result.pagesFailed > 0)
-        prompts.tell(RedactionText(kPageNotErased).arg(result.pagesFailed), true);
-    if (result.marksApplied > 0) {
+    if (result.status == RedactApplyResult::kApplied) {
         const RedactionReport report{result.marksApplied, result.pagesCovered, result.objectsRemoved, documentPath,
                                      QDateTime::currentDateTime()};
         prompts.showResult(report, engine, documentPath);
@@ -110,7 +109,9 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
         prompts.tell(RedactionText(kNotPermitted), true);
     } else if (result.status == RedactApplyResult::kNoMarks) {
         prompts.tell(RedactionText(kNoMarks), true);
-    } else if (result.status != RedactApplyResult::kPageNotErased) {
+    } else if (result.status == RedactApplyResult::kPageNotErased) {
+        prompts.tell(RedactionText(kPageNotErased).arg(result.failedPage + 1), true);
+    } else {
         prompts.tell(RedactionText(kApplyFailed).arg(result.status), true);
     }
     return run;

@@ -60,8 +60,23 @@ std::vector<DocumentSignature> CheckDocumentSignatures(IPDF_Document* document,
         signature.reason = QString::fromStdU16String(info.SignatureReason);
         signature.location = QString::fromStdU16String(info.SignatureLocation);
         signature.pageIndex = info.SignaturePageIndex;
+        signature.laterChanges = info.SignatureLaterChanges;
+        signature.certification = info.SignatureCertification;
         signature.result = verifier.Verify(InputOf(document, index, info));
         signatures.push_back(std::move(signature));
     }
     return signatures;
+}
+
+int DocumentCertification(IPDF_Document* document) {
+    int strictest = kCertificationNone;
+    const int count = document ? document->CountSignatureFields() : 0;
+    for (int index = 0; index < count; ++index) {
+        PDSDK_SignatureInfo info;
+        if (document->GetSignatureInfo(index, &info) != 0 || info.SignatureCertification == kCertificationNone)
+            continue;
+        if (strictest == kCertificationNone || info.SignatureCertification < strictest)
+            strictest = info.SignatureCertification;
+    }
+    return strictest;
 }

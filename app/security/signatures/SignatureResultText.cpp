@@ -1,5 +1,6 @@
 #include "security/signatures/SignatureResultText.h"
 
+#include "pdsdk_types.h"
 #include "security/signatures/SignatureTexts.h"
 
 using namespace signature_texts;
@@ -28,7 +29,7 @@ unsigned CoverageTextId(FileCoverage coverage) {
     case FileCoverage::BadRange: return kBadRange;
     case FileCoverage::Unknown: break;
     }
-    return kCoverageUnknown;
+    return signature_texts::kCoverageUnknown;
 }
 
 // A PDF date ("D:YYYYMMDDHHmmSS" and a zone) as "YYYY-MM-DD HH:mm:SS" and the zone; other
@@ -44,7 +45,39 @@ QString ReadableTime(const QString& pdfDate) {
         .trimmed();
 }
 
+// The kinds a change bit names, in the order they are told.
+constexpr struct {
+    int bit;
+    unsigned text;
+} kChangeNames[] = {
+    {kLaterChangeFormFields, kChangeFillForms},     {kLaterChangeSignatures, kChangeAddSignatures},
+    {kLaterChangeAnnotations, kChangeAnnotations},   {kLaterChangePages, kChangePages},
+    {kLaterChangeDocumentInfo, kChangeDocumentInfo}, {kLaterChangeOther, kChangeOther},
+};
+
 }  // namespace
+
+QString LaterChangesLine(int laterChanges) {
+    QStringList names;
+    for (const auto& kind : kChangeNames)
+        if (laterChanges & kind.bit)
+            names << SignatureText(kind.text);
+    if (names.isEmpty())
+        return QString();
+    const QString last = names.takeLast();
+    const QString list = names.isEmpty() ? last : SignatureText(kListAnd).arg(names.join(QStringLiteral(", ")), last);
+    constexpr int kFormFillOnly = kLaterChangeFormFields | kLaterChangeSignatures;
+    return SignatureText((laterChanges & ~kFormFillOnly) == 0 ? kLaterUpdatesOnly : kLaterUpdatesChange).arg(list);
+}
+
+QString CertificationLine(int certification) {
+    switch (certification) {
+    case kCertificationNone: return QString();
+    case kCertificationFormFill: return SignatureText(kCertifiedFormFill);
+    case kCertificationAnnotateAndFormFill: return SignatureText(kCertifiedAnnotate);
+    default: return SignatureText(kCertifiedNoChanges);
+    }
+}
 
 QString SignatureStatusText(const platform::crypto::SignatureResult& result) {
     return SignatureText(StatusTextId(result.status));
@@ -64,7 +97,12 @@ QStringList SignatureResultLines(const DocumentSignature& signature) {
         lines << SignatureText(kNameGiven).arg(nameGiven);
     if (!signature.signingTime.isEmpty())
         lines << SignatureText(kSignedAt).arg(ReadableTime(signature.signingTime));
-    lines << SignatureText(CoverageTextId(result.coverage));
+    if (signature.certification != kCertificationNone)
+        lines << CertificationLine(signature.certification);
+    const bool updatedLater =
+        result.coverage == FileCoverage::LaterFormFillOnly || result.coverage == FileCoverage::ChangedAfterSigning;
+    const QString changes = updatedLater ? LaterChangesLine(signature.laterChanges) : QString();
+    lines << (changes.isEmpty() ? SignatureText(CoverageTextId(result.coverage)) : changes);
     lines << SignatureText(kRevocationNotChecked);
     if (result.status == SignatureStatus::Expired)
         lines << SignatureText(kNoTimeStamp);

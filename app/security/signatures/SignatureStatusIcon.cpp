@@ -17,7 +17,8 @@ const QColor kUnknownColor(138, 143, 152);
 QColor ColorOf(StatusIcon icon) {
     switch (icon) {
     case StatusIcon::Valid: return kValidColor;
-    case StatusIcon::Expired: return kExpiredColor;
+    case StatusIcon::Expired:
+    case StatusIcon::ChangedAfterSigning: return kExpiredColor;
     case StatusIcon::Invalid: return kInvalidColor;
     case StatusIcon::Unknown: break;
     }
@@ -40,6 +41,7 @@ QPainterPath GlyphOf(StatusIcon icon) {
         glyph.lineTo(-0.17, 0.17);
         break;
     case StatusIcon::Expired:
+    case StatusIcon::ChangedAfterSigning:
         glyph.moveTo(0, -0.24);
         glyph.lineTo(0, 0.06);
         glyph.moveTo(0, 0.2);
@@ -72,6 +74,8 @@ StatusIcon SummaryStatusIcon(const std::vector<StatusIcon>& icons) {
     const auto any = [&icons](StatusIcon icon) { return std::find(icons.begin(), icons.end(), icon) != icons.end(); };
     if (any(StatusIcon::Invalid))
         return StatusIcon::Invalid;
+    if (any(StatusIcon::ChangedAfterSigning))
+        return StatusIcon::ChangedAfterSigning;
     if (any(StatusIcon::Expired))
         return StatusIcon::Expired;
     if (icons.empty() || any(StatusIcon::Unknown))

@@ -1,6 +1,7 @@
 // SignatureStatusIcon: the round mark that tells at a glance what checking signatures found:
-// a green tick (valid), an orange exclamation mark (certificate expired), a red cross
-// (invalid) or a grey question mark (not checked), drawn over the whole control.
+// a green tick (valid), an orange exclamation mark (certificate expired, or a signature that
+// holds over a document changed after it), a red cross (invalid) or a grey question mark (not
+// checked), drawn over the whole control.
 #pragma once
 
 #include <QWidget>
@@ -9,11 +10,12 @@
 
 #include "platform/crypto/SignatureVerifier.h"
 
-enum class StatusIcon { Invalid = -1, Unknown = 0, Valid = 1, Expired = 2 };
+enum class StatusIcon { Invalid = -1, Unknown = 0, Valid = 1, Expired = 2, ChangedAfterSigning = 3 };
 
 StatusIcon StatusIconOf(platform::crypto::SignatureStatus status);
-// For several signatures: invalid when any is, else expired when any is, else unknown when
-// any was not found valid, else valid. None at all reads as unknown.
+// For several signatures: invalid when any is, else changed after signing when any is, else
+// expired when any is, else unknown when any was not found valid, else valid. None at all
+// reads as unknown.
 StatusIcon SummaryStatusIcon(const std::vector<StatusIcon>& icons);
 
 class SignatureStatusIcon : public QWidget {

@@ -123,6 +123,20 @@ enum : unsigned {
     kNoCertificate = 37338,
     kInstantSignAs = 37339,
     kContinueEditing = 37340,
+    kLaterUpdatesOnly = 37360,
+    kLaterUpdatesChange = 37361,
+    kChangeFillForms = 37362,
+    kChangeAddSignatures = 37363,
+    kChangeAnnotations = 37364,
+    kChangePages = 37365,
+    kChangeDocumentInfo = 37366,
+    kChangeOther = 37367,
+    kListAnd = 37368,
+    kSummaryChanged = 37369,
+    kCertifiedNoChanges = 37370,
+    kCertifiedFormFill = 37371,
+    kCertifiedAnnotate = 37372,
+    kCertifiedRefusal = 37373,
 };
 
 QString SignatureText(unsigned id);

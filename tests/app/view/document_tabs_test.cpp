@@ -17,6 +17,7 @@
 #include "frame/CMainFrame.h"
 #include "frame/CVktEdt_MultiDocTemplate.h"
 #include "support/test_env.h"
+#include "base/host/iVktEdt_Tool.h"
 #include "ui/ThemeManager.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -145,6 +146,37 @@ TEST_F(DocumentTabsTest, TheShownPageViewTakesTheKeysAndLetsTabSwitchingThrough)
     EXPECT_EQ(frame_->ActiveFrame()->GetActiveDocument(), first);
     Screenshot();
     EXPECT_EQ(QApplication::focusWidget(), frame_->GetActivePDFView()) << "the page view shown takes the keys";
+}
+
+// A tool that marks nothing, standing for the tools that change what they are dragged over.
+class MarkingTool final : public iVktEdt_Tool {
+public:
+    void SetHost(iVktEdt_AppHost*) override {}
+    void Release() override {}
+    const char* GetName() override { return "Marking"; }
+    void Activate(int) override {}
+    void Deactivate(iVktEdt_Tool*) override {}
+};
+
+// A tool belongs to its tab: chosen in one, it is not current in the others (a new one starts
+// with the hand), and it comes back with its tab.
+TEST_F(DocumentTabsTest, EachTabKeepsItsOwnTool) {
+    // Outlives the host, which keeps it till the end of the test.
+    static MarkingTool marking;
+    services_.host.AddTool(&marking);
+    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    CNorvantaDoc* first = documents.OpenDocumentFile(CorpusPath(kFirstFile));
+    ASSERT_TRUE(first);
+    CChildFrame* firstFrame = frame_->ActiveFrame();
+    services_.host.SetCurrentToolByName("Marking", 1);
+    ASSERT_TRUE(documents.OpenDocumentFile(CorpusPath(kSecondFile)));
+    CChildFrame* secondFrame = frame_->ActiveFrame();
+    ASSERT_NE(secondFrame, firstFrame);
+    EXPECT_STREQ(services_.host.GetCurrentTool()->GetName(), "Hand") << "a new tab starts with the hand";
+    frame_->ActivateFrame(firstFrame);
+    EXPECT_STREQ(services_.host.GetCurrentTool()->GetName(), "Marking") << "the tool comes back with its tab";
+    frame_->ActivateFrame(secondFrame);
+    EXPECT_STREQ(services_.host.GetCurrentTool()->GetName(), "Hand");
 }
 
 TEST_F(DocumentTabsTest, FullScreenNeedsADocumentAndEndsWithEscape) {

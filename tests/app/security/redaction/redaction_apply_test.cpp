@@ -10,13 +10,17 @@
 #include <string>
 
 #include "IPDF_Annot.h"
+#include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "annotations/tools/RedactTool.h"
+#include "base/engine/EngineHandle.h"
+#include "pdsdk.h"
 #include "document/UndoManager.h"
 #include "document/iVktEdt_UndoAction.h"
 #include "redaction_fixture.h"
+#include "support/raw_pdf.h"
 #include "security/redaction/RedactionApply.h"
 #include "security/redaction/RedactionMarks.h"
 #include "security/redaction/RedactionWorkflow.h"
@@ -294,6 +298,77 @@ TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
     for (int i = 0; i < page->CountObjects(); ++i)
         forms += page->GetObject(i)->GetType() == 5 ? 1 : 0;
     EXPECT_EQ(forms, 1) << "the form is untouched";
+}
+
+// The count of what applying removed takes in the annotations under the marks: a mark over a
+// comment alone removes the comment and counts it.
+TEST_F(RedactionApplyTest, ACommentRemovedUnderAMarkIsCounted) {
+    PELCARO_REQUIRE_CORPUS();
+    OpenFixture();
+    // Inside the comment's square, above the first line's letters.
+    ASSERT_NE(Mark(PageRect{62, 716, 198, 719}), nullptr);
+    const RedactApplyResult result = Apply();
+    ASSERT_EQ(result.status, RedactApplyResult::kApplied);
+    EXPECT_EQ(result.objectsRemoved, 1) << "the comment, and no letter";
+    EXPECT_EQ(List()->GetCount(), 0);
+}
+
+// A page that cannot be written again stops the whole apply: the pages done before it draw
+// what they drew, every mark stays, nothing counts as changed, and the user is told which
+// page; what the document writes still holds every word.
+TEST_F(RedactionApplyTest, APageThatCannotBeWrittenLeavesEveryPageAndMarkAsItWas) {
+    const struct {
+        const char* label;
+        std::string secondContents;  // the second page's /Contents: not a stream when it cannot be written
+        bool applies;
+    } cases[] = {
+        {"every page can be written", "7 0 R", true},
+        {"the second page's content is no stream", "8 0 R", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        OpenFixture(pelcaro_test::RawPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>"
+            " /Contents 6 0 R >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>"
+            " /Contents " + c.secondContents + " >>",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+            pelcaro_test::RawStream("BT /F1 14 Tf 72 700 Td (HIDDENALPHA visible) Tj ET\n"),
+            pelcaro_test::RawStream("BT /F1 14 Tf 72 700 Td (SECONDPAGE) Tj ET\n"),
+            "<< /Unexpected /Dictionary >>",
+        }));
+        ASSERT_NE(Mark(redaction_test::kFirstWord), nullptr);
+        ASSERT_NE(CreateRedactionMark(*document_, Item(1)->GetPage(), PageRect{300, 300, 400, 400}, Look()), nullptr);
+        document_->SetModified(0);
+
+        RedactionPrompts prompts;
+        QStringList told;
+        prompts.tell = [&told](const QString& message, bool) { told << message; };
+        prompts.confirm = [](int, int, int, RedactionApplyChoice* choice) {
+            choice->createBackup = false;
+            return true;
+        };
+        bool shown = false;
+        prompts.showResult = [&shown](const RedactionReport&, IPDF_Document*, const QString&) { shown = true; };
+        const RedactionRun run = RunRedactionWorkflow(document_.get(), 0, Look(), nullptr, nullptr, prompts);
+        EXPECT_EQ(shown, c.applies) << "success is shown only when the marks were applied";
+        EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), c.applies ? 0u : 2u);
+        if (c.applies)
+            continue;
+        EXPECT_EQ(run.result.status, RedactApplyResult::kPageNotErased);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().startsWith(QStringLiteral("Page 2 "))) << told.front().toStdString();
+        EXPECT_EQ(document_->IsModified(), 0);
+        const std::string copy = folder_.string() + "/copy.pdf";
+        EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
+        ASSERT_TRUE(creator->Attach(document_->GetPDFDocument(), 0));
+        ASSERT_EQ(creator->SaveToFile(copy.c_str(), nullptr, nullptr), kSaveDone);
+        EXPECT_EQ(Count(Output("pdftotext -f 1 -l 1 '" + copy + "' -"), "HIDDENALPHA"), 1)
+            << "the first page draws what it drew";
+        EXPECT_EQ(Count(Output("qpdf --qdf --object-streams=disable '" + copy + "' -"), "/Redact"), 2);
+    }
 }
 
 // A whole-page mark takes the crop box in the page's own space; the rendered page (which shows

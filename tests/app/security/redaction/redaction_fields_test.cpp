@@ -105,4 +105,34 @@ TEST_F(RedactionFieldsTest, AFieldLeavesTheFormWithItsLastWidget) {
     EXPECT_EQ(Count(objects, "(single)"), 0) << "the field's name goes with it";
 }
 
+// A field that only touches a mark's edge stays whole, value and all; one that reaches into a
+// mark leaves with it.
+TEST_F(RedactionFieldsTest, AFieldTouchingAMarksEdgeStays) {
+    const struct {
+        const char* label;
+        PageRect mark;  // the field "kept" lies over (72, 100)-(272, 120)
+        bool kept;
+    } cases[] = {
+        {"touching its top edge", PageRect{72, 120, 272, 140}, true},
+        {"touching its right edge", PageRect{272, 90, 320, 130}, true},
+        {"reaching 5 units into it", PageRect{72, 115, 272, 140}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        OpenFixture(FormFixturePdf());
+        RedactionAppearance& look = dynamic_cast<RedactTool*>(Tool(RedactTool::kName))->Appearance();
+        ASSERT_NE(CreateRedactionMark(*document_, Item()->GetPage(), c.mark, look), nullptr);
+        const RedactApplyResult result =
+            ApplyRedactionMarks(document_.get(), look, services_.host.GetFontList(), -1, -1, nullptr);
+        ASSERT_EQ(result.status, RedactApplyResult::kApplied);
+        EXPECT_EQ(result.objectsRemoved, c.kept ? 0 : 1);
+        ASSERT_EQ(document_->Save(), 1);
+        const std::multimap<std::string, std::string> values = FieldValues(SavedPath());
+        EXPECT_EQ(values.count("kept"), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(values.find("kept")->second, "u:KEEPVALUE");
+        }
+    }
+}
+
 }  // namespace

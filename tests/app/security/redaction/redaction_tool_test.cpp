@@ -6,10 +6,12 @@
 
 #include <QKeyEvent>
 
+#include <functional>
 #include <ostream>
 
 #include "IPDF_Annot.h"
 #include "annotations/tools/RedactTool.h"
+#include "document/UndoManager.h"
 #include "redaction_fixture.h"
 #include "security/redaction/RedactionMarks.h"
 
@@ -84,6 +86,69 @@ TEST_F(RedactToolTest, EscapeGoesBackToTheHand) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view_.get(), &escape);
     EXPECT_EQ(Current(), "Hand");
+}
+
+// Every way of marking names its marks after it, and a mark made with the tool is one undo
+// step (a drag over several lines as well): Undo takes it away, Redo brings it back.
+TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
+    PELCARO_REQUIRE_CORPUS();
+    const struct {
+        const char* how;
+        std::function<void()> mark;
+        const char* name;
+        bool toolStep;
+    } cases[] = {
+        {"drag over text", [this] { Drag({At(74, 704), At(120, 704), At(170, 704)}); }, "Text",
+         true},
+        {"drag over two lines",
+         [this] { Drag({At(74, 704), At(120, 650), At(150, 604)}); }, "Text", true},
+        {"drag on an empty area", [this] { Drag({At(100, 500), At(160, 540)}); }, "Area", true},
+        {"double click on the photo",
+         [this] {
+             const QPoint photo = At(450, 500);
+             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                 const bool down = type != QEvent::MouseButtonRelease;
+                 QMouseEvent event(type, QPointF(photo), QPointF(view_->mapToGlobal(photo)), Qt::LeftButton,
+                                   down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 clock_ += 20;
+                 event.setTimestamp(clock_);
+                 QCoreApplication::sendEvent(view_.get(), &event);
+             }
+         },
+         "Image", true},
+        {"whole page",
+         [this] {
+             CreateRedactionMark(*document_, Item()->GetPage(), VisiblePageRect(Item()->GetPage()),
+                                 RedactionAppearance{});
+         },
+         "Whole page", false},
+        {"search find",
+         [this] {
+             CreateRedactionMark(*document_, Item()->GetPage(), redaction_test::kFormWord, RedactionAppearance{},
+                                 RedactMarkKind::Search);
+         },
+         "Search result", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ClearRedactionMarks(document_.get());
+        UndoManager* undo = document_->GetUndoManager();
+        const int steps = undo->GetCount();
+        c.mark();
+        const std::vector<RedactMarkEntry> marks = Marks();
+        ASSERT_FALSE(marks.empty());
+        for (const RedactMarkEntry& mark : marks)
+            EXPECT_EQ(RedactMarkKindName(mark.kind).toStdString(), c.name);
+        if (!c.toolStep)
+            continue;
+        EXPECT_EQ(undo->GetCount(), steps + 1) << "one step however many marks";
+        ASSERT_TRUE(undo->CanUndo());
+        undo->Undo();
+        EXPECT_TRUE(Marks().empty());
+        undo->Redo();
+        EXPECT_EQ(Marks().size(), marks.size());
+    }
 }
 
 struct MarkKind {

@@ -1,0 +1,100 @@
+// Editing a certified document in a running page view: what its certification does not permit
+// is refused before anything changes (no question, no undo step, not modified), and what it
+// permits asks the usual question of a signed document.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/annotations/tool_view_fixture.h"
+#include "document/UndoManager.h"
+#include "support/raw_pdf.h"
+#include "view/PageViewCommandIds.h"
+#include "view/SelectTextModule.h"
+
+namespace {
+
+// One page with a certifying signature (its bytes are not checked here) that permits the
+// changes of level p, and a red square annotation over (100, 300)-(250, 400).
+std::string CertifiedDocumentPdf(int p) {
+    using pelcaro_test::RawPdf;
+    return RawPdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> /Perms << /DocMDP 5 0 R >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 6 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Certification) /V 5 0 R /Rect [0 0 0 0] /F 4 /P 3 0 R >>",
+        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /Name (Signer)"
+        " /ByteRange [0 10 20 10] /Contents <3082000100> /M (D:20240102030405Z)"
+        " /Reference [<< /Type /SigRef /TransformMethod /DocMDP /TransformParams << /Type /TransformParams /P " +
+            std::to_string(p) + " /V /1.2 >> >>] >>",
+        "<< /Type /Annot /Subtype /Square /Rect [100 300 250 400] /C [1 0 0] /Border [0 0 2] /F 4 /P 3 0 R >>",
+    });
+}
+
+class CertifiedEditTest : public tool_test::ToolViewTest {
+protected:
+    void SetUp() override {
+        ToolViewTest::SetUp();
+        selectText_.SetHost(&services_.host);
+        selectText_.Init();
+    }
+    void TearDown() override {
+        services_.host.SetCurrentToolByName("Hand", 1);
+        ToolViewTest::TearDown();
+    }
+
+    void OpenCertified(int p) {
+        services_.host.SetCurrentToolByName("Hand", 1);
+        const std::filesystem::path path = pelcaro_test::NewTempFolder("certified") / "certified.pdf";
+        std::ofstream(path, std::ios::binary) << CertifiedDocumentPdf(p);
+        OpenFile(path);
+        ASSERT_TRUE(document_ && document_->CheckSignaturesOnce());
+        services_.signedEditQuestions = 0;
+    }
+
+    SelectTextModule selectText_;
+};
+
+TEST_F(CertifiedEditTest, WhatTheCertificationForbidsIsRefusedBeforeAnythingChanges) {
+    const struct {
+        int p;
+        int command;
+        const char* tool;
+        bool permitted;
+    } cases[] = {
+        {1, view_commands::kHighlight, "Highlight", false},
+        {1, view_commands::kRectangle, "Rectangle", false},
+        {2, view_commands::kHighlight, "Highlight", false},
+        {2, view_commands::kRedaction, "Redact", false},
+        {3, view_commands::kHighlight, "Highlight", true},
+        {3, view_commands::kRedaction, "Redact", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " with /P " + std::to_string(c.p));
+        OpenCertified(c.p);
+        EXPECT_EQ(document_->GetCertification(), c.p);
+        EXPECT_TRUE(view_->OnCommand(c.command));
+        EXPECT_EQ(services_.signedEditQuestions, c.permitted ? 1 : 0) << "a refusal asks nothing";
+        EXPECT_EQ(Current(), c.permitted ? c.tool : "Hand");
+        EXPECT_EQ(document_->IsModified(), 0);
+    }
+}
+
+// With no changes allowed, an edit that changes the document before asking is taken back.
+TEST_F(CertifiedEditTest, NoChangesAllowedTakesBackAnEditMadeBeforeAsking) {
+    OpenCertified(1);
+    const std::vector<IPDF_Annot*> squares = Made(5);
+    ASSERT_EQ(squares.size(), 1u);
+    const PageRect before = squares.front()->GetRect();
+    const QPoint body = At(175, 350);
+    Mouse(QEvent::MouseButtonPress, body);
+    Mouse(QEvent::MouseButtonRelease, body);
+    Drag({body, body + QPoint(20, 20), body + QPoint(40, 40)});
+    EXPECT_EQ(services_.signedEditQuestions, 0);
+    EXPECT_EQ(squares.front()->GetRect().left, before.left);
+    EXPECT_EQ(squares.front()->GetRect().top, before.top);
+    EXPECT_EQ(document_->IsModified(), 0);
+    document_->SetModified(1);
+    EXPECT_EQ(document_->IsModified(), 0) << "nothing counts as a change";
+}
+
+}  // namespace
