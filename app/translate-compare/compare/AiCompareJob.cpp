@@ -27,6 +27,7 @@ bool ProgramChat(cloud::AiServiceContext& context, const QString& prompt, QStrin
 AiCompareJob::AiCompareJob(QObject* parent) : QObject(parent), chat_(ProgramChat) {}
 
 AiCompareJob::~AiCompareJob() {
+    closing_.store(true);
     cancel_.store(true);
     if (thread_.joinable())
         thread_.join();
@@ -45,8 +46,9 @@ bool AiCompareJob::Start(const CompareSource& oldFile, const CompareSource& newF
     cancel_.store(false);
     running_ = true;
     thread_ = std::thread([this, oldFile, newFile, context] {
-        // Cancel and closing end the request under way at once.
-        const cloud::ThreadAbortScope abortOnCancel([this] { return cancel_.load(); });
+        // Closing ends the request under way at once; Cancel lets it answer and stops before
+        // the next part.
+        const cloud::ThreadAbortScope abortOnClose([this] { return closing_.load(); });
         auto result = std::make_shared<AiCompareResult>();
         Work(oldFile, newFile, context, *result);
         Post([this, result] {

@@ -48,5 +48,6 @@ private:
     ChatCall chat_;
     std::thread thread_;
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> closing_{false};
     bool running_ = false;
 };
