@@ -79,7 +79,6 @@ protected:
 // Whoever has only the open password gets a reader's rights, never the owner's: the owner
 // password is not the open password, whether or not a permission password was typed.
 TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
-    PELCARO_REQUIRE_CORPUS();
     const auto openOnly = Protect([](CPasswordProtectionDlg* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
     const std::string shown = EncryptionAsQpdfSees(openOnly, "open");
     EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
@@ -108,7 +107,6 @@ TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
 // The Permission page's restrictions wait for a permission password: greyed until one is
 // typed, and without one the file restricts nothing.
 TEST_F(ProtectCommandTest, RestrictionsWaitForAPermissionPassword) {
-    PELCARO_REQUIRE_CORPUS();
     DocumentPtr document = Load(PlainFile());
     ASSERT_TRUE(document);
     CPasswordProtectionDlg dialog(true);

@@ -35,7 +35,6 @@ void AnswerNextMessage(QString* text) {
 }
 
 TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
-    PELCARO_REQUIRE_CORPUS();
     DocumentPtr document = Load(PlainFile());
     ASSERT_TRUE(document);
     struct Case {
@@ -76,7 +75,6 @@ TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
 }
 
 TEST_F(ProtectionDialogTest, NoValidPasswordSaysWhichConfirmationDiffers) {
-    PELCARO_REQUIRE_CORPUS();
     DocumentPtr document = Load(PlainFile());
     CPasswordProtectionDlg dialog(true);
     dialog.SetDocument(document.get());
@@ -96,7 +94,6 @@ TEST_F(ProtectionDialogTest, NoValidPasswordSaysWhichConfirmationDiffers) {
 // Opened with the open password, the document asks for the permission password before any
 // change, whichever page the dialog starts on; two wrong ones end it.
 TEST_F(ProtectionDialogTest, TheOwnerCheckComesFirstOnEitherPage) {
-    PELCARO_REQUIRE_CORPUS();
     const auto file = ProtectedCopy("open", "perm", 256, "gate.pdf");
     DocumentPtr document = Load(file, "open");
     ASSERT_TRUE(document);
@@ -132,7 +129,6 @@ TEST_F(ProtectionDialogTest, TheOwnerCheckComesFirstOnEitherPage) {
 // Opened with the permission password, the open password is unknown: AES-256 keeps it with
 // its file key; another cipher needs it typed again before Apply goes through.
 TEST_F(ProtectionDialogTest, AnOpenPasswordNobodyTypedIsKept) {
-    PELCARO_REQUIRE_CORPUS();
     struct Case {
         const char* what;
         int keyBits;
@@ -174,7 +170,6 @@ TEST_F(ProtectionDialogTest, AnOpenPasswordNobodyTypedIsKept) {
 namespace {
 
 TEST_F(ProtectionDialogTest, MoreOptionsShowsTheAlgorithmAndSwitchingPagesCollapsesIt) {
-    PELCARO_REQUIRE_CORPUS();
     DocumentPtr document = Load(PlainFile());
     CPasswordProtectionDlg dialog(false);
     dialog.SetDocument(document.get());

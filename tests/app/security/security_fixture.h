@@ -30,7 +30,7 @@ struct DocumentRelease {
 };
 using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentRelease>;
 
-inline std::filesystem::path PlainFile() { return pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf"; }
+inline std::filesystem::path PlainFile() { return pelcaro_test::TestDataDir() / "minimal-document.pdf"; }
 
 // A copy of the plain file protected by qpdf: `keyBits` 40, 128 or 256 (AES for 256).
 inline std::filesystem::path ProtectedCopy(const std::string& user, const std::string& owner, int keyBits,

@@ -86,7 +86,6 @@ DocumentSecurity NewSecurity(const char* user, const char* owner, int cipher, ui
 }
 
 TEST_F(SecuritySaveTest, DialogChoicesReachTheFile) {
-    PELCARO_REQUIRE_CORPUS();
     struct Case {
         const char* name;
         const char* user;
@@ -128,7 +127,6 @@ TEST_F(SecuritySaveTest, DialogChoicesReachTheFile) {
 }
 
 TEST_F(SecuritySaveTest, RemovingSecurityLeavesAPlainFile) {
-    PELCARO_REQUIRE_CORPUS();
     const auto locked = ProtectedCopy("open", "perm", 256, "locked.pdf");
     DocumentSecurity remove;
     remove.action = DocumentSecurity::Remove;
@@ -139,7 +137,6 @@ TEST_F(SecuritySaveTest, RemovingSecurityLeavesAPlainFile) {
 // Opened with its permission password, a file whose open password nobody typed keeps that
 // password when only its permissions change.
 TEST_F(SecuritySaveTest, NewPermissionsKeepAnOpenPasswordNobodyTyped) {
-    PELCARO_REQUIRE_CORPUS();
     const auto locked = ProtectedCopy("open", "perm", 256, "both.pdf");
     DocumentSecurity update;
     update.action = DocumentSecurity::UpdatePermissions;
@@ -155,7 +152,6 @@ TEST_F(SecuritySaveTest, NewPermissionsKeepAnOpenPasswordNobodyTyped) {
 
 // A save that fails leaves the protected original as it was.
 TEST_F(SecuritySaveTest, AFailedSaveLeavesTheProtectedOriginal) {
-    PELCARO_REQUIRE_CORPUS();
     const auto locked = ProtectedCopy("open", "perm", 256, "original.pdf");
     const std::string before = pelcaro_test::ReadFile(locked);
     const QString path = QString::fromStdString(locked.string());

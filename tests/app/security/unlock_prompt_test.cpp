@@ -65,7 +65,6 @@ void Type(CUnlockPasswordDlg* prompt, const QString& text) {
 }
 
 TEST_F(UnlockPromptTest, AWrongPasswordShowsIncorrectPasswordUntilTheRightOneOpensTheFile) {
-    PELCARO_REQUIRE_CORPUS();
     const auto file = ProtectedCopy("sesame", "owner", 256, "locked.pdf");
     const QString path = QString::fromStdString(file.string());
     CUnlockPasswordDlg prompt;
@@ -120,7 +119,6 @@ TEST_F(UnlockPromptTest, TheToggleShowsAndMasksThePassword) {
 
 // A loader on a worker thread waits while the user-interface thread shows the prompt.
 TEST_F(UnlockPromptTest, AWorkerAsksThroughTheUserInterfaceThread) {
-    PELCARO_REQUIRE_CORPUS();
     const auto file = ProtectedCopy("sesame", "owner", 128, "worker.pdf");
     const QString path = QString::fromStdString(file.string());
     std::atomic<int> result{-1};

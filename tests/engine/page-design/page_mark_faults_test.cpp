@@ -177,7 +177,7 @@ TEST(PageMarkFaults, FailedSourceLoadAddsNothingAndIsNotCached) {
     EXPECT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
     EXPECT_EQ(page->CountObjects(), before);
 
-    pelcaro_test::CopyWritable(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
+    pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "minimal-document.pdf", source);
     EXPECT_EQ(designer->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 1);
     EXPECT_EQ(page->CountObjects(), before + 1);
     page->Release();
@@ -187,7 +187,7 @@ TEST(PageMarkFaults, FailedSourceLoadAddsNothingAndIsNotCached) {
 TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
     DocumentPtr document = Created(1);
     const std::filesystem::path source = NewTempFolder("named") / "stamp.pdf";
-    pelcaro_test::CopyWritable(CorpusDir() / "001-trivial" / "minimal-document.pdf", source);
+    pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "minimal-document.pdf", source);
     {
         DesignerPtr designer(document->CreatePageDesigner());
         designer->SetSource(IPDF_PageDesigner::kBackground, IPDF_PageDesigner::kSourcePdf, nullptr,

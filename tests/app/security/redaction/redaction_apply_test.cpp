@@ -66,7 +66,6 @@ protected:
 };
 
 TEST_F(RedactionApplyTest, WhatLayUnderAMarkIsGoneFromTheSavedFile) {
-    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path original = OpenFixture();
     const std::string before = folder_.string() + "/before.pdf";
     std::filesystem::copy_file(original, before);
@@ -93,7 +92,6 @@ TEST_F(RedactionApplyTest, WhatLayUnderAMarkIsGoneFromTheSavedFile) {
 }
 
 TEST_F(RedactionApplyTest, ThePhotoLosesTheCoveredPixelsOnly) {
-    PELCARO_REQUIRE_CORPUS();
     OpenFixture();
     const std::string saved = RedactFixture();
     const std::string prefix = folder_.string() + "/photo";
@@ -114,7 +112,6 @@ TEST_F(RedactionApplyTest, ThePhotoLosesTheCoveredPixelsOnly) {
 }
 
 TEST_F(RedactionApplyTest, ThePageDrawsAsBeforeOutsideTheMarks) {
-    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path original = OpenFixture();
     const std::string before = folder_.string() + "/before.pdf";
     std::filesystem::copy_file(original, before);
@@ -162,7 +159,6 @@ std::string CoveredPhotoBytes() {
 // gain none to what replaced it: the original photo and form stay in the file only when another
 // page draws them.
 TEST_F(RedactionApplyTest, PagesSharingTheResourcesKeepOnlyWhatTheyDraw) {
-    PELCARO_REQUIRE_CORPUS();
     using redaction_test::ResourceSharing;
     for (const ResourceSharing sharing : {ResourceSharing::kSharedDictionary, ResourceSharing::kInherited,
                                           ResourceSharing::kSecondPageDrawsPhoto,
@@ -200,7 +196,6 @@ TEST_F(RedactionApplyTest, PagesSharingTheResourcesKeepOnlyWhatTheyDraw) {
 // A comment removed under a mark leaves the structure tree with the elements that only held
 // it; the rest of the tree stays.
 TEST_F(RedactionApplyTest, ARemovedCommentLeavesTheStructureTree) {
-    PELCARO_REQUIRE_CORPUS();
     OpenFixture(redaction_test::TaggedFixturePdf());
     ASSERT_NE(Mark(redaction_test::kFirstWord), nullptr);
     ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
@@ -219,7 +214,6 @@ TEST_F(RedactionApplyTest, ARemovedCommentLeavesTheStructureTree) {
 // application data out of the file; a document that forbids changes keeps them, as it keeps
 // its attachments and bookmarks.
 TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
-    PELCARO_REQUIRE_CORPUS();
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked);
         const std::filesystem::path plain = OpenFixture(redaction_test::MetadataFixturePdf());
@@ -266,7 +260,6 @@ TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
 }
 
 TEST_F(RedactionApplyTest, ApplyingRemovesTheMarksAndTheUndoHistory) {
-    PELCARO_REQUIRE_CORPUS();
     OpenFixture();
     Mark(redaction_test::kFormWord);
     ASSERT_EQ(CollectRedactionMarks(document_.get()).size(), 1u);
@@ -279,7 +272,6 @@ TEST_F(RedactionApplyTest, ApplyingRemovesTheMarksAndTheUndoHistory) {
 }
 
 TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
-    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path plain = OpenFixture();
     const std::string locked = folder_.string() + "/locked.pdf";
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- '" + plain.string() + "' '" +
@@ -303,7 +295,6 @@ TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
 // The count of what applying removed takes in the annotations under the marks: a mark over a
 // comment alone removes the comment and counts it.
 TEST_F(RedactionApplyTest, ACommentRemovedUnderAMarkIsCounted) {
-    PELCARO_REQUIRE_CORPUS();
     OpenFixture();
     // Inside the comment's square, above the first line's letters.
     ASSERT_NE(Mark(PageRect{62, 716, 198, 719}), nullptr);
@@ -374,7 +365,6 @@ TEST_F(RedactionApplyTest, APageThatCannotBeWrittenLeavesEveryPageAndMarkAsItWas
 // A whole-page mark takes the crop box in the page's own space; the rendered page (which shows
 // the crop box, turned) is then the fill everywhere.
 TEST_F(RedactionApplyTest, AWholePageMarkCoversExactlyTheVisiblePage) {
-    PELCARO_REQUIRE_CORPUS();
     OpenFixture(redaction_test::RedactionFixturePdf("-50 -60 612 792", "40 100 500 740", 90));
     const PageRect visible = VisiblePageRect(Item()->GetPage());
     EXPECT_FLOAT_EQ(visible.left, 40);

@@ -67,7 +67,6 @@ protected:
 };
 
 TEST_F(RedactionPanelTest, ListsTheMarksAndAppliesThemAfterWritingTheBackup) {
-    PELCARO_REQUIRE_CORPUS();
     const std::string saved = Read(path_);
     Drag({At(100, 500), At(160, 540)});
     Drag({At(74, 704), At(170, 704)});
@@ -86,7 +85,6 @@ TEST_F(RedactionPanelTest, ListsTheMarksAndAppliesThemAfterWritingTheBackup) {
 }
 
 TEST_F(RedactionPanelTest, WithoutMarksNothingIsAskedOrWritten) {
-    PELCARO_REQUIRE_CORPUS();
     panel_->ApplyRedactions();
     EXPECT_EQ(confirmed_.first, -1);
     ASSERT_EQ(told_.size(), 1);
@@ -94,7 +92,6 @@ TEST_F(RedactionPanelTest, WithoutMarksNothingIsAskedOrWritten) {
 }
 
 TEST_F(RedactionPanelTest, TheCurrentPageRangeWithMarksElsewhereAppliesNothing) {
-    PELCARO_REQUIRE_CORPUS();
     // The fixture has one page: a range beyond it stands for "marks on other pages".
     Drag({At(100, 500), At(160, 540)});
     panel_->RefreshMarks(true);
@@ -105,7 +102,6 @@ TEST_F(RedactionPanelTest, TheCurrentPageRangeWithMarksElsewhereAppliesNothing) 
 }
 
 TEST_F(RedactionPanelTest, DeletesOneMarkOrClearsThemAll) {
-    PELCARO_REQUIRE_CORPUS();
     Drag({At(100, 500), At(160, 540)});
     Drag({At(100, 250), At(160, 280)});
     Drag({At(400, 250), At(460, 280)});
@@ -129,7 +125,6 @@ TEST_F(RedactionPanelTest, DeletesOneMarkOrClearsThemAll) {
 }
 
 TEST_F(RedactionPanelTest, TheChipAndSwatchSetTheLookOfNewMarks) {
-    PELCARO_REQUIRE_CORPUS();
     panel_->Activate({CRedactPanelDlg::Zone::Swatch, 2});
     EXPECT_EQ(panel_->Appearance().fillColor, WindowsRgb(242, 105, 105));
     panel_->SetOverlayEnabled(true);
@@ -146,7 +141,6 @@ TEST_F(RedactionPanelTest, TheChipAndSwatchSetTheLookOfNewMarks) {
 // The button after the swatches asks for any colour: new marks take it, a cancelled question
 // changes nothing, and with a mark selected the mark takes it instead.
 TEST_F(RedactionPanelTest, TheCustomColourButtonSetsTheFillOfNewMarks) {
-    PELCARO_REQUIRE_CORPUS();
     const int chosenColor = WindowsRgb(12, 140, 200);
     std::optional<int> answer = chosenColor;
     std::vector<int> offered;
@@ -188,7 +182,6 @@ TEST_F(RedactionPanelTest, TheCustomColourButtonSetsTheFillOfNewMarks) {
 }
 
 TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
-    PELCARO_REQUIRE_CORPUS();
     CRedactSearchDlg dialog(document_.get(), 0, panel_->Appearance(), nullptr);
     dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
     dialog.Scan();
@@ -199,7 +192,6 @@ TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
 }
 
 TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
-    PELCARO_REQUIRE_CORPUS();
     Drag({At(74, 704), At(170, 704)});
     ASSERT_EQ(ApplyRedactionMarks(document_.get(), panel_->Appearance(), nullptr, -1, -1, nullptr).status,
               RedactApplyResult::kApplied);

@@ -28,7 +28,6 @@ protected:
 };
 
 TEST_F(RedactToolTest, ADragOverTextMarksTheSelectedCharactersOfEachLine) {
-    PELCARO_REQUIRE_CORPUS();
     Drag({At(74, 704), At(120, 704), At(170, 704)});
     const std::vector<RedactMarkEntry> marks = Marks();
     ASSERT_EQ(marks.size(), 1u);
@@ -45,7 +44,6 @@ TEST_F(RedactToolTest, ADragOverTextMarksTheSelectedCharactersOfEachLine) {
 }
 
 TEST_F(RedactToolTest, ADragOnAnEmptyAreaMarksTheRectangleWhenLargeEnough) {
-    PELCARO_REQUIRE_CORPUS();
     const QPoint start = At(100, 500);
     Drag({start, start + QPoint(10, 3)});
     EXPECT_TRUE(Marks().empty()) << "3 pixels high is not enough";
@@ -60,7 +58,6 @@ TEST_F(RedactToolTest, ADragOnAnEmptyAreaMarksTheRectangleWhenLargeEnough) {
 }
 
 TEST_F(RedactToolTest, ADoubleClickOnThePhotoMarksItsBounds) {
-    PELCARO_REQUIRE_CORPUS();
     const QPoint photo = At(450, 500);
     // Two clicks close enough in time to make a double click.
     for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
@@ -82,7 +79,6 @@ TEST_F(RedactToolTest, ADoubleClickOnThePhotoMarksItsBounds) {
 }
 
 TEST_F(RedactToolTest, EscapeGoesBackToTheHand) {
-    PELCARO_REQUIRE_CORPUS();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view_.get(), &escape);
     EXPECT_EQ(Current(), "Hand");
@@ -91,7 +87,6 @@ TEST_F(RedactToolTest, EscapeGoesBackToTheHand) {
 // Every way of marking names its marks after it, and a mark made with the tool is one undo
 // step (a drag over several lines as well): Undo takes it away, Redo brings it back.
 TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
-    PELCARO_REQUIRE_CORPUS();
     const struct {
         const char* how;
         std::function<void()> mark;
@@ -163,7 +158,6 @@ void PrintTo(const MarkKind& kind, std::ostream* os) { *os << kind.name; }
 class RedactionMarkKinds : public RedactToolTest, public testing::WithParamInterface<MarkKind> {};
 
 TEST_P(RedactionMarkKinds, CountAsMarksByTypeAndSubject) {
-    PELCARO_REQUIRE_CORPUS();
     IPDF_Annot* annot = List()->CreateAnnot(GetParam().type);
     ASSERT_NE(annot, nullptr);
     if (GetParam().subject)
@@ -181,7 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MarkKind>& info) { return std::string(info.param.name); });
 
 TEST_F(RedactToolTest, ClearingRemovesEveryMarkAndNothingElse) {
-    PELCARO_REQUIRE_CORPUS();
     EXPECT_EQ(ClearRedactionMarks(document_.get()), 0);
     Drag({At(100, 500), At(160, 540)});
     Drag({At(100, 250), At(160, 280)});

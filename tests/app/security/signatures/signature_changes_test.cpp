@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using platform::crypto::FileCoverage;
 
 constexpr char kPassphrase[] = "correct horse";
-constexpr char kCorpusFile[] = "001-trivial/minimal-document.pdf";
+constexpr char kSourceFile[] = "minimal-document.pdf";
 
 std::string Shell(const std::string& command) {
     std::string output;
@@ -122,10 +122,9 @@ void ChangePageLayout(const fs::path& file) {
 class SignatureChangesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELCARO_REQUIRE_CORPUS();
         folder_ = pelcaro_test::NewTempFolder("signed-changes");
         source_ = folder_ / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kCorpusFile, source_);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kSourceFile, source_);
         id_ = signature_test::PutInStore(store_, signature_test::SharedId(), kPassphrase);
     }
 

@@ -45,7 +45,7 @@ public:
     SignedCopy() {
         const fs::path folder = pelcaro_test::NewTempFolder("panel");
         const fs::path source = folder / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "minimal-document.pdf", source);
         SignatureRequest request;
         request.sourcePath = QString::fromStdString(source.string());
         request.outputPath = QString::fromStdString((folder / "signed.pdf").string());
@@ -71,7 +71,6 @@ struct SummaryAnswers : view_test::QuietServices {
 };
 
 TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
-    PELCARO_REQUIRE_CORPUS();
     view_test::StartQtEngineAndTheme();
     SignedCopy copy;
     view_test::QuietServices services;
@@ -104,7 +103,6 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
 // The summary after opening a signed document says what checking each signature found and
 // names the signer its certificate names; with "VerifyOnOpen" off nothing is asked.
 TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
-    PELCARO_REQUIRE_CORPUS();
     view_test::StartQtEngineAndTheme();
     const SignedCopy copy;
     for (const bool verify : {true, false}) {

@@ -37,7 +37,7 @@ using platform::crypto::TrustSources;
 constexpr const char* kPassphrase = "correct horse";
 constexpr int kValidDays = 365;
 constexpr const char* kSignerName = signature_test::kSharedIdHolder;
-constexpr const char* kCorpusFile = "001-trivial/minimal-document.pdf";
+constexpr const char* kSourceFile = "minimal-document.pdf";
 
 SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
 
@@ -107,10 +107,9 @@ std::ostream& operator<<(std::ostream& out, const VerificationCase& c) { return 
 class SignatureVerification : public ::testing::TestWithParam<VerificationCase> {
 protected:
     void SetUp() override {
-        PELCARO_REQUIRE_CORPUS();
         folder_ = pelcaro_test::NewTempFolder("signing");
         source_ = folder_ / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kCorpusFile, source_);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kSourceFile, source_);
     }
 
     SignatureRequest Request(const std::string& thumbprint, const QString& name, const fs::path& output) const {

@@ -32,7 +32,7 @@ using platform::crypto::SignatureStatus;
 using platform::crypto::TrustSources;
 
 constexpr const char* kIdPassphrase = "correct horse";
-constexpr const char* kSourceFile = "001-trivial/minimal-document.pdf";
+constexpr const char* kSourceFile = "minimal-document.pdf";
 constexpr long kDaySeconds = 24 * 3600;
 constexpr int kKeyBits = 2048;
 
@@ -112,10 +112,9 @@ std::ostream& operator<<(std::ostream& out, const TrustCase& c) { return out << 
 class SignerTrust : public ::testing::TestWithParam<TrustCase> {
 protected:
     void SetUp() override {
-        PELCARO_REQUIRE_CORPUS();
         folder_ = pelcaro_test::NewTempFolder("trust");
         source_ = folder_ / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kSourceFile, source_);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kSourceFile, source_);
     }
 
     // Signs the source with id into a new file; its path.

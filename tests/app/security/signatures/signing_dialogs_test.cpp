@@ -61,12 +61,11 @@ using pelcaro_test::WhenDialogShows;
 class SigningDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELCARO_REQUIRE_CORPUS();
         view_test::StartQtEngineAndTheme();
         SignatureSettings().Save();
         folder_ = pelcaro_test::NewTempFolder("signing-dialogs");
         source_ = folder_ / "contract.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source_);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "minimal-document.pdf", source_);
     }
     void TearDown() override { SignatureSettings().Save(); }
 

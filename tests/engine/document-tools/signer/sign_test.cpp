@@ -53,11 +53,10 @@ TEST(Signing, EveryCorpusFileIsSignedAsAnUpdateAppendedToIt) {
 }
 
 TEST(Signing, TheSignedFileSignedAgainKeepsItsFirstSignatureValid) {
-    PELCARO_REQUIRE_CORPUS();
     const auto folder = NewTempFolder("twice");
     const fs::path first = folder / "first.pdf";
     const fs::path second = folder / "second.pdf";
-    ASSERT_EQ(SigningSession(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf").Sign(first), kSignDone);
+    ASSERT_EQ(SigningSession(pelcaro_test::TestDataDir() / "minimal-document.pdf").Sign(first), kSignDone);
     SigningSession again(first);
     ASSERT_EQ(again.Sign(second, {300, 500, 500, 580}), kSignDone);
 
@@ -70,9 +69,8 @@ TEST(Signing, TheSignedFileSignedAgainKeepsItsFirstSignatureValid) {
 
 // The open document keeps the first field (never signed in it) and appends both to its file.
 TEST(Signing, TheSameOpenDocumentSignedTwiceWritesTwoSoundFiles) {
-    PELCARO_REQUIRE_CORPUS();
     const auto folder = NewTempFolder("same-document");
-    const fs::path source = pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf";
+    const fs::path source = pelcaro_test::TestDataDir() / "minimal-document.pdf";
     SigningSession session(source);
     IPDF_AnnotList* annots = session.page->GetAnnotList();
     ASSERT_EQ(annots->GetCount(), 0);
@@ -171,10 +169,9 @@ TEST(Signing, AFailedSigningLeavesTheUnsignedFieldAsItWas) {
 }
 
 TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {
-    PELCARO_REQUIRE_CORPUS();
     const auto folder = NewTempFolder("own");
     const fs::path own = folder / "own.pdf";
-    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "004-pdflatex-4-pages/pdflatex-4-pages.pdf", own);
+    pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "pdflatex-outline.pdf", own);
     const std::string original = ReadFile(own);
     SigningSession session(own);
     ASSERT_EQ(session.Sign(own), kSignDone);
