@@ -608,6 +608,7 @@ TEST_F(AnnotHandlersTest, TheLinkDialogStartsFromTheLinkAndRefusesAnEmptyAddress
 // when it moves: the rebuilt box holds every stroke point, and the Undo command is offered
 // at once, without another command having to refresh it.
 TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path copy = pelcaro_test::NewTempFolder("corpus-ink") / "annotated.pdf";
     pelcaro_test::CopyWritable(view_test::CorpusPath("024-annotations/annotated_pdf.pdf").toStdString(), copy);
     QWidget window;

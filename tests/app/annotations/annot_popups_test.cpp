@@ -357,6 +357,7 @@ TEST_F(AnnotPopupsTest, APopupChangeGoesThroughThePermissionCheck) {
 // The context bar: its tips and icons by kind, the press-and-release rule, Copy Text of a
 // highlight, Property opening the popup of the kind in its place, and Delete.
 TEST_F(AnnotPopupsTest, TheContextBarActsOnItsAnnotation) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path path = pelcaro_test::NewTempFolder("popups") / "text.pdf";
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "004-pdflatex-4-pages/pdflatex-4-pages.pdf", path);
     Open(path);

@@ -75,6 +75,7 @@ protected:
 // A click places a box of the form's default size whose top-left corner is the point, of the
 // form the tool makes; a short side of a drag takes the default.
 TEST_F(FreeTextToolTest, AClickOrADragPlacesABoxOfTheToolsForm) {
+    PELCARO_REQUIRE_CORPUS();
     struct Case {
         const char* tool;
         int intent;
@@ -114,6 +115,7 @@ TEST_F(FreeTextToolTest, AClickOrADragPlacesABoxOfTheToolsForm) {
 // Typed text, a selection replaced by typing, Backspace and Enter are each one undo step;
 // the saved box is a typewriter box whose text pdftotext reads.
 TEST_F(FreeTextToolTest, TypingEditsTheNewBoxOneStepPerEditAndIsSaved) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "type.pdf");
     Choose("TypeWriter");
     Click(At(100, 700));
@@ -173,6 +175,7 @@ TEST_F(FreeTextToolTest, TypingEditsTheNewBoxOneStepPerEditAndIsSaved) {
 // Dragging over the text selects it; typing replaces the selection in one undo step, and a
 // press in the text puts the caret there.
 TEST_F(FreeTextToolTest, DraggingOverTheTextSelectsItAndTypingReplacesItInOneStep) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "select.pdf");
     Choose("Textbox");
     Click(At(100, 600));
@@ -212,6 +215,7 @@ TEST_F(FreeTextToolTest, DraggingOverTheTextSelectsItAndTypingReplacesItInOneSte
 // A callout takes the point it shows, then the centre of its box; Escape after the first
 // click makes nothing. The saved callout has its line and draws in Poppler.
 TEST_F(FreeTextToolTest, ACalloutPointsFromItsFirstClickToABoxAtTheSecond) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "callout.pdf");
     Choose("Callout");
     Click(At(100, 400));
@@ -254,6 +258,7 @@ TEST_F(FreeTextToolTest, ACalloutPointsFromItsFirstClickToABoxAtTheSecond) {
 // A new box left empty goes away with the steps that made and changed it, found by what they
 // name: the steps before it stay, even after the oldest ones were dropped to make room.
 TEST_F(FreeTextToolTest, AnEmptyNewBoxGoesAwayWithItsStepsAndNoOther) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "empty.pdf");
     const int room = UndoManager::kStepLimit - 2;
     for (int i = 0; i < room; ++i)
@@ -275,6 +280,7 @@ TEST_F(FreeTextToolTest, AnEmptyNewBoxGoesAwayWithItsStepsAndNoOther) {
 // A style change while editing: with a selection it changes the selected text, one step;
 // without one the text size applies to what is typed next; a box change covers the box.
 TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "style.pdf");
     Choose("Textbox");
     Click(At(100, 600));
@@ -319,6 +325,7 @@ TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {
 // Each change of the box's own style is one undo step, and the saved box carries them all:
 // the text colour of the selection, the frame's colour and width, the fill and the opacity.
 TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "box-style.pdf");
     Choose("Textbox");
     Click(At(100, 600));
@@ -386,6 +393,7 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
 // Text typed past the box's width wraps to the next line and keeps the order it was typed in,
 // also when typing goes on after the wrap.
 TEST_F(FreeTextToolTest, TextTypedPastTheWidthWrapsInTypingOrder) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "wrap.pdf");
     for (const char* tool : {"Textbox", "TypeWriter"}) {
         SCOPED_TRACE(tool);
@@ -403,6 +411,7 @@ TEST_F(FreeTextToolTest, TextTypedPastTheWidthWrapsInTypingOrder) {
 // Undoing the making of the box being edited ends editing and brings the hand tool back;
 // a double click on a typewriter box edits it with the typewriter tool.
 TEST_F(FreeTextToolTest, UndoingTheBoxEndsEditingAndADoubleClickPicksTheFormsTool) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "undo.pdf");
     Choose("Textbox");
     Click(At(100, 600));

@@ -49,6 +49,7 @@ protected:
 // A click with a 16:9 clip places a box 320 pixels wide and 180 high centred on it, one undo
 // step; the hand tool comes back; the saved file holds the clip's bytes as an embedded file.
 TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
+    PELCARO_REQUIRE_CORPUS();
     const QString clip = MakeMedia("clip.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
     Open(kFourPages, "movie.pdf");
     ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(clip));
@@ -90,6 +91,7 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
 // box's right side and blue at its left, on a page shown turned a quarter as well; a clip
 // filmed upright shows the strip along the bottom.
 TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
+    PELCARO_REQUIRE_CORPUS();
     const QString edge = MakeMedia("edge.mp4", "-f lavfi -i color=c=blue:size=320x180:rate=10:duration=1,"
                                                "drawbox=x=280:y=0:w=40:h=180:color=red:t=fill -c:v libx264 "
                                                "-pix_fmt yuv420p");
@@ -161,6 +163,7 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
 // A sound chosen from the video tool goes to the sound tool and takes a 72-pixel square; a
 // converted copy dropped by a right click is removed with its folder.
 TEST_F(MediaToolTest, SoundsGoToTheSoundToolAndARightClickDropsAConvertedCopy) {
+    PELCARO_REQUIRE_CORPUS();
     const QString tone = MakeMedia("tone.m4a", "-f lavfi -i sine=frequency=440:duration=1 -c:a aac");
     Open(kFourPages, "sound.pdf");
     ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(tone));
@@ -190,6 +193,7 @@ TEST_F(MediaToolTest, SoundsGoToTheSoundToolAndARightClickDropsAConvertedCopy) {
 
 // A user who gives no file gets the hand tool back; the size limits.
 TEST_F(MediaToolTest, NoFileGivesTheHandBackAndSizesAreJudged) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "none.pdf");
     ChooseWith(CVktEdt_MediaTool::kMovieName, std::nullopt);
     EXPECT_EQ(Current(), "Hand");

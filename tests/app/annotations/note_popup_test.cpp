@@ -245,6 +245,7 @@ TEST_F(NotePopupTest, EditedTextIsWrittenOnCloseSaveAndBeforeTheDocumentIsSaved)
 // A document that refuses comments is asked once, at the first change of the text; refused,
 // the field takes the annotation's text back and is read-only, and nothing is written.
 TEST_F(NotePopupTest, ADocumentThatRefusesCommentsKeepsItsText) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path plain = Open(kFourPages, "plain.pdf");
     AddNote({300, 500, 320, 520}, u"kept");
     ASSERT_EQ(document_->Save(), 1);

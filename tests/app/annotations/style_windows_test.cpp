@@ -160,6 +160,7 @@ TEST(StyleKit, FontFamiliesMatchByNameOrTheYaHeiPair) {
 // A click on the selected shape shows its bar, with a fill colour only for shapes with an
 // inside; the fill panel's first cell removes the fill as one undo step.
 TEST_F(StyleWindowsTest, TheShapeBarRemovesTheFillAsOneUndoStep) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "shape.pdf");
     IPDF_Annot* line = AddShape(kAnnotLine, {100, 300, 300, 400});
     ClickWithHand(At(200, 350));
@@ -189,6 +190,7 @@ TEST_F(StyleWindowsTest, TheShapeBarRemovesTheFillAsOneUndoStep) {
 // A drag on the width slider changes only the bar until the button comes up; then the border
 // width is set once, as one undo step. A second press on the item closes its panel.
 TEST_F(StyleWindowsTest, ADragOnTheShapeBarsWidthSliderSetsTheWidthOnce) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "width.pdf");
     IPDF_Annot* square = AddShape(kAnnotSquare, {100, 600, 300, 700});
     ClickWithHand(At(200, 650));
@@ -214,6 +216,7 @@ TEST_F(StyleWindowsTest, ADragOnTheShapeBarsWidthSliderSetsTheWidthOnce) {
 // Duplicate puts a copy 14 right and 14 down, selects only the copy and hides the bar; one
 // undo takes the copy away again.
 TEST_F(StyleWindowsTest, DuplicateFromTheShapeBarSelectsOnlyTheOffsetCopy) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "duplicate.pdf");
     IPDF_Annot* square = AddShape(kAnnotSquare, {100, 600, 300, 700});
     ClickWithHand(At(200, 650));
@@ -236,6 +239,7 @@ TEST_F(StyleWindowsTest, DuplicateFromTheShapeBarSelectsOnlyTheOffsetCopy) {
 // one undo step and closes the panel; a thickness preset sets the frame width and shows the
 // thickness slider again; an opacity preset keeps its panel open.
 TEST_F(StyleWindowsTest, TheTextBoxBarRestylesTheWholeBoxOneStepEach) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "textbar.pdf");
     IPDF_Annot* box = TypedBox("Textbox", QStringLiteral("Hello"));
     ASSERT_NE(box, nullptr);
@@ -278,6 +282,7 @@ TEST_F(StyleWindowsTest, TheTextBoxBarRestylesTheWholeBoxOneStepEach) {
 // The font panel scrolls by the wheel from the first four fonts on, and no further than the
 // fifth to the twelfth.
 TEST_F(StyleWindowsTest, TheTextBoxBarsFontPanelScrollsFourRowsAtMost) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "fonts.pdf");
     IPDF_Annot* box = TypedBox("Textbox", QStringLiteral("Hi"));
     ASSERT_NE(box, nullptr);
@@ -297,6 +302,7 @@ TEST_F(StyleWindowsTest, TheTextBoxBarsFontPanelScrollsFourRowsAtMost) {
 // While a new box is edited and still empty, the bar shows the form's defaults, and a text
 // colour picked from it is the colour of the text typed next.
 TEST_F(StyleWindowsTest, ATextColourPickedForANewEmptyBoxColoursTheTextTypedNext) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "pending.pdf");
     Choose("TypeWriter");
     Drag({At(100, 600), At(100, 600)});
@@ -320,6 +326,7 @@ TEST_F(StyleWindowsTest, ATextColourPickedForANewEmptyBoxColoursTheTextTypedNext
 // scrolls two swatches a wheel step up to its end, and a swatch scrolled out does not answer
 // where it was drawn.
 TEST_F(StyleWindowsTest, TheTextToolPanelScrollsItsSwatchesWithinTheirEnds) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "panel.pdf");
     Choose("TypeWriter");
     CVktEdt_TextToolStylePanel* panel = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("TypeWriter"))->StylePanel();
@@ -350,6 +357,7 @@ TEST_F(StyleWindowsTest, TheTextToolPanelScrollsItsSwatchesWithinTheirEnds) {
 // A tool's style panel, owned by no window, shows above the window whose button shows it: a
 // window manager would otherwise leave it under the main window, out of sight.
 TEST_F(StyleWindowsTest, TheToolPanelStaysAboveTheActiveWindow) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "above.pdf");
     view_->show();
     QApplication::setActiveWindow(view_.get());
@@ -366,6 +374,7 @@ TEST_F(StyleWindowsTest, TheToolPanelStaysAboveTheActiveWindow) {
 // A font chosen in the callout's panel while no box is edited changes only the callout's
 // defaults, and the next callout's text is set in it.
 TEST_F(StyleWindowsTest, AFontChosenForCalloutsChangesOnlyTheirDefaults) {
+    PELCARO_REQUIRE_CORPUS();
     const FreeTextStyle saved = GetFreeTextDefaultStyle(freetext_intent::kCallout);
     Open(kFourPages, "calloutfont.pdf");
     Choose("Callout");

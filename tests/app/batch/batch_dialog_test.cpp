@@ -86,6 +86,7 @@ TEST_F(BatchDialog, EachModeStartsWithItsChoice) {
 }
 
 TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {
+    PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(8, "combin");
     const fs::path locked = CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder,
                                        "locked.pdf");
@@ -131,6 +132,7 @@ TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {
 }
 
 TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
+    PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(10, "compress");
     dialog->AddFiles({Q(CorpusCopy("001-trivial/minimal-document.pdf", folder))});
     dialog->OutputFolderEdit()->setText("");
@@ -141,6 +143,7 @@ TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
 }
 
 TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
+    PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(9, "split");
     dialog->AddFiles({Q(CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "big1.pdf")),
                       Q(CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "big2.pdf"))});
@@ -155,6 +158,7 @@ TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
 }
 
 TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {
+    PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(10, "compress");
     dialog->AddFiles({Q(CorpusCopy("001-trivial/minimal-document.pdf", folder, "a.pdf")),
                       Q(CorpusCopy("001-trivial/minimal-document.pdf", folder, "b.pdf"))});

@@ -75,6 +75,7 @@ struct FailingRun {
 };
 
 TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path unreadable = folder / "broken.pdf";
     pelcaro_test::WriteFile(unreadable, "%PDF-1.7\nthis is no PDF at all\n");
     const auto corpus = [this](const char* file, const char* name) { return Q(CorpusCopy(file, folder, name)); };
@@ -206,6 +207,7 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
 }
 
 TEST_F(BatchFailures, AStartWithoutAPlaceToWriteIsRefused) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path source = CorpusCopy("001-trivial/minimal-document.pdf", folder);
     const fs::path notAFolder = folder / "notes.txt";
     pelcaro_test::WriteFile(notAFolder, "x");
@@ -226,6 +228,7 @@ TEST_F(BatchFailures, AStartWithoutAPlaceToWriteIsRefused) {
 }
 
 TEST_F(BatchFailures, ANameWithoutExtensionIsNeverWrittenOver) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path source = folder / "report";
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", source);
     const std::string before = pelcaro_test::ReadFile(source);
@@ -242,6 +245,7 @@ TEST_F(BatchFailures, ANameWithoutExtensionIsNeverWrittenOver) {
 }
 
 TEST_F(BatchFailures, PdfToWordThroughTheService) {
+    PELCARO_REQUIRE_CORPUS();
     pelcaro_test::FakeConversion::Script script;
     script.resultName = "m.docx";
     script.resultBytes = "PK converted document";

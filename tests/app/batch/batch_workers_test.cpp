@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
+    PELCARO_REQUIRE_CORPUS();
     const std::vector<fs::path> sources = {CorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf", folder),
                                            CorpusCopy("006-pdflatex-outline/pdflatex-outline.pdf", folder),
                                            CorpusCopy("001-trivial/minimal-document.pdf", folder)};
@@ -74,6 +75,7 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
 }
 
 TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path book = CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "book.pdf");
     const fs::path outline = CorpusCopy("006-pdflatex-outline/pdflatex-outline.pdf", folder);
     fs::create_directories(out / "book");  // taken: the parts go to book1
@@ -118,6 +120,7 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
 }
 
 TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path source = CorpusCopy("019-grayscale-image/grayscale-image.pdf", folder);
     const auto before = fs::file_size(source);
     const std::string sourceBytes = pelcaro_test::ReadFile(source);
@@ -150,6 +153,7 @@ TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
 }
 
 TEST_F(BatchWorkers, PagesBecomeImagesOfA4At96Dpi) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path source = CorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf", folder, "r.pdf");
     BatchSettings settings;
     settings.mode = Mode::Convert;
@@ -240,6 +244,7 @@ private:
 };
 
 TEST_F(BatchWorkers, WatermarksAreAddedAndRemovedAcrossFiles) {
+    PELCARO_REQUIRE_CORPUS();
     DesignerOwner owner;
     const fs::path a = CorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf", folder, "a.pdf");
     const std::string original = pelcaro_test::ReadFile(a);

@@ -84,6 +84,7 @@ protected:
 };
 
 TEST_F(FindResultsTest, HitsMatchPdftotextForCorpusWords) {
+    PELCARO_REQUIRE_CORPUS();
     const struct {
         const char* file;
         const char* word;
@@ -141,6 +142,7 @@ TEST_F(FindResultsTest, ANewSearchShowsOnlyItsOwnHits) {
 }
 
 TEST_F(FindResultsTest, ClickOnACardShowsTheHitInThePageView) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path file = view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString();
     Open(file);
     results_->StartSearch("Kjift", true, false);
@@ -169,6 +171,7 @@ TEST_F(FindResultsTest, ClickOnACardShowsTheHitInThePageView) {
 }
 
 TEST_F(FindResultsTest, CardsWrapTheirTextToTheListWidth) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString());
     results_->resize(160, 600);
     results_->StartSearch("better", false, false);
@@ -182,6 +185,7 @@ TEST_F(FindResultsTest, CardsWrapTheirTextToTheListWidth) {
 }
 
 TEST_F(FindResultsTest, AChangedDocumentIsSearchedAsItIsNow) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path file = view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString();
     Open(file);
     // As the delete command leaves it: a page fewer, not yet saved.
@@ -199,6 +203,7 @@ TEST_F(FindResultsTest, AChangedDocumentIsSearchedAsItIsNow) {
 }
 
 TEST_F(FindResultsTest, AnEncryptedDocumentIsSearchedFromAnEncryptedCopy) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("find") / "locked.pdf";
     const std::filesystem::path source = view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString();
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 -- '" + source.string() + "' '" +

@@ -154,6 +154,7 @@ protected:
 };
 
 TEST_F(FormFillingTest, FilledFieldsAreSavedWithTheDocument) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "form.pdf"));
     Click(kLastName);
     ASSERT_TRUE(view_->Forms().HasFieldFocus());
@@ -177,6 +178,7 @@ TEST_F(FormFillingTest, FilledFieldsAreSavedWithTheDocument) {
 }
 
 TEST_F(FormFillingTest, TabMovesToTheNextField) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "tab.pdf"));
     // Beside another control that takes the keyboard, as in the program's window.
     QWidget window;
@@ -201,6 +203,7 @@ TEST_F(FormFillingTest, TabMovesToTheNextField) {
 }
 
 TEST_F(FormFillingTest, EndAndBackspaceEditTheText) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "edit.pdf"));
     Click(kFirstName2);
     Key(Qt::Key_End);
@@ -213,6 +216,7 @@ TEST_F(FormFillingTest, EndAndBackspaceEditTheText) {
 // Ctrl+A in a field is the field's: the window's Select All does not take it, the field's
 // text is selected and the next letter replaces it.
 TEST_F(FormFillingTest, CtrlASelectsTheFieldsText) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "select-all.pdf"));
     Click(kFirstName2);
     ASSERT_TRUE(view_->Forms().HasFieldFocus());
@@ -230,6 +234,7 @@ TEST_F(FormFillingTest, CtrlASelectsTheFieldsText) {
 // (the field's /DA) is 25.058 points wide. Home takes it back, a press inside the text puts
 // it between the letters there, and it is drawn in the view until the field lets go.
 TEST_F(FormFillingTest, TheCaretFollowsTheTypedTextAndTheKeys) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "caret.pdf"));
     Click(kLastName);
     ASSERT_TRUE(view_->Caret());
@@ -266,6 +271,7 @@ TEST_F(FormFillingTest, TheCaretFollowsTheTypedTextAndTheKeys) {
 }
 
 TEST_F(FormFillingTest, WritableFieldsAreTintedExceptTheFocusedOne) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "tint.pdf"));
     const auto tinted = [&](const QImage& image) {
         const QRgb pixel = image.pixel(At(kLastName) + QPoint(-20, 0));
@@ -277,6 +283,7 @@ TEST_F(FormFillingTest, WritableFieldsAreTintedExceptTheFocusedOne) {
 }
 
 TEST_F(FormFillingTest, EscapeLeavesTheFieldAndKeysGoOn) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "escape.pdf"));
     Click(kLastName);
     ASSERT_TRUE(view_->Forms().HasFieldFocus());
@@ -287,6 +294,7 @@ TEST_F(FormFillingTest, EscapeLeavesTheFieldAndKeysGoOn) {
 }
 
 TEST_F(FormFillingTest, APressOnAnotherPageTakesTheKeyboardFromTheField) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path twice = pelcaro_test::NewTempFolder("forms") / "twice.pdf";
     const std::string form = view_test::CorpusPath(kFormFile).toStdString();
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages '" + form + "' '" + form + "' -- '" + twice.string() + "'"),
@@ -304,6 +312,7 @@ TEST_F(FormFillingTest, APressOnAnotherPageTakesTheKeyboardFromTheField) {
 }
 
 TEST_F(FormFillingTest, TheCursorShowsWhatAFieldTakes) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "cursor.pdf"));
     const auto moveTo = [&](FloatPoint page) {
         const QPoint point = At(page);
@@ -318,6 +327,7 @@ TEST_F(FormFillingTest, TheCursorShowsWhatAFieldTakes) {
 }
 
 TEST_F(FormFillingTest, AnotherToolKeepsTheFieldsClosed) {
+    PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "tool.pdf"));
     OtherTool tool;
     services_.host.SetCurrentTool(&tool, 0);
@@ -330,6 +340,7 @@ TEST_F(FormFillingTest, AnotherToolKeepsTheFieldsClosed) {
 }
 
 TEST_F(FormFillingTest, FieldsStayUnfilledWithoutTheFillPermission) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("forms") / "locked.pdf";
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --form=n --annotate=n --modify=none -- '" +
                                        view_test::CorpusPath(kFormFile).toStdString() + "' '" + locked.string() +
@@ -407,6 +418,7 @@ TEST(FormDatePickerPlacement, StaysInsideTheWorkArea) {
 }
 
 TEST_F(FormFillingTest, LogIsWrittenOnlyWhenAsked) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path log = pelcaro_test::NewTempFolder("forms") / "form.log";
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "unlogged.pdf"));
     Click(kLastName);

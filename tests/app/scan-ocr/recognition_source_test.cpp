@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 class RecognitionSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
         PDF_LoadSDK();
         pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "004-pdflatex-4-pages" / "pdflatex-4-pages.pdf", file_);
     }

@@ -45,6 +45,7 @@ std::vector<ScannedPage> ScannedGreyPages(const fs::path& folder) {
 }
 
 TEST(ScanAppendTest, ScannedPagesFollowTheLastPageAsOneUndoStep) {
+    PELCARO_REQUIRE_CORPUS();
     PDF_LoadSDK();
     const fs::path folder = pelcaro_test::NewTempFolder("scan-append");
     const fs::path file = folder / "four.pdf";

@@ -218,6 +218,7 @@ protected:
 // part what pdftotext reads there; Copy takes all of it, page after page. The Hand selects the
 // same way through the text tool.
 TEST_F(TextToolsTest, DragOverPageBreaksSelectsEachPagesPart) {
+    PELCARO_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         int startPage;
@@ -265,6 +266,7 @@ TEST_F(TextToolsTest, DragOverPageBreaksSelectsEachPagesPart) {
 // the pointer is selected from its top; dragging upwards past the start page clears the
 // pages passed over and selects the last one from its first character.
 TEST_F(TextToolsTest, SelectionFollowsTheDragBackUp) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages), QSize(500, 1000), 0.25);
     services_.host.SetCurrentToolByName("SelectText", 1);
     view_->GoToPage(1, 1);
@@ -288,6 +290,7 @@ TEST_F(TextToolsTest, SelectionFollowsTheDragBackUp) {
 
 // Select all takes the whole current page, with the text tool and with the Hand.
 TEST_F(TextToolsTest, SelectAllCopiesThePage) {
+    PELCARO_REQUIRE_CORPUS();
     const QString file = view_test::CorpusPath(kFourPages);
     for (const char* tool : {"SelectText", "Hand"}) {
         SCOPED_TRACE(tool);
@@ -302,6 +305,7 @@ TEST_F(TextToolsTest, SelectAllCopiesThePage) {
 // Without the right to copy, the copy asks for the permission password once; refused, it
 // shows the protection message and the clipboard keeps what it had.
 TEST_F(TextToolsTest, CopyWithoutTheCopyRightLeavesTheClipboard) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("texttools") / "no-copy.pdf";
     const QString source = view_test::CorpusPath(kFourPages);
     ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"),
@@ -327,6 +331,7 @@ TEST_F(TextToolsTest, CopyWithoutTheCopyRightLeavesTheClipboard) {
 
 // A Hand drag over blank page space moves the pages with the pointer, pixel for pixel.
 TEST_F(TextToolsTest, HandDragScrollsByTheDragDistance) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages), QSize(600, 500), 1.0);
     services_.host.SetCurrentToolByName("Hand", 1);
     view_->GoToPage(1, 1);

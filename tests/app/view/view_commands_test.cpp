@@ -67,11 +67,12 @@ private:
     const char* name_;
 };
 
-// A copy of the corpus file that qpdf restricted with these options (user password empty).
+// A copy of a four-page test file that qpdf restricted with these options (user password empty).
 QString Restricted(const char* name, const QStringList& restrictions) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("viewcmds") / name;
     QStringList arguments{QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256")};
-    arguments << restrictions << QStringLiteral("--") << view_test::CorpusPath(kFourPages)
+    arguments << restrictions << QStringLiteral("--")
+              << QString::fromStdString((pelcaro_test::TestDataDir() / "pdflatex-outline.pdf").string())
               << QString::fromStdString(out.string());
     EXPECT_EQ(QProcess::execute(QStringLiteral("qpdf"), arguments), 0);
     return QString::fromStdString(out.string());
@@ -147,6 +148,7 @@ protected:
 // item of the current tool is the one checked. Ids of the page view's tool strip arrive
 // through the document window too.
 TEST_F(ViewCommandsTest, ToolCommandsToggleAndCheckTheirTool) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     using namespace view_commands;
     struct Step {
@@ -199,6 +201,7 @@ TEST_F(ViewCommandsTest, ToolsThatChangeTheDocumentNeedItsPermission) {
 // Undo, redo and save follow the document; zoom in stops at the largest zoom; features of
 // other parts of the program are disabled and say why, and taken without effect.
 TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     // Text on the clipboard is nothing the page view pastes.
     QApplication::clipboard()->setText(QStringLiteral("some words"));
@@ -243,6 +246,7 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
 
 // The document window's zoom ids reach the page view.
 TEST_F(ViewCommandsTest, ZoomIdsOfTheWindowReachThePageView) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     IPDF_Viewer* viewer = window_->GetPDFView()->Viewer();
     using namespace view_commands;
@@ -262,6 +266,7 @@ TEST_F(ViewCommandsTest, ZoomIdsOfTheWindowReachThePageView) {
 // missing features disabled; its rotation wraps both ways, and the cover page always
 // comes with two pages scrolling.
 TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     CVktEdt_PDFView* view = window_->GetPDFView();
     using namespace view_context_commands;
@@ -300,6 +305,7 @@ TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
 // of its tools is current, and then chooses the tool last used from the group; it is checked
 // while one of its tools is current.
 TEST_F(ViewCommandsTest, ToolGroupButtonsRememberTheirLastTool) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     using namespace view_commands;
     struct Step {
@@ -324,6 +330,7 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsRememberTheirLastTool) {
 // A group's button shows the tool it would choose: the group's own icon at first, the
 // current tool's while one of the group is current, and the last one's after the Hand.
 TEST_F(ViewCommandsTest, ToolGroupButtonsShowTheToolTheyWouldChoose) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     using namespace view_commands;
     auto* strip = window_->GetPDFView()->findChild<TabToolStrip*>();
@@ -387,6 +394,7 @@ TEST_F(ViewCommandsTest, ToolGroupMenuGreysToolsTheProgramLacks) {
 // A display mode chosen in the tool strip's menu turns a cover page off; the menu checks
 // the cover page while it is on.
 TEST_F(ViewCommandsTest, DisplayModeMenuChoices) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     CVktEdt_PDFView* view = window_->GetPDFView();
     using namespace view_context_commands;
@@ -402,6 +410,7 @@ TEST_F(ViewCommandsTest, DisplayModeMenuChoices) {
 // The print source answers for the view: its document, current page and the part of it in
 // view, and whether the document may be printed.
 TEST_F(ViewCommandsTest, PageViewAsPrintSource) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     CVktEdt_PDFView* view = window_->GetPDFView();
     view->GoToPage(2, 1);
@@ -422,6 +431,7 @@ TEST_F(ViewCommandsTest, PageViewAsPrintSource) {
 // below the other, skipping files that are no images; each is one undo step, and the saved
 // file holds them.
 TEST_F(ViewCommandsTest, DroppedImagesArePlacedAtTheDropPoint) {
+    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("drop");
     const std::filesystem::path copy = folder / "doc.pdf";
     pelcaro_test::CopyWritable(view_test::CorpusPath(kFourPages).toStdString(), copy);

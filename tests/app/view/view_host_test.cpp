@@ -127,6 +127,7 @@ TEST_F(ViewHostTest, ADraggedRectangleReachesPageSpaceOrderedAtEveryTurn) {
 // Hits under the find bar or the tool strip are shown: at the top of the document, where the
 // pages cannot move down, the find bar moves off the hit; elsewhere the pages move.
 TEST_F(ViewHostTest, ASearchHitIsNeverLeftUnderTheFloatingBars) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString());
     window_->resize(1400, 800);  // the strip's middle clear of the find bar's columns
     window_->show();

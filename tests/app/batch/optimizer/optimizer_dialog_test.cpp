@@ -36,6 +36,7 @@ class OptimizerDialogTest : public ThemedDialogTest {
 protected:
     void SetUp() override {
         ThemedDialogTest::SetUp();
+        PELCARO_REQUIRE_CORPUS();
         pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "023-cmyk-image/cmyk-image.pdf", source_);
         QDir(OutputFolder()).removeRecursively();
     }

@@ -61,6 +61,7 @@ OptimizerSettings Standard() {
 }  // namespace
 
 TEST(OptimizerRuns, CompressedCopyIsSmallerSoundAndLeavesTheSourceAlone) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path folder = pelcaro_test::NewTempFolder("optimize");
     const fs::path source = CorpusCopy(kImageFile, folder);
     const std::string sourceHash = Sha256(source);
@@ -88,6 +89,7 @@ TEST(OptimizerRuns, CompressedCopyIsSmallerSoundAndLeavesTheSourceAlone) {
 }
 
 TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path folder = pelcaro_test::NewTempFolder("optimize-fail");
     const fs::path locked = CorpusCopy(kLockedFile, folder);
     const fs::path image = CorpusCopy(kImageFile, folder);
@@ -142,6 +144,7 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
 }
 
 TEST(OptimizerRuns, DocumentFactsListFontsWithTheirEmbedding) {
+    PELCARO_REQUIRE_CORPUS();
     const OptimizerDocumentInfo info =
         LoadOptimizerDocumentInfo(Q(pelcaro_test::CorpusDir() / "012-libreoffice-form/libreoffice-form.pdf"), {});
     EXPECT_EQ(info.pageCount, 1);

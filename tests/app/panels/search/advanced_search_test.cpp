@@ -108,6 +108,7 @@ protected:
 };
 
 TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path root = MakeFolder();
     AdvancedSearchResultsDlg results;
     results.resize(300, 400);
@@ -168,6 +169,7 @@ TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
 }
 
 TEST_F(AdvancedSearchTest, AFileWhosePasswordIsNotGivenIsSkipped) {
+    PELCARO_REQUIRE_CORPUS();
     const fs::path root = MakeFolder();
     AdvancedSearchResultsDlg results;
     for (const bool cancel : {true, false}) {
@@ -234,6 +236,7 @@ public:
 };
 
 TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMatch) {
+    PELCARO_REQUIRE_CORPUS();
     // An open encrypted document is searched without asking for its password.
     const fs::path lockedFile = pelcaro_test::NewTempFolder("advanced-open") / "locked.pdf";
     ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 -- '" + Corpus(kLorem).string() + "' '" +

@@ -49,6 +49,7 @@ protected:
     static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
 
     void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
         document_ = view_test::OpenDocument(view_test::CorpusPath(kFourPages), services_);
         ASSERT_TRUE(document_);
         pageView_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);

@@ -87,6 +87,7 @@ protected:
 // Next walks every hit once, page by page, as many on each page as pdftotext finds; at the
 // end it stays on the last page; Previous then walks the same hits back.
 TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
+    PELCARO_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         const char* word;
@@ -128,6 +129,7 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
 
 // Without any occurrence Next walks to the last page; Previous then walks back from there.
 TEST_F(FindBarTest, AWordThatIsNotThereEndsOnTheLastPage) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     FindBarSearch search(*view_);
     search.SetText(u"Zyxwvut");
@@ -143,6 +145,7 @@ TEST_F(FindBarTest, AWordThatIsNotThereEndsOnTheLastPage) {
 // A change of option between two steps starts the page from its first hit again, and match
 // case then tells "hello" from "Hello".
 TEST_F(FindBarTest, AnOptionChangeStartsThePageAfresh) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     FindBarSearch search(*view_);
     search.SetText(u"hello");
@@ -189,6 +192,7 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 // finds, Shift+Enter goes back, the end disables Next; emptying the text disables both
 // buttons; the close box hides the bar and the next opening starts on the page shown then.
 TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
+    PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
     EXPECT_NE(window_->UpdateCommand(view_commands::kEditFind).enabled, false);
     EXPECT_TRUE(window_->UpdateCommand(view_commands::kEditFind).reason.isEmpty());

@@ -195,6 +195,7 @@ protected:
 // The badge shows at first; its icon brings the bar, whose arrows and typed numbers move the
 // view; "51" in a 10-page document is refused; the strip folds the bar back into the badge.
 TEST_F(PageNavInViewTest, TheBarMovesTheViewAndRefusesPagesItDoesNotHave) {
+    PELCARO_REQUIRE_CORPUS();
     Open(DocumentOfPages(10));
     PageNavBar* bar = view_->NavBar();
     PageNumberBadge* badge = view_->Badge();
