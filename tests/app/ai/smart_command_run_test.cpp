@@ -534,10 +534,10 @@ TEST(AiCommandTableTest, NamesAreExactAndRowsWithoutOperationSayNotAvailable) {
 }
 
 TEST(LoadPdfWithPasswordPromptTest, LoadedCancelledAndFailedAreToldApart) {
-    PELCARO_REQUIRE_CORPUS();
     view_test::StartQtEngineAndTheme();
-    const QString plain = view_test::CorpusPath(kTrivial);
-    const QString locked = view_test::CorpusPath(kProtected);
+    const QString plain = QString::fromStdString((pelcaro_test::TestDataDir() / "minimal-document.pdf").string());
+    const QString locked =
+        QString::fromStdString((pelcaro_test::TestDataDir() / "libreoffice-writer-password.pdf").string());
     const struct {
         const char* name;
         QString path;

@@ -235,8 +235,7 @@ TEST_P(PropertiesTest, SecurityPageOfAnOpenDocument) {
 }
 
 TEST_P(PropertiesTest, EncryptedDocumentOpenedWithTheUserPassword) {
-    PELCARO_REQUIRE_CORPUS();
-    const auto file = pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
+    const auto file = pelcaro_test::TestDataDir() / "libreoffice-writer-password.pdf";
     DocumentPtr document(PDSDK_NewDocument());
     const std::u16string path = QString::fromStdString(file.string()).toStdU16String();
     ASSERT_EQ(document->LoadFromFileW(path.c_str(), 0), 3) << "the file asks for a password";

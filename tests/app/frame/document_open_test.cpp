@@ -9,9 +9,8 @@
 
 namespace {
 
-QString EncryptedCorpusFile() {
-    return QString::fromStdString(
-        (pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf").string());
+QString EncryptedFile() {
+    return QString::fromStdString((pelcaro_test::TestDataDir() / "libreoffice-writer-password.pdf").string());
 }
 
 class DocumentOpenTest : public testing::Test {
@@ -20,7 +19,6 @@ protected:
 };
 
 TEST_F(DocumentOpenTest, AProtectedFileAsksForItsPasswordAtMostThreeTimes) {
-    PELCARO_REQUIRE_CORPUS();
     using S = ScriptedServices;
     struct Case {
         const char* what;
@@ -42,7 +40,7 @@ TEST_F(DocumentOpenTest, AProtectedFileAsksForItsPasswordAtMostThreeTimes) {
     for (const Case& c : cases) {
         ScriptedServices services;
         services.passwords = c.answers;
-        const LoadedDocument loaded = LoadDocumentFile(EncryptedCorpusFile(), services);
+        const LoadedDocument loaded = LoadDocumentFile(EncryptedFile(), services);
         EXPECT_EQ(loaded.outcome, c.outcome) << c.what;
         EXPECT_EQ(services.passwordPrompts, c.prompts) << c.what;
         EXPECT_EQ(services.wrongPasswordPrompts, c.prompts - 1) << c.what << ": later prompts say the last was wrong";
