@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using platform::crypto::FileCoverage;
 
 constexpr char kPassphrase[] = "correct horse";
-constexpr char kSourceFile[] = "minimal-document.pdf";
+constexpr char kChangedSource[] = "minimal-document.pdf";
 
 std::string Shell(const std::string& command) {
     std::string output;
@@ -124,7 +124,7 @@ protected:
     void SetUp() override {
         folder_ = pelcaro_test::NewTempFolder("signed-changes");
         source_ = folder_ / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kSourceFile, source_);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kChangedSource, source_);
         id_ = signature_test::PutInStore(store_, signature_test::SharedId(), kPassphrase);
     }
 

@@ -37,7 +37,7 @@ using platform::crypto::TrustSources;
 constexpr const char* kPassphrase = "correct horse";
 constexpr int kValidDays = 365;
 constexpr const char* kSignerName = signature_test::kSharedIdHolder;
-constexpr const char* kSourceFile = "minimal-document.pdf";
+constexpr const char* kVerifiedSource = "minimal-document.pdf";
 
 SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
 
@@ -109,7 +109,7 @@ protected:
     void SetUp() override {
         folder_ = pelcaro_test::NewTempFolder("signing");
         source_ = folder_ / "source.pdf";
-        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kSourceFile, source_);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / kVerifiedSource, source_);
     }
 
     SignatureRequest Request(const std::string& thumbprint, const QString& name, const fs::path& output) const {
