@@ -67,6 +67,9 @@ class SmartCommandRunTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
 
+    // Every case runs on pages of the shared corpus.
+    void SetUp() override { PELCARO_REQUIRE_CORPUS(); }
+
     ~SmartCommandRunTest() override {
         window_.reset();
         document_.reset();
@@ -74,7 +77,6 @@ protected:
 
     // Six pages whose texts differ: the corpus's four pages and two single-page documents.
     void OpenSixPages() {
-        PELCARO_REQUIRE_CORPUS();
         folder_ = pelcaro_test::NewTempFolder("smartcmd");
         original_ = folder_ / "original.pdf";
         const auto corpus = [](const char* file) { return "'" + view_test::CorpusPath(file).toStdString() + "'"; };
@@ -395,7 +397,6 @@ TEST_F(SmartCommandRunTest, HostileAnswersAreRefusedAndTheFileStaysAsItWas) {
 // Removing security needs the owner's rights: a document opened with its open password
 // alone keeps its security, and the file is unchanged.
 TEST_F(SmartCommandRunTest, SecurityIsNotRemovedWithoutTheOwnersRights) {
-    PELCARO_REQUIRE_CORPUS();
     folder_ = pelcaro_test::NewTempFolder("smartcmd-security");
     Open(view_test::CorpusPath(kProtected).toStdString(), "openpassword");
     const std::string before = Shell("sha256sum < '" + path_.string() + "'");

@@ -50,6 +50,9 @@ class PageMarkCommandsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
 
+    // Every case runs on pages of the shared corpus.
+    void SetUp() override { PELCARO_REQUIRE_CORPUS(); }
+
     ~PageMarkCommandsTest() override {
         window_.reset();
         document_.reset();
@@ -57,7 +60,6 @@ protected:
 
     // A writable five-page document (the corpus's four pages and its first again).
     void OpenFivePages() {
-        PELCARO_REQUIRE_CORPUS();
         folder_ = pelcaro_test::NewTempFolder("marks");
         original_ = folder_ / "original.pdf";
         const std::string source = view_test::CorpusPath(kFourPages).toStdString();

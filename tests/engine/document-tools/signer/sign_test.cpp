@@ -174,6 +174,7 @@ TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {
     pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "pdflatex-outline.pdf", own);
     const std::string original = ReadFile(own);
     SigningSession session(own);
+    const int annotsBefore = session.page->GetAnnotList()->GetCount();
     ASSERT_EQ(session.Sign(own), kSignDone);
     EXPECT_TRUE(StartsWith(ReadFile(own), original));
     // The open document reads the signed file now: signing it again appends to that file.
@@ -183,7 +184,7 @@ TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {
     ExpectSigned(own, 2);
     EXPECT_EQ(session.document->GetPageCount(), 4);
     EXPECT_EQ(session.document->CountSignatureFields(), 2);
-    EXPECT_EQ(session.page->GetAnnotList()->GetCount(), 2);
+    EXPECT_EQ(session.page->GetAnnotList()->GetCount(), annotsBefore + 2);
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"own.pdf"});
 }
 
