@@ -60,6 +60,24 @@ void DrawLine(QPainter& painter, const QFont& font, QRect box, const QString& la
 
 }  // namespace
 
+std::vector<SignatureAppearanceLine> SignatureAppearanceLines(const SignatureAppearanceText& text,
+                                                              const SignatureStyle& style) {
+    std::vector<SignatureAppearanceLine> lines;
+    if (style.showName)
+        lines.push_back({true, QString(), SignatureText(kDigitallySignedBy).arg(text.name)});
+    auto label = [&style](unsigned id) { return style.showLabels ? SignatureText(id) : QString(); };
+    if (style.showDate)
+        lines.push_back({false, label(kDateLabel), text.date});
+    // The simple look is the name and the date only.
+    if (style.look == SignatureStyle::kSimple)
+        return lines;
+    if (style.showReason && !text.reason.isEmpty())
+        lines.push_back({false, label(kReasonLabel), text.reason});
+    if (style.showLocation && !text.location.isEmpty())
+        lines.push_back({false, label(kLocationLabel), text.location});
+    return lines;
+}
+
 QSize AppearanceSizeFor(double fieldWidth, double fieldHeight) {
     if (fieldWidth <= 1)
         return QSize(kPictureWidth, kPlainHeight);
@@ -89,8 +107,15 @@ QImage RenderSignatureAppearance(QSize size, const SignatureAppearanceText& text
     const int nameSize = std::clamp(h / 7, 9, 20);
     const int detailSize = std::clamp(h / 9, 7, 14);
     const int step = detailSize + 4;
+    QFont detail;
+    detail.setPixelSize(detailSize);
     int y = static_cast<int>(0.7 * margin);
-    if (style.showName) {
+    for (const SignatureAppearanceLine& line : SignatureAppearanceLines(text, style)) {
+        if (!line.isName) {
+            DrawLine(painter, detail, QRect(x, y, textWidth, step), line.label, line.value);
+            y += step;
+            continue;
+        }
         QFont font;
         font.setPixelSize(style.look == SignatureStyle::kSimple ? nameSize + 2 : nameSize);
         font.setBold(style.look != SignatureStyle::kSimple);
@@ -98,23 +123,8 @@ QImage RenderSignatureAppearance(QSize size, const SignatureAppearanceText& text
         painter.setPen(kNameColor);
         const QRect box(x, y, textWidth, nameSize + 6);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(text.name, Qt::ElideRight, textWidth));
+                         QFontMetrics(font).elidedText(line.value, Qt::ElideRight, textWidth));
         y += style.look == SignatureStyle::kSimple ? nameSize + 10 : nameSize + 5;
-    }
-    QFont detail;
-    detail.setPixelSize(detailSize);
-    auto label = [&](unsigned id) { return style.showLabels ? SignatureText(id) : QString(); };
-    if (style.showDate) {
-        DrawLine(painter, detail, QRect(x, y, textWidth, step), label(kDateLabel), text.date);
-        y += step;
-    }
-    if (style.look != SignatureStyle::kSimple) {
-        if (style.showReason) {
-            DrawLine(painter, detail, QRect(x, y, textWidth, step), label(kReasonLabel), text.reason);
-            y += step;
-        }
-        if (style.showLocation && !text.location.isEmpty())
-            DrawLine(painter, detail, QRect(x, y, textWidth, step), label(kLocationLabel), text.location);
     }
     return picture;
 }
