@@ -46,13 +46,14 @@ void DrawSeal(QPainter& painter, QRectF box, bool red) {
     painter.drawPath(tick);
 }
 
-void DrawLine(QPainter& painter, const QFont& font, QRect box, const QString& label, const QString& value) {
+void DrawLine(QPainter& painter, const QFont& font, QRect box, int labelWidth, const QString& label,
+              const QString& value) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     if (!label.isEmpty()) {
         painter.setPen(kLabelColor);
-        painter.drawText(QRect(box.left(), box.top(), kLabelWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-        box.setLeft(box.left() + kLabelWidth);
+        painter.drawText(QRect(box.left(), box.top(), labelWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        box.setLeft(box.left() + labelWidth);
     }
     painter.setPen(kValueColor);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(value, Qt::ElideRight, box.width()));
@@ -109,10 +110,16 @@ QImage RenderSignatureAppearance(QSize size, const SignatureAppearanceText& text
     const int step = detailSize + 4;
     QFont detail;
     detail.setPixelSize(detailSize);
+    const std::vector<SignatureAppearanceLine> lines = SignatureAppearanceLines(text, style);
+    // The values stand in one column, right of the widest label.
+    int labelWidth = kLabelWidth;
+    for (const SignatureAppearanceLine& line : lines)
+        if (!line.isName && !line.label.isEmpty())
+            labelWidth = std::max(labelWidth, QFontMetrics(detail).horizontalAdvance(line.label) + detailSize / 2);
     int y = static_cast<int>(0.7 * margin);
-    for (const SignatureAppearanceLine& line : SignatureAppearanceLines(text, style)) {
+    for (const SignatureAppearanceLine& line : lines) {
         if (!line.isName) {
-            DrawLine(painter, detail, QRect(x, y, textWidth, step), line.label, line.value);
+            DrawLine(painter, detail, QRect(x, y, textWidth, step), labelWidth, line.label, line.value);
             y += step;
             continue;
         }

@@ -209,9 +209,12 @@ TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
 // Each row names how its mark was made; overlay text, when a mark has it, comes first.
 TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
     PELCARO_REQUIRE_CORPUS();
-    Drag({At(74, 704), At(170, 704)});
+    Drag({At(74, 704), At(120, 704), At(170, 704)});
     Drag({At(100, 500), At(160, 540)});
-    panel_->MarkWholePage();
+    panel_->SetOverlayEnabled(true);
+    panel_->OverlayEdit()->setText(QStringLiteral("CLASSIFIED"));
+    Drag({At(100, 250), At(160, 280)});
+    panel_->SetOverlayEnabled(false);
     CRedactSearchDlg dialog(
         document_.get(), 0,
         [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
@@ -219,9 +222,7 @@ TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
     dialog.Scan();
     ASSERT_FALSE(dialog.Finds().empty());
     dialog.MarkSelected();
-    panel_->SetOverlayEnabled(true);
-    panel_->OverlayEdit()->setText(QStringLiteral("CLASSIFIED"));
-    Drag({At(400, 250), At(460, 280)});
+    panel_->MarkWholePage();
     panel_->RefreshMarks(true);
     QStringList rows;
     for (int i = 0; i < static_cast<int>(panel_->Marks().size()); ++i)

@@ -127,7 +127,7 @@ TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
     WhenDialogShows<QFileDialog>([&asked, &output](QFileDialog* saveAs) {
         ++asked;
         saveAs->selectFile(QString::fromStdString(output.string()));
-        saveAs->accept();
+        static_cast<QDialog*>(saveAs)->accept();
     });
     for (const CDigitalSignDlg::Mode mode : {CDigitalSignDlg::Mode::Sign, CDigitalSignDlg::Mode::Certify}) {
         CDigitalSignDlg dialog(mode, Request(), nullptr);
