@@ -267,7 +267,7 @@ TEST_F(HandSignatureToolTest, PlacingAndTheCopyButtonAreUndoSteps) {
 
     SaveAndDescribe();
     std::string images;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "' | tail -n +3 | wc -l", &images), 0);
+    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "' | awk '$3 == \"image\"' | wc -l", &images), 0);
     EXPECT_EQ(std::stoi(images), 2) << "both pictures are drawn in the saved file";
 }
 
