@@ -195,6 +195,7 @@ void CwatermarksettinDlg::ShowSourceControls() {
     pdfSource_->SetCheck(source_ == Source::Pdf);
     const bool text = source_ == Source::Text;
     text_->setVisible(text);
+    FontLabel()->setVisible(text);
     FontFaceSelector()->setVisible(text);
     FontSizeSelector()->setVisible(text);
     ColorButton()->setVisible(text);

@@ -172,7 +172,7 @@ QLabel* PageDesignDialog::AddHeading(const QString& text, int top) {
 }
 
 void PageDesignDialog::AddFontRow(int top) {
-    AddLabel(QStringLiteral("Font:"), top);
+    fontLabel_ = AddLabel(QStringLiteral("Font:"), top);
     const int left = kColumnLeft + kLabelWidth;
     fontFace_ = new CVktEdt_ComboBox(this);
     fontFace_->SetControlId(kFontFaceId);

@@ -67,6 +67,7 @@ public:
     // dialog's mark once the mark's values are complete.
     void SetBatchRunner(std::function<void()> runner);
     CVktEdt_ImageButton* PageRangeButton() const { return pageRange_; }
+    QLabel* FontLabel() const { return fontLabel_; }
     CVktEdt_ComboBox* FontFaceSelector() const { return fontFace_; }
     CVktEdt_ComboBox* FontSizeSelector() const { return fontSize_; }
     CVktEdt_ColorButton* ColorButton() const { return color_; }
@@ -164,6 +165,7 @@ private:
     CVktEdt_ImageButton* savePreset_ = nullptr;
     CVktEdt_ImageButton* applyToMultiple_ = nullptr;
     CVktEdt_ImageButton* pageRange_ = nullptr;
+    QLabel* fontLabel_ = nullptr;
     CVktEdt_ComboBox* fontFace_ = nullptr;
     CVktEdt_ComboBox* fontSize_ = nullptr;
     CVktEdt_ColorButton* color_ = nullptr;
