@@ -31,6 +31,8 @@ constexpr EnglishText kTexts[] = {
     {kFileNotFound, "file not found"},
     {kFolderNotFound, "folder not found"},
     {kOk, "OK"},
+    {kChooseInputFiles, "Choose the files for the plugin"},
+    {kChooseOutputFolder, "Choose the folder for the plugin's output"},
     {kNotADataFile, "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
 };
 
