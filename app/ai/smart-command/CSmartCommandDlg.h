@@ -72,9 +72,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    // Undo and redo keys reach the document, where a run's step lies, unless they were
+    // typed in the input box while it holds text of its own; true when they were taken.
+    bool UndoInDocument(const QKeyEvent& key, bool typedInInput);
     void SetStatus(const QString& text);
     void StartSpinner();
     void StopSpinner();

@@ -159,6 +159,29 @@ protected:
     std::unique_ptr<CNorvantaView> window_;
 };
 
+// Ctrl+Z in the Smart Command window takes back the step its run made while the input box is
+// empty (or the key comes from elsewhere in the window); typed into a box holding text, it
+// undoes the typing. Ctrl+Y brings the step back.
+TEST_F(SmartCommandRunTest, CtrlZInTheWindowUndoesTheRunUnlessTheBoxHasText) {
+    OpenSixPages();
+    CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, nullptr, window_.get());
+    dialog.show();
+    ASSERT_EQ(Run(Answer("rotatePage", R"([{"sPage":2,"ePage":2,"rotate":90}])")), 1);
+    ASSERT_EQ(Rotation(1), 1);
+    QTest::keyClicks(dialog.Input(), "abc");
+    QTest::keyClick(dialog.Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 1) << "the box's own typing goes first";
+    EXPECT_NE(dialog.Input()->text(), QStringLiteral("abc"));
+    dialog.Input()->clear();
+    QTest::keyClick(dialog.Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 0);
+    QTest::keyClick(dialog.Input(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 1);
+    QTest::keyClicks(dialog.Input(), "abc");
+    QTest::keyClick(&dialog, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 0) << "the key reaches the window elsewhere than the box";
+}
+
 // "5,2-3," names pages 2, 3 and 5 in any order: exactly those go, as one undo step.
 TEST_F(SmartCommandRunTest, DeletesExactlyTheNamedPagesAsOneUndoStep) {
     OpenSixPages();
