@@ -139,6 +139,11 @@ QRect CSmartCommandDlg::InputFrame() const {
     return QRect(kMargin, height() - kMargin - kInputHeight, width() - 2 * kMargin, kInputHeight);
 }
 
+QRect CSmartCommandDlg::StatusIconRect() const {
+    const QRect status = StatusRect();
+    return QRect(status.left(), status.center().y() - kIconSize / 2, kIconSize, kIconSize);
+}
+
 QRect CSmartCommandDlg::StatusRect() const {
     const int runSpace = run_->isVisible() ? kButtonHeight + kMargin : 0;
     return QRect(kMargin, InputFrame().top() - kMargin - runSpace - kStatusHeight, width() - 2 * kMargin,
@@ -381,10 +386,10 @@ void CSmartCommandDlg::paintEvent(QPaintEvent*) {
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                          QStringLiteral("You can type in natural language. No special commands required."));
     } else {
+        // The turning ring shows only while the service is asked; the text keeps its place.
         const QRect status = StatusRect();
-        const QRect icon(status.left(), status.center().y() - kIconSize / 2, kIconSize, kIconSize);
-        if (!statusIcon_.isNull())
-            painter.drawImage(icon, statusIcon_);
+        if (spinner_.isActive() && !statusIcon_.isNull())
+            painter.drawImage(StatusIconRect(), statusIcon_);
         painter.setPen(text);
         painter.setFont(Sized(font(), 9, false));
         painter.drawText(status.adjusted(kIconSize + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

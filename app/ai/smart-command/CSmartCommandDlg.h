@@ -49,6 +49,8 @@ public:
     CVktEdt_PushButton* RunButton() const { return run_; }
     SmartChatList* ChatList() const { return chat_; }
     const QString& StatusText() const { return status_; }
+    // Where the busy ring turns beside the status while the service is asked.
+    QRect StatusIconRect() const;
     int SpinnerAngle() const { return angle_; }
     // The status icon as it is painted now: turned by the spinner's angle while it runs.
     const QImage& StatusIcon() const { return statusIcon_; }

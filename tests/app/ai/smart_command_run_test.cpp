@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -523,6 +524,16 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     dialog.OnRun();
     EXPECT_EQ((std::vector<int>{Rotation(0), Rotation(1), Rotation(2), Rotation(3)}), (std::vector<int>{0, 1, 1, 0}));
     EXPECT_EQ(document_->GetPageCount(), 6) << "the proposals do not run";
+    {
+        // After the run no busy ring is drawn beside the status: its place is the window's ground.
+        const QImage shot = dialog.grab().toImage();
+        const QRect ring = dialog.StatusIconRect();
+        std::set<QRgb> colours;
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_EQ(colours.size(), 1u) << "a ring is drawn after the run";
+    }
     EXPECT_TRUE(document_->IsModified());
     EXPECT_EQ(dialog.PendingCard(), nullptr);
     document_->GetUndoManager()->Undo();
