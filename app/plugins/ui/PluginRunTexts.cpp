@@ -31,9 +31,9 @@ constexpr EnglishText kTexts[] = {
     {kFileNotFound, "file not found"},
     {kFolderNotFound, "folder not found"},
     {kOk, "OK"},
+    {kNotADataFile, "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
     {kChooseInputFiles, "Choose the files for the plugin"},
     {kChooseOutputFolder, "Choose the folder for the plugin's output"},
-    {kNotADataFile, "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
 };
 
 }  // namespace
