@@ -296,7 +296,7 @@ bool CSmartCommandDlg::UndoInDocument(const QKeyEvent& key, bool typedInInput) {
     const bool redo = key.matches(QKeySequence::Redo) || QKeySequence(key.keyCombination()) == QKeySequence(kRedoKey);
     if (!(undo || redo) || !view_ || (typedInInput && !input_->text().isEmpty()))
         return false;
-    const int command = undo ? CVktEdt_PDFView::kCmdEditUndo : CVktEdt_PDFView::kCmdEditRedo;
+    const int command = undo ? kCmdEditUndo : kCmdEditRedo;
     // Through the main window, as its own key would go; a view without one takes it itself.
     if (!SendToolbarCommand(view_, command))
         view_->OnCommand(command);
