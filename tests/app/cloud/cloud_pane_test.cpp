@@ -185,6 +185,7 @@ TEST_F(CloudPane, ARowShowsItsLocalDateAndItsMenuOffersStarOrUnstar) {
     fake.AddFile("report.pdf", "%PDF report");
     auto pane = ShownPane();
     ASSERT_EQ(pane->Items().size(), 1u);
+    pane->grab();  // the row places its buttons when it is painted
     FileListRowItem* row = pane->Group()->At(0);
     const QDate updated = QDate::fromString(pane->Items()[0].updateTime.left(10), QStringLiteral("yyyy-MM-dd"));
     ASSERT_TRUE(updated.isValid()) << pane->Items()[0].updateTime.toStdString();

@@ -11,7 +11,7 @@ using PromptTest = ThemedDialogTest;
 
 TEST_P(PromptTest, ANoticeOffersOnlyOkAndOpensCentredOnItsParent) {
     QWidget window;
-    window.setGeometry(180, 120, 900, 640);
+    window.setGeometry(60, 40, 640, 500);  // within the test screen
     window.show();
     QWidget* inner = new QWidget(&window);
     inner->setGeometry(10, 10, 50, 50);

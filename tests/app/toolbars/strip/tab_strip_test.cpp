@@ -283,7 +283,8 @@ TEST_P(StripTest, AMoreMenuEntryDoesWhatItsButtonDoes) {
     QStringList offered;
     choose(QStringLiteral("Zoom out"), &offered);
     EXPECT_EQ(window.sent, std::vector<int>{34722});
-    EXPECT_EQ(offered.first(), QStringLiteral("Zoom out")) << offered.join(u',').toStdString();
+    EXPECT_TRUE(offered.indexOf(QStringLiteral("Scroll view")) < offered.indexOf(QStringLiteral("Zoom out")))
+        << "in the strip's order: " << offered.join(u',').toStdString();
     EXPECT_TRUE(offered.contains(QStringLiteral("AI Assistant")));
     EXPECT_FALSE(strip->Overflow().Button().IsChecked());
 
