@@ -633,6 +633,7 @@ void AiAssistantPanel::UpdateMindMapWaiting() {
     const bool generating = job_ && jobKind_ == AiJobKind::MindMap;
     mindMap_->SetStatusText(generating ? LoadLangString(strings::kAiGenerating) : AiPanelText(ai_texts::kMindMapWelcome));
     const bool spin = generating && mode_ == kAiModeMindMap && !mindMap_->HasTree();
+    mindMap_->SetBusy(spin);
     if (spin && !spinnerTimer_.isActive())
         spinnerTimer_.start();
     else if (!spin)
