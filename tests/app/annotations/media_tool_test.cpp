@@ -101,11 +101,13 @@ TEST_F(MediaToolTest, AClickNearAnEdgeKeepsTheBoxOnThePage) {
         Click(At(at.x, at.y));
         const std::vector<IPDF_Annot*> placed = Made(kAnnotRichMedia);
         ASSERT_EQ(placed.size(), before + 1);
+        // Within the rounding of a pixel to page units.
+        constexpr float kRounding = 0.01f;
         const PageRect rect = placed.back()->GetRect();
-        EXPECT_GE(rect.left, 0);
-        EXPECT_LE(rect.right, width);
-        EXPECT_GE(rect.bottom, 0);
-        EXPECT_LE(rect.top, height);
+        EXPECT_GE(rect.left, -kRounding);
+        EXPECT_LE(rect.right, width + kRounding);
+        EXPECT_GE(rect.bottom, -kRounding);
+        EXPECT_LE(rect.top, height + kRounding);
         const IntRect box = DeviceRect(placed.back());
         EXPECT_NEAR(box.right - box.left, 320, 2);
         EXPECT_NEAR(box.bottom - box.top, 180, 2);
