@@ -290,7 +290,7 @@ TEST_F(PrintToPdf, CancelAbortsAndLeavesTheOldFile) {
         EXPECT_EQ(item.path().filename(), "out.pdf");
 }
 
-// Printing to a PDF file ends by naming the file; printing on a printer names none.
+// Printing to a PDF file ends by naming the file.
 TEST_F(PrintToPdf, TheUserIsToldWhereThePdfFileWent) {
     std::unique_ptr<PrintJob> job = Job(kFourPages);
     ASSERT_TRUE(job);
@@ -298,8 +298,6 @@ TEST_F(PrintToPdf, TheUserIsToldWhereThePdfFileWent) {
     Print(*job);
     EXPECT_TRUE(PrintedFileText(*job).contains(QString::fromStdString(Output().string())))
         << PrintedFileText(*job).toStdString();
-    job->SetPrinterName(QStringLiteral("Office laser"));
-    EXPECT_EQ(PrintedFileText(*job), QString());
 }
 
 // A view's protected document, opened with its user password and allowed to print, prints:

@@ -234,7 +234,11 @@ TEST(BookmarkNavigation, TheTargetShowsBelowTheToolStrip) {
 
     const QPoint row = foo->text.center();
     QTest::mouseClick(&tree, Qt::LeftButton, Qt::NoModifier, row);
+    QTest::qWait(400);
     QTest::mouseClick(&tree, Qt::LeftButton, Qt::NoModifier, row);
+    // The page places are those of the view as drawn.
+    view->grab();
+    QCoreApplication::processEvents();
     const FloatPoint target{destination.coordinate1, destination.coordinate2};
     const int shownAt = view->GetPageItem(1)->PageToDevicePoint(target).y;
     EXPECT_GT(shownAt, strip->geometry().bottom());
