@@ -100,6 +100,9 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
         search.SetText(QString::fromUtf8(c.word).toStdU16String());
         search.SetCurrentPage(0);
         const std::map<int, int> expected = PdftotextHits(path, QString::fromUtf8(c.word));
+        int total = 0;
+        for (const auto& [page, count] : expected)
+            total += count;
         std::map<int, int> forward;
         std::vector<int> pages;
         Result result;
@@ -108,11 +111,11 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
             ++forward[page];
             pages.push_back(page);
             EXPECT_GT(Highlight(page).right, Highlight(page).left);
-            // Each hit knows its place among its page's hits.
+            // Each hit knows its place among the document's hits.
             const FindBarSearch::HitPosition hit = search.LastHit();
             EXPECT_EQ(hit.page, page);
-            EXPECT_EQ(hit.number, forward[page]);
-            EXPECT_EQ(hit.count, expected.count(page) ? expected.at(page) : -1);
+            EXPECT_EQ(hit.number, static_cast<int>(pages.size()));
+            EXPECT_EQ(hit.count, total);
         }
         EXPECT_EQ(result, Result::kEnd);
         EXPECT_EQ(forward, expected);
