@@ -418,6 +418,8 @@ TEST_F(TranslateWindows, TheSelectionGoesWithItsLastCharacter) {
     Open(source_);
     IPDF_PageText* text = Item(0)->GetPageText();
     ASSERT_NE(text, nullptr);
+    if (!text->IsLoaded())
+        text->Load();
     int length = -1;
     text->GetPageTextW(nullptr, &length);
     std::u16string page(static_cast<size_t>(std::max(length, 0)), u'\0');
