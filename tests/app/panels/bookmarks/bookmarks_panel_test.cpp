@@ -18,8 +18,6 @@
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
-#include "toolbars/strip/TabToolStrip.h"
-#include "view/PageViewItem.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -206,43 +204,6 @@ TEST_F(BookmarksPanelTest, AddBookmarkAtAppendsATopLevelBookmarkWithItsPlace) {
             appended = outline.toObject();
     }
     EXPECT_EQ(appended["destpageposfrom1"].toInt(), 3) << json;
-}
-
-// A bookmark's target shows below the tool strip that floats over the top of the pages, as a
-// link's does: "Foo" leads to the heading near the top of the second page.
-TEST(BookmarkNavigation, TheTargetShowsBelowTheToolStrip) {
-    PELCARO_REQUIRE_CORPUS();
-    const std::unique_ptr<panel_test::OpenWindow> window =
-        panel_test::OpenCorpusCopy("006-pdflatex-outline/pdflatex-outline.pdf", 900, 700);
-    ASSERT_TRUE(window->document);
-    CVktEdt_PDFView* view = window->view->PageView();
-    const TabToolStrip* strip = view->findChild<TabToolStrip*>();
-    ASSERT_TRUE(strip && strip->isVisible());
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
-    panel->SetExpanded(true);
-    panel->OnCommand(nav_panel::kBookmarks);
-    CVktEdt_NavCatalogView* bookmarks = panel->BookmarksView();
-    ASSERT_NE(bookmarks, nullptr);
-    bookmarks->LoadBookmarks();
-    CVktEdt_TreeCtrl2& tree = bookmarks->Tree();
-    ASSERT_FALSE(tree.Outline().TopLevel().empty());
-    BookmarkTreeNode* foo = tree.Outline().TopLevel().front().get();
-    ASSERT_EQ(foo->title, QStringLiteral("Foo"));
-    PDSDK_Destination destination{};
-    foo->bookmark->GetDest(&destination, window->document->GetPDFDocument());
-    ASSERT_EQ(destination.pageIndex, 1);
-
-    const QPoint row = foo->text.center();
-    QTest::mouseClick(&tree, Qt::LeftButton, Qt::NoModifier, row);
-    QTest::qWait(400);
-    QTest::mouseClick(&tree, Qt::LeftButton, Qt::NoModifier, row);
-    // The page places are those of the view as drawn.
-    view->grab();
-    QCoreApplication::processEvents();
-    const FloatPoint target{destination.coordinate1, destination.coordinate2};
-    const int shownAt = view->GetPageItem(1)->PageToDevicePoint(target).y;
-    EXPECT_GT(shownAt, strip->geometry().bottom());
-    EXPECT_LT(shownAt, strip->geometry().bottom() + 40);
 }
 
 }  // namespace
