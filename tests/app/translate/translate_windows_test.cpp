@@ -420,8 +420,7 @@ TEST_F(TranslateWindows, TheSelectionGoesWithItsLastCharacter) {
     ASSERT_NE(text, nullptr);
     if (!text->IsLoaded())
         text->Load();
-    int length = -1;
-    text->GetPageTextW(nullptr, &length);
+    int length = text->GetPageTextW(nullptr, nullptr);
     std::u16string page(static_cast<size_t>(std::max(length, 0)), u'\0');
     text->GetPageTextW(page.data(), &length);
     const auto withoutSpaces = [](QString line) { return line.remove(QRegularExpression(QStringLiteral("\\s"))); };
