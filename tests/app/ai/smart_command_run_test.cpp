@@ -368,6 +368,33 @@ TEST_F(SmartCommandRunTest, ClosingTheWindowEndsARequestTheServiceLeavesHanging)
     released.notify_all();
 }
 
+// Undoing a command's step brings the document back to its saved state: the tab no longer
+// shows it changed.
+TEST_F(SmartCommandRunTest, UndoingACommandGivesBackTheSavedState) {
+    const struct {
+        const char* operation;
+        const char* params;
+    } cases[] = {
+        {"deletePage", R"([{"sPage":2,"ePage":3}])"},
+        {"rotatePage", R"([{"sPage":2,"ePage":2,"rotate":90}])"},
+        {"addBlankPage", R"([{"pageSize":"A5","insertPage":0}])"},
+        {"addWatermark", R"([{"sPage":1,"ePage":-1,"text":"QZXWMARK"}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        window_.reset();
+        document_.reset();
+        OpenSixPages();
+        QString message;
+        ASSERT_EQ(Run(Answer(c.operation, c.params), &message), 1) << message.toStdString();
+        EXPECT_TRUE(document_->IsModified());
+        document_->GetUndoManager()->Undo();
+        EXPECT_FALSE(document_->IsModified());
+        document_->GetUndoManager()->Redo();
+        EXPECT_TRUE(document_->IsModified());
+    }
+}
+
 TEST_F(SmartCommandRunTest, BlankPageTakesTheCardsSizeOrTheShownPagesSize) {
     OpenSixPages();
     ASSERT_EQ(Run(Answer("addBlankPage", R"([{"width":0,"height":0,"insertPage":-1}])")), 1);

@@ -147,13 +147,13 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
     EXPECT_TRUE(dialog->FileList()->IsLocked());
     QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
     EXPECT_EQ(dialog->Outcome().done, 2);
-    EXPECT_EQ(PdfPageCount(out / "locked_Combin.pdf"), 2);
+    EXPECT_EQ(PdfPageCount(out / "locked_Combined.pdf"), 2);
     EXPECT_EQ(dialog->FileList()->Item(0).State(), 2);
     EXPECT_EQ(dialog->StartButton()->text(), "Done");
     EXPECT_TRUE(told.isEmpty());
     dialog->CloseWithResults();
     EXPECT_TRUE(dialog->succeeded);
-    EXPECT_EQ(dialog->resultPath, Q(out / "locked_Combin.pdf"));
+    EXPECT_EQ(dialog->resultPath, Q(out / "locked_Combined.pdf"));
 }
 
 TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {
