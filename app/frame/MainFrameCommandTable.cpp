@@ -394,7 +394,7 @@ void CMainFrame::OpenSitePage(const QString& path, const QString& query) {
 void CMainFrame::SetAsDefaultReader() {
     if (!platform::RegisterFileAssociation(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
                                            platform::ProgramPath())) {
-        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kDefaultReaderFailed), this).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(QString(), LoadLangString(strings::kDefaultReaderFailed), this);
     }
 }
 
