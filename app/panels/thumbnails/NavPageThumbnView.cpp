@@ -18,6 +18,7 @@
 #include "document/PageOperationUndo.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailRenderer.h"
 #include "panels/thumbnails/ThumbnailViewerHost.h"
 #include "pdsdk.h"
@@ -126,8 +127,9 @@ void CVktEdt_NavPageThumbnView::ScheduleThumbnails(int delayMs) {
 void CVktEdt_NavPageThumbnView::RequestVisibleThumbnails(bool now) {
     if (!viewer_ || !document_ || ItemCount() == 0)
         return;
-    // The page the reader opened comes first: thumbnails start once it is drawn.
-    if (!now && pageView_ && pageView_->IsRendering()) {
+    // The page the reader opened comes first: thumbnails start once it is drawn. The page
+    // view the organiser stands in for is not waited for.
+    if (!now && pageView_ && pageView_->isVisible() && pageView_->IsRendering()) {
         ScheduleThumbnails(kPageViewWaitMs);
         return;
     }
@@ -186,6 +188,7 @@ int CVktEdt_NavPageThumbnView::HitTest(QPoint point) const {
 void CVktEdt_NavPageThumbnView::OnInitialUpdate() {
     if (viewer_ || !document_ || !document_->GetPDFDocument())
         return;
+    MakeOrganizerStrip();
     RebuildItems();
     SetUpViewer();
     ScrollFocusIntoView();
@@ -210,7 +213,7 @@ void CVktEdt_NavPageThumbnView::SetUpViewer() {
         selection_.push_back(static_cast<uint32_t>(focus_));
     viewer_->GoToPage(start, 0);
     BuildSelectionRanges();
-    zoomStep_ = kInitialZoomStep;
+    zoomStep_ = organizer_ ? kOrganizerZoomStep : kInitialZoomStep;
     viewer_->SetZoom(kZoomCustom, static_cast<float>(kZoomSteps[zoomStep_]), -1, -1, 1);
 }
 
@@ -262,7 +265,7 @@ void CVktEdt_NavPageThumbnView::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
-    if (viewer_ && !(pageView_ && pageView_->IsRendering()))
+    if (viewer_ && !(pageView_ && pageView_->isVisible() && pageView_->IsRendering()))
         viewer_->ContinueRender();
     update();
 }
@@ -427,6 +430,7 @@ void CVktEdt_NavPageThumbnView::ScrollFocusIntoView() {
 }
 
 void CVktEdt_NavPageThumbnView::resizeEvent(QResizeEvent*) {
+    PlaceOrganizerStrip();
     if (!viewer_ || width() <= 0 || height() <= 0)
         return;
     viewer_->SetClientSize(width(), height());
@@ -475,6 +479,13 @@ void CVktEdt_NavPageThumbnView::keyPressEvent(QKeyEvent* event) {
         if (ItemCount() > 0)
             viewer_->SetScrollY(CellRect(ItemCount() - 1).bottom() + 1 + viewer_->GetScrollY());
         break;
+    case Qt::Key_Delete:
+        if (!organizer_ || !isVisible()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        OnCommand(thumbnail_commands::kDeletePages);
+        return;
     default: QWidget::keyPressEvent(event); return;
     }
     if (vScrollBar_)
