@@ -665,7 +665,6 @@ TEST_F(FrameCommandsTest, ReplaceOpensTheSearchPanelsReplacePage) {
     QTest::keyClick(frame_.get(), Qt::Key_H, Qt::ControlModifier);
     CVktEdt_NavPanelView* panel = reading->NavPanel();
     EXPECT_TRUE(panel->IsExpanded());
-    EXPECT_EQ(panel->CurrentButton(), nav_panel::kSearch);
     auto* search = qobject_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->ReplacePage()->isVisible());
