@@ -20,6 +20,8 @@ if [ ! -f "$durations" ] && [ -f tests/durations.txt ]; then
     cp tests/durations.txt "$durations"
 fi
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+# Allocation stacks unwind by frame pointers: the project keeps them, and a suppression of a
+# system library's own allocation names that library (tests/sanitizers).
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
 $timed "sanitizer tests" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 1800

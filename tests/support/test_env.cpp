@@ -49,7 +49,11 @@ TestEnvironment::~TestEnvironment() {
     std::filesystem::remove_all(g_root, ec);
 }
 
-std::filesystem::path TempDir() { return g_root / "tmp"; }
+std::filesystem::path TempDir() {
+    // A program without the test environment (a benchmark) keeps its files under the build
+    // folder, never in the checkout it was started from.
+    return g_root.empty() ? std::filesystem::path(PELCARO_BINARY_DIR) / "scratch" : g_root / "tmp";
+}
 
 std::filesystem::path NewTempFolder(const std::string& hint) {
     static std::atomic<int> counter{0};

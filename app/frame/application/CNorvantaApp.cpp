@@ -250,7 +250,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {
-    plugins::WaitForMyPluginsFetch();
+    plugins::StopMyPluginsFetch();
     // Packs downloaded in this run are installed by a run of their own once this one ends;
     // that run starts the program again.
     const bool installing = mainFrame_ && plugins::PluginInstaller(plugins::InstallerPlaces::Program(),
