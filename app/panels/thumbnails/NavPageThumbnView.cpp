@@ -1,4 +1,5 @@
-// CVktEdt_NavPageThumbnView: the viewer, painting, scrolling, keys and the page events.
+// CVktEdt_NavPageThumbnView: the viewer, painting, scrolling, keys, the page events and, as the
+// page organiser, its tool strip.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -31,6 +32,9 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "view/find/SearchCopy.h"
 
 namespace {
@@ -47,6 +51,9 @@ constexpr int kLineStepDivisor = 20;
 constexpr int kThumbTrackRepaintStep = 5;
 // While the page view still draws, thumbnails wait this long before asking again.
 constexpr int kPageViewWaitMs = 50;
+// The organiser's strip: the least room left beside it, and its distance from the top.
+constexpr int kOrganizerStripInset = 12;
+constexpr int kOrganizerStripTop = 6;
 
 // The grid's settings: thumbnail layout, one column, custom zoom 1.0 and a top margin.
 constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, 68, 0, 0, 0, 0};
@@ -752,4 +759,34 @@ void CVktEdt_NavPageThumbnView::OnAfterSave(iVktEdt_Document* document) {
     changedSinceSave_ = false;
     ForgetAllThumbnails();
     update();
+}
+
+// ---- The organiser
+
+void CVktEdt_NavPageThumbnView::SetOrganizerMode() {
+    organizer_ = true;
+    zoomStep_ = kOrganizerZoomStep;
+}
+
+void CVktEdt_NavPageThumbnView::MakeOrganizerStrip() {
+    if (!organizer_ || strip_)
+        return;
+    // The strip leaves out what the tool pane's UI configuration hides.
+    const CVktEdt_ToolPane* pane = window() ? window()->findChild<CVktEdt_ToolPane*>() : nullptr;
+    strip_ = new TabToolStrip(this, pane ? &pane->Configuration() : nullptr);
+    strip_->SelectTab(static_cast<int>(StripTab::Organize));
+    PlaceOrganizerStrip();
+    strip_->show();
+}
+
+void CVktEdt_NavPageThumbnView::PlaceOrganizerStrip() {
+    if (!strip_)
+        return;
+    const QSize ideal = strip_->GetIdealSize();
+    const QRect client = rect();
+    if (client.isEmpty() || ideal.isEmpty())
+        return;
+    const int x = std::max(client.left() + (client.width() - ideal.width()) / 2, client.left() + kOrganizerStripInset);
+    const int width = std::min(ideal.width(), client.right() + 1 - kOrganizerStripInset - x);
+    strip_->setGeometry(x, client.top() + kOrganizerStripTop, std::max(width, 0), ideal.height());
 }
