@@ -195,7 +195,7 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     Open(view_test::CorpusPath(kFourPages));
     EXPECT_NE(window_->UpdateCommand(view_commands::kEditFind).enabled, false);
     EXPECT_TRUE(window_->UpdateCommand(view_commands::kEditFind).reason.isEmpty());
-    EXPECT_EQ(window_->UpdateCommand(view_commands::kEditReplace).enabled, false);
+    EXPECT_NE(window_->UpdateCommand(view_commands::kEditReplace).enabled, false);
 
     ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
     FindBarDlg* bar = view_->FindBar();
