@@ -29,7 +29,13 @@ bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeText
     if (textKind && (n < 1 || start > end))
         return false;
     switch (change.kind) {
-    case Kind::kTextColor: p->SetTextColor(start, end, SwapRedBlue(static_cast<uint32_t>(change.color)), nullptr); break;
+    case Kind::kTextColor:
+        p->SetTextColor(start, end, SwapRedBlue(static_cast<uint32_t>(change.color)), nullptr);
+        // Text of one colour throughout: the default appearance says so too, for readers that
+        // lay the text out again from it.
+        if (start <= 0 && end >= n - 1)
+            annotation->SetColor(change.color);
+        break;
     case Kind::kBorderColor: annotation->SetColor(change.color); break;
     case Kind::kFillColor: annotation->SetInteriorColor(change.color); break;
     case Kind::kFontFamily: {

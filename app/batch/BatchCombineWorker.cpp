@@ -59,7 +59,7 @@ void RunCombine(RunFrame& run) {
         return;
     }
     combiner->MergeOutlines(1);
-    const QString stem = SafeFileStem(firstTitle, QStringLiteral("Combine")) + QStringLiteral("_Combin");
+    const QString stem = SafeFileStem(firstTitle, QStringLiteral("Combine")) + QStringLiteral("_Combined");
     const QString output = FreeFilePath(run.Settings().outputFolder, stem, QStringLiteral(".pdf"), run.Sources());
     if (output.isEmpty()) {
         FailAll(run, accepted, BatchText(kNoFreeName));

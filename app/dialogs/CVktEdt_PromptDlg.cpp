@@ -9,6 +9,7 @@
 
 #include "dialogs/DialogLook.h"
 #include "base/lang/Localize.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -39,6 +40,22 @@ CVktEdt_PromptDlg::CVktEdt_PromptDlg(const QString& title, const QString& messag
 }
 
 int CVktEdt_PromptDlg::DoModal() { return exec() == kAnswerOk ? kAnswerOk : kAnswerCancel; }
+
+void CVktEdt_PromptDlg::ShowNotice(const QString& title, const QString& message, QWidget* parent) {
+    CVktEdt_PromptDlg notice(title, message, parent);
+    notice.CancelButton()->hide();
+    notice.DoModal();
+}
+
+void CVktEdt_PromptDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    QRect place(QPoint(), size());
+    place.moveCenter(owner->frameGeometry().center());
+    move(FitRectInto(place, AvailableScreenArea(place.center())).topLeft());
+}
 
 QString CVktEdt_PromptDlg::CaptionText() const { return title_.isEmpty() ? windowTitle() : title_; }
 

@@ -1,6 +1,7 @@
 // CVktEdt_PromptDlg: the program's question box: a caption it paints itself with a close
 // box, a message of one or more lines, OK and Cancel. DoModal answers 1 for OK and 2 for
-// Cancel, the close box or Esc.
+// Cancel, the close box or Esc. A notice (ShowNotice) has OK alone. It opens centred on its
+// parent's window.
 #pragma once
 
 #include <QDialog>
@@ -21,9 +22,12 @@ public:
 
     CVktEdt_PromptDlg(const QString& title, const QString& message, QWidget* parent = nullptr);
     int DoModal();
+    // The message with OK alone, for what the user only takes note of.
+    static void ShowNotice(const QString& title, const QString& message, QWidget* parent);
 
     // The caption: the title, or the dialog's own window text when the title is empty.
     QString CaptionText() const;
+    const QString& Message() const { return message_; }
     QRect CloseBox() const;
     QRect MessageArea() const;
     QPushButton* OkButton() const { return ok_; }
@@ -35,6 +39,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -20,6 +20,13 @@
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
+#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavPanelIds.h"
+#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/SearchPanelHeader.h"
+#include "panels/search/SearchReplaceDlg.h"
+#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "ui/kit/CVktEdt_Edit.h"
 #include "pages/CropPagesCommand.h"
 #include "pages/ExportImagesCommand.h"
 #include "pages/NewBlankDocument.h"
@@ -71,7 +78,7 @@ void CNorvantaView::OnInitialUpdate() {
     readingView_->setGeometry(rect());
     readingView_->OnInitialUpdate();
     if (document_ && document_->GetPDFDocument())
-        ShowDocumentMode();
+        OnActivateView(true);
     if (document_ && document_->CheckSignaturesOnce())
         QTimer::singleShot(kSignatureCheckDelayMs, this, &CNorvantaView::OnSignatureCheck);
 }
@@ -82,11 +89,76 @@ void CNorvantaView::OnSignatureCheck() {
         view->OnToggleSignaturePanel();
 }
 
-void CNorvantaView::OnActivateView(bool) { ShowDocumentMode(); }
+void CNorvantaView::OnActivateView(bool) {
+    if (host_.GetHostState() & host_state::kOrganizerMode)
+        ShowPageOrganizerMode();
+    else
+        ShowDocumentMode();
+}
 
-void CNorvantaView::ShowDocumentMode() { readingView_->show(); }
+bool CNorvantaView::IsOrganizerShown() const { return organizer_ && !organizer_->isHidden(); }
 
-void CNorvantaView::RefreshAllPanels() { readingView_->RefreshAll(); }
+void CNorvantaView::ShowDocumentMode() {
+    host_.SetHostState(host_.GetHostState() & ~host_state::kOrganizerMode);
+    if (organizer_)
+        organizer_->hide();
+    readingView_->show();
+}
+
+void CNorvantaView::ShowPageOrganizerMode() {
+    host_.SetHostState(host_.GetHostState() | host_state::kOrganizerMode);
+    CreateOrganizer();
+    if (!organizer_)
+        return;
+    readingView_->hide();
+    organizer_->show();
+    organizer_->OnInitialUpdate();
+    organizer_->setFocus();
+    host_.SetCurrentToolByName("Hand", 1);
+}
+
+void CNorvantaView::CreateOrganizer() {
+    if (organizer_)
+        return;
+    organizer_ = new CVktEdt_NavPageThumbnView(document_, host_, GetPDFView(), this);
+    organizer_->SetOrganizerMode();
+    organizer_->setGeometry(rect());
+}
+
+void CNorvantaView::RefreshAllPanels() {
+    readingView_->RefreshAll();
+    if (organizer_)
+        organizer_->ResetViewer();
+}
+
+bool CNorvantaView::IsReadingOnlyCommand(int id) {
+    using namespace view_commands;
+    switch (id) {
+    case kEditCopy:
+    case kEditCut:
+    case kEditPaste:
+    case kEditSelectAll:
+    case kEditDelete:
+    case kEditFind:
+    case kEditReplace:
+    case kNavigationPanel: return true;
+    default: return false;
+    }
+}
+
+void CNorvantaView::OpenReplacePanel() {
+    CVktEdt_NavPanelView* panel = readingView_->NavPanel();
+    if (!panel)
+        return;
+    readingView_->SetNavPanelExpanded(true);
+    if (!panel->OnCommand(nav_panel::kSearch))
+        return;
+    if (auto* header = qobject_cast<SearchPanelHeader*>(panel->Header(nav_panel::kSearch)))
+        header->OnSearchReplace();
+    auto* search = qobject_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+    if (search && search->ReplacePage())
+        search->ReplacePage()->FindBox()->setFocus(Qt::ShortcutFocusReason);
+}
 
 void CNorvantaView::OnGoToPageNumber(int pageNumber) {
     if (CVktEdt_PDFView* view = GetPDFView())
@@ -94,6 +166,9 @@ void CNorvantaView::OnGoToPageNumber(int pageNumber) {
 }
 
 bool CNorvantaView::OnCommand(int id) {
+    // The organiser shows no page to copy from or search in: those commands end here.
+    if (IsOrganizerShown() && IsReadingOnlyCommand(id))
+        return true;
     CVktEdt_PDFView* view = GetPDFView();
     if (id == view_commands::kTranslateTextTool) {
         const bool on = UpdateCommand(id).checked.value_or(false);
@@ -120,6 +195,10 @@ bool CNorvantaView::OnCommand(int id) {
     }
     if (id == view_commands::kNewBlankDocument) {
         OnNewBlankDocument();
+        return true;
+    }
+    if (id == view_commands::kEditReplace) {
+        OpenReplacePanel();
         return true;
     }
     if (!view)
@@ -170,6 +249,11 @@ void CNorvantaView::ShowExportImagesMenu() {
 void CNorvantaView::OnNewBlankDocument() { NewBlankDocumentWithDialog(host_, window()); }
 
 CommandUpdate CNorvantaView::UpdateCommand(int id) const {
+    if (IsOrganizerShown() && IsReadingOnlyCommand(id)) {
+        CommandUpdate update;
+        update.enabled = false;
+        return update;
+    }
     CommandContext context;
     if (iVktEdt_Tool* tool = host_.GetCurrentTool()) {
         context.toolName = tool->GetName();
@@ -202,8 +286,11 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
 
 void CNorvantaView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->size().width() != 0 && event->size().height() != 0)
-        readingView_->setGeometry(rect());
+    if (event->size().width() == 0 || event->size().height() == 0)
+        return;
+    readingView_->setGeometry(rect());
+    if (organizer_)
+        organizer_->setGeometry(rect());
 }
 
 void CNorvantaView::paintEvent(QPaintEvent*) {

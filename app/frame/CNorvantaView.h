@@ -1,7 +1,9 @@
 // CNorvantaView: the view of one document window. It holds the reading view (navigation
-// panel, page view, right panel) over its whole area, forwards the document window's commands
-// to the page view, deletes the selected annotations, answers the commands' check marks and
-// enabled states, and takes F11 and Escape for full screen.
+// panel, page view, right panel) over its whole area and, in page-organiser mode, the page
+// organiser in its place; the mode is one for every document window, and each window follows
+// it when it becomes active. The view forwards the document window's commands to the page
+// view, deletes the selected annotations, opens the search panel's replace page, answers the
+// commands' check marks and enabled states, and takes F11 and Escape for full screen.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +14,7 @@
 
 class AppHostCore;
 class CNorvantaDoc;
+class CVktEdt_NavPageThumbnView;
 class CVktEdt_PDFView;
 class CVktEdt_ShowView;
 
@@ -28,13 +31,22 @@ public:
     // The page view of the reading view; null without one.
     CVktEdt_PDFView* GetPDFView() const;
 
+    // The page organiser; null until the organiser mode first showed in this window.
+    CVktEdt_NavPageThumbnView* Organizer() const { return organizer_; }
+    bool IsOrganizerShown() const;
+
     // The first update, once the window has its place: the reading view lays itself out and
-    // the page view shows the document.
+    // the page view shows the document, in the mode of the moment.
     void OnInitialUpdate();
-    // The document window became active (or inactive): the reading view is the one shown.
+    // The document window became active (or inactive): it shows the mode of the moment.
     void OnActivateView(bool active);
+    // The reading view, for every document window from now on.
     void ShowDocumentMode();
-    // After the document was saved or reloaded: the page view shows the new engine document.
+    // The page organiser (made on first use), for every document window from now on; the
+    // hand tool is the current tool.
+    void ShowPageOrganizerMode();
+    // After the document was saved or reloaded: the page view and the organiser show the new
+    // engine document.
     void RefreshAllPanels();
     // A 1-based page number to go to; numbers outside the document are ignored.
     void OnGoToPageNumber(int pageNumber);
@@ -58,8 +70,14 @@ private:
     // Tells about the signatures of a signed document and opens the signatures page when the
     // user asks for it.
     void OnSignatureCheck();
+    void CreateOrganizer();
+    // Edit > Replace: the navigation panel opens its search panel on the replace page.
+    void OpenReplacePanel();
+    // Commands of the reading view that do nothing while the organiser is in front.
+    static bool IsReadingOnlyCommand(int id);
 
     CNorvantaDoc* document_;
     AppHostCore& host_;
     CVktEdt_ShowView* readingView_;
+    CVktEdt_NavPageThumbnView* organizer_ = nullptr;
 };

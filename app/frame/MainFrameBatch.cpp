@@ -1,4 +1,5 @@
-// CMainFrame: the multi-file task dialog from the home page's tools, the create, combine and
+// CMainFrame: the multi-file task dialog from the home page's tools, the create (File >
+// Create's and the new-document menu's "From ..." entries among them), combine and
 // double-layer commands (those of the document window too, which leaves them to the frame), the
 // page-design dialogs and the double-layer dialog.
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include "base/host/AppHostCore.h"
 #include "batch/BatchDialogOpeners.h"
+#include "commands/MainFrameCommands.h"
 #include "document/CNorvantaDoc.h"
 #include "frame/CChildFrame.h"
 #include "frame/CMainFrame.h"
@@ -19,6 +21,12 @@ void CMainFrame::AddBatchCommands() {
                         kConvertPdfCommand, kCompressPdfCommand, kCreateFromFileCommand, kNewCombineCommand,
                         kNewFromImagesCommand, kViewCombineCommand, kDoubleLayerCommand}) {
         frameCommands_[command] = {[this, command] { RunBatchCommand(command, ActiveDocumentPath(), this); }, {}};
+    }
+    // The Create PDF task converts office, text, image and OFD files alike.
+    using namespace command_ids;
+    for (int command : {kCreateFromWord, kCreateFromExcel, kCreateFromPpt, kCreateFromImage, kCreateFromText,
+                        kCreateFromOfd, kNewFromWord, kNewFromPowerPoint, kNewFromExcel}) {
+        frameCommands_[command] = {[this] { RunBatchCommand(kCreatePdfCommand, ActiveDocumentPath(), this); }, {}};
     }
 }
 

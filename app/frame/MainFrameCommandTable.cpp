@@ -25,6 +25,7 @@
 #include "view/DocumentWindowCommands.h"
 #include "commands/MenuTable.h"
 #include "view/PageMenuCommands.h"
+#include "view/PageViewCommandIds.h"
 #include "dialogs/AppearancePopup.h"
 #include "dialogs/ColorPickerPopup.h"
 #include "dialogs/CDocumentPropertiesDlg.h"
@@ -155,7 +156,8 @@ CommandRoute CMainFrame::Route() {
                          },
                          DocumentWindowTakesCommand});
         if (CVktEdt_ShowView* readingView = view->ReadingView())
-            route.push_back(OrganizeCommandStop(host_, readingView->NavPanel(), readingView->PageView()));
+            route.push_back(OrganizeCommandStop(host_, view->IsOrganizerShown() ? view->Organizer() : nullptr,
+                                                readingView->NavPanel(), readingView->PageView()));
         if (CNorvantaDoc* document = view->GetDocument())
             route.push_back(DocumentCommandStop(*document));
     }
@@ -220,6 +222,16 @@ void CMainFrame::AddFrameCommands() {
                                     },
                                     hasDocument};
     frameCommands_[kProperties] = {[this] { ShowDocumentProperties(); }, hasDocument};
+    // File > Export To: the cloud conversions of the Convert tab, on the document in front.
+    for (const auto& [exportCommand, conversion] :
+         {std::pair{kExportWord, view_commands::kConvertToWord}, std::pair{kExportPpt, view_commands::kConvertToPpt},
+          std::pair{kExportExcel, view_commands::kConvertToExcel}}) {
+        frameCommands_[exportCommand] = {[this, conversion] {
+                                             if (CVktEdt_PDFView* view = GetActivePDFView())
+                                                 view->OnCommand(conversion);
+                                         },
+                                         hasPageView};
+    }
     // Each opening makes a new popup; it goes when it closes.
     frameCommands_[kAppearance] = {[this] { (new AppearancePopup(this))->OpenAt(QCursor::pos()); }, {}};
     frameCommands_[kFullScreen] = {[this] { fullScreen_ ? ExitFullScreen() : EnterFullScreen(); },
@@ -293,11 +305,15 @@ void CMainFrame::AddFrameCommands() {
                             },
                             [this](int) { return CommandAnswer{!ActiveDocumentPath().isEmpty(), {}, {}}; }});
     router_->SetOriginStop(CommandOrigin::Main, kAppearance, FrameStop());
-    // A tab button brings the document back in front; it never reaches the menu command that
-    // shares its id (the Tool tab's is "User Guide").
+    // The Organize tab's button shows the page organiser, every other tab button the reading
+    // view; none reaches the menu command that shares its id (the Tool tab's is "User Guide").
     for (const int tab : kFixedTabCommands) {
-        router_->SetOriginStop(CommandOrigin::ToolTab, tab, {[this](int) {
-                                                                 if (CNorvantaView* view = GetCurrentView())
+        const bool organize = tab == kFixedTabCommands[static_cast<int>(StripTab::Organize)];
+        router_->SetOriginStop(CommandOrigin::ToolTab, tab, {[this, organize](int) {
+                                                                 CNorvantaView* view = GetCurrentView();
+                                                                 if (view && organize)
+                                                                     view->ShowPageOrganizerMode();
+                                                                 else if (view)
                                                                      view->ShowDocumentMode();
                                                                  return true;
                                                              },
@@ -394,7 +410,7 @@ void CMainFrame::OpenSitePage(const QString& path, const QString& query) {
 void CMainFrame::SetAsDefaultReader() {
     if (!platform::RegisterFileAssociation(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
                                            platform::ProgramPath())) {
-        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kDefaultReaderFailed), this).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(QString(), LoadLangString(strings::kDefaultReaderFailed), this);
     }
 }
 

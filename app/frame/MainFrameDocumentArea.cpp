@@ -84,7 +84,7 @@ CVktEdt_HomePage* CMainFrame::HomePage() const { return static_cast<CVktEdt_Home
 
 void CMainFrame::ShowFileInFolder(const QString& path) {
     if (!path.isEmpty() && !platform::ShowInFolder(path))
-        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kShowInFolderFailed), this).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(QString(), LoadLangString(strings::kShowInFolderFailed), this);
 }
 
 bool CMainFrame::EnsureHomePage() {

@@ -75,7 +75,7 @@ void CMainFrame::SaveActiveDocumentToCloud() {
     CloudUploadOutcome outcome = UploadFileWithProgress(this, *service, path, name);
     if (!outcome.ok && outcome.kind == cloud::kCloudUnauthorized) {
         // The session ran out: once signed in again, the upload is tried once more.
-        CVktEdt_PromptDlg(QString(), CloudUploadFailureText(name, outcome), this).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(QString(), CloudUploadFailureText(name, outcome), this);
         if (!SignInWithDialog(this))
             return;
         outcome = UploadFileWithProgress(this, *service, path, name);
@@ -83,7 +83,7 @@ void CMainFrame::SaveActiveDocumentToCloud() {
     if (outcome.ok)
         ShowToast(LoadLangString(strings::kSavedToCloud).arg(name));
     else if (!outcome.cancelled)
-        CVktEdt_PromptDlg(QString(), CloudUploadFailureText(name, outcome), this).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(QString(), CloudUploadFailureText(name, outcome), this);
 }
 
 void CMainFrame::RefreshRevocationList() {

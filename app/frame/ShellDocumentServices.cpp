@@ -103,8 +103,7 @@ bool ShellDocumentServices::AskToOpenSignaturePanel(const SignatureSummary& summ
 }
 
 void ShellDocumentServices::ShowMessage(const QString& text, bool) {
-    CVktEdt_PromptDlg prompt(QString(), text, &frame_);
-    prompt.DoModal();
+    CVktEdt_PromptDlg::ShowNotice(QString(), text, &frame_);
 }
 
 std::unique_ptr<ProgressSession> ShellDocumentServices::BeginProgress(const QString& text) {

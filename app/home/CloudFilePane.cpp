@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -160,7 +161,7 @@ void CloudFilePane::Reload(bool) {
         item->SetName(entry.name);
         item->SetKey(entry.key);
         item->SetSizeText(entry.sizeText);
-        item->SetDateText(entry.updateTime);
+        item->SetDateText(CloudDateText(entry.updateTime));
         item->SetStarred(StarredFileList::ContainsKey(entry.key));
         item->SetCloud(true);
         group_->Add(std::move(item));
@@ -184,6 +185,11 @@ bool CloudFilePane::Clear() {
     UpdateScrollBar();
     update();
     return true;
+}
+
+std::set<int> CloudFilePane::HiddenMenuCommands() const {
+    const FileListRowItem* item = PressedItem();
+    return {item && item->IsStarred() ? kStar : kUnstar};
 }
 
 void CloudFilePane::OnCommand(int command) {
@@ -390,6 +396,7 @@ void CloudFilePane::Message(const QString& text) {
         return;
     }
     auto* prompt = new CVktEdt_PromptDlg(QString(), text, this);
+    prompt->CancelButton()->hide();
     prompt->setAttribute(Qt::WA_DeleteOnClose);
     prompt->open();
 }

@@ -83,7 +83,8 @@ signals:
 
 protected:
     int MenuId() const override { return kMenuId; }
-    std::set<int> HiddenMenuCommands() const override { return {}; }
+    // The row's menu offers Star or Unstar, whichever the row's star does not show.
+    std::set<int> HiddenMenuCommands() const override;
     void OpenItem(FileListRowItem& item) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -77,6 +77,31 @@ QString FormatFileSizeText(qint64 size) {
     return QStringLiteral("1 KB");
 }
 
+int FileTypeIcon(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == u"pdf")
+        return home_icon::kFile;
+    for (const char16_t* word : {u"doc", u"docx", u"rtf", u"odt"})
+        if (suffix == word)
+            return home_icon::kWordFile;
+    for (const char16_t* sheet : {u"xls", u"xlsx", u"csv", u"ods"})
+        if (suffix == sheet)
+            return home_icon::kSpreadsheetFile;
+    for (const char16_t* slides : {u"ppt", u"pptx", u"odp"})
+        if (suffix == slides)
+            return home_icon::kSlidesFile;
+    return home_icon::kOtherFile;
+}
+
+QString FileDateText(const QDate& date, const QLocale& locale) {
+    return date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString();
+}
+
+QString CloudDateText(const QString& updateTime, const QLocale& locale) {
+    const QDate date = QDate::fromString(updateTime.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? FileDateText(date, locale) : updateTime;
+}
+
 void FileListRowItem::SetFilePath(const QString& path) {
     if (path.isEmpty())
         return;
@@ -89,8 +114,7 @@ void FileListRowItem::SetFilePath(const QString& path) {
         return;
     size_ = FormatFileSizeText(info.size());
     const QDate modified = info.lastModified().toLocalTime().date();
-    date_ = QString::asprintf("%.2d/%.2d", modified.isValid() ? modified.month() : 0,
-                              modified.isValid() ? modified.day() : 0);
+    date_ = FileDateText(modified);
 }
 
 void FileListRowItem::Paint(QPainter& painter) {
@@ -100,8 +124,9 @@ void FileListRowItem::Paint(QPainter& painter) {
     RoundRect(painter, r, 8, Color(lit ? kRowBorderHot : kRowBorder), Color(lit ? kRowFillHot : kRowFill));
 
     const int centreY = r.top() + r.height() / 2;
-    const QSize fileIcon = IconSize(home_icon::kFile, 16);
-    DrawIcon(painter, home_icon::kFile, QPoint(r.left() + MetricOr(kFileIconLeft, 18), centreY - fileIcon.height() / 2));
+    const int typeIcon = FileTypeIcon(name_);
+    const QSize fileIcon = IconSize(typeIcon, 16);
+    DrawIcon(painter, typeIcon, QPoint(r.left() + MetricOr(kFileIconLeft, 18), centreY - fileIcon.height() / 2));
 
     const int side = MetricOr(kButtonSide, 24);
     const int moreRight = r.right() + 1 - MetricOr(kMoreRightInset, 16);

@@ -4,7 +4,9 @@
 // and its panes) fill the items, set their marks and handle their clicks.
 #pragma once
 
+#include <QDate>
 #include <QImage>
+#include <QLocale>
 #include <QRect>
 #include <QString>
 
@@ -18,9 +20,24 @@ namespace home_icon {
 inline constexpr int kStarOutline = 8;
 inline constexpr int kStarFilled = 9;
 inline constexpr int kCloudBadge = 10;
-inline constexpr int kFile = 16;
+inline constexpr int kWordFile = 4;
+inline constexpr int kFile = 16;  // a PDF
 inline constexpr int kMore = 17;
+inline constexpr int kSpreadsheetFile = 19;
+inline constexpr int kSlidesFile = 20;
+inline constexpr int kOtherFile = 21;
 }  // namespace home_icon
+
+// The picture of a file in the lists, by the type its name's extension says (a PDF, a
+// document, a spreadsheet, slides or any other file).
+int FileTypeIcon(const QString& name);
+
+// The dates the lists show, local files and cloud files alike: the day in the short form of
+// the user's locale.
+QString FileDateText(const QDate& date, const QLocale& locale = QLocale());
+// A cloud file's update time as the service sends it ("yyyy-MM-dd HH:mm:ss" or its date
+// alone) in the same form; a text that holds no such date is shown as it came.
+QString CloudDateText(const QString& updateTime, const QLocale& locale = QLocale());
 
 class FileListRowItem {
 public:

@@ -23,7 +23,7 @@ void Tell(const HomeFileActions& actions, QWidget* parent, const QString& messag
         actions.tell(message);
         return;
     }
-    CVktEdt_PromptDlg(QString(), message, parent).DoModal();
+    CVktEdt_PromptDlg::ShowNotice(QString(), message, parent);
 }
 
 QString AskName(const HomeFileActions& actions, QWidget* parent, const QString& offered) {

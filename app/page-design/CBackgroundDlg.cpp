@@ -64,7 +64,7 @@ void CBackgroundDlg::BuildControls(const QString& documentName) {
     colorButton_ = new CVktEdt_ColorButton(this);
     colorButton_->setGeometry(kColumnLeft + 164, top, kRowHeight, kRowHeight);
     files_ = new FileSourceRows(*this, top, documentName);
-    top += 2 * (kRowHeight + 6) + 4;
+    top += 3 * (kRowHeight + 6) + 4;
     AddHeading(QStringLiteral("Appearance"), top);
     top += kRowHeight + 4;
     appearance_ = new RotationScaleRows(*this, top);

@@ -23,6 +23,7 @@ public:
     bool TakeSourceFile(const QString& path);
     void ChooseColor(uint32_t argb);
     RotationScaleRows* Appearance() const { return appearance_; }
+    FileSourceRows* SourceRows() const { return files_; }
     CVktEdt_ColorButton* BackgroundColorButton() const { return colorButton_; }
 
 protected:

@@ -4,6 +4,8 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
+#include "page-design/DesignerValues.h"
+#include "ui/kit/CVktEdt_ColorButton.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 
@@ -21,6 +23,7 @@ constexpr const char* kFlagKeys[] = {"HeaderLeft", "HeaderCenter", "HeaderRight"
 constexpr char kPrefixKey[] = "Prefix";
 constexpr char kSuffixKey[] = "Suffix";
 constexpr char kStartKey[] = "StartAt";
+constexpr char kFirstNumber[] = "0001";  // four digits from 1
 
 }  // namespace
 
@@ -67,7 +70,7 @@ void CBatesDlg::BuildControls() {
         top += kRowHeight + 6;
     }
     sample_->setReadOnly(true);
-    start_->setText(QStringLiteral("0001"));
+    start_->setText(QLatin1String(kFirstNumber));
     for (CVktEdt_Edit* edit : {prefix_, start_, suffix_})
         connect(edit, &QLineEdit::textChanged, this, [this] { HandNumber(); });
     top += 4;
@@ -109,6 +112,21 @@ void CBatesDlg::LoadFromMark() {
             start_->setText(BatesStartText(number));
         }
     }
+}
+
+void CBatesDlg::ResetToDefaults() {
+    ResetFontRow();
+    ResetOpacity();
+    ResetMargins(0, 0, 0, 0);
+    ColorButton()->SetColor(ArgbOfColorRef(0));
+    Designer().SetColor(kType, 0);
+    for (int i = 0; i < kPositionCount; ++i)
+        positions_[static_cast<size_t>(i)]->SetCheck(i == 0 ? 1 : 0);
+    prefix_->clear();
+    suffix_->clear();
+    start_->setText(QLatin1String(kFirstNumber));
+    HandNumberNow();
+    Designer().SetPageRange(kType, -1, -1, 1, 1);
 }
 
 BatesNumber CBatesDlg::ShownNumber() const {

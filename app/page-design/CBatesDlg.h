@@ -29,6 +29,7 @@ protected:
     void ApplyPresetValues(const PresetValues& values) override;
     QString ApplyProblem() const override;
     void ShowDesignerValues() override;
+    void ResetToDefaults() override;
 
 private:
     void BuildControls();

@@ -9,9 +9,9 @@
 #include "base/resources/StringTable.h"
 #include "page-design/DialogRows.h"
 #include "page-design/HeaderFooterTokens.h"
+#include "page-design/MarkTextBox.h"
 #include "page-design/PageDesignPreview.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
@@ -21,6 +21,10 @@ constexpr int kFirstTextId = 1166;
 constexpr int kPageFormatId = 1160;
 constexpr int kDateFormatId = 1162;
 constexpr int kInsertWidth = 150;
+constexpr int kTextBoxHeight = 52;  // two lines, more scroll
+// Margins in points after "[None specified]": an inch at the sides, half an inch above and below.
+constexpr float kDefaultSideMargin = 72.0f;
+constexpr float kDefaultBandMargin = 36.0f;
 constexpr const char* kPositionKeys[] = {"Header_Left", "Header_Center", "Header_Right",
                                          "Footer_Left", "Footer_Center", "Footer_Right"};
 
@@ -43,16 +47,16 @@ void CHeaderFooterDlg::BuildControls() {
         AddHeading(QString::fromLatin1(headings[row]), top);
         top += kRowHeight + 4;
         for (int column = 0; column < 3; ++column) {
-            auto* edit = new CVktEdt_Edit(this);
+            auto* box = new MarkTextBox(this);
             const int position = row * 3 + column;
-            SetControlId(edit, kFirstTextId + position);
-            edit->setGeometry(kColumnLeft + column * (third + 8), top, third, kRowHeight);
-            edit->installEventFilter(this);
-            FrameEdit(edit);
-            texts_[position] = edit;
-            connect(edit, &QLineEdit::textChanged, this, [this] { HandTexts(); });
+            SetControlId(box, kFirstTextId + position);
+            box->setGeometry(kColumnLeft + column * (third + 8), top, third, kTextBoxHeight);
+            box->installEventFilter(this);
+            FrameEdit(box);
+            texts_[position] = box;
+            connect(box, &QPlainTextEdit::textChanged, this, [this] { HandTexts(); });
         }
-        top += kRowHeight + 8;
+        top += kTextBoxHeight + 8;
     }
     lastText_ = texts_[kHeaderLeft];
     const int selectorWidth = kColumnWidth - kInsertWidth - 8;
@@ -79,9 +83,9 @@ void CHeaderFooterDlg::BuildControls() {
 
 bool CHeaderFooterDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        for (CVktEdt_Edit* edit : texts_) {
-            if (edit == watched)
-                lastText_ = edit;
+        for (MarkTextBox* box : texts_) {
+            if (box == watched)
+                lastText_ = box;
         }
     }
     return PageDesignDialog::eventFilter(watched, event);
@@ -92,7 +96,16 @@ void CHeaderFooterDlg::ShowDesignerValues() {
                                 Designer().GetHeaderRight(kType),  Designer().GetFooterLeft(kType),
                                 Designer().GetFooterCenter(kType), Designer().GetFooterRight(kType)};
     for (int i = 0; i < kPositionCount; ++i)
-        texts_[i]->setText(values[i] ? QString::fromUtf16(values[i]) : QString());
+        texts_[i]->SetMarkText(values[i] ? QString::fromUtf16(values[i]) : QString());
+}
+
+void CHeaderFooterDlg::ResetToDefaults() {
+    ResetFontRow();
+    ResetMargins(kDefaultSideMargin, kDefaultSideMargin, kDefaultBandMargin, kDefaultBandMargin);
+    for (MarkTextBox* box : texts_)
+        box->SetMarkText(QString());
+    HandTextsNow();
+    Designer().SetPageRange(kType, -1, -1, 1, 1);
 }
 
 void CHeaderFooterDlg::UpdateGuides() {
@@ -111,13 +124,13 @@ void CHeaderFooterDlg::HandTexts() {
 void CHeaderFooterDlg::HandTextsNow() {
     std::array<std::u16string, kPositionCount> texts;
     for (int i = 0; i < kPositionCount; ++i)
-        texts[i] = texts_[i]->text().toStdU16String();
+        texts[i] = texts_[i]->MarkText().toStdU16String();
     Designer().SetHeaderTexts(kType, texts[0].c_str(), texts[1].c_str(), texts[2].c_str());
     Designer().SetFooterTexts(kType, texts[3].c_str(), texts[4].c_str(), texts[5].c_str());
 }
 
 void CHeaderFooterDlg::InsertToken(const QString& token) {
-    lastText_->insert(token);
+    lastText_->InsertAtCaret(token);
     lastText_->setFocus();
 }
 
@@ -130,8 +143,8 @@ void CHeaderFooterDlg::InsertDate() {
 }
 
 QString CHeaderFooterDlg::ApplyProblem() const {
-    for (const CVktEdt_Edit* edit : texts_) {
-        if (!edit->text().trimmed().isEmpty())
+    for (const MarkTextBox* box : texts_) {
+        if (!box->toPlainText().trimmed().isEmpty())
             return {};
     }
     return LoadLangString(strings::kHeaderFooterTextNeeded);
@@ -139,11 +152,11 @@ QString CHeaderFooterDlg::ApplyProblem() const {
 
 void CHeaderFooterDlg::AddPresetValues(PresetValues& values) const {
     for (int i = 0; i < kPositionCount; ++i)
-        values.append({QLatin1String(kPositionKeys[i]), texts_[i]->text()});
+        values.append({QLatin1String(kPositionKeys[i]), texts_[i]->MarkText()});
 }
 
 void CHeaderFooterDlg::ApplyPresetValues(const PresetValues& values) {
     for (int i = 0; i < kPositionCount; ++i)
-        texts_[i]->setText(PresetValue(values, QLatin1String(kPositionKeys[i])));
+        texts_[i]->SetMarkText(PresetValue(values, QLatin1String(kPositionKeys[i])));
     HandTextsNow();
 }

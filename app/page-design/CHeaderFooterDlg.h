@@ -1,14 +1,13 @@
-// CHeaderFooterDlg: texts at the left, centre and right of the header and of the footer,
-// with page-number and date tokens the engine fills in on each page, in a font, size and
-// colour, inside margins, on a range of pages.
+// CHeaderFooterDlg: texts of one or more lines at the left, centre and right of the header
+// and of the footer, with page-number and date tokens the engine fills in on each page, in a
+// font, size and colour, inside margins, on a range of pages.
 #pragma once
 
 #include <array>
 
 #include "page-design/PageDesignDialog.h"
 
-class CVktEdt_Edit;
-class CVktEdt_PushButton;
+class MarkTextBox;
 
 class CHeaderFooterDlg : public PageDesignDialog {
     Q_OBJECT
@@ -18,7 +17,7 @@ public:
 
     CHeaderFooterDlg(IPDF_PageDesigner& designer, CFontList* fonts, int currentPage, QWidget* parent);
 
-    CVktEdt_Edit* TextEdit(Position position) const { return texts_[position]; }
+    MarkTextBox* TextBox(Position position) const { return texts_[position]; }
     CVktEdt_ComboBox* PageNumberFormats() const { return pageFormats_; }
     CVktEdt_ComboBox* DateFormats() const { return dateFormats_; }
     // Puts the chosen page-number or date token into the text box last typed in.
@@ -30,6 +29,7 @@ protected:
     void ApplyPresetValues(const PresetValues& values) override;
     QString ApplyProblem() const override;
     void ShowDesignerValues() override;
+    void ResetToDefaults() override;
     void UpdateGuides() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,8 +40,8 @@ private:
     void HandTextsNow();
     void InsertToken(const QString& token);
 
-    std::array<CVktEdt_Edit*, kPositionCount> texts_{};
-    CVktEdt_Edit* lastText_ = nullptr;
+    std::array<MarkTextBox*, kPositionCount> texts_{};
+    MarkTextBox* lastText_ = nullptr;
     CVktEdt_ComboBox* pageFormats_ = nullptr;
     CVktEdt_ComboBox* dateFormats_ = nullptr;
 };

@@ -12,13 +12,13 @@
 #include "page-design/DesignerValues.h"
 #include "page-design/DialogRows.h"
 #include "page-design/FileSourceRows.h"
+#include "page-design/MarkTextBox.h"
 #include "base/values/MeasureUnits.h"
 #include "page-design/PageDesignPreview.h"
 #include "page-design/RotationScaleRows.h"
 #include "ui/kit/CVktEdt_ColorButton.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_DropDownItem.h"
-#include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_RadioButton.h"
 #include "ui/kit/CVktEdt_Slider.h"
@@ -35,6 +35,7 @@ constexpr int kOffsetXId = 1584;
 constexpr int kOffsetYId = 1583;
 constexpr int kLeftAlign = 3;  // horizontal codes 3 left, 4 centre, 5 right
 constexpr int kPercentUnitIndex = 1;
+constexpr int kTextBoxHeight = 2 * PageDesignDialog::kRowHeight + 6;  // three lines, more scroll
 
 // Preset attributes.
 constexpr char kTypeKey[] = "Type";
@@ -88,12 +89,12 @@ void CwatermarksettinDlg::BuildControls(const QString& documentName) {
     pdfSource_ = NewRadio(this, QStringLiteral("PDF"), QRect(kColumnLeft + 2 * third, top, third, kRowHeight));
     GroupRadios({textSource_, imageSource_, pdfSource_});
     top += kRowHeight + 6;
-    text_ = new CVktEdt_Edit(this);
+    text_ = new MarkTextBox(this);
     SetControlId(text_, kTextId);
-    text_->setGeometry(kColumnLeft, top, kColumnWidth, kRowHeight);
+    text_->setGeometry(kColumnLeft, top, kColumnWidth, kTextBoxHeight);
     FrameEdit(text_);
     files_ = new FileSourceRows(*this, top, documentName);
-    top += kRowHeight + 6;
+    top += kTextBoxHeight + 6;
     AddFontRow(top);
     top += kRowHeight + 10;
     AddHeading(QStringLiteral("Appearance"), top);
@@ -130,7 +131,7 @@ void CwatermarksettinDlg::BuildControls(const QString& documentName) {
     connect(textSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Text); });
     connect(imageSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Image); });
     connect(pdfSource_, &QAbstractButton::clicked, this, [this] { ChooseSource(Source::Pdf); });
-    connect(text_, &QLineEdit::textChanged, this, [this] { HandSource(); });
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] { HandSource(); });
     connect(files_, &FileSourceRows::Chosen, this,
             [this] { ChooseSource(files_->ChosenIsPdf() ? Source::Pdf : Source::Image); });
     connect(appearance_, &RotationScaleRows::Changed, this, &CwatermarksettinDlg::HandScaleAndRotation);
@@ -151,7 +152,7 @@ void CwatermarksettinDlg::ShowDesignerValues() {
               : kind == IPDF_PageDesigner::kSourcePdf ? Source::Pdf
                                                       : Source::Text;
     if (const char16_t* text = Designer().GetWatermarkText())
-        text_->setText(QString::fromUtf16(text));
+        text_->SetMarkText(QString::fromUtf16(text));
     float scale = -1, rotation = 0, opacity = 1;
     Designer().GetScaleRotationOpacity(kType, &scale, &rotation, &opacity);
     appearance_->Show(rotation, scale < 0 ? PercentOf(-scale) : RotationScaleRows::kFullScale);
@@ -194,6 +195,7 @@ void CwatermarksettinDlg::ShowSourceControls() {
     pdfSource_->SetCheck(source_ == Source::Pdf);
     const bool text = source_ == Source::Text;
     text_->setVisible(text);
+    FontLabel()->setVisible(text);
     FontFaceSelector()->setVisible(text);
     FontSizeSelector()->setVisible(text);
     ColorButton()->setVisible(text);
@@ -211,7 +213,7 @@ void CwatermarksettinDlg::HandSource() {
 void CwatermarksettinDlg::HandSourceNow() {
     switch (source_) {
     case Source::Text: {
-        const std::u16string text = text_->text().toStdU16String();
+        const std::u16string text = text_->MarkText().toStdU16String();
         Designer().SetSource(kType, IPDF_PageDesigner::kSourceText, text.c_str(), nullptr, nullptr, 0);
         break;
     }
@@ -246,14 +248,14 @@ void CwatermarksettinDlg::HandPlacement() {
 
 QString CwatermarksettinDlg::ApplyProblem() const {
     if (source_ == Source::Text)
-        return text_->text().trimmed().isEmpty() ? LoadLangString(strings::kWatermarkTextNeeded) : QString();
+        return text_->toPlainText().trimmed().isEmpty() ? LoadLangString(strings::kWatermarkTextNeeded) : QString();
     return files_->Problem(source_ == Source::Pdf);
 }
 
 void CwatermarksettinDlg::AddPresetValues(PresetValues& values) const {
     values.append({QLatin1String(kTypeKey), QString::number(SourceCode(source_))});
     if (source_ == Source::Text) {
-        values.append({QLatin1String(kTextKey), text_->text()});
+        values.append({QLatin1String(kTextKey), text_->MarkText()});
     } else {
         files_->AddPresetValues(values);
     }
@@ -281,7 +283,7 @@ bool CwatermarksettinDlg::AcceptsPreset(const PresetValues& values) {
 void CwatermarksettinDlg::ApplyPresetValues(const PresetValues& values) {
     const int type = PresetValue(values, QLatin1String(kTypeKey)).toInt();
     if (type == IPDF_PageDesigner::kSourceText) {
-        text_->setText(PresetValue(values, QLatin1String(kTextKey)));
+        text_->SetMarkText(PresetValue(values, QLatin1String(kTextKey)));
         source_ = Source::Text;
     } else {
         source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;

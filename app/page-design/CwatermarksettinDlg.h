@@ -1,12 +1,13 @@
-// CwatermarksettinDlg: composes a watermark: its source (a text in a font, size and colour,
+// CwatermarksettinDlg: composes a watermark: its source (a text of one or more lines in a
+// font, size and colour,
 // an image file or one page of a PDF file), rotation, scale, opacity, whether it lies in
 // front of or behind the page content, its alignment and offsets, and its pages.
 #pragma once
 
 #include "page-design/PageDesignDialog.h"
 
-class CVktEdt_Edit;
 class CVktEdt_RadioButton;
+class MarkTextBox;
 class FileSourceRows;
 class RotationScaleRows;
 
@@ -22,11 +23,12 @@ public:
 
     Source ChosenSource() const { return source_; }
     void ChooseSource(Source source);
-    CVktEdt_Edit* TextEdit() const { return text_; }
+    MarkTextBox* TextBox() const { return text_; }
     RotationScaleRows* Appearance() const { return appearance_; }
     // Takes a file as the source, as Browse does after the user chose it.
     bool TakeSourceFile(const QString& path);
     QLabel* SourceFileLabel() const;
+    FileSourceRows* SourceRows() const { return files_; }
 
 protected:
     void AddPresetValues(PresetValues& values) const override;
@@ -50,7 +52,7 @@ private:
     CVktEdt_RadioButton* textSource_ = nullptr;
     CVktEdt_RadioButton* imageSource_ = nullptr;
     CVktEdt_RadioButton* pdfSource_ = nullptr;
-    CVktEdt_Edit* text_ = nullptr;
+    MarkTextBox* text_ = nullptr;
     FileSourceRows* files_ = nullptr;
     RotationScaleRows* appearance_ = nullptr;
     CVktEdt_RadioButton* front_ = nullptr;

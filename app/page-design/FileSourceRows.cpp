@@ -8,6 +8,7 @@
 #include "base/resources/StringTable.h"
 #include "page-design/DialogRows.h"
 #include "page-design/PageDesignDialog.h"
+#include "page-design/SourceThumbnail.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_SpinEdit.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kSourcePageId = 1166;
 constexpr int kBrowseWidth = 100;
+constexpr int kPageFieldWidth = 120;
 constexpr char kPdfFilter[] = "PDF Files (*.pdf *.PDF)";
 constexpr char kFileKey[] = "FileName";
 constexpr char kPageKey[] = "PageIndex";
@@ -34,11 +36,33 @@ FileSourceRows::FileSourceRows(PageDesignDialog& dialog, int top, const QString&
     pageLabel_ = dialog.AddPaintedText(QStringLiteral("Page:"), CVktEdt_DialogLabel::Look::Label,
                                        QRect(left, top, PageDesignDialog::kLabelWidth, row));
     page_ = NewNumberField(&dialog, kSourcePageId, 1, 1, QString(),
-                           QRect(left + PageDesignDialog::kLabelWidth, top, 120, row));
+                           QRect(left + PageDesignDialog::kLabelWidth, top, kPageFieldWidth, row));
     page_->SetDigitsOnly(true);
     page_->SetIntValue(1);
+    const int countLeft = left + PageDesignDialog::kLabelWidth + kPageFieldWidth + 8;
+    pageCount_ = dialog.AddPaintedText(QString(), CVktEdt_DialogLabel::Look::Label,
+                                       QRect(countLeft, top, right - kBrowseWidth - 8 - countLeft, row));
+    thumbnail_ = new SourceThumbnail(&dialog);
+    thumbnail_->setGeometry(right - kBrowseWidth, top, kBrowseWidth, 2 * row + 6);
+    ShowPageCount();
     connect(browse_, &QAbstractButton::clicked, this, &FileSourceRows::OnBrowse);
-    connect(page_, &CVktEdt_SpinEdit::Changed, this, &FileSourceRows::Chosen);
+    connect(page_, &CVktEdt_SpinEdit::Changed, this, [this] {
+        ShowThumbnail();
+        emit Chosen();
+    });
+}
+
+void FileSourceRows::ShowPageCount() {
+    pageCount_->setText(QStringLiteral("/ %1").arg(file_.IsPdf() ? file_.PageCount() : 0));
+}
+
+void FileSourceRows::ShowThumbnail() {
+    if (!HasFile(pdfShown_)) {
+        thumbnail_->Show(QString(), false, QByteArray(), 0);
+        return;
+    }
+    const int page = pdfShown_ ? std::clamp(page_->GetIntValue(), 1, file_.PageCount()) - 1 : 0;
+    thumbnail_->Show(file_.Path(), pdfShown_, file_.Password(), page);
 }
 
 void FileSourceRows::Show(bool file, bool pdf) {
@@ -46,7 +70,13 @@ void FileSourceRows::Show(bool file, bool pdf) {
     browse_->setVisible(file);
     pageLabel_->setVisible(file && pdf);
     page_->setVisible(file && pdf);
+    pageCount_->setVisible(file && pdf);
+    thumbnail_->setVisible(file);
     ShowName(pdf);
+    if (pdf != pdfShown_ || thumbnail_->Picture().isNull()) {
+        pdfShown_ = pdf;
+        ShowThumbnail();
+    }
 }
 
 void FileSourceRows::ShowName(bool pdf) {
@@ -64,6 +94,9 @@ bool FileSourceRows::Take(const QString& path) {
     documentName_.clear();
     page_->SetRange(1, std::max(file_.PageCount(), 1));
     page_->SetIntValue(1);
+    ShowPageCount();
+    pdfShown_ = file_.IsPdf();
+    ShowThumbnail();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The file rows of the watermark and background dialogs: the chosen file's name with its
-// Browse button, and the page of a PDF source. Only a file the user chose here reaches the
-// designer; a name read from a mark in the document is shown and asks for the file again.
+// Browse button, the page of a PDF source with the file's page count, and a thumbnail of the
+// image or of the chosen page. Only a file the user chose here reaches the designer; a name
+// read from a mark in the document is shown and asks for the file again. The rows take three
+// row heights.
 #pragma once
 
 #include <QObject>
@@ -14,6 +16,7 @@ class CVktEdt_SpinEdit;
 class IPDF_PageDesigner;
 class PageDesignDialog;
 class QLabel;
+class SourceThumbnail;
 
 class FileSourceRows : public QObject {
     Q_OBJECT
@@ -30,6 +33,10 @@ public:
     bool HasFile(bool pdf) const { return file_.IsChosen() && file_.IsPdf() == pdf; }
     bool ChosenIsPdf() const { return file_.IsPdf(); }
     QLabel* NameLabel() const { return name_; }
+    // "/ N", N the chosen PDF's page count.
+    QLabel* PageCountLabel() const { return pageCount_; }
+    SourceThumbnail* Thumbnail() const { return thumbnail_; }
+    CVktEdt_SpinEdit* PageField() const { return page_; }
 
     // The designer's source of the type: the chosen file of the kind (source code 2 PDF,
     // 3 image), or that kind without a file.
@@ -50,6 +57,8 @@ signals:
 private:
     void OnBrowse();
     void ShowName(bool pdf);
+    void ShowThumbnail();
+    void ShowPageCount();
 
     PageDesignDialog& dialog_;
     MarkSourceFile file_;
@@ -58,4 +67,7 @@ private:
     CVktEdt_PushButton* browse_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     CVktEdt_SpinEdit* page_ = nullptr;
+    QLabel* pageCount_ = nullptr;
+    SourceThumbnail* thumbnail_ = nullptr;
+    bool pdfShown_ = false;
 };

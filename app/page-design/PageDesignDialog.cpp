@@ -172,7 +172,7 @@ QLabel* PageDesignDialog::AddHeading(const QString& text, int top) {
 }
 
 void PageDesignDialog::AddFontRow(int top) {
-    AddLabel(QStringLiteral("Font:"), top);
+    fontLabel_ = AddLabel(QStringLiteral("Font:"), top);
     const int left = kColumnLeft + kLabelWidth;
     fontFace_ = new CVktEdt_ComboBox(this);
     fontFace_->SetControlId(kFontFaceId);
@@ -185,16 +185,10 @@ void PageDesignDialog::AddFontRow(int top) {
     color_ = new CVktEdt_ColorButton(this);
     SetControlId(color_, kColorId);
     color_->setGeometry(fontSize_->geometry().right() + 8, top, kRowHeight, kRowHeight);
-    const QString systemFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     const int count = fonts_ ? fonts_->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        CVktEdt_DropDownItem* item = fontFace_->AddString(fonts_->EntryAt(i).faceName);
-        item->SetData(i);
-        if (fontFace_->GetCurSel() < 0 && fonts_->EntryAt(i).faceName.compare(systemFace, Qt::CaseInsensitive) == 0)
-            fontFace_->SelectItem(item);
-    }
-    if (fontFace_->GetCurSel() < 0 && count > 0)
-        fontFace_->SetCurSel(0);
+    for (int i = 0; i < count; ++i)
+        fontFace_->AddString(fonts_->EntryAt(i).faceName)->SetData(i);
+    fontFace_->SetCurSel(DefaultFaceItem());
     for (const int size : kFontSizes) {
         CVktEdt_DropDownItem* item = fontSize_->AddString(QString::number(size));
         item->SetData(size);
@@ -267,6 +261,15 @@ void PageDesignDialog::AddMarginBlock(int top) {
     connect(unit_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnUnitChosen(); });
 }
 
+int PageDesignDialog::DefaultFaceItem() const {
+    const QString systemFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (int i = 0; i < fontFace_->Count(); ++i) {
+        if (fontFace_->GetItemText(i).compare(systemFace, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return fontFace_->Count() > 0 ? 0 : -1;
+}
+
 CVktEdt_SpinEdit* PageDesignDialog::MarginField(int id) const {
     switch (id) {
     case kMarginTopId: return marginTop_;
@@ -281,7 +284,7 @@ void PageDesignDialog::FinishSetUp() {
     ShowSharedValues();
     ShowDesignerValues();
     setUp_ = true;
-    EnsureMarkFont();
+    MakeMarkFontFromRow();
     UpdateGuides();
     preview_->SetPage(stepper_->CurrentPage());
     preview_->Refresh();
@@ -316,22 +319,54 @@ void PageDesignDialog::ShowSharedValues() {
     if (unit_) {
         float left = 0, right = 0, top = 0, bottom = 0;
         designer_.GetMargins(markType_, &left, &right, &top, &bottom);
-        unit_->SetCurSel(0);
-        unitShown_ = measure_units::kInches;
-        marginTop_->SetText(Number(PointsToMeasure(top, unitShown_)));
-        marginBottom_->SetText(Number(PointsToMeasure(bottom, unitShown_)));
-        marginLeft_->SetText(Number(PointsToMeasure(left, unitShown_)));
-        marginRight_->SetText(Number(PointsToMeasure(right, unitShown_)));
+        ShowMargins(left, right, top, bottom);
     }
 }
 
-void PageDesignDialog::EnsureMarkFont() {
-    if (!fontFace_ || !fonts_)
+void PageDesignDialog::ShowMargins(float left, float right, float top, float bottom) {
+    const bool wasSetUp = setUp_;
+    setUp_ = false;  // showing hands nothing on
+    unit_->SetCurSel(0);
+    unitShown_ = measure_units::kInches;
+    marginTop_->SetText(Number(PointsToMeasure(top, unitShown_)));
+    marginBottom_->SetText(Number(PointsToMeasure(bottom, unitShown_)));
+    marginLeft_->SetText(Number(PointsToMeasure(left, unitShown_)));
+    marginRight_->SetText(Number(PointsToMeasure(right, unitShown_)));
+    setUp_ = wasSetUp;
+}
+
+void PageDesignDialog::ResetFontRow() {
+    if (!fontFace_)
         return;
-    float size = kDefaultFontSize;
-    int charset = 0;
-    int underline = 0;
-    if (designer_.GetFont(markType_, &size, &charset, &underline))
+    const bool wasSetUp = setUp_;
+    setUp_ = false;
+    fontFace_->SetCurSel(DefaultFaceItem());
+    for (int i = 0; i < fontSize_->Count(); ++i) {
+        if (fontSize_->GetItemText(i) == QString::number(kDefaultFontSize))
+            fontSize_->SetCurSel(i);
+    }
+    setUp_ = wasSetUp;
+    OnFontFaceChosen();
+    OnFontSizeChosen();
+}
+
+void PageDesignDialog::ResetOpacity() {
+    if (!opacityField_)
+        return;
+    opacitySlider_->setValue(kFullOpacity);
+    opacityField_->SetIntValue(kFullOpacity);
+    SetOpacity(kFullOpacity);
+}
+
+void PageDesignDialog::ResetMargins(float left, float right, float top, float bottom) {
+    if (!unit_)
+        return;
+    ShowMargins(left, right, top, bottom);
+    designer_.SetMargins(markType_, left, right, top, bottom);
+}
+
+void PageDesignDialog::MakeMarkFontFromRow() {
+    if (!fontFace_ || !fonts_)
         return;
     OnFontFaceChosen();
     OnFontSizeChosen();
@@ -482,7 +517,7 @@ void PageDesignDialog::OnPageRangeClicked() {
 
 void PageDesignDialog::SetBatchRunner(std::function<void()> runner) {
     applyToMultiple_->setEnabled(true);
-    applyToMultiple_->setToolTip(QString());
+    applyToMultiple_->setToolTip(LoadLangString(strings::kApplyToMultipleTip));
     disconnect(applyToMultiple_, &QAbstractButton::clicked, this, nullptr);
     connect(applyToMultiple_, &QAbstractButton::clicked, this, [this, runner = std::move(runner)] {
         const QString problem = ApplyProblem();
@@ -550,10 +585,16 @@ bool PageDesignDialog::SavePreset(const QString& name) {
 }
 
 void PageDesignDialog::OnPresetChosen() {
-    deletePreset_->setEnabled(presets_->GetCurSel() > 0);
-    if (!setUp_ || presets_->GetCurSel() <= 0)
+    const int chosen = presets_->GetCurSel();
+    deletePreset_->setEnabled(chosen > 0);
+    if (!setUp_ || chosen < 0)
         return;
-    LoadPreset(presets_->GetItemText(presets_->GetCurSel()));
+    if (chosen > 0) {
+        LoadPreset(presets_->GetItemText(chosen));
+        return;
+    }
+    ResetToDefaults();
+    Changed();
 }
 
 void PageDesignDialog::LoadPreset(const QString& name) {

@@ -67,6 +67,7 @@ public:
     // dialog's mark once the mark's values are complete.
     void SetBatchRunner(std::function<void()> runner);
     CVktEdt_ImageButton* PageRangeButton() const { return pageRange_; }
+    QLabel* FontLabel() const { return fontLabel_; }
     CVktEdt_ComboBox* FontFaceSelector() const { return fontFace_; }
     CVktEdt_ComboBox* FontSizeSelector() const { return fontSize_; }
     CVktEdt_ColorButton* ColorButton() const { return color_; }
@@ -116,10 +117,20 @@ protected:
     virtual void ShowDesignerValues() = 0;
     // The margin guides the preview draws; none by default.
     virtual void UpdateGuides() {}
+    // "[None specified]" chosen: the dialog's defaults, shown and handed to the mark; a
+    // dialog without defaults of its own keeps what it shows.
+    virtual void ResetToDefaults() {}
+    // Parts of the defaults: the font row's default face at 16 points, full opacity, and the
+    // margins (points) shown in inches; each handed to the mark.
+    void ResetFontRow();
+    void ResetOpacity();
+    void ResetMargins(float left, float right, float top, float bottom);
     // The default face of the font row when the mark has none.
     IPDF_Document* Document() const;
-    // Gives the mark a font when it has none yet, from the font row's face and size.
-    void EnsureMarkFont();
+    // Gives the mark the font row's face and size, made in the document as it is now: a font
+    // the designer kept from before the document was last saved belongs to the file as it
+    // was then, and would draw nothing on the pages of the saved one.
+    void MakeMarkFontFromRow();
 
 private:
     void BuildPresetRow();
@@ -136,6 +147,9 @@ private:
     void OnUnitChosen();
     void OnMarginTyped(int id);
     void ShowSharedValues();
+    void ShowMargins(float left, float right, float top, float bottom);
+    // The face the font row offers first: the system's interface face when listed.
+    int DefaultFaceItem() const;
     void OnApply();
 
     IPDF_PageDesigner& designer_;
@@ -151,6 +165,7 @@ private:
     CVktEdt_ImageButton* savePreset_ = nullptr;
     CVktEdt_ImageButton* applyToMultiple_ = nullptr;
     CVktEdt_ImageButton* pageRange_ = nullptr;
+    QLabel* fontLabel_ = nullptr;
     CVktEdt_ComboBox* fontFace_ = nullptr;
     CVktEdt_ComboBox* fontSize_ = nullptr;
     CVktEdt_ColorButton* color_ = nullptr;

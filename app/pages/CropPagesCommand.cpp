@@ -17,7 +17,7 @@ void RunCropPagesCommand(CVktEdt_PDFView& view, QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.SplitDone()) {
-        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kSplitDone), parent).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(QString(), LoadLangString(strings::kSplitDone), parent);
         if (dialog.PageToShow() >= 0 && dialog.PageToShow() < document->GetPageCount())
             view.GoToPage(dialog.PageToShow(), 1);
         return;

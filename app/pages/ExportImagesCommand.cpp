@@ -1,8 +1,7 @@
 #include "pages/ExportImagesCommand.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "IPDF_Document.h"
 #include "base/host/iVktEdt_Document.h"
@@ -11,14 +10,19 @@
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "pages/CPDF2ImgDlg.h"
 #include "pages/PageImageExport.h"
+#include "pages/NewFileNames.h"
 #include "ui/kit/CSelectFolderDlg.h"
 
 namespace {
 
 int Ask(const QString& message, QWidget* parent) { return CVktEdt_PromptDlg(QString(), message, parent).DoModal(); }
 
-QString Summary(const ImageExportResult& result) {
-    QString text = LoadLangString(strings::kExportWritten).arg(result.written.size());
+}  // namespace
+
+QString ExportSummary(const ImageExportResult& result, const QString& folder) {
+    QString text = LoadLangString(strings::kExportWritten)
+                       .arg(result.written.size())
+                       .arg(QDir::toNativeSeparators(folder));
     if (!result.failedPages.isEmpty()) {
         QStringList pages;
         for (int page : result.failedPages)
@@ -27,8 +31,6 @@ QString Summary(const ImageExportResult& result) {
     }
     return text;
 }
-
-}  // namespace
 
 void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget* parent) {
     IPDF_Document* engine = document.GetPDFDocument();
@@ -62,7 +64,5 @@ void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget
     const ImageExportResult& result = progress.Result();
     if (!finished && result.failedPages.isEmpty())
         return;
-    const QString question = Summary(result) + u'\n' + LoadLangString(strings::kExportOpenFolder);
-    if (Ask(question, parent) == kAnswerOk)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    OfferToShowWrittenFiles(ExportSummary(result, folder), result.written, parent);
 }

@@ -1,10 +1,18 @@
 // The export-as-images commands: ask for a folder, export the document as it is shown under
-// the progress dialog, say what was written and what failed, and offer to open the folder.
+// the progress dialog, say what was written where and what failed, and offer to show the
+// images in the file manager. The images go into a folder named after the document inside the
+// chosen one, which the summary names.
 #pragma once
+
+#include <QString>
 
 #include "pages/PageImageFiles.h"
 
 class iVktEdt_Document;
 class QWidget;
+struct ImageExportResult;
+
+// How many images were written into which folder, and which pages failed.
+QString ExportSummary(const ImageExportResult& result, const QString& folder);
 
 void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget* parent);

@@ -9,6 +9,11 @@
 
 #include <cerrno>
 
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "platform/shell/FileManager.h"
+
 namespace {
 
 constexpr int kMostNameTries = 1000;
@@ -55,4 +60,18 @@ NewFile ReserveNewFile(const QString& folder, const QString& stem, const QString
             return {};
     }
     return {};
+}
+
+QString SplitPartsWrittenText(int count, const QString& folder) {
+    return LoadLangString(strings::kSplitWritten).arg(count).arg(QDir::toNativeSeparators(folder));
+}
+
+void OfferToShowWrittenFiles(const QString& summary, const QStringList& files, QWidget* parent) {
+    const QString question = summary + u'\n' + LoadLangString(strings::kExportOpenFolder);
+    if (CVktEdt_PromptDlg(QString(), question, parent).DoModal() != kAnswerOk || files.isEmpty())
+        return;
+    if (!platform::ShowItemsInFolders(files)) {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath());
+        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kFilesNotShown).arg(folder), parent).DoModal();
+    }
 }

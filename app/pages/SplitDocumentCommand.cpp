@@ -1,8 +1,6 @@
 #include "pages/SplitDocumentCommand.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <memory>
 
@@ -12,6 +10,7 @@
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "pages/CSplitPDFDlg.h"
 #include "pages/SplitEngine.h"
+#include "pages/NewFileNames.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 
 namespace {
@@ -70,5 +69,5 @@ void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidge
              parent);
     }
     if (!report.written.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(naming.folder));
+        OfferToShowWrittenFiles(SplitPartsWrittenText(report.written.size(), naming.folder), report.written, parent);
 }

@@ -1,6 +1,6 @@
 // The split-into-files command: asks how with the split dialogs, splits under a progress
-// window that can stop it between parts, says which parts could not be written, and opens
-// the folder the parts went to.
+// window that can stop it between parts, says which parts could not be written and where the
+// parts went, and offers to show them in the file manager.
 #pragma once
 
 #include <QString>

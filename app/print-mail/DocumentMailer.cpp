@@ -1,47 +1,52 @@
 #include "print-mail/DocumentMailer.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QMetaObject>
+#include <QWidget>
 
-#include <memory>
+#include <mutex>
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
 
 namespace {
 
-MailOutcome Refused(int code, const QString& message) { return {code, message}; }
-
-// Removes the folders of mails handed over longer ago than a mail program needs them.
-void RemoveOldCopies(const QString& folder) {
-    const QDateTime limit = QDateTime::currentDateTime().addSecs(
-        -std::chrono::duration_cast<std::chrono::seconds>(DocumentMailer::kCopyLifetime).count());
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!entry.isSymLink() && entry.lastModified() < limit)
-            QDir(entry.absoluteFilePath()).removeRecursively();
-    }
-}
+constexpr int kToastMs = 3000;
 
 }  // namespace
 
-QString DocumentMailer::CopiesFolder() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty())
-        return {};
-    const QString folder = QDir(cache).filePath(QStringLiteral("mail"));
-    if (!QDir().mkpath(folder))
-        return {};
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
-}
+// Carries a job's outcome from its worker to the mailer's thread, as long as the mailer
+// lives; the mailer cuts it when it goes.
+class MailOutcomeRelay : public MailJobListener {
+public:
+    explicit MailOutcomeRelay(DocumentMailer* mailer) : mailer_(mailer) {}
 
-DocumentMailer::DocumentMailer(QObject* parent, HandOff handOff) : QObject(parent), handOff_(std::move(handOff)) {}
+    void Cut() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        mailer_ = nullptr;
+    }
 
-DocumentMailer::~DocumentMailer() = default;
+    void OnFinished(const MailOutcome& outcome) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Queued with the mailer as context: dropped if the mailer goes before it runs.
+        if (mailer_)
+            QMetaObject::invokeMethod(mailer_, [mailer = mailer_, outcome] { mailer->Told(outcome); },
+                                      Qt::QueuedConnection);
+    }
+
+private:
+    std::mutex mutex_;
+    DocumentMailer* mailer_;
+};
+
+DocumentMailer::DocumentMailer(QObject* parent, MailProgramRunner runner, Tell tell)
+    : QObject(parent),
+      runner_(std::move(runner)),
+      tell_(std::move(tell)),
+      relay_(std::make_shared<MailOutcomeRelay>(this)) {}
+
+DocumentMailer::~DocumentMailer() { relay_->Cut(); }
 
 DocumentMailer* DocumentMailer::Of(QObject* window) {
     if (auto* mailer = window->findChild<DocumentMailer*>(QString(), Qt::FindDirectChildrenOnly))
@@ -50,7 +55,7 @@ DocumentMailer* DocumentMailer::Of(QObject* window) {
 }
 
 MailOutcome DocumentMailer::Send(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
-                                const QString& body, const QString& attachmentPath, const QString& attachmentName) {
+                                 const QString& body, const QString& attachmentPath, const QString& attachmentName) {
     MailMessage message;
     message.to = SplitAddressList(to);
     message.cc = SplitAddressList(cc);
@@ -63,57 +68,27 @@ MailOutcome DocumentMailer::Send(const QString& to, const QString& cc, const QSt
 }
 
 MailOutcome DocumentMailer::Send(const MailMessage& message) {
-    MailHandOffRequest request;
-    for (const QStringList* list : {&message.to, &message.cc, &message.bcc}) {
-        for (const QString& address : *list) {
-            if (!IsSafeAddress(address))
-                return Refused(kMailAddressRefused, LoadLangString(strings::kMailAddressRefused).arg(address));
-        }
-    }
-    request.to = message.to;
-    request.cc = message.cc;
-    request.bcc = message.bcc;
-    request.subject = message.subject;
-    request.body = message.body;
+    const MailOutcome checked = ProgramMailJob::CheckMessage(message);
+    if (checked.code != kMailHanded)
+        return checked;
+    auto job = std::make_shared<ProgramMailJob>(runner_);
+    job->SetMessage(message);
+    job->AddListener(relay_);
+    job->SendAsync();
+    return {kMailHanded, LoadLangString(strings::kMailSending)};
+}
 
-    // A folder made here goes again unless the mail program took the message.
-    std::unique_ptr<QTemporaryDir> folder;
-    for (const MailAttachment& attachment : message.attachments) {
-        const QFileInfo source(attachment.path);
-        if (!source.isFile())
-            return Refused(kMailAttachmentUnusable, LoadLangString(strings::kMailAttachmentMissing));
-        if (!folder) {
-            const QString copies = CopiesFolder();
-            if (copies.isEmpty())
-                return Refused(kMailAttachmentUnusable, LoadLangString(strings::kMailAttachmentNotCopied));
-            RemoveOldCopies(copies);
-            folder = std::make_unique<QTemporaryDir>(QDir(copies).filePath(QStringLiteral("XXXXXX")));
-            if (!folder->isValid())
-                return Refused(kMailAttachmentUnusable, LoadLangString(strings::kMailAttachmentNotCopied));
-        }
-        const QString name =
-            SafeAttachmentName(attachment.displayName.isEmpty() ? source.fileName() : attachment.displayName);
-        // Two attachments of the same name each get a folder of their own.
-        QDir target(folder->path());
-        for (int n = 1; QFileInfo::exists(target.filePath(name)); ++n) {
-            QDir(folder->path()).mkdir(QString::number(n));
-            target = QDir(folder->filePath(QString::number(n)));
-        }
-        const QString copy = target.filePath(name);
-        if (!QFile::copy(source.absoluteFilePath(), copy))
-            return Refused(kMailAttachmentUnusable, LoadLangString(strings::kMailAttachmentNotCopied));
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        request.attachments << copy;
+void DocumentMailer::Told(const MailOutcome& outcome) {
+    if (tell_) {
+        tell_(outcome);
+        return;
     }
-
-    switch (handOff_(request)) {
-    case MailHandOff::Handed:
-        if (folder)
-            folder->setAutoRemove(false);
-        return {kMailHanded, LoadLangString(strings::kMailHanded)};
-    case MailHandOff::NoMailProgram:
-        return Refused(kMailFailed, LoadLangString(strings::kMailNoProgram));
-    case MailHandOff::StartFailed: break;
+    auto* window = qobject_cast<QWidget*>(parent());
+    if (outcome.code == kMailHanded) {
+        if (window)
+            (new CVktEdt_ToastTip(outcome.message, window))->ShowFor(kToastMs);
+        return;
     }
-    return Refused(kMailFailed, LoadLangString(strings::kMailStartFailed));
+    CVktEdt_PromptDlg prompt(QString(), outcome.message, window);
+    prompt.DoModal();
 }

@@ -1,54 +1,47 @@
 // DocumentMailer: hands a document to the user's mail program as the attachment of a new
-// message. The attachment goes as a copy, under a safe name, in a private folder of its own in
-// the user's cache. The mail program may read it long after the hand-off (when the message is
-// finally sent, after the program has quit), so copies are kept for a week and removed by a
-// later mail. Whether the message is then sent is the mail program's affair: success means
-// "handed to the mail program".
+// message. What keeps a message from going (a hostile address, a missing file, no mail
+// program) is answered at once; the hand-off itself runs as a mail job on a worker, and once
+// the mail program has taken the message, or refused it, the mailer says so.
 #pragma once
 
 #include <QObject>
 
-#include <chrono>
 #include <functional>
+#include <memory>
 
-#include "platform/mail/MailProgram.h"
 #include "print-mail/MailMessage.h"
+#include "print-mail/ProgramMailJob.h"
 
-// MailOutcome::code.
-enum MailResultCode : int {
-    kMailHanded = 0,
-    kMailFailed = 2,             // no mail program, or it could not be started
-    kMailAttachmentUnusable = 7,  // the file is missing or its copy failed
-    kMailAddressRefused = 9,      // an address the mail program could misread
-};
-
-struct MailOutcome {
-    int code = kMailHanded;
-    QString message;  // for the user
-};
+class MailOutcomeRelay;
 
 class DocumentMailer : public QObject {
     Q_OBJECT
 public:
-    using HandOff = std::function<MailHandOff(const MailHandOffRequest&)>;
+    // Tells the user the outcome; unset, a tip over the window tells a success and a prompt a
+    // failure.
+    using Tell = std::function<void(const MailOutcome&)>;
 
-    // How long a copy handed to the mail program is kept.
-    static constexpr std::chrono::hours kCopyLifetime{24 * 7};
+    static constexpr std::chrono::hours kCopyLifetime = ProgramMailJob::kCopyLifetime;
 
-    explicit DocumentMailer(QObject* parent = nullptr, HandOff handOff = HandToMailProgram);
+    explicit DocumentMailer(QObject* parent = nullptr, MailProgramRunner runner = RunMailProgram, Tell tell = {});
     ~DocumentMailer() override;
 
     // Address texts are lists split by SplitAddressList; an empty attachment path sends no
-    // attachment.
+    // attachment. kMailHanded means the message is on its way to the mail program.
     MailOutcome Send(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
-                    const QString& body, const QString& attachmentPath, const QString& attachmentName);
+                     const QString& body, const QString& attachmentPath, const QString& attachmentName);
     MailOutcome Send(const MailMessage& message);
 
     // The window's mailer, made on first use.
     static DocumentMailer* Of(QObject* window);
     // Where the copies are kept, one folder per mail; empty when there is no such folder.
-    static QString CopiesFolder();
+    static QString CopiesFolder() { return ProgramMailJob::CopiesFolder(); }
 
 private:
-    HandOff handOff_;
+    friend class MailOutcomeRelay;
+    void Told(const MailOutcome& outcome);
+
+    MailProgramRunner runner_;
+    Tell tell_;
+    std::shared_ptr<MailOutcomeRelay> relay_;
 };

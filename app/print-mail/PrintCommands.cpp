@@ -1,15 +1,19 @@
 #include "print-mail/PrintCommands.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPrinter>
 
 #include <memory>
 
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "platform/print/PrinterBackend.h"
 #include "print-mail/PrintDlg.h"
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintProgressDlg.h"
 #include "print-mail/PrintTexts.h"
+#include "print-mail/PrinterList.h"
 #include "view/PrintSource.h"
 
 void PrintMessage(QWidget* parent, const QString& text) { QMessageBox::warning(parent, QString(), text); }
@@ -24,10 +28,19 @@ int RunPrintJob(PrintJob& job, QWidget* parent) {
     PrintDlg dialog(job, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    return PrintAcceptedJob(job, parent, [parent](const QString& prompt) {
+    const int printed = PrintAcceptedJob(job, parent, [parent](const QString& prompt) {
         return QMessageBox::information(parent, QString(), prompt, QMessageBox::Ok | QMessageBox::Cancel) ==
                QMessageBox::Ok;
     });
+    if (const QString written = PrintedFileText(job); printed == 1 && !written.isEmpty())
+        QMessageBox::information(parent, QString(), written);
+    return printed;
+}
+
+QString PrintedFileText(const PrintJob& job) {
+    if (!PrinterList::IsPdfFilePrinter(job.PrinterName()) || job.PdfFile().isEmpty())
+        return {};
+    return LoadLangString(strings::kPrintedToFile).arg(QDir::toNativeSeparators(job.PdfFile()));
 }
 
 namespace {

@@ -12,9 +12,14 @@ class PrintJob;
 class QWidget;
 struct PrintSource;
 
-// Asks for the choices, then prints under the progress dialog. 1 when everything printed,
-// 0 when the user stopped (in the dialog or while printing), -1 on failure (with a message).
+// Asks for the choices, then prints under the progress dialog; a PDF file printed is named
+// to the user. 1 when everything printed, 0 when the user stopped (in the dialog or while
+// printing), -1 on failure (with a message).
 int RunPrintJob(PrintJob& job, QWidget* parent);
+
+// What the user is told after a job printed to a PDF file: where the file is; empty for a
+// job on a printer.
+QString PrintedFileText(const PrintJob& job);
 
 // Asked between the two passes of printing both sides by hand, with the text that tells the
 // user to turn the stack; true goes on with the back sides.

@@ -9,15 +9,16 @@
 
 namespace {
 
-bool OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentHandle document) {
+ScannerDialog::Delivery OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentHandle document) {
     const QString title = LoadLangString(strings::kUntitled);
     iVktEdt_Document* opened =
         host.OpenDocumentWindow(document.get(), reinterpret_cast<const char16_t*>(title.utf16()), 0);
     if (!opened)
-        return false;
+        return {};
     document.release();  // the document window owns it now
     opened->SetModified(1);
-    return true;
+    // The window stays open while the dialog runs: the dialog is modal.
+    return {true, [opened] { return opened->Save() == 1; }};
 }
 
 }  // namespace
@@ -28,7 +29,10 @@ bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned) {
         pages.push_back(uint32_t(i));
     IPDF_Document* engine = target.GetPDFDocument();
     const int end = engine ? engine->GetPageCount() : 0;
-    return target.InsertPagesFromDocument(end, &scanned, pages, 0, 0, 0) != 0;
+    if (target.InsertPagesFromDocument(end, &scanned, pages, 0, 0, 0) == 0)
+        return false;
+    target.SetModified(1);
+    return true;
 }
 
 void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent) {
@@ -36,7 +40,7 @@ void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent) {
     ScannerDialog dialog(active != nullptr,
                          [&host, active](EngineDocumentHandle document, ScannerDialog::Destination destination) {
                              if (destination == ScannerDialog::Destination::AppendToCurrent && active)
-                                 return AppendScannedPages(*active, *document);
+                                 return ScannerDialog::Delivery{AppendScannedPages(*active, *document), {}};
                              return OpenAsNewDocument(host, std::move(document));
                          },
                          parent);

@@ -3,54 +3,34 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-#include <cstdlib>
+#include <numeric>
 
 #include "pdsdk.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "platform/scanner/ScannerSession.h"
-#include "scan-ocr/ScanDocumentBuilder.h"
 #include "scan-ocr/ScanSettingsStore.h"
+#include "scan-ocr/ScannerTexts.h"
 #include "scan-ocr/ScreenWidgets.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
 
 namespace {
 
-constexpr int kDialogWidth = 480;
-constexpr int kDialogHeight = 400;
-constexpr int kMargin = 24;
-constexpr int kRowHeight = 30;
-constexpr int kRowStep = 42;
-constexpr int kLabelWidth = 130;
-constexpr int kButtonHeight = 32;
-constexpr int kDefaultDpi = 300;
-
-QString Text(unsigned id) { return LoadLangString(id); }
+constexpr int kDialogWidth = 500;
+constexpr int kDialogHeight = 540;
 
 QString FailureMessage(int code, const QString& errorText) {
     switch (code) {
-    case kScanJammed: return Text(strings::kScannerJammed);
-    case kScanNoDocuments: return Text(strings::kScannerNoDocuments);
-    case kScanBusy: return Text(strings::kScannerBusy);
-    case kScanCoverOpen: return Text(strings::kScannerCoverOpen);
+    case kScanJammed: return LoadLangString(strings::kScannerJammed);
+    case kScanNoDocuments: return LoadLangString(strings::kScannerNoDocuments);
+    case kScanBusy: return LoadLangString(strings::kScannerBusy);
+    case kScanCoverOpen: return LoadLangString(strings::kScannerCoverOpen);
     case kScanNoScanner:
-    case kScanNoSource: return Text(strings::kScannerNoScanner);
-    default: return Text(strings::kScannerFailed).arg(errorText);
+    case kScanNoSource: return LoadLangString(strings::kScannerNoScanner);
+    default: return LoadLangString(strings::kScannerFailed).arg(errorText);
     }
-}
-
-// The index of the stored resolution when the scanner offers it, else of 300 dpi, else of
-// the offered value nearest to 300 dpi (the earlier of two as near).
-int NearestResolution(const QList<int>& offered, int stored) {
-    if (offered.contains(stored))
-        return int(offered.indexOf(stored));
-    int nearest = 0;
-    for (int i = 1; i < offered.size(); ++i) {
-        if (std::abs(offered[i] - kDefaultDpi) < std::abs(offered[nearest] - kDefaultDpi))
-            nearest = i;
-    }
-    return nearest;
 }
 
 }  // namespace
@@ -60,25 +40,29 @@ ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
       deliver_(std::move(deliver)),
       settings_(ScanSettingsStore::Load()),
       channel_(ScanEventChannel::Open(this)) {
-    setWindowTitle(Text(strings::kScannerTitle));
+    setWindowTitle(LoadLangString(strings::kScannerTitle));
     resize(kDialogWidth, kDialogHeight);
     screens_ = new QStackedWidget(this);
     screens_->setGeometry(ClientArea());
     auto* probing = new QWidget(screens_);
-    AddScreenText(probing, Text(strings::kScannerLooking), QRect(kMargin, 100, ClientArea().width() - 2 * kMargin, 30));
+    AddScreenText(probing, LoadLangString(strings::kScannerLooking), QRect(kScreenMargin, 100, ClientArea().width() - 2 * kScreenMargin, 30));
     auto* settings = new QWidget(screens_);
     auto* scanning = new QWidget(screens_);
     auto* review = new QWidget(screens_);
+    auto* creating = new QWidget(screens_);
+    auto* done = new QWidget(screens_);
     auto* failed = new QWidget(screens_);
-    for (QWidget* page : {probing, settings, scanning, review, failed})
+    for (QWidget* page : {probing, settings, scanning, review, creating, done, failed})
         screens_->addWidget(page);
     BuildSettings(settings);
     BuildScanning(scanning);
     BuildReview(review, canAppend);
+    BuildCreating(creating);
+    BuildDone(done);
     BuildFailed(failed);
     ShowScreen(Screen::Probing);
     if (!runFolder_.isValid())
-        Fail(Text(strings::kScannerFailed).arg(runFolder_.errorString()));
+        Fail(LoadLangString(strings::kScannerFailed).arg(runFolder_.errorString()));
     else
         StartProbe();
 }
@@ -87,60 +71,12 @@ ScannerDialog::~ScannerDialog() { StopJobs(); }
 
 void ScannerDialog::StopJobs() {
     channel_->Close();
+    scanCancelled_ = true;
+    buildCancelled_ = true;
     if (scanWorker_.joinable())
         scanWorker_.join();
-}
-
-void ScannerDialog::BuildSettings(QWidget* page) {
-    const int width = ClientArea().width() - 2 * kMargin;
-    const int field = width - kLabelWidth;
-    int top = 20;
-    auto addRow = [&](unsigned label) {
-        AddScreenText(page, Text(label), QRect(kMargin, top, kLabelWidth, kRowHeight));
-        auto* selector = new CVktEdt_ComboBox(page);
-        selector->setGeometry(kMargin + kLabelWidth, top, field, kRowHeight);
-        top += kRowStep;
-        return selector;
-    };
-    deviceSelector_ = addRow(strings::kScannerDevice);
-    color_ = addRow(strings::kScannerColorMode);
-    resolution_ = addRow(strings::kScannerResolution);
-    source_ = addRow(strings::kScannerSource);
-    scan_ = AddScreenButton(page, Text(strings::kScannerScan),
-                      QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120, kButtonHeight));
-    connect(scan_, &QAbstractButton::clicked, this, [this] { StartScan(); });
-}
-
-void ScannerDialog::BuildScanning(QWidget* page) {
-    const int width = ClientArea().width() - 2 * kMargin;
-    scanningText_ = AddScreenText(page, QString(), QRect(kMargin, 100, width, 30));
-    auto* cancel = AddScreenButton(page, LoadLangString(strings::kOcrCancel),
-                             QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120,
-                                   kButtonHeight));
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-}
-
-void ScannerDialog::BuildReview(QWidget* page, bool canAppend) {
-    const int width = ClientArea().width() - 2 * kMargin;
-    reviewText_ = AddScreenText(page, QString(), QRect(kMargin, 60, width, 30));
-    const int bottom = ClientArea().height() - kMargin - kButtonHeight;
-    scanMore_ = AddScreenButton(page, Text(strings::kScannerScanMore), QRect(kMargin, bottom - 44, 140, kButtonHeight));
-    connect(scanMore_, &QAbstractButton::clicked, this, [this] { ShowScreen(Screen::Settings); });
-    newDocument_ = AddScreenButton(page, Text(strings::kScannerNewDocument),
-                             QRect(kMargin + width - 140, bottom, 140, kButtonHeight));
-    connect(newDocument_, &QAbstractButton::clicked, this, [this] { Finish(Destination::NewDocument); });
-    append_ = AddScreenButton(page, Text(strings::kScannerAppend), QRect(kMargin, bottom, 200, kButtonHeight));
-    append_->setEnabled(canAppend);
-    connect(append_, &QAbstractButton::clicked, this, [this] { Finish(Destination::AppendToCurrent); });
-}
-
-void ScannerDialog::BuildFailed(QWidget* page) {
-    const int width = ClientArea().width() - 2 * kMargin;
-    failedText_ = AddScreenText(page, QString(), QRect(kMargin, 60, width, 80));
-    auto* close = AddScreenButton(page, LoadLangString(strings::kOcrClose),
-                            QRect(kMargin + width - 120, ClientArea().height() - kMargin - kButtonHeight, 120,
-                                  kButtonHeight));
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    if (buildWorker_.joinable())
+        buildWorker_.join();
 }
 
 void ScannerDialog::ShowScreen(Screen screen) {
@@ -151,7 +87,19 @@ void ScannerDialog::ShowScreen(Screen screen) {
 void ScannerDialog::Fail(const QString& text) {
     failure_ = text;
     failedText_->setText(text);
+    retry_->setVisible(buildFailed_);
     ShowScreen(Screen::Failed);
+}
+
+void ScannerDialog::ShowToast(const QString& text) {
+    delete toast_;
+    toast_ = new CVktEdt_ToastTip(text, this);
+    toast_->ShowFor(kToastMs);
+}
+
+int64_t ScannerDialog::PagesBytes() const {
+    return std::accumulate(pages_.begin(), pages_.end(), int64_t(0),
+                           [](int64_t sum, const ScannedPage& page) { return sum + page.fileSize; });
 }
 
 void ScannerDialog::StartProbe() {
@@ -172,70 +120,35 @@ void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
     if (info.status != ScannerDeviceInfo::kReady) {
         // Without its library no scanner could be asked for: that, not "no scanner", is the news.
         const bool noLibrary = info.status == ScannerDeviceInfo::kNoLibrary && !info.errorText.isEmpty();
-        Fail(noLibrary ? info.errorText : Text(strings::kScannerNoScanner));
+        Fail(noLibrary ? info.errorText : LoadLangString(strings::kScannerNoScanner));
         return;
     }
-    for (const QString& name : info.sourceNames)
-        deviceSelector_->AddString(name);
-    deviceSelector_->SetCurSel(int(info.sourceNames.indexOf(info.device)));
-    const struct {
-        int mode;
-        unsigned text;
-    } kModes[] = {{ScanSettings::kColour, strings::kScannerColour},
-                  {ScanSettings::kGrey, strings::kScannerGrey},
-                  {ScanSettings::kBlackWhite, strings::kScannerBlackWhite}};
-    int colorIndex = 0;
-    for (const auto& mode : kModes) {
-        if (!info.colorModes.contains(mode.mode))
-            continue;
-        if (mode.mode == settings_.color)
-            colorIndex = color_->Count();
-        color_->AddString(Text(mode.text));
-    }
-    color_->SetCurSel(colorIndex);
-    resolutions_ = info.resolutions;
-    for (int dpi : resolutions_)
-        resolution_->AddString(Text(strings::kScannerDpi).arg(dpi));
-    resolution_->SetCurSel(NearestResolution(resolutions_, settings_.dpi));
-    source_->AddString(Text(strings::kScannerFlatbed));
-    if (info.hasFeeder)
-        source_->AddString(Text(strings::kScannerFeeder));
-    source_->SetCurSel(info.hasFeeder && settings_.source == ScanSettings::kFeeder ? 1 : 0);
+    FillSettings();
     ShowScreen(Screen::Settings);
-}
-
-ScanSettings ScannerDialog::ChosenSettings() const {
-    ScanSettings settings = settings_;
-    settings.device = deviceSelector_->GetItemText(deviceSelector_->GetCurSel());
-    const int colorIndex = color_->GetCurSel();
-    int seen = -1;
-    for (int mode : {ScanSettings::kColour, ScanSettings::kGrey, ScanSettings::kBlackWhite}) {
-        if (device_.colorModes.contains(mode) && ++seen == colorIndex)
-            settings.color = mode;
-    }
-    const int dpiIndex = resolution_->GetCurSel();
-    settings.dpi = dpiIndex >= 0 && dpiIndex < resolutions_.size() ? resolutions_[dpiIndex] : kDefaultDpi;
-    settings.source = source_->GetCurSel() == 1 ? ScanSettings::kFeeder : ScanSettings::kFlatbed;
-    return settings;
 }
 
 void ScannerDialog::StartScan() {
     if (screen_ != Screen::Settings || scanWorker_.joinable())
         return;
-    scanningText_->setText(Text(strings::kScannerScanning).arg(pages_.size() + 1));
+    if (!sinceFirstScan_.isValid())
+        sinceFirstScan_.start();
+    receivingPage_ = int(pages_.size()) + 1;
+    scanningText_->setText(ScannerText(scanner_texts::kReceivingPage).arg(receivingPage_));
+    scanningCount_->setText(ScannerText(scanner_texts::kPagesScannedCount).arg(pages_.size()));
     ShowScreen(Screen::Scanning);
     settings_ = ChosenSettings();
     ScanSettingsStore::Save(settings_);
     const ScanSettings settings = settings_;
     const QString folder = runFolder_.path();
     const int first = int(pages_.size()) + 1;
+    scanCancelled_ = false;
     scanWorker_ = std::thread([this, channel = channel_, settings, folder, first] {
         ScannerSession session;
         QString error;
         bool ok = session.Open(settings.device, error) && session.ApplySettings(settings, error);
         if (ok) {
             ok = session.ScanPages(
-                folder, first, [&channel] { return channel->IsClosed(); },
+                folder, first, [this, &channel] { return scanCancelled_.load() || channel->IsClosed(); },
                 [this, &channel](const ScannedPage& page) { channel->Post([this, page] { OnPage(page); }); },
                 error);
         }
@@ -244,35 +157,107 @@ void ScannerDialog::StartScan() {
     });
 }
 
+void ScannerDialog::CancelScan() {
+    if (screen_ != Screen::Scanning || !scanWorker_.joinable())
+        return;
+    // Nothing scanned yet: there would be nothing to keep, so the scan goes on.
+    if (pages_.empty()) {
+        ShowToast(ScannerText(scanner_texts::kNoPagesScanned));
+        return;
+    }
+    scanCancelled_ = true;
+    cancelScan_->setEnabled(false);
+}
+
 void ScannerDialog::OnPage(const ScannedPage& page) {
     pages_.push_back(page);
-    scanningText_->setText(Text(strings::kScannerScanning).arg(pages_.size() + 1));
+    receivingPage_ = int(pages_.size()) + 1;
+    scanningText_->setText(ScannerText(scanner_texts::kReceivingPage).arg(receivingPage_));
+    scanningCount_->setText(ScannerText(scanner_texts::kPagesScannedCount).arg(pages_.size()));
 }
 
 void ScannerDialog::OnScanFinished(bool ok, int code, const QString& errorText) {
     if (scanWorker_.joinable())
         scanWorker_.join();
-    if (!ok && pages_.empty()) {
+    cancelScan_->setEnabled(true);
+    receivingPage_ = 0;
+    // A stopped scan keeps what it read, this batch's pages and the earlier ones.
+    const bool stopped = scanCancelled_.exchange(false);
+    if (!ok && !stopped && pages_.empty()) {
         Fail(FailureMessage(code, errorText));
         return;
     }
-    reviewText_->setText(pages_.size() == 1 ? Text(strings::kScannerOnePageScanned)
-                                            : Text(strings::kScannerPagesScanned).arg(pages_.size()));
-    ShowScreen(Screen::Review);
+    ShowReview();
 }
 
 void ScannerDialog::Finish(Destination destination) {
-    EngineDocumentHandle document = BuildScanDocument(pages_);
-    if (!document) {
-        Fail(Text(strings::kScannerBuildFailed));
+    destination_ = destination;
+    StartBuild();
+}
+
+void ScannerDialog::StartBuild() {
+    if (buildWorker_.joinable())
+        return;
+    buildFailed_ = false;
+    buildCancelled_ = false;
+    cancelBuild_->setEnabled(true);
+    ShowCreatingProgress(0, ScanBuildPhase::Merging);
+    ShowScreen(Screen::Creating);
+    buildWorker_ = std::thread([this, channel = channel_, pages = pages_] {
+        ScanBuildResult result = BuildScanDocument(pages, [this, &channel](int percent, ScanBuildPhase phase) {
+            channel->Post([this, percent, phase] { ShowCreatingProgress(percent, phase); });
+            return !buildCancelled_.load();
+        });
+        // Released wherever the last holder lets go: here when the dialog is gone.
+        auto document = std::make_shared<EngineDocumentHandle>(std::move(result.document));
+        channel->Post([this, status = result.status, document] { OnBuildFinished(status, document); });
+    });
+}
+
+void ScannerDialog::OnBuildFinished(ScanBuildStatus status, std::shared_ptr<EngineDocumentHandle> document) {
+    if (buildWorker_.joinable())
+        buildWorker_.join();
+    // A build that ended after the user cancelled it hands nothing over either.
+    if (status == ScanBuildStatus::Cancelled || buildCancelled_) {
+        // Back to the pages, which the user may finish again or scan more of.
+        ShowReview();
         return;
     }
-    if (deliver_ && deliver_(std::move(document), destination))
-        accept();
+    if (status != ScanBuildStatus::Ready || !*document) {
+        buildFailed_ = true;
+        Fail(ScannerText(scanner_texts::kPagesStillAvailable).arg(pages_.size()));
+        return;
+    }
+    resultPageCount_ = int(pages_.size());
+    resultBytes_ = PagesBytes();
+    resultElapsedMs_ = sinceFirstScan_.isValid() ? sinceFirstScan_.elapsed() : 0;
+    delivery_ = deliver_ ? deliver_(std::move(*document), destination_) : Delivery{};
+    if (!delivery_.taken) {
+        buildFailed_ = true;
+        Fail(ScannerText(scanner_texts::kPagesStillAvailable).arg(pages_.size()));
+        return;
+    }
+    ShowDone();
+}
+
+void ScannerDialog::SaveNewDocument() {
+    // A save the user cancels leaves the dialog where it is.
+    if (delivery_.save && !delivery_.save())
+        return;
+    accept();
 }
 
 void ScannerDialog::reject() {
-    // A scan stops at its next read; a probe still asking for devices is not waited for.
+    switch (screen_) {
+    case Screen::Scanning: CancelScan(); return;
+    case Screen::Creating:
+        buildCancelled_ = true;
+        cancelBuild_->setEnabled(false);
+        return;
+    case Screen::Done: accept(); return;
+    default: break;
+    }
+    // A probe still asking for devices is not waited for.
     StopJobs();
     CVktEdt_SkinnedDialog::reject();
 }

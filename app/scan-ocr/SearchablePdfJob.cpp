@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -32,6 +33,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr double kSmallestDeterminant = 1e-9;
 constexpr float kFontSizeOfBox = 0.72f;
 constexpr float kSmallestFontSize = 0.5f;
+// How far the fitted height may stretch the first guess: a line of dots or dashes has a
+// flat box, whose height says little about the size of its letters.
+constexpr double kLeastHeightFit = 0.5;
+constexpr double kMostHeightFit = 3.0;
 constexpr double kSmallestAngle = 0.01;
 constexpr int kBlack = 0x000000;
 constexpr int kNoColour = -1;
@@ -115,8 +120,12 @@ public:
             text = page_.AddTextObjectSimple(Wide(line.text), originX, originY, &font_, size);
         }
         if (text)
-            FitAndTurn(*text, line.width / pixelsPerPoint_, originX, originY);
+            FitAndTurn(*text, line, originX, originY);
+        writtenText_ += line.text;
     }
+
+    // Every text written so far, for the font to keep the glyphs it shows.
+    const QString& WrittenText() const { return writtenText_; }
 
 private:
     void AddBackground(const OcrTextLine& line, const IPDF_DIBitmap& bitmap) {
@@ -139,13 +148,21 @@ private:
         page_.AddPathObject(0, kNoColour, fill, corners, kinds, 4);
     }
 
-    // Stretches the text along its baseline to the width the line had on the page, so that
-    // a selection covers its words, then turns it with the page's text direction.
-    void FitAndTurn(IPDF_PageObject& text, double targetWidth, float ox, float oy) {
+    // Fits the text to the scanned line, so that the letters drawn stand over the scanned
+    // ones and a selection covers its words: its letters as high above the baseline as the
+    // scanned letters (or, without a baseline, its inked height the line's), its width the
+    // line's. Then turns it with the page's text direction.
+    void FitAndTurn(IPDF_PageObject& text, const OcrTextLine& line, float ox, float oy) {
         PageRect bounds{};
-        if (text.GetBounds(&bounds) && bounds.right - bounds.left > 0) {
-            const double stretch = targetWidth / (bounds.right - bounds.left);
-            EngineHandle<IPDF_Matrix> scale(PDSDK_NewMatrix(float(stretch), 0, 0, 1, float(ox - stretch * ox), 0));
+        if (text.GetBounds(&bounds) && bounds.right - bounds.left > 0 && bounds.top - bounds.bottom > 0) {
+            const double above = (line.baseline - line.y) / pixelsPerPoint_;
+            const bool byBaseline = above > 0 && bounds.top - oy > 0 && line.baseline < line.y + line.height;
+            const double rise = std::clamp(byBaseline ? above / (bounds.top - oy)
+                                                      : line.height / pixelsPerPoint_ / (bounds.top - bounds.bottom),
+                                           kLeastHeightFit, kMostHeightFit);
+            const double stretch = line.width / pixelsPerPoint_ / (bounds.right - bounds.left);
+            EngineHandle<IPDF_Matrix> scale(PDSDK_NewMatrix(float(stretch), 0, 0, float(rise),
+                                                            float(ox - stretch * ox), float(oy - rise * oy)));
             if (scale)
                 text.Transform(scale.get());
         }
@@ -165,6 +182,7 @@ private:
     Affine toPage_;
     double pixelsPerPoint_;
     double angle_;
+    QString writtenText_;
 };
 
 class Job {
@@ -191,6 +209,8 @@ private:
     OcrEngineWrapper engine_;
     int largestSide_ = kDefaultLargestSide;
     IPDF_Font* font_ = nullptr;
+    // Every text written with the font, whose glyphs the saved font keeps.
+    QString writtenText_;
 };
 
 IPDF_Font* Job::Font(IPDF_Document& document) {
@@ -268,6 +288,7 @@ Job::PageResult Job::ProcessPage(IPDF_Document& document, int index) {
         for (const OcrTextLine& piece : SplitAtWideGaps(line))
             writer.Write(piece, *bitmap);
     }
+    writtenText_ += writer.WrittenText();
     if (DebugOn())
         std::printf("[ocr] page %d objects=%d\n", index, page->CountObjects());
     page->GenerateContent();
@@ -320,6 +341,10 @@ bool Job::Run(const QString& sourcePath, const QString& outputPath) {
     }
     if (processed == 0)
         return Fail(QStringLiteral("no page was processed"));
+    // Visible text carries its font: only the glyphs it shows, not the whole face. A font
+    // that cannot be cut stays whole.
+    if (options_.editable && font_)
+        PDSDK_SubsetUnicodeFont(document.get(), font_, Wide(writtenText_));
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
     if (!creator)
         return Fail(QStringLiteral("cannot create writer"));

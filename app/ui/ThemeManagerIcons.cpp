@@ -53,8 +53,9 @@ struct SetSpec {
 
 QSize HomePageIconSize(const CVktEdt_ThemeManager& theme, int page) {
     using namespace theme_slot;
+    // Pages 15 and 18 to 20 are the pictures of file types.
     int slot = kHomePageIcon;
-    if (page == 15)
+    if (page == 15 || (page >= 18 && page <= 20))
         slot = kHomePageFileIcon;
     else if (page >= 6 && page <= 10)
         slot = kHomePageBadgeIcon;

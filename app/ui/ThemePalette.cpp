@@ -1,6 +1,8 @@
 #include "ui/ThemePalette.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "ui/ThemeColor.h"
@@ -9,7 +11,7 @@ namespace {
 
 // One way of computing a colour. Plain colours are given as RRGGBB (opaque) or AARRGGBB.
 struct Expr {
-    enum Kind : uint8_t { None, Const, Blend, BlendSlot, Accent, Hover, AccentAlpha, Copy };
+    enum Kind : uint8_t { None, Const, Blend, BlendSlot, Accent, Hover, AccentAlpha, Copy, OnAccent };
     Kind kind = None;
     uint32_t value = 0;  // colour, blend base or alpha
     float factor = 0.0f;
@@ -24,6 +26,28 @@ struct Rule {
     Expr tinted;
     Expr dark;
 };
+
+// Text of at least 4.5:1 on a fill (the contrast the web content guidelines ask of text).
+constexpr double kTextContrast = 4.5;
+constexpr uint32_t kWhiteText = 0xFFFFFFFFu;
+constexpr uint32_t kDarkText = 0xFF1B1C20u;
+
+double RelativeLuminance(uint32_t argb) {
+    const auto channel = [](uint32_t value) {
+        const double s = static_cast<double>(value & 0xFFu) / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// White when it reads on the fill, else the dark text.
+uint32_t ReadableOn(uint32_t fill) { return ContrastRatio(kWhiteText, fill) >= kTextContrast ? kWhiteText : kDarkText; }
 
 constexpr uint32_t Opaque(uint32_t c) { return c > 0xFFFFFFu ? c : (0xFF000000u | c); }
 constexpr Expr C(uint32_t c) { return {Expr::Const, Opaque(c)}; }
@@ -106,7 +130,9 @@ constexpr Rule kRules[] = {
     Acc(77),
     Txt(78, 0x3D3D40, 0xE8EAED),
     Txt(79, 0x3D3D40, 0xE8EAED),
-    Txt(80, 0xFFFFFF, 0xFFFFFF),
+    // Text on the accent of a chosen row: white, or dark where white would not stand out
+    // from a light accent on the dark palette.
+    DarkOnly(80, 0xFFFFFF, {Expr::OnAccent}),
     Txt(81, 0xA7AAB2, 0x7A7E85),
     CopyOf(83, 31),
     CopyOf(85, 31),
@@ -481,6 +507,8 @@ private:
             return theme_color::WithAlpha(accent_, e.value);
         case Expr::Copy:
             return Resolve(e.slot);
+        case Expr::OnAccent:
+            return ReadableOn(accent_);
         case Expr::None:
             break;
         }

@@ -6,7 +6,6 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SignatureCommandIds.h"
-#include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 #include "view/ToolGroups.h"
 
@@ -39,7 +38,7 @@ constexpr int kNumberedCommands[] = {
     view_commands::kExportJpeg,      view_commands::kExportPng,      view_commands::kExportBitmap,
     view_commands::kExportTiff,      view_commands::kExportGif,      view_commands::kExportImagesMenu,
     view_commands::kTextRecognize,   view_commands::kDoubleLayer,    view_commands::kTranslateDocument,
-    view_commands::kCompress,        view_commands::kTranslateTextTool,
+    view_commands::kCompress,        view_commands::kTranslateTextTool, view_commands::kEditReplace,
 };
 
 }  // namespace
@@ -49,7 +48,6 @@ bool DocumentWindowTakesCommand(int id) {
         return true;
     if (FindDocumentWindowToolCommand(id) || FindPageViewToolCommand(id))
         return true;
-    if (const ToolGroup* group = FindToolGroup(id); group && group->remembersLastTool)
-        return true;
-    return PendingFeatureReason(id) != 0;
+    const ToolGroup* group = FindToolGroup(id);
+    return group && group->remembersLastTool;
 }

@@ -3,6 +3,6 @@
 #pragma once
 
 // True for the ids the document-template view or its page view takes: their tool commands,
-// the zoom, page, rotation, file, undo and clipboard commands, the tool-group buttons and the
-// commands of features that are offered disabled.
+// the zoom, page, rotation, file, undo, clipboard and replace commands and the tool-group
+// buttons.
 bool DocumentWindowTakesCommand(int id);

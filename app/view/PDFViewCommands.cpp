@@ -7,7 +7,6 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SignatureCommandIds.h"
-#include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 
 bool CVktEdt_PDFView::OnCommand(int id) {
@@ -71,11 +70,7 @@ bool CVktEdt_PDFView::OnCommand(int id) {
     }
     if (OnToolGroupButton(id))
         return true;
-    if (OnPageMarkCommand(id))
-        return true;
-    // Features that are not part of this build are offered disabled; should one arrive
-    // anyway, it ends here.
-    return PendingFeatureReason(id) != 0;
+    return OnPageMarkCommand(id);
 }
 
 void CVktEdt_PDFView::OpenTextRecognition(TextRecognitionKind kind) {

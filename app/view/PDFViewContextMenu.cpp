@@ -8,6 +8,8 @@
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "commands/ToolbarCommandTarget.h"
+#include "dialogs/CDocumentPropertiesDlg.h"
+#include "document/CNorvantaDoc.h"
 #include "plugins/runtime/PluginEntryRegistry.h"
 #include "plugins/runtime/PluginMenuEntries.h"
 #include "plugins/ui/TaskPluginRun.h"
@@ -109,6 +111,16 @@ void CVktEdt_PDFView::RunContextCommand(int id) {
     case kFitHeight: SetZoom(kZoomFitHeight, 1.0); break;
     case kSaveAs: OnFileSaveAs(); break;
     case kCrossReading: OnCrossReading(); break;
+    case kDocumentProperties: {
+        // The properties' Security page may ask to change the protection.
+        auto* document = dynamic_cast<CNorvantaDoc*>(document_);
+        if (!document)
+            break;
+        CDocumentPropertiesDlg properties(document->GetPDFDocument(), document->PathName(), CurrentPage(), window());
+        if (properties.exec() == CDocumentPropertiesDlg::kChangeSecurity)
+            ChangeSecurity(false);
+        break;
+    }
     case kTranslateDocument: TranslateDocument(); break;
     // Printing is the main window's File > Print.
     case kPrint: SendToolbarCommand(this, view_commands::kPrint); break;

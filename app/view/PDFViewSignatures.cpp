@@ -1,7 +1,10 @@
 // CVktEdt_PDFView: the digital-signature commands: signing or certifying the saved document
-// with a digital ID (visibly or hidden; the signed copy opens in a new tab), checking every
-// signature with a summary, the digital IDs and the signature settings.
+// with a digital ID (visibly where the user drags the field, or hidden; the signed copy opens
+// in a new tab), checking every signature with a summary, the digital IDs and the signature
+// settings.
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QTimer>
 #include <QMessageBox>
 #include <QString>
 
@@ -20,6 +23,7 @@
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
 #include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
@@ -30,13 +34,9 @@ namespace {
 
 using namespace signature_texts;
 
-// A visible signature goes in the lower right corner of the page: 320 x 110 points, 40 from
-// the right edge and 50 from the bottom, kept 10 inside a smaller page.
-QRectF VisibleField(float pageWidth, float pageHeight) {
-    const float left = std::max(pageWidth - 360.0f, 10.0f);
-    const float top = std::min(160.0f, pageHeight - 10.0f);
-    return QRectF(QPointF(left, 50.0f), QPointF(pageWidth - 40.0f, top));
-}
+// The tool that drags out a new signature field.
+constexpr char kSignatureFieldTool[] = "Signature";
+constexpr char kHandTool[] = "Hand";
 
 // A hidden signature's field: a small blank box near the lower left corner.
 QRectF HiddenField(float pageWidth, float pageHeight) {
@@ -64,6 +64,51 @@ void ShowVerificationSummary(QWidget* window, IPDF_Document* engine) {
                                  .arg(other));
 }
 
+// Tells how to place the signature, near the bottom of the view, for a few seconds.
+void ShowDragFieldTip(CVktEdt_PDFView& view) {
+    constexpr int kTipMs = 5000;
+    constexpr int kTipHeight = 36;
+    constexpr int kTipPadding = 40;
+    constexpr int kTipBottomGap = 60;
+    const QString text = SignatureText(kDragSignatureField);
+    auto* tip = new CVktEdt_ToastTip(text, &view);
+    tip->setObjectName(QStringLiteral("DragSignatureFieldTip"));
+    QFont font = tip->font();
+    font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
+    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kTipPadding, view.width() - 20);
+    tip->setGeometry((view.width() - width) / 2, view.height() - kTipHeight - kTipBottomGap, width, kTipHeight);
+    tip->ShowFor(kTipMs);
+    QTimer::singleShot(kTipMs + 500, tip, &QObject::deleteLater);
+}
+
+bool MaySignSavedDocument(CVktEdt_PDFView& view) {
+    auto* document = dynamic_cast<CNorvantaDoc*>(view.Document());
+    if (!document)
+        return false;
+    // What is signed is the saved file: unsaved edits would not be in it.
+    if (document->IsModified()) {
+        QMessageBox::information(view.window(), SignatureText(kDigitalSignatureTitle), SignatureText(kSaveFirst));
+        return false;
+    }
+    const char16_t* path = document->GetPathName();
+    if (!path || !*path) {
+        QMessageBox::warning(view.window(), SignatureText(kDigitalSignatureTitle), SignatureText(kCannotOpenCopy));
+        return false;
+    }
+    return true;
+}
+
+// The user drags where the signature goes; the drag opens the sign dialog.
+void StartPlacingVisibleSignature(CVktEdt_PDFView& view, SignatureFieldArgument argument) {
+    if (!MaySignSavedDocument(view))
+        return;
+    view.ShowRightPanel(true, right_panel::kSignatures);
+    // Made current anew, so that the tool takes this command's way of signing.
+    view.Host().SetCurrentToolByName(kHandTool, 1);
+    view.Host().SetCurrentToolByName(kSignatureFieldTool, argument);
+    ShowDragFieldTip(view);
+}
+
 }  // namespace
 
 void CVktEdt_PDFView::OnDigitalSignatureCommand(int id) {
@@ -81,37 +126,25 @@ void CVktEdt_PDFView::OnDigitalSignatureCommand(int id) {
     IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
     if (!engine || currentPage_ < 0 || currentPage_ >= engine->GetPageCount())
         return;
-    if (id != view_commands::kCertifyHidden)
-        ShowRightPanel(true, right_panel::kSignatures);
+    if (id != view_commands::kCertifyHidden) {
+        StartPlacingVisibleSignature(*this, id == view_commands::kSignDocument ? kFieldSignInDialog : kFieldCertifyInDialog);
+        return;
+    }
     const int pageCount = engine->GetPageCount();
     std::vector<float> widths(static_cast<size_t>(pageCount)), heights(static_cast<size_t>(pageCount));
     engine->GetPageSizes(pageCount, widths.data(), heights.data());
-    const float width = widths[static_cast<size_t>(currentPage_)];
-    const float height = heights[static_cast<size_t>(currentPage_)];
-    const QRectF field = id == view_commands::kCertifyHidden ? HiddenField(width, height) : VisibleField(width, height);
-    const SigningKind kind = id == view_commands::kSignDocument     ? SigningKind::Sign
-                             : id == view_commands::kCertifyVisible ? SigningKind::CertifyVisible
-                                                                    : SigningKind::CertifyHidden;
-    SignPageOnCopy(*this, currentPage_, field, kind);
+    SignPageOnCopy(*this, currentPage_,
+                   HiddenField(widths[static_cast<size_t>(currentPage_)], heights[static_cast<size_t>(currentPage_)]),
+                   SigningKind::CertifyHidden);
 }
 
 void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind, SigningStart start) {
     QWidget* window = view.window();
+    if (!MaySignSavedDocument(view))
+        return;
     auto* document = dynamic_cast<CNorvantaDoc*>(view.Document());
-    const char16_t* path = document ? document->GetPathName() : nullptr;
-    if (!document)
-        return;
-    // What is signed is the saved file: unsaved edits would not be in it.
-    if (document->IsModified()) {
-        QMessageBox::information(window, SignatureText(kDigitalSignatureTitle), SignatureText(kSaveFirst));
-        return;
-    }
-    if (!path || !*path) {
-        QMessageBox::warning(window, SignatureText(kDigitalSignatureTitle), SignatureText(kCannotOpenCopy));
-        return;
-    }
     SignatureRequest request;
-    request.sourcePath = QString::fromStdU16String(path);
+    request.sourcePath = QString::fromStdU16String(document->GetPathName());
     request.openPassword = document->CurrentPassword();
     request.pageIndex = pageIndex;
     request.rect = field.normalized();

@@ -12,6 +12,10 @@ enum class SigningKind { Sign, CertifyVisible, CertifyHidden };
 // just dragged out (at once with the last ID when "InstantSign" is on).
 enum class SigningStart { Dialog, DraggedField };
 
+// What the "Signature" tool is made current with, which says how the field the user drags out
+// is signed: Place Signature's (as a dragged field), or in the sign dialog to sign or certify.
+enum SignatureFieldArgument : int { kFieldAsDragged = 1, kFieldSignInDialog = 2, kFieldCertifyInDialog = 3 };
+
 // field: page space, points. The signed copy opens in a new tab; a replaced source is read
 // again in its own tabs through the host's reloader (without one it opens in a new tab).
 void SignPageOnCopy(CVktEdt_PDFView& view, int pageIndex, const QRectF& field, SigningKind kind,

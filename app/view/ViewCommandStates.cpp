@@ -6,7 +6,6 @@
 #include "base/resources/StringTable.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
-#include "view/PendingFeatures.h"
 #include "view/ToolCommands.h"
 #include "view/ToolGroups.h"
 #include "view/ZoomPresets.h"
@@ -69,11 +68,6 @@ CommandUpdate Enabled(bool enabled) {
 
 // The states that do not depend on the current tool.
 std::optional<CommandUpdate> DocumentStateUpdate(int id, const CommandContext& context) {
-    if (const unsigned reason = PendingFeatureReason(id)) {
-        CommandUpdate update = Enabled(false);
-        update.reason = LoadLangString(reason);
-        return update;
-    }
     if (NamesAMissingTool(id, context)) {
         CommandUpdate update = Enabled(false);
         update.reason = LoadLangString(strings::kNoToolYet);

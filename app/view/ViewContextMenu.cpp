@@ -63,8 +63,7 @@ std::vector<ContextMenuEntry> ViewContextMenuEntries(const ContextMenuState& sta
         Entry(kSaveAs, "Save As...\tCtrl+Shift+S", original),
         Entry(kPrint, "Print", state.hasViewer),
         Entry(kOpenContainingFolder, "Open Containing Folder", state.hasFolder),
-        // Document properties come with their own part of the program.
-        Entry(kDocumentProperties, "Document Properties...", false),
+        Entry(kDocumentProperties, "Document Properties..."),
         Entry(kCrossReading, "Cross-Reading", original),
         Entry(kTranslateDocument, "Translate Document", state.canTranslate),
         Entry(kRunPlugin, "Run plugin..."),

@@ -1,7 +1,6 @@
 // The page view's own context menu: zoom and rotation, page layout and zoom mode with the
 // current ones checked, going back and forward through the views, save as, the folder of the
-// document, and running a task plugin on the document's file. Commands of features this
-// build does not have are shown disabled.
+// document, its properties, and running a task plugin on the document's file.
 #pragma once
 
 #include <vector>

@@ -20,7 +20,7 @@ constexpr double kEllipseKappa = 0.2761424;
 constexpr double kCmPerPoint = 2.54 / 72;
 constexpr char kSquaredSign = '\xB2';  // superscript two in WinAnsiEncoding
 
-void AppendColor(std::string& out, int color, const char* op) {
+void AppendShapeColor(std::string& out, int color, const char* op) {
     const Rgb rgb = ToRgb(color);
     AppendFixedList(out, 6, rgb.r, rgb.g, rgb.b);
     out += op;
@@ -52,9 +52,9 @@ ShapeStyle ShapeStyle::Of(pdf_obj* dict) {
 std::string ContentHeader(pdf_obj* dict, const ShapeStyle& style, HeaderKind kind) {
     std::string out;
     if (style.hasStroke)
-        AppendColor(out, style.stroke, "RG ");
+        AppendShapeColor(out, style.stroke, "RG ");
     if (style.hasFill)
-        AppendColor(out, style.fill, "rg ");
+        AppendShapeColor(out, style.fill, "rg ");
     AppendInt(out, style.width);
     switch (kind) {
     case HeaderKind::Line:

@@ -11,3 +11,10 @@ class IPDF_Font;
 // would carry every face); without it, readers draw the text with a face of their own.
 // The font belongs to the document; null when the file cannot be read or written as such a font.
 PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char* path, int faceIndex, int embed);
+
+// Cuts the embedded program of a font made by PDSDK_AddUnicodeFont down to the glyphs that
+// show the characters of text (UTF-16, the whole text written with the font), and tags its
+// name as a subset's. Call it once, after the last text is written with the font: text written
+// later may show glyphs the program no longer holds. 0 when the font has no TrueType program
+// to cut (nothing changes then), 1 when it was cut.
+PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* font, const char16_t* text);

@@ -98,8 +98,10 @@ private:
         --budget_;
         pdf_obj* kid = pdf_array_get(ctx_, frame.kids, frame.next);
         const int number = pdf_to_num(ctx_, kid);
-        if (number > 0 && seen_.count(number)) {
-            // Listed twice, or a way back up the tree.
+        // Listed twice, a way back up the tree, or nothing that can be read: no page to show
+        // and none a writer could write.
+        const bool dropped = (number > 0 && seen_.count(number)) || (repair_ && !pdf_is_dict(ctx_, kid));
+        if (dropped) {
             if (repair_) {
                 pdf_array_delete(ctx_, frame.kids, frame.next);
                 --frame.length;

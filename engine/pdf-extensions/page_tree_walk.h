@@ -28,9 +28,11 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
 
 // Makes the tree say what it holds, so that MuPDF's page count and page lookups, which go by
 // "Count", agree with the walk: every inner node's "Count" becomes the number of pages under
-// it, and a "Kids" entry that lists a node the walk already entered is taken out. A node the
-// walk does not enter (too deep) is given "Count" 0. A sound tree is left untouched. Answers
-// the number of pages, 0 when the document has no page tree.
+// it, and a "Kids" entry that lists a node the walk already entered, or that cannot be read as
+// a dictionary (a null, a number, an object missing or broken in the file), is taken out, so
+// that what opens is what a save writes. A node the walk does not enter (too deep) is given
+// "Count" 0. A sound tree is left untouched. Answers the number of pages, 0 when the document
+// has no page tree.
 int RepairPageTree(fz_context* ctx, pdf_document* doc);
 
 // Gives a document that has lost its page tree (it has no catalog, or its catalog no "Pages"

@@ -1,5 +1,7 @@
 // One undo step for the page operations of one AI command: the document's operations record
-// their own steps, and the group gathers them under the command's name.
+// their own steps, and the group gathers them under the command's name. The command marks the
+// document changed while the group is open, so that the group's step accounts for the change
+// and undoing it brings the document back to its saved state.
 #pragma once
 
 #include <QString>

@@ -192,10 +192,11 @@ int AiCommandExecutor::InsertAndShow(iVktEdt_Document& document, int position, I
     {
         const CommandUndoGroup group(document, QStringLiteral("Insert Pages"));
         inserted = document.InsertPagesFromDocument(position, &source, pages, 1, 0, 0);
+        if (inserted)
+            document.SetModified(1);
     }
     if (!inserted)
         return Refuse(AiText(kActionFailed));
-    document.SetModified(1);
     if (context_.view)
         context_.view->GoToPage(position, 1);
     return Done();
@@ -221,8 +222,8 @@ int AiCommandExecutor::DeletePages(const AiActionCard& card) {
         std::reverse(runs.begin(), runs.end());
         for (const PageRunOf& run : runs)
             deleted = document->DeletePages(run.first, run.count) && deleted;
+        document->SetModified(1);
     }
-    document->SetModified(1);
     return deleted ? Done() : Refuse(AiText(kActionFailed));
 }
 
@@ -276,8 +277,8 @@ int AiCommandExecutor::RotatePages(const AiActionCard& card) {
             const int before = page ? page->GetRotation() : 0;
             rotated = document->RotatePage(index, (before + quarters) % 4) && rotated;
         }
+        document->SetModified(1);
     }
-    document->SetModified(1);
     return rotated ? Done() : Refuse(AiText(kActionFailed));
 }
 
@@ -350,7 +351,7 @@ int AiCommandExecutor::ReplacePages(const AiActionCard& card) {
             replaced = document->InsertPagesFromDocument(first + targetRuns[0].count, source.get(), IndexArray(surplus),
                                                          1, 0, 0) != 0;
         replaced = replaced && document->ReplacePages(first, source.get(), IndexArray(replacing));
+        document->SetModified(1);
     }
-    document->SetModified(1);
     return replaced ? Done() : Refuse(AiText(kActionFailed));
 }

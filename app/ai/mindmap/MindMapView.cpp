@@ -54,9 +54,24 @@ MindMapView::MindMapView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void MindMapView::SetTree(const QString& rootTitle, const std::vector<MindMapItem>& items) {
     layout_ = BuildMindMap(rootTitle, items);
+    fitted_ = true;
+    FitTree();
+}
+
+void MindMapView::FitTree() {
     zoom_ = FitMindMapZoom(viewport()->width(), layout_.ContentSize().width(), zoom_);
     UpdateScrollBars();
     viewport()->update();
+}
+
+QPoint MindMapView::TreeOrigin() const {
+    const QSize content = layout_.ContentSize();
+    const QSize client = viewport()->size();
+    const int scaledWidth = static_cast<int>(content.width() * zoom_);
+    const int scaledHeight = static_cast<int>(content.height() * zoom_);
+    const QPoint scroll = ScrollOffset();
+    return {scaledWidth < client.width() ? (client.width() - scaledWidth) / 2 : -scroll.x(),
+            scaledHeight < client.height() ? (client.height() - scaledHeight) / 2 : -scroll.y()};
 }
 
 void MindMapView::ClearTree() {
@@ -71,6 +86,13 @@ void MindMapView::SetStatusText(const QString& text) {
     if (text == statusText_)
         return;
     statusText_ = text;
+    viewport()->update();
+}
+
+void MindMapView::SetBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
     viewport()->update();
 }
 
@@ -114,6 +136,7 @@ MindMapView::ToolbarButton MindMapView::HitTestToolbar(const QPoint& point) cons
 
 void MindMapView::ZoomBy(bool zoomIn) {
     zoom_ = StepMindMapZoom(zoom_, zoomIn);
+    fitted_ = false;
     UpdateScrollBars();
     viewport()->update();
 }
@@ -166,8 +189,7 @@ void MindMapView::paintEvent(QPaintEvent*) {
         return;
     }
     painter.save();
-    const QPoint scroll = ScrollOffset();
-    painter.translate(-scroll.x(), -scroll.y());
+    painter.translate(TreeOrigin());
     painter.scale(zoom_, zoom_);
     DrawMindMapTree(painter, layout_, font());
     painter.restore();
@@ -179,14 +201,17 @@ void MindMapView::DrawWaiting(QPainter& painter) {
         return;
     const QRect client = viewport()->rect();
     const int textWidth = QFontMetrics(font()).horizontalAdvance(statusText_);
-    const int x = std::max(4, (client.width() - textWidth - kSpinnerTextGap - 1) / 2);
-    painter.setPen(QPen(kSpinner, kSpinnerPen));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF circle(x, (client.height() - kSpinnerSide) / 2, kSpinnerSide, kSpinnerSide);
-    // Qt counts angles counter-clockwise in sixteenths of a degree.
-    painter.drawArc(circle, -spinnerAngle_ * 16, -90 * 16);
+    const int gap = busy_ ? kSpinnerTextGap : 0;
+    const int x = std::max(4, (client.width() - textWidth - gap - 1) / 2);
+    if (busy_) {
+        painter.setPen(QPen(kSpinner, kSpinnerPen));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF circle(x, (client.height() - kSpinnerSide) / 2, kSpinnerSide, kSpinnerSide);
+        // Qt counts angles counter-clockwise in sixteenths of a degree.
+        painter.drawArc(circle, -spinnerAngle_ * 16, -90 * 16);
+    }
     painter.setPen(kStatusText);
-    painter.drawText(QRect(x + kSpinnerTextGap, 0, std::max(0, client.width() - x - kSpinnerTextGap), client.height()),
+    painter.drawText(QRect(x + gap, 0, std::max(0, client.width() - x - gap), client.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, statusText_);
 }
 
@@ -208,7 +233,10 @@ void MindMapView::DrawToolbar(QPainter& painter) {
 void MindMapView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     LayoutToolbar();
-    UpdateScrollBars();
+    if (fitted_ && HasTree())
+        FitTree();
+    else
+        UpdateScrollBars();
 }
 
 void MindMapView::mousePressEvent(QMouseEvent* event) {

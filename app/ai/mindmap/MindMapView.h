@@ -1,7 +1,9 @@
 // MindMapView: the assistant's mind map, a left-to-right tree of rounded boxes on a dark ground.
 // It fits a new tree to its width, zooms with its toolbar and Ctrl+wheel (0.4 to 3.0), pans by
 // dragging, the wheel and its scroll bars, and exports the tree as a PNG image at twice its
-// size. Without a tree it shows a turning arc beside a status text.
+// size. A tree smaller than the view is drawn in its middle, and until the user zooms it is
+// fitted again when the view changes size. Without a tree it shows a status text, with a
+// turning arc beside it while a mind map is being made.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -24,6 +26,11 @@ public:
     void SetStatusText(const QString& text);
     QString StatusText() const { return statusText_; }
     void SetSpinnerAngle(int degrees);
+    // Whether the arc turns beside the status text (while a mind map is being made).
+    void SetBusy(bool busy);
+    bool IsBusy() const { return busy_; }
+    // Where the tree's drawing starts in the view: centred when it is smaller than the view.
+    QPoint TreeOrigin() const;
     // The file name offered on export, without folder and extension; empty offers "mindmap".
     void SetExportBaseName(const QString& name) { exportBaseName_ = name; }
     QString ExportFileName() const;
@@ -52,6 +59,7 @@ protected:
 
 private:
     void UpdateScrollBars();
+    void FitTree();
     void LayoutToolbar();
     void DrawWaiting(QPainter& painter);
     void DrawToolbar(QPainter& painter);
@@ -60,6 +68,9 @@ private:
     MindMapLayout layout_;
     QString statusText_;
     int spinnerAngle_ = 0;
+    bool busy_ = false;
+    // The zoom follows the view's size until the user zooms.
+    bool fitted_ = true;
     QString exportBaseName_;
     ToolbarButton hoverButton_ = kNoButton;
     bool dragging_ = false;

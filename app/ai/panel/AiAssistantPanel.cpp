@@ -21,6 +21,8 @@
 #include "ai/panel/AiPanelTexts.h"
 #include "base/resources/StringTable.h"
 #include "cloud/CloudErrors.h"
+#include "commands/MainFrameCommands.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_LinkButton.h"
@@ -631,6 +633,7 @@ void AiAssistantPanel::UpdateMindMapWaiting() {
     const bool generating = job_ && jobKind_ == AiJobKind::MindMap;
     mindMap_->SetStatusText(generating ? LoadLangString(strings::kAiGenerating) : AiPanelText(ai_texts::kMindMapWelcome));
     const bool spin = generating && mode_ == kAiModeMindMap && !mindMap_->HasTree();
+    mindMap_->SetBusy(spin);
     if (spin && !spinnerTimer_.isActive())
         spinnerTimer_.start();
     else if (!spin)
@@ -720,6 +723,10 @@ void AiAssistantPanel::OnCardAction(AiCardAction action) {
     case AiCardAction::Start:
         StartPrepare();
         break;
+    case AiCardAction::OpenPdf:
+        // The main window's File > Open: once a document is open the panel follows it.
+        SendToolbarCommand(this, command_ids::kFileOpen);
+        break;
     case AiCardAction::None:
         ClearCard();
         break;
@@ -778,6 +785,7 @@ void AiAssistantPanel::ShowOpenDocumentCard() {
     card.kind = kCardWarning;
     card.title = LoadLangString(strings::kAiModeReadsDocument);
     card.body = LoadLangString(strings::kAiOpenDocumentFirst);
+    card.buttons.push_back({AiPanelText(ai_texts::kOpenPdf), static_cast<int>(AiCardAction::OpenPdf), true, false});
     ShowCard(card, true);
 }
 

@@ -35,7 +35,7 @@ class QLabel;
 class iVktEdt_Document;
 
 // What a card button does (the panel carries it out).
-enum class AiCardAction { None = 0, Retry = 3, Reprocess = 4, Start = 6 };
+enum class AiCardAction { None = 0, Retry = 3, Reprocess = 4, OpenPdf = 5, Start = 6 };
 
 enum AiPanelMode { kAiModeChat = 0, kAiModeDocumentChat = 1, kAiModeSummary = 2, kAiModeMindMap = 3, kAiModeCount = 4 };
 

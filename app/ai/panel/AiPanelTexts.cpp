@@ -12,6 +12,7 @@ constexpr EnglishText kTexts[] = {
     {kCopyAnswer, "Copy"},
     {kRegenerate, "Regenerate"},
     {kSummaryWelcome, "Summarize the document you have open, in one click."},
+    {kOpenPdf, "Open PDF…"},
     {kMindMapWelcome, "Turn the document you have open into a structure map."},
     {kTextToSummarize, "Text to summarize"},
     {kSummarizeDocument, "Summarize document"},

@@ -12,6 +12,7 @@ enum : unsigned {
     kCopyAnswer = 35234,
     kRegenerate = 35235,
     kSummaryWelcome = 35239,
+    kOpenPdf = 35242,
     kMindMapWelcome = 35240,
     kTextToSummarize = 35255,
     kSummarizeDocument = 35256,

@@ -1,5 +1,6 @@
 #include "ai/smart-command/CSmartCommandDlg.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "commands/ToolbarCommandTarget.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
@@ -57,6 +59,9 @@ QFont Sized(QFont font, qreal points, bool bold) {
     return font;
 }
 
+// The main window's second key for Redo, beside the platform's own.
+constexpr QKeyCombination kRedoKey(Qt::CTRL, Qt::Key_Y);
+
 // The first line of a card's text: its title.
 QString TitleOf(const AiActionCard& card) { return card.text.section(QStringLiteral("\r\n"), 0, 0); }
 
@@ -94,6 +99,7 @@ CSmartCommandDlg::CSmartCommandDlg(CVktEdt_PDFView* view, AppHostCore& host, con
     });
     connect(start_, &QAbstractButton::clicked, this, &CSmartCommandDlg::OnOK);
     connect(run_, &QAbstractButton::clicked, this, &CSmartCommandDlg::OnRun);
+    input_->installEventFilter(this);
 }
 
 CSmartCommandDlg::~CSmartCommandDlg() {
@@ -131,6 +137,11 @@ QRect CSmartCommandDlg::CloseRect() const { return QRect(width() - 32, 8, kClose
 
 QRect CSmartCommandDlg::InputFrame() const {
     return QRect(kMargin, height() - kMargin - kInputHeight, width() - 2 * kMargin, kInputHeight);
+}
+
+QRect CSmartCommandDlg::StatusIconRect() const {
+    const QRect status = StatusRect();
+    return QRect(status.left(), status.center().y() - kIconSize / 2, kIconSize, kIconSize);
 }
 
 QRect CSmartCommandDlg::StatusRect() const {
@@ -280,6 +291,30 @@ void CSmartCommandDlg::OnRun() {
     SetStatus(done ? AiText(kProcessFinish) : executor.Message());
 }
 
+bool CSmartCommandDlg::UndoInDocument(const QKeyEvent& key, bool typedInInput) {
+    const bool undo = key.matches(QKeySequence::Undo);
+    const bool redo = key.matches(QKeySequence::Redo) || QKeySequence(key.keyCombination()) == QKeySequence(kRedoKey);
+    if (!(undo || redo) || !view_ || (typedInInput && !input_->text().isEmpty()))
+        return false;
+    const int command = undo ? kCmdEditUndo : kCmdEditRedo;
+    // Through the main window, as its own key would go; a view without one takes it itself.
+    if (!SendToolbarCommand(view_, command))
+        view_->OnCommand(command);
+    return true;
+}
+
+void CSmartCommandDlg::keyPressEvent(QKeyEvent* event) {
+    if (UndoInDocument(*event, false))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool CSmartCommandDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == input_ && event->type() == QEvent::KeyPress && UndoInDocument(*static_cast<QKeyEvent*>(event), true))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void CSmartCommandDlg::done(int result) {
     // Closing ends the request: the worker is joined and its reply dropped.
     ++generation_;
@@ -351,10 +386,10 @@ void CSmartCommandDlg::paintEvent(QPaintEvent*) {
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                          QStringLiteral("You can type in natural language. No special commands required."));
     } else {
+        // The turning ring shows only while the service is asked; the text keeps its place.
         const QRect status = StatusRect();
-        const QRect icon(status.left(), status.center().y() - kIconSize / 2, kIconSize, kIconSize);
-        if (!statusIcon_.isNull())
-            painter.drawImage(icon, statusIcon_);
+        if (spinner_.isActive() && !statusIcon_.isNull())
+            painter.drawImage(StatusIconRect(), statusIcon_);
         painter.setPen(text);
         painter.setFont(Sized(font(), 9, false));
         painter.drawText(status.adjusted(kIconSize + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -49,6 +49,8 @@ public:
     CVktEdt_PushButton* RunButton() const { return run_; }
     SmartChatList* ChatList() const { return chat_; }
     const QString& StatusText() const { return status_; }
+    // Where the busy ring turns beside the status while the service is asked.
+    QRect StatusIconRect() const;
     int SpinnerAngle() const { return angle_; }
     // The status icon as it is painted now: turned by the spinner's angle while it runs.
     const QImage& StatusIcon() const { return statusIcon_; }
@@ -72,9 +74,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    // Undo and redo keys reach the document, where a run's step lies, unless they were
+    // typed in the input box while it holds text of its own; true when they were taken.
+    bool UndoInDocument(const QKeyEvent& key, bool typedInInput);
     void SetStatus(const QString& text);
     void StartSpinner();
     void StopSpinner();

@@ -144,6 +144,21 @@ IntRect CVktEdt_MediaTool::DefaultBox(IntPoint at, bool sound, int width, int he
     return IntRect{left, top, left + w, top + h};
 }
 
+IntRect CVktEdt_MediaTool::KeepOnPage(const IntRect& box, const IntRect& page) {
+    int w = box.right - box.left;
+    int h = box.bottom - box.top;
+    const int pageWidth = page.right - page.left;
+    const int pageHeight = page.bottom - page.top;
+    if (w <= 0 || h <= 0 || pageWidth <= 0 || pageHeight <= 0)
+        return box;
+    const double shrink = std::min({1.0, static_cast<double>(pageWidth) / w, static_cast<double>(pageHeight) / h});
+    w = std::max(1, static_cast<int>(w * shrink));
+    h = std::max(1, static_cast<int>(h * shrink));
+    const int left = std::clamp(box.left, page.left, page.right - w);
+    const int top = std::clamp(box.top, page.top, page.bottom - h);
+    return IntRect{left, top, left + w, top + h};
+}
+
 int CVktEdt_MediaTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* point) {
     if (!item || !point || !HasMedia())
         return 0;
@@ -174,7 +189,7 @@ int CVktEdt_MediaTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point
     IntRect device = box_;
     if (device.right <= device.left || device.bottom <= device.top || IsClickGesture(press_, *point))
         device = DefaultBox(press_, media_.info.audioOnly, media_.info.width, media_.info.height);
-    Place(item, device);
+    Place(item, KeepOnPage(device, item->GetRect(1)));
     Finish();
     return 1;
 }

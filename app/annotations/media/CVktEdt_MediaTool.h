@@ -49,6 +49,9 @@ public:
     static IntRect FitToPicture(const IntRect& dragged, int width, int height);
     // The box a click places.
     static IntRect DefaultBox(IntPoint at, bool sound, int width, int height);
+    // The box moved onto the page where it runs over an edge, and made smaller at its
+    // proportions where it is larger than the page.
+    static IntRect KeepOnPage(const IntRect& box, const IntRect& page);
 
 private:
     void ClearMedia();

@@ -60,6 +60,8 @@ void Warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, Q
 
 }  // namespace
 
+QString MediaFileFilter() { return QStringLiteral("Media files (*.mp4 *.mov *.m4v *.webm *.m4a *.mp3 *.wav)"); }
+
 MediaSizeVerdict JudgeMediaSize(qint64 bytes) {
     if (bytes > kMediaRefuseBytes)
         return MediaSizeVerdict::Refuse;
@@ -74,8 +76,7 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
         Warn(parent, QStringLiteral("Media cannot be inserted. %1").arg(libraryError));
         return std::nullopt;
     }
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      QStringLiteral("Media files (*.mp4 *.mov *.m4v *.m4a *.mp3)"));
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), MediaFileFilter());
     if (path.isEmpty())
         return std::nullopt;
     switch (JudgeMediaSize(QFileInfo(path).size())) {

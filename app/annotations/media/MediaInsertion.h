@@ -3,6 +3,7 @@
 // window. One limit for embedding and playing: files over 512 MiB are refused.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -16,6 +17,9 @@ enum class MediaSizeVerdict { Fine, Note, Ask, Refuse };
 inline constexpr qint64 kMediaRefuseBytes = 512LL * 1024 * 1024;
 inline constexpr qint64 kMediaAskBytes = 200LL * 1024 * 1024;
 inline constexpr qint64 kMediaNoteBytes = 50LL * 1024 * 1024;
+
+// The file dialog's filter: every kind the player plays or the insertion converts.
+QString MediaFileFilter();
 
 // Over 512 MiB refused, over 200 MiB asked about, over 50 MiB noted.
 MediaSizeVerdict JudgeMediaSize(qint64 bytes);

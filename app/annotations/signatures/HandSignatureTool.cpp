@@ -10,10 +10,12 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "IPDF_Signer.h"
+#include "annotations/signatures/PlacedSignatureUndo.h"
 #include "annotations/signatures/SignatureHandles.h"
 #include "base/engine/EngineHandle.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
+#include "document/UndoManager.h"
 #include "security/hand-sign/HandSignTexts.h"
 #include "security/hand-sign/PlacedSignaturePopup.h"
 #include "security/hand-sign/SignaturePickerPanel.h"
@@ -203,7 +205,10 @@ int HandSignatureTool::Place(PageViewItem* item, IntPoint point) {
             }
         }
         preview_ = QImage();
-        MarkChanged(item);
+        if (selected_)
+            RecordPlaced(item, selected_, HandSignText(hand_sign_texts::kPlaceSignatureStep));
+        else
+            MarkChanged(item);
     }
     // One click places one signature.
     chosenPath_.clear();
@@ -366,6 +371,64 @@ void HandSignatureTool::DeleteSelected(PageViewItem* item) {
     MarkChanged(item);
 }
 
+void HandSignatureTool::RecordPlaced(PageViewItem* item, IPDF_PageObject* signature, const QString& stepName) {
+    signature->SetUserData(item->NewRandomValue());
+    iVktEdt_Document* document = item->GetDocument();
+    UndoManager* undo = document ? document->GetUndoManager() : nullptr;
+    // One step with the change it makes: a refused edit of a signed document takes it back.
+    if (undo)
+        undo->BeginGroup(stepName, 0);
+    MarkChanged(item);
+    if (undo) {
+        undo->AddAction(new PlacedSignatureUndo(document, item->GetIndex(), signature, stepName,
+                                                [this](IPDF_PageObject* gone) { Forget(gone); }));
+        undo->EndGroup();
+    }
+}
+
+void HandSignatureTool::CopySelected(PageViewItem* item) {
+    IPDF_Page* page = item ? item->GetPage() : nullptr;
+    PageRect bounds{0, 0, 0, 0};
+    if (!page || !selected_ || item != selectedItem_ || !selected_->GetBounds(&bounds))
+        return;
+    EngineHandle<IPDF_PageObject> copy(selected_->Clone());
+    if (!copy)
+        return;
+    const float height = bounds.top - bounds.bottom;
+    const float width = bounds.right - bounds.left;
+    const PageRect visible{0, 0, page->GetWidth(), page->GetHeight()};
+    float dx = 0;
+    float dy = -(height + kCopyGap);
+    if (bounds.bottom + dy < visible.bottom) {
+        dy = height + kCopyGap;
+        if (bounds.top + dy > visible.top) {
+            dy = 0;
+            dx = bounds.right + width + kCopyGap <= visible.right ? width + kCopyGap : -(width + kCopyGap);
+        }
+    }
+    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, dx, dy));
+    if (!matrix)
+        return;
+    copy->Transform(matrix.get());
+    IPDF_PageObject* placed = copy.get();
+    if (!page->InsertObject(page->CountObjects(), placed))
+        return;
+    copy.release();
+    selected_ = placed;
+    hovered_ = nullptr;
+    trackRect_ = {0, 0, 0, 0};
+    RecordPlaced(item, placed, HandSignText(hand_sign_texts::kCopySignatureStep));
+}
+
+void HandSignatureTool::Forget(IPDF_PageObject* signature) {
+    if (hovered_ == signature)
+        hovered_ = nullptr;
+    if (selected_ != signature)
+        return;
+    HidePopup();
+    ClearSelection();
+}
+
 void HandSignatureTool::HidePopup() {
     if (popup_)
         popup_->hide();
@@ -375,7 +438,8 @@ void HandSignatureTool::ShowPopup(PageViewItem* item, IntPoint point) {
     iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (!view || !view->GetView())
         return;
-    popup_ = std::make_unique<PlacedSignaturePopup>([this, item] { DeleteSelected(item); });
+    popup_ = std::make_unique<PlacedSignaturePopup>([this, item] { CopySelected(item); },
+                                                    [this, item] { DeleteSelected(item); });
     const int w = popup_->width();
     const int h = popup_->height();
     int top = point.y - h - kPopupOffset;

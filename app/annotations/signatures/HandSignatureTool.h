@@ -3,8 +3,9 @@
 // a 180 x 80 preview and a click puts its picture on the page, its top-left corner at the
 // click. Placed signatures are then selected with a click, moved, resized with eight handles
 // (Shift keeps the proportions) and removed with Delete, the popup's Delete or the context
-// menu's Remove. Every change marks the document modified; the page's content is written
-// before the document is saved.
+// menu's Remove; the popup's Copy puts a copy beside it. Placing a signature or a copy is an
+// undo step. Every change marks the document modified; the page's content is written before
+// the document is saved.
 #pragma once
 
 #include <QImage>
@@ -36,6 +37,8 @@ public:
     static constexpr int kPlacedSide = 200;
     // The popup's distance from the release point.
     static constexpr int kPopupOffset = 20;
+    // The room between a signature and its copy, in points.
+    static constexpr float kCopyGap = 8.0f;
     static constexpr int kRemoveCommand = 32902;
 
     explicit HandSignatureTool(HandSignatureStore store);
@@ -71,6 +74,11 @@ public:
 
     // Removes the selected signature from the item's page.
     void DeleteSelected(PageViewItem* item);
+    // Puts a copy of the selected signature on the item's page just below it (above it, or
+    // beside it, where the page has no room below) and selects the copy.
+    void CopySelected(PageViewItem* item);
+    // The signature leaves its page by other means (an undo): the tool lets go of it.
+    void Forget(IPDF_PageObject* signature);
 
     const QString& ChosenPath() const { return chosenPath_; }
     IPDF_PageObject* Selected() const { return selected_; }
@@ -86,6 +94,8 @@ private:
     IntRect SelectionDeviceRect(PageViewItem* item) const;
     int Place(PageViewItem* item, IntPoint point);
     void MarkChanged(PageViewItem* item);
+    // Marks the document changed by a signature just put on the item's page, as an undo step.
+    void RecordPlaced(PageViewItem* item, IPDF_PageObject* signature, const QString& stepName);
 
     HandSignatureStore store_;
     iVktEdt_AppHost* host_ = nullptr;

@@ -25,7 +25,10 @@ void Repaint(PageViewItem* item) {
 
 }  // namespace
 
-void SignatureFieldTool::Activate(int) {
+void SignatureFieldTool::Activate(int argument) {
+    signingKind_ = argument == kFieldCertifyInDialog ? SigningKind::CertifyVisible : SigningKind::Sign;
+    signingStart_ = argument == kFieldSignInDialog || argument == kFieldCertifyInDialog ? SigningStart::Dialog
+                                                                                        : SigningStart::DraggedField;
     if (iVktEdt_Document* document = host_ ? host_->GetActiveDocument() : nullptr)
         document->ClearSelection();
 }
@@ -77,12 +80,15 @@ int SignatureFieldTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* poin
     CVktEdt_PDFView* view = host ? host->GetView() : nullptr;
     const FloatRect field = target->DeviceToPageRect(rect);
     const int pageIndex = target->GetIndex();
+    // The hand comes back, which ends this way of signing: keep it for this field.
+    const SigningKind kind = signingKind_;
+    const SigningStart start = signingStart_;
     if (host_)
         host_->SetCurrentToolByName(kHandTool, 1);
     if (view && pageIndex >= 0) {
         view->ShowRightPanel(true, right_panel::kSignatures);
         SignPageOnCopy(*view, pageIndex, QRectF(QPointF(field.left, field.bottom), QPointF(field.right, field.top)),
-                       SigningKind::Sign, SigningStart::DraggedField);
+                       kind, start);
     }
     return 1;
 }

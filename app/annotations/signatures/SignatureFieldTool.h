@@ -1,10 +1,12 @@
 // SignatureFieldTool ("Signature"): the user drags the rectangle of a new signature field on a
-// page; a drag of at least 60 x 30 pixels opens the sign dialog for that rectangle and the
-// hand comes back. Smaller drags are dropped. Esc gives up.
+// page; a drag of at least 60 x 30 pixels signs or certifies that rectangle as the command that
+// made the tool current asks (Place Signature, Sign Document, Certify) and the hand comes back.
+// Smaller drags are dropped. Esc gives up.
 #pragma once
 
 #include "pdsdk_types.h"
 #include "base/host/iVktEdt_Tool.h"
+#include "view/PDFViewSignatures.h"
 
 class PageViewItem;
 
@@ -36,4 +38,6 @@ private:
     bool dragging_ = false;
     IntPoint start_{0, 0};
     IntRect rect_{0, 0, 0, 0};
+    SigningKind signingKind_ = SigningKind::Sign;
+    SigningStart signingStart_ = SigningStart::DraggedField;
 };

@@ -113,11 +113,15 @@ IPDF_Annot* CreatePopupForAnnot(IPDF_Annot* annotation, PageViewItem* item) {
     const PageRect rect = annotation->GetRect();
     const IntRect annotDevice = item->PageToDeviceRect(FloatRect{rect.left, rect.bottom, rect.right, rect.top});
     const IntRect pageDevice = item->GetRect(1);
+    // Below the annotation at the page's right, and always on the page: moved up from its
+    // bottom, and no larger than the page.
+    const int width = std::min(kPopupWidth, pageDevice.right - pageDevice.left);
+    const int height = std::min(kPopupHeight, pageDevice.bottom - pageDevice.top);
     IntRect device{};
-    device.left = pageDevice.right - kPopupWidth - kPopupInsetFromRight;
-    device.right = pageDevice.right - kPopupInsetFromRight;
-    device.top = annotDevice.bottom + kPopupGapBelow;
-    device.bottom = device.top + kPopupHeight;
+    device.left = std::max(pageDevice.left, pageDevice.right - kPopupWidth - kPopupInsetFromRight);
+    device.right = device.left + width;
+    device.top = std::clamp(annotDevice.bottom + kPopupGapBelow, pageDevice.top, pageDevice.bottom - height);
+    device.bottom = device.top + height;
     const FloatRect placed = item->DeviceToPageRect(device);
     IPDF_Annot* popup = list->CreateAnnot(kAnnotPopup);
     if (!popup)

@@ -9,12 +9,11 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
 #include "IPDF_PageText.h"
-#include "annotations/AnnotUndo.h"
+#include "annotations/tools/RedactionMarkSteps.h"
 #include "annotations/tools/TextLineRects.h"
 #include "annotations/tools/ToolGestures.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
-#include "document/UndoManager.h"
 #include "security/redaction/RedactionMarks.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
@@ -142,18 +141,8 @@ void RedactTool::MarkDraggedRect() {
 }
 
 void RedactTool::MarkAsOneStep(PageViewItem* item, const std::vector<PageRect>& rects, RedactMarkKind kind) {
-    iVktEdt_Document* document = item->GetDocument();
-    UndoManager* undo = document->GetUndoManager();
-    // One step however many lines: a refused change to a signed document takes them all back.
-    if (undo)
-        undo->BeginGroup(RedactMarkKindName(kind), 0);
-    for (const PageRect& rect : rects) {
-        IPDF_Annot* mark = CreateRedactionMark(*document, item->GetPage(), rect, appearance_, kind);
-        if (mark && undo && host_)
-            undo->AddAction(new AnnotAddUndo(*host_, AnnotRef::Of(item, mark), nullptr));
-    }
-    if (undo)
-        undo->EndGroup();
+    if (host_)
+        MarkRedactionsAsOneStep(*host_, item, rects, appearance_, kind);
 }
 
 int RedactTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {

@@ -59,7 +59,6 @@ constexpr CompareString kCompareStrings[] = {
     {strings::kComparePages, "%1 pages"},
     {strings::kCompareBasicFooter, "Local compare runs on this machine; documents never leave it"},
     {strings::kCompareModeHint, "The two modes complement each other: one answers \"what changed\", the other \"what it means\""},
-    {strings::kCompareExportQuestion, "Export a merged PDF with highlights and annotations? Choose No to export a plain-text report."},
     {strings::kCompareMergedExported, "The merged PDF has been exported."},
     {strings::kCompareMergedFailed, "Failed to export the PDF."},
     {strings::kCompareCopyNotAllowed, "One of the documents does not allow copying its text, so it cannot be sent for AI compare."},
@@ -78,6 +77,8 @@ constexpr CompareString kCompareStrings[] = {
     {strings::kCompareTotals, "Deleted %1 · Added %2 · Modified %3"},
     {strings::kCompareAll, "All"},
     {strings::kCompareExportNotAllowed, "One of the documents does not allow copying its content, so the comparison cannot be exported."},
+    {strings::kCompareExportMergedChoice, "Merged PDF with highlights and notes (*.pdf)"},
+    {strings::kCompareExportReportChoice, "Plain-text report of the changes (*.txt)"},
 };
 static_assert(std::is_sorted(std::begin(kCompareStrings), std::end(kCompareStrings),
                              [](const CompareString& a, const CompareString& b) { return a.id < b.id; }));

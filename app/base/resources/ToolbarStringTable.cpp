@@ -105,6 +105,7 @@ constexpr ToolbarString kToolbarStrings[] = {
     {34942, "Add an invisible text layer to scans - searchable double-layer PDF"},
     {35000, "Document Compare"},
     {35001, "Compare two PDFs and list the differences"},
+    {37900, "More tools"},
     {57634, "Copy text\nCopy"},
 };
 

@@ -1,5 +1,6 @@
 #include "batch/optimizer/CPDFOptimizeDlg.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -411,9 +412,10 @@ void CPDFOptimizeDlg::StartCompression() {
     lastReportedPercent_ = -1;
     resultCode_ = kRunDone;
     errorText_.clear();
-    outputPath_ = MakeCompressedOutputPath(CompressedOutputFolder(), sourceFileName_);
-    if (outputPath_.isEmpty()) {
+    const QString suggested = MakeCompressedOutputPath(CompressedOutputFolder(), sourceFileName_);
+    if (suggested.isEmpty()) {
         // Every numbered name is taken: nothing is written over an existing file.
+        outputPath_.clear();
         resultCode_ = kRunSaveFailed;
         errorText_ = LoadAppResourceText(kNoFreeName).arg(CompressedOutputFolder());
         runState_ = kFinished;
@@ -421,6 +423,13 @@ void CPDFOptimizeDlg::StartCompression() {
         update();
         return;
     }
+    // The user names the copy; a cancelled choice leaves the settings as they are.
+    const QString chosen = chooseOutput_ ? chooseOutput_(suggested) : AskOutputPath(suggested);
+    if (chosen.isEmpty()) {
+        update();
+        return;
+    }
+    outputPath_ = chosen;
     cancelRequested_.store(0);
     runState_ = kCompressing;
     UpdateEditVisibility();
@@ -430,6 +439,11 @@ void CPDFOptimizeDlg::StartCompression() {
             this, [this, code] { OnCompressionFinished(code); }, Qt::QueuedConnection);
     });
     update();
+}
+
+QString CPDFOptimizeDlg::AskOutputPath(const QString& suggested) {
+    return QFileDialog::getSaveFileName(this, LoadAppResourceText(kCompressDocument), suggested,
+                                        QStringLiteral("PDF (*.pdf)"));
 }
 
 void CPDFOptimizeDlg::Report(int percent) {

@@ -75,6 +75,12 @@ public:
                     QWidget* parent = nullptr);
     ~CPDFOptimizeDlg() override;
 
+    // Where "Compress and save…" writes: asked with the suggested path, empty when the user
+    // cancels. A save dialog unless set otherwise (tests answer in its place).
+    void SetOutputChooser(std::function<QString(const QString& suggested)> chooser) {
+        chooseOutput_ = std::move(chooser);
+    }
+
     const OptimizerSettings& Settings() const { return settings_; }
     const OptimizerDocumentInfo& DocumentInfo() const { return documentInfo_; }
     int CurrentRunState() const { return runState_; }
@@ -130,6 +136,7 @@ private:
     void SettingChanged();
     void StartAnalysis();
     void StartCompression();
+    QString AskOutputPath(const QString& suggested);
     void RequestCompression();
     void OnProgress(int percent);
     void OnAnalysisFinished(int code, const PdfOptimizeResult& result);
@@ -181,6 +188,7 @@ private:
     const QString sourceFileName_;
     const QByteArray password_;
     std::function<void(const QString&)> openFile_;
+    std::function<QString(const QString&)> chooseOutput_;
 
     OptimizerSettings settings_;
     OptimizerSettings defaultSettings_;

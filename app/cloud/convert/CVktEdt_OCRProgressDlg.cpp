@@ -1,12 +1,13 @@
 #include "cloud/convert/CVktEdt_OCRProgressDlg.h"
 
-#include <QMessageBox>
+#include <QPushButton>
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "cloud/HttpRequest.h"
 #include "cloud/IConvertService.h"
 #include "cloud/convert/ConversionKinds.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "platform/shell/FileManager.h"
 #include "ui/kit/CVktEdt_DialogLabel.h"
 #include "ui/kit/CVktEdt_ProgressCtrl.h"
@@ -148,7 +149,8 @@ void CVktEdt_OCRProgressDlg::OnFinished(const convert::ConversionOutcome& outcom
     openFolder_->setEnabled(true);
     status_->hide();
     if (!outcome.errorText.isEmpty()) {
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), outcome.errorText, QMessageBox::Ok, this);
+        auto* box = new CVktEdt_PromptDlg(windowTitle(), outcome.errorText, this);
+        box->CancelButton()->hide();
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

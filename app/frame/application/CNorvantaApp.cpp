@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFont>
-#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QToolTip>
@@ -12,6 +11,7 @@
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
 #include "cloud/SessionTokenStore.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/shell/DesktopIntegration.h"
@@ -152,8 +152,9 @@ void CNorvantaApp::ReportPluginInstallFailures() {
     for (const std::string& failure : pluginInstallFailures_)
         lines << QString::fromStdString(failure);
     pluginInstallFailures_.clear();
-    QMessageBox::warning(mainFrame_.get(), LoadLangString(strings::kPluginsTitle),
-                         plugin_install_texts::Text(plugin_install_texts::kInstallFailed).arg(lines.join(u'\n')));
+    CVktEdt_PromptDlg::ShowNotice(LoadLangString(strings::kPluginsTitle),
+                                  plugin_install_texts::Text(plugin_install_texts::kInstallFailed).arg(lines.join(u'\n')),
+                                  mainFrame_.get());
 }
 
 // Every plugin folder is checked (self-test, revocation list, manifest, package), what was
@@ -250,7 +251,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {
-    plugins::WaitForMyPluginsFetch();
+    plugins::StopMyPluginsFetch();
     // Packs downloaded in this run are installed by a run of their own once this one ends;
     // that run starts the program again.
     const bool installing = mainFrame_ && plugins::PluginInstaller(plugins::InstallerPlaces::Program(),

@@ -15,6 +15,7 @@
 #include "home/HomeLook.h"
 #include "pages/photobook/CPhotoBookLayoutPanel.h"
 #include "ui/FileDialogFilter.h"
+#include "ui/ScrollBarHelper.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr int kRemoveSmallSize = 24;
 constexpr int kEmptyPictureResource = 738;
 constexpr int kAddIconResource = 739;
 constexpr int kRemoveIconResource = 741;
+constexpr int kBarThickness = 8;
 
 // The engine's progress reported on the progress popup, whose Cancel stops the build.
 class BuildProgress final : public IPDF_Progress {
@@ -57,6 +59,11 @@ CPhotoBookWnd::CPhotoBookWnd(iVktEdt_AppHost& host, QWidget* parent, std::functi
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    stripBar_ = std::make_unique<CVktEdt_ScrollBarHelper>(this, CVktEdt_ScrollBarHelper::kHorizontal);
+    previewBar_ = std::make_unique<CVktEdt_ScrollBarHelper>(this, CVktEdt_ScrollBarHelper::kVertical);
+    for (CVktEdt_ScrollBarHelper* bar : {stripBar_.get(), previewBar_.get()})
+        connect(bar, &CVktEdt_ScrollBarHelper::Scroll, this, &CPhotoBookWnd::OnScrollBar);
     panel_ = new CPhotoBookLayoutPanel([this](int columns, int rows) { SetLayout(columns, rows); },
                                       [this](int index, photo_book::PageSizeMm custom) { ApplyPageSize(index, custom); },
                                       this);
@@ -283,6 +290,43 @@ int CPhotoBookWnd::PageAt(const QPoint& point) const {
 void CPhotoBookWnd::ClampScrolls() {
     stripScroll_ = std::clamp(stripScroll_, 0, std::max(StripContentWidth() - strip_.width(), 0));
     previewScroll_ = std::clamp(previewScroll_, 0, std::max(PreviewContentHeight() - previewArea_.height(), 0));
+    UpdateScrollBars();
+}
+
+void CPhotoBookWnd::UpdateScrollBars() {
+    const bool stripOverflows = !book_.IsEmpty() && StripContentWidth() > strip_.width();
+    stripBar_->track = stripOverflows ? QRect(strip_.left(), strip_.bottom() + 1 - kBarThickness, strip_.width(),
+                                              kBarThickness)
+                                      : QRect();
+    // The page is the strip itself, so the thumb's far end is the wheel's far end.
+    stripBar_->SetRange(0, StripContentWidth(), strip_.width());
+    stripBar_->SetPos(stripScroll_);
+    const bool previewsOverflow = !book_.IsEmpty() && PreviewContentHeight() > previewArea_.height();
+    previewBar_->track = previewsOverflow ? QRect(previewArea_.right() + 1, previewArea_.top(), kBarThickness,
+                                                  previewArea_.height())
+                                          : QRect();
+    previewBar_->SetRange(0, PreviewContentHeight(), previewArea_.height());
+    previewBar_->SetPos(previewScroll_);
+}
+
+const CVktEdt_ScrollBarHelper* CPhotoBookWnd::StripBar() const {
+    return stripBar_->track.isEmpty() ? nullptr : stripBar_.get();
+}
+
+const CVktEdt_ScrollBarHelper* CPhotoBookWnd::PreviewBar() const {
+    return previewBar_->track.isEmpty() ? nullptr : previewBar_.get();
+}
+
+void CPhotoBookWnd::OnScrollBar(int orientation, int code, int position) {
+    int& offset = orientation == CVktEdt_ScrollBarHelper::kHorizontal ? stripScroll_ : previewScroll_;
+    const int before = offset;
+    // A click beside the thumb keeps the offset; dragging the thumb moves it.
+    if (code != CVktEdt_ScrollBarHelper::kThumbTrack)
+        return;
+    offset = position;
+    ClampScrolls();
+    if (offset != before)
+        update();
 }
 
 void CPhotoBookWnd::resizeEvent(QResizeEvent* event) {

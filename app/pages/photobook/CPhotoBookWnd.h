@@ -1,7 +1,9 @@
 // CPhotoBookWnd: the photo book, a tab of the main window. The user adds pictures, sees them
 // as a strip of thumbnails (click to select, Ctrl+click for more, drag to reorder, Delete or
-// the small cross to remove), picks a page size and a grid in the layout panel on the left,
-// sees the pages as small previews (the large cross removes a page), and presses Apply: the
+// the small cross to remove; pictures dropped on the window are added), picks a page size and
+// a grid in the layout panel on the left, sees the pages as small previews (the large cross
+// removes a page), scrolls the strip and the previews with the wheel or their bars, and
+// presses Apply: the
 // engine lays the pictures out in a new document that opens as "Untitled". The pictures stay
 // in the book between uses.
 #pragma once
@@ -10,15 +12,19 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "pages/photobook/PhotoBookBuild.h"
 #include "pages/photobook/PhotoBookGeometry.h"
 #include "pages/photobook/PhotoBookModel.h"
 
 class CPhotoBookLayoutPanel;
+class QMimeData;
+class CVktEdt_ScrollBarHelper;
 class iVktEdt_AppHost;
 
 class CPhotoBookWnd : public QWidget {
@@ -67,6 +73,11 @@ public:
     int PreviewScroll() const { return previewScroll_; }
     int StripContentWidth() const;
     int PreviewContentHeight() const;
+    // The bars exist while their content does not fit; null otherwise.
+    const CVktEdt_ScrollBarHelper* StripBar() const;
+    const CVktEdt_ScrollBarHelper* PreviewBar() const;
+    // The files of a drop that the book takes: local files with a picture's extension.
+    static QStringList DroppedPictures(const QMimeData& data);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -78,6 +89,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // CPhotoBookWnd.cpp: layout.
@@ -87,6 +101,9 @@ private:
     QRect ContentArea() const;
     QRect PreviewRectUnscrolled(int page) const;
     void ClampScrolls();
+    // Gives the bars the strip's and the previews' extent and offset.
+    void UpdateScrollBars();
+    void OnScrollBar(int orientation, int code, int position);
     void AfterBookChange();
     void Tell(const QString& text);
 
@@ -130,6 +147,8 @@ private:
     QRect previewArea_;
     int stripScroll_ = 0;
     int previewScroll_ = 0;
+    std::unique_ptr<CVktEdt_ScrollBarHelper> stripBar_;
+    std::unique_ptr<CVktEdt_ScrollBarHelper> previewBar_;
 
     QPoint press_{-1, -1};
     bool addHot_ = false;

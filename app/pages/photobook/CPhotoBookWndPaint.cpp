@@ -8,13 +8,13 @@
 #include "home/HomeLook.h"
 #include "pages/photobook/CPhotoBookLayoutPanel.h"
 #include "pages/photobook/CPhotoBookWnd.h"
+#include "ui/ScrollBarHelper.h"
 
 namespace {
 
 constexpr qreal kCorner = 4;
 constexpr QRgb kUnreadableFill = 0xFFDCDCDC;
 constexpr QRgb kStripRule = 0xFFE5E6EA;
-constexpr int kBarThickness = 8;
 
 constexpr int kBackground = 31;
 constexpr int kTitleText = 200;
@@ -228,22 +228,9 @@ void CPhotoBookWnd::PaintPreviews(QPainter& painter) {
 }
 
 void CPhotoBookWnd::PaintScrollBars(QPainter& painter) const {
-    // Thin bars show where the strip and the previews stand; the wheel moves them.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 70));
-    const int stripContent = StripContentWidth();
-    if (stripContent > strip_.width()) {
-        const int length = std::max(24, strip_.width() * strip_.width() / stripContent);
-        const int left = strip_.left() + (strip_.width() - length) * stripScroll_ /
-                                             std::max(stripContent - strip_.width(), 1);
-        painter.drawRoundedRect(QRect(left, strip_.bottom() - kBarThickness, length, kBarThickness - 2), 3, 3);
-    }
-    const int previewContent = PreviewContentHeight();
-    if (previewContent > previewArea_.height()) {
-        const int length = std::max(24, previewArea_.height() * previewArea_.height() / previewContent);
-        const int top = previewArea_.top() + (previewArea_.height() - length) * previewScroll_ /
-                                                 std::max(previewContent - previewArea_.height(), 1);
-        painter.drawRoundedRect(QRect(previewArea_.right() + 4, top, kBarThickness - 2, length), 3, 3);
+    for (const CVktEdt_ScrollBarHelper* bar : {StripBar(), PreviewBar()}) {
+        if (bar)
+            bar->Draw(painter);
     }
 }
 

@@ -1,13 +1,21 @@
 // CPhotoBookWnd: the mouse, the wheel and the keys: hovering, selecting, dragging the
-// selection to a new place in the strip, the buttons, the remove crosses and scrolling.
+// selection to a new place in the strip, the buttons, the remove crosses, scrolling with the
+// wheel and the bars, and pictures dropped from outside.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 #include "pages/photobook/CPhotoBookLayoutPanel.h"
 #include "pages/photobook/CPhotoBookWnd.h"
+#include "ui/ScrollBarHelper.h"
 #include "ui/ThemeChangedEvent.h"
 
 namespace {
@@ -30,11 +38,21 @@ void CPhotoBookWnd::SetHot(int thumb, int page) {
 void CPhotoBookWnd::mousePressEvent(QMouseEvent* event) {
     press_ = event->position().toPoint();
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        // A bar that is not shown has an empty track, which takes no press.
+        for (CVktEdt_ScrollBarHelper* bar : {previewBar_.get(), stripBar_.get()}) {
+            if (bar->OnLButtonDown(press_.x(), press_.y()))
+                return;
+        }
+    }
     QWidget::mousePressEvent(event);
 }
 
 void CPhotoBookWnd::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    const bool leftDown = event->buttons() & Qt::LeftButton;
+    if (previewBar_->OnMouseMove(leftDown, point.x(), point.y()) || stripBar_->OnMouseMove(leftDown, point.x(), point.y()))
+        return;
     if (!ContentArea().contains(point)) {
         SetHot(-1, -1);
         return;
@@ -117,6 +135,8 @@ void CPhotoBookWnd::mouseReleaseEvent(QMouseEvent* event) {
     press_ = QPoint(-1, -1);
     if (event->button() != Qt::LeftButton)
         return;
+    if (previewBar_->OnLButtonUp(point.x(), point.y()) || stripBar_->OnLButtonUp(point.x(), point.y()))
+        return;
     if (dragging_) {
         const bool atFront = dropTarget_ == 0 && point.x() < ThumbRect(0).center().x();
         MoveSelection(dropTarget_, atFront);
@@ -192,4 +212,33 @@ bool CPhotoBookWnd::event(QEvent* event) {
         update();
     }
     return QWidget::event(event);
+}
+
+QStringList CPhotoBookWnd::DroppedPictures(const QMimeData& data) {
+    QStringList pictures;
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const QUrl& url : data.urls()) {
+        const QFileInfo file(url.toLocalFile());
+        if (url.isLocalFile() && file.isFile() && readable.contains(file.suffix().toLower().toUtf8()))
+            pictures << file.absoluteFilePath();
+    }
+    return pictures;
+}
+
+void CPhotoBookWnd::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedPictures(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CPhotoBookWnd::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedPictures(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CPhotoBookWnd::dropEvent(QDropEvent* event) {
+    const QStringList pictures = DroppedPictures(*event->mimeData());
+    if (pictures.isEmpty())
+        return;
+    event->acceptProposedAction();
+    AddFiles(pictures);
 }

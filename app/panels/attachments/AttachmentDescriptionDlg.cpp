@@ -15,7 +15,7 @@ constexpr int kHeight = 120;
 AttachmentDescriptionDlg::AttachmentDescriptionDlg(const QRect& rowOnScreen, const QString& description,
                                                    QWidget* parent)
     : QDialog(parent), edit_(new QPlainTextEdit(this)) {
-    setWindowTitle(QStringLiteral("Attachement"));
+    setWindowTitle(QStringLiteral("Attachment"));
     setModal(true);
     edit_->setPlainText(description);
     edit_->moveCursor(QTextCursor::End);

@@ -108,3 +108,15 @@ std::string FileTimePdfDate(const QDateTime& time) {
     value.zoneMinutes = static_cast<uint8_t>(std::abs(offsetMinutes % 60));
     return value.ToPdfString();
 }
+
+QString AttachmentDateText(const QString& pdfDate) {
+    // Fields the text does not reach start at the beginning of their range, not at the
+    // current time.
+    PdfDateTime value;
+    value.year = 0;
+    value.month = 1;
+    value.day = 1;
+    value.hour = value.minute = value.second = 0;
+    value.Parse(pdfDate.toUtf8().constData());
+    return value.year == 0 ? QString() : FormatPackedDateTime(value, false, false);
+}

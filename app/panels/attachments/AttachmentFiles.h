@@ -41,3 +41,7 @@ bool WriteAttachmentFile(const QString& path, const QByteArray& data, QString& e
 
 // The time as a PDF date in local time with its offset ("D:YYYYMMDDHHmmSS+HH'mm'").
 std::string FileTimePdfDate(const QDateTime& time);
+
+// A PDF date as the locale shows a date and time; empty when the text holds no date (no
+// year), so that an attachment without one shows none.
+QString AttachmentDateText(const QString& pdfDate);

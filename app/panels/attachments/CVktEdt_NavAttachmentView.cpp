@@ -16,7 +16,6 @@
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
-#include "base/values/PdfDateTime.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 
@@ -108,6 +107,10 @@ QString CVktEdt_NavAttachmentView::Description(int row) const { return FromEngin
 
 QString CVktEdt_NavAttachmentView::SizeText(int row) const { return AttachmentSizeText(manager_->GetSize(row)); }
 
+QString CVktEdt_NavAttachmentView::DateText(int row) const {
+    return AttachmentDateText(FromEngine(manager_->GetCreationDate(row)));
+}
+
 QString CVktEdt_NavAttachmentView::PageLabel(int row) const {
     const int page = manager_->GetPageIndex(row);
     if (page < 0)
@@ -165,8 +168,7 @@ void CVktEdt_NavAttachmentView::DrawRow(QPainter& painter, int row) const {
     const int sizeX = r.right() + 1 - kPadding - sizeBox.width();
     DrawTextInRect(painter, size, QRectF(sizeX, y, sizeBox.width(), sizeBox.height()), oneLine,
                    theme.Color(kSizeColor), face, theme.FontSize(kSizeSize), 0);
-    const PdfDateTime created(FromEngine(manager_->GetCreationDate(row)).toUtf8().constData());
-    DrawTextInRect(painter, FormatPackedDateTime(created, false, false),
+    DrawTextInRect(painter, DateText(row),
                    QRectF(left + kPadding, y, sizeX - (left + kPadding) - kLineGap, sizeBox.height()), oneLine,
                    theme.Color(kDateColor), face, theme.FontSize(kDateSize), 0);
     y += sizeBox.height() + kLineGap;

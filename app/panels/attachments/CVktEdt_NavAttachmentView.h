@@ -57,6 +57,8 @@ public:
     QString FileName(int row) const;
     QString Description(int row) const;
     QString SizeText(int row) const;
+    // The creation date as the locale shows it; empty when the attachment has none.
+    QString DateText(int row) const;
     // "Page N" for a page's attachment, else empty.
     QString PageLabel(int row) const;
 

@@ -17,8 +17,9 @@ CVktEdt_NavCatalogView::CVktEdt_NavCatalogView(iVktEdt_Document* document, AppHo
             return;
         PDSDK_Destination destination{};
         bookmark->GetDest(&destination, engine);
-        pageView_->GoToDestination(destination.pageIndex, destination.fitType, destination.coordinate1,
-                                   destination.coordinate2, destination.coordinate3);
+        // As a link's target: shown below the tool strip that floats over the pages' top.
+        pageView_->GoToDestination(ViewDestination{destination.pageIndex, destination.fitType, destination.coordinate1,
+                                                   destination.coordinate2, destination.coordinate3});
     };
     tree_->onSelectionChanged = [this](bool selected) {
         if (header_)

@@ -13,6 +13,7 @@
 
 #include "IPDF_Annot.h"
 #include "annotations/tools/RedactTool.h"
+#include "annotations/tools/RedactionMarkSteps.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/iVktEdt_Document.h"
@@ -186,15 +187,20 @@ void CRedactPanelDlg::MarkWholePage() {
     if (!document)
         return;
     int index = -1;
-    iVktEdt_PageItem* item = document->GetCurrentPageObject(&index);
-    IPDF_Page* page = item ? item->GetPage() : nullptr;
-    const PageRect visible = VisiblePageRect(page);
+    auto* item = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index));
+    const PageRect visible = VisiblePageRect(item ? item->GetPage() : nullptr);
     if (visible.right <= visible.left || visible.top <= visible.bottom)
         return;
-    if (CreateRedactionMark(*document, page, visible, Appearance())) {
+    if (MarkRedactionsAsOneStep(pageView_->Host(), item, {visible}, Appearance(), RedactMarkKind::Page) > 0) {
         RepaintPages(false);
         RefreshMarks(true);
     }
+}
+
+int CRedactPanelDlg::MarkFind(int pageIndex, const std::vector<PageRect>& rects) {
+    iVktEdt_Document* document = pageView_ ? pageView_->Document() : nullptr;
+    auto* item = document ? dynamic_cast<PageViewItem*>(document->GetPageObject(pageIndex)) : nullptr;
+    return item ? MarkRedactionsAsOneStep(pageView_->Host(), item, rects, Appearance(), RedactMarkKind::Search) : 0;
 }
 
 void CRedactPanelDlg::ApplyRedactions() {
@@ -223,7 +229,9 @@ void CRedactPanelDlg::ShowSearchDialog() {
         return;
     int current = 0;
     document->GetCurrentPageObject(&current);
-    CRedactSearchDlg dialog(document, current, Appearance(), this);
+    CRedactSearchDlg dialog(
+        document, current, [this](int pageIndex, const std::vector<PageRect>& rects) { return MarkFind(pageIndex, rects); },
+        this);
     if (dialog.exec() == QDialog::Accepted)
         RepaintPages(false);
     RefreshMarks(true);
@@ -249,6 +257,14 @@ void CRedactPanelDlg::ShowAppearanceDialog() {
     }
     WriteEdit(chosen.overlayText);
     RefreshMarks(true);
+}
+
+QStringList CRedactPanelDlg::RowText(int index) const {
+    if (index < 0 || index >= static_cast<int>(marks_.size()))
+        return {QString(), QString()};
+    const RedactMarkEntry& mark = marks_[static_cast<size_t>(index)];
+    const QString kind = RedactMarkKindName(mark.kind);
+    return {mark.text.isEmpty() ? kind : mark.text, RedactionText(kFindLine).arg(mark.pageIndex + 1).arg(kind)};
 }
 
 void CRedactPanelDlg::SelectMark(int index) {
@@ -686,11 +702,11 @@ void CRedactPanelDlg::paintEvent(QPaintEvent*) {
                                                                                                   : style.hoverFill);
             DrawLineIcon(p, mark.text.isEmpty() ? LineIcon::Redact : LineIcon::LetterT,
                          QRectF(row.left() + 8, row.top() + 9, 18, 18), style.iconColor, 1.5);
-            const QString kind = RedactionText(mark.text.isEmpty() ? kArea : kTextMark);
-            DrawPanelText(p, mark.text.isEmpty() ? kind : mark.text,
-                          QRectF(row.left() + 34, row.top() + 2, row.width() - 94, 18), style.text, 12.5, face);
-            DrawPanelText(p, RedactionText(kFindLine).arg(mark.pageIndex + 1).arg(kind),
-                          QRectF(row.left() + 34, row.top() + 18, row.width() - 94, 16), style.secondaryText, 11, face);
+            const QStringList lines = RowText(static_cast<int>(i));
+            DrawPanelText(p, lines[0], QRectF(row.left() + 34, row.top() + 2, row.width() - 94, 18), style.text, 12.5,
+                          face);
+            DrawPanelText(p, lines[1], QRectF(row.left() + 34, row.top() + 18, row.width() - 94, 16),
+                          style.secondaryText, 11, face);
             if (lit) {
                 DrawLineIcon(p, LineIcon::Crosshair, QRectF(row.right() - 50, row.top() + 7, 22, 22), style.iconColor,
                              1.5);

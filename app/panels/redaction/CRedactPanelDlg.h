@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,7 +49,11 @@ public:
     bool RunCommand(int id);
 
     void RefreshMarks(bool force);
+    // Marks the visible part of the current page, as one undo step.
     void MarkWholePage();
+    // Marks the rectangles (page space) of one search find on the page, as one undo step;
+    // answers the number of marks made.
+    int MarkFind(int pageIndex, const std::vector<PageRect>& rects);
     void ApplyRedactions();
     void ShowSearchDialog();
     void ShowAppearanceDialog();
@@ -67,6 +72,9 @@ public:
     const RedactionAppearance& Appearance() const;
 
     const std::vector<RedactMarkEntry>& Marks() const { return marks_; }
+    // What the list's row of the mark says: its overlay text (its kind when it has none), then
+    // its page and how it was made.
+    QStringList RowText(int index) const;
     int Selected() const { return selected_; }
     bool InResultMode() const { return resultMode_ && marks_.empty(); }
     const QString& BackupPath() const { return backupPath_; }

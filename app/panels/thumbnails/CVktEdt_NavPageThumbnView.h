@@ -6,10 +6,15 @@
 // requests through ThumbnailViewerHost. The page pictures are drawn by a ThumbnailRenderer on
 // a thread of its own, once the page view has drawn its pages; the view draws the bitmap with
 // the pictures, selection frames, page numbers, the rubber band and the drop bar over it.
-// Pages are chosen with the mouse (a click, Ctrl-click, a rubber band) and moved by dragging;
-// the page commands (insert, replace, extract, delete, rotate) act on the selection
-// or the focused page through the document's services. The view rebuilds itself
-// from the page-operation events of its own document, whoever made the change.
+// Pages are chosen with the mouse (a click, Ctrl-click, Shift-click for a range, a rubber
+// band) and moved by dragging; the page commands (insert, replace, extract, delete, rotate)
+// act on the selection or the focused page through the document's services. The view
+// rebuilds itself from the page-operation events of its own document, whoever made the
+// change.
+//
+// The same view fills a document window as the page organiser: larger thumbnails in as many
+// columns as fit, its own tool strip on the Organize tab, a click that leaves the page view
+// where it is, and the Delete key deleting the chosen pages.
 //
 // Pages are 0-based indexes. UI thread only.
 #pragma once
@@ -36,6 +41,7 @@ class CVktEdt_PDFView;
 class CVktEdt_ScrollBarHelper;
 class IPDF_Viewer;
 class SearchCopy;
+class TabToolStrip;
 class ThumbnailPanelHeader;
 class ThumbnailRenderer;
 class ThumbnailViewerHost;
@@ -51,6 +57,7 @@ public:
     // The zoom steps of the grid; the panel starts at step 2.
     static constexpr double kZoomSteps[] = {0.0312, 0.0625, 0.125, 0.18, 0.25, 0.3333, 0.396, 0.5, 0.6667};
     static constexpr int kInitialZoomStep = 2;
+    static constexpr int kOrganizerZoomStep = 4;
     static constexpr int kScrollBarThickness = 12;
 
     // The document, the host and the page view must outlive the view; the page view may be
@@ -60,6 +67,11 @@ public:
     ~CVktEdt_NavPageThumbnView() override;
 
     void SetHeader(ThumbnailPanelHeader* header) { header_ = header; }
+    // Makes the view the page organiser; before its first update.
+    void SetOrganizerMode();
+    bool IsOrganizer() const { return organizer_; }
+    // The organiser's tool strip; null in the panel.
+    TabToolStrip* OrganizerStrip() const { return strip_; }
     // Replaces the dialogs the page commands ask with.
     void SetPrompts(std::unique_ptr<ThumbnailPrompts> prompts) { prompts_ = std::move(prompts); }
 
@@ -187,6 +199,11 @@ private:
     void DropPages(QPoint point);
     bool IsOverSelectedCell(QPoint point) const;
     void SelectInBand();
+    // Shift-click: every page from the previously focused one to the index joins the selection.
+    void SelectRangeTo(int previous, int index);
+    // The organiser's strip, made once and placed centred at the top.
+    void MakeOrganizerStrip();
+    void PlaceOrganizerStrip();
     void DrawSelectionFrame(QPainter& painter, int index, uint32_t color) const;
     // Whether the document grants what a command needs; refuses with the protected-document
     // message otherwise.
@@ -196,6 +213,8 @@ private:
     AppHostCore& host_;
     CVktEdt_PDFView* pageView_;
     ThumbnailPanelHeader* header_ = nullptr;
+    bool organizer_ = false;
+    TabToolStrip* strip_ = nullptr;  // a child of the view
     std::unique_ptr<ThumbnailPrompts> prompts_;
     std::unique_ptr<ThumbnailViewerHost> viewerHost_;
     std::unique_ptr<IPDF_Viewer> viewer_;

@@ -33,7 +33,8 @@ constexpr int kMenuWidth = 200;
 }  // namespace
 
 void CVktEdt_NavPageThumbnView::GoToPageInPageView(int index) {
-    if (pageView_)
+    // The organiser stands in for the page view: choosing pages there leaves it as it is.
+    if (pageView_ && !organizer_)
         pageView_->GoToPage(index, 1);
     update();
 }
@@ -64,6 +65,15 @@ void CVktEdt_NavPageThumbnView::SelectInBand() {
     }
 }
 
+void CVktEdt_NavPageThumbnView::SelectRangeTo(int previous, int index) {
+    if (previous < 0 || previous >= ItemCount() || previous == index)
+        return;
+    for (int page = std::min(previous, index); page <= std::max(previous, index); ++page)
+        AddToSelection(page);
+    BuildSelectionRanges();
+    update();
+}
+
 void CVktEdt_NavPageThumbnView::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     setFocus(Qt::MouseFocusReason);
@@ -84,7 +94,19 @@ void CVktEdt_NavPageThumbnView::mousePressEvent(QMouseEvent* event) {
         SetFocusIndex(hit);
         if (header_)
             header_->EnableItemButtons(1);
-        if (!ctrl) {
+        if (event->modifiers() & Qt::ShiftModifier) {
+            // A range starts no drag.
+            SelectRangeTo(previous, hit);
+            return;
+        }
+        if (organizer_) {
+            // A click on a chosen page keeps the choice, so that it can be dragged whole.
+            if (!ctrl && !IsSelected(hit))
+                ClearSelection();
+            AddToSelection(hit);
+            clearAtEnd = false;
+            update();
+        } else if (!ctrl) {
             GoToPageInPageView(hit);
             ClearSelection();
         } else if (!IsSelected(hit)) {

@@ -1,4 +1,5 @@
-// CVktEdt_NavPageThumbnView: the viewer, painting, scrolling, keys and the page events.
+// CVktEdt_NavPageThumbnView: the viewer, painting, scrolling, keys, the page events and, as the
+// page organiser, its tool strip.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -18,6 +19,7 @@
 #include "document/PageOperationUndo.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/ThumbnailRenderer.h"
 #include "panels/thumbnails/ThumbnailViewerHost.h"
 #include "pdsdk.h"
@@ -30,6 +32,9 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
+#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/strip/TabButtonSets.h"
+#include "toolbars/strip/TabToolStrip.h"
 #include "view/find/SearchCopy.h"
 
 namespace {
@@ -46,6 +51,9 @@ constexpr int kLineStepDivisor = 20;
 constexpr int kThumbTrackRepaintStep = 5;
 // While the page view still draws, thumbnails wait this long before asking again.
 constexpr int kPageViewWaitMs = 50;
+// The organiser's strip: the least room left beside it, and its distance from the top.
+constexpr int kOrganizerStripInset = 12;
+constexpr int kOrganizerStripTop = 6;
 
 // The grid's settings: thumbnail layout, one column, custom zoom 1.0 and a top margin.
 constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, 68, 0, 0, 0, 0};
@@ -126,8 +134,9 @@ void CVktEdt_NavPageThumbnView::ScheduleThumbnails(int delayMs) {
 void CVktEdt_NavPageThumbnView::RequestVisibleThumbnails(bool now) {
     if (!viewer_ || !document_ || ItemCount() == 0)
         return;
-    // The page the reader opened comes first: thumbnails start once it is drawn.
-    if (!now && pageView_ && pageView_->IsRendering()) {
+    // The page the reader opened comes first: thumbnails start once it is drawn. The page
+    // view the organiser stands in for is not waited for.
+    if (!now && pageView_ && pageView_->isVisible() && pageView_->IsRendering()) {
         ScheduleThumbnails(kPageViewWaitMs);
         return;
     }
@@ -186,6 +195,7 @@ int CVktEdt_NavPageThumbnView::HitTest(QPoint point) const {
 void CVktEdt_NavPageThumbnView::OnInitialUpdate() {
     if (viewer_ || !document_ || !document_->GetPDFDocument())
         return;
+    MakeOrganizerStrip();
     RebuildItems();
     SetUpViewer();
     ScrollFocusIntoView();
@@ -210,7 +220,7 @@ void CVktEdt_NavPageThumbnView::SetUpViewer() {
         selection_.push_back(static_cast<uint32_t>(focus_));
     viewer_->GoToPage(start, 0);
     BuildSelectionRanges();
-    zoomStep_ = kInitialZoomStep;
+    zoomStep_ = organizer_ ? kOrganizerZoomStep : kInitialZoomStep;
     viewer_->SetZoom(kZoomCustom, static_cast<float>(kZoomSteps[zoomStep_]), -1, -1, 1);
 }
 
@@ -262,7 +272,7 @@ void CVktEdt_NavPageThumbnView::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
-    if (viewer_ && !(pageView_ && pageView_->IsRendering()))
+    if (viewer_ && !(pageView_ && pageView_->isVisible() && pageView_->IsRendering()))
         viewer_->ContinueRender();
     update();
 }
@@ -427,6 +437,7 @@ void CVktEdt_NavPageThumbnView::ScrollFocusIntoView() {
 }
 
 void CVktEdt_NavPageThumbnView::resizeEvent(QResizeEvent*) {
+    PlaceOrganizerStrip();
     if (!viewer_ || width() <= 0 || height() <= 0)
         return;
     viewer_->SetClientSize(width(), height());
@@ -475,6 +486,13 @@ void CVktEdt_NavPageThumbnView::keyPressEvent(QKeyEvent* event) {
         if (ItemCount() > 0)
             viewer_->SetScrollY(CellRect(ItemCount() - 1).bottom() + 1 + viewer_->GetScrollY());
         break;
+    case Qt::Key_Delete:
+        if (!organizer_ || !isVisible()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        OnCommand(thumbnail_commands::kDeletePages);
+        return;
     default: QWidget::keyPressEvent(event); return;
     }
     if (vScrollBar_)
@@ -741,4 +759,34 @@ void CVktEdt_NavPageThumbnView::OnAfterSave(iVktEdt_Document* document) {
     changedSinceSave_ = false;
     ForgetAllThumbnails();
     update();
+}
+
+// ---- The organiser
+
+void CVktEdt_NavPageThumbnView::SetOrganizerMode() {
+    organizer_ = true;
+    zoomStep_ = kOrganizerZoomStep;
+}
+
+void CVktEdt_NavPageThumbnView::MakeOrganizerStrip() {
+    if (!organizer_ || strip_)
+        return;
+    // The strip leaves out what the tool pane's UI configuration hides.
+    const CVktEdt_ToolPane* pane = window() ? window()->findChild<CVktEdt_ToolPane*>() : nullptr;
+    strip_ = new TabToolStrip(this, pane ? &pane->Configuration() : nullptr);
+    strip_->SelectTab(static_cast<int>(StripTab::Organize));
+    PlaceOrganizerStrip();
+    strip_->show();
+}
+
+void CVktEdt_NavPageThumbnView::PlaceOrganizerStrip() {
+    if (!strip_)
+        return;
+    const QSize ideal = strip_->GetIdealSize();
+    const QRect client = rect();
+    if (client.isEmpty() || ideal.isEmpty())
+        return;
+    const int x = std::max(client.left() + (client.width() - ideal.width()) / 2, client.left() + kOrganizerStripInset);
+    const int width = std::min(ideal.width(), client.right() + 1 - kOrganizerStripInset - x);
+    strip_->setGeometry(x, client.top() + kOrganizerStripTop, std::max(width, 0), ideal.height());
 }

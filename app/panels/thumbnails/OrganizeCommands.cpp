@@ -19,7 +19,10 @@ PageChoice PageInView(int page) {
     return choice;
 }
 
-bool RunInDocumentWindow(AppHostCore& host, CVktEdt_NavPanelView* panel, CVktEdt_PDFView* pageView, int id) {
+bool RunInDocumentWindow(AppHostCore& host, CVktEdt_NavPageThumbnView* organizer, CVktEdt_NavPanelView* panel,
+                         CVktEdt_PDFView* pageView, int id) {
+    if (organizer)
+        return organizer->OnCommand(id);
     const bool thumbnailsOpen = panel && panel->IsExpanded() && panel->CurrentButton() == nav_panel::kThumbnails;
     if (CVktEdt_NavPageThumbnView* thumbnails = thumbnailsOpen ? panel->ThumbnailsView() : nullptr)
         return thumbnails->OnCommand(id);
@@ -32,9 +35,10 @@ bool RunInDocumentWindow(AppHostCore& host, CVktEdt_NavPanelView* panel, CVktEdt
 
 }  // namespace
 
-CommandStop OrganizeCommandStop(AppHostCore& host, CVktEdt_NavPanelView* navPanel, CVktEdt_PDFView* pageView) {
-    return {[&host, navPanel, pageView](int id) {
-                return PageCommands::Takes(id) && RunInDocumentWindow(host, navPanel, pageView, id);
+CommandStop OrganizeCommandStop(AppHostCore& host, CVktEdt_NavPageThumbnView* organizer,
+                                CVktEdt_NavPanelView* navPanel, CVktEdt_PDFView* pageView) {
+    return {[&host, organizer, navPanel, pageView](int id) {
+                return PageCommands::Takes(id) && RunInDocumentWindow(host, organizer, navPanel, pageView, id);
             },
             {},
             &PageCommands::Takes};

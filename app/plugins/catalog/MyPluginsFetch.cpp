@@ -12,6 +12,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "cloud/HttpRequest.h"
 #include "plugins/CertificateTime.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/FileDigest.h"
@@ -29,10 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The one fetch of the process: whether it runs, when the last one started, its worker.
+// The one fetch of the process: whether it runs or is to stop, when the last one started,
+// its worker.
 struct FetchState {
     std::mutex lock;
     std::atomic<bool> running{false};
+    std::atomic<bool> stopping{false};
     bool started = false;
     std::chrono::steady_clock::time_point lastStart;
     std::thread worker;
@@ -88,6 +91,7 @@ bool Fetch(const cloud::RequestContext& service, int resource, std::string& body
 
 void RunFetch(MyPluginsFetchSetting setting, QPointer<QObject> window, OffersReady ready) {
     FetchState& state = State();
+    const cloud::ThreadAbortScope abortWhenStopped([&state] { return state.stopping.load(); });
     if (setting.service.baseUrl.isEmpty() || setting.service.sessionToken.isEmpty()) {
         PluginLog("[plugin] my plugins: not signed in to the service, skipped");
         state.running = false;
@@ -228,6 +232,15 @@ void WaitForMyPluginsFetch() {
     const std::lock_guard<std::mutex> hold(state.lock);
     if (state.worker.joinable())
         state.worker.join();
+}
+
+void StopMyPluginsFetch() {
+    FetchState& state = State();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.stopping = true;
+    if (state.worker.joinable())
+        state.worker.join();
+    state.stopping = false;
 }
 
 }  // namespace plugins

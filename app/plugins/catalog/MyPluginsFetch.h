@@ -54,4 +54,9 @@ bool StartMyPluginsFetch(QObject* window, bool force, OffersReady ready);
 // window's thread).
 void WaitForMyPluginsFetch();
 
+// Ends a running fetch at once, offering nothing (its exchange with the service is aborted),
+// and waits for its worker, which then ends at once: the program's exit never waits on a
+// silent service.
+void StopMyPluginsFetch();
+
 }  // namespace plugins

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWidth = 720;
+constexpr int kWidth = 840;
 constexpr int kHeight = 460;
 constexpr int kMargin = 20;
 constexpr int kButtonWidth = 110;
@@ -99,11 +99,13 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
     uninstall_ = addButton(strings::kPluginUninstall, x += kButtonWidth + kButtonGap);
     run_ = addButton(strings::kPluginRun, x += kButtonWidth + kButtonGap);
     center_ = addButton(strings::kPluginCenter, x += kButtonWidth + kButtonGap);
+    import_ = addButton(strings::kImportLocalPlugin, x += kButtonWidth + kButtonGap);
     connect(enable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::EnableSelected);
     connect(disable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::DisableSelected);
     connect(uninstall_, &QAbstractButton::clicked, this, &CPluginManagerDlg::UninstallSelected);
     connect(run_, &QAbstractButton::clicked, this, &CPluginManagerDlg::RunSelected);
     connect(center_, &QAbstractButton::clicked, this, &CPluginManagerDlg::OpenPluginCenter);
+    connect(import_, &QAbstractButton::clicked, this, [this] { RunContextCommand(kImportCommand); });
 
     auto* close = new CVktEdt_PushButton(LoadLangString(strings::kClose), this);
     ApplyDialogButtonColors(close, nullptr);

@@ -36,6 +36,8 @@ public:
     CVktEdt_PushButton* UninstallButton() const { return uninstall_; }
     CVktEdt_PushButton* RunButton() const { return run_; }
     CVktEdt_PushButton* CenterButton() const { return center_; }
+    // Imports a task plugin from a folder the user picks (also in the list's context menu).
+    CVktEdt_PushButton* ImportButton() const { return import_; }
 
     // The id of the selected row; empty when none is selected.
     std::string SelectedId() const;
@@ -70,6 +72,7 @@ private:
     CVktEdt_PushButton* uninstall_ = nullptr;
     CVktEdt_PushButton* run_ = nullptr;
     CVktEdt_PushButton* center_ = nullptr;
+    CVktEdt_PushButton* import_ = nullptr;
 };
 
 // Menu > Plugins...: the window over the program's plugin folders and checks, then the

@@ -9,6 +9,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "cloud/HttpRequest.h"
 #include "plugins/ui/PluginMessageBox.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/catalog/PortableInstall.h"
@@ -125,8 +126,14 @@ PluginCenterWnd::PluginCenterWnd(PluginCenterPlaces places, QWidget* parent, Plu
 }
 
 PluginCenterWnd::~PluginCenterWnd() {
+    AbandonFetch();
     if (worker_.joinable())
         worker_.join();
+}
+
+void PluginCenterWnd::AbandonFetch() {
+    if (fetch_ && !handled_)
+        fetch_->abandoned.store(true);
 }
 
 void PluginCenterWnd::StartCatalogLoad() {
@@ -144,6 +151,7 @@ void PluginCenterWnd::StartCatalogLoad() {
     const int64_t now = places_.checks.now;
     const auto list = static_cast<plugins::CatalogList>(tab_);
     worker_ = std::thread([fetch, service, roots, now, list] {
+        const cloud::ThreadAbortScope abortWhenAbandoned([fetch] { return fetch->abandoned.load(); });
         fetch->result = plugins::FetchCatalogList(service, list, roots, now);
         fetch->done.store(true);
     });
@@ -160,10 +168,6 @@ bool PluginCenterWnd::OnIdle() {
         } else {
             status_->setText(texts::Text(texts::kCenterLoadFailed).arg(QString::fromStdString(catalog_.error)));
         }
-    }
-    if (closeRequested_ && handled_) {
-        EndLoop(kClosed);
-        return true;
     }
     return false;
 }
@@ -218,12 +222,8 @@ void PluginCenterWnd::Refresh() {
 }
 
 void PluginCenterWnd::OnCloseRequest() {
-    if (handled_) {
-        EndLoop(kClosed);
-        return;
-    }
-    closeRequested_ = true;
-    status_->setText(texts::Text(texts::kCenterLoading));
+    AbandonFetch();
+    EndLoop(kClosed);
 }
 
 void PluginCenterWnd::InstallSelected() {

@@ -1,7 +1,8 @@
 // The Plugin Center: the plugins that can be installed, from the public catalog (signed by
 // the platform), the user's private plugins and the team's, filtered by a search over their
 // names and descriptions. Each list is fetched on a worker thread that the window's idle
-// step watches; switching lists, refreshing and closing wait for a running fetch. Installing
+// step watches; switching lists and refreshing wait for a running fetch, closing abandons it
+// (its exchange ends at once, so the window never waits on a silent service). Installing
 // a portable task plugin puts it in the user's plugins folder at once; installing any other
 // plugin downloads and checks its pack, to be installed when the program restarts.
 #pragma once
@@ -77,10 +78,13 @@ protected:
 private:
     struct Fetch {
         std::atomic<bool> done{false};
+        // Set when the window no longer wants the outcome: the exchange under way aborts.
+        std::atomic<bool> abandoned{false};
         plugins::CatalogResult result;
     };
 
     void StartCatalogLoad();
+    void AbandonFetch();
     void FillCatalogList();
     const plugins::CatalogEntry* SelectedEntry() const;
     bool Installable(const plugins::CatalogEntry& entry) const;
@@ -92,7 +96,6 @@ private:
     std::shared_ptr<Fetch> fetch_;
     std::thread worker_;
     bool handled_ = true;
-    bool closeRequested_ = false;
     int tab_ = kPublic;
     plugins::CatalogResult catalog_;
     std::vector<std::string> packReadyIds_;

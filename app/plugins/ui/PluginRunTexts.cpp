@@ -32,6 +32,8 @@ constexpr EnglishText kTexts[] = {
     {kFolderNotFound, "folder not found"},
     {kOk, "OK"},
     {kNotADataFile, "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
+    {kChooseInputFiles, "Choose the files for the plugin"},
+    {kChooseOutputFolder, "Choose the folder for the plugin's output"},
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ enum : unsigned {
     kFolderNotFound = 35162,
     kOk = 35163,
     kNotADataFile = 36730,
+    kChooseInputFiles = 37903,
+    kChooseOutputFolder = 37904,
 };
 
 QString Text(unsigned id);

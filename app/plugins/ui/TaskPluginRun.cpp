@@ -45,13 +45,14 @@ TaskRunPrompts TaskRunPrompts::Program(QWidget* parent) {
     prompts.pickInputs = [parent] {
         std::vector<fs::path> inputs;
         for (const QString& file :
-             QFileDialog::getOpenFileNames(parent, texts::Text(texts::kRunPlugin), QString(), texts::Text(texts::kInputFilter)))
+             QFileDialog::getOpenFileNames(parent, texts::Text(texts::kChooseInputFiles), QString(),
+                                           texts::Text(texts::kInputFilter)))
             if (!file.isEmpty())
                 inputs.emplace_back(file.toStdString());
         return inputs;
     };
     prompts.pickOutputFolder = [parent](const fs::path& start) {
-        const QString folder = QFileDialog::getExistingDirectory(parent, texts::Text(texts::kRunPlugin),
+        const QString folder = QFileDialog::getExistingDirectory(parent, texts::Text(texts::kChooseOutputFolder),
                                                                  QString::fromStdString(start.string()));
         return fs::path(folder.toStdString());
     };

@@ -31,7 +31,9 @@ constexpr EnglishText kTexts[] = {
     {kImageFilter, "All Supported Formats (*.bmp *.png *.jpg *.jpeg *.tiff *.gif);;BMP Files (*.bmp);;PNG Files "
                    "(*.png);;JPG Files (*.jpg *.jpeg);;TIFF Files (*.tiff *.tif);;GIF Files (*.gif)"},
     {kChooseImage, "Choose a Signature Image"},
-    {kCopyHint, "To place the signature again, choose it from the Sign button."},
+    {kCopyHint, "Put a copy of this signature beside it, to be dragged where it belongs."},
+    {kPlaceSignatureStep, "Place Signature"},
+    {kCopySignatureStep, "Copy Signature"},
 };
 
 }  // namespace

@@ -30,6 +30,8 @@ enum : unsigned {
     kImageFilter = 37317,
     kChooseImage = 37318,
     kCopyHint = 37319,
+    kPlaceSignatureStep = 37376,
+    kCopySignatureStep = 37377,
 };
 
 QString HandSignText(unsigned id);

@@ -20,15 +20,19 @@ constexpr int kPad = 5;
 
 }  // namespace
 
-PlacedSignaturePopup::PlacedSignaturePopup(std::function<void()> onDelete)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), onDelete_(std::move(onDelete)) {
+PlacedSignaturePopup::PlacedSignaturePopup(std::function<void()> onCopy, std::function<void()> onDelete)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), onCopy_(std::move(onCopy)), onDelete_(std::move(onDelete)) {
     copy_ = new CVktEdt_PushButton(HandSignText(kCopy), this);
     delete_ = new CVktEdt_PushButton(HandSignText(kDelete), this);
     copy_->setGeometry(kPad, kPad, kButtonWidth, kButtonHeight);
     delete_->setGeometry(2 * kPad + kButtonWidth, kPad, kButtonWidth, kButtonHeight);
-    copy_->setEnabled(false);
     copy_->setToolTip(HandSignText(kCopyHint));
     delete_->setToolTip(HandSignText(kDelete));
+    connect(copy_, &QAbstractButton::clicked, this, [this] {
+        hide();
+        if (onCopy_)
+            onCopy_();
+    });
     connect(delete_, &QAbstractButton::clicked, this, [this] {
         hide();
         if (onDelete_)

@@ -1,6 +1,6 @@
 // PlacedSignaturePopup: the small bar shown beside a placed signature after a click on it.
-// Delete removes the signature; Copy is greyed (a placed signature is copied by choosing it
-// again from the sign button). A press outside, Esc or losing the activation hide it.
+// Copy puts a copy of the signature beside it; Delete removes the signature. A press outside,
+// Esc or losing the activation hide it.
 #pragma once
 
 #include <QWidget>
@@ -12,7 +12,7 @@ class CVktEdt_PushButton;
 class PlacedSignaturePopup : public QWidget {
     Q_OBJECT
 public:
-    explicit PlacedSignaturePopup(std::function<void()> onDelete);
+    PlacedSignaturePopup(std::function<void()> onCopy, std::function<void()> onDelete);
 
     CVktEdt_PushButton* DeleteButton() const { return delete_; }
     CVktEdt_PushButton* CopyButton() const { return copy_; }
@@ -26,6 +26,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::function<void()> onCopy_;
     std::function<void()> onDelete_;
     CVktEdt_PushButton* copy_;
     CVktEdt_PushButton* delete_;

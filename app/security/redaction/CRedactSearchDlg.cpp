@@ -7,8 +7,6 @@
 #include <iterator>
 
 #include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
-#include "security/redaction/RedactionMarks.h"
 #include "security/redaction/RedactionTexts.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_DropDownItem.h"
@@ -27,10 +25,9 @@ constexpr unsigned kKindNames[] = {kKindLiteral, kKindIdCard, kKindMobile, kKind
 
 }  // namespace
 
-CRedactSearchDlg::CRedactSearchDlg(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
-                                   QWidget* parent)
+CRedactSearchDlg::CRedactSearchDlg(iVktEdt_Document* document, int currentPage, FindMarker markFind, QWidget* parent)
     : CRedactUiDlg(RedactionText(kSearchTitle), QSize(kWidth, kHeight), parent), document_(document),
-      currentPage_(currentPage), appearance_(appearance) {
+      currentPage_(currentPage), markFind_(std::move(markFind)) {
     int top = BodyTop();
     kind_ = new CVktEdt_ComboBox(this);
     for (int i = 0; i < static_cast<int>(std::size(kKindNames)); ++i)
@@ -97,7 +94,7 @@ void CRedactSearchDlg::Scan() {
 }
 
 int CRedactSearchDlg::MarkSelected() {
-    if (!document_)
+    if (!document_ || !markFind_)
         return 0;
     int made = 0;
     for (const QListWidgetItem* line : list_->selectedItems()) {
@@ -105,11 +102,7 @@ int CRedactSearchDlg::MarkSelected() {
         if (index < 0 || index >= static_cast<int>(finds_.size()))
             continue;
         const RedactSearchMatch& find = finds_[static_cast<size_t>(index)];
-        iVktEdt_PageItem* item = document_->GetPageObject(find.pageIndex);
-        for (const PageRect& rect : find.rects) {
-            if (item && CreateRedactionMark(*document_, item->GetPage(), rect, appearance_, RedactMarkKind::Search))
-                ++made;
-        }
+        made += markFind_(find.pageIndex, find.rects);
     }
     if (made > 0)
         accept();

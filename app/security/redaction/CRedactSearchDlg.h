@@ -3,11 +3,11 @@
 // pending marks. Nothing is deleted here.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "security/look/CRedactUiDlg.h"
 #include "security/redaction/RedactSearch.h"
-#include "security/redaction/RedactionAppearance.h"
 
 class CVktEdt_ComboBox;
 class CVktEdt_Edit;
@@ -20,14 +20,16 @@ class CRedactSearchDlg : public CRedactUiDlg {
     Q_OBJECT
 public:
     enum Scope { kAllPages = 0, kCurrentPage = 1 };
+    // Marks one find: its rectangles (page space) on the page with the index, as one undo
+    // step; answers the number of marks made.
+    using FindMarker = std::function<int(int pageIndex, const std::vector<PageRect>& rects)>;
 
-    CRedactSearchDlg(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
-                     QWidget* parent);
+    CRedactSearchDlg(iVktEdt_Document* document, int currentPage, FindMarker markFind, QWidget* parent);
 
     // "Scan": fills the list with the finds of the chosen kind and scope.
     void Scan();
-    // "Mark selected": one mark per rectangle of each selected find; closes the dialog when
-    // any was made. Answers the number of marks made.
+    // "Mark selected": one mark per rectangle of each selected find, each find one undo step;
+    // closes the dialog when any was made. Answers the number of marks made.
     int MarkSelected();
 
     const std::vector<RedactSearchMatch>& Finds() const { return finds_; }
@@ -41,7 +43,7 @@ public:
 private:
     iVktEdt_Document* document_;
     int currentPage_;
-    const RedactionAppearance& appearance_;
+    FindMarker markFind_;
     std::vector<RedactSearchMatch> finds_;
     CVktEdt_Edit* text_;
     CVktEdt_ComboBox* kind_;

@@ -224,6 +224,16 @@ void CDigitalSignDlg::Sign() {
         problem_->setText(SignatureText(kWrongPassphrase));
         return;
     }
+    // The passphrase is checked before anything else is asked: a wrong one is told at once,
+    // not after choosing where the signed file goes.
+    platform::crypto::DigitalId id;
+    const platform::crypto::IdStoreError opened =
+        UserDigitalIdStore().Open(ids_[static_cast<size_t>(index)].details.thumbprint, TakePassphrase(*passphrase_), &id);
+    if (opened != platform::crypto::IdStoreError::None) {
+        problem_->setText(SigningOutcomeText(SigningOutcomeOf(opened)));
+        return;
+    }
+    problem_->clear();
     const SignatureSettings settings = SignatureSettings::Load();
     // Without "SaveCopy" the source itself is replaced (through a new file renamed over it)
     // and its tab read again; with it the copy never goes over the source, whose tab still
@@ -248,7 +258,7 @@ void CDigitalSignDlg::Sign() {
     if (look_)
         request_.appearance = RenderSignatureAppearance(AppearanceSizeFor(request_.rect.width(), request_.rect.height()),
                                                         AppearanceText(), style_);
-    const SigningOutcome outcome = SignDocument(request_, UserDigitalIdStore(), TakePassphrase(*passphrase_));
+    const SigningOutcome outcome = SignDocumentWith(request_, id);
     if (outcome != SigningOutcome::Signed) {
         problem_->setText(SigningOutcomeText(outcome));
         return;

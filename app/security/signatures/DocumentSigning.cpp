@@ -52,19 +52,20 @@ private:
     const DigitalId& id_;
 };
 
-SigningOutcome OutcomeOf(IdStoreError error) {
+}  // namespace
+
+SigningOutcome SigningOutcomeOf(IdStoreError error) {
     return error == IdStoreError::WrongPassphrase ? SigningOutcome::WrongPassphrase : SigningOutcome::IdUnavailable;
 }
-
-}  // namespace
 
 SigningOutcome SignDocument(const SignatureRequest& request, const platform::crypto::DigitalIdStore& store,
                             const platform::crypto::SecretText& passphrase) {
     DigitalId id;
     const IdStoreError opened = store.Open(request.idThumbprint, passphrase, &id);
-    if (opened != IdStoreError::None)
-        return OutcomeOf(opened);
+    return opened == IdStoreError::None ? SignDocumentWith(request, id) : SigningOutcomeOf(opened);
+}
 
+SigningOutcome SignDocumentWith(const SignatureRequest& request, const DigitalId& id) {
     EngineDocument document(PDSDK_NewDocument());
     if (!document)
         return SigningOutcome::CannotOpenDocument;

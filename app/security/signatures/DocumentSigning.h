@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include "platform/crypto/DigitalId.h"
 #include "platform/crypto/DigitalIdStore.h"
 #include "platform/crypto/SecretText.h"
 
@@ -41,5 +42,10 @@ enum class SigningOutcome {
     SigningFailed,
 };
 
+// What the user is told when a stored ID does not open for signing.
+SigningOutcome SigningOutcomeOf(platform::crypto::IdStoreError error);
+// Signs with an ID already opened.
+SigningOutcome SignDocumentWith(const SignatureRequest& request, const platform::crypto::DigitalId& id);
+// Opens the request's ID, then signs with it.
 SigningOutcome SignDocument(const SignatureRequest& request, const platform::crypto::DigitalIdStore& store,
                             const platform::crypto::SecretText& passphrase);

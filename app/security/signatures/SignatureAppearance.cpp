@@ -46,19 +46,38 @@ void DrawSeal(QPainter& painter, QRectF box, bool red) {
     painter.drawPath(tick);
 }
 
-void DrawLine(QPainter& painter, const QFont& font, QRect box, const QString& label, const QString& value) {
+void DrawLine(QPainter& painter, const QFont& font, QRect box, int labelWidth, const QString& label,
+              const QString& value) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     if (!label.isEmpty()) {
         painter.setPen(kLabelColor);
-        painter.drawText(QRect(box.left(), box.top(), kLabelWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-        box.setLeft(box.left() + kLabelWidth);
+        painter.drawText(QRect(box.left(), box.top(), labelWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        box.setLeft(box.left() + labelWidth);
     }
     painter.setPen(kValueColor);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(value, Qt::ElideRight, box.width()));
 }
 
 }  // namespace
+
+std::vector<SignatureAppearanceLine> SignatureAppearanceLines(const SignatureAppearanceText& text,
+                                                              const SignatureStyle& style) {
+    std::vector<SignatureAppearanceLine> lines;
+    if (style.showName)
+        lines.push_back({true, QString(), SignatureText(kDigitallySignedBy).arg(text.name)});
+    auto label = [&style](unsigned id) { return style.showLabels ? SignatureText(id) : QString(); };
+    if (style.showDate)
+        lines.push_back({false, label(kDateLabel), text.date});
+    // The simple look is the name and the date only.
+    if (style.look == SignatureStyle::kSimple)
+        return lines;
+    if (style.showReason && !text.reason.isEmpty())
+        lines.push_back({false, label(kReasonLabel), text.reason});
+    if (style.showLocation && !text.location.isEmpty())
+        lines.push_back({false, label(kLocationLabel), text.location});
+    return lines;
+}
 
 QSize AppearanceSizeFor(double fieldWidth, double fieldHeight) {
     if (fieldWidth <= 1)
@@ -89,8 +108,21 @@ QImage RenderSignatureAppearance(QSize size, const SignatureAppearanceText& text
     const int nameSize = std::clamp(h / 7, 9, 20);
     const int detailSize = std::clamp(h / 9, 7, 14);
     const int step = detailSize + 4;
+    QFont detail;
+    detail.setPixelSize(detailSize);
+    const std::vector<SignatureAppearanceLine> lines = SignatureAppearanceLines(text, style);
+    // The values stand in one column, right of the widest label.
+    int labelWidth = kLabelWidth;
+    for (const SignatureAppearanceLine& line : lines)
+        if (!line.isName && !line.label.isEmpty())
+            labelWidth = std::max(labelWidth, QFontMetrics(detail).horizontalAdvance(line.label) + detailSize / 2);
     int y = static_cast<int>(0.7 * margin);
-    if (style.showName) {
+    for (const SignatureAppearanceLine& line : lines) {
+        if (!line.isName) {
+            DrawLine(painter, detail, QRect(x, y, textWidth, step), labelWidth, line.label, line.value);
+            y += step;
+            continue;
+        }
         QFont font;
         font.setPixelSize(style.look == SignatureStyle::kSimple ? nameSize + 2 : nameSize);
         font.setBold(style.look != SignatureStyle::kSimple);
@@ -98,23 +130,8 @@ QImage RenderSignatureAppearance(QSize size, const SignatureAppearanceText& text
         painter.setPen(kNameColor);
         const QRect box(x, y, textWidth, nameSize + 6);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(text.name, Qt::ElideRight, textWidth));
+                         QFontMetrics(font).elidedText(line.value, Qt::ElideRight, textWidth));
         y += style.look == SignatureStyle::kSimple ? nameSize + 10 : nameSize + 5;
-    }
-    QFont detail;
-    detail.setPixelSize(detailSize);
-    auto label = [&](unsigned id) { return style.showLabels ? SignatureText(id) : QString(); };
-    if (style.showDate) {
-        DrawLine(painter, detail, QRect(x, y, textWidth, step), label(kDateLabel), text.date);
-        y += step;
-    }
-    if (style.look != SignatureStyle::kSimple) {
-        if (style.showReason) {
-            DrawLine(painter, detail, QRect(x, y, textWidth, step), label(kReasonLabel), text.reason);
-            y += step;
-        }
-        if (style.showLocation && !text.location.isEmpty())
-            DrawLine(painter, detail, QRect(x, y, textWidth, step), label(kLocationLabel), text.location);
     }
     return picture;
 }

@@ -137,6 +137,8 @@ constexpr EnglishText kTexts[] = {
     {kCertifiedAnnotate, "Certified: only comments, form filling and signing are allowed."},
     {kCertifiedRefusal, "%1 The change was not made."},
     {kSummaryInvalid, "Note: %1 of the signatures are invalid; the file may have been changed after signing."},
+    {kDigitallySignedBy, "Digitally signed by %1"},
+    {kDragSignatureField, "Drag a rectangle on the page where the signature should appear. Esc cancels."},
 };
 
 }  // namespace

@@ -137,6 +137,8 @@ enum : unsigned {
     kCertifiedFormFill = 37371,
     kCertifiedAnnotate = 37372,
     kCertifiedRefusal = 37373,
+    kDigitallySignedBy = 37374,
+    kDragSignatureField = 37375,
 };
 
 QString SignatureText(unsigned id);

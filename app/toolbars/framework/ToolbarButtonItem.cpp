@@ -269,6 +269,24 @@ void ToolbarButtonItem::OnLButtonUp(QPoint) {
         PlacePopup(true);
 }
 
+void ToolbarButtonItem::ClickInPlaceOf(const QRect& place) {
+    if (disabled_)
+        return;
+    rect_ = place;
+    if (callback_) {
+        RunClickCallback();
+        return;
+    }
+    if (menu_) {
+        ShowDropDownMenu(place.center());
+        return;
+    }
+    const QPointer<QWidget> owner = owner_;
+    SendCommand();
+    if (owner && popup_ && (popupFlags_ & kPopupAfterClick))
+        PlacePopup(true);
+}
+
 void ToolbarButtonItem::ShowDropDownMenu(QPoint) {
     if (!menu_)
         return;

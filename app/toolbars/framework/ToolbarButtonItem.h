@@ -59,6 +59,11 @@ public:
     virtual void OnMouseEnter();
     virtual void OnMouseLeave();
     virtual void ShowDropDownMenu(QPoint point);
+    // What a click does, for a button that stands elsewhere for now (an entry of a "more"
+    // menu): the button takes the place given, then runs its click callback, opens its
+    // drop-down menu, or sends its command and shows its popup under that place. Nothing
+    // while disabled.
+    void ClickInPlaceOf(const QRect& place);
     virtual bool IsVisible() const { return visible_; }
     virtual void SetVisible(bool visible) { visible_ = visible; }
 

@@ -38,7 +38,8 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow kSep{kSeparator, 0, 0, 0, 0, 0};
-constexpr ButtonRow kAiRow{kAiAssistant, 34729, 34730, 15, 0, 0, kDropDown | kViewSets};
+// Checked while its menu is open: the white picture on the accent.
+constexpr ButtonRow kAiRow{kAiAssistant, 34729, 34730, 15, 15, 0, kDropDown | kViewSets};
 
 constexpr ButtonRow kReadRows[] = {
     {kDisplayMode, 0, 34720, 2, 0, 0, kDropDown | kViewSets},

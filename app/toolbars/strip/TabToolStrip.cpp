@@ -62,7 +62,7 @@ void FollowRedaction(ProtectMenuPopup& popup, CVktEdt_PDFView* view) {
 }  // namespace
 
 TabToolStrip::TabToolStrip(QWidget* view, const ToolbarConfiguration* configuration)
-    : QWidget(view), configuration_(configuration) {
+    : QWidget(view), configuration_(configuration), overflow_(this) {
     groups_.resize(kTabCount);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, false);
@@ -137,6 +137,8 @@ bool TabToolStrip::SelectTab(int index) {
     if (index == current_ && groups_[static_cast<size_t>(index)])
         return true;
     if (groups_[static_cast<size_t>(index)]) {
+        // Folded buttons belong to the tab that is left; the next fitting folds the new one's.
+        overflow_.Unfold();
         current_ = index;
         update();
         return true;
@@ -148,6 +150,7 @@ bool TabToolStrip::SelectTab(int index) {
     if (!hidden.isEmpty())
         group->ApplyHiddenIds(hidden, nullptr);
     groups_[static_cast<size_t>(index)] = std::move(group);
+    overflow_.Unfold();
     current_ = index;
     ApplyThemeColors();
     UpdateCommandStates();
@@ -170,50 +173,68 @@ ToolbarButtonRow* TabToolStrip::CurrentGroup() const {
                                                                            : nullptr;
 }
 
+void TabToolStrip::LayOutButtons() {
+    ToolbarButtonRow* group = CurrentGroup();
+    if (!group)
+        return;
+    group->SetOrigin({kMarginX, kMarginY}, true);
+    overflow_.Place(group->GetRect(), kButtonSpacing);
+}
+
 QSize TabToolStrip::GetIdealSize() {
     ToolbarButtonRow* group = CurrentGroup();
     if (!group)
         return {};
-    group->SetOrigin({kMarginX, kMarginY}, true);
+    LayOutButtons();
     const QRect rect = group->GetRect();
-    return {rect.width() + 2 * kMarginX, rect.height() + 2 * kMarginY};
+    return {rect.width() + overflow_.ExtraWidth(kButtonSpacing) + 2 * kMarginX, rect.height() + 2 * kMarginY};
 }
 
 void TabToolStrip::RecalcLayout() {
-    if (ToolbarButtonRow* group = CurrentGroup())
-        group->SetOrigin({kMarginX, kMarginY}, true);
+    LayOutButtons();
     update();
+}
+
+bool TabToolStrip::FitsIn(int width) {
+    if (ToolbarButtonRow* group = CurrentGroup())
+        group->TidySeparators();
+    return width >= GetIdealSize().width();
 }
 
 bool TabToolStrip::FitToWidth(int width) {
     ToolbarButtonRow* group = CurrentGroup();
     if (!group || width <= 0)
         return false;
+    overflow_.Unfold();
     group->ApplyHiddenIds(HiddenIds(), nullptr);
     if (width >= GetIdealSize().width())
         return false;
+    // The tab's optional buttons give way first, then buttons from the end; the first button
+    // always stays.
     std::span<const int> collapse;
     if (current_ == static_cast<int>(StripTab::Read))
         collapse = kReadCollapse;
     else if (current_ == static_cast<int>(StripTab::Comment))
         collapse = kCommentCollapse;
-    else
-        return false;
-    bool hidAny = false;
+    bool fits = false;
     for (const int id : collapse) {
         ToolbarButtonItem* item = group->FindItem(id);
         if (!item || !item->IsVisible())
             continue;
-        item->SetVisible(false);
-        hidAny = true;
-        if (width >= GetIdealSize().width())
+        overflow_.Fold(*group, item);
+        if ((fits = FitsIn(width)))
             break;
     }
-    if (hidAny) {
-        group->TidySeparators();
-        RecalcLayout();
+    for (int index = group->GetCount() - 1; index > 0 && !fits; --index) {
+        ToolbarButtonItem* item = group->GetItem(index);
+        if (!item->IsVisible() || item->IsSeparator())
+            continue;
+        overflow_.Fold(*group, item);
+        fits = FitsIn(width);
     }
-    return hidAny;
+    group->TidySeparators();
+    RecalcLayout();
+    return overflow_.IsShown();
 }
 
 ToolbarButtonItem* TabToolStrip::GetButtonAt(int index) const {
@@ -228,7 +249,8 @@ ToolbarButtonItem* TabToolStrip::FindButton(int id) const {
 
 ToolbarButtonItem* TabToolStrip::HitTest(QPoint point) const {
     ToolbarButtonRow* group = CurrentGroup();
-    return group ? group->HitTest(point) : nullptr;
+    ToolbarButtonItem* hit = group ? group->HitTest(point) : nullptr;
+    return hit ? hit : overflow_.HitTest(point);
 }
 
 ToolbarButtonItem* TabToolStrip::GetHotButton() const {
@@ -237,7 +259,7 @@ ToolbarButtonItem* TabToolStrip::GetHotButton() const {
         if (group->GetItem(i)->IsHot())
             return group->GetItem(i);
     }
-    return nullptr;
+    return overflow_.IsShown() && overflow_.Button().IsHot() ? &overflow_.Button() : nullptr;
 }
 
 QRect TabToolStrip::ButtonsRect() const {
@@ -247,6 +269,8 @@ QRect TabToolStrip::ButtonsRect() const {
         if (group->GetItem(i)->IsVisible())
             united = united.united(group->GetItem(i)->Rect());
     }
+    if (group && overflow_.IsShown())
+        united = united.united(overflow_.Button().Rect());
     return united;
 }
 
@@ -297,13 +321,15 @@ void TabToolStrip::UpdateCommandStates() {
 
 void TabToolStrip::ApplyThemeColors() {
     CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const auto colour = [theme](ToolbarButtonItem& item) {
+        item.SetTextColors(theme->Color(kTextSlot), theme->Color(kHotTextSlot), theme->Color(kCheckedTextSlot));
+        item.SetBackgroundColors(theme->Color(kHotBackgroundSlot), 0x00FFFFFF, theme->Color(kCheckedBackgroundSlot));
+    };
     for (const auto& group : groups_) {
-        for (int i = 0; group && i < group->GetCount(); ++i) {
-            ToolbarButtonItem* item = group->GetItem(i);
-            item->SetTextColors(theme->Color(kTextSlot), theme->Color(kHotTextSlot), theme->Color(kCheckedTextSlot));
-            item->SetBackgroundColors(theme->Color(kHotBackgroundSlot), 0x00FFFFFF, theme->Color(kCheckedBackgroundSlot));
-        }
+        for (int i = 0; group && i < group->GetCount(); ++i)
+            colour(*group->GetItem(i));
     }
+    colour(overflow_.Button());
 }
 
 void TabToolStrip::ConnectRouter() {
@@ -349,6 +375,7 @@ void TabToolStrip::paintEvent(QPaintEvent*) {
                   background);
     if (ToolbarButtonRow* group = CurrentGroup())
         group->Paint(painter);
+    overflow_.Paint(painter);
 }
 
 void TabToolStrip::resizeEvent(QResizeEvent* event) {
@@ -397,6 +424,7 @@ void TabToolStrip::mouseReleaseEvent(QMouseEvent* event) {
         for (int i = 0; i < group->GetCount(); ++i)
             group->GetItem(i)->SetPressed(false);
     }
+    overflow_.Button().SetPressed(false);
     event->accept();
 }
 
@@ -440,6 +468,8 @@ void TabToolStrip::leaveEvent(QEvent* event) {
             ClearHot(item);
         }
     }
+    overflow_.Button().SetPressed(false);
+    ClearHot(&overflow_.Button());
     update();
     QWidget::leaveEvent(event);
 }

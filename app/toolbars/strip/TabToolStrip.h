@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "toolbars/framework/ToolbarButtonItem.h"
+#include "toolbars/strip/StripOverflow.h"
 #include "toolbars/strip/TabButtonSets.h"
 
 class ToolbarButtonRow;
@@ -50,8 +51,9 @@ public:
     int CurrentIndex() const { return current_; }
     // The command of the current tab's button; -1 without one.
     int GetCurrentTabCommand() const;
-    // Shows every button the configuration does not hide, then hides optional ones until the
-    // strip fits the width; true when it hid some.
+    // Shows every button the configuration does not hide, then, until the strip fits the
+    // width, folds the tab's optional buttons and then buttons from its end into the "more"
+    // menu at its end; true when it folded some.
     bool FitToWidth(int width);
     // The current buttons laid out at the margins, plus the margins; empty without a tab.
     QSize GetIdealSize();
@@ -60,10 +62,14 @@ public:
     ToolbarButtonRow* CurrentGroup() const;
     ToolbarButtonItem* GetButtonAt(int index) const;
     ToolbarButtonItem* FindButton(int id) const;
+    // The visible button at the point, the "more" button included.
     ToolbarButtonItem* HitTest(QPoint point) const;
     ToolbarButtonItem* GetHotButton() const;
     // The union of the visible buttons, in the strip's coordinates; empty without a tab.
     QRect ButtonsRect() const;
+    // The "more" button and the buttons of the current tab that gave way to it.
+    const StripOverflow& Overflow() const { return overflow_; }
+    StripOverflow& Overflow() { return overflow_; }
     void SetButtonPopup(int id, QWidget* popup);
     void SetButtonIcons(int id, const QImage* image, const QImage* checkedImage);
     void UpdateButton(int id, bool hot, bool checked);
@@ -97,6 +103,9 @@ private:
     void ApplyThemeColors();
     QStringList HiddenIds() const;
     void ConnectRouter();
+    // Lays the current group out at the margins and puts the "more" button after it.
+    void LayOutButtons();
+    bool FitsIn(int width);
 
     const ToolbarConfiguration* configuration_;
     std::vector<std::unique_ptr<ToolbarButtonRow>> groups_;
@@ -105,4 +114,5 @@ private:
     std::function<void()> afterUpdatePass_;
     QPointer<QWidget> signaturePopup_;
     QPointer<QWidget> redactionPopup_;
+    StripOverflow overflow_;
 };

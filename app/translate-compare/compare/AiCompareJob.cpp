@@ -5,6 +5,7 @@
 #include "IPDF_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
+#include "base/resources/StringTable.h"
 #include "cloud/AiChatRequests.h"
 #include "document/DocumentPermissions.h"
 #include "translate-compare/compare/AiCompareText.h"
@@ -100,6 +101,8 @@ void AiCompareJob::Work(const CompareSource& oldFile, const CompareSource& newFi
     report(0);
     bool answered = false;
     int done = 0;
+    int readable = 0;
+    std::vector<int> unreadablePages;
     for (const AiComparePart& part : parts) {
         if (cancel_.load()) {
             result.cancelled = true;
@@ -116,13 +119,29 @@ void AiCompareJob::Work(const CompareSource& oldFile, const CompareSource& newFi
             }
             break;
         }
-        ParseAiCompareReply(reply, part.pageIndex, result);
+        // An answer that holds no result is said as such where its page's summary would be,
+        // so it never passes for a page without changes.
+        if (ParseAiCompareReply(reply, part.pageIndex, result))
+            ++readable;
+        else if (unreadablePages.empty() || unreadablePages.back() != part.pageIndex)
+            unreadablePages.push_back(part.pageIndex);
         answered = true;
         report(++done);
     }
-    if (!result.cancelled && result.errorText.isEmpty()) {
-        result.ok = true;
-        if (!answered && result.summary.isEmpty())
-            result.summary = LoadLangString(strings::kCompareNoDifferences);
+    if (result.cancelled || !result.errorText.isEmpty())
+        return;
+    if (answered && readable == 0) {
+        result.ok = false;
+        result.errorText = LoadLangString(strings::kAiAnswerUnreadable);
+        return;
     }
+    result.ok = true;
+    for (const int page : unreadablePages) {
+        if (!result.summary.isEmpty())
+            result.summary += QStringLiteral("\r\n");
+        result.summary += LoadLangString(strings::kComparePageNumber).arg(page + 1) + QStringLiteral(": ") +
+                          LoadLangString(strings::kAiAnswerUnreadable);
+    }
+    if (!answered && result.summary.isEmpty())
+        result.summary = LoadLangString(strings::kCompareNoDifferences);
 }

@@ -151,18 +151,18 @@ QString PromptForPart(const AiComparePart& part) {
     return prompt;
 }
 
-void ParseAiCompareReply(const QString& reply, int pageIndex, AiCompareResult& result) {
+bool ParseAiCompareReply(const QString& reply, int pageIndex, AiCompareResult& result) {
     const qsizetype first = reply.indexOf(QLatin1Char('{'));
     const qsizetype last = reply.lastIndexOf(QLatin1Char('}'));
     if (first < 0 || last < 0 || first >= last)
-        return;
+        return false;
     const std::string json = reply.mid(first, last - first + 1).toStdString();
     Json::CharReaderBuilder builder;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
     if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject())
-        return;
+        return false;
     const QString summary = StringMember(root, "summary").trimmed();
     if (!summary.isEmpty()) {
         if (!result.summary.isEmpty())
@@ -194,6 +194,7 @@ void ParseAiCompareReply(const QString& reply, int pageIndex, AiCompareResult& r
                 result.risks.push_back(risk);
         }
     }
+    return true;
 }
 
 int LinkAiChangeToLocal(const AiCompareChange& change, const ComparePageResult& page) {

@@ -31,8 +31,8 @@ QString BuildAiComparePrompt(int pageNumber, int partNumber, const QString& oldT
 QString PromptForPart(const AiComparePart& part);
 
 // Reads the JSON object between the reply's first "{" and last "}" into the result; anything
-// else is ignored.
-void ParseAiCompareReply(const QString& reply, int pageIndex, AiCompareResult& result);
+// else is ignored. False when the reply holds no such object.
+bool ParseAiCompareReply(const QString& reply, int pageIndex, AiCompareResult& result);
 
 // The index of the local change on the page that the AI change speaks of; -1 for none.
 int LinkAiChangeToLocal(const AiCompareChange& change, const ComparePageResult& page);

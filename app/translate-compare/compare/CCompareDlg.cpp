@@ -40,7 +40,7 @@ CCompareDlg::Services StandardServices() {
         return password;
     };
     services.warn = [](QWidget* parent, const QString& text) {
-        CVktEdt_PromptDlg(LoadLangString(strings::kCompareTitle), text, parent).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(LoadLangString(strings::kCompareTitle), text, parent);
     };
     services.agreeToSend = [](QWidget* parent) {
         Settings settings;

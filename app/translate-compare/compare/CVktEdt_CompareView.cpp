@@ -1,7 +1,7 @@
 #include "translate-compare/compare/CVktEdt_CompareView.h"
 
+#include <QCursor>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "translate-compare/compare/CompareChangeList.h"
 #include "translate-compare/compare/CompareExports.h"
 #include "translate-compare/compare/ComparePagePane.h"
@@ -23,14 +24,16 @@ CVktEdt_CompareView::Prompts StandardPrompts() {
     prompts.savePath = [](QWidget* parent, const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, QString(), name, filter);
     };
+    // The two formats in a menu where Export was clicked.
     prompts.exportChoice = [](QWidget* parent) {
-        const auto answer = QMessageBox::question(parent, LoadLangString(strings::kCompareTitle),
-                                                  LoadLangString(strings::kCompareExportQuestion),
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 2 : 0;
+        CVktEdt_PopupMenu menu(parent);
+        menu.AppendItem(LoadLangString(strings::kCompareExportMergedChoice), CVktEdt_CompareView::kMergedPdfChoice);
+        menu.AppendItem(LoadLangString(strings::kCompareExportReportChoice), CVktEdt_CompareView::kReportChoice);
+        const QPoint at = QCursor::pos();
+        return menu.TrackPopup(0, at.x(), at.y());
     };
     prompts.message = [](QWidget* parent, const QString& text) {
-        CVktEdt_PromptDlg(LoadLangString(strings::kCompareTitle), text, parent).DoModal();
+        CVktEdt_PromptDlg::ShowNotice(LoadLangString(strings::kCompareTitle), text, parent);
     };
     return prompts;
 }
@@ -248,9 +251,9 @@ void CVktEdt_CompareView::OnExport() {
         return;
     }
     const int choice = prompts_.exportChoice ? prompts_.exportChoice(this) : 0;
-    if (choice == 1)
+    if (choice == kMergedPdfChoice)
         ExportMergedPdf();
-    else if (choice == 2)
+    else if (choice == kReportChoice)
         ExportTextReport();
 }
 

@@ -19,8 +19,8 @@ class CVktEdt_CompareView : public QWidget {
     Q_OBJECT
 public:
     // What the view asks of the user: a path to save to (empty when cancelled; the dialog asks
-    // before replacing a file), the export choice (1 merged PDF, 2 report, 0 cancel) and a
-    // message. The standard dialogs until replaced.
+    // before replacing a file), the export format (kMergedPdfChoice, kReportChoice, 0 when
+    // cancelled) and a message. The standard dialogs until replaced.
     struct Prompts {
         std::function<QString(QWidget* parent, const QString& defaultName, const QString& filter)> savePath;
         std::function<int(QWidget* parent)> exportChoice;
@@ -28,6 +28,7 @@ public:
     };
 
     enum Element { kNone = 0, kModeTab = 1, kNavigate = 2, kExport = 3, kClose = 4, kChip = 5 };
+    enum ExportChoice { kMergedPdfChoice = 1, kReportChoice = 2 };
     static constexpr int kTopBarHeight = 54;
 
     explicit CVktEdt_CompareView(QWidget* parent = nullptr);

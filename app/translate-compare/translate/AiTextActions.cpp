@@ -74,8 +74,7 @@ int RunAiTextOperation(IAiService& ai, int kind, int reserved, int languageKey, 
 void ShowAiError(const QString& errorText, QWidget* parent) {
     if (errorText.isEmpty())
         return;
-    CVktEdt_PromptDlg prompt(QString(), errorText, parent);
-    prompt.DoModal();
+    CVktEdt_PromptDlg::ShowNotice(QString(), errorText, parent);
 }
 
 }  // namespace translate

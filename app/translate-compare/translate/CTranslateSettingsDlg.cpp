@@ -16,6 +16,7 @@
 #include "base/resources/StringTable.h"
 #include "cloud/TranslateLanguages.h"
 #include "security/CUnlockPasswordDlg.h"
+#include "translate-compare/translate/TranslateTexts.h"
 #include "translate-compare/translate/TranslationWindowParts.h"
 #include "ui/FileDialogFilter.h"
 #include "ui/ThemeManager.h"
@@ -32,8 +33,8 @@ constexpr int kCaption = 48;
 constexpr int kMargin = 20;
 constexpr int kPasswordTries = 3;
 constexpr int kNeedsPassword = 3;
-constexpr int kSelectAnotherDocument = 33107;
-constexpr int kAddCurrentDocument = 33108;
+constexpr int kSelectAnotherDocument = translate_texts::kSelectAnotherDocument;
+constexpr int kAddCurrentDocument = translate_texts::kAddCurrentDocument;
 
 constexpr int kTitleId = 1231;
 constexpr int kLanguageLabelId = 1832;
@@ -118,9 +119,25 @@ void CTranslateSettingsDlg::SetSourceFile(const QString& path, int pageCount) {
     pageCount_ = pageCount;
     if (pageCount_ == 0)
         UseDocument(path);
+    currentPath_ = path_;
+    currentPageCount_ = pageCount_;
     firstEdit_->setText(QStringLiteral("1"));
     lastEdit_->setText(QString::number(pageCount_));
     UpdateFileInfo();
+}
+
+bool CTranslateSettingsDlg::UseCurrentDocument() {
+    if (currentPath_.isEmpty())
+        return false;
+    // The open document's own password is the caller's; none is kept here.
+    path_ = currentPath_;
+    password_.clear();
+    pageCount_ = currentPageCount_;
+    firstEdit_->setText(QStringLiteral("1"));
+    lastEdit_->setText(QString::number(pageCount_));
+    UpdateFileInfo();
+    update();
+    return true;
 }
 
 bool CTranslateSettingsDlg::UseDocument(const QString& path) {
@@ -222,9 +239,15 @@ void CTranslateSettingsDlg::ChoosePageSubset() {
 
 void CTranslateSettingsDlg::ShowMoreMenu(QPoint global) {
     CVktEdt_PopupMenu menu(this);
-    menu.AppendItem(QStringLiteral("Select Another PDF Document"), kSelectAnotherDocument);
-    menu.AppendItem(QStringLiteral("Add Current PDF Document"), kAddCurrentDocument);
-    if (menu.TrackPopup(0, global.x(), global.y()) != kSelectAnotherDocument)
+    menu.AppendItem(translate_texts::TranslateText(translate_texts::kSelectAnotherDocument), kSelectAnotherDocument);
+    menu.AppendItem(translate_texts::TranslateText(translate_texts::kAddCurrentDocument), kAddCurrentDocument);
+    // Without an open document there is nothing to go back to.
+    if (currentPath_.isEmpty())
+        menu.SetItemState(kAddCurrentDocument, CVktEdt_PopupMenu::kGrayed);
+    const int command = menu.TrackPopup(0, global.x(), global.y());
+    if (command == kAddCurrentDocument)
+        UseCurrentDocument();
+    if (command != kSelectAnotherDocument)
         return;
     const QString chosen = QFileDialog::getOpenFileName(this, QString(), QFileInfo(path_).absolutePath(),
                                                         OpenDialogFilter(LoadLangString(strings::kPdfFileFilter)));

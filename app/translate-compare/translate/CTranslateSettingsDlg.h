@@ -22,7 +22,10 @@ public:
     explicit CTranslateSettingsDlg(QWidget* parent = nullptr);
 
     // The open document's file and page count; a count of 0 opens the file to count them.
+    // It stays the current document that "Add Current PDF Document" goes back to.
     void SetSourceFile(const QString& path, int pageCount);
+    // Back to the current document after another one was chosen; false without one.
+    bool UseCurrentDocument();
     // Another PDF as the source: counted, asking for its password when it has one (up to
     // three tries). False, changing nothing, when it cannot be opened.
     bool UseDocument(const QString& path);
@@ -69,6 +72,8 @@ private:
     void DrawCard(QPainter& painter, const QRect& card, int mode, int pictures) const;
 
     QString path_;
+    QString currentPath_;
+    int currentPageCount_ = 0;
     QByteArray password_;
     QString fileName_;
     QString sizeText_;

@@ -17,13 +17,17 @@ namespace {
 
 constexpr float kNoteSide = 20;
 
-// The probe of a character: its left edge at the middle of its height.
-bool ProbeOf(IPDF_PageText& text, int index, float (&probe)[2]) {
+enum class ProbeEdge { Left, Right };
+
+// The probe of a character: its left or right edge at the middle of its height. The
+// selection's last character is probed at its right edge, so that the caret place found
+// there lies after it: a paragraph's range leaves out the character at its end.
+bool ProbeOf(IPDF_PageText& text, int index, ProbeEdge edge, float (&probe)[2]) {
     FloatPoint a{};
     FloatPoint b{};
     if (!text.GetCharBox(index, &a, &b))
         return false;
-    probe[0] = a.x;
+    probe[0] = edge == ProbeEdge::Left ? a.x : b.x;
     probe[1] = a.y - (a.y - b.y) * 0.5f;
     return true;
 }
@@ -54,7 +58,8 @@ std::vector<QString> CollectSelectedLines(IPDF_PageText& text, IPDF_LogicalStruc
         std::swap(start, end);
     float startProbe[2]{};
     float endProbe[2]{};
-    const bool probes = ProbeOf(text, start, startProbe) && ProbeOf(text, end, endProbe);
+    const bool probes =
+        ProbeOf(text, start, ProbeEdge::Left, startProbe) && ProbeOf(text, end, ProbeEdge::Right, endProbe);
     bool started = false;
     for (int i = 0; probes && i < analyser.CountParagraphs(); ++i) {
         IPDF_Paragraph* paragraph = analyser.GetParagraph(i);

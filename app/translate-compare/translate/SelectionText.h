@@ -14,7 +14,7 @@ class iVktEdt_AppHost;
 
 namespace translate {
 
-// The selected lines from start to end: the tail of the paragraph the start lies in, the
+// The selected lines from start to end, both included: the tail of the paragraph the start lies in, the
 // paragraphs after it, the head of the one the end lies in, each split at line feeds. Falls
 // back to the plain range text when no paragraph holds the selection.
 std::vector<QString> CollectSelectedLines(IPDF_PageText& text, IPDF_LogicalStructAnalyser& analyser, int start,

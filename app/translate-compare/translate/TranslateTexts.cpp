@@ -12,6 +12,8 @@ constexpr EnglishText kTexts[] = {
     {kCopyBothTexts, "Copy source text and translated text"},
     {kLockTranslatedText, "Lock translated text"},
     {kResultShowingMode, "Translation result showing mode"},
+    {kSelectAnotherDocument, "Select Another PDF Document"},
+    {kAddCurrentDocument, "Add Current PDF Document"},
     {kResultZoom, "Zoom"},
     {kTranslatePdf, "Translate PDF"},
     {kExplainTitle, "Explain"},

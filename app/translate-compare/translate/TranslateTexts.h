@@ -12,6 +12,8 @@ enum : unsigned {
     kCopyBothTexts = 34231,
     kLockTranslatedText = 34232,
     kResultShowingMode = 34233,
+    kSelectAnotherDocument = 33107,  // the rows of the source file's "more" menu, by command
+    kAddCurrentDocument = 33108,
     kResultZoom = 34237,
     kTranslatePdf = 34728,
     kExplainTitle = 34695,

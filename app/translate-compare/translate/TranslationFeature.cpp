@@ -32,9 +32,8 @@ namespace translate {
 namespace {
 
 void Prompt(unsigned message, QWidget* parent) {
-    CVktEdt_PromptDlg prompt(translate_texts::TranslateText(translate_texts::kTranslatePdf),
-                             translate_texts::TranslateText(message), parent);
-    prompt.DoModal();
+    CVktEdt_PromptDlg::ShowNotice(translate_texts::TranslateText(translate_texts::kTranslatePdf),
+                                  translate_texts::TranslateText(message), parent);
 }
 
 // The document's file, or empty for a document that lives in memory only.

@@ -68,6 +68,10 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
     {"ai",
      "f 7479FF M12 3 C12.8 8 16 11.2 21 12 C16 12.8 12.8 16 12 21 C11.2 16 8 12.8 3 12 C8 11.2 11.2 8 12 3 Z\n"
      "f B06CFF M19 2 C19.3 3.6 19.4 3.7 21 4 C19.4 4.3 19.3 4.4 19 6 C18.7 4.4 18.6 4.3 17 4 C18.6 3.7 18.7 3.6 19 2 Z"},
+    // The same sparkles drawn on the accent (a checked button).
+    {"ai-on-accent",
+     "f FFFFFF M12 3 C12.8 8 16 11.2 21 12 C16 12.8 12.8 16 12 21 C11.2 16 8 12.8 3 12 C8 11.2 11.2 8 12 3 Z\n"
+     "f E9DDFF M19 2 C19.3 3.6 19.4 3.7 21 4 C19.4 4.3 19.3 4.4 19 6 C18.7 4.4 18.6 4.3 17 4 C18.6 3.7 18.7 3.6 19 2 Z"},
     // The assistant panel's modes and its answer-language pill.
     {"ai-summary", "s 3D3D3D 1.5 M5 5 L19 5 M5 9.5 L19 9.5 M5 14 L15 14 M5 18.5 L12 18.5"},
     {"ai-document-chat",
@@ -247,7 +251,7 @@ const std::map<int, std::string>& Resources() {
                              "more"})},
         {kHomePage, Document({"edit-text", "combine", "split", "word", "compress", "image", "star-outline",
                               "star-outline", "star-filled", "cloud", "cloud@accent", "reset", "options", "thumbnails",
-                              "trash", "file-pdf", "more", "ocr"})},
+                              "trash", "file-pdf", "more", "ocr", "excel", "ppt", "file"})},
         {kHomeOpenCard, Document({"open-card"})},
         {kEmptyFileList, Document({"empty-list"})},
         {kQuickActions, Document({"save", "save@muted", "print", "mail", "undo", "undo@muted", "redo", "redo@muted"})},
@@ -288,7 +292,7 @@ const std::map<int, std::string>& Resources() {
         {kViewToolsActive, Document({"single-page@white", "single-scroll@white", "two-page@white",
                                      "two-scroll@white", "cover-page@white", "hand@white", "zoom-out@white",
                                      "zoom-out@muted", "zoom-in@white", "zoom-in@muted", "rotate-left@white",
-                                     "rotate-right@white", "side-by-side@white", "translate@white", "ai"})},
+                                     "rotate-right@white", "side-by-side@white", "translate@white", "ai-on-accent"})},
         {kEditToolsActive, Document({"edit-text@white", "add-text@white", "image@white", "link@white",
                                      "watermark@white", "background@white", "header-footer@white", "bates@white",
                                      "crop@white"})},

@@ -144,7 +144,8 @@ void FindBarDlg::OnPrevious() {
 void FindBarDlg::ShowStep(FindBarSearch::Result result) {
     if (result == FindBarSearch::Result::kHit) {
         const FindBarSearch::HitPosition hit = search_.LastHit();
-        position_->setText(LoadLangString(strings::kFindPosition).arg(hit.number).arg(hit.count).arg(hit.page + 1));
+        position_->setText(
+            LoadLangString(strings::kFindHitInDocument).arg(hit.number).arg(hit.count).arg(hit.page + 1));
     } else {
         position_->setText(result == FindBarSearch::Result::kEnd ? LoadLangString(strings::kFindNoMore) : QString());
     }

@@ -25,10 +25,7 @@ void FindBarSearch::SetWholeWord(bool on) {
     wholeWord_ = on;
 }
 
-void FindBarSearch::StartAfresh() {
-    restart_ = true;
-    countedPage_ = -1;
-}
+void FindBarSearch::StartAfresh() { Restart(); }
 
 IPDF_PageText* FindBarSearch::PageText(int index) {
     if (index < 0 || index >= view_.PageItemCount())
@@ -88,29 +85,45 @@ void FindBarSearch::ShowHit(IPDF_PageText& text) {
         text.GetMatchRect(static_cast<int>(i), &rects[i]);
     if (!rects.empty())
         view_.ShowSearchHit(page_, FirstLineOfMatch(rects));
-    const std::vector<int>& hits = HitsOnPage(page_);
-    const auto at = std::find(hits.begin(), hits.end(), text.GetMatchIndex());
+    const std::vector<std::vector<int>>& hits = HitsByPage();
+    lastHit_ = {};
+    if (page_ >= static_cast<int>(hits.size()))
+        return;
+    int before = 0;
+    int total = 0;
+    for (size_t index = 0; index < hits.size(); ++index) {
+        if (static_cast<int>(index) < page_)
+            before += static_cast<int>(hits[index].size());
+        total += static_cast<int>(hits[index].size());
+    }
+    const std::vector<int>& onPage = hits[static_cast<size_t>(page_)];
+    const auto at = std::find(onPage.begin(), onPage.end(), text.GetMatchIndex());
     lastHit_.page = page_;
-    lastHit_.count = static_cast<int>(hits.size());
-    lastHit_.number = at == hits.end() ? 0 : static_cast<int>(at - hits.begin()) + 1;
+    lastHit_.count = total;
+    lastHit_.number = at == onPage.end() ? 0 : before + static_cast<int>(at - onPage.begin()) + 1;
 }
 
-const std::vector<int>& FindBarSearch::HitsOnPage(int index) {
-    if (index == countedPage_)
-        return hitsOnPage_;
-    countedPage_ = index;
-    hitsOnPage_.clear();
+const std::vector<std::vector<int>>& FindBarSearch::HitsByPage() {
+    if (hitsByPage_.empty()) {
+        for (int index = 0; index < view_.PageItemCount(); ++index)
+            hitsByPage_.push_back(HitsOnPage(index));
+    }
+    return hitsByPage_;
+}
+
+std::vector<int> FindBarSearch::HitsOnPage(int index) const {
+    std::vector<int> hits;
     PageViewItem* item = view_.GetPageItem(index);
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     EngineHandle<IPDF_PageText> counter(page ? page->CreatePageText() : nullptr);
     if (!counter || !counter->Load())
-        return hitsOnPage_;
+        return hits;
     const int flags = (matchCase_ ? kFindMatchCase : 0) | (wholeWord_ ? kFindWholeWord : 0);
     if (counter->FindStart(text_.c_str(), flags, 0) > 0) {
         while (counter->FindNext() > 0)
-            hitsOnPage_.push_back(counter->GetMatchIndex());
+            hits.push_back(counter->GetMatchIndex());
     }
-    return hitsOnPage_;
+    return hits;
 }
 
 FloatRect FirstLineOfMatch(const std::vector<PageRect>& rects) {

@@ -1,7 +1,7 @@
 // FindBarSearch: the quick search of the find bar, stepping through the hits of a page view
 // one at a time, page by page, with the engine's page text of the view's own pages. Each hit
 // is shown in the view (its first line highlighted and scrolled into view) and placed among
-// the hits of its page. A step that runs past the last page (or before the first) stops there
+// the hits of the document. A step that runs past the last page (or before the first) stops there
 // and reports the end; the next step in that direction starts that page afresh.
 //
 // UI thread only: it reads the document the view shows.
@@ -33,14 +33,18 @@ public:
     // The page the next step starts on; -1 until a search starts.
     void SetCurrentPage(int index) { page_ = index; }
     int CurrentPage() const { return page_; }
-    void Restart() { restart_ = true; }
+    // The document may have changed meanwhile: its hits are counted again.
+    void Restart() {
+        restart_ = true;
+        hitsByPage_.clear();
+    }
     bool WillRestart() const { return restart_; }
 
     Result Next() { return Step(true); }
     Result Previous() { return Step(false); }
 
-    // Where the hit shown last stands: its page, its 1-based number among the page's hits and
-    // how many the page has; all 0 before the first hit.
+    // Where the hit shown last stands: its page, its 1-based number among the document's hits
+    // and how many the document has; all 0 before the first hit.
     struct HitPosition {
         int page = 0;
         int number = 0;
@@ -58,8 +62,10 @@ private:
     bool MoveOn(bool forward);
     void ShowHit(IPDF_PageText& text);
     // The first characters of the hits on the page, counted with a page text of their own so
-    // that the stepping text keeps its place; kept until the page, the text or an option changes.
-    const std::vector<int>& HitsOnPage(int index);
+    // that the stepping text keeps its place.
+    std::vector<int> HitsOnPage(int index) const;
+    // The hits of every page, kept until the text or an option changes or the search restarts.
+    const std::vector<std::vector<int>>& HitsByPage();
 
     CVktEdt_PDFView& view_;
     std::u16string text_;
@@ -68,8 +74,7 @@ private:
     bool restart_ = true;
     int page_ = -1;
     HitPosition lastHit_;
-    int countedPage_ = -1;
-    std::vector<int> hitsOnPage_;
+    std::vector<std::vector<int>> hitsByPage_;
 };
 
 // The part of a hit shown in the view: the union of its rectangles (page space, y up) up to

@@ -3,7 +3,8 @@
 #include "sdk/creator/large_stack_thread.h"
 #include "sdk/creator/save_output.h"
 #include "sdk/creator/save_steps.h"
-#include "sdk/creator/stream_lengths.h"
+#include "pdf-extensions/stored_password_entries.h"
+#include "pdf-extensions/stream_lengths.h"
 #include "core/mupdf_guard.h"
 
 using namespace pdsdk;
@@ -51,7 +52,9 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
 
     fz_context* callerCtx = Ctx();
     if (!options.incremental)
-        MakeStreamLengthsDirect(callerCtx, doc);
+        pdfext::MakeStreamLengthsDirect(callerCtx, doc);
+    if (options.keepEncryption)
+        pdfext::RestoreStoredPasswordEntries(callerCtx, doc);
     // The writer runs on a thread of its own with a stack no document can exhaust; its pause
     // points are answered on this thread, where the caller's objects belong.
     bool ok = false;

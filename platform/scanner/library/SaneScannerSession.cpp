@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/scanner/library/SaneSourceChoice.h"
 #include "platform/scanner/library/ScannedPageFile.h"
 
 namespace {
@@ -126,9 +127,36 @@ double RangeMaximum(SANE_Handle handle, const char* name) {
     return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(max) : double(max);
 }
 
-bool IsFeederName(const QString& name) {
-    return name.contains(QLatin1String("ADF"), Qt::CaseInsensitive) ||
-           name.contains(QLatin1String("Feeder"), Qt::CaseInsensitive);
+// Backends that keep both sides apart from the source: a "duplex" switch, or an "adf-mode"
+// choice between "Simplex" and "Duplex".
+constexpr char kDuplexOption[] = "duplex";
+constexpr char kFeederModeOption[] = "adf-mode";
+constexpr char kFeederModeDuplex[] = "Duplex";
+constexpr char kFeederModeSimplex[] = "Simplex";
+
+bool HasDuplexOption(SANE_Handle handle) {
+    const int option = FindOption(handle, kDuplexOption);
+    if (option >= 0 && sane_get_option_descriptor(handle, option)->type == SANE_TYPE_BOOL)
+        return true;
+    const int mode = FindOption(handle, kFeederModeOption);
+    return mode >= 0 && StringChoices(handle, mode).contains(QLatin1String(kFeederModeDuplex), Qt::CaseInsensitive);
+}
+
+void SetDuplexOption(SANE_Handle handle, bool duplex) {
+    const int option = FindOption(handle, kDuplexOption);
+    if (option >= 0 && sane_get_option_descriptor(handle, option)->type == SANE_TYPE_BOOL) {
+        SANE_Bool value = duplex ? SANE_TRUE : SANE_FALSE;
+        sane_control_option(handle, option, SANE_ACTION_SET_VALUE, &value, nullptr);
+    }
+    const int mode = FindOption(handle, kFeederModeOption);
+    if (mode < 0)
+        return;
+    for (const QString& name : StringChoices(handle, mode)) {
+        if (name.compare(QLatin1String(duplex ? kFeederModeDuplex : kFeederModeSimplex), Qt::CaseInsensitive) == 0) {
+            SetString(handle, kFeederModeOption, name);
+            return;
+        }
+    }
 }
 
 QString PagePath(const QString& folder, int number, bool bilevel) {
@@ -185,8 +213,11 @@ ScannerDeviceInfo SaneScannerSession::QueryDeviceInfo(const QString& device) {
     }
     auto* handle = static_cast<SANE_Handle>(handle_);
     const int source = FindOption(handle, SANE_NAME_SCAN_SOURCE);
-    for (const QString& name : source >= 0 ? StringChoices(handle, source) : QStringList())
-        info.hasFeeder = info.hasFeeder || IsFeederName(name);
+    for (const QString& name : source >= 0 ? StringChoices(handle, source) : QStringList()) {
+        info.hasFeeder = info.hasFeeder || IsFeederSourceName(name);
+        info.hasDuplex = info.hasDuplex || IsDuplexSourceName(name);
+    }
+    info.hasDuplex = info.hasDuplex || (info.hasFeeder && HasDuplexOption(handle));
     const int mode = FindOption(handle, SANE_NAME_SCAN_MODE);
     const QStringList modes = mode >= 0 ? StringChoices(handle, mode) : QStringList();
     if (modes.contains(QLatin1String(SANE_VALUE_SCAN_MODE_COLOR)))
@@ -247,14 +278,13 @@ bool SaneScannerSession::ApplySettings(const ScanSettings& settings, QString& er
 
     const int sourceOption = FindOption(handle, SANE_NAME_SCAN_SOURCE);
     feeder_ = false;
-    if (sourceOption >= 0 && settings.source != ScanSettings::kAutomatic) {
-        for (const QString& name : StringChoices(handle, sourceOption)) {
-            if (IsFeederName(name) == (settings.source == ScanSettings::kFeeder)) {
-                feeder_ = SetString(handle, SANE_NAME_SCAN_SOURCE, name) && IsFeederName(name);
-                break;
-            }
-        }
+    if (sourceOption >= 0) {
+        const QString chosen =
+            ChooseSaneSource(StringChoices(handle, sourceOption), settings.source, settings.duplex);
+        feeder_ = !chosen.isEmpty() && SetString(handle, SANE_NAME_SCAN_SOURCE, chosen) && IsFeederSourceName(chosen);
     }
+    // Set after the source, which may make these options active.
+    SetDuplexOption(handle, settings.duplex && settings.source != ScanSettings::kFlatbed);
     // The area: from the top-left corner, the chosen size or the whole glass.
     SetNumber(handle, SANE_NAME_SCAN_TL_X, 0);
     SetNumber(handle, SANE_NAME_SCAN_TL_Y, 0);

@@ -31,11 +31,14 @@
 #include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/AiTranscriptView.h"
 #include "app/panels/panel_test_support.h"
+#include "app/ui/qt_app.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "cloud/AiService.h"
 #include "ai/panel/AiAccountSetting.h"
 #include "base/settings/Settings.h"
 #include "cloud/SessionTokenFile.h"
+#include "commands/CommandRouter.h"
+#include "commands/MainFrameCommands.h"
 #include "panels/rightpanel/CVktEdt_RightPanelView.h"
 #include "../cloud/silent_service.h"
 #include "support/loopback_service.h"
@@ -107,6 +110,32 @@ EventStream SlowStream() {
     stream.events.push_back("data: {\"done\":true}\n\n");
     stream.gap = std::chrono::milliseconds(50);
     return stream;
+}
+
+// With no document open, Chat with PDF offers "Open PDF…", which runs the main window's
+// File > Open.
+TEST(AssistantPanelNoDocument, TheCardOpensTheFileDialog) {
+    EnsureQtApplication();
+    QWidget window;
+    std::vector<int> dispatched;
+    new CommandRouter(
+        [&dispatched] {
+            return CommandRoute{{[&dispatched](int id) {
+                                     dispatched.push_back(id);
+                                     return true;
+                                 },
+                                 [](int) { return CommandAnswer{}; }}};
+        },
+        &window);
+    auto* panel = new AiAssistantPanel(nullptr, AiPanelHost{}, &window);
+    panel->resize(360, 700);
+    window.show();
+    panel->SwitchTab(kAiModeDocumentChat);
+    const TranscriptCard& card = panel->ShownCard();
+    ASSERT_EQ(card.buttons.size(), 1u);
+    EXPECT_EQ(card.buttons.front().label, QStringLiteral("Open PDF…"));
+    ClickCardButton(*panel->Transcript(), 0);
+    EXPECT_EQ(dispatched, std::vector<int>{command_ids::kFileOpen});
 }
 
 class AssistantPanelTest : public ::testing::Test {

@@ -147,6 +147,46 @@ TEST_F(MindMapViewTest, ANewTreeIsFittedAndZoomStaysWithinItsLimits) {
     EXPECT_NEAR(view_.Zoom(), 2.8, 1e-9);
 }
 
+// A tree smaller than the view sits in its middle, not in a corner; until the user zooms it
+// is fitted again when the view is resized (the panel was narrow when the map came).
+TEST_F(MindMapViewTest, ASmallTreeIsCentredAndRefittedUntilTheUserZooms) {
+    view_.resize(120, 300);
+    QCoreApplication::processEvents();
+    SetSixLeafTree();
+    EXPECT_DOUBLE_EQ(view_.Zoom(), 0.4) << "narrow: the smallest zoom";
+    view_.resize(1400, 900);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view_.Zoom(), 0.9) << "wide again: fitted again";
+    const QSize content = view_.Layout().ContentSize();
+    const QPoint origin = view_.TreeOrigin();
+    const QSize client = view_.viewport()->size();
+    EXPECT_NEAR(origin.x(), (client.width() - content.width() * 0.9) / 2, 1.0);
+    EXPECT_NEAR(origin.y(), (client.height() - content.height() * 0.9) / 2, 1.0);
+    view_.ZoomBy(false);
+    view_.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(view_.Zoom(), 0.7, 1e-9) << "the user's zoom stays";
+}
+
+// Before anything runs the welcome text stands alone; the arc turns only while a map is made.
+TEST_F(MindMapViewTest, TheArcShowsOnlyWhileBusy) {
+    view_.SetStatusText(QStringLiteral("Make a mind map of the document"));
+    const auto arcPixels = [this] {
+        const QImage shot = view_.viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 150 && c.green() < 130)
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_EQ(arcPixels(), 0);
+    view_.SetBusy(true);
+    EXPECT_GT(arcPixels(), 5);
+}
+
 TEST_F(MindMapViewTest, TheToolbarAnswersOnlyOverAMap) {
     const QPoint zoomIn = view_.ButtonRect(MindMapView::kZoomInButton).center();
     EXPECT_EQ(view_.HitTestToolbar(zoomIn), MindMapView::kNoButton);

@@ -3,9 +3,12 @@
 // session's messages, and the record of uploaded sessions kept between windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QKeyEvent>
 
+#include "ai/panel/AiInputEdit.h"
 #include "ai/panel/AiSegmentedBar.h"
 #include "ai/panel/DocumentSession.h"
 #include "ai/panel/SessionHistory.h"
@@ -22,6 +25,24 @@ protected:
 
 const QStringList kLabels = {QStringLiteral("AI Chat"), QStringLiteral("Chat with PDF"), QStringLiteral("Summary"),
                              QStringLiteral("Mind map")};
+
+// An empty question box lets the undo and redo keys pass to the window (which undoes the
+// document); once it holds text it takes them for its own typing.
+TEST_F(PanelPartsTest, AnEmptyQuestionBoxLeavesUndoToTheWindow) {
+    AiInputEdit box;
+    const auto takes = [&box](QKeyCombination key) {
+        QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+        override.ignore();
+        QApplication::sendEvent(&box, &override);
+        return override.isAccepted();
+    };
+    const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y};
+    for (const QKeyCombination key : keys)
+        EXPECT_FALSE(takes(key)) << QKeySequence(key).toString().toStdString();
+    box.setPlainText(QStringLiteral("What is this about?"));
+    EXPECT_TRUE(takes(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(takes(Qt::CTRL | Qt::Key_B)) << "other keys are not its business";
+}
 
 // The current mode's segment is hidden; below 380 pixels the others are 36-pixel icons without
 // labels or separator; wide enough, each is as wide as its label and 41 more; when labelled

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,29 @@ protected:
     std::unique_ptr<CNorvantaDoc> document_;
     std::unique_ptr<CNorvantaView> window_;
 };
+
+// Ctrl+Z in the Smart Command window takes back the step its run made while the input box is
+// empty (or the key comes from elsewhere in the window); typed into a box holding text, it
+// undoes the typing. Ctrl+Y brings the step back.
+TEST_F(SmartCommandRunTest, CtrlZInTheWindowUndoesTheRunUnlessTheBoxHasText) {
+    OpenSixPages();
+    CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, nullptr, window_.get());
+    dialog.show();
+    ASSERT_EQ(Run(Answer("rotatePage", R"([{"sPage":2,"ePage":2,"rotate":90}])")), 1);
+    ASSERT_EQ(Rotation(1), 1);
+    QTest::keyClicks(dialog.Input(), "abc");
+    QTest::keyClick(dialog.Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 1) << "the box's own typing goes first";
+    EXPECT_NE(dialog.Input()->text(), QStringLiteral("abc"));
+    dialog.Input()->clear();
+    QTest::keyClick(dialog.Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 0);
+    QTest::keyClick(dialog.Input(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 1);
+    QTest::keyClicks(dialog.Input(), "abc");
+    QTest::keyClick(&dialog, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rotation(1), 0) << "the key reaches the window elsewhere than the box";
+}
 
 // "5,2-3," names pages 2, 3 and 5 in any order: exactly those go, as one undo step.
 TEST_F(SmartCommandRunTest, DeletesExactlyTheNamedPagesAsOneUndoStep) {
@@ -346,6 +370,33 @@ TEST_F(SmartCommandRunTest, ClosingTheWindowEndsARequestTheServiceLeavesHanging)
     released.notify_all();
 }
 
+// Undoing a command's step brings the document back to its saved state: the tab no longer
+// shows it changed.
+TEST_F(SmartCommandRunTest, UndoingACommandGivesBackTheSavedState) {
+    const struct {
+        const char* operation;
+        const char* params;
+    } cases[] = {
+        {"deletePage", R"([{"sPage":2,"ePage":3}])"},
+        {"rotatePage", R"([{"sPage":2,"ePage":2,"rotate":90}])"},
+        {"addBlankPage", R"([{"pageSize":"A5","insertPage":0}])"},
+        {"addWatermark", R"([{"sPage":1,"ePage":-1,"text":"QZXWMARK"}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        window_.reset();
+        document_.reset();
+        OpenSixPages();
+        QString message;
+        ASSERT_EQ(Run(Answer(c.operation, c.params), &message), 1) << message.toStdString();
+        EXPECT_TRUE(document_->IsModified());
+        document_->GetUndoManager()->Undo();
+        EXPECT_FALSE(document_->IsModified());
+        document_->GetUndoManager()->Redo();
+        EXPECT_TRUE(document_->IsModified());
+    }
+}
+
 TEST_F(SmartCommandRunTest, BlankPageTakesTheCardsSizeOrTheShownPagesSize) {
     OpenSixPages();
     ASSERT_EQ(Run(Answer("addBlankPage", R"([{"width":0,"height":0,"insertPage":-1}])")), 1);
@@ -501,6 +552,16 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     dialog.OnRun();
     EXPECT_EQ((std::vector<int>{Rotation(0), Rotation(1), Rotation(2), Rotation(3)}), (std::vector<int>{0, 1, 1, 0}));
     EXPECT_EQ(document_->GetPageCount(), 6) << "the proposals do not run";
+    {
+        // After the run no busy ring is drawn beside the status: its place is the window's ground.
+        const QImage shot = dialog.grab().toImage();
+        const QRect ring = dialog.StatusIconRect();
+        std::set<QRgb> colours;
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_EQ(colours.size(), 1u) << "a ring is drawn after the run";
+    }
     EXPECT_TRUE(document_->IsModified());
     EXPECT_EQ(dialog.PendingCard(), nullptr);
     document_->GetUndoManager()->Undo();

@@ -390,6 +390,35 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
     EXPECT_NE(extracted.find("Hi"), std::string::npos);
 }
 
+// A box whose whole text is recoloured says so in its default appearance too, and an undo
+// takes that back with the colour.
+TEST_F(FreeTextToolTest, RecolouredTextIsTheDefaultAppearancesColour) {
+    Open(kFourPages, "box-green.pdf");
+    Choose("Textbox");
+    Click(At(100, 600));
+    CVktEdt_FreeTextTool* tool = TextTool("Textbox");
+    Type(QStringLiteral("Hi"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    int color = -1;
+    ASSERT_EQ(OnlyBox()->GetColor(&color), 1);
+    const int before = color;
+    FreeTextStyleChange green;
+    green.kind = FreeTextStyleChange::kTextColor;
+    green.color = 0x00FF00;
+    tool->ApplyStyleChange(green);
+    ASSERT_EQ(OnlyBox()->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x00FF00);
+    view_->OnEditUndo();
+    ASSERT_EQ(OnlyBox()->GetColor(&color), 1);
+    EXPECT_EQ(color, before);
+    view_->OnEditRedo();
+    Key(Qt::Key_Escape);
+    const std::vector<QJsonObject> boxes = WithSubtype(Objects(SaveAndDescribe()), "/FreeText");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0]["/DA"].toString().indexOf(QStringLiteral("0 1 0 rg")), -1)
+        << boxes[0]["/DA"].toString().toStdString();
+}
+
 // Text typed past the box's width wraps to the next line and keeps the order it was typed in,
 // also when typing goes on after the wrap.
 TEST_F(FreeTextToolTest, TextTypedPastTheWidthWrapsInTypingOrder) {

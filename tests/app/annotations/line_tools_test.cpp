@@ -6,6 +6,7 @@
 // the measuring tools show: its layout, its choices saved into the defaults, one panel a kind.
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "annotations/AnnotEdits.h"
@@ -15,6 +16,7 @@
 #include "annotations/tools/CVktEdt_LineTool.h"
 #include "annotations/tools/VertexShapeTool.h"
 #include "document/UndoManager.h"
+#include "annotations/tools/AnnotCreation.h"
 #include "tool_view_fixture.h"
 #include "view/ToolGroups.h"
 #include "view/PageViewCommandIds.h"
@@ -216,6 +218,31 @@ TEST_F(LineToolsTest, TheLeaderKeepsBetween18And200UnitsAndTheEndsStayOnThePage)
     Click(At(200, 350));
     const std::vector<FloatPoint> ends = Points(Made(kAnnotLine).back());
     EXPECT_NEAR(ends[1].x, width, 1.5) << "a dimension ends on its page";
+}
+
+// A new measurement's pop-up lies on its page wherever the measurement is: below it at the
+// page's right, moved up from the page's bottom.
+TEST_F(LineToolsTest, ThePopUpOfAMeasurementStaysOnThePage) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(kFourPages, "popups.pdf");
+    const float width = Item()->GetPage()->GetWidth();
+    const float height = Item()->GetPage()->GetHeight();
+    for (const float y : {height - 40, height / 2, 20.0f, 2.0f}) {
+        SCOPED_TRACE(y);
+        IPDF_Annot* line = List()->CreateAnnot(kAnnotLine);
+        ASSERT_NE(line, nullptr);
+        FloatPoint ends[2] = {{100, y}, {300, y}};
+        FloatPoint* points[2] = {&ends[0], &ends[1]};
+        line->SetPoints(points, 2, 0);
+        line->GenerateAppearance();
+        IPDF_Annot* popup = CreatePopupForAnnot(line, Item());
+        ASSERT_NE(popup, nullptr);
+        const PageRect rect = popup->GetRect();
+        EXPECT_GE(std::min(rect.bottom, rect.top), 0);
+        EXPECT_LE(std::max(rect.bottom, rect.top), height);
+        EXPECT_GE(rect.left, 0);
+        EXPECT_LE(rect.right, width);
+    }
 }
 
 TEST_F(LineToolsTest, PolygonVerticesAreClickedAndADoubleClickFinishes) {

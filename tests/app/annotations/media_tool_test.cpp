@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <string>
@@ -84,6 +85,34 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
         found = found || QByteArray::fromStdString(data) == bytes;
     }
     EXPECT_TRUE(found);
+}
+
+// A click near an edge of the page places the whole box on the page, at the clip's size:
+// its saved rectangle never runs past the page.
+TEST_F(MediaToolTest, AClickNearAnEdgeKeepsTheBoxOnThePage) {
+    const QString clip = MakeMedia("edge.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
+    Open(kFourPages, "edges.pdf");
+    const float width = Item()->GetPage()->GetWidth();
+    const float height = Item()->GetPage()->GetHeight();
+    const FloatPoint clicks[] = {{width - 5, 400}, {5, 400}, {width / 2, height - 5}, {width - 5, height - 5}};
+    for (const FloatPoint& at : clicks) {
+        SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+        const size_t before = Made(kAnnotRichMedia).size();
+        ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(clip));
+        Click(At(at.x, at.y));
+        const std::vector<IPDF_Annot*> placed = Made(kAnnotRichMedia);
+        ASSERT_EQ(placed.size(), before + 1);
+        // Within the rounding of a pixel to page units.
+        constexpr float kRounding = 0.01f;
+        const PageRect rect = placed.back()->GetRect();
+        EXPECT_GE(rect.left, -kRounding);
+        EXPECT_LE(rect.right, width + kRounding);
+        EXPECT_GE(rect.bottom, -kRounding);
+        EXPECT_LE(rect.top, height + kRounding);
+        const IntRect box = DeviceRect(placed.back());
+        EXPECT_NEAR(box.right - box.left, 320, 2);
+        EXPECT_NEAR(box.bottom - box.top, 180, 2);
+    }
 }
 
 // Another reader draws the saved poster over the whole box the user placed, upright as the
@@ -189,6 +218,27 @@ TEST_F(MediaToolTest, SoundsGoToTheSoundToolAndARightClickDropsAConvertedCopy) {
     EXPECT_FALSE(QFileInfo::exists(*copy));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(*copy).absolutePath()));
     EXPECT_EQ(Made(kAnnotRichMedia).size(), 1u);
+}
+
+// The file dialog offers every kind that can be inserted: WebM video and WAV sound are
+// listed and read.
+TEST_F(MediaToolTest, TheFileDialogListsWebmAndWav) {
+    const QString filter = MediaFileFilter();
+    const QString patterns = filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    const auto listed = [&patterns](const QString& path) {
+        for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (QRegularExpression::fromWildcard(pattern).match(QFileInfo(path).fileName()).hasMatch())
+                return true;
+        }
+        return false;
+    };
+    const QString clip = MakeMedia("clip.webm", "-f lavfi -i testsrc=size=160x90:rate=10:duration=1 -c:v libvpx");
+    const QString tone = MakeMedia("tone.wav", "-f lavfi -i sine=frequency=440:duration=1");
+    for (const QString& path : {clip, tone}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(listed(path)) << filter.toStdString();
+        Probed(path);
+    }
 }
 
 // A user who gives no file gets the hand tool back; the size limits.

@@ -1,9 +1,13 @@
-// The multi-file task dialog and its file list, offscreen: the set-up of each mode, adding
-// files with their passwords, a run to its done state, Cancel during a run, the refusals of
-// Start, the output items shown with one request, and the list's selection and locking.
+// The multi-file task dialog and its file list, offscreen: the set-up of each mode, the Add
+// Files split button, adding files with their passwords, a run to its done state, Cancel
+// during a run, the refusals of Start, the output items shown with one request, and the
+// list's selection and locking.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -85,6 +89,43 @@ TEST_F(BatchDialog, EachModeStartsWithItsChoice) {
     EXPECT_TRUE(create->OutputFolderEdit()->isEnabled());
 }
 
+// The split button acts on a click that starts and ends in one of its parts: the main part
+// opens the file chooser, the arrow the Add menu; a press in one part that is released in the
+// other does nothing.
+TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
+    auto dialog = Open(8, "combin");
+    int choosers = 0;
+    int menus = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            chooser->reject();
+        } else if (QWidget* menu = QApplication::activePopupWidget()) {
+            ++menus;
+            menu->close();
+        }
+    });
+    closer.start(10);
+    const QPoint main = dialog->AddFilesRect().center();
+    const QPoint arrow = dialog->AddMenuRect().center();
+    ASSERT_FALSE(dialog->AddFilesRect().intersects(dialog->AddMenuRect()));
+    const auto click = [&dialog](QPoint from, QPoint to) {
+        QTest::mousePress(dialog.get(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseRelease(dialog.get(), Qt::LeftButton, Qt::NoModifier, to);
+    };
+    click(main, arrow);
+    click(arrow, main);
+    EXPECT_EQ(choosers, 0);
+    EXPECT_EQ(menus, 0);
+    click(main, main);
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(menus, 0);
+    click(arrow, arrow);
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(menus, 1);
+}
+
 TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {
     PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(8, "combin");
@@ -107,13 +148,13 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
     EXPECT_TRUE(dialog->FileList()->IsLocked());
     QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
     EXPECT_EQ(dialog->Outcome().done, 2);
-    EXPECT_EQ(PdfPageCount(out / "locked_Combin.pdf"), 2);
+    EXPECT_EQ(PdfPageCount(out / "locked_Combined.pdf"), 2);
     EXPECT_EQ(dialog->FileList()->Item(0).State(), 2);
     EXPECT_EQ(dialog->StartButton()->text(), "Done");
     EXPECT_TRUE(told.isEmpty());
     dialog->CloseWithResults();
     EXPECT_TRUE(dialog->succeeded);
-    EXPECT_EQ(dialog->resultPath, Q(out / "locked_Combin.pdf"));
+    EXPECT_EQ(dialog->resultPath, Q(out / "locked_Combined.pdf"));
 }
 
 TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {

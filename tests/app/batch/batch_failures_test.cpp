@@ -87,7 +87,7 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
              files = {{corpus(kProtected, "locked.pdf"), {}}, {corpus("001-trivial/minimal-document.pdf", "m.pdf"), {}}};
          },
          {RowState::Failed, RowState::Done},
-         {"m_Combin.pdf"}},
+         {"m_Combined.pdf"}},
         {"combine with the password typed when the file was added",
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Combine;
@@ -95,7 +95,7 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
              files = {{corpus(kProtected, "locked.pdf"), "openpassword"}};
          },
          {RowState::Done},
-         {"locked_Combin.pdf"}},
+         {"locked_Combined.pdf"}},
         {"combine where every file is refused writes nothing",
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Combine;

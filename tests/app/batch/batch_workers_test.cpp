@@ -54,10 +54,10 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
     settings.mode = Mode::Combine;
     settings.operation = "combin";
     const BatchOutcome outcome = Run(sources, settings);
-    ASSERT_EQ(outcome.resultPath, Q(out / "pdflatex-4-pages_Combin.pdf"));
+    ASSERT_EQ(outcome.resultPath, Q(out / "pdflatex-4-pages_Combined.pdf"));
     EXPECT_EQ(outcome.done, 3);
-    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combin.pdf"), 9);
-    EXPECT_EQ(TopLevelOutline(out / "pdflatex-4-pages_Combin.pdf"),
+    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
+    EXPECT_EQ(TopLevelOutline(out / "pdflatex-4-pages_Combined.pdf"),
               (std::vector<std::string>{"pdflatex-4-pages", "pdflatex-outline", "minimal-document"}));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(reporter.State(row), RowState::Done);
@@ -70,8 +70,8 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
         s.outputFolder = Q(out);
         return s;
     }(), again, cancel);
-    EXPECT_EQ(second.resultPath, Q(out / "pdflatex-4-pages_Combin1.pdf"));
-    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combin.pdf"), 9);
+    EXPECT_EQ(second.resultPath, Q(out / "pdflatex-4-pages_Combined1.pdf"));
+    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
 }
 
 TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {

@@ -3,8 +3,11 @@
 // copies in the settings.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -12,6 +15,8 @@
 #include "cloud/CloudFileClient.h"
 #include "cloud/CloudFileList.h"
 #include "home/CloudFilePane.h"
+#include "home/FileListItems.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
 #include "cloud/CloudSession.h"
@@ -172,6 +177,51 @@ TEST_F(CloudPane, EmptyAccountShowsTheEmptyState) {
     EXPECT_EQ(pane->EmptyTitle(), QStringLiteral("No cloud files yet."));
     const QImage shot = pane->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+}
+
+// A cloud row shows its date as the local lists do, and its menu offers Star or Unstar,
+// whichever the row's star does not show.
+TEST_F(CloudPane, ARowShowsItsLocalDateAndItsMenuOffersStarOrUnstar) {
+    fake.AddFile("report.pdf", "%PDF report");
+    auto pane = ShownPane();
+    ASSERT_EQ(pane->Items().size(), 1u);
+    pane->grab();  // the row places its buttons when it is painted
+    FileListRowItem* row = pane->Group()->At(0);
+    const QDate updated = QDate::fromString(pane->Items()[0].updateTime.left(10), QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(updated.isValid()) << pane->Items()[0].updateTime.toStdString();
+    EXPECT_EQ(row->DateText(), QLocale().toString(updated, QLocale::ShortFormat));
+
+    const auto offered = [&pane, row] {
+        std::vector<int> ids;
+        QTimer::singleShot(0, [&ids] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+                if (!menu || !menu->isVisible())
+                    continue;
+                for (int i = 0; menu->MenuItem(i); ++i)
+                    ids.push_back(menu->MenuItem(i)->commandId);
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(menu, &escape);
+            }
+        });
+        const QPoint at = row->MoreButtonRect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, pane->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pane.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pane->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pane.get(), &release);
+        return ids;
+    };
+    const auto has = [](const std::vector<int>& ids, int id) { return std::count(ids.begin(), ids.end(), id) > 0; };
+    std::vector<int> ids = offered();
+    ASSERT_FALSE(ids.empty()) << "the row's menu opened";
+    EXPECT_TRUE(has(ids, HomeFileListWnd::kStar));
+    EXPECT_FALSE(has(ids, HomeFileListWnd::kUnstar));
+    row->SetStarred(true);
+    ids = offered();
+    EXPECT_FALSE(has(ids, HomeFileListWnd::kStar));
+    EXPECT_TRUE(has(ids, HomeFileListWnd::kUnstar));
 }
 
 TEST_F(CloudPane, OpeningDownloadsUnderASafeNameAndNeverOverwrites) {

@@ -3,7 +3,7 @@
 // failures and service-side cancellation.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "cloud/ConvertService.h"
 #include "cloud/convert/CVktEdt_OCRProgressDlg.h"
 #include "cloud/convert/CloudConversionJob.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "cloud/convert/ConversionKinds.h"
 #include "support/fake_conversion.h"
 #include "support/loopback_service.h"
@@ -57,7 +58,9 @@ protected:
         dialog->show();
         return dialog;
     }
-    static QMessageBox* MessageOf(const CVktEdt_OCRProgressDlg& dialog) { return dialog.findChild<QMessageBox*>(); }
+    static CVktEdt_PromptDlg* MessageOf(const CVktEdt_OCRProgressDlg& dialog) {
+        return dialog.findChild<CVktEdt_PromptDlg*>();
+    }
 
     LoopbackService service;
     FakeConversion conversion;
@@ -192,10 +195,11 @@ TEST_F(ConversionDialog, JobOutcomesWithoutAResult) {
         QTRY_VERIFY_WITH_TIMEOUT(dialog->IsFinished(), kWaitMs);
         EXPECT_TRUE(dialog->OutputPath().isEmpty()) << c.name;
         EXPECT_TRUE(dialog->OpenFolderButton()->isEnabled()) << c.name;
-        QMessageBox* box = MessageOf(*dialog);
+        CVktEdt_PromptDlg* box = MessageOf(*dialog);
         if (c.message) {
             ASSERT_NE(box, nullptr) << c.name;
-            EXPECT_EQ(box->text(), QString::fromUtf8(c.message)) << c.name;
+            EXPECT_EQ(box->Message(), QString::fromUtf8(c.message)) << c.name;
+            EXPECT_FALSE(box->CancelButton()->isVisible()) << "a notice: OK alone";
         } else {
             EXPECT_EQ(box, nullptr) << c.name;
         }

@@ -65,11 +65,11 @@ TEST(AiCompareReplies, TheObjectBetweenTheFirstAndLastBraceIsRead) {
         "{\"type\":\"same\",\"category\":\"text\"},\"not an object\"],\"risks\":[\" Higher cost \",\"\",3]}\n```");
     const QString prose = QStringLiteral("Here you go: {\"summary\":\"Clause removed\",\"changes\":[]} Hope it helps.");
     AiCompareResult result;
-    ParseAiCompareReply(fenced, 0, result);
-    ParseAiCompareReply(QStringLiteral("no json at all"), 1, result);
-    ParseAiCompareReply(QStringLiteral("{not json}"), 1, result);
-    ParseAiCompareReply(QStringLiteral("[1] {\"a\":1"), 1, result);
-    ParseAiCompareReply(prose, 2, result);
+    EXPECT_TRUE(ParseAiCompareReply(fenced, 0, result));
+    EXPECT_FALSE(ParseAiCompareReply(QStringLiteral("no json at all"), 1, result));
+    EXPECT_FALSE(ParseAiCompareReply(QStringLiteral("{not json}"), 1, result));
+    EXPECT_FALSE(ParseAiCompareReply(QStringLiteral("[1] {\"a\":1"), 1, result));
+    EXPECT_TRUE(ParseAiCompareReply(prose, 2, result));
     EXPECT_EQ(result.summary, QStringLiteral("Page 1: Fee raised\r\nPage 3: Clause removed"));
     ASSERT_EQ(result.changes.size(), 1u);  // the change with no texts is dropped
     EXPECT_EQ(result.changes[0].category, QStringLiteral("number"));
@@ -202,6 +202,41 @@ TEST_F(AiCompareJobTest, RepliesOfEveryPartAreMerged) {
     EXPECT_EQ(requests[0].Header("Authorization"), "Bearer tok-compare");
     EXPECT_NE(requests[0].body.find("page 1, part 1"), std::string::npos);
     EXPECT_NE(requests[1].body.find("page 2, part 1"), std::string::npos);
+}
+
+// An answer that holds no result object is never taken for a page without changes: when no
+// answer could be read the compare fails with a notice, otherwise the summary names the pages
+// whose answers could not be read.
+TEST_F(AiCompareJobTest, AnswersThatCannotBeReadAreToldNotCountedAsNoChanges) {
+    const QString unreadable = QStringLiteral("The AI service's answer could not be read. Please try again.");
+    struct Case {
+        const char* name;
+        std::vector<std::string> replies;  // one a page
+        bool ok;
+        QString errorText;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"prose only", {"I cannot compare these.", "Nothing to say."}, false, unreadable, {}},
+        {"broken objects", {"{not json}", "[1] {\"a\":1"}, false, unreadable, {}},
+        {"second page unreadable", {"{\"summary\":\"one\"}", "Sorry."}, true, {},
+         QStringLiteral("Page 1: one\r\nPage 2: ") + unreadable},
+        {"an empty object is read", {"{}", "{}"}, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.Handle("POST", kChatPath, [&c](const RecordedRequest& request) {
+            const bool first = request.body.find("page 1, part 1") != std::string::npos;
+            return Reply{200, "application/json", ChatReply(c.replies[first ? 0 : 1])};
+        });
+        finished = false;
+        const auto [a, b] = Files(2);
+        RunToEnd(a, b);
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.errorText, c.errorText);
+        EXPECT_EQ(result.summary, c.summary);
+        EXPECT_TRUE(result.changes.empty());
+    }
 }
 
 TEST_F(AiCompareJobTest, AFailureMidwayKeepsEarlierPartsButIsNoSuccess) {

@@ -59,7 +59,11 @@
 #include "view/CVktEdt_PDFView.h"
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
+#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/NormalSearchDlg.h"
+#include "panels/search/SearchReplaceDlg.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "ui/kit/CVktEdt_Edit.h"
 #include "document/UndoManager.h"
 #include "document/iVktEdt_UndoAction.h"
 
@@ -441,13 +445,11 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     // drop-down in Protect.
     // The display mode, the assistant and To Image open menus of their own; the Comment tab's
     // tool groups (drawing, text, measure, stamp, media) are not in this build; Crop and Split
-    // and the Organize tab's page commands are.
+    // are. (The Organize tab shows the page organiser with a strip of its own.)
     const Case cases[] = {{3, 12821, true},  {3, 12825, true}, {5, 12821, true},  {6, 34176, true},
                           {6, 12826, true} , {6, 12828, true}, {6, 34729, true}, {0, 34723, true},
                           {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},
-                          {2, 12802, false}, {2, 33202, false}, {1, 12808, true},  {1, 12790, true},
-                          {4, 12804, true},  {4, 33047, true},  {4, 12805, true},  {4, 12806, true},
-                          {4, 12810, true},  {4, 33057, true},  {4, 12807, true},  {4, 12809, true}};
+                          {2, 12802, false}, {2, 33202, false}, {1, 12808, true},  {1, 12790, true}};
     for (const Case& c : cases) {
         pane->ClickTab(c.tab);
         QApplication::processEvents();
@@ -476,32 +478,28 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
-// The Organize tab's buttons run the thumbnails' page commands: on the page in view while the
-// thumbnails are not shown, on the pages chosen there while they are.
-TEST_F(FrameCommandsTest, OrganizeTabButtonsRunThePageCommands) {
+// The quarter turns of the page.
+int RotationOf(IPDF_Document* engine, int page) {
+    IPDF_Page* loaded = engine->LoadPage(page);
+    const int turns = loaded ? loaded->GetRotation() : -1;
+    if (loaded)
+        loaded->Release();
+    return turns;
+}
+
+// The Organize tab's page commands, sent while the reading view is shown, act on the page in
+// view while the thumbnails are not shown, on the pages chosen there while they are.
+TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
     CVktEdt_PDFView* view = ShowWithDocument();
     ASSERT_NE(view, nullptr);
-    TabToolStrip* strip = frame_->findChild<TabToolStrip*>();
-    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
-    ASSERT_TRUE(strip && pane);
     IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
-    const auto rotation = [engine](int page) {
-        IPDF_Page* loaded = engine->LoadPage(page);
-        const int turns = loaded ? loaded->GetRotation() : -1;
-        if (loaded)
-            loaded->Release();
-        return turns;
-    };
+    const auto rotation = [engine](int page) { return RotationOf(engine, page); };
     // answer: what the command's dialog is told, once it shows.
-    const auto press = [strip, pane](int button, std::function<void(QWidget*)> answer = {}) {
-        pane->ClickTab(4);
-        QApplication::processEvents();
-        ToolbarButtonItem* item = strip->FindButton(button);
-        ASSERT_NE(item, nullptr) << button;
-        ASSERT_FALSE(item->IsDisabled()) << button;
+    const auto press = [this](int button, std::function<void(QWidget*)> answer = {}) {
+        ASSERT_TRUE(frame_->Router().StateOf(button).enabled) << button;
         if (answer)
             WhenModalShows(answer);
-        QTest::mouseClick(strip, Qt::LeftButton, {}, item->Rect().center());
+        EXPECT_TRUE(frame_->Dispatch(button)) << button;
         QApplication::processEvents();
     };
     CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
@@ -538,6 +536,140 @@ TEST_F(FrameCommandsTest, OrganizeTabButtonsRunThePageCommands) {
     EXPECT_EQ(rotation(0), 1) << "the pages chosen in the thumbnails turn";
     EXPECT_EQ(rotation(3), 1);
     EXPECT_EQ(rotation(1), 0);
+}
+
+// The Organize tab shows the document's pages as the organiser's grid in place of the reading
+// view, in every document window until another tab is chosen. The organiser's own strip acts on
+// the pages chosen in the grid, each command one undo step; pages are dragged to a new place,
+// and Delete deletes the chosen ones. Copying and finding are not offered there.
+TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
+    ASSERT_TRUE(ShowWithDocument());
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_NE(pane, nullptr);
+    CNorvantaView* view = frame_->GetCurrentView();
+    IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
+    const auto rotations = [engine] {
+        std::vector<int> turns;
+        for (int page = 0; page < engine->GetPageCount(); ++page)
+            turns.push_back(RotationOf(engine, page));
+        return turns;
+    };
+    pane->ClickTab(static_cast<int>(StripTab::Organize));
+    QApplication::processEvents();
+    CVktEdt_NavPageThumbnView* organizer = view->Organizer();
+    ASSERT_NE(organizer, nullptr);
+    EXPECT_TRUE(organizer->isVisible());
+    EXPECT_FALSE(view->ReadingView()->isVisible());
+    EXPECT_EQ(organizer->geometry(), view->rect());
+    ASSERT_NE(organizer->Viewer(), nullptr);
+    organizer->RenderAll();
+    EXPECT_EQ(organizer->ZoomStep(), CVktEdt_NavPageThumbnView::kOrganizerZoomStep);
+    EXPECT_GT(organizer->Viewer()->GetColumnCount(), 1) << "the pages stand side by side";
+    TabToolStrip* strip = organizer->OrganizerStrip();
+    ASSERT_TRUE(strip && strip->isVisible());
+    EXPECT_EQ(strip->CurrentIndex(), static_cast<int>(StripTab::Organize));
+    frame_->Router().UpdateAll();
+    for (const int button : {12804, 33047, 12805, 12806, 12810, 33057, 12807, 12809}) {
+        ToolbarButtonItem* item = strip->FindButton(button);
+        ASSERT_NE(item, nullptr) << button;
+        EXPECT_FALSE(item->IsDisabled()) << button;
+    }
+    const auto click = [organizer](int page, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(organizer, Qt::LeftButton, modifiers, organizer->PageImageRect(page).center());
+    };
+    const auto pressStrip = [strip](int button) {
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->FindButton(button)->Rect().center());
+        QApplication::processEvents();
+    };
+
+    // Shift chooses the pages from the one chosen before; the strip turns them in one step.
+    UndoManager& undo = *window_->GetActiveDocument()->GetUndoManager();
+    const int steps = undo.GetPosition();
+    click(0);
+    click(1, Qt::ShiftModifier);
+    EXPECT_EQ(organizer->RangeText(), QStringLiteral("1-2,"));
+    pressStrip(12807);  // rotate right
+    EXPECT_EQ(rotations(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(undo.GetPosition(), steps + 1);
+    QTest::keyClick(frame_.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rotations(), (std::vector<int>{0, 0, 0}));
+
+    // The first page, turned to tell it, dragged after the third. (A click on a chosen page
+    // keeps the choice; one outside it starts a new one.)
+    click(2);
+    click(0);
+    pressStrip(12807);
+    const QPoint from = organizer->PageImageRect(0).center();
+    const QRect third = organizer->CellRect(2);
+    const QPoint target(third.right() - 5, third.bottom() - 5);
+    QTest::mousePress(organizer, Qt::LeftButton, {}, from);
+    QTest::mouseMove(organizer, from + QPoint(30, 0));
+    QTest::mouseMove(organizer, target);
+    QMouseEvent release(QEvent::MouseButtonRelease, target, organizer->mapToGlobal(target), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(organizer, &release);
+    EXPECT_EQ(rotations(), (std::vector<int>{0, 0, 1}));
+
+    EXPECT_FALSE(frame_->Router().StateOf(kEditCopy).enabled) << "the organiser shows no page to copy from";
+    EXPECT_FALSE(frame_->Router().StateOf(kEditFind).enabled);
+    click(0);
+    click(1, Qt::ShiftModifier);
+    QTest::keyClick(organizer, Qt::Key_Delete);
+    EXPECT_EQ(engine->GetPageCount(), 1);
+    EXPECT_EQ(rotations(), (std::vector<int>{1}));
+
+    // A document opened now shows in the organiser too; another tab brings the reading view
+    // back, also in the window shown next.
+    CChildFrame* second = OpenWindow("b.pdf");
+    QApplication::processEvents();
+    CNorvantaView* secondView = second->GetDocumentView();
+    EXPECT_TRUE(secondView->IsOrganizerShown());
+    EXPECT_FALSE(secondView->ReadingView()->isVisible());
+    pane->ClickTab(static_cast<int>(StripTab::Read));
+    QApplication::processEvents();
+    EXPECT_FALSE(secondView->IsOrganizerShown());
+    EXPECT_TRUE(secondView->ReadingView()->isVisible());
+    frame_->ActivateFrame(window_);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->ReadingView()->isVisible());
+    EXPECT_FALSE(view->IsOrganizerShown());
+}
+
+// File > Create's "From ..." entries and those of the new-document menu open the Create PDF
+// task; File > Export To's office formats run the Convert tab's conversions of the document.
+TEST_F(FrameCommandsTest, CreateAndExportEntriesOpenTheirConversions) {
+    ASSERT_TRUE(ShowWithDocument());
+    const auto dialogOf = [this](int id) {
+        QString shown;
+        WhenModalShows([&shown](QWidget* dialog) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->close();
+        });
+        EXPECT_TRUE(frame_->Router().StateOf(id).enabled) << id;
+        EXPECT_TRUE(frame_->Dispatch(id)) << id;
+        return shown;
+    };
+    for (const int id : {kCreateFromWord, kCreateFromExcel, kCreateFromPpt, kCreateFromImage, kCreateFromText,
+                         kCreateFromOfd, kNewFromWord, kNewFromPowerPoint, kNewFromExcel})
+        EXPECT_EQ(dialogOf(id), QStringLiteral("CMultiplDlg")) << id;
+    for (const int id : {kExportWord, kExportPpt, kExportExcel})
+        EXPECT_EQ(dialogOf(id), QStringLiteral("CVktEdt_OCRProgressDlg")) << id;
+}
+
+// Edit > Replace (Ctrl+H) opens the navigation panel on the search panel's replace page, its
+// find box ready for typing.
+TEST_F(FrameCommandsTest, ReplaceOpensTheSearchPanelsReplacePage) {
+    ASSERT_TRUE(ShowWithDocument());
+    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    reading->SetNavPanelExpanded(false);
+    QTest::keyClick(frame_.get(), Qt::Key_H, Qt::ControlModifier);
+    CVktEdt_NavPanelView* panel = reading->NavPanel();
+    EXPECT_TRUE(panel->IsExpanded());
+    auto* search = qobject_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->ReplacePage()->isVisible());
+    EXPECT_FALSE(search->NormalPage()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), search->ReplacePage()->FindBox());
 }
 
 // Switching between light and dark while the program runs repaints the tool pane's tabs in

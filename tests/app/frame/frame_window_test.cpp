@@ -393,7 +393,7 @@ TEST_F(FrameWindowTest, AMenuCommandNothingRunsIsDisabled) {
     const Case cases[] = {
         {kFileOpen, true},        {command_ids::kZoomFitWidth, true},  {kRotateLeft, true}, {kNavigationPanel, true},
         {kEditCopy, true},        {kHomeButton, true},
-        {kEditReplace, false},  // nothing runs it yet
+        {kEditReplace, true},  // the search panel's replace page opens
         {kSelectTextTool, false},  // the program has no such tool until its module is loaded
     };
     for (const Case& c : cases)

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cloud/CloudFileList.h"
+#include "home/FileListItems.h"
 #include "home/FileThumbnail.h"
 #include "home/HomeFileListWnd.h"
 #include "home/StarredFileList.h"
@@ -62,9 +63,44 @@ TEST_F(FileListsTest, RecentFilesShowAsRowsWithTheirNamesSizesAndDates) {
     EXPECT_EQ(first->Path(), b);
     EXPECT_EQ(first->Name(), QStringLiteral("annual.report.pdf"));
     const QDateTime modified = QFileInfo(b).lastModified();
-    EXPECT_EQ(first->DateText(), QString::asprintf("%.2d/%.2d", modified.date().month(), modified.date().day()));
+    EXPECT_EQ(first->DateText(), QLocale().toString(modified.date(), QLocale::ShortFormat));
     EXPECT_TRUE(first->SizeText().endsWith(QStringLiteral(" KB")));
     EXPECT_LT(first->Rect().bottom(), list->Group()->At(1)->Rect().top());
+}
+
+// Cloud files and local files show their dates one way, the short date of the user's locale;
+// a text the service sends that is no date is shown as it came.
+TEST_F(FileListsTest, CloudDatesTakeTheLocalesShortDateLikeLocalFiles) {
+    struct Case {
+        const char* locale;
+        const char* updateTime;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"en_US", "2026-01-02 03:04:05", "1/2/26"},
+        {"de_DE", "2026-01-02 03:04:05", "02.01.26"},
+        {"de_DE", "2026-12-31", "31.12.26"},
+        {"en_US", "yesterday", "yesterday"},
+        {"en_US", "", ""},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(CloudDateText(QString::fromLatin1(c.updateTime), locale), QString::fromUtf8(c.shown))
+            << c.locale << " " << c.updateTime;
+    }
+    EXPECT_EQ(CloudDateText(QStringLiteral("2026-01-02 03:04:05")), FileDateText(QDate(2026, 1, 2)));
+}
+
+// A row's picture says what kind of file it lists: a spreadsheet in the cloud list is no PDF.
+TEST_F(FileListsTest, RowsShowThePictureOfTheirFilesType) {
+    const std::pair<const char*, int> cases[] = {
+        {"report.pdf", home_icon::kFile},           {"REPORT.PDF", home_icon::kFile},
+        {"budget.xlsx", home_icon::kSpreadsheetFile}, {"data.csv", home_icon::kSpreadsheetFile},
+        {"letter.docx", home_icon::kWordFile},       {"deck.pptx", home_icon::kSlidesFile},
+        {"notes.txt", home_icon::kOtherFile},        {"no-extension", home_icon::kOtherFile},
+    };
+    for (const auto& [name, icon] : cases)
+        EXPECT_EQ(FileTypeIcon(QString::fromLatin1(name)), icon) << name;
 }
 
 TEST_F(FileListsTest, SizeTexts) {

@@ -4,6 +4,7 @@
 // show; presets go through the store without passwords.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <filesystem>
@@ -22,13 +23,18 @@
 #include "page-design/CHeaderFooterDlg.h"
 #include "page-design/CwatermarksettinDlg.h"
 #include "page-design/DesignerSnapshot.h"
+#include "page-design/FileSourceRows.h"
+#include "page-design/MarkTextBox.h"
 #include "page-design/PageDesignDialogs.h"
 #include "page-design/PageDesignPreview.h"
 #include "page-design/RotationScaleRows.h"
+#include "page-design/SourceThumbnail.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_Slider.h"
@@ -40,6 +46,7 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 constexpr int kWatermark = IPDF_PageDesigner::kWatermark;
 constexpr int kBackground = IPDF_PageDesigner::kBackground;
 constexpr int kBates = IPDF_PageDesigner::kBates;
+constexpr int kHeaderFooter = IPDF_PageDesigner::kHeaderFooter;
 
 using pelcaro_test::WhenDialogShows;
 
@@ -84,7 +91,7 @@ TEST_P(PageDesignDialogTest, CancelPutsTheDesignerBackAndThePreviewLeavesTheDocu
     designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourceText, u"BEFORE", nullptr, nullptr, 0);
     bool edited = false;
     WhenDialogShows<CwatermarksettinDlg>([&](CwatermarksettinDlg* dialog) {
-        dialog->TextEdit()->setText(QStringLiteral("TRIED OUT"));
+        dialog->TextBox()->SetMarkText(QStringLiteral("TRIED OUT"));
         dialog->Appearance()->RotationField()->SetIntValue(45);
         dialog->OpacitySlider()->setValue(20);
         dialog->OpacityField()->SetIntValue(20);
@@ -115,10 +122,10 @@ TEST_P(PageDesignDialogTest, ApplyWithoutAFileStaysOpen) {
         EXPECT_EQ(dialog.ProblemText(), LoadLangString(strings::kSourceFileNeeded));
     }
     dialog.ChooseSource(CwatermarksettinDlg::Source::Text);
-    dialog.TextEdit()->setText(QStringLiteral("   "));
+    dialog.TextBox()->SetMarkText(QStringLiteral("   "));
     dialog.ApplyButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.TextEdit()->setText(QStringLiteral("DRAFT"));
+    dialog.TextBox()->SetMarkText(QStringLiteral("DRAFT"));
     dialog.ApplyButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
@@ -228,7 +235,7 @@ TEST_P(PageDesignDialogTest, WatermarkPresetsRoundTripWithoutPasswords) {
         CwatermarksettinDlg dialog(*designer_, nullptr, 0, false, nullptr);
         dialog.PresetSelector();
         dialog.RemovePreset(name);
-        dialog.TextEdit()->setText(QStringLiteral("CONFIDENTIAL"));
+        dialog.TextBox()->SetMarkText(QStringLiteral("CONFIDENTIAL"));
         dialog.Appearance()->RotationField()->SetIntValue(-45);
         dialog.Appearance()->ScaleField()->SetIntValue(150);
         designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourceText, u"CONFIDENTIAL", nullptr, "secret", 0);
@@ -243,7 +250,7 @@ TEST_P(PageDesignDialogTest, WatermarkPresetsRoundTripWithoutPasswords) {
     designer_->SetScaleRotationOpacity(kWatermark, -1.0f, 0.0f, 1.0f);
     CwatermarksettinDlg dialog(*designer_, nullptr, 0, false, nullptr);
     dialog.LoadPreset(name);
-    EXPECT_EQ(dialog.TextEdit()->text(), QStringLiteral("CONFIDENTIAL"));
+    EXPECT_EQ(dialog.TextBox()->MarkText(), QStringLiteral("CONFIDENTIAL"));
     EXPECT_EQ(QString::fromUtf16(designer_->GetWatermarkText()), QStringLiteral("CONFIDENTIAL"));
     float scale = 0, rotation = 0, opacity = 0;
     designer_->GetScaleRotationOpacity(kWatermark, &scale, &rotation, &opacity);
@@ -251,6 +258,114 @@ TEST_P(PageDesignDialogTest, WatermarkPresetsRoundTripWithoutPasswords) {
     EXPECT_FLOAT_EQ(rotation, -45.0f);
     dialog.RemovePreset(name);
     EXPECT_FALSE(dialog.Presets().Names().contains(name));
+}
+
+// Lines typed into the watermark's box reach the designer joined by CR LF, as the engine lays
+// lines out; a header's lines show as lines and go back unchanged.
+TEST_P(PageDesignDialogTest, MarkTextsKeepTheirLines) {
+    CwatermarksettinDlg watermark(*designer_, nullptr, 0, false, nullptr);
+    watermark.show();
+    MarkTextBox* box = watermark.TextBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("TOP"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("BOTTOM"));
+    EXPECT_EQ(QString::fromUtf16(designer_->GetWatermarkText()), QStringLiteral("TOP\r\nBOTTOM"));
+
+    designer_->SetHeaderTexts(kHeaderFooter, u"", u"ONE\r\nTWO", u"");
+    CHeaderFooterDlg headerFooter(*designer_, nullptr, 0, nullptr);
+    EXPECT_EQ(headerFooter.TextBox(CHeaderFooterDlg::kHeaderCenter)->blockCount(), 2);
+    headerFooter.TextBox(CHeaderFooterDlg::kFooterRight)->SetMarkText(QStringLiteral("A\nB"));
+    EXPECT_EQ(QString::fromUtf16(designer_->GetFooterRight(kHeaderFooter)), QStringLiteral("A\r\nB"));
+    EXPECT_EQ(QString::fromUtf16(designer_->GetHeaderCenter(kHeaderFooter)), QStringLiteral("ONE\r\nTWO"));
+}
+
+// "[None specified]" puts the header and footer and the Bates number back to their defaults,
+// in the dialog and in the designer.
+TEST_P(PageDesignDialogTest, NoneSpecifiedResetsTheMark) {
+    const QString preset = GetParam() ? QStringLiteral("dark reset") : QStringLiteral("light reset");
+    const auto range = [this](int type) {
+        int start = 0, end = 0, odd = 0, even = 0;
+        designer_->GetPageRange(type, &start, &end, &odd, &even);
+        return std::make_tuple(start, end, odd, even);
+    };
+    const auto margins = [this](int type) {
+        float left = 0, right = 0, top = 0, bottom = 0;
+        designer_->GetMargins(type, &left, &right, &top, &bottom);
+        return std::make_tuple(left, right, top, bottom);
+    };
+    designer_->SetHeaderTexts(kHeaderFooter, u"L", u"C", u"R");
+    designer_->SetMargins(kHeaderFooter, 10, 10, 10, 10);
+    designer_->SetPageRange(kHeaderFooter, 1, 2, 1, 0);
+    CHeaderFooterDlg headerFooter(*designer_, nullptr, 0, nullptr);
+    headerFooter.RemovePreset(preset);
+    ASSERT_TRUE(headerFooter.SavePreset(preset));
+    headerFooter.PresetSelector()->SetCurSel(0);
+    EXPECT_TRUE(headerFooter.TextBox(CHeaderFooterDlg::kHeaderLeft)->toPlainText().isEmpty());
+    EXPECT_TRUE(QString::fromUtf16(designer_->GetHeaderCenter(kHeaderFooter)).isEmpty());
+    EXPECT_EQ(margins(kHeaderFooter), std::make_tuple(72.0f, 72.0f, 36.0f, 36.0f));
+    EXPECT_EQ(headerFooter.MarginField(PageDesignDialog::kMarginTopId)->GetText(), QStringLiteral("0.50"));
+    EXPECT_EQ(headerFooter.MarginField(PageDesignDialog::kMarginLeftId)->GetText(), QStringLiteral("1.00"));
+    EXPECT_EQ(range(kHeaderFooter), std::make_tuple(-1, -1, 1, 1));
+    headerFooter.RemovePreset(preset);
+
+    designer_->SetBatesNumbering(6, 40, u"X-", u"-Y");
+    designer_->SetColor(kBates, 0x123456);
+    designer_->SetPageRange(kBates, 1, 3, 1, 0);
+    designer_->SetScaleRotationOpacity(kBates, -1.0f, 0.0f, 0.5f);
+    CBatesDlg bates(*designer_, nullptr, 0, false, nullptr);
+    bates.PositionButton(4)->click();
+    bates.MarginField(PageDesignDialog::kMarginTopId)->SetText(QStringLiteral("2"));
+    ASSERT_TRUE(bates.SavePreset(preset));
+    bates.PresetSelector()->SetCurSel(0);
+    EXPECT_EQ(bates.StartEdit()->text(), QStringLiteral("0001"));
+    EXPECT_TRUE(bates.PrefixEdit()->text().isEmpty());
+    EXPECT_TRUE(bates.SuffixEdit()->text().isEmpty());
+    for (int position = 0; position < CBatesDlg::kPositionCount; ++position)
+        EXPECT_EQ(bates.PositionButton(position)->GetCheck(), position == 0 ? 1 : 0) << position;
+    BatesNumber number;
+    ASSERT_TRUE(ParseBatesToken(QString::fromUtf16(designer_->GetHeaderLeft(kBates)), number));
+    EXPECT_EQ(std::make_pair(number.digits, number.start), std::make_pair(4, int64_t{1}));
+    EXPECT_TRUE(QString::fromUtf16(designer_->GetFooterCenter(kBates)).isEmpty());
+    EXPECT_EQ(designer_->GetBatesDigits(), 4);
+    EXPECT_EQ(designer_->GetColor(kBates), 0u);
+    EXPECT_EQ(margins(kBates), std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(range(kBates), std::make_tuple(-1, -1, 1, 1));
+    float scale = 0, rotation = 0, opacity = 0;
+    designer_->GetScaleRotationOpacity(kBates, &scale, &rotation, &opacity);
+    EXPECT_FLOAT_EQ(opacity, 1.0f);
+    bates.RemovePreset(preset);
+}
+
+// A PDF source shows its page count and a thumbnail of the chosen page, an image source a
+// thumbnail of the image; "Apply to multiple" keeps its tooltip once it is enabled.
+TEST_P(PageDesignDialogTest, SourceFilesShowThumbnailAndPageCount) {
+    CwatermarksettinDlg watermark(*designer_, nullptr, 0, false, nullptr);
+    ASSERT_TRUE(watermark.TakeSourceFile(QString::fromStdString(path_.string())));
+    FileSourceRows* rows = watermark.SourceRows();
+    EXPECT_EQ(rows->PageCountLabel()->text(), QStringLiteral("/ 4"));
+    const QImage first = rows->Thumbnail()->Picture();
+    ASSERT_FALSE(first.isNull());
+    rows->PageField()->SetIntValue(4);
+    EXPECT_EQ(designer_->GetSourcePage(kWatermark), 3);
+    EXPECT_NE(rows->Thumbnail()->Picture(), first) << "the thumbnail shows the chosen page";
+
+    const std::filesystem::path image = pelcaro_test::NewTempFolder("picture") / "mark.png";
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(image.string())));
+    CBackgroundDlg background(*designer_, 0, false, nullptr);
+    ASSERT_TRUE(background.TakeSourceFile(QString::fromStdString(image.string())));
+    const QImage thumbnail = background.SourceRows()->Thumbnail()->Picture();
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(QColor(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)), QColor(Qt::red));
+    EXPECT_EQ(thumbnail.width(), 2 * thumbnail.height()) << "the picture keeps its proportions";
+    EXPECT_FALSE(background.SourceRows()->PageCountLabel()->isVisibleTo(&background));
+
+    EXPECT_FALSE(background.ApplyToMultipleButton()->isEnabled());
+    background.SetBatchRunner([] {});
+    EXPECT_TRUE(background.ApplyToMultipleButton()->isEnabled());
+    EXPECT_EQ(background.ApplyToMultipleButton()->toolTip(), LoadLangString(strings::kApplyToMultipleTip));
 }
 
 // The snapshot puts back every setting of a kind that a dialog may change.

@@ -15,7 +15,9 @@
 #include "IPDF_Document.h"
 #include "IPDF_PageOrganizer.h"
 #include "base/engine/EngineHandle.h"
+#include "pages/ExportImagesCommand.h"
 #include "pages/PageImageExport.h"
+#include "pages/NewFileNames.h"
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -158,6 +160,22 @@ TEST(ExportFolderTest, AFolderThatCannotBeMadeIsRefused) {
     EXPECT_EQ(ExportFolder(QString::fromStdString(base.string()), QStringLiteral("../up")),
               QString::fromStdString((base / "_up").string()))
         << "the document's name stays inside the chosen folder";
+}
+
+// What the user is told when files were written names the folder they went to: the images'
+// folder named after the document (inside the chosen one), and the split parts' folder.
+TEST(WrittenFilesTest, TheSummaryNamesTheFolder) {
+    const QString folder = QStringLiteral("/home/someone/Pictures/report");
+    ImageExportResult exported;
+    exported.written = {folder + QStringLiteral("/report_1.png"), folder + QStringLiteral("/report_2.png")};
+    exported.failedPages = {3};
+    const QString images = ExportSummary(exported, folder);
+    EXPECT_TRUE(images.contains(folder)) << images.toStdString();
+    EXPECT_TRUE(images.contains(QStringLiteral("2 "))) << images.toStdString();
+    EXPECT_TRUE(images.contains(QStringLiteral("3"))) << "the failed page is named";
+    const QString parts = SplitPartsWrittenText(4, folder);
+    EXPECT_TRUE(parts.contains(folder)) << parts.toStdString();
+    EXPECT_TRUE(parts.contains(QStringLiteral("4"))) << parts.toStdString();
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The photo book: grouping pictures into pages, reordering and removing them, the page-size
-// popup and the layout panel, the preview's frames against the engine's, and building.
+// popup and the layout panel, the preview's frames against the engine's, building, the scroll
+// bars and pictures dropped on the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -21,6 +24,7 @@
 #include "pages/photobook/PhotoBookGeometry.h"
 #include "pages/photobook/PhotoBookModel.h"
 #include "support/test_env.h"
+#include "ui/ScrollBarHelper.h"
 
 namespace {
 
@@ -301,6 +305,59 @@ TEST_P(PhotoBookWindowTest, TheMouseReordersRemovesAndTheGridRegroups) {
     QTest::mouseClick(window_.get(), Qt::LeftButton, {}, pageCross.center());
     EXPECT_EQ(PageSizes(window_->Book()), (std::vector<int>{1}));
     window_->grab();
+}
+
+// Twelve pictures overflow a 1000-pixel strip: dragging the bar's thumb scrolls it, a click
+// beside the thumb leaves it; the previews' bar appears when their pages do not fit.
+TEST_P(PhotoBookWindowTest, TheScrollBarsCanBeDragged) {
+    window_->resize(1000 + CPhotoBookLayoutPanel::kWidth + 36, 450);
+    EXPECT_EQ(window_->StripBar(), nullptr);
+    window_->AddFiles(MakePictures(folder_, 12));
+    const CVktEdt_ScrollBarHelper* bar = window_->StripBar();
+    ASSERT_NE(bar, nullptr);
+    const QRect thumb = bar->GetThumbRect();
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(window_.get(), thumb.center() + QPoint(60, 0));
+    QTest::mouseMove(window_.get(), thumb.center() + QPoint(2000, 0));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, thumb.center() + QPoint(2000, 0));
+    EXPECT_EQ(window_->StripScroll(), window_->StripContentWidth() - window_->StripRect().width());
+    EXPECT_FALSE(window_->Book().HasSelection()) << "the bar's drag selects no picture";
+    const int scrolled = window_->StripScroll();
+    const QPoint beside(bar->track.left() + 2, bar->track.center().y());
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(window_->StripScroll(), scrolled);
+
+    const CVktEdt_ScrollBarHelper* previews = window_->PreviewBar();
+    ASSERT_NE(previews, nullptr) << "a page is taller than the previews' area";
+    const QRect previewThumb = previews->GetThumbRect();
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, previewThumb.center());
+    QTest::mouseMove(window_.get(), previewThumb.center() + QPoint(0, 30));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, previewThumb.center() + QPoint(0, 30));
+    EXPECT_GT(window_->PreviewScroll(), 0);
+}
+
+// Pictures dropped on the empty window join the book; other files are turned away.
+TEST_P(PhotoBookWindowTest, DroppedPicturesAreAdded) {
+    const QStringList pictures = MakePictures(folder_, 2);
+    const std::filesystem::path text = folder_ / "notes.txt";
+    pelcaro_test::WriteFile(text, "not a picture");
+    QMimeData refused;
+    refused.setUrls({QUrl::fromLocalFile(QString::fromStdString(text.string()))});
+    EXPECT_TRUE(CPhotoBookWnd::DroppedPictures(refused).isEmpty());
+    QDragEnterEvent enter(QPoint(500, 400), Qt::CopyAction, &refused, Qt::LeftButton, {});
+    // Straight to the window: the application passes a drop only to the target of a real drag.
+    QObject* target = window_.get();
+    target->event(&enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pictures[0]), QUrl::fromLocalFile(QString::fromStdString(text.string())),
+                  QUrl::fromLocalFile(pictures[1])});
+    ASSERT_EQ(CPhotoBookWnd::DroppedPictures(data), pictures);
+    QDropEvent drop(QPointF(500, 400), Qt::CopyAction, &data, Qt::LeftButton, {});
+    target->event(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Names(window_->Book()), pictures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PhotoBookTest, testing::Values(false, true), ModeName);

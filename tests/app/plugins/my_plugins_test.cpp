@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "../cloud/silent_service.h"
 #include "../ui/qt_app.h"
 #include "plugins/FileDigest.h"
 #include "plugins/PluginInstallState.h"
@@ -200,6 +202,29 @@ TEST_F(MyPlugins, TheFetchRefreshesRevocationsAndHandsTheOffersToTheWindowOnce) 
 
 // The answers to the prompts, played against the install state: "Not now" declines these
 // builds, a failed download is told with the plugin's title, "Later" drops the ready packs.
+// The program's exit stops a fetch that a silent service holds: it neither waits for the
+// service nor offers anything.
+TEST_F(MyPlugins, StoppingAFetchFromASilentServiceEndsItAtOnce) {
+    EnsureQtApplication();
+    pelcaro_test::SilentService silent;
+    const plugins::MyPluginsFetchSetting setting{{QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
+                                                  QStringLiteral("1.2.3.0004"), QStringLiteral("linux"), 60000},
+                                                 filter,
+                                                 filter.stateFolder / "plugin-revocations.json",
+                                                 {}};
+    QObject window;
+    bool offered = false;
+    ASSERT_TRUE(plugins::StartMyPluginsFetch(&window, true, setting,
+                                             [&](std::vector<plugins::PluginOffer>) { offered = true; }));
+    ASSERT_TRUE(WaitFor([&] { return silent.Accepted() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    plugins::StopMyPluginsFetch();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "stopping waited for the service";
+    WaitFor([] { return false; });
+    EXPECT_FALSE(offered);
+    EXPECT_FALSE(std::filesystem::exists(setting.revocationList));
+}
+
 TEST_F(MyPlugins, TheAnswersToThePromptsDecideWhatHappensToTheOffers) {
     EnsureQtApplication();
     const plugins::InstallerPlaces places{filter.stateFolder, plugins::PacksFolderIn(filter.stateFolder),

@@ -1,22 +1,60 @@
 // The Plugin Center window over a loopback service: a failed list says why, switching lists
-// and closing wait for a running fetch, the count is the list's, and the search filters rows
-// and says when nothing matches; only entries with a package can be installed.
+// waits for a running fetch, the count is the list's, and the search filters rows and says
+// when nothing matches; only entries with a package can be installed. With the service
+// silent, closing the window and Cancel in a download end the exchange at once.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "../cloud/silent_service.h"
 #include "../ui/qt_app.h"
+#include "plugins/install/PackDownload.h"
 #include "plugins/ui/PluginCenterWnd.h"
+#include "plugins/ui/PluginWorkProgress.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
+
+constexpr int kWaitMs = 10000;
+// Far longer than any wait the tests allow: a window that waits for the exchange fails them.
+constexpr int kRequestTimeoutMs = 60000;
+
+PluginCenterPrompts SilentPrompts(std::vector<QString>* told = nullptr) {
+    PluginCenterPrompts prompts;
+    prompts.ask = [](const QString&) { return false; };
+    prompts.tell = [told](const QString& message) {
+        if (told)
+            told->push_back(message);
+    };
+    prompts.prompt = [](PromptMode, const std::vector<MyPluginEntry>&) { return false; };
+    prompts.closeProgram = [] {};
+    return prompts;
+}
+
+// Runs the window's loop until its fetch is in, then closes it as the user would.
+int RunUntilLoaded(PluginCenterWnd& center) {
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, &center, [&center] {
+        if (!center.IsLoading())
+            center.OnCloseRequest();
+    });
+    watch.start();
+    return center.RunModalLoop();
+}
 
 const char* const kPrivateList = R"({"plugins":[
     {"name":"word-count","version":"1.2","title":"Word Count","explain":"Counts the words","class":"B",
@@ -25,7 +63,7 @@ const char* const kPrivateList = R"({"plugins":[
     {"name":"stamper","version":"2.0","class":"A","explain":"Stamps pages"},
     {"name":"bare-portable","version":"0.1","install_kind":"portable"}]})";
 
-TEST(PluginCenter, ListsLoadOnAWorkerAndTheWindowWaitsForThem) {
+TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
     EnsureQtApplication();
     pelcaro_test::LoopbackService service;
     service.Set("GET", "/api/v1/client/plugins", {503, "application/json", "{}"});
@@ -35,25 +73,17 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndTheWindowWaitsForThem) {
     const PluginCenterPlaces places{{}, {}, {QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
                                             QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), 5000}};
     std::vector<QString> told;
-    PluginCenterPrompts prompts;
-    prompts.ask = [](const QString&) { return false; };
-    prompts.tell = [&](const QString& message) { told.push_back(message); };
-    prompts.prompt = [](PromptMode, const std::vector<MyPluginEntry>&) { return false; };
-    prompts.closeProgram = [] {};
-    PluginCenterWnd center(places, nullptr, prompts);
+    PluginCenterWnd center(places, nullptr, SilentPrompts(&told));
     EXPECT_EQ(center.Status()->text(), QStringLiteral("Loading plugin catalog..."));
     center.TabButton(PluginCenterWnd::kPrivate)->click();  // refused while loading
     EXPECT_EQ(center.CurrentTab(), PluginCenterWnd::kPublic);
-    center.OnCloseRequest();  // deferred until the fetch is in
-    EXPECT_FALSE(center.IsDone());
-    EXPECT_EQ(center.RunModalLoop(), PluginPopupWnd::kClosed);
+    EXPECT_EQ(RunUntilLoaded(center), PluginPopupWnd::kClosed);
     EXPECT_TRUE(center.Status()->text().startsWith(QStringLiteral("Failed to load catalog: "))) << center.Status()->text().toStdString();
 
-    // The close asked for stays asked: the next loop ends once the private list is in.
     center.ShowTab(PluginCenterWnd::kPrivate);
     EXPECT_TRUE(center.IsLoading());
     center.Refresh();  // refused while loading
-    center.RunModalLoop();
+    RunUntilLoaded(center);
     EXPECT_EQ(center.Status()->text(), QStringLiteral("Plugin Center: 3"));
     ASSERT_EQ(center.List()->topLevelItemCount(), 3);
     EXPECT_EQ(center.List()->topLevelItem(0)->text(PluginCenterWnd::kPluginColumn), QStringLiteral("Word Count"));
@@ -82,6 +112,54 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndTheWindowWaitsForThem) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_FALSE(requests[0].HasHeader("Authorization"));
     EXPECT_EQ(requests[1].Header("Authorization"), "Bearer T0k");
+}
+
+// Closing while the service holds the catalog request open without a word abandons the
+// fetch: the window closes at once and its end does not wait for the service either.
+TEST(PluginCenter, ClosingWhileTheServiceIsSilentDoesNotWait) {
+    EnsureQtApplication();
+    pelcaro_test::SilentService silent;
+    const PluginCenterPlaces places{{}, {}, {QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
+                                            QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), kRequestTimeoutMs}};
+    auto center = std::make_unique<PluginCenterWnd>(places, nullptr, SilentPrompts());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() == 1; }, kWaitMs));
+    const auto start = std::chrono::steady_clock::now();
+    QTimer::singleShot(200, center.get(), [&center] { center->close(); });
+    EXPECT_EQ(center->RunModalLoop(), PluginPopupWnd::kClosed);
+    center.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "closing waited for the service";
+}
+
+// Cancel in the progress of a download from a silent service ends it at once and leaves no
+// file behind.
+TEST(PluginCenter, CancelEndsADownloadFromASilentService) {
+    EnsureQtApplication();
+    pelcaro_test::SilentService silent;
+    const std::filesystem::path target = pelcaro_test::NewTempFolder("center-download") / "pack.zip";
+    std::chrono::steady_clock::time_point cancelled;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || silent.Accepted() < 1)
+            return;
+        watch.stop();
+        cancelled = std::chrono::steady_clock::now();
+        progress->findChild<QPushButton*>()->click();
+    });
+    watch.start();
+    std::string error;
+    const bool done = RunPluginWorkWithProgress(
+        nullptr, QStringLiteral("Downloading"),
+        [&](const plugins::DownloadControl& control, std::string& message) {
+            return plugins::DownloadToFile(silent.BaseUrl() + "/packs/stamper.zip", target, 1 << 20, control,
+                                           message) == plugins::DownloadOutcome::Done;
+        },
+        error);
+    EXPECT_FALSE(done);
+    ASSERT_NE(cancelled, std::chrono::steady_clock::time_point{}) << "the progress never showed";
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(5)) << "Cancel waited for the service";
+    EXPECT_TRUE(std::filesystem::is_empty(target.parent_path()));
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(PluginManager, ALocalTaskPluginIsImportedThroughAStagedCopyAndListedAtOnc
     script.folder = source;
     script.answers = {true};
     auto manager = Manager(script);
-    manager->RunContextCommand(CPluginManagerDlg::kImportCommand);
+    ASSERT_TRUE(manager->ImportButton()->isEnabled()) << "no selection is needed to import";
+    manager->ImportButton()->click();
 
     ASSERT_EQ(script.asked.size(), 1u);
     EXPECT_TRUE(script.asked[0].contains(QStringLiteral("Permissions: None"))) << script.asked[0].toStdString();

@@ -1,21 +1,28 @@
-// Sending a document by mail: address lists, hostile addresses, and the hand-off to a stub
-// xdg-email on PATH that records the arguments it was given.
+// Sending a document by mail: address lists, hostile addresses, the hand-off to a stub
+// xdg-email on PATH that records the arguments it was given, and the mail job that learns
+// whether the mail program took the message.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <vector>
 
 #include "app/print-mail/print_test_support.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "platform/mail/MailProgram.h"
 #include "print-mail/DocumentMailer.h"
+#include "print-mail/MailJob.h"
 #include "print-mail/MailMessage.h"
+#include "print-mail/ProgramMailJob.h"
 #include "support/test_env.h"
 
 namespace {
@@ -97,7 +104,7 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
                      QStringLiteral("Figures; rm -rf ~"), QStringLiteral("-see attached"),
                      QString::fromStdString(attachment_.string()), QStringLiteral("../../Quarterly report.pdf"));
     EXPECT_EQ(result.code, kMailHanded);
-    EXPECT_EQ(result.message, LoadLangString(strings::kMailHanded));
+    EXPECT_EQ(result.message, LoadLangString(strings::kMailSending));
     const QStringList arguments = RecordedArguments();
     ASSERT_EQ(arguments.size(), 11) << arguments.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(arguments.mid(0, 7), QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"),
@@ -122,11 +129,21 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
 
 TEST_F(MailHandOffTest, CopiesAreKeptForAWeekThenALaterMailRemovesThem) {
     const QString attachment = QString::fromStdString(attachment_.string());
-    DocumentMailer mailer;
-    ASSERT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QStringLiteral("old.pdf")).code, kMailHanded);
+    int told = 0;
+    DocumentMailer mailer(nullptr, RunMailProgram, [&told](const MailOutcome&) { ++told; });
+    // Each mail is handed over on a worker: the next step waits until the mailer says so.
+    const auto send = [&](const QString& name) {
+        const int before = told;
+        const int code = mailer.Send({}, {}, {}, {}, {}, attachment, name).code;
+        if (code == kMailHanded) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return told > before; }, 5000));
+        }
+        return code;
+    };
+    ASSERT_EQ(send(QStringLiteral("old.pdf")), kMailHanded);
     const std::filesystem::path old = QFileInfo(RecordedArguments()[2]).absolutePath().toStdString();
     std::filesystem::remove(record_);
-    ASSERT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QStringLiteral("recent.pdf")).code, kMailHanded);
+    ASSERT_EQ(send(QStringLiteral("recent.pdf")), kMailHanded);
     const std::filesystem::path recent = QFileInfo(RecordedArguments()[2]).absolutePath().toStdString();
     std::filesystem::remove(record_);
     ASSERT_NE(old, recent);
@@ -134,14 +151,14 @@ TEST_F(MailHandOffTest, CopiesAreKeptForAWeekThenALaterMailRemovesThem) {
     std::filesystem::last_write_time(old, now - DocumentMailer::kCopyLifetime - std::chrono::hours(1));
     std::filesystem::last_write_time(recent, now - DocumentMailer::kCopyLifetime + std::chrono::hours(1));
 
-    ASSERT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QStringLiteral("new.pdf")).code, kMailHanded);
+    ASSERT_EQ(send(QStringLiteral("new.pdf")), kMailHanded);
     EXPECT_FALSE(std::filesystem::exists(old));
     EXPECT_TRUE(std::filesystem::exists(recent / "recent.pdf"));
 
     // A mail the mail program did not take leaves no copy behind.
     qputenv("PATH", QByteArray::fromStdString((folder_ / "empty").string()));
     const auto before = std::distance(std::filesystem::directory_iterator(recent.parent_path()), {});
-    EXPECT_EQ(mailer.Send({}, {}, {}, {}, {}, attachment, QString()).code, kMailFailed);
+    EXPECT_EQ(send(QString()), kMailFailed);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(recent.parent_path()), {}), before);
 }
 
@@ -168,6 +185,98 @@ TEST_F(MailHandOffTest, MissingFileOrMailProgramIsAFailure) {
     EXPECT_TRUE(FindMailProgram().isEmpty());
     EXPECT_EQ(mailer.Send(QStringLiteral("a@b.c"), QString(), QString(), QString(), QString(), QString(), QString()).code,
               kMailFailed);
+}
+
+// What a listener hears of one run, in order.
+class RecordingListener : public MailJobListener {
+public:
+    void OnStarted() override { heard << QStringLiteral("started"); }
+    void OnProgress(float share) override { heard << QString::number(double(share)); }
+    void OnEvent(const QString& name) override { heard << name; }
+    void OnFinished(const MailOutcome& outcome) override {
+        heard << QStringLiteral("finished %1").arg(outcome.code);
+        last = outcome;
+        done = true;
+    }
+    QStringList heard;
+    MailOutcome last;
+    std::atomic<bool> done{false};
+};
+
+// The mail program's answer decides the outcome; the listener hears the window open and close
+// around the hand-off, and a listener added twice hears everything once.
+TEST_F(MailHandOffTest, TheOutcomeIsWhatTheMailProgramAnswered) {
+    const struct {
+        MailProgramAnswer answer;
+        int code;
+        unsigned text;
+    } cases[] = {
+        {MailProgramAnswer::Took, kMailHanded, strings::kMailHanded},
+        {MailProgramAnswer::Refused, kMailFailed, strings::kMailNotTaken},
+        {MailProgramAnswer::StartFailed, kMailFailed, strings::kMailStartFailed},
+    };
+    for (const auto& c : cases) {
+        auto job = std::make_shared<ProgramMailJob>([&c](const MailHandOffRequest&) { return c.answer; });
+        auto listener = std::make_shared<RecordingListener>();
+        job->AddListener(listener);
+        job->AddListener(listener);
+        job->SetMessage(MailMessage{QStringLiteral("Figures"), {}, {QStringLiteral("ann@example.org")}, {}, {}, {}});
+        job->Cancel();  // a send starts afresh
+        const MailOutcome outcome = job->Send();
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.message, LoadLangString(c.text));
+        const QString end = c.code == kMailHanded ? QStringLiteral("1") : QStringLiteral("0");
+        EXPECT_EQ(listener->heard, (QStringList{QStringLiteral("started"), QStringLiteral("0"), QStringLiteral("0.25"),
+                                                QStringLiteral("0.35"), QStringLiteral("BeforeShowUI"),
+                                                QStringLiteral("AfterShowUI"), end,
+                                                QStringLiteral("finished %1").arg(c.code)}));
+    }
+}
+
+// A second asynchronous send while the first still waits for the mail program is refused as
+// busy; the first then finishes on its worker.
+TEST_F(MailHandOffTest, AnAsynchronousSendWhileRunningIsBusy) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::future<void> hasEntered = entered.get_future();
+    std::shared_future<void> released = release.get_future().share();
+    auto job = std::make_shared<ProgramMailJob>([&entered, released](const MailHandOffRequest&) {
+        entered.set_value();
+        released.wait();
+        return MailProgramAnswer::Took;
+    });
+    auto listener = std::make_shared<RecordingListener>();
+    job->AddListener(listener);
+    job->SendAsync();
+    hasEntered.wait();
+    EXPECT_TRUE(job->IsRunning());
+    job->SendAsync();
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&listener] { return listener->done.load(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&job] { return !job->IsRunning(); }, 5000));
+    EXPECT_EQ(listener->heard,
+              (QStringList{QStringLiteral("started"), QStringLiteral("0"), QStringLiteral("0.25"), QStringLiteral("0.35"),
+                           QStringLiteral("BeforeShowUI"), QStringLiteral("started"), QStringLiteral("0"),
+                           QStringLiteral("0"), QStringLiteral("finished 4"), QStringLiteral("AfterShowUI"),
+                           QStringLiteral("1"), QStringLiteral("finished 0")}));
+}
+
+// The mailer says what the mail program did: it took the message, or it ended with an error.
+TEST_F(MailHandOffTest, TheMailerSaysWhetherTheMailProgramTookTheMessage) {
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes);
+        std::vector<MailOutcome> told;
+        DocumentMailer mailer(nullptr, [takes](const MailHandOffRequest&) {
+            return takes ? MailProgramAnswer::Took : MailProgramAnswer::Refused;
+        }, [&told](const MailOutcome& outcome) { told.push_back(outcome); });
+        const MailOutcome started = mailer.Send(QStringLiteral("ann@example.org"), {}, {}, {}, {},
+                                               QString::fromStdString(attachment_.string()), QString());
+        EXPECT_EQ(started.code, kMailHanded);
+        ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.empty(); }, 5000));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].code, takes ? kMailHanded : kMailFailed);
+        EXPECT_EQ(told[0].message, LoadLangString(takes ? strings::kMailHanded : strings::kMailNotTaken));
+    }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "app/print-mail/print_test_support.h"
 #include "pdsdk.h"
 #include "platform/print/FakePrinterBackend.h"
+#include "print-mail/PrintCommands.h"
 #include "print-mail/PrintJob.h"
+#include "print-mail/PrinterList.h"
 #include "print-mail/PrintProgressSink.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
@@ -286,6 +288,16 @@ TEST_F(PrintToPdf, CancelAbortsAndLeavesTheOldFile) {
     EXPECT_EQ(pelcaro_test::ReadFile(Output()), "the old file");
     for (const auto& item : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(item.path().filename(), "out.pdf");
+}
+
+// Printing to a PDF file ends by naming the file.
+TEST_F(PrintToPdf, TheUserIsToldWhereThePdfFileWent) {
+    std::unique_ptr<PrintJob> job = Job(kFourPages);
+    ASSERT_TRUE(job);
+    job->SetPrinterName(QString::fromLatin1(kPdfFilePrinter));
+    Print(*job);
+    EXPECT_TRUE(PrintedFileText(*job).contains(QString::fromStdString(Output().string())))
+        << PrintedFileText(*job).toStdString();
 }
 
 // A view's protected document, opened with its user password and allowed to print, prints:

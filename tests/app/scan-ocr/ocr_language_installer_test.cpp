@@ -16,6 +16,7 @@
 
 #include "app/ui/qt_app.h"
 #include "base/lang/LanguageLayer.h"
+#include "batch/CMultiplDlg.h"
 #include "base/resources/StringTable.h"
 #include "fake_package_service.h"
 #include "scan-ocr/OcrInstallMessages.h"
@@ -25,6 +26,7 @@
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
@@ -188,6 +190,80 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
             }
         }
         EXPECT_TRUE(toldNotUsable);
+    }
+    CVktEdt_ThemeManager::DestroyInstance();
+}
+
+// The multi-file task dialog's language selector in both recognition modes: No keeps the
+// language it had; Yes installs the package (the selector and Start locked meanwhile), and the
+// fake's install, which brings no data, is told and keeps the language; Cancel during an
+// install keeps the dialog open, stops the install and says nothing.
+TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecognitionModes) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    theme->InitMetricsAndFonts();
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    int german = -1;
+    const std::vector<OcrLanguageChoice> languages = ListOcrLanguages();
+    for (size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].tag == QLatin1String("de-DE"))
+            german = int(i) + 1;  // after "Auto (system)"
+    }
+    ASSERT_GT(german, 0);
+    ASSERT_FALSE(languages[size_t(german - 1)].installed) << "this machine has the German data already";
+
+    for (const int mode : {3, 11}) {
+        SCOPED_TRACE(mode);
+        for (const auto behaviour : {FakePackageService::Behaviour::Installs, FakePackageService::Behaviour::WaitsForCancel}) {
+            FakePackageService service(bus_->Address(), behaviour);
+            ASSERT_TRUE(service.IsRegistered());
+            CMultiplDlg dialog;
+            dialog.mode = mode;
+            dialog.operationName = mode == 3 ? QStringLiteral("ocr") : QStringLiteral("double-layer");
+            dialog.outputExtension = QStringLiteral(".pdf");
+            dialog.SetUp();
+            QStringList told;
+            dialog.SetProblemTeller([&told](const QString& text) { told << text; });
+            dialog.show();
+            CVktEdt_ComboBox* selector = dialog.LanguageSelector();
+            ASSERT_NE(selector, nullptr);
+            EXPECT_EQ(selector->GetCurSel(), 0) << "Auto (system) without a preferred language";
+            EXPECT_TRUE(selector->GetItemText(0).startsWith(QStringLiteral("Auto")));
+
+            int questions = 0;
+            QMessageBox::StandardButton answer = QMessageBox::No;
+            QTimer answering;
+            QObject::connect(&answering, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->icon() == QMessageBox::Question) {
+                    ++questions;
+                    box->button(answer)->click();
+                }
+            });
+            answering.start(10);
+            selector->SetCurSel(german);
+            QTRY_COMPARE_WITH_TIMEOUT(questions, 1, kGenerousMs);
+            QTRY_COMPARE_WITH_TIMEOUT(selector->GetCurSel(), 0, kGenerousMs);
+            EXPECT_TRUE(service.installed.isEmpty()) << "No installs nothing";
+
+            answer = QMessageBox::Yes;
+            selector->SetCurSel(german);
+            QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
+            if (behaviour == FakePackageService::Behaviour::WaitsForCancel) {
+                // The install waits: the selector and Start stay locked until it ends.
+                EXPECT_FALSE(selector->isEnabled());
+                EXPECT_FALSE(dialog.StartButton()->isEnabled());
+                dialog.reject();
+                EXPECT_TRUE(dialog.isVisible()) << "Cancel stops the install, not the dialog";
+                QTRY_VERIFY_WITH_TIMEOUT(service.cancelAsked, kGenerousMs);
+                QTRY_VERIFY_WITH_TIMEOUT(selector->isEnabled(), kGenerousMs);
+                EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(selector->isEnabled(), kGenerousMs);
+                EXPECT_EQ(told, QStringList{LoadLangString(strings::kOcrInstalledNotUsable)});
+            }
+            EXPECT_EQ(selector->GetCurSel(), 0);
+            EXPECT_EQ(questions, 2);
+        }
     }
     CVktEdt_ThemeManager::DestroyInstance();
 }

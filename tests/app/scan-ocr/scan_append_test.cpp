@@ -57,7 +57,7 @@ TEST(ScanAppendTest, ScannedPagesFollowTheLastPageAsOneUndoStep) {
     document.SetEngineDocument(loaded.document, QString::fromStdString(file.string()));
     ASSERT_EQ(document.GetPDFDocument()->GetPageCount(), kCorpusPages);
 
-    EngineDocumentHandle scanned = BuildScanDocument(ScannedGreyPages(folder));
+    EngineDocumentHandle scanned = BuildScanDocument(ScannedGreyPages(folder)).document;
     ASSERT_TRUE(scanned);
     ASSERT_TRUE(AppendScannedPages(document, *scanned));
     UndoManager& undo = *document.GetUndoManager();

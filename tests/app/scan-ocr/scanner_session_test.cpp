@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scanner/library/SaneSourceChoice.h"
 #include "platform/scanner/library/ScannedPageFile.h"
 #include "platform/scanner/ScannerSession.h"
 #include "sane_test_scanner.h"
@@ -125,7 +126,37 @@ TEST_F(ScannerSessionTest, TheProbeListsTheTestScanner) {
     EXPECT_EQ(info.status, ScannerDeviceInfo::kReady) << info.errorText.toStdString();
     EXPECT_EQ(info.device, QStringLiteral("test:0"));
     EXPECT_TRUE(info.hasFeeder);
+    EXPECT_FALSE(info.hasDuplex) << "its feeder reads one side";
     EXPECT_EQ(info.colorModes, (QList<int>{ScanSettings::kColour, ScanSettings::kGrey, ScanSettings::kBlackWhite}));
+}
+
+// The source a scan asks SANE for, by the names backends give their sources.
+TEST(SaneSourceChoice, DuplexAsksForTheFeederThatReadsBothSides) {
+    const QStringList duplexFeeder{QStringLiteral("Flatbed"), QStringLiteral("ADF Front"), QStringLiteral("ADF Duplex")};
+    const QStringList plainFeeder{QStringLiteral("Flatbed"), QStringLiteral("Automatic Document Feeder")};
+    const QStringList duplexFirst{QStringLiteral("ADF Duplex"), QStringLiteral("ADF"), QStringLiteral("Flatbed")};
+    struct Case {
+        const QStringList* choices;
+        int source;
+        bool duplex;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&duplexFeeder, ScanSettings::kFeeder, true, "ADF Duplex"},
+        {&duplexFeeder, ScanSettings::kFeeder, false, "ADF Front"},
+        {&duplexFeeder, ScanSettings::kAutomatic, true, "ADF Duplex"},
+        {&duplexFeeder, ScanSettings::kAutomatic, false, ""},
+        {&duplexFeeder, ScanSettings::kFlatbed, true, "Flatbed"},
+        {&duplexFirst, ScanSettings::kFeeder, false, "ADF"},
+        {&duplexFirst, ScanSettings::kFlatbed, false, "Flatbed"},
+        {&plainFeeder, ScanSettings::kFeeder, true, "Automatic Document Feeder"},
+        {&plainFeeder, ScanSettings::kAutomatic, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choices->join(u',').toStdString() + " / " + std::to_string(c.source) + " / " +
+                     std::to_string(c.duplex));
+        EXPECT_EQ(ChooseSaneSource(*c.choices, c.source, c.duplex), QString::fromUtf8(c.expected));
+    }
 }
 
 }  // namespace

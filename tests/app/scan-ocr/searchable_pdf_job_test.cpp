@@ -3,15 +3,20 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
 #include "IPDF_Progress.h"
+#include "pdsdk.h"
 #include "ocr_fixture_pages.h"
 #include "scan-ocr/SearchablePdfJob.h"
+#include "support/engine_handles.h"
 #include "support/test_env.h"
 
 namespace {
@@ -130,6 +135,53 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RecognisedLayoutTest,
                                            LayoutCase{"TwoColumns", {TwoColumnPage()}, false},
                                            LayoutCase{"Turned", {PlainPage()}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The inked boxes of the text objects on the first page, top line first.
+std::vector<PageRect> TextBoxes(const fs::path& pdf) {
+    std::vector<PageRect> boxes;
+    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+    EXPECT_EQ(document->LoadFromFile(pdf.c_str(), 0), kLoadSuccess);
+    pelcaro_test::Released<IPDF_Page> page(document->LoadPage(0));
+    page->ParseContent();
+    for (int i = 0; i < page->CountObjects(); ++i) {
+        PageRect box{};
+        if (IPDF_PageObject* object = page->GetObject(i); object->AsTextObject() && object->GetBounds(&box))
+            boxes.push_back(box);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const PageRect& a, const PageRect& b) { return a.top > b.top; });
+    return boxes;
+}
+
+// Editable output draws each line's text over the scanned letters: as high and as wide as
+// they are, in a font cut down to the glyphs it shows, so that the file is hardly larger than
+// the searchable one's.
+TEST_F(SearchablePdfJobTest, EditableTextCoversTheScannedLettersInASubsetFont) {
+    Make({PlainPage()});
+    QString error;
+    const fs::path searchable = folder_ / "searchable.pdf";
+    ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(searchable), {}, nullptr, error)) << error.toStdString();
+    SearchablePdfOptions options;
+    options.editable = true;
+    ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, nullptr, error)) << error.toStdString();
+
+    const std::string fonts = Output("pdffonts " + Quoted(output_));
+    // The columns emb, sub and uni.
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(Identity-H\s+yes\s+yes\s+yes)"))) << fonts;
+    constexpr uintmax_t kSubsetAllowance = 64 * 1024;
+    EXPECT_LT(fs::file_size(output_), fs::file_size(searchable) + kSubsetAllowance)
+        << fs::file_size(output_) << " against " << fs::file_size(searchable);
+    EXPECT_NE(Output("pdftotext " + Quoted(output_) + " -").find("Quick brown foxes"), std::string::npos);
+
+    const std::vector<PageRect> drawn = TextBoxes(textPdf_);
+    const std::vector<PageRect> written = TextBoxes(output_);
+    ASSERT_EQ(written.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR((written[i].top - written[i].bottom) / (drawn[i].top - drawn[i].bottom), 1.0, 0.12);
+        EXPECT_NEAR((written[i].right - written[i].left) / (drawn[i].right - drawn[i].left), 1.0, 0.05);
+        EXPECT_NEAR(written[i].top, drawn[i].top, 2.0);
+    }
+}
 
 TEST_F(SearchablePdfJobTest, ProgressCountsOnlyTheChosenPages) {
     Make({PlainPage(), TwoColumnPage(), PlainPage()});

@@ -1,10 +1,13 @@
 // The popup's text box: where the text wraps, which character a point lands on, what a
-// selection covers, and the settings dialog's size text.
+// selection covers, the settings dialog's size text and its way back to the open document.
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QLineEdit>
 
 #include "app/ui/qt_app.h"
+#include "pdsdk.h"
+#include "support/test_env.h"
 #include "translate-compare/translate/CTranslateSettingsDlg.h"
 #include "translate-compare/translate/TextBoxModel.h"
 
@@ -85,6 +88,28 @@ TEST(TranslateSettingsSizeText, KilobytesAndMegabytesFromTheirFirstWholeUnit) {
                           {1048576, "1.00 MB"}, {3 * 1048576 / 2, "1.50 MB"}};
     for (const Case& c : cases)
         EXPECT_EQ(CTranslateSettingsDlg::FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+// "Add Current PDF Document" brings back the open document after another one was chosen.
+TEST(TranslateSettingsSource, TheCurrentDocumentComesBackAfterAnother) {
+    PELCARO_REQUIRE_CORPUS();
+    EnsureQtApplication();
+    PDF_LoadSDK();
+    const QString current =
+        QString::fromStdString((pelcaro_test::CorpusDir() / "004-pdflatex-4-pages" / "pdflatex-4-pages.pdf").string());
+    const QString other =
+        QString::fromStdString((pelcaro_test::CorpusDir() / "001-trivial" / "minimal-document.pdf").string());
+    CTranslateSettingsDlg dialog;
+    EXPECT_FALSE(dialog.UseCurrentDocument()) << "no document was handed over";
+    dialog.SetSourceFile(current, 4);
+    ASSERT_TRUE(dialog.UseDocument(other));
+    EXPECT_EQ(dialog.SourcePath(), other);
+    EXPECT_EQ(dialog.PageCount(), 1);
+    ASSERT_TRUE(dialog.UseCurrentDocument());
+    EXPECT_EQ(dialog.SourcePath(), current);
+    EXPECT_EQ(dialog.PageCount(), 4);
+    EXPECT_EQ(dialog.LastEdit()->text(), QStringLiteral("4"));
+    EXPECT_EQ(dialog.FileName(), QStringLiteral("pdflatex-4-pages.pdf"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // copy), the one-time tip, and the translation pass of a bilingual copy read back with
 // pdftotext.
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QClipboard>
 #include <QtTest/QSignalSpy>
@@ -408,6 +409,36 @@ TEST_F(TranslateWindows, ExplainAndSummaryAskTheChatForTheirKindOfAnswer) {
         EXPECT_EQ(popup.TranslatedText(), QStringLiteral("Answered"));
     }
     EXPECT_TRUE(service.RequestsTo("/api/v1/translate").empty());
+}
+
+// What goes to translation is what the selection covers, its last character included: the
+// same characters as the page's text of the range, ending mid-line, at a line's end, or a
+// single word.
+TEST_F(TranslateWindows, TheSelectionGoesWithItsLastCharacter) {
+    Open(source_);
+    IPDF_PageText* text = Item(0)->GetPageText();
+    ASSERT_NE(text, nullptr);
+    if (!text->IsLoaded())
+        text->Load();
+    int length = text->GetPageTextW(nullptr, nullptr);
+    std::u16string page(static_cast<size_t>(std::max(length, 0)), u'\0');
+    text->GetPageTextW(page.data(), &length);
+    const auto withoutSpaces = [](QString line) { return line.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const struct {
+        std::u16string first;
+        std::u16string last;
+    } cases[] = {{u"Hello", u"meaning."}, {u"Kjift", u"gives"}, {u"blind", u"blind"}};
+    for (const auto& c : cases) {
+        const size_t from = page.find(c.first);
+        ASSERT_NE(from, std::u16string::npos);
+        const size_t to = page.find(c.last, from) + c.last.size() - 1;
+        const int start = static_cast<int>(from), end = static_cast<int>(to);
+        Item(0)->SetTextSelection(start, end);
+        const std::vector<QString> lines = translate::CollectSelectedLines(*Item(0));
+        const QString sent = withoutSpaces(QStringList(lines.begin(), lines.end()).join(QString()));
+        EXPECT_EQ(sent, withoutSpaces(QString::fromUtf16(text->GetRangeText(start, end))))
+            << QString::fromStdU16String(c.first + u"..." + c.last).toStdString();
+    }
 }
 
 // In translation mode the selection goes to the right panel's translation page when the

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -349,6 +351,38 @@ TEST_F(ThemeTest, PaletteTextStaysReadableOnItsBackground) {
             EXPECT_GT(std::abs(qGray(palette.color(pair.text).rgb()) - qGray(palette.color(pair.background).rgb())),
                       90)
                 << "mode " << mode << " role " << pair.text;
+    }
+}
+
+// WCAG AA for text (4.5:1) in the dark palette, for every preset accent, on the fills the
+// lists and question boxes draw their text on: the chosen row of a drop-down list (the OCR
+// language list) was white on a light accent.
+TEST_F(ThemeTest, DarkTextMeetsTheContrastOfAccessibleTextOnEveryAccent) {
+    const auto luminance = [](uint32_t argb) {
+        const auto channel = [](uint32_t v) {
+            const double s = (v & 0xFFu) / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+    };
+    const auto ratio = [&luminance](uint32_t a, uint32_t b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const std::pair<int, int> textOnFill[] = {
+        {80, 77},   // a drop-down list's chosen row
+        {79, 76},   // its row under the pointer
+        {78, 75},   // its other rows
+        {207, 31},  // a question box's message
+        {199, 32},  // its caption
+    };
+    for (int preset = 0; preset <= 14; ++preset) {
+        theme->ApplyTheme(preset, CVktEdt_ThemeManager::kDarkMode, false, false);
+        for (const auto& [text, fill] : textOnFill)
+            EXPECT_GE(ratio(theme->Color(text), theme->Color(fill)), 4.5)
+                << "preset " << preset << " text slot " << text << " on " << fill << std::hex << " " << theme->Color(text)
+                << " on " << theme->Color(fill);
     }
 }
 

@@ -36,6 +36,7 @@
 #include "ui/kit/CVktEdt_MenuItem.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/ViewContextMenu.h"
+#include "dialogs/CDocumentPropertiesDlg.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
@@ -287,7 +288,21 @@ TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
             collect(sub);
     }
     EXPECT_EQ(checked, (std::vector<int>{kSinglePageScrolling, kFitWidth}));
-    EXPECT_EQ(disabled, (std::vector<int>{kPreviousView, kNextView, kDocumentProperties, kTranslateDocument}));
+    EXPECT_EQ(disabled, (std::vector<int>{kPreviousView, kNextView, kTranslateDocument}));
+
+    // "Document Properties..." opens the properties of the document on their first page.
+    bool shown = false;
+    int page = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CDocumentPropertiesDlg*>(QApplication::activeModalWidget())) {
+            shown = true;
+            page = dialog->SelectedTab();
+            dialog->close();
+        }
+    });
+    view->RunContextCommand(kDocumentProperties);
+    EXPECT_TRUE(shown) << "the properties dialog showed";
+    EXPECT_EQ(page, CDocumentPropertiesDlg::kDescriptionTab);
 
     view->RunContextCommand(kRotateCounterClockwise);
     EXPECT_EQ(view->Rotation(), 3);

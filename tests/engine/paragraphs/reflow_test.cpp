@@ -166,6 +166,45 @@ TEST(PullUp, WordsOfALongerNextLineComeUpToTheLastBreakThatFits) {
     EXPECT_NEAR(block.lines.back()->box.Left(), block.lines.front()->box.Left(), 1);
 }
 
+// A selection that ends on the next line still ends after the same words once they came up:
+// at the end of the line that took them, or after the last word taken when the rest stays.
+TEST(PullUp, ASelectionEndingOnTheNextLineFollowsItsWordsUp) {
+    struct Case {
+        const char* name;
+        const char* secondLine;
+        std::u16string selected;
+        bool endsTheLine;
+    };
+    const Case cases[] = {
+        {"the whole line comes up", "(three)", u"one two three", true},
+        {"the first word comes up", "(three four five)", u"one two three", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recognized page(std::string("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td ") + c.secondLine +
+                        " Tj ET BT /F1 12 Tf 20 122 Td (six) Tj ET");
+        CParaBlock& block = page.Block(0);
+        ASSERT_EQ(block.lines.size(), 3u);
+        SetBlockWidth(block, 20, 100);
+        CParaLine& second = **std::next(block.lines.begin());
+        second.hardBreak = 1;
+        CPDSDK_ParaImpl paragraph(block);
+        paragraph.RebuildCharIndex();
+        // From the first character to the end of "three".
+        paragraph.startAnchorPiece = block.lines.front()->Piece(0);
+        paragraph.startAnchorChar = 0;
+        paragraph.endAnchorPiece = second.Piece(0);
+        paragraph.endAnchorChar = 5;
+        ASSERT_TRUE(paragraph.PullUpLines(*block.lines.front(), true, true));
+        paragraph.RestoreSelection();
+        int start = -1, end = -1;
+        paragraph.GetSelection(&start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(std::u16string(paragraph.GetText(start, end)), c.selected);
+        EXPECT_EQ(end == paragraph.GetLineEndIndex(0), c.endsTheLine);
+    }
+}
+
 TEST(PullUp, TheLastLineAndALineWithoutRoomTakeNothing) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET");
     CParaBlock& block = page.Block(0);

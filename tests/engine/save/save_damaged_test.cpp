@@ -155,3 +155,78 @@ TEST(SaveDamagedMetadata, TheStreamIsKeptAndThePagesWritten) {
         EXPECT_EQ(PageWords(target), std::vector<std::string>{"Kept"}) << flags;
     }
 }
+
+namespace {
+
+// A page tree listing the given entry before the one page of PageWithContentLength, with a
+// count of two; objects from 6 on are the extra ones.
+std::string TreeWithUnreadableKid(const std::string& kid, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kid + " 3 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        RawStream(kContent),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    return RawPdf(objects);
+}
+
+}  // namespace
+
+// A page-tree entry that cannot be read is no page: the document opens with the pages that
+// can be, and every save writes a tree that lists and counts only those.
+TEST(SaveUnreadablePageEntry, IsLeftOutOfTheTreeAndTheCount) {
+    const struct {
+        const char* name;
+        std::string pdf;
+    } cases[] = {
+        {"missing object", TreeWithUnreadableKid("9 0 R")},
+        {"null", TreeWithUnreadableKid("null")},
+        {"number", TreeWithUnreadableKid("7")},
+        {"object holding a number", TreeWithUnreadableKid("6 0 R", {"42"})},
+        {"inner node of unreadable kids",
+         TreeWithUnreadableKid("6 0 R", {"<< /Type /Pages /Parent 2 0 R /Kids [null 9 0 R] /Count 2 >>"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = NewTempFolder("unreadable-kid");
+        const auto source = folder / "source.pdf";
+        WriteFile(source, c.pdf);
+        DocumentPtr document = Open(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetPageCount(), 1);
+        for (const uint32_t flags : {0u, 1u, 12u}) {
+            const auto target = folder / ("saved-" + std::to_string(flags) + ".pdf");
+            ASSERT_EQ(Save(document.get(), target, flags), kSaveDone) << flags;
+            EXPECT_EQ(QpdfCheck(target), 0) << flags;
+            EXPECT_EQ(PageWords(target), std::vector<std::string>{"Kept"}) << flags;
+        }
+    }
+}
+
+// An encrypted file with junk before its header, which MuPDF opens by repairing it, saves
+// with its own security: the copy opens with the same password.
+TEST(SaveRepairedEncryptedFile, KeepsItsSecurity) {
+    const struct {
+        const char* file;
+        const char* password;
+    } cases[] = {
+        {"rc4-junk-before-header.pdf", ""},
+        {"rc4-password-junk-before-header.pdf", "user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DocumentPtr document = Open(TestDataDir() / c.file, c.password);
+        ASSERT_TRUE(document);
+        const auto folder = NewTempFolder("repaired-encrypted");
+        for (const uint32_t flags : {0u, 12u}) {
+            const auto target = folder / ("saved-" + std::to_string(flags) + ".pdf");
+            ASSERT_EQ(Save(document.get(), target, flags), kSaveDone) << flags;
+            EXPECT_EQ(QpdfCheck(target, c.password), 0) << flags;
+            EXPECT_EQ(PageWords(target, c.password), std::vector<std::string>{"Kept"}) << flags;
+            EXPECT_NE(ReadFile(target).find("/Encrypt"), std::string::npos) << flags;
+        }
+    }
+}

@@ -91,6 +91,7 @@ const std::set<std::string> kExports = {
     "PDSDK_PhotoBookCell",
     "PDSDK_PhotoBookFit",
     "PDSDK_AddUnicodeFont",
+    "PDSDK_SubsetUnicodeFont",
 };
 
 // The names of the dynamic symbols the library defines.

@@ -45,6 +45,11 @@ protected:
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Pelcaro Compressed";
     }
 
+    // The user takes the place "Compress and save…" suggests.
+    static void TakeSuggestedPath(Dlg& dialog) {
+        dialog.SetOutputChooser([](const QString& suggested) { return suggested; });
+    }
+
     // Paints the dialog so that its regions describe what is on the screen.
     static void Paint(Dlg& dialog) {
         dialog.show();
@@ -71,6 +76,7 @@ protected:
 
 TEST_P(OptimizerDialogTest, SettingsRespondToPresetsCategoriesListsSliderAndEdit) {
     Dlg dialog(Q(source_), {}, nullptr);
+    TakeSuggestedPath(dialog);
     Paint(dialog);
     EXPECT_EQ(dialog.Settings().preset, 1);
     ASSERT_NE(dialog.ThresholdEdit(), nullptr);
@@ -146,6 +152,7 @@ TEST_P(OptimizerDialogTest, SettingsRespondToPresetsCategoriesListsSliderAndEdit
 
 TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
     Dlg dialog(Q(source_), {}, nullptr);
+    TakeSuggestedPath(dialog);
     Click(dialog, Dlg::kButton, Dlg::kAnalyzeButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsAnalysing(), 120000);
     ASSERT_TRUE(dialog.IsAnalysisValid());
@@ -177,6 +184,7 @@ TEST_P(OptimizerDialogTest, CompressionWritesANewFileAndLeavesTheOriginal) {
     const std::string before = Sha256(source_);
     QString opened;
     Dlg dialog(Q(source_), {}, [&opened](const QString& path) { opened = path; });
+    TakeSuggestedPath(dialog);
     // Without an option that removes content, the compression starts at once.
     Click(dialog, Dlg::kButton, Dlg::kCompressButton);
     WaitWhileCompressing(dialog);
@@ -198,13 +206,40 @@ TEST_P(OptimizerDialogTest, CompressionWritesANewFileAndLeavesTheOriginal) {
 
     // A second run takes the next free name.
     Dlg again(Q(source_), {}, nullptr);
+    TakeSuggestedPath(again);
     Click(again, Dlg::kButton, Dlg::kCompressButton);
     WaitWhileCompressing(again);
     EXPECT_EQ(again.OutputPath(), OutputFolder() + "/report.final_compressed (2).pdf");
 }
 
+// "Compress and save…" asks where the copy goes, suggesting the next free name in the
+// compressed folder; the copy is written where the user says, and a cancelled choice writes
+// nothing and stays on the settings.
+TEST_P(OptimizerDialogTest, CompressAndSaveAsksWhereTheCopyGoes) {
+    Dlg dialog(Q(source_), {}, nullptr);
+    QStringList suggestions;
+    QString answer;
+    dialog.SetOutputChooser([&](const QString& suggested) {
+        suggestions << suggested;
+        return answer;
+    });
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    EXPECT_EQ(suggestions, QStringList{OutputFolder() + "/report.final_compressed.pdf"});
+    EXPECT_EQ(dialog.CurrentRunState(), Dlg::kSettingsScreen);
+    EXPECT_FALSE(QDir(OutputFolder()).exists() && !QDir(OutputFolder()).isEmpty());
+
+    answer = Q(folder_ / "chosen name.pdf");
+    Click(dialog, Dlg::kButton, Dlg::kCompressButton);
+    WaitWhileCompressing(dialog);
+    ASSERT_EQ(dialog.ResultCode(), kRunDone) << dialog.ErrorText().toStdString();
+    EXPECT_EQ(dialog.OutputPath(), answer);
+    EXPECT_TRUE(fs::exists(folder_ / "chosen name.pdf"));
+    EXPECT_EQ(suggestions.size(), 2);
+}
+
 TEST_P(OptimizerDialogTest, OptionsThatRemoveContentAskFirst) {
     Dlg dialog(Q(source_), {}, nullptr);
+    TakeSuggestedPath(dialog);
     Click(dialog, Dlg::kCategoryRow, kDiscardObjectsCategory);
     Click(dialog, Dlg::kOptionRow, 6);  // bookmarks
     Click(dialog, Dlg::kButton, Dlg::kCompressButton);
@@ -231,6 +266,7 @@ TEST_P(OptimizerDialogTest, OptionsThatRemoveContentAskFirst) {
 
 TEST_P(OptimizerDialogTest, EscCancelsTheRunThenClosesCardsThenTheDialog) {
     Dlg dialog(Q(source_), {}, nullptr);
+    TakeSuggestedPath(dialog);
     Click(dialog, Dlg::kButton, Dlg::kCompressButton);
     ASSERT_EQ(dialog.CurrentRunState(), Dlg::kCompressing);
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -253,6 +289,7 @@ TEST_P(OptimizerDialogTest, MissingPasswordShowsThePasswordText) {
     pelcaro_test::CopyWritable(
         pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf", locked);
     Dlg dialog(Q(locked), {}, nullptr);
+    TakeSuggestedPath(dialog);
     EXPECT_EQ(dialog.DocumentInfo().pageCount, 0);
     Click(dialog, Dlg::kButton, Dlg::kCompressButton);
     WaitWhileCompressing(dialog);
@@ -261,6 +298,7 @@ TEST_P(OptimizerDialogTest, MissingPasswordShowsThePasswordText) {
     EXPECT_FALSE(QFileInfo::exists(dialog.OutputPath()));
 
     Dlg unlocked(Q(locked), "openpassword", nullptr);
+    TakeSuggestedPath(unlocked);
     EXPECT_GT(unlocked.DocumentInfo().pageCount, 0);
 }
 
@@ -275,6 +313,7 @@ TEST_P(OptimizerDialogTest, NoFreeNameFailsWithAMessage) {
     for (int n = 2; n <= 500; ++n)
         touch(OutputFolder() + QStringLiteral("/report.final_compressed (%1).pdf").arg(n));
     Dlg dialog(Q(source_), {}, nullptr);
+    TakeSuggestedPath(dialog);
     Click(dialog, Dlg::kButton, Dlg::kCompressButton);
     ASSERT_EQ(dialog.CurrentRunState(), Dlg::kFinished);
     EXPECT_NE(dialog.ResultCode(), kRunDone);

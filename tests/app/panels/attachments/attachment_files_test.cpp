@@ -114,4 +114,15 @@ TEST(AttachmentFiles, FileTimesBecomePdfDatesWithTheirZone) {
         << text;
 }
 
+// A date shows as the locale shows it; text without a year shows nothing, never the time
+// it is read at.
+TEST(AttachmentFiles, OnlyARealDateIsShown) {
+    for (const char* none : {"", "D:", "no date"})
+        EXPECT_EQ(AttachmentDateText(QString::fromLatin1(none)), QString()) << none;
+    const QString shown = AttachmentDateText(QStringLiteral("D:20240309070504+05'30'"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("24"))) << shown.toStdString();
+    EXPECT_EQ(AttachmentDateText(QStringLiteral("D:2023")), AttachmentDateText(QStringLiteral("D:20230101000000")))
+        << "fields the text leaves out start at their beginning";
+}
+
 }  // namespace

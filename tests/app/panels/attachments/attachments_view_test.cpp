@@ -105,6 +105,7 @@ TEST_F(AttachmentsViewTest, ListsTheDocumentsAttachmentAndFollowsTheSelection) {
     ASSERT_EQ(view_->RowCount(), 1);
     EXPECT_EQ(view_->FileName(0), "image.png");
     EXPECT_TRUE(view_->PageLabel(0).isEmpty());
+    EXPECT_EQ(view_->DateText(0), QString()) << "the file gives the attachment no date";
     EXPECT_FALSE(header_->ItemButtonsEnabled());
     ClickRow(0);
     EXPECT_EQ(view_->SelectedRow(), 0);

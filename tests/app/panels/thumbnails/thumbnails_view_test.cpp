@@ -260,6 +260,22 @@ TEST_F(ThumbnailsViewTest, DeleteButtonDeletesTheSelectedPagesInOneUndoStep) {
     SaveAndCheckOrder({0, 2});
 }
 
+// Shift-click chooses every page from the one chosen before to the one clicked, either way;
+// the Delete button then deletes all of them in one undo step.
+TEST_F(ThumbnailsViewTest, ShiftClickChoosesARangeThatDeleteRemovesWhole) {
+    Click(3);
+    Click(1, Qt::ShiftModifier);
+    EXPECT_EQ(thumbs_->RangeText(), "2-4,");
+    Click(0);
+    Click(1, Qt::ShiftModifier);
+    EXPECT_EQ(thumbs_->RangeText(), "1-2,");
+    UndoManager& undo = *window_->document->GetUndoManager();
+    const int steps = undo.GetPosition();
+    ClickHeaderButton(kDeletePages);
+    EXPECT_EQ(undo.GetPosition(), steps + 1);
+    SaveAndCheckOrder({2, 3});
+}
+
 TEST_F(ThumbnailsViewTest, DeletingEveryPageIsRefused) {
     // A rubber band from the empty corner over every thumbnail.
     const QPoint start(2, 2);

@@ -10,6 +10,8 @@
 
 #include "IPDF_PageObject.h"
 #include "annotations/signatures/HandSignatureTool.h"
+#include "document/UndoManager.h"
+#include "security/hand-sign/PlacedSignaturePopup.h"
 #include "app/annotations/tool_view_fixture.h"
 #include "security/hand-sign/CDrawSignWnd.h"
 #include "security/hand-sign/CImgSignWnd.h"
@@ -212,6 +214,61 @@ TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemov
     images.clear();
     EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &images), 0);
     EXPECT_EQ(images.find("image"), std::string::npos) << "Delete took the signature out: " << images;
+}
+
+// Placing a signature is one undo step, and so is the popup's Copy, which puts a copy just
+// below the signature and selects it: Undo takes each off the page (the tool lets go of the
+// selection), Redo puts it back, and the saved file holds both pictures.
+TEST_F(HandSignatureToolTest, PlacingAndTheCopyButtonAreUndoSteps) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString signature = StoreTyped(QStringLiteral("Grace Hopper"));
+    Open("001-trivial/minimal-document.pdf", "a.pdf");
+    Choose(HandSignatureTool::kName, 1);
+    services_.host.FireSignatureChosen(signature.toStdU16String().c_str());
+    UndoManager* undo = document_->GetUndoManager();
+    const int steps = undo->GetCount();
+    const QPoint click = At(100, 700);
+    Hover(click);
+    Mouse(QEvent::MouseButtonPress, click);
+    Mouse(QEvent::MouseButtonRelease, click);
+    IPDF_PageObject* placed = tool_->Selected();
+    ASSERT_NE(placed, nullptr);
+    const PageRect original = Bounds(placed);
+    EXPECT_EQ(undo->GetCount(), steps + 1) << "placing is one step";
+    const auto signatureAt = [this](const PageRect& r) {
+        return Item()->GetPage()->GetFillSignObject((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+
+    ASSERT_NE(tool_->Popup(), nullptr) << "the release shows the popup";
+    CVktEdt_PushButton* copy = tool_->Popup()->CopyButton();
+    ASSERT_TRUE(copy->isEnabled());
+    copy->click();
+    IPDF_PageObject* copied = tool_->Selected();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, placed) << "the copy is selected";
+    const PageRect below = Bounds(copied);
+    EXPECT_NEAR(below.right - below.left, original.right - original.left, 1) << "same size";
+    EXPECT_NEAR(below.left, original.left, 1);
+    EXPECT_LT(below.top, original.bottom) << "just below the signature";
+    EXPECT_EQ(signatureAt(below), copied);
+    EXPECT_EQ(signatureAt(original), placed) << "the signature stays";
+    EXPECT_EQ(undo->GetCount(), steps + 2) << "the copy is one step";
+
+    undo->Undo();
+    EXPECT_EQ(tool_->Selected(), nullptr) << "the tool lets go of the copy undo took away";
+    EXPECT_EQ(signatureAt(below), nullptr);
+    EXPECT_NE(signatureAt(original), nullptr);
+    undo->Undo();
+    EXPECT_EQ(signatureAt(original), nullptr);
+    undo->Redo();
+    undo->Redo();
+    EXPECT_NE(signatureAt(original), nullptr);
+    EXPECT_NE(signatureAt(below), nullptr);
+
+    SaveAndDescribe();
+    std::string images;
+    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "' | awk '$3 == \"image\"' | wc -l", &images), 0);
+    EXPECT_EQ(std::stoi(images), 2) << "both pictures are drawn in the saved file";
 }
 
 }  // namespace

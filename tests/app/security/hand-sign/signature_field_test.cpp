@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <cmath>
 #include <fstream>
+#include <regex>
 
 #include "annotations/signatures/HandSignatureModule.h"
 #include "annotations/signatures/SignatureFieldTool.h"
@@ -24,6 +26,7 @@
 #include "security/signatures/UserDigitalIds.h"
 #include "support/raw_pdf.h"
 #include "support/when_dialog_shows.h"
+#include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
 
 namespace {
@@ -191,6 +194,53 @@ TEST_F(SignatureFieldTest, AClickOnASignedFieldShowsItsSignatureUnderTheReadingT
         EXPECT_EQ(dialogs.titles, c.shown);
         services_.host.SetCurrentToolByName("Hand", 1);
     }
+}
+
+// Sign Document signs nothing until the user drags where the signature goes: the field tool
+// becomes current, and the drag opens the sign dialog (also when dragged fields are signed at
+// once otherwise) for a new field over the dragged rectangle.
+TEST_F(SignatureFieldTest, SignDocumentSignsTheRectangleTheUserDrags) {
+    const std::string passphrase = "field passphrase";
+    signature_test::IdInStore id(UserDigitalIdStore(), signature_test::SharedId(), passphrase);
+    SignatureSettings settings;
+    settings.saveCopy = false;
+    settings.instantSign = true;
+    settings.lastIdThumbprint = id.Thumbprint();
+    settings.Save();
+    services_.host.SetReplacedFileReloader([](const QString&) {});
+    const std::string before = pelcaro_test::ReadFile(SavedPath());
+    bool dialogShown = false;
+    pelcaro_test::WhenDialogShows<CDigitalSignDlg>([&](CDigitalSignDlg* dialog) {
+        dialogShown = true;
+        dialog->findChild<PasswordField*>()->SetText(QString::fromStdString(passphrase));
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Sign"))
+                button->click();
+    });
+    view_->OnCommand(view_commands::kSignDocument);
+    EXPECT_EQ(Current(), SignatureFieldTool::kName) << "the user is asked where the signature goes";
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(pelcaro_test::ReadFile(SavedPath()), before) << "nothing signed yet";
+
+    Drag({At(320, 300), At(420, 250), At(520, 200)});
+    SignatureSettings().Save();
+    id.Remove();
+    ASSERT_TRUE(dialogShown) << "the drag opens the sign dialog";
+    EXPECT_EQ(Current(), "Hand");
+    std::string json;
+    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --json=2 '" + SavedPath() + "'", &json), 0);
+    bool found = false;
+    const std::regex rect(R"re("/Rect":\s*\[\s*([-\d.]+),\s*([-\d.]+),\s*([-\d.]+),\s*([-\d.]+))re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), rect); it != std::sregex_iterator(); ++it) {
+        const double left = std::stod((*it)[1]), bottom = std::stod((*it)[2]);
+        const double right = std::stod((*it)[3]), top = std::stod((*it)[4]);
+        found = found || (std::abs(left - 320) < 2 && std::abs(bottom - 200) < 2 && std::abs(right - 520) < 2 &&
+                          std::abs(top - 300) < 2);
+    }
+    EXPECT_TRUE(found) << "a field over the dragged rectangle";
+    std::string pdfsig;
+    pelcaro_test::RunCommand("pdfsig '" + SavedPath() + "' 2>&1", &pdfsig);
+    EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
 }
 
 TEST_F(SignatureFieldTest, TheFieldToolDropsSmallDragsAndGivesUpOnEscape) {

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "annotations/tools/RedactTool.h"
+#include "document/UndoManager.h"
 #include "panels/redaction/CRedactPanelDlg.h"
 #include "redaction_fixture.h"
 #include "security/redaction/CRedactApplyDlg.h"
@@ -182,13 +183,50 @@ TEST_F(RedactionPanelTest, TheCustomColourButtonSetsTheFillOfNewMarks) {
 }
 
 TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
-    CRedactSearchDlg dialog(document_.get(), 0, panel_->Appearance(), nullptr);
+    CRedactSearchDlg dialog(
+        document_.get(), 0,
+        [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
     dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
     dialog.Scan();
     ASSERT_EQ(dialog.Finds().size(), 2u) << "both lines, without regard to case";
     EXPECT_TRUE(dialog.MarkButton()->isEnabled());
+    UndoManager* undo = document_->GetUndoManager();
+    const int steps = undo->GetCount();
     EXPECT_EQ(dialog.MarkSelected(), 2);
     EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), 2u);
+    EXPECT_EQ(undo->GetCount(), steps + 2) << "each find is one undo step";
+    undo->Undo();
+    EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), 1u);
+}
+
+// Each row names how its mark was made; overlay text, when a mark has it, comes first.
+TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
+    PELCARO_REQUIRE_CORPUS();
+    Drag({At(74, 704), At(120, 704), At(170, 704)});
+    Drag({At(100, 500), At(160, 540)});
+    panel_->SetOverlayEnabled(true);
+    panel_->OverlayEdit()->setText(QStringLiteral("CLASSIFIED"));
+    Drag({At(100, 250), At(160, 280)});
+    panel_->SetOverlayEnabled(false);
+    CRedactSearchDlg dialog(
+        document_.get(), 0,
+        [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
+    dialog.TextEdit()->setText(QStringLiteral("KEEPBETA"));
+    dialog.Scan();
+    ASSERT_FALSE(dialog.Finds().empty());
+    dialog.MarkSelected();
+    panel_->MarkWholePage();
+    panel_->RefreshMarks(true);
+    QStringList rows;
+    for (int i = 0; i < static_cast<int>(panel_->Marks().size()); ++i)
+        rows << panel_->RowText(i).join(QStringLiteral(" / "));
+    rows.sort();
+    const QStringList expected = {QStringLiteral("Area / Page 1 · Area"),
+                                  QStringLiteral("CLASSIFIED / Page 1 · Area"),
+                                  QStringLiteral("Search result / Page 1 · Search result"),
+                                  QStringLiteral("Text / Page 1 · Text"),
+                                  QStringLiteral("Whole page / Page 1 · Whole page")};
+    EXPECT_EQ(rows.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {

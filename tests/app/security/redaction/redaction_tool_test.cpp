@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QListWidget>
 
 #include <functional>
 #include <ostream>
@@ -12,8 +13,11 @@
 #include "IPDF_Annot.h"
 #include "annotations/tools/RedactTool.h"
 #include "document/UndoManager.h"
+#include "panels/redaction/CRedactPanelDlg.h"
 #include "redaction_fixture.h"
+#include "security/redaction/CRedactSearchDlg.h"
 #include "security/redaction/RedactionMarks.h"
+#include "ui/kit/CVktEdt_Edit.h"
 
 namespace {
 
@@ -84,20 +88,18 @@ TEST_F(RedactToolTest, EscapeGoesBackToTheHand) {
     EXPECT_EQ(Current(), "Hand");
 }
 
-// Every way of marking names its marks after it, and a mark made with the tool is one undo
-// step (a drag over several lines as well): Undo takes it away, Redo brings it back.
+// Every way of marking names its marks after it, and each is one undo step (a drag over
+// several lines as well): Undo takes it away, Redo brings it back.
 TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
     const struct {
         const char* how;
         std::function<void()> mark;
         const char* name;
-        bool toolStep;
     } cases[] = {
-        {"drag over text", [this] { Drag({At(74, 704), At(120, 704), At(170, 704)}); }, "Text",
-         true},
+        {"drag over text", [this] { Drag({At(74, 704), At(120, 704), At(170, 704)}); }, "Text"},
         {"drag over two lines",
-         [this] { Drag({At(74, 704), At(120, 650), At(150, 604)}); }, "Text", true},
-        {"drag on an empty area", [this] { Drag({At(100, 500), At(160, 540)}); }, "Area", true},
+         [this] { Drag({At(74, 704), At(120, 650), At(150, 604)}); }, "Text"},
+        {"drag on an empty area", [this] { Drag({At(100, 500), At(160, 540)}); }, "Area"},
         {"double click on the photo",
          [this] {
              const QPoint photo = At(450, 500);
@@ -111,19 +113,23 @@ TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
                  QCoreApplication::sendEvent(view_.get(), &event);
              }
          },
-         "Image", true},
-        {"whole page",
+         "Image"},
+        {"whole page from the panel", [this] { CRedactPanelDlg(view_.get(), nullptr).MarkWholePage(); },
+         "Whole page"},
+        {"a find from the search dialog",
          [this] {
-             CreateRedactionMark(*document_, Item()->GetPage(), VisiblePageRect(Item()->GetPage()),
-                                 RedactionAppearance{});
+             CRedactPanelDlg panel(view_.get(), nullptr);
+             CRedactSearchDlg dialog(
+                 document_.get(), 0,
+                 [&panel](int page, const std::vector<PageRect>& rects) { return panel.MarkFind(page, rects); },
+                 nullptr);
+             dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
+             dialog.Scan();
+             ASSERT_EQ(dialog.Finds().size(), 2u);
+             dialog.FindList()->item(1)->setSelected(false);
+             EXPECT_EQ(dialog.MarkSelected(), 1);
          },
-         "Whole page", false},
-        {"search find",
-         [this] {
-             CreateRedactionMark(*document_, Item()->GetPage(), redaction_test::kFormWord, RedactionAppearance{},
-                                 RedactMarkKind::Search);
-         },
-         "Search result", false},
+         "Search result"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -135,8 +141,6 @@ TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
         ASSERT_FALSE(marks.empty());
         for (const RedactMarkEntry& mark : marks)
             EXPECT_EQ(RedactMarkKindName(mark.kind).toStdString(), c.name);
-        if (!c.toolStep)
-            continue;
         EXPECT_EQ(undo->GetCount(), steps + 1) << "one step however many marks";
         ASSERT_TRUE(undo->CanUndo());
         undo->Undo();

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QTimer>
 
 #include <openssl/pkcs12.h>
@@ -24,6 +26,7 @@
 #include "security/signatures/CSignatureSettingsDlg.h"
 #include "security/signatures/CSignatureStyleDlg.h"
 #include "security/signatures/InstantSigning.h"
+#include "security/signatures/SignatureAppearance.h"
 #include "security/signatures/SignaturePreviewCtrl.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
@@ -113,6 +116,38 @@ TEST_F(SigningDialogs, WithoutSaveCopyTheSignedDocumentReplacesTheSource) {
     EXPECT_EQ(kept.lastLocation, QStringLiteral("Leipzig"));
 }
 
+// The passphrase is checked when Sign is pressed, before the question where the signed copy
+// goes: a wrong one is said at once and nothing is asked or written; the right one then asks
+// and signs.
+TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
+    const signature_test::IdInStore id(UserDigitalIdStore(), signature_test::SharedId(), kPassphrase);
+    const fs::path output = folder_ / "contract_signed.pdf";
+    int asked = 0;
+    WhenDialogShows<QFileDialog>([&asked, &output](QFileDialog* saveAs) {
+        ++asked;
+        saveAs->selectFile(QString::fromStdString(output.string()));
+        static_cast<QDialog*>(saveAs)->accept();
+    });
+    for (const CDigitalSignDlg::Mode mode : {CDigitalSignDlg::Mode::Sign, CDigitalSignDlg::Mode::Certify}) {
+        CDigitalSignDlg dialog(mode, Request(), nullptr);
+        dialog.findChild<PasswordField*>()->SetText(QStringLiteral("not the passphrase"));
+        ButtonNamed(dialog, QStringLiteral("Sign"))->click();
+        EXPECT_EQ(asked, 0) << "no question where to save with a wrong passphrase";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(fs::exists(output));
+        bool told = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            told = told || label->text().contains(QStringLiteral("passphrase does not open"));
+        EXPECT_TRUE(told);
+    }
+    CDigitalSignDlg dialog(CDigitalSignDlg::Mode::Sign, Request(), nullptr);
+    dialog.findChild<PasswordField*>()->SetText(QString::fromLatin1(kPassphrase));
+    ButtonNamed(dialog, QStringLiteral("Sign"))->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(Shell("pdfsig " + output.string()).find("Signature is Valid"), std::string::npos);
+}
+
 // A dragged field is signed at once with the last ID, asking only its passphrase: a wrong one
 // is said and writes nothing; the copy goes beside the source and never over a file there.
 TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
@@ -178,6 +213,44 @@ TEST_F(SigningDialogs, TheStyleDialogPreviewFollowsEveryChange) {
 
     CSignatureStyleDlg noId(SignatureStyle{}, false, text, nullptr);
     EXPECT_TRUE(noId.Preview()->Picture().isNull()) << "without an ID the preview asks to choose one";
+}
+
+// What a visible signature shows, line by line: "Digitally signed by" and the name, then the
+// date, reason and location, each only when there is one; the simple look stops after the
+// date, and without labels the values stand alone.
+TEST(SignatureAppearance, ShowsTheSignedByLineAndOnlyTheDetailsThereAre) {
+    const auto lines = [](const QString& reason, const QString& location, SignatureStyle style) {
+        QStringList shown;
+        for (const SignatureAppearanceLine& line : SignatureAppearanceLines(
+                 {QStringLiteral("Ada Signer"), reason, location, QStringLiteral("2026-12-16 08:00:00")}, style))
+            shown << (line.label.isEmpty() ? line.value : line.label + QLatin1Char(' ') + line.value);
+        return shown.join(QStringLiteral(" | ")).toStdString();
+    };
+    SignatureStyle simple;
+    simple.look = SignatureStyle::kSimple;
+    SignatureStyle noLabels;
+    noLabels.showLabels = false;
+    SignatureStyle noName;
+    noName.showName = false;
+    const struct {
+        const char* what;
+        QString reason, location;
+        SignatureStyle style;
+        const char* expected;
+    } cases[] = {
+        {"everything", QStringLiteral("I approve"), QStringLiteral("Graz"), SignatureStyle{},
+         "Digitally signed by Ada Signer | Date: 2026-12-16 08:00:00 | Reason: I approve | Location: Graz"},
+        {"no reason, no location", QString(), QString(), SignatureStyle{},
+         "Digitally signed by Ada Signer | Date: 2026-12-16 08:00:00"},
+        {"simple look", QStringLiteral("I approve"), QStringLiteral("Graz"), simple,
+         "Digitally signed by Ada Signer | Date: 2026-12-16 08:00:00"},
+        {"without labels", QStringLiteral("I approve"), QString(), noLabels,
+         "Digitally signed by Ada Signer | 2026-12-16 08:00:00 | I approve"},
+        {"without the name", QStringLiteral("I approve"), QString(), noName,
+         "Date: 2026-12-16 08:00:00 | Reason: I approve"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lines(c.reason, c.location, c.style), c.expected) << c.what;
 }
 
 // A PKCS#12 file is imported only with its passphrase; the new ID is selected in the rebuilt

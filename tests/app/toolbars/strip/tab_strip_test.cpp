@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "toolbar_fixture.h"
@@ -11,6 +14,7 @@
 #include "toolbars/layout/ToolbarLayoutConfig.h"
 #include "toolbars/strip/ProtectMenuPopups.h"
 #include "toolbars/strip/TabToolStrip.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 
 namespace {
 
@@ -150,6 +154,36 @@ TEST_P(StripTest, TheDrawingToolsArrowRunsTheCallbackAndItsMainPartTheCommand) {
     EXPECT_EQ(window.sent, std::vector<int>({33109}));
 }
 
+// While its menu is open the AI button is checked: its picture stands out from the accent
+// it is drawn on (text contrast of at least 3:1 over a fair share of its pixels).
+TEST_P(StripTest, TheCheckedAiButtonKeepsAVisiblePicture) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    ToolbarButtonItem* ai = strip->FindButton(strip_buttons::kAiAssistant);
+    ai->SetRect(QRect(0, 0, 44, 32));
+    ai->SetChecked(true);
+    const QImage painted = PaintItem(*ai, QSize(44, 32));
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double fill = luminance(theme->Color(419));
+    int standingOut = 0;
+    // The picture's part, left of the drop-down chevron.
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width() - ToolbarButtonItem::ArrowWidth(); ++x) {
+            const QRgb pixel = painted.pixel(x, y);
+            if (qAlpha(pixel) < 250)
+                continue;
+            const double l = luminance(pixel);
+            if ((std::max(l, fill) + 0.05) / (std::min(l, fill) + 0.05) >= 3.0)
+                ++standingOut;
+        }
+    EXPECT_GT(standingOut, 25);
+}
+
 TEST_P(StripTest, FitToWidthHidesOptionalButtonsOnlyAsFarAsNeeded) {
     ASSERT_TRUE(strip->SelectTab(0));
     const int full = strip->GetIdealSize().width();
@@ -164,12 +198,103 @@ TEST_P(StripTest, FitToWidthHidesOptionalButtonsOnlyAsFarAsNeeded) {
     EXPECT_FALSE(strip->FitToWidth(full + 100));
     for (int id : {34722, 34723, 34724, 34725})
         EXPECT_TRUE(strip->FindButton(id)->IsVisible()) << id;
-    // Only the hand gives way on the Comment tab; other tabs hide nothing.
+    // On the Comment tab the hand gives way first; other tabs fold from their end.
     ASSERT_TRUE(strip->SelectTab(2));
     EXPECT_TRUE(strip->FitToWidth(10));
     EXPECT_FALSE(strip->FindButton(34721)->IsVisible());
     ASSERT_TRUE(strip->SelectTab(4));
-    EXPECT_FALSE(strip->FitToWidth(10));
+    const int organize = strip->GetIdealSize().width();
+    EXPECT_TRUE(strip->FitToWidth(organize - 1));
+    EXPECT_FALSE(strip->FindButton(12809)->IsVisible()) << "the last button goes first";
+    EXPECT_TRUE(strip->FindButton(12804)->IsVisible());
+}
+
+// However narrow the view (a 1024-pixel window down to a scale of 2 and beyond), the strip
+// fits, and every button of the tab is either on it or in its "more" menu, in the strip's
+// order; the "more" button shows exactly while some are folded.
+TEST_P(StripTest, EveryButtonStaysOnTheStripOrInItsMoreMenuAtEveryWidth) {
+    for (int tab = 0; tab < 7; ++tab) {
+        ASSERT_TRUE(strip->SelectTab(tab));
+        for (const int width : {2000, 1000, 760, 600, 480, 360, 240, 120}) {
+            strip->FitToWidth(width);
+            const std::vector<ToolbarButtonItem*> folded = strip->Overflow().Folded();
+            std::vector<ToolbarButtonItem*> shown;
+            std::vector<ToolbarButtonItem*> all;
+            for (int i = 0; ToolbarButtonItem* item = strip->GetButtonAt(i); ++i) {
+                if (item->IsSeparator())
+                    continue;
+                all.push_back(item);
+                if (item->IsVisible())
+                    shown.push_back(item);
+            }
+            std::vector<ToolbarButtonItem*> reachable = shown;
+            reachable.insert(reachable.end(), folded.begin(), folded.end());
+            std::vector<ToolbarButtonItem*> sortedReachable = reachable;
+            std::sort(sortedReachable.begin(), sortedReachable.end());
+            std::vector<ToolbarButtonItem*> sortedAll = all;
+            std::sort(sortedAll.begin(), sortedAll.end());
+            EXPECT_EQ(sortedReachable, sortedAll) << "tab " << tab << " width " << width;
+            EXPECT_EQ(reachable.size(), all.size()) << "no button both shown and folded";
+            EXPECT_EQ(strip->Overflow().IsShown(), !folded.empty());
+            EXPECT_TRUE(std::is_sorted(folded.begin(), folded.end(), [&all](auto* a, auto* b) {
+                return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b);
+            })) << "tab " << tab << " width " << width;
+            EXPECT_LE(strip->GetIdealSize().width(), std::max(width, 120)) << "tab " << tab << " width " << width;
+            if (strip->Overflow().IsShown()) {
+                const QRect more = strip->Overflow().Button().Rect();
+                EXPECT_EQ(strip->HitTest(more.center()), &strip->Overflow().Button());
+                EXPECT_LE(more.right(), strip->GetIdealSize().width() - TabToolStrip::kMarginX);
+            }
+        }
+    }
+}
+
+// The "more" menu lists the folded buttons by their texts; an entry does what its button
+// does: a plain button sends its command, a drop-down button opens its menu under the
+// "more" button.
+TEST_P(StripTest, AMoreMenuEntryDoesWhatItsButtonDoes) {
+    ASSERT_TRUE(strip->SelectTab(0));
+    Show();
+    ASSERT_TRUE(strip->FitToWidth(120));
+    strip->resize(strip->GetIdealSize());
+    ASSERT_FALSE(strip->FindButton(34722)->IsVisible());
+    const auto choose = [this](const QString& label, QStringList* offered) {
+        QTimer::singleShot(0, [label, offered] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+                if (!menu || !menu->isVisible())
+                    continue;
+                for (int i = 0; menu->MenuItem(i); ++i) {
+                    offered->push_back(menu->MenuItem(i)->Label());
+                    if (menu->MenuItem(i)->Label() == label) {
+                        const QPoint at = menu->MenuItem(i)->rect.center();
+                        QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton,
+                                          Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(menu, &press);
+                        QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton,
+                                            Qt::NoButton, Qt::NoModifier);
+                        QApplication::sendEvent(menu, &release);
+                    }
+                }
+            }
+        });
+        Click(strip->Overflow().Button().Rect().center());
+    };
+    QStringList offered;
+    choose(QStringLiteral("Zoom out"), &offered);
+    EXPECT_EQ(window.sent, std::vector<int>{34722});
+    EXPECT_TRUE(offered.indexOf(QStringLiteral("Scroll view")) < offered.indexOf(QStringLiteral("Zoom out")))
+        << "in the strip's order: " << offered.join(u',').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("AI Assistant")));
+    EXPECT_FALSE(strip->Overflow().Button().IsChecked());
+
+    QPoint opened;
+    strip->SetButtonCallback(strip_buttons::kAiAssistant, [&opened](QWidget*, QPoint at) { opened = at; });
+    offered.clear();
+    choose(QStringLiteral("AI Assistant"), &offered);
+    const QRect more = strip->Overflow().Button().Rect();
+    EXPECT_EQ(opened, strip->mapToGlobal(QPoint(more.x() + more.width() / 2, more.y() + more.height() + 1)));
+    EXPECT_EQ(window.sent, std::vector<int>{34722}) << "the drop-down button sends no command";
 }
 
 TEST_P(StripTest, ConfiguredHiddenButtonsStayHiddenThroughFitting) {

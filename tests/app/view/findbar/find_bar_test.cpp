@@ -101,6 +101,9 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
         search.SetText(QString::fromUtf8(c.word).toStdU16String());
         search.SetCurrentPage(0);
         const std::map<int, int> expected = PdftotextHits(path, QString::fromUtf8(c.word));
+        int total = 0;
+        for (const auto& [page, count] : expected)
+            total += count;
         std::map<int, int> forward;
         std::vector<int> pages;
         Result result;
@@ -109,11 +112,11 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
             ++forward[page];
             pages.push_back(page);
             EXPECT_GT(Highlight(page).right, Highlight(page).left);
-            // Each hit knows its place among its page's hits.
+            // Each hit knows its place among the document's hits.
             const FindBarSearch::HitPosition hit = search.LastHit();
             EXPECT_EQ(hit.page, page);
-            EXPECT_EQ(hit.number, forward[page]);
-            EXPECT_EQ(hit.count, expected.count(page) ? expected.at(page) : -1);
+            EXPECT_EQ(hit.number, static_cast<int>(pages.size()));
+            EXPECT_EQ(hit.count, total);
         }
         EXPECT_EQ(result, Result::kEnd);
         EXPECT_EQ(forward, expected);
@@ -196,7 +199,7 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     Open(view_test::CorpusPath(kFourPages));
     EXPECT_NE(window_->UpdateCommand(view_commands::kEditFind).enabled, false);
     EXPECT_TRUE(window_->UpdateCommand(view_commands::kEditFind).reason.isEmpty());
-    EXPECT_EQ(window_->UpdateCommand(view_commands::kEditReplace).enabled, false);
+    EXPECT_NE(window_->UpdateCommand(view_commands::kEditReplace).enabled, false);
 
     ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
     FindBarDlg* bar = view_->FindBar();
@@ -215,18 +218,28 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     QTest::keyClicks(bar->TextBox(), QStringLiteral("Kjift"));
     EXPECT_TRUE(bar->NextButton()->isEnabled());
     EXPECT_EQ(bar->PositionText(), QString());
-    const int onFirstPage = PdftotextHits(view_test::CorpusPath(kFourPages), QStringLiteral("Kjift"))[0];
+    // Each hit is counted among the document's: "2 of 12 (page 2)".
+    const std::map<int, int> perPage = PdftotextHits(view_test::CorpusPath(kFourPages), QStringLiteral("Kjift"));
+    int inDocument = 0;
+    for (const auto& [page, count] : perPage)
+        inDocument += count;
+    ASSERT_TRUE(perPage.count(0) && perPage.count(1));
+    const int onFirstPage = perPage.at(0);
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_EQ(bar->Search().CurrentPage(), 0);
-    EXPECT_EQ(bar->PositionText(), QStringLiteral("Match 1 of %1 on page 1").arg(onFirstPage));
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("1 of %1 (page 1)").arg(inDocument));
     const FloatRect first = Highlight(0);
     EXPECT_GT(first.right, first.left);
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_FALSE(SameRect(Highlight(0), first));
-    EXPECT_EQ(bar->PositionText(), QStringLiteral("Match 2 of %1 on page 1").arg(onFirstPage));
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("2 of %1 (page 1)").arg(inDocument));
     PressKey(bar->TextBox(), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(SameRect(Highlight(0), first));
-    EXPECT_EQ(bar->PositionText(), QStringLiteral("Match 1 of %1 on page 1").arg(onFirstPage));
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("1 of %1 (page 1)").arg(inDocument));
+    // The first hit of the second page comes after every hit of the first.
+    for (int i = 0; i < onFirstPage; ++i)
+        PressKey(bar->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("%1 of %2 (page 2)").arg(onFirstPage + 1).arg(inDocument));
 
     // Walk to the end: Next gives out, Previous stays on.
     while (bar->NextButton()->isEnabled())

@@ -12,6 +12,7 @@
 #include "pdsdk.h"
 #include "sdk/document.h"
 #include "support/engine_handles.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 
 namespace {
@@ -95,6 +96,33 @@ TEST(StreamPasses, LzwStreamsBecomeFlateWithoutTheirPredictor) {
     EXPECT_EQ((second.isArray() ? second[0] : second).asString(), "/LZWDecode");
     EXPECT_EQ(save_test::QpdfCheck(out), 0);
     EXPECT_LT(MeanDifference(RenderPage(in, 1, 72), RenderPage(out, 1, 72)), 0.01);
+}
+
+// A stream whose /Length cannot be right is read up to its "endstream" by both stream
+// passes, measured and applied, instead of asking for an allocation of its length.
+TEST(StreamPasses, StreamsWithImpossibleLengthsAreReadToTheirEnd) {
+    const std::string content = "0 0 1 rg 10 10 50 50 re f\n";
+    for (const char* length : {"-2147483648", "-1", "9223372036854775807", "4000000000"}) {
+        SCOPED_TRACE(length);
+        for (const char* filter : {"", "/Filter /LZWDecode "}) {
+            const std::string data = *filter ? LzwEncode(content) : content;
+            const std::string pdf = pelcaro_test::RawPdf({
+                "<< /Type /Catalog /Pages 2 0 R >>",
+                "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>",
+                "<< " + std::string(filter) + "/Length " + length + " >>\nstream\n" + data + "\nendstream",
+            });
+            const fs::path in = WriteFixture("impossible-length.pdf", pdf);
+            PdfOptimizeOptions options = NoMeasures();
+            options.compressUnfiltered = 1;
+            options.lzwToFlate = 1;
+            EXPECT_GT(RunOptimizer(in, options, false).result.streamBytes, 0) << filter;
+            const fs::path out = OutputPath("impossible-length.pdf");
+            EXPECT_EQ(RunOptimizer(in, options, true, out).code, kOptimizeDone) << filter;
+            EXPECT_EQ(save_test::QpdfCheck(out), 0) << filter;
+            EXPECT_EQ(PageContent(out, 0).substr(0, content.size()), content) << filter;
+        }
+    }
 }
 
 TEST(ObjectSweep, UnreferencedObjectsAreCountedAndDeleted) {

@@ -1,0 +1,97 @@
+#include "scan-ocr/ScannerStyle.h"
+
+#include "ui/ThemeManager.h"
+
+namespace {
+
+// Theme slots of the style's colours.
+constexpr int kWindowBackgroundSlot = 31;
+constexpr int kDividerSlot = 33;
+constexpr int kAccentSlot = 51;
+constexpr int kAccentStrongSlot = 52;
+constexpr int kDangerSlot = 57;
+constexpr int kTextStrongSlot = 199;
+constexpr int kTextSlot = 200;
+constexpr int kTextSecondarySlot = 206;
+constexpr int kTextMutedSlot = 208;
+constexpr int kSurfaceSlot = 211;
+constexpr int kBorderSlot = 213;
+
+constexpr uint32_t kAccentTintAlpha = 0x1A;
+constexpr uint32_t kDangerTintAlpha = 0x1C;
+
+// The program's face where no theme names one.
+constexpr char kDefaultFace[] = "Inter";
+
+// The text colour laid over white at the given share, opaque.
+uint32_t TextOverWhite(uint32_t text, float share) {
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const float channel = share * float((text >> shift) & 0xFF) + (1.0f - share) * 255.0f;
+        out |= (uint32_t(int(channel + 0.5f)) & 0xFFu) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (alpha << 24) | (color & 0x00FFFFFFu); }
+
+ScannerStyle ScannerStyle::From(const CVktEdt_ThemeManager* theme) {
+    const auto slot = [theme](int number, uint32_t fallback) { return theme ? theme->Color(number) : fallback; };
+    ScannerStyle s{};
+    s.windowBackground = slot(kWindowBackgroundSlot, 0xFFEBEBEB);
+    s.panelBackground = 0xFFF5F7FA;
+    s.surface = slot(kSurfaceSlot, 0xFFFFFFFF);
+    s.border = slot(kBorderSlot, 0xFFDFE2E7);
+    s.divider = slot(kDividerSlot, 0xFFCECECE);
+    s.accent = slot(kAccentSlot, 0xFF7479FF);
+    s.accentStrong = slot(kAccentStrongSlot, 0xFF555BFF);
+    s.accentTint = WithAlpha(s.accent, kAccentTintAlpha);
+    s.danger = slot(kDangerSlot, 0xFFF26969);
+    s.dangerTint = WithAlpha(s.danger, kDangerTintAlpha);
+    s.success = 0xFF3BB273;
+    s.text = slot(kTextSlot, 0xFF3D3D3D);
+    s.textStrong = slot(kTextStrongSlot, 0xFF242424);
+    s.textMuted = slot(kTextMutedSlot, 0xFF818181);
+    s.textSecondary = slot(kTextSecondarySlot, 0xFF595959);
+    s.cardBackground = 0xFFFBFCFD;
+    s.outline = slot(kDividerSlot, 0xFFDDE1E7);
+    s.white = 0xFFFFFFFF;
+    s.textTint5 = TextOverWhite(s.text, 0.05f);
+    s.textTint6 = TextOverWhite(s.text, 0.06f);
+    s.textTint10 = TextOverWhite(s.text, 0.10f);
+    s.textTint10b = s.textTint10;
+    s.textTint12 = TextOverWhite(s.text, 0.12f);
+    s.textTint22 = TextOverWhite(s.text, 0.22f);
+    s.textTint38 = TextOverWhite(s.text, 0.38f);
+    s.textTint45 = TextOverWhite(s.text, 0.45f);
+    s.textTint55 = TextOverWhite(s.text, 0.55f);
+    s.fontFace = theme && !theme->FaceName().isEmpty() ? theme->FaceName() : QString::fromLatin1(kDefaultFace);
+    return s;
+}
+
+ScannerStyle ScannerStyle::Current() { return From(CVktEdt_ThemeManager::PeekInstance()); }
+
+QString FormatByteSize(int64_t bytes) {
+    constexpr int64_t kKilo = 1024;
+    constexpr int64_t kMega = 1024 * 1024;
+    constexpr double kWholeMegabytesFrom = 100.0;
+    if (bytes < 0)
+        return QStringLiteral("0 B");
+    if (bytes < kKilo)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < kMega)
+        return QStringLiteral("%1 KB").arg((bytes + kKilo / 2) / kKilo);
+    const double megabytes = double(bytes) / double(kMega);
+    return megabytes >= kWholeMegabytesFrom ? QString::asprintf("%.0f MB", megabytes)
+                                            : QString::asprintf("%.1f MB", megabytes);
+}
+
+QString FormatDuration(uint32_t milliseconds) {
+    const uint32_t seconds = milliseconds / 1000;
+    const uint32_t hours = seconds / 3600;
+    if (hours > 0)
+        return QString::asprintf("%u:%02u:%02u", hours, (seconds % 3600) / 60, seconds % 60);
+    return QString::asprintf("%u:%02u", (seconds % 3600) / 60, seconds % 60);
+}

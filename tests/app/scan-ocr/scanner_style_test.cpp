@@ -1,0 +1,46 @@
+// The scanner dialog's colours without a theme and its size and duration texts.
+#include <gtest/gtest.h>
+
+#include "scan-ocr/ScannerStyle.h"
+
+namespace {
+
+TEST(ScannerFormat, ByteSizes) {
+    constexpr int64_t kMiB = 1024 * 1024;
+    const struct {
+        int64_t bytes;
+        const char* text;
+    } cases[] = {
+        {-5, "0 B"},         {0, "0 B"},        {1023, "1023 B"},     {1024, "1 KB"},
+        {1535, "1 KB"},      {1536, "2 KB"},    {kMiB - 1, "1024 KB"}, {kMiB, "1.0 MB"},
+        {100 * kMiB, "100 MB"}, {int64_t(99.96 * kMiB), "100.0 MB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatByteSize(c.bytes).toStdString(), c.text) << c.bytes;
+}
+
+TEST(ScannerFormat, Durations) {
+    const struct {
+        uint32_t ms;
+        const char* text;
+    } cases[] = {
+        {0, "0:00"}, {999, "0:00"}, {61000, "1:01"}, {3599999, "59:59"}, {3600000, "1:00:00"},
+        {(25u * 3600 + 61) * 1000, "25:01:01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDuration(c.ms).toStdString(), c.text) << c.ms;
+}
+
+TEST(ScannerStyle, FixedColoursWithoutATheme) {
+    const ScannerStyle style = ScannerStyle::From(nullptr);
+    EXPECT_EQ(style.text, 0xFF3D3D3Du);
+    EXPECT_EQ(style.textTint10, 0xFFECECECu);  // 229.5 + 6.1 = 236
+    EXPECT_EQ(style.textTint45, 0xFFA8A8A8u);  // 140.25 + 27.45 = 168
+    EXPECT_EQ(style.textTint10b, style.textTint10);
+    EXPECT_EQ(style.accentTint, 0x1A7479FFu);
+    EXPECT_EQ(style.dangerTint, 0x1CF26969u);
+    EXPECT_EQ(WithAlpha(0xFF7479FF, 0x1A), 0x1A7479FFu);
+    EXPECT_FALSE(style.fontFace.isEmpty());
+}
+
+}  // namespace
