@@ -201,7 +201,6 @@ TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
 
 // Each row names how its mark was made; overlay text, when a mark has it, comes first.
 TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
-    PELCARO_REQUIRE_CORPUS();
     Drag({At(74, 704), At(120, 704), At(170, 704)});
     Drag({At(100, 500), At(160, 540)});
     panel_->SetOverlayEnabled(true);
