@@ -62,7 +62,6 @@ private:
 class SignatureCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
-        PELCARO_REQUIRE_CORPUS();
         view_test::StartQtEngineAndTheme();
         // Opening a signed document asks nothing.
         SignatureSettings settings;
@@ -78,7 +77,7 @@ protected:
     // A fresh copy of the corpus' one-page document, open in a document window.
     QString OpenCopy(const char* name) {
         const fs::path path = folder_ / name;
-        pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf", path);
+        pelcaro_test::CopyWritable(pelcaro_test::TestDataDir() / "minimal-document.pdf", path);
         Open(QString::fromStdString(path.string()));
         return QString::fromStdString(path.string());
     }
