@@ -22,7 +22,7 @@ public:
                 QWidget* parent = nullptr);
     ~CPDF2ImgDlg() override;
 
-    const ImageExportResult& Result() const { return exporter_.Result(); }
+    const PageImagesExportResult& Result() const { return exporter_.Result(); }
     QLabel* PercentLabel() const { return percent_; }
     CVktEdt_PushButton* CancelButton() const { return cancel_; }
 

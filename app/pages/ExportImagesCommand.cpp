@@ -19,7 +19,7 @@ int Ask(const QString& message, QWidget* parent) { return CVktEdt_PromptDlg(QStr
 
 }  // namespace
 
-QString ExportSummary(const ImageExportResult& result, const QString& folder) {
+QString ExportSummary(const PageImagesExportResult& result, const QString& folder) {
     QString text = LoadLangString(strings::kExportWritten)
                        .arg(result.written.size())
                        .arg(QDir::toNativeSeparators(folder));
@@ -61,7 +61,7 @@ void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget
     }
     CPDF2ImgDlg progress(std::move(copy), folder, documentName, format, parent);
     const bool finished = progress.exec() == QDialog::Accepted;
-    const ImageExportResult& result = progress.Result();
+    const PageImagesExportResult& result = progress.Result();
     if (!finished && result.failedPages.isEmpty())
         return;
     OfferToShowWrittenFiles(ExportSummary(result, folder), result.written, parent);

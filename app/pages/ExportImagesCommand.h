@@ -10,9 +10,9 @@
 
 class iVktEdt_Document;
 class QWidget;
-struct ImageExportResult;
+struct PageImagesExportResult;
 
 // How many images were written into which folder, and which pages failed.
-QString ExportSummary(const ImageExportResult& result, const QString& folder);
+QString ExportSummary(const PageImagesExportResult& result, const QString& folder);
 
 void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget* parent);

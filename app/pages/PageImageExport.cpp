@@ -23,10 +23,10 @@ QString ExportFolder(const QString& chosenFolder, const QString& documentName) {
     return info.isDir() && info.isWritable() ? info.absoluteFilePath() : QString();
 }
 
-ImageExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
+PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
                                    ImageFormat format, const std::atomic<bool>& stop,
                                    const std::function<void(int, int)>& progress) {
-    ImageExportResult result;
+    PageImagesExportResult result;
     const int pageCount = document.GetPageCount();
     const QString extension = ImageExtension(format);
     for (int index = 0; index < pageCount; ++index) {

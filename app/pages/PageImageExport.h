@@ -14,7 +14,7 @@
 #include "base/engine/EngineHandle.h"
 #include "pages/PageImageFiles.h"
 
-struct ImageExportResult {
+struct PageImagesExportResult {
     QStringList written;
     // 1-based numbers of the pages that could not be rendered or written.
     QList<int> failedPages;
@@ -31,7 +31,7 @@ QString ExportFolder(const QString& chosenFolder, const QString& documentName);
 
 // Exports every page; progress is told (pages done, page count) after each page, and stop is
 // read before each page and after rendering it.
-ImageExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
+PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
                                    ImageFormat format, const std::atomic<bool>& stop,
                                    const std::function<void(int done, int total)>& progress = {});
 
@@ -48,7 +48,7 @@ public:
     void Start(std::function<void(int done, int total)> progress, std::function<void()> finished);
     void Stop();
     // After the finished call, or after Stop.
-    const ImageExportResult& Result() const { return result_; }
+    const PageImagesExportResult& Result() const { return result_; }
 
 private:
     EngineDocumentHandle document_;
@@ -56,6 +56,6 @@ private:
     const QString documentName_;
     const ImageFormat format_;
     std::atomic<bool> stop_{false};
-    ImageExportResult result_;
+    PageImagesExportResult result_;
     std::thread worker_;
 };

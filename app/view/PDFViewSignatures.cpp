@@ -100,9 +100,10 @@ bool MaySignSavedDocument(CVktEdt_PDFView& view) {
 
 // The user drags where the signature goes; the drag opens the sign dialog.
 void StartPlacingVisibleSignature(CVktEdt_PDFView& view, SignatureFieldArgument argument) {
+    // The signatures panel comes first, also when the document must be saved before signing.
+    view.ShowRightPanel(true, right_panel::kSignatures);
     if (!MaySignSavedDocument(view))
         return;
-    view.ShowRightPanel(true, right_panel::kSignatures);
     // Made current anew, so that the tool takes this command's way of signing.
     view.Host().SetCurrentToolByName(kHandTool, 1);
     view.Host().SetCurrentToolByName(kSignatureFieldTool, argument);

@@ -60,7 +60,7 @@ bool MakeScannedPdf(const QString& folder, const QString& scannedPdf) {
         page.fileSize = QFileInfo(image).size();
         pages.push_back(page);
     }
-    EngineDocumentHandle document = BuildScanDocument(pages);
+    const EngineDocumentHandle document = BuildScanDocument(pages).document;
     if (!document)
         return false;
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());

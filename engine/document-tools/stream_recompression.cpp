@@ -5,6 +5,7 @@
 #include "core/mupdf_guard.h"
 #include "document-tools/object_table.h"
 #include "document-tools/optimizer_passes.h"
+#include "pdf-extensions/stream_lengths.h"
 
 using namespace pdsdk;
 
@@ -42,6 +43,10 @@ fz_buffer* DeflatedIfSmaller(fz_context* ctx, fz_buffer* data) {
 
 int RecompressStreams(const OptimizePass& pass, Variant variant) {
     fz_context* ctx = Ctx();
+    // Every stream is loaded whole below: a length that cannot be right would ask for an
+    // impossible buffer.
+    if (!TryMu(ctx, [&] { pdfext::BoundStreamLengths(ctx, pass.doc); }))
+        return 0;
     const std::vector<int> numbers = ObjectsInUse(ctx, pass.doc);
     const int highest = numbers.empty() ? 1 : std::max(numbers.back(), 1);
     int handled = 0;

@@ -9,11 +9,8 @@ namespace pdfext {
 namespace {
 
 constexpr int kFirstRevisionOfAes256 = 5;
-// Entry sizes: O and U before AES-256, and with it; OE and UE; Perms.
+// The size of the O and U entries before AES-256.
 constexpr int kPasswordEntryBytes = 32;
-constexpr int kAes256PasswordEntryBytes = 48;
-constexpr int kKeyEntryBytes = 32;
-constexpr int kPermsEntryBytes = 16;
 
 // Called inside TryMu.
 void PutIfDifferent(fz_context* ctx, pdf_obj* encrypt, pdf_obj* key, const unsigned char* stored, int size) {
@@ -33,17 +30,13 @@ void RestoreStoredPasswordEntries(fz_context* ctx, pdf_document* doc) {
         pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt));
         if (!pdf_is_dict(ctx, encrypt) || !pdf_name_eq(ctx, pdf_dict_get(ctx, encrypt, PDF_NAME(Filter)), PDF_NAME(Standard)))
             return;
+        // AES-256 files keep what MuPDF writes for them: their entries are checked against
+        // each other (/Perms against /P), and the save already writes them whole.
         pdf_crypt* crypt = doc->crypt;
-        if (pdf_crypt_revision(ctx, crypt) < kFirstRevisionOfAes256) {
-            PutIfDifferent(ctx, encrypt, PDF_NAME(O), pdf_crypt_owner_password(ctx, crypt), kPasswordEntryBytes);
-            PutIfDifferent(ctx, encrypt, PDF_NAME(U), pdf_crypt_user_password(ctx, crypt), kPasswordEntryBytes);
+        if (pdf_crypt_revision(ctx, crypt) >= kFirstRevisionOfAes256)
             return;
-        }
-        PutIfDifferent(ctx, encrypt, PDF_NAME(O), pdf_crypt_owner_password(ctx, crypt), kAes256PasswordEntryBytes);
-        PutIfDifferent(ctx, encrypt, PDF_NAME(U), pdf_crypt_user_password(ctx, crypt), kAes256PasswordEntryBytes);
-        PutIfDifferent(ctx, encrypt, PDF_NAME(OE), pdf_crypt_owner_encryption(ctx, crypt), kKeyEntryBytes);
-        PutIfDifferent(ctx, encrypt, PDF_NAME(UE), pdf_crypt_user_encryption(ctx, crypt), kKeyEntryBytes);
-        PutIfDifferent(ctx, encrypt, PDF_NAME(Perms), pdf_crypt_permissions_encryption(ctx, crypt), kPermsEntryBytes);
+        PutIfDifferent(ctx, encrypt, PDF_NAME(O), pdf_crypt_owner_password(ctx, crypt), kPasswordEntryBytes);
+        PutIfDifferent(ctx, encrypt, PDF_NAME(U), pdf_crypt_user_password(ctx, crypt), kPasswordEntryBytes);
     });
 }
 

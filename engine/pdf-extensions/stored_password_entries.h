@@ -5,8 +5,8 @@
 
 namespace pdfext {
 
-// Puts the entries the security handler was made from (O and U, and for AES-256 also OE, UE
-// and Perms) back into the encryption dictionary of a document MuPDF repaired, where they differ.
+// Puts the entries the security handler was made from (O and U, before AES-256) back into the
+// encryption dictionary of a document MuPDF repaired, where they differ.
 //
 // When MuPDF has to repair a file, it reads the encryption dictionary again like any other
 // object and decrypts its strings with the file's key. A copy written with the source's

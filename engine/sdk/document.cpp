@@ -8,7 +8,6 @@
 #include "pdf-extensions/crypt_filters.h"
 #include "pdf-extensions/opening_key.h"
 #include "pdf-extensions/page_tree_walk.h"
-#include "pdf-extensions/stream_lengths.h"
 #include "sdk/load_error.h"
 #include "sdk/page.h"
 #include "core/page_geometry.h"
@@ -94,9 +93,6 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out, bool
     const int result = Authenticate(doc);
     if (result != kLoadSuccess)
         return result;
-    // Every stream length is bounded before anything loads a stream; a broken object this
-    // meets may make MuPDF repair the file, which happens before the tree is mended.
-    pdfext::BoundStreamLengths(ctx, doc);
     // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
     // by billions: they are made to agree with the pages the tree holds before anything
     // asks for a page. Objects are read only now that they can be decrypted.

@@ -57,7 +57,7 @@ protected:
         folder_ = QString::fromStdString(pelcaro_test::NewTempFolder("images").string());
     }
 
-    ImageExportResult Export(ImageFormat format, const std::atomic<bool>& stop,
+    PageImagesExportResult Export(ImageFormat format, const std::atomic<bool>& stop,
                              const std::function<void(int, int)>& progress = {}) {
         EngineDocumentHandle copy = CopyForExport(*document_);
         EXPECT_TRUE(copy);
@@ -88,7 +88,7 @@ TEST_F(PageImageExportTest, EveryFormatHoldsTheLetterPageAt96DotsPerInch) {
     const std::atomic<bool> go{false};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const ImageExportResult result = Export(c.format, go);
+        const PageImagesExportResult result = Export(c.format, go);
         ASSERT_FALSE(result.written.isEmpty());
         EXPECT_TRUE(result.failedPages.isEmpty());
         EXPECT_EQ(QFileInfo(result.written[0]).fileName().toStdString(), c.file);
@@ -108,7 +108,7 @@ TEST_F(PageImageExportTest, TheDocumentIsExportedAsShownNotAsSaved) {
     organizer->SetPageRotation(0, 1);  // turned, not saved
     organizer.reset();
     const std::atomic<bool> go{false};
-    const ImageExportResult result = Export(ImageFormat::Png, go);
+    const PageImagesExportResult result = Export(ImageFormat::Png, go);
     ASSERT_FALSE(result.written.isEmpty());
     EXPECT_EQ(QImage(result.written[0]).size(), QSize(1056, 816));
 }
@@ -122,7 +122,7 @@ TEST_F(PageImageExportTest, ExistingImagesAreLeftAloneAndAStopKeepsWhatWasWritte
     const QString existing = QDir(folder_).filePath(QStringLiteral("crazyones_Page1.png"));
     pelcaro_test::WriteFile(existing.toStdString(), "mine");
     std::atomic<bool> stop{false};
-    const ImageExportResult result = Export(ImageFormat::Png, stop, [&stop](int done, int) { stop = done >= 1; });
+    const PageImagesExportResult result = Export(ImageFormat::Png, stop, [&stop](int done, int) { stop = done >= 1; });
     EXPECT_EQ(pelcaro_test::ReadFile(existing.toStdString()), "mine");
     ASSERT_EQ(result.written.size(), 1);
     EXPECT_EQ(QFileInfo(result.written[0]).fileName(), QStringLiteral("crazyones_Page1_1.png"));
@@ -166,7 +166,7 @@ TEST(ExportFolderTest, AFolderThatCannotBeMadeIsRefused) {
 // folder named after the document (inside the chosen one), and the split parts' folder.
 TEST(WrittenFilesTest, TheSummaryNamesTheFolder) {
     const QString folder = QStringLiteral("/home/someone/Pictures/report");
-    ImageExportResult exported;
+    PageImagesExportResult exported;
     exported.written = {folder + QStringLiteral("/report_1.png"), folder + QStringLiteral("/report_2.png")};
     exported.failedPages = {3};
     const QString images = ExportSummary(exported, folder);

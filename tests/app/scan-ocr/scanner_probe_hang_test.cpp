@@ -84,7 +84,9 @@ TEST_P(ScannerProbeHangTest, ClosingWhileScannersAreSoughtDoesNotWaitForTheLibra
     ASSERT_EQ(mkfifo((hang / "release").c_str(), 0600), 0);
     setenv("BLOCKING_PROBE_DIR", hang.c_str(), 1);
 
-    ScannerDialog dialog(false, [](EngineDocumentHandle, ScannerDialog::Destination) { return true; });
+    ScannerDialog dialog(false, [](EngineDocumentHandle, ScannerDialog::Destination) {
+        return ScannerDialog::Delivery{true, {}};
+    });
     dialog.show();
     HungProbeRelease release(hang / "release");
     constexpr int kGenerousMs = 60000;

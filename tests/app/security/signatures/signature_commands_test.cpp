@@ -3,6 +3,8 @@
 // and hiding the signatures panel.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -63,6 +65,7 @@ class SignatureCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
         view_test::StartQtEngineAndTheme();
+        id_.emplace(UserDigitalIdStore(), signature_test::SharedId(), kIdPassphrase);
         // Opening a signed document asks nothing.
         SignatureSettings settings;
         settings.verifyOnOpen = false;
@@ -92,7 +95,8 @@ protected:
     }
     bool PanelShown() const { return window_->GetPDFView()->IsRightPanelShowing(right_panel::kSignatures); }
 
-    signature_test::IdInStore id_{UserDigitalIdStore(), signature_test::SharedId(), kIdPassphrase};
+    // Made once the program's folders are known, in SetUp.
+    std::optional<signature_test::IdInStore> id_;
     fs::path folder_ = pelcaro_test::NewTempFolder("signature-commands");
     view_test::QuietServices services_;
     std::unique_ptr<CNorvantaDoc> document_;
@@ -134,7 +138,7 @@ TEST_F(SignatureCommandsTest, VerifyAllSummarisesEverySignatureAndThePanelToggle
     request.sourcePath = plain;
     request.outputPath = QString::fromStdString((folder_ / "signed.pdf").string());
     request.rect = QRectF(300, 36, 200, 60);
-    request.idThumbprint = id_.Thumbprint();
+    request.idThumbprint = id_->Thumbprint();
     ASSERT_EQ(SignDocument(request, UserDigitalIdStore(),
                            platform::crypto::SecretText(kIdPassphrase, sizeof kIdPassphrase - 1)),
               SigningOutcome::Signed);
