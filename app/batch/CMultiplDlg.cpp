@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIntValidator>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardPaths>
@@ -16,7 +17,6 @@
 #include "base/engine/EngineHandle.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
 #include "base/resources/StringTable.h"
 #include "batch/BatchFileListCtrl.h"
 #include "batch/BatchTexts.h"
@@ -97,7 +97,8 @@ CMultiplDlg::CMultiplDlg(QWidget* parent) : CVktEdt_SkinnedDialog(parent) {
         return UnlockPromptAsker(path, QFileInfo(path).fileName())(attempt);
     };
     problemTeller_ = [this](const QString& text) {
-        CVktEdt_PromptDlg::ShowNotice(Text(kRunFailedTitle), text, this);
+        QMessageBox box(QMessageBox::Warning, Text(kRunFailedTitle), text, QMessageBox::Ok, this);
+        box.exec();
     };
     itemShower_ = [](const QStringList& items) { platform::ShowItemsInFolders(items); };
 }
@@ -469,9 +470,10 @@ void CMultiplDlg::OnLanguageChosen() {
         [this, index] {
             const QString name = languageSelector_->GetItemText(index);
             const QString package = OcrLanguageInstaller::PackageForTag(languageTags_[index]);
-            CVktEdt_PromptDlg question(LoadLangString(strings::kOcrInstallTitle),
-                                       LoadLangString(strings::kOcrInstallQuestion).arg(name, package), this);
-            if (question.DoModal() != kAnswerOk) {
+            QMessageBox question(QMessageBox::Question, LoadLangString(strings::kOcrInstallTitle),
+                                 LoadLangString(strings::kOcrInstallQuestion).arg(name, package),
+                                 QMessageBox::Yes | QMessageBox::No, this);
+            if (question.exec() != QMessageBox::Yes) {
                 languageSelector_->SetCurSel(selectedLanguage_);
                 return;
             }

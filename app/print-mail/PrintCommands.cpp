@@ -32,8 +32,12 @@ int RunPrintJob(PrintJob& job, QWidget* parent) {
         return QMessageBox::information(parent, QString(), prompt, QMessageBox::Ok | QMessageBox::Cancel) ==
                QMessageBox::Ok;
     });
-    if (const QString written = PrintedFileText(job); printed == 1 && !written.isEmpty())
-        QMessageBox::information(parent, QString(), written);
+    if (const QString written = PrintedFileText(job); printed == 1 && !written.isEmpty()) {
+        // Told without holding the caller: the file is already written.
+        auto* told = new QMessageBox(QMessageBox::Information, QString(), written, QMessageBox::Ok, parent);
+        told->setAttribute(Qt::WA_DeleteOnClose);
+        told->open();
+    }
     return printed;
 }
 
