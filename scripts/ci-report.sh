@@ -33,9 +33,14 @@ table)
     printf '%-20s %10s %10s\n' "step" "wall s" "CPU s"
     awk -F'\t' '{ printf "%-20s %10s %10s\n", $1, $2, $3; wall += $2; cpu += $3 }
         END { printf "%-20s %10.1f %10.1f\n", "total", wall, cpu }' "$timing_file"
-    if [ "$before_hits" = "-" ]; then
+    if [ "$1" = "-" ]; then
         echo "compiler cache: not installed"
     else
+        # A cache installed by this run's install step started empty.
+        if [ "$before_hits" = "-" ]; then
+            before_hits=0
+            before_misses=0
+        fi
         hits=$(($1 - before_hits))
         misses=$(($2 - before_misses))
         echo "compiler cache: $hits hits, $misses misses ($(( (hits * 100) / (hits + misses + 1) ))% warm)"
