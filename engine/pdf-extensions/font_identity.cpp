@@ -65,7 +65,9 @@ std::string ToUnicodeCMap(const std::map<unsigned, char32_t>& characters) {
         for (; it != characters.end() && count < kEntriesPerBlock; ++it, ++count) {
             char glyph[8];
             std::snprintf(glyph, sizeof glyph, "%04X", it->first);
-            block += "<" + std::string(glyph) + "> <" + Utf16Hex(it->second) + ">\n";
+            block += '<';
+            block += glyph;
+            block += "> <" + Utf16Hex(it->second) + ">\n";
         }
         cmap += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
     }

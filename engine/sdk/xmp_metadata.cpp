@@ -104,7 +104,8 @@ std::string XmpMetadata::Value(std::string_view infoKey) const {
 std::string XmpMetadata::Property(std::string_view qname) const {
     const std::string_view xml = packet_;
     // Element form: <qname ...>body</qname>
-    const std::string open = "<" + std::string(qname);
+    std::string open(1, '<');
+    open += qname;
     for (size_t pos = xml.find(open); pos != std::string_view::npos; pos = xml.find(open, pos + 1)) {
         const size_t after = pos + open.size();
         if (after >= xml.size())

@@ -393,6 +393,7 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
 // A box whose whole text is recoloured says so in its default appearance too, and an undo
 // takes that back with the colour.
 TEST_F(FreeTextToolTest, RecolouredTextIsTheDefaultAppearancesColour) {
+    PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "box-green.pdf");
     Choose("Textbox");
     Click(At(100, 600));

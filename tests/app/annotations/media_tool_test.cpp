@@ -90,6 +90,7 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
 // A click near an edge of the page places the whole box on the page, at the clip's size:
 // its saved rectangle never runs past the page.
 TEST_F(MediaToolTest, AClickNearAnEdgeKeepsTheBoxOnThePage) {
+    PELCARO_REQUIRE_CORPUS();
     const QString clip = MakeMedia("edge.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
     Open(kFourPages, "edges.pdf");
     const float width = Item()->GetPage()->GetWidth();

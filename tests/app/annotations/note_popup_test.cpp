@@ -118,6 +118,11 @@ private:
 
 class NotePopupTest : public tool_test::ToolViewTest {
 protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        ToolViewTest::SetUp();
+    }
+
     // Opens the corpus file in a view shown on the screen, as the user sees it.
     void OpenShown(const char* name) {
         Open(kFourPages, name);
@@ -245,7 +250,6 @@ TEST_F(NotePopupTest, EditedTextIsWrittenOnCloseSaveAndBeforeTheDocumentIsSaved)
 // A document that refuses comments is asked once, at the first change of the text; refused,
 // the field takes the annotation's text back and is read-only, and nothing is written.
 TEST_F(NotePopupTest, ADocumentThatRefusesCommentsKeepsItsText) {
-    PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path plain = Open(kFourPages, "plain.pdf");
     AddNote({300, 500, 320, 520}, u"kept");
     ASSERT_EQ(document_->Save(), 1);

@@ -61,6 +61,8 @@ protected:
 
     PageMarkUpdateTest() { InstallPageDesignDialogs(services_.host); }
 
+    void SetUp() override { PELCARO_REQUIRE_CORPUS(); }
+
     ~PageMarkUpdateTest() override { Close(); }
 
     void Close() {
@@ -78,7 +80,6 @@ protected:
     }
 
     void NewCopy() {
-        PELCARO_REQUIRE_CORPUS();
         path_ = pelcaro_test::NewTempFolder("mark-update") / "doc.pdf";
         pelcaro_test::CopyWritable(view_test::CorpusPath(kFourPages).toStdString(), path_);
     }

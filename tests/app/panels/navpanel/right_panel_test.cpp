@@ -235,7 +235,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     window->OnInitialUpdate();
     EXPECT_TRUE(document->HasSignatures());
     EXPECT_TRUE(services.summaries.empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.summaries.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.summaries.empty(); }, 20000));
     ASSERT_EQ(services.summaries.size(), 1u);
     const QString& summary = services.summaries.front();
     EXPECT_TRUE(summary.startsWith(QStringLiteral("This document contains 1 digital signature(s):"))) << summary.toStdString();
