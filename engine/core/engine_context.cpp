@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/context_lock.h"
 #include "core/engine_log.h"
 #include "core/fonts/external_font_mapper.h"
 #include "core/fonts/system_font_loader.h"
@@ -19,7 +20,7 @@ namespace pdsdk {
 namespace {
 
 // The locks of one tree of contexts: a root context and its clones.
-using ContextLocks = std::array<std::mutex, FZ_LOCK_MAX>;
+using ContextLocks = std::array<ContextLock, FZ_LOCK_MAX>;
 
 void LockFn(void* user, int lock) { (*static_cast<ContextLocks*>(user))[lock].lock(); }
 void UnlockFn(void* user, int lock) { (*static_cast<ContextLocks*>(user))[lock].unlock(); }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "pdf-extensions/dictionary_type_scan.h"
 #include "core/mupdf_guard.h"
 
 namespace pdsdk {
@@ -25,12 +26,12 @@ struct Frame {
 
 class TreeWalk {
 public:
-    TreeWalk(fz_context* ctx, bool repair, const std::function<void(pdf_obj*)>* visit)
-        : ctx_(ctx), repair_(repair), visit_(visit) {}
+    TreeWalk(fz_context* ctx, pdf_document* doc, bool repair, const std::function<void(pdf_obj*)>* visit)
+        : ctx_(ctx), doc_(doc), repair_(repair), visit_(visit) {}
 
     // The number of pages walked; complete() tells whether that was the whole tree.
-    int Run(pdf_document* doc) {
-        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc), "Root/Pages")); }))
+    int Run() {
+        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc_), "Root/Pages")); }))
             return 0;
         while (complete_ && !stack_.empty())
             if (!TryMu(ctx_, [&] { Step(); }))
@@ -52,6 +53,15 @@ private:
         if (type)
             return pdf_name_eq(ctx_, type, PDF_NAME(Pages));
         return pdf_dict_get(ctx_, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx_, kid, PDF_NAME(MediaBox));
+    }
+
+    // A page that is still only bytes in the file is told by its /Type without loading it: a
+    // long document's pages are most of its tree, and loading each costs far more than the
+    // scan. Unknown for every other kid. May throw.
+    pdfext::ScannedType ScanKid(pdf_obj* kid) const {
+        if (!pdf_is_indirect(ctx_, kid))
+            return pdfext::ScannedType::kUnknown;
+        return pdfext::ScanDictionaryType(ctx_, doc_, pdf_to_num(ctx_, kid));
     }
 
     // May throw.
@@ -98,9 +108,12 @@ private:
         --budget_;
         pdf_obj* kid = pdf_array_get(ctx_, frame.kids, frame.next);
         const int number = pdf_to_num(ctx_, kid);
+        const bool listedBefore = number > 0 && seen_.count(number);
+        const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown : ScanKid(kid);
         // Listed twice, a way back up the tree, or nothing that can be read: no page to show
         // and none a writer could write.
-        const bool dropped = (number > 0 && seen_.count(number)) || (repair_ && !pdf_is_dict(ctx_, kid));
+        const bool dropped = listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown &&
+                                              !pdf_is_dict(ctx_, kid));
         if (dropped) {
             if (repair_) {
                 pdf_array_delete(ctx_, frame.kids, frame.next);
@@ -111,7 +124,9 @@ private:
             return;
         }
         ++frame.next;
-        if (!IsInnerNode(kid)) {
+        const bool page = scanned == pdfext::ScannedType::kUnknown ? !IsInnerNode(kid)
+                                                                    : scanned == pdfext::ScannedType::kOther;
+        if (page) {
             if (number > 0)
                 seen_.insert(number);
             ++frame.pages;
@@ -129,6 +144,7 @@ private:
     }
 
     fz_context* ctx_;
+    pdf_document* doc_;
     const bool repair_;
     const std::function<void(pdf_obj*)>* visit_;
     std::vector<Frame> stack_;
@@ -141,8 +157,8 @@ private:
 }  // namespace
 
 bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pdf_obj* page)>& visit) {
-    TreeWalk walk(ctx, false, &visit);
-    walk.Run(doc);
+    TreeWalk walk(ctx, doc, false, &visit);
+    walk.Run();
     return walk.Complete();
 }
 
@@ -158,8 +174,8 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
 }
 
 int RepairPageTree(fz_context* ctx, pdf_document* doc) {
-    TreeWalk walk(ctx, true, nullptr);
-    return walk.Run(doc);
+    TreeWalk walk(ctx, doc, true, nullptr);
+    return walk.Run();
 }
 
 bool GiveLostPageTree(fz_context* ctx, pdf_document* doc) {

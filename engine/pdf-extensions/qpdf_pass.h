@@ -1,5 +1,5 @@
 // The second writing pass: libqpdf reads the file MuPDF wrote and writes it again with
-// object streams and the security asked for.
+// object streams and the security asked for. The pass itself is in qpdf-pass/.
 #pragma once
 
 #include <cstdio>
@@ -25,6 +25,12 @@ enum class PassResult { kDone, kFailed, kCancelled };
 
 // Reads input from its start and writes output. step is asked at each progress point and
 // cancels the pass by answering false.
-PassResult RunQpdfPass(FILE* input, FILE* output, const QpdfPassOptions& options, const std::function<bool()>& step);
+using QpdfPassFunction = PassResult (*)(FILE* input, FILE* output, const QpdfPassOptions& options,
+                                        const std::function<bool()>& step);
+
+// The pass. libqpdf and the many libraries it needs are no part of the engine's start: the
+// shared library loads the pass from the module beside it when it is first asked for it.
+// Null when the module cannot be loaded.
+QpdfPassFunction QpdfPass();
 
 }  // namespace pdfext

@@ -3,11 +3,6 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <mutex>
-#include <stdexcept>
-
-#include <qpdf/QUtil.hh>
-#include <qpdf/RandomDataProvider.hh>
 
 namespace pdfext {
 
@@ -37,24 +32,6 @@ std::string NewRandomPassword() {
         password.push_back(kHex[b & 15]);
     }
     return password;
-}
-
-namespace {
-
-class KernelRandomProvider final : public RandomDataProvider {
-public:
-    void provideRandomData(unsigned char* data, size_t len) override {
-        if (!FillSecureRandom(data, len))
-            throw std::runtime_error("no secure random data available");
-    }
-};
-
-}  // namespace
-
-void UseSecureRandomInQpdf() {
-    static KernelRandomProvider provider;
-    static std::once_flag once;
-    std::call_once(once, [] { QUtil::setRandomDataProvider(&provider); });
 }
 
 }  // namespace pdfext

@@ -13,7 +13,4 @@ bool FillSecureRandom(uint8_t* data, size_t len);
 // A password of 32 hexadecimal digits (128 random bits); empty when no random bytes came.
 std::string NewRandomPassword();
 
-// Makes libqpdf draw its keys, salts and initialisation vectors from the same source.
-void UseSecureRandomInQpdf();
-
 }  // namespace pdfext

@@ -145,8 +145,11 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
     second.aes256 = aes256_;
     second.password = document_->Password();
     second.keepUnreferenced = first.keepUnreferenced;
+    const pdfext::QpdfPassFunction pass = pdfext::QpdfPass();
+    if (!pass)
+        return PassResult::kFailed;
     const std::function<bool()> step = [&steps] { return steps.Step(); };
-    return pdfext::RunQpdfPass(between.get(), output, second, step);
+    return pass(between.get(), output, second, step);
 }
 
 std::string CPDSDK_CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {

@@ -1,4 +1,4 @@
-#include "pdf-extensions/qpdf_pass.h"
+#include "pdf-extensions/qpdf-pass/qpdf_pass_run.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -8,6 +8,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include "pdf-extensions/qpdf-pass/qpdf_security.h"
 
 namespace pdfext {
 

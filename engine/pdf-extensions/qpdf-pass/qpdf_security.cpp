@@ -1,8 +1,13 @@
-#include "pdf-extensions/writer_security.h"
+#include "pdf-extensions/qpdf-pass/qpdf_security.h"
+
+#include <mutex>
+#include <stdexcept>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+#include <qpdf/RandomDataProvider.hh>
 
 #include "pdf-extensions/secure_random.h"
 #include "pdf-extensions/standard_password.h"
@@ -30,6 +35,22 @@ qpdf_r3_print_e PrintLevel(const Permissions& p) {
 }
 
 QPDFObjectHandle BinaryString(const std::string& bytes) { return QPDFObjectHandle::newString(bytes); }
+
+class KernelRandomProvider final : public RandomDataProvider {
+public:
+    void provideRandomData(unsigned char* data, size_t len) override {
+        if (!FillSecureRandom(data, len))
+            throw std::runtime_error("no secure random data available");
+    }
+};
+
+// Makes libqpdf draw its keys, salts and initialisation vectors from the kernel's secure
+// generator.
+void UseSecureRandomInQpdf() {
+    static KernelRandomProvider provider;
+    static std::once_flag once;
+    std::call_once(once, [] { QUtil::setRandomDataProvider(&provider); });
+}
 
 }  // namespace
 

@@ -1,0 +1,108 @@
+// Reading an object's /Type from the file without loading it answers what loading it would,
+// or nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "pdf-extensions/dictionary_type_scan.h"
+#include "core/mupdf_guard.h"
+#include "support/param_names.h"
+#include "support/raw_pdf.h"
+
+using pdfext::ScannedType;
+using pelcaro_test::RawPdf;
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    std::string object;  // the body of object 2
+    ScannedType expected;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+class DictionaryTypeScan : public ::testing::TestWithParam<ScanCase> {};
+
+using MuDocument = pdsdk::PdfDocumentPtr;
+
+// The document of the raw file holding objects 1 (a catalog) and 2; null when it cannot open.
+MuDocument OpenRaw(fz_context* ctx, const std::string& bytes) {
+    pdf_document* doc = nullptr;
+    fz_stream* stream = nullptr;
+    pdsdk::TryMu(ctx, [&] {
+        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        doc = pdf_open_document_with_stream(ctx, stream);
+    });
+    fz_drop_stream(ctx, stream);
+    return MuDocument(doc);
+}
+
+}  // namespace
+
+TEST_P(DictionaryTypeScan, AnswersWhatTheLoadedObjectHolds) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string bytes = RawPdf({"<< /Type /Catalog >>", GetParam().object});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    const ScannedType scanned = pdfext::ScanDictionaryType(ctx, doc.get(), 2);
+    EXPECT_EQ(scanned, GetParam().expected);
+    if (scanned == ScannedType::kUnknown)
+        return;
+    // The parser, reading the object after the scan, finds the type the scan told.
+    bool pages = false;
+    pdf_obj* loaded = nullptr;
+    ASSERT_TRUE(pdsdk::TryMu(ctx, [&] {
+        loaded = pdf_load_object(ctx, doc.get(), 2);
+        pages = pdf_name_eq(ctx, pdf_dict_get(ctx, loaded, PDF_NAME(Type)), PDF_NAME(Pages));
+    }));
+    pdf_drop_obj(ctx, loaded);
+    EXPECT_EQ(pages, scanned == ScannedType::kPages);
+    // Once loaded, the object answers for itself.
+    EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, DictionaryTypeScan,
+    ::testing::Values(
+        ScanCase{"page", "<< /Type /Page /MediaBox [0 0 10 10] /Parent 3 0 R >>", ScannedType::kOther},
+        ScanCase{"inner node", "<< /Kids [4 0 R 5 0 R] /Count 2 /Type /Pages >>", ScannedType::kPages},
+        ScanCase{"name written with an escape", "<< /Type /Pa#67es >>", ScannedType::kUnknown},
+        ScanCase{"key written with an escape", "<< /Type /Pages /Ty#70e /Page >>", ScannedType::kUnknown},
+        ScanCase{"the last of two types", "<< /Type /Page /Type /Pages >>", ScannedType::kPages},
+        ScanCase{"a later type that is no name", "<< /Type /Page /Type 7 >>", ScannedType::kUnknown},
+        ScanCase{"type of a nested dictionary", "<< /Type /Pages /Resources << /Type /Page >> >>",
+                 ScannedType::kPages},
+        ScanCase{"type inside an array", "<< /Type /Pages /A [ /Type /Page << /Type /Page >> ] >>",
+                 ScannedType::kPages},
+        ScanCase{"type inside a string", "<< /Type /Pages /T (>> /Type /Page) >>", ScannedType::kPages},
+        ScanCase{"type inside a comment", "<< /Type /Pages % >> /Type /Page\n/Count 0 >>", ScannedType::kPages},
+        ScanCase{"escaped parenthesis in a string", "<< /Type /Pages /T (a\\) /Type /Page) >>", ScannedType::kPages},
+        ScanCase{"hexadecimal string and real numbers", "<< /ID <3E3E> /M [-1.5 .5 3.] /Type /Page >>",
+                 ScannedType::kOther},
+        ScanCase{"numbers and references", "<< /Count 3 /Parent 3 0 R /Type /Page /Rotate 90 >>",
+                 ScannedType::kOther},
+        ScanCase{"type given by reference", "<< /Type 3 0 R >>", ScannedType::kUnknown},
+        ScanCase{"no type", "<< /Kids [4 0 R] >>", ScannedType::kUnknown},
+        ScanCase{"not a dictionary", "[ /Type /Page ]", ScannedType::kUnknown},
+        ScanCase{"key that is no name", "<< /Type /Page 5 /Type /Pages >>", ScannedType::kUnknown},
+        ScanCase{"stream", "<< /Type /Page /Length 2 >>\nstream\nxx\nendstream", ScannedType::kOther}),
+    pelcaro_test::CaseName());
+
+TEST(DictionaryTypeScanPlace, AnObjectNotWhereTheTableSaysIsLeftToTheParser) {
+    fz_context* ctx = pdsdk::Ctx();
+    std::string bytes = RawPdf({"<< /Type /Catalog >>", "<< /Type /Page >>"});
+    // Object 2's entry now points at object 1.
+    const size_t first = bytes.find("1 0 obj");
+    const size_t entries = bytes.find("0000000000 65535 f");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(entries, std::string::npos);
+    char offset[11];
+    std::snprintf(offset, sizeof offset, "%010zu", first);
+    bytes.replace(entries + 2 * 20, 10, offset);
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
+}
