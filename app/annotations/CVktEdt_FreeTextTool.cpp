@@ -14,6 +14,7 @@
 #include "IPDF_Font.h"
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
+#include "pdsdk_freetext_frame.h"
 #include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotHandler.h"
@@ -151,7 +152,9 @@ bool CVktEdt_FreeTextTool::CreateBox(const IntPoint& second) {
     annotation->SetFreeTextIntent(kind_.intent);
     annotation->SetFlags(kFlagPrint);
     const FreeTextStyle& style = GetFreeTextDefaultStyle(kind_.intent);
-    annotation->SetColor(style.borderColor);
+    // The text colour goes to /DA, the frame's to /C.
+    annotation->SetColor(style.textColor);
+    PDSDK_SetFreeTextFrameColor(annotation, style.borderColor);
     annotation->SetBorderWidth(kNewBoxBorderWidth);
     annotation->SetInteriorColor(style.fillColor);
     annotation->SetOpacity(style.opacity > 0 ? static_cast<float>(style.opacity) / 100.0f : 1.0f);

@@ -2,6 +2,7 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Paragraph.h"
+#include "pdsdk_freetext_frame.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/tools/FreeTextFonts.h"
@@ -31,12 +32,12 @@ bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeText
     switch (change.kind) {
     case Kind::kTextColor:
         p->SetTextColor(start, end, SwapRedBlue(static_cast<uint32_t>(change.color)), nullptr);
-        // Text of one colour throughout: the default appearance says so too, for readers that
-        // lay the text out again from it.
+        // Text of one colour throughout: the default appearance (/DA) says so too, for readers
+        // that lay the text out again from it. The frame keeps its own colour.
         if (start <= 0 && end >= n - 1)
             annotation->SetColor(change.color);
         break;
-    case Kind::kBorderColor: annotation->SetColor(change.color); break;
+    case Kind::kBorderColor: PDSDK_SetFreeTextFrameColor(annotation, change.color); break;
     case Kind::kFillColor: annotation->SetInteriorColor(change.color); break;
     case Kind::kFontFamily: {
         const char16_t c = start < n ? static_cast<char16_t>(p->GetChar(start)) : u'A';

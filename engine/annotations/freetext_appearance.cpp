@@ -59,16 +59,16 @@ void AppendArrowHead(std::string& out, fz_point tip, fz_point towards) {
     AppendPoint(out, b, " l S\n");
 }
 
-void BeginCallout(std::string& out, int borderWidth, int textColor) {
+void BeginCallout(std::string& out, int borderWidth, int frameColor) {
     out += "q\n";
-    AppendColor(out, textColor, " RG\n");
+    AppendColor(out, frameColor, " RG\n");
     AppendInt(out, std::max(1, borderWidth));
     out += " w\n";
 }
 
 }  // namespace
 
-std::string FreeTextBoxContent(const Box& box, int borderWidth, int textColor, std::optional<int> fillColor) {
+std::string FreeTextBoxContent(const Box& box, int borderWidth, int frameColor, std::optional<int> fillColor) {
     std::string out;
     const double w = borderWidth;
     const double width = box.right - box.left, height = box.top - box.bottom;
@@ -81,13 +81,13 @@ std::string FreeTextBoxContent(const Box& box, int borderWidth, int textColor, s
     }
     out += "q\n";
     if (roomy) {
-        AppendColor(out, textColor, " RG \n");
+        AppendColor(out, frameColor, " RG \n");
         AppendInt(out, borderWidth);
         out += " w\n";
         AppendNumbers(out, {box.left + w / 2, box.bottom + w / 2, width - w, height - w});
         out += " re S\n";
     } else {
-        AppendColor(out, textColor, " rg \n");
+        AppendColor(out, frameColor, " rg \n");
         AppendNumbers(out, {box.left, box.bottom, width, height});
         out += " re f\n";
     }
@@ -95,9 +95,9 @@ std::string FreeTextBoxContent(const Box& box, int borderWidth, int textColor, s
     return out;
 }
 
-std::string CalloutLineContent(const CalloutLine& line, int borderWidth, int textColor) {
+std::string CalloutLineContent(const CalloutLine& line, int borderWidth, int frameColor) {
     std::string out;
-    BeginCallout(out, borderWidth, textColor);
+    BeginCallout(out, borderWidth, frameColor);
     AppendPoint(out, line.start, " m\n");
     AppendPoint(out, line.knee, " l\n");
     AppendPoint(out, line.end, " l S\n");
@@ -106,7 +106,7 @@ std::string CalloutLineContent(const CalloutLine& line, int borderWidth, int tex
     return out;
 }
 
-std::string CalloutPointContent(const Box& box, fz_point point, int borderWidth, int textColor) {
+std::string CalloutPointContent(const Box& box, fz_point point, int borderWidth, int frameColor) {
     const float distances[4] = {std::fabs(point.x - box.left), std::fabs(point.x - box.right),
                                 std::fabs(point.y - box.bottom), std::fabs(point.y - box.top)};
     const float nearest = *std::min_element(std::begin(distances), std::end(distances));
@@ -117,7 +117,7 @@ std::string CalloutPointContent(const Box& box, fz_point point, int borderWidth,
     end.x = std::clamp(end.x, box.left, std::max(box.left, box.right));
     end.y = std::clamp(end.y, box.bottom, std::max(box.bottom, box.top));
     std::string out;
-    BeginCallout(out, borderWidth, textColor);
+    BeginCallout(out, borderWidth, frameColor);
     AppendPoint(out, end, " m\n");
     AppendPoint(out, point, " l S\n");
     AppendArrowHead(out, point, end);

@@ -27,13 +27,13 @@ struct CalloutLine {
 };
 
 // The box (the inner rectangle shrunk by the border width w), filled when a fill colour is
-// given and bordered in the text colour; a box too small for its border is filled in the
-// text colour.
-std::string FreeTextBoxContent(const Box& box, int borderWidth, int textColor, std::optional<int> fillColor);
-// The callout line and its arrow head at the start point.
-std::string CalloutLineContent(const CalloutLine& line, int borderWidth, int textColor);
+// given and bordered in the frame colour; a box too small for its border is filled in the
+// frame colour.
+std::string FreeTextBoxContent(const Box& box, int borderWidth, int frameColor, std::optional<int> fillColor);
+// The callout line and its arrow head at the start point, in the frame colour.
+std::string CalloutLineContent(const CalloutLine& line, int borderWidth, int frameColor);
 // A line from the nearest side of the box to point, with the arrow head at point.
-std::string CalloutPointContent(const Box& box, fz_point point, int borderWidth, int textColor);
+std::string CalloutPointContent(const Box& box, fz_point point, int borderWidth, int frameColor);
 // The text content as a marked block of its own.
 std::string MarkedTextContent(const std::string& text);
 // The whole content under the opacity state when opacity is below 0.999.

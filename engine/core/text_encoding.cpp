@@ -96,6 +96,19 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 
 std::u16string Utf8ToUtf16(const char* text) { return text ? Utf8ToUtf16(std::string(text)) : std::u16string(); }
 
+std::u32string CodePointsOf(const char16_t* text) {
+    std::u32string points;
+    for (const char16_t* p = text; p && *p; ++p) {
+        char32_t unit = *p;
+        if (unit >= 0xD800 && unit < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        }
+        points += unit;
+    }
+    return points;
+}
+
 void CopyTerminated(const std::u16string& text, char16_t* buffer, size_t capacity) {
     if (!buffer || capacity == 0)
         return;

@@ -8,6 +8,7 @@
 #include "pdf-extensions/font_identity.h"
 #include "pdf-extensions/font_program.h"
 #include "sdk/document.h"
+#include "core/text_encoding.h"
 #include "sdk/font.h"
 
 using namespace pdsdk;
@@ -21,12 +22,7 @@ constexpr char kCollectionTag[] = "ttcf";
 // The glyphs that show the text in the font (its codes are its glyph numbers).
 std::set<uint16_t> GlyphsOfText(const CPDF_Font& font, const char16_t* text) {
     std::set<uint16_t> glyphs;
-    for (const char16_t* p = text; *p; ++p) {
-        char32_t unicode = *p;
-        if (unicode >= 0xD800 && unicode < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            unicode = 0x10000 + ((unicode - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
+    for (const char32_t unicode : CodePointsOf(text)) {
         const int64_t code = font.CodeOf(unicode);
         if (code > 0 && code <= 0xFFFF)
             glyphs.insert(static_cast<uint16_t>(code));

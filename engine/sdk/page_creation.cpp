@@ -31,12 +31,7 @@ CPDF_Color RgbColor(int rgb) {
 // The codes that show the text in the font; characters the font cannot show are left out.
 std::vector<CPDF_TextChar> EncodeText(const CPDF_Font& font, const char16_t* text) {
     std::vector<CPDF_TextChar> chars;
-    for (const char16_t* p = text; *p; ++p) {
-        char32_t unicode = *p;
-        if (unicode >= 0xD800 && unicode < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            unicode = 0x10000 + ((unicode - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
+    for (const char32_t unicode : CodePointsOf(text)) {
         const int64_t code = font.CodeOf(unicode);
         if (code >= 0)
             chars.push_back(CPDF_TextChar{static_cast<uint32_t>(code), 0});

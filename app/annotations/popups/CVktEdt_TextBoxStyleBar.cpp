@@ -9,6 +9,7 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Font.h"
 #include "IPDF_Paragraph.h"
+#include "pdsdk_freetext_frame.h"
 #include "annotations/AnnotBarActions.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/CVktEdt_FreeTextTool.h"
@@ -103,7 +104,7 @@ void CVktEdt_TextBoxStyleBar::LoadStyle() {
     if (!annotation)
         return;
     int color = 0;
-    if (annotation->GetColor(&color))
+    if (PDSDK_GetFreeTextFrameColor(annotation, &color))
         style_.borderColor = color;
     style_.fillColor = annotation->GetInteriorColor(&color) ? color : kNoColor;
     style_.opacity = static_cast<int>(annotation->GetOpacity() * 100 + 0.5f);

@@ -2,8 +2,10 @@
 #include <new>
 
 #include "pdsdk.h"
+#include "pdsdk_freetext_frame.h"
 #include "sdk/annotations/annot.h"
 #include "sdk/annotations/annot_xml.h"
+#include "sdk/annotations/textbox_annot.h"
 #include "sdk/document.h"
 #include "sdk/xml/xml_element.h"
 
@@ -17,4 +19,20 @@ PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Do
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+PDSDK_EXPORT int PDSDK_GetFreeTextFrameColor(IPDF_Annot* annot, int* color) {
+    auto* box = dynamic_cast<CPDSDK_TextBoxAnnot*>(annot);
+    if (!box || !color || !box->Dict())
+        return 0;
+    *color = box->FrameColor();
+    return 1;
+}
+
+PDSDK_EXPORT int PDSDK_SetFreeTextFrameColor(IPDF_Annot* annot, int color) {
+    auto* box = dynamic_cast<CPDSDK_TextBoxAnnot*>(annot);
+    if (!box || !box->Dict())
+        return 0;
+    box->SetFrameColor(color);
+    return 1;
 }

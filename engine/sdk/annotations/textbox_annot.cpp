@@ -18,7 +18,7 @@ using namespace pdsdk::annot;
 
 namespace {
 
-constexpr int kRedText = 0x0000FF;
+constexpr int kRedFrame = 0x0000FF;
 constexpr float kGrowThreshold = 0.5f;
 constexpr float kRectTolerance = 0.01f;
 constexpr const char* kIntentNames[] = {"FreeText", "FreeTextTypewriter", "FreeTextCallout"};
@@ -183,7 +183,7 @@ void CPDSDK_TextBoxAnnot::SetTextRect(PageRect rect) {
     appearanceRect_.reset();
 }
 
-// Text colour: the colour operator of /DA.
+// Text colour: the colour operator of /DA. The frame has a colour of its own, /C.
 
 int CPDSDK_TextBoxAnnot::GetColor(int* color) {
     if (!color || !Dict())
@@ -200,6 +200,15 @@ void CPDSDK_TextBoxAnnot::SetColor(int color) {
     da.SetColor(color);
     PutLiteral(Dict(), "DA", da.Text());
 }
+
+int CPDSDK_TextBoxAnnot::FrameColor() {
+    int color = kRedFrame;
+    if (!CPDSDK_AnnotImpl::GetColor(&color))
+        GetColor(&color);
+    return color;
+}
+
+void CPDSDK_TextBoxAnnot::SetFrameColor(int color) { CPDSDK_AnnotImpl::SetColor(color); }
 
 // Appearance.
 
@@ -304,22 +313,20 @@ void CPDSDK_TextBoxAnnot::Build(const Drawing& drawing, const std::string& textC
         return;
     const int w = GetBorderWidth();
     const Box box = Shrunk(FromLibrary(GetInnerRect()).Normalized(), static_cast<float>(w));
-    int textColor = 0;
-    if (!GetColor(&textColor))
-        textColor = kRedText;
+    const int frameColor = FrameColor();
     int fill = 0;
     const std::optional<int> fillColor = GetInteriorColor(&fill) ? std::optional<int>(fill) : std::nullopt;
     const float opacity = std::clamp(static_cast<float>(NumberAt(Dict(), "CA").value_or(1)), 0.0f, 1.0f);
 
     std::string content;
     if (drawing.drawBox)
-        content += FreeTextBoxContent(box, w, textColor, fillColor);
+        content += FreeTextBoxContent(box, w, frameColor, fillColor);
     Box bbox = ReadRect(Dict());
     if (drawing.hasCalloutLine) {
-        content += CalloutLineContent(CalloutLine{drawing.start, drawing.knee, drawing.end}, w, textColor);
+        content += CalloutLineContent(CalloutLine{drawing.start, drawing.knee, drawing.end}, w, frameColor);
     } else if (drawing.calloutPoint) {
         const fz_point p = *drawing.calloutPoint;
-        content += CalloutPointContent(box, p, w, textColor);
+        content += CalloutPointContent(box, p, w, frameColor);
         bbox = Box{std::min(bbox.left, p.x - 2), std::min(bbox.bottom, p.y - 2), std::max(bbox.right, p.x + 2),
                    std::max(bbox.top, p.y + 2)};
     }

@@ -61,6 +61,11 @@ public:
     void Destroy(int flags) override;
     LibraryOrderRect GetInnerRect() override;
 
+    // The colour the border and the callout line are drawn in: /C, or for a box without
+    // it the text colour (/DA), or red without either.
+    int FrameColor();
+    // Writes /C; the text colour stays.
+    void SetFrameColor(int color);
     // Writes /RD so that the inner rectangle (library order) lies inside the current /Rect.
     void WriteInnerRect(const LibraryOrderRect& inner);
     // The start, knee and end of /CL (knee = end for four numbers); false below four.
@@ -129,8 +134,8 @@ private:
 };
 
 // The snapshot of one text box that undo keeps: its appearance, rectangles, callout start,
-// contents and the box's own style (the /DA text and frame colour, the fill, the opacity and
-// the frame width), which the appearance alone does not bring back.
+// contents and the box's own style (the /DA text with the text colour, the frame colour /C,
+// the fill, the opacity and the frame width), which the appearance alone does not bring back.
 struct PdfFreeTextState {
     bool hasAppearance = false;
     std::string appearanceData;
@@ -142,6 +147,7 @@ struct PdfFreeTextState {
     int hasCallout = 0;
     std::u16string contents;
     std::optional<std::string> defaultAppearance;
+    std::optional<std::vector<double>> frameColor;
     std::optional<int> fillColor;
     std::optional<double> opacity;
     int borderWidth = 1;

@@ -52,6 +52,8 @@ PdfFreeTextState* CPDSDK_TextBoxAnnot::GetFreeTextState() {
     state->contents = GetContents();
     if (Has(Dict(), "DA"))
         state->defaultAppearance = Bytes(Get(Dict(), "DA"));
+    if (Has(Dict(), "C"))
+        state->frameColor = Numbers(Get(Dict(), "C"));
     if (int fill = 0; GetInteriorColor(&fill))
         state->fillColor = fill;
     state->opacity = NumberAt(Dict(), "CA");
@@ -80,6 +82,10 @@ void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
         PutLiteral(Dict(), "DA", *state->defaultAppearance);
     else
         Delete(Dict(), "DA");
+    if (state->frameColor)
+        PutNumbers(Dict(), "C", *state->frameColor);
+    else
+        Delete(Dict(), "C");
     SetInteriorColor(state->fillColor.value_or(-1));
     if (state->opacity)
         PutNumber(Dict(), "CA", *state->opacity);

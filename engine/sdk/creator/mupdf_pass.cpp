@@ -5,6 +5,7 @@
 #include "sdk/creator/save_steps.h"
 #include "pdf-extensions/stored_password_entries.h"
 #include "pdf-extensions/stream_lengths.h"
+#include "pdf-extensions/unreadable_objects.h"
 #include "core/mupdf_guard.h"
 
 using namespace pdsdk;
@@ -51,8 +52,10 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
     opts.do_encrypt = options.keepEncryption ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE;
 
     fz_context* callerCtx = Ctx();
-    if (!options.incremental)
+    if (!options.incremental) {
         pdfext::MakeStreamLengthsDirect(callerCtx, doc);
+        pdfext::NullUnreadableObjects(callerCtx, doc);
+    }
     if (options.keepEncryption)
         pdfext::RestoreStoredPasswordEntries(callerCtx, doc);
     // The writer runs on a thread of its own with a stack no document can exhaust; its pause

@@ -381,7 +381,9 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
     const std::vector<QJsonObject> boxes = WithSubtype(objects, "/FreeText");
     ASSERT_EQ(boxes.size(), 1u);
     const QJsonObject& box = boxes[0];
-    EXPECT_NE(box["/DA"].toString().indexOf(QStringLiteral("0 0 1 rg")), -1) << box["/DA"].toString().toStdString();
+    // The text colour is the default appearance's, the frame colour the annotation colour.
+    EXPECT_NE(box["/DA"].toString().indexOf(QStringLiteral("1 0 0 rg")), -1) << box["/DA"].toString().toStdString();
+    EXPECT_EQ(box["/C"].toArray(), (QJsonArray{0, 0, 1}));
     EXPECT_EQ(box["/IC"].toArray(), (QJsonArray{0, 1, 0}));
     EXPECT_DOUBLE_EQ(box["/CA"].toDouble(), 0.5);
     EXPECT_EQ(Dict(objects, box["/BS"])["/W"].toInt(), 3);
@@ -418,6 +420,36 @@ TEST_F(FreeTextToolTest, RecolouredTextIsTheDefaultAppearancesColour) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0]["/DA"].toString().indexOf(QStringLiteral("0 1 0 rg")), -1)
         << boxes[0]["/DA"].toString().toStdString();
+}
+
+// A box made in the tool's text colour says that colour in its default appearance and keeps
+// the frame colour apart: recolouring the frame leaves the text colour as it was.
+TEST_F(FreeTextToolTest, ANewBoxKeepsItsTextColourApartFromItsFrameColour) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(kFourPages, "box-text-colour.pdf");
+    FreeTextStyle& defaults = GetFreeTextDefaultStyle(freetext_intent::kTextBox);
+    const FreeTextStyle kept = defaults;
+    defaults.textColor = 0x00FF00;    // green
+    defaults.borderColor = 0x000000;  // black
+    Choose("Textbox");
+    Click(At(100, 600));
+    Type(QStringLiteral("Hi"));
+    defaults = kept;
+    int color = -1;
+    ASSERT_EQ(OnlyBox()->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x00FF00);
+    FreeTextStyleChange blue;
+    blue.kind = FreeTextStyleChange::kBorderColor;
+    blue.color = 0xFF0000;
+    TextTool("Textbox")->ApplyStyleChange(blue);
+    ASSERT_EQ(OnlyBox()->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x00FF00);
+    Key(Qt::Key_Escape);
+    const std::vector<QJsonObject> boxes = WithSubtype(Objects(SaveAndDescribe()), "/FreeText");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0]["/DA"].toString().indexOf(QStringLiteral("0 1 0 rg")), -1)
+        << boxes[0]["/DA"].toString().toStdString();
+    EXPECT_EQ(boxes[0]["/C"].toArray(), (QJsonArray{0, 0, 1}));
 }
 
 // Text typed past the box's width wraps to the next line and keeps the order it was typed in,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "IPDF_Paragraph.h"
+#include "pdsdk_freetext_frame.h"
 #include "annot_fixture.h"
 #include "annotations/default_appearance.h"
 #include "annotations/dict_access.h"
@@ -38,8 +39,8 @@ DocumentPtr BoxPage(const std::string& entries, const std::string& name) {
     return OpenPdf(PageWithAnnots({"<< /Type /Annot /Subtype /FreeText " + entries + " >>"}, name));
 }
 
-// A snapshot brings back the box's own style with its text: the /DA colour, the fill, the
-// opacity and the frame width, which the appearance alone does not carry.
+// A snapshot brings back the box's own style with its text: the /DA colour, the frame colour,
+// the fill, the opacity and the frame width, which the appearance alone does not carry.
 TEST(FreeTextState, ASnapshotBringsBackTheBoxStyle) {
     DocumentPtr document = BoxPage("/Rect [10 10 100 60] /DA (/Helv 12 Tf 0 g)", "state-style.pdf");
     Owned<IPDF_Page> page(document->LoadPage(0));
@@ -50,12 +51,14 @@ TEST(FreeTextState, ASnapshotBringsBackTheBoxStyle) {
     box->SetInteriorColor(0x00FF00);
     box->SetOpacity(0.5f);
     box->SetBorderWidth(3);
+    PDSDK_SetFreeTextFrameColor(box, 0x00FFFF);
     PdfFreeTextState* styled = box->GetFreeTextState();
 
     box->SetFreeTextState(plain);
     int color = -1;
     ASSERT_EQ(box->GetColor(&color), 1);
     EXPECT_EQ(color, 0x000000);
+    EXPECT_FALSE(da::Has(box->GetDict(), "C"));
     EXPECT_EQ(box->GetInteriorColor(&color), 0);
     EXPECT_FALSE(da::Has(box->GetDict(), "CA"));
     EXPECT_EQ(box->GetBorderWidth(), 1);
@@ -63,6 +66,8 @@ TEST(FreeTextState, ASnapshotBringsBackTheBoxStyle) {
     box->SetFreeTextState(styled);
     ASSERT_EQ(box->GetColor(&color), 1);
     EXPECT_EQ(color, 0x0000FF);
+    ASSERT_EQ(PDSDK_GetFreeTextFrameColor(box, &color), 1);
+    EXPECT_EQ(color, 0x00FFFF);
     ASSERT_EQ(box->GetInteriorColor(&color), 1);
     EXPECT_EQ(color, 0x00FF00);
     EXPECT_NEAR(box->GetOpacity(), 0.5, 0.001);
@@ -110,6 +115,73 @@ TEST(FreeTextColor, DefaultAppearanceColourOperators) {
     EXPECT_EQ(box->GetColor(&color), 0);
     box->SetColor(0x00FF00);
     EXPECT_EQ(DaOf(box), "/Helv 12 Tf 0 1 0 rg");
+}
+
+// The frame is drawn in /C, else in the text colour of /DA, else in red; other annotations
+// have no frame colour to read or write.
+TEST(FreeTextColor, FrameColourComesFromTheAnnotationColourFirst) {
+    const struct {
+        const char* entries;
+        int frame;
+        const char* stroke;
+    } cases[] = {
+        {"/C [1 0 0] /DA (/Helv 12 Tf 0 g)", 0x0000FF, "1.000 0.000 0.000 RG \n"},
+        {"/C [0 1 0]", 0x00FF00, "0.000 1.000 0.000 RG \n"},
+        {"/DA (/Helv 12 Tf 0 0 1 rg)", 0xFF0000, "0.000 0.000 1.000 RG \n"},
+        {"/DA (/Helv 12 Tf)", 0x0000FF, "1.000 0.000 0.000 RG \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        DocumentPtr document = BoxPage(std::string("/Rect [0 0 100 40] ") + c.entries, "frame-colour.pdf");
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+        int color = -1;
+        ASSERT_EQ(PDSDK_GetFreeTextFrameColor(box, &color), 1);
+        EXPECT_EQ(color, c.frame);
+        box->GenerateAppearance();
+        EXPECT_NE(AppearanceText(box).find(c.stroke), std::string::npos) << AppearanceText(box);
+    }
+    DocumentPtr document =
+        OpenPdf(PageWithAnnots({"<< /Type /Annot /Subtype /Square /Rect [0 0 50 50] /C [0 0 1] >>"}, "square.pdf"));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* square = page->GetAnnotList()->GetAnnot(0);
+    int untouched = 7;
+    EXPECT_EQ(PDSDK_GetFreeTextFrameColor(square, &untouched), 0);
+    EXPECT_EQ(untouched, 7);
+    EXPECT_EQ(PDSDK_SetFreeTextFrameColor(square, 0x00FF00), 0);
+    EXPECT_EQ(NumbersOf(square, "C"), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(PDSDK_GetFreeTextFrameColor(nullptr, &untouched), 0);
+}
+
+// Text and frame keep colours of their own: the text colour goes to /DA, the frame's to /C,
+// setting one leaves the other, and the saved file read by qpdf says both, with border and
+// callout line stroked in the frame colour.
+TEST(FreeTextColor, TextAndFrameColoursAreSavedApart) {
+    DocumentPtr document = BoxPage("/Rect [0 0 100 40] /IT /FreeTextCallout /CL [-50 20 -50 20] "
+                                   "/DA (/Helv 12 Tf 0 g)",
+                                   "text-and-frame.pdf");
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+    ASSERT_EQ(PDSDK_SetFreeTextFrameColor(box, 0xFF0000), 1);  // blue frame
+    box->SetColor(0x00FF00);                                   // green text
+    box->GenerateAppearance();
+    int color = -1;
+    ASSERT_EQ(box->GetColor(&color), 1);
+    EXPECT_EQ(color, 0x00FF00);
+    ASSERT_EQ(PDSDK_GetFreeTextFrameColor(box, &color), 1);
+    EXPECT_EQ(color, 0xFF0000);
+
+    auto saved = ReadWithQpdf(SaveCopy(document.get(), "text-and-frame-saved.pdf"));
+    const std::vector<int> numbers = AnnotObjectNumbers(*saved);
+    ASSERT_EQ(numbers.size(), 1u);
+    QPDFObjectHandle annot = saved->getObjectByID(numbers[0], 0);
+    EXPECT_NE(annot.getKey("/DA").getUTF8Value().find("0 1 0 rg"), std::string::npos)
+        << annot.getKey("/DA").getUTF8Value();
+    EXPECT_EQ(annot.getKey("/C").unparse(), "[ 0 0 1 ]");
+    const std::string look = NormalAppearanceData(*saved, numbers[0]);
+    EXPECT_NE(look.find("0.000 0.000 1.000 RG \n1 w\n"), std::string::npos) << look;
+    EXPECT_NE(look.find("0.000 0.000 1.000 RG\n1 w\n-50 20 m\n"), std::string::npos) << look;
+    EXPECT_EQ(look.find("0.000 1.000 0.000 RG"), std::string::npos) << look;
 }
 
 TEST(FreeTextGeometry, InnerRectIntentsCalloutAndHitTests) {

@@ -230,3 +230,34 @@ TEST(SaveRepairedEncryptedFile, KeepsItsSecurity) {
         }
     }
 }
+
+
+// Objects that cannot be read read as nothing: a file whose objects are listed in an object
+// stream that is not one (the compressed cross-reference stream itself) or in one cut short
+// opens without them, and every save writes them as null where the writer would give up.
+TEST(SaveUnreadableObjects, AreWrittenAsNull) {
+    const struct {
+        const char* file;
+        int pages;
+    } cases[] = {
+        {"font-in-xref-stream.pdf", 1},
+        {"xref-stream-listing-itself.pdf", 1},
+        {"page-in-xref-stream.pdf", 0},
+        {"object-stream-cut-short.pdf", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DocumentPtr document = Open(TestDataDir() / c.file);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetPageCount(), c.pages);
+        const auto folder = NewTempFolder("unreadable-objects");
+        for (const uint32_t flags : {0u, 12u}) {
+            const auto target = folder / ("saved-" + std::to_string(flags) + ".pdf");
+            ASSERT_EQ(Save(document.get(), target, flags), kSaveDone) << flags;
+            EXPECT_EQ(QpdfCheck(target), 0) << flags;
+            DocumentPtr saved = Open(target);
+            ASSERT_TRUE(saved) << flags;
+            EXPECT_EQ(saved->GetPageCount(), c.pages) << flags;
+        }
+    }
+}

@@ -69,6 +69,8 @@ const std::set<std::string> kExports = {
     "PDSDK_GetRichMediaInfo",
     "PDSDK_GetRichMediaData",
     "PDSDK_ReleaseFreeTextState",
+    "PDSDK_GetFreeTextFrameColor",
+    "PDSDK_SetFreeTextFrameColor",
     "PDSDK_CreateLogicalStructAnalyser",
     "PDSDK_ReleaseParagraphBlock",
     "PDSDK_CreateParaUndoItem",
@@ -128,6 +130,7 @@ TEST(ExportSurface, HeadersDeclareOnlyWhatTheLibraryDefines) {
     std::set<std::string> declared = DeclaredExports(include / "pdsdk.h");
     declared.merge(DeclaredExports(include / "pdsdk_document_queries.h"));
     declared.merge(DeclaredExports(include / "pdsdk_unicode_fonts.h"));
+    declared.merge(DeclaredExports(include / "pdsdk_freetext_frame.h"));
     declared.merge(DeclaredExports(include / "pdsdk_memory.h"));
     EXPECT_EQ(declared, kExports);
 }
