@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include <json/writer.h>
-
 #include "plugins/CanonicalJson.h"
 #include "plugins/PluginFiles.h"
 #include "plugins/PluginFolders.h"
+#include "plugins/WrittenOrderJson.h"
 
 namespace plugins {
 
@@ -47,10 +46,8 @@ bool ReadSettingsSchema(const Json::Value& root, PluginManifest& manifest, std::
         return true;
     if (!root["settings_schema"].isObject())
         return Fail(message, "settings_schema is not an object");
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    manifest.settingsSchema = Json::writeString(writer, root["settings_schema"]);
+    // The form shows the fields in the order the plugin lists them.
+    manifest.settingsSchema = CompactJsonInWrittenOrder(root["settings_schema"]);
     return true;
 }
 

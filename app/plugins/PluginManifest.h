@@ -34,7 +34,7 @@ struct PluginManifest {
     std::string publisherPublicKey;
     std::string buildSignature;  // the build an in-process plugin was made for
     std::vector<std::string> permissions;
-    std::string settingsSchema;  // compact JSON, empty when absent
+    std::string settingsSchema;  // compact JSON in the manifest's member order, empty when absent
     std::string entryDll;
     std::string entryExe;
     std::vector<PluginPackageFile> files;

@@ -28,6 +28,10 @@ QSize MindMapLayout::ContentSize() const {
     return QSize(maxLevel * kColumnPitch + kSpareWidth, maxRow * kRowPitch + kSpareHeight);
 }
 
+QSize MindMapLayout::TreeSize() const {
+    return QSize(maxLevel * kColumnPitch + kBoxWidth + 2 * kMarginX, maxRow * kRowPitch + kBoxHeight + 2 * kMarginY);
+}
+
 int MindMapLayout::ParentIndex(size_t index) const {
     if (index == 0 || index >= nodes.size())
         return -1;
@@ -71,11 +75,12 @@ void LayoutMindMap(MindMapLayout& layout) {
     }
 }
 
-double FitMindMapZoom(int clientWidth, int contentWidth, double current) {
-    if (clientWidth <= 1 || contentWidth <= 0)
+double FitMindMapZoom(const QSize& client, const QSize& tree, double current) {
+    if (client.width() <= 1 || client.height() <= 1 || tree.isEmpty())
         return current;
-    const double fitted = static_cast<double>(clientWidth - 2) / contentWidth;
-    return std::min(std::min(kMaxFitZoom, std::max(kMinZoom, fitted)), kMaxZoom);
+    const double fitted = std::min(static_cast<double>(client.width() - 2) / tree.width(),
+                                   static_cast<double>(client.height() - 2) / tree.height());
+    return std::clamp(fitted, kMinZoom, kMaxFitZoom);
 }
 
 double StepMindMapZoom(double zoom, bool zoomIn) {

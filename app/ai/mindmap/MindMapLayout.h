@@ -55,6 +55,8 @@ struct MindMapLayout {
 
     // The unscaled size of the drawing: one spare column and a margin around the rows.
     QSize ContentSize() const;
+    // The unscaled size the boxes take, with a margin round them: what the view shows.
+    QSize TreeSize() const;
     // The index of the node an item hangs from; -1 for the root itself or a parent id that
     // names no node.
     int ParentIndex(size_t index) const;
@@ -69,9 +71,9 @@ void LayoutMindMap(MindMapLayout& layout);
 // The first node whose id is exactly id; -1 when none.
 int FindMindMapNode(const std::vector<MindMapNode>& nodes, const QString& id);
 
-// A new tree fitted to a view clientWidth wide, never above 0.9 nor below 0.4; the current zoom
-// when the view has no width yet.
-double FitMindMapZoom(int clientWidth, int contentWidth, double current);
+// A tree of the given size fitted whole into a view of the client size, never above 0.9 nor
+// below 0.4; the current zoom when the view has no size yet.
+double FitMindMapZoom(const QSize& client, const QSize& tree, double current);
 // One zoom step in or out, kept within 0.4 and 3.0.
 double StepMindMapZoom(double zoom, bool zoomIn);
 // How far the wheel scrolls the map down: whole notches only.

@@ -59,13 +59,13 @@ void MindMapView::SetTree(const QString& rootTitle, const std::vector<MindMapIte
 }
 
 void MindMapView::FitTree() {
-    zoom_ = FitMindMapZoom(viewport()->width(), layout_.ContentSize().width(), zoom_);
+    zoom_ = FitMindMapZoom(viewport()->size(), layout_.TreeSize(), zoom_);
     UpdateScrollBars();
     viewport()->update();
 }
 
 QPoint MindMapView::TreeOrigin() const {
-    const QSize content = layout_.ContentSize();
+    const QSize content = layout_.TreeSize();
     const QSize client = viewport()->size();
     const int scaledWidth = static_cast<int>(content.width() * zoom_);
     const int scaledHeight = static_cast<int>(content.height() * zoom_);
@@ -156,7 +156,7 @@ void MindMapView::HandleWheel(Qt::KeyboardModifiers modifiers, int delta) {
 // The scroll offsets are screen pixels of the zoomed drawing, as the bars and drag steps are,
 // so every part of the tree can be brought into view at any zoom.
 void MindMapView::UpdateScrollBars() {
-    const QSize content = layout_.ContentSize();
+    const QSize content = layout_.TreeSize();
     const QSize client = viewport()->size();
     const int scaledWidth = HasTree() ? static_cast<int>(content.width() * zoom_) : 0;
     const int scaledHeight = HasTree() ? static_cast<int>(content.height() * zoom_) : 0;

@@ -1,5 +1,5 @@
 // MindMapView: the assistant's mind map, a left-to-right tree of rounded boxes on a dark ground.
-// It fits a new tree to its width, zooms with its toolbar and Ctrl+wheel (0.4 to 3.0), pans by
+// It fits a new tree whole into the view, zooms with its toolbar and Ctrl+wheel (0.4 to 3.0), pans by
 // dragging, the wheel and its scroll bars, and exports the tree as a PNG image at twice its
 // size. A tree smaller than the view is drawn in its middle, and until the user zooms it is
 // fitted again when the view changes size. Without a tree it shows a status text, with a

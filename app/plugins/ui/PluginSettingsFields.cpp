@@ -9,6 +9,8 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "plugins/WrittenOrderJson.h"
+
 namespace plugins {
 
 namespace {
@@ -146,7 +148,7 @@ std::vector<SettingsField> ReadSettingsFields(const std::string& schema) {
         !root["properties"].isObject())
         return {};
     const Json::Value& properties = root["properties"];
-    const std::vector<std::string> keys = properties.getMemberNames();
+    const std::vector<std::string> keys = MemberNamesInWrittenOrder(properties);
     if (keys.empty() || keys.size() > kSettingsFieldLimit)
         return {};
     std::vector<SettingsField> fields;

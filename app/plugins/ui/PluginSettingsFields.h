@@ -1,6 +1,6 @@
 // The fields of a task plugin's settings form, read from the "settings_schema" of its
 // manifest, and the settings JSON made from what the user entered. Properties come in the
-// order of their keys' bytes; a schema that yields no field makes no form.
+// order the manifest lists them; a schema that yields no field makes no form.
 #pragma once
 
 #include <cstdint>

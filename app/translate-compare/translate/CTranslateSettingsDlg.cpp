@@ -100,6 +100,11 @@ CTranslateSettingsDlg::CTranslateSettingsDlg(QWidget* parent)
     translatedOnly_->AddToGroup(bilingual_);
     bilingual_->AddToGroup(translatedOnly_);
     bilingual_->SetCheck(1);
+    // The layout cards are chosen with the mouse; their focus ring shows only for the keyboard,
+    // and the dialog opens on its action.
+    for (CVktEdt_RadioButton* layout : {translatedOnly_, bilingual_})
+        layout->setFocusPolicy(Qt::TabFocus);
+    ok_->setFocus();
     connect(translatedOnly_, &QAbstractButton::clicked, this, &CTranslateSettingsDlg::SelectTranslatedOnly);
     connect(bilingual_, &QAbstractButton::clicked, this, &CTranslateSettingsDlg::SelectBilingualLayout);
     connect(ok_, &QAbstractButton::clicked, this, &QDialog::accept);

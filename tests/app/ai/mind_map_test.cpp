@@ -72,6 +72,7 @@ TEST(MindMapLayout, SizesBoxesContentAndTheExportedImage) {
     layout.maxLevel = 2;
     layout.maxRow = 5;
     EXPECT_EQ(layout.ContentSize(), QSize(800, 236));
+    EXPECT_EQ(layout.TreeSize(), QSize(600, 234));
     EXPECT_EQ(MindMapExportSize(layout), QSize(1600, 472));
     EXPECT_EQ(layout.BoxOf(MindMapNode{"n", "N", "", 2, 3}), QRectF(416, 118, 168, 32));
 }
@@ -87,12 +88,19 @@ TEST(MindMapLayout, AParentThatNamesNothingGetsNoEdge) {
 
 TEST(MindMapZoom, FitsStepsAndScrollsByTheRules) {
     struct FitCase {
-        int client, content;
+        QSize client, tree;
         double zoom;
     };
-    const FitCase fits[] = {{500, 400, 0.9}, {100, 1000, 0.4}, {602, 1000, 0.6}, {1, 400, 0.75}, {0, 400, 0.75}};
+    const FitCase fits[] = {
+        {{500, 300}, {400, 100}, 0.9},   // room to spare: never above 0.9
+        {{100, 300}, {1000, 100}, 0.4},  // never below 0.4
+        {{602, 1000}, {1000, 100}, 0.6}, // the width decides
+        {{1000, 200}, {600, 330}, 0.6},  // the height decides
+        {{1, 400}, {400, 100}, 0.75},    // no view yet: unchanged
+        {{400, 0}, {400, 100}, 0.75},
+    };
     for (const FitCase& c : fits)
-        EXPECT_DOUBLE_EQ(FitMindMapZoom(c.client, c.content, 0.75), c.zoom) << c.client << " over " << c.content;
+        EXPECT_DOUBLE_EQ(FitMindMapZoom(c.client, c.tree, 0.75), c.zoom) << c.client.width() << "x" << c.client.height();
 
     double zoom = 2.2;
     for (int step = 0; step < 5; ++step)
@@ -132,7 +140,7 @@ TEST_F(MindMapViewTest, ANewTreeIsFittedAndZoomStaysWithinItsLimits) {
     SetSixLeafTree();
     EXPECT_EQ(view_.Layout().maxLevel, 2);
     EXPECT_EQ(view_.Layout().maxRow, 5);
-    // 800 wide in a view about 500 wide: fitted below 0.9.
+    // 600 wide in a view about 500 wide: fitted below 0.9.
     EXPECT_LT(view_.Zoom(), 0.9);
     EXPECT_GE(view_.Zoom(), 0.4);
     for (int step = 0; step < 20; ++step)
@@ -140,7 +148,7 @@ TEST_F(MindMapViewTest, ANewTreeIsFittedAndZoomStaysWithinItsLimits) {
     EXPECT_DOUBLE_EQ(view_.Zoom(), 3.0);
     // Zoomed in, every part of the tree can be scrolled into view.
     view_.horizontalScrollBar()->setValue(view_.horizontalScrollBar()->maximum());
-    EXPECT_EQ(view_.ScrollOffset().x() + view_.viewport()->width(), static_cast<int>(800 * 3.0));
+    EXPECT_EQ(view_.ScrollOffset().x() + view_.viewport()->width(), static_cast<int>(600 * 3.0));
     view_.HandleWheel(Qt::NoModifier, -240);
     EXPECT_EQ(view_.ScrollOffset().y(), 204);
     view_.HandleWheel(Qt::ControlModifier, -120);
@@ -157,7 +165,7 @@ TEST_F(MindMapViewTest, ASmallTreeIsCentredAndRefittedUntilTheUserZooms) {
     view_.resize(1400, 900);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(view_.Zoom(), 0.9) << "wide again: fitted again";
-    const QSize content = view_.Layout().ContentSize();
+    const QSize content = view_.Layout().TreeSize();
     const QPoint origin = view_.TreeOrigin();
     const QSize client = view_.viewport()->size();
     EXPECT_NEAR(origin.x(), (client.width() - content.width() * 0.9) / 2, 1.0);
@@ -166,6 +174,36 @@ TEST_F(MindMapViewTest, ASmallTreeIsCentredAndRefittedUntilTheUserZooms) {
     view_.resize(600, 400);
     QCoreApplication::processEvents();
     EXPECT_NEAR(view_.Zoom(), 0.7, 1e-9) << "the user's zoom stays";
+}
+
+// A new map fills the view it lands in: as large as the view lets the whole tree be, with as
+// much room left on either side (a tall narrow panel, a wide low one).
+TEST_F(MindMapViewTest, ANewTreeFillsTheViewWholeAndCentred) {
+    std::vector<MindMapItem> manyLeaves;
+    for (int leaf = 0; leaf < 20; ++leaf)
+        manyLeaves.push_back({QString::number(leaf), QStringLiteral("Point %1").arg(leaf), QString()});
+    struct Case {
+        QSize view;
+        bool tall;
+    };
+    const Case cases[] = {{{400, 700}, false}, {{1000, 400}, true}};
+    for (const Case& c : cases) {
+        view_.resize(c.view);
+        QCoreApplication::processEvents();
+        if (c.tall)
+            view_.SetTree(QStringLiteral("Agenda"), manyLeaves);
+        else
+            SetSixLeafTree();
+        const QSize client = view_.viewport()->size();
+        const QSizeF shown = QSizeF(view_.Layout().TreeSize()) * view_.Zoom();
+        EXPECT_LE(shown.width(), client.width()) << c.view.width();
+        EXPECT_LE(shown.height(), client.height()) << c.view.width();
+        EXPECT_GE(std::max(shown.width() - client.width(), shown.height() - client.height()), -3.0)
+            << "one side of the view is filled: " << c.view.width();
+        const QPoint origin = view_.TreeOrigin();
+        EXPECT_NEAR(origin.x(), (client.width() - shown.width()) / 2, 1.0) << c.view.width();
+        EXPECT_NEAR(origin.y(), (client.height() - shown.height()) / 2, 1.0) << c.view.width();
+    }
 }
 
 // Before anything runs the welcome text stands alone; the arc turns only while a map is made.

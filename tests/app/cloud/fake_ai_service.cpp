@@ -9,6 +9,7 @@ namespace {
 
 constexpr char kSessions[] = "/api/v1/workspace/sessions";
 constexpr char kChat[] = "/api/v1/ai/chat";
+constexpr char kCommands[] = "/api/v1/ai/commands";
 constexpr size_t kPieceLength = 6;
 constexpr std::chrono::milliseconds kPieceGap{40};
 
@@ -38,6 +39,42 @@ EventStream StreamedAnswer() {
     return stream;
 }
 
+// A mind map of a few branches, sent in one event as the service sends a finished map.
+Reply MindMapAnswer() {
+    const std::string tree =
+        "{\"root\":\"Sample document\",\"nodes\":["
+        "{\"id\":\"1\",\"label\":\"Introduction\",\"parent\":\"\"},"
+        "{\"id\":\"1.1\",\"label\":\"Why it was written\",\"parent\":\"1\"},"
+        "{\"id\":\"1.2\",\"label\":\"Who reads it\",\"parent\":\"1\"},"
+        "{\"id\":\"2\",\"label\":\"Main part\",\"parent\":\"\"},"
+        "{\"id\":\"2.1\",\"label\":\"First argument\",\"parent\":\"2\"},"
+        "{\"id\":\"2.2\",\"label\":\"Second argument\",\"parent\":\"2\"},"
+        "{\"id\":\"2.3\",\"label\":\"Examples\",\"parent\":\"2\"},"
+        "{\"id\":\"3\",\"label\":\"Conclusion\",\"parent\":\"\"}]}";
+    Reply reply(200, "text/event-stream",
+                "data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"content\":\"\","
+                "\"payload\":{\"tree\":" + tree + "}}}\n\n");
+    reply.delay = std::chrono::milliseconds(1500);
+    return reply;
+}
+
+// Every command is read as turning page 1 a quarter turn.
+constexpr char kCommandsAnswer[] =
+    R"({"intent":{"raw":"rotate","summary":"Rotate page 1","steps":[{"operation":"rotatePage",)"
+    R"("params":{"params":[{"sPage":1,"ePage":1,"rotate":90}]}}]}})";
+
+Reply SessionAnswer(const RecordedRequest& request) {
+    if (request.body.find("\"mindmap\"") != std::string::npos)
+        return MindMapAnswer();
+    std::string events;
+    for (const std::string& event : StreamedAnswer().events)
+        events += event;
+    Reply reply(200, "text/event-stream", events);
+    reply.pieceSize = 48;
+    reply.pieceDelay = kPieceGap;
+    return reply;
+}
+
 size_t FileSize(const RecordedRequest& request) {
     const auto file = request.formFields.find("file");
     return file == request.formFields.end() ? 0 : file->second.size();
@@ -49,6 +86,9 @@ FakeAiService::FakeAiService(LoopbackService& service) : service_(service) {
     service_.Handle("GET", kSessions, [this](const RecordedRequest&) { return ListSessions(); });
     service_.Handle("POST", kSessions, [this](const RecordedRequest& request) { return CreateSession(request); });
     service_.Events("POST", kChat, StreamedAnswer());
+    Reply commands(200, "application/json", kCommandsAnswer);
+    commands.delay = std::chrono::milliseconds(1500);
+    service_.Set("POST", kCommands, commands);
 }
 
 Reply FakeAiService::ListSessions() const {
@@ -61,7 +101,7 @@ Reply FakeAiService::CreateSession(const RecordedRequest& request) {
         return Reply{400, "application/json", "{\"error\":\"missing_file\"}"};
     const std::string id = "sess-" + std::to_string(++made_);
     const std::string path = std::string(kSessions) + "/" + id;
-    service_.Events("POST", path + "/messages", StreamedAnswer());
+    service_.Handle("POST", path + "/messages", SessionAnswer);
     service_.Set("DELETE", path, Reply{200, "application/json", "{}"});
     {
         std::lock_guard lock(mutex_);

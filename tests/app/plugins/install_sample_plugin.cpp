@@ -9,7 +9,8 @@
 // With --hostile <plugins folder>, it installs instead "hostile-task", a task plugin of the
 // same publisher whose settings form chooses how it passes the sandbox's limits: flooding its
 // log, filling the disk, or never ending.
-// The task plugins ask in their settings form whether to copy the document or write a report.
+// The task plugins ask in their settings form whether to copy the document or write a report,
+// and for a name to put in the report.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,6 +38,8 @@ Json::Value TaskSchema() {
     report["title"] = "Write a short report";
     mode["enum"].append(copy);
     mode["enum"].append(report);
+    Json::Value& author = schema["properties"]["author"];
+    author["title"] = "Name in the report";
     return schema;
 }
 

@@ -274,4 +274,32 @@ TEST(ReadManifest, ReadsUncheckedManifests) {
     EXPECT_EQ(message, "entry is not listed in files");
 }
 
+// The settings form lists its fields in the order the plugin wrote them, so the schema keeps
+// the written order of every object in it, whatever the reader sorts by.
+TEST(ReadManifest, KeepsTheSettingsSchemaInItsWrittenOrder) {
+    struct Case {
+        const char* written;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {R"({ "properties": { "zeta": {"type": "int"}, "alpha": {}, "Mid": {"title": "M"} } })",
+         R"({"properties":{"zeta":{"type":"int"},"alpha":{},"Mid":{"title":"M"}}})"},
+        {R"({"z": [ {"b": 1, "a": "é"}, true, null ], "a": {"y": {}, /* note */ "x": -2}})",
+         R"({"z":[{"b":1,"a":"é"},true,null],"a":{"y":{},"x":-2}})"},
+    };
+    const auto folder = pelcaro_test::NewTempFolder("schema-order") / kFolder;
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        Json::Value m = BaseManifest();
+        m["settings_schema"] = "SCHEMA";
+        std::string text = Text(m);
+        text.replace(text.find("\"SCHEMA\""), 8, c.written);
+        pelcaro_test::WriteFile(folder / "plugin.json", text);
+        plugins::PluginManifest manifest;
+        std::string message;
+        ASSERT_TRUE(plugins::ReadManifest(folder, manifest, message)) << message;
+        EXPECT_EQ(manifest.settingsSchema, c.kept);
+    }
+}
+
 }  // namespace

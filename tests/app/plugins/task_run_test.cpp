@@ -84,7 +84,8 @@ TEST(SettingsFields, TheSchemaDecidesWhetherAndWhichFieldsAreShown) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {R"({"properties":{"b":{},"a":{},"B":{}}})", {"B", "a", "b"}},
+        {R"({"properties":{"b":{},"a":{},"B":{}}})", {"b", "a", "B"}},
+        {R"({"properties":{ "zoom" : {"enum":["x"]}, "author":{"type":"bool"},"Title":{} }})", {"zoom", "author", "Title"}},
         {R"({"properties":{"x":{},"skip":3}})", {"x"}},
         {R"({"properties":{}})", {}},
         {R"({"properties":[{"type":"string"}]})", {}},
@@ -152,9 +153,9 @@ TEST(SettingsFields, EntriesAreCheckedAndWrittenAsOneLine) {
     const fs::path folder = pelcaro_test::NewTempFolder("settings-entries");
     const fs::path file = folder / "a.txt";
     pelcaro_test::WriteFile(file, "x");
-    const std::string schema = R"({"properties":{"n":{"type":"number","minimum":-5,"maximum":20},
-        "opt":{"type":"integer"},"req":{"type":"string","required":true},"flag":{"type":"boolean"},
-        "pick":{"type":"enum","required":true},"f":{"type":"file"},"d":{"type":"dir"}}})";
+    const std::string schema = R"({"properties":{"d":{"type":"dir"},"f":{"type":"file"},"flag":{"type":"boolean"},
+        "n":{"type":"number","minimum":-5,"maximum":20},"opt":{"type":"integer"},
+        "pick":{"type":"enum","required":true},"req":{"type":"string","required":true}}})";
     const std::vector<SettingsField> fields = plugins::ReadSettingsFields(schema);
     ASSERT_EQ(Keys(fields), (std::vector<std::string>{"d", "f", "flag", "n", "opt", "pick", "req"}));
     using Inputs = std::vector<plugins::SettingsInput>;
@@ -190,7 +191,7 @@ TEST(SettingsFields, EntriesAreCheckedAndWrittenAsOneLine) {
     // check box is always written; texts are trimmed.
     const std::vector<SettingsField> relaxed =
         plugins::ReadSettingsFields(R"({"properties":{"f":{"type":"file"},"flag":{"type":"bool"},"n":{"type":"int"},
-            "s":{},"pick":{"enum":["a","b"]}}})");
+            "pick":{"enum":["a","b"]},"s":{}}})");
     const plugins::SettingsOutcome outcome = plugins::CollectSettings(
         relaxed, {{false, -1, dir}, {false, -1, ""}, {false, -1, " -0 "}, {false, 1, ""}, {false, -1, "  "}});
     EXPECT_EQ(outcome.problem, SettingsProblem::None);

@@ -2,14 +2,18 @@
 // selection covers, the settings dialog's size text and its way back to the open document.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFont>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/ui/qt_app.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
 #include "translate-compare/translate/CTranslateSettingsDlg.h"
 #include "translate-compare/translate/TextBoxModel.h"
+#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_RadioButton.h"
 
 namespace {
 
@@ -110,6 +114,25 @@ TEST(TranslateSettingsSource, TheCurrentDocumentComesBackAfterAnother) {
     EXPECT_EQ(dialog.PageCount(), 4);
     EXPECT_EQ(dialog.LastEdit()->text(), QStringLiteral("4"));
     EXPECT_EQ(dialog.FileName(), QStringLiteral("pdflatex-4-pages.pdf"));
+}
+
+// A layout card's radio wears no focus frame (it looked like a text box round its label): the
+// dialog opens on its action, and a click on a card leaves the focus there.
+TEST(TranslateSettingsDialog, OpensOnItsActionAndAClickedLayoutTakesNoFocus) {
+    EnsureQtApplication();
+    CTranslateSettingsDlg dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton());
+    const QList<CVktEdt_RadioButton*> layouts = dialog.findChildren<CVktEdt_RadioButton*>();
+    ASSERT_EQ(layouts.size(), 2);
+    for (CVktEdt_RadioButton* layout : layouts) {
+        QTest::mouseClick(layout, Qt::LeftButton, {}, QPoint(6, layout->height() / 2));
+        EXPECT_FALSE(layout->hasFocus()) << layout->text().toStdString();
+    }
+    EXPECT_EQ(dialog.GetOutputMode(), CTranslateSettingsDlg::BilingualLayout);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton());
 }
 
 }  // namespace
