@@ -46,7 +46,7 @@ constexpr EnglishText kTexts[] = {
     {kSplitModeCaption, "Split mode:"},
     {kCompressQualityCaption, "Compress Quality:"},
     {kPageDesignCaption, "Page design:"},
-    {kMaxValueNeeded, "Max value need input."},
+    {kMaxValueNeeded, "Enter a maximum value above 0."},
     {kMaxSize, "Max size:"},
     {kCreateFilter, "Office, text and image files (*.doc;*.docx;*.ppt;*.pptx;*.xls;*.xlsx;*.txt;*.png;*.jpg;*.jpeg;"
                     "*.bmp;*.gif;*.tif;*.tiff;*.ofd)"},
@@ -54,6 +54,7 @@ constexpr EnglishText kTexts[] = {
     {kProcessing, "Processing..."},
     {kDone, "Done"},
     {kOpenOutputFolder, "Open Output Folder"},
+    {kWaitingToStart, "Waiting to start"},
     {kRecognizing, "Recognizing %1 / %2"},
     {kSomeDone, "%1 / %2 done"},
     {kAllDone, "All done"},
@@ -65,7 +66,6 @@ constexpr EnglishText kTexts[] = {
     {kMergeIntoOnePdf, "Merge into one PDF"},
     {kDoubleLayerMergedName, "DoubleLayerPDF"},
     {kPdfAndImagesFilter, "PDF and images (*.pdf *.jpg *.jpeg *.png *.bmp *.tif *.tiff)"},
-    {kWaitingToStart, "Waiting to start"},
     {kMaxPages, "Max pages:"},
     {kMegabytes, "MB"},
     {kOutput, "Output"},
@@ -94,7 +94,7 @@ constexpr EnglishText kTexts[] = {
 }  // namespace
 
 QString BatchText(unsigned id) {
-    return FeatureText(id, kTexts);
+    return FeatureText(id, kTexts, true);
 }
 
 }  // namespace batch_texts

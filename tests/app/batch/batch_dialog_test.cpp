@@ -126,6 +126,46 @@ TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
     EXPECT_EQ(menus, 1);
 }
 
+// The status card of the recognising modes: waiting, recognising a file, and the end of a run
+// with and without failures (no file result recorded counts as no failure).
+TEST(BatchStatusCard, SaysWhereTheRunIs) {
+    const struct {
+        const char* name;
+        StatusCardInput input;
+        const char* first;
+        const char* second;
+        const char* third;
+        int bar;
+    } kCases[] = {
+        {"before the start", {.files = 2}, "Waiting to start", "", "2 file(s)", 0},
+        {"running, first file not reached", {.files = 2, .running = true}, "Waiting to start", "", "2 file(s)", 0},
+        {"recognising the second file",
+         {.files = 3, .running = true, .currentIndex = 1, .currentFileName = "b.pdf", .overallPercent = 40},
+         "Recognizing 2 / 3", "", "b.pdf", 40},
+        {"stopped on a file", {.files = 3, .currentIndex = 1, .currentFileName = "b.pdf"}, "Waiting to start", "",
+         "3 file(s)", 0},
+        {"done, no failure", {.files = 3, .done = true, .doneFiles = 3}, "All done", "", "3 file(s)", 100},
+        {"done, nothing recorded", {.files = 1, .done = true}, "All done", "", "1 file(s)", 100},
+        {"done, failures", {.files = 3, .done = true, .doneFiles = 1, .failedFiles = 2}, "1 / 3 done", "2 failed",
+         "3 file(s)", 100},
+    };
+    for (const auto& row : kCases) {
+        const StatusCardText card = DescribeStatusCard(row.input);
+        EXPECT_EQ(card.first, row.first) << row.name;
+        EXPECT_EQ(card.second, row.second) << row.name;
+        EXPECT_EQ(card.third, row.third) << row.name;
+        EXPECT_EQ(card.bar, row.bar) << row.name;
+    }
+}
+
+TEST_F(BatchDialog, TheStatusCardCountsTheListedFiles) {
+    auto dialog = Open(3, "ocr");
+    pelcaro_test::WriteFile(folder / "a.pdf", "%PDF-1.4 nothing");
+    dialog->AddFiles({Q(folder / "a.pdf")});
+    EXPECT_EQ(dialog->StatusCard().first, "Waiting to start");
+    EXPECT_EQ(dialog->StatusCard().third, "1 file(s)");
+}
+
 TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {
     PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(8, "combin");
