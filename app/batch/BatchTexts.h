@@ -52,7 +52,6 @@ enum : unsigned {
     kProcessing = 34731,
     kDone = 34732,
     kOpenOutputFolder = 34733,
-    kWaitingToStart = 35608,
     kRecognizing = 35609,
     kSomeDone = 35610,
     kAllDone = 35611,
@@ -65,6 +64,7 @@ enum : unsigned {
     kDoubleLayerMergedName = 35629,
     kPdfAndImagesFilter = 35630,
     // Texts of this program's own.
+    kWaitingToStart = 37720,
     kMaxPages = 37721,
     kMegabytes = 37722,
     kOutput = 37723,

@@ -131,26 +131,39 @@ TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
 TEST(BatchStatusCard, SaysWhereTheRunIs) {
     const struct {
         const char* name;
-        StatusCardInput input;
+        // files, done, running, done files, failed files, current row, its file, overall percent
+        int files;
+        bool done;
+        bool running;
+        int doneFiles;
+        int failedFiles;
+        int currentIndex;
+        const char* currentFile;
+        int percent;
         const char* first;
         const char* second;
         const char* third;
         int bar;
     } kCases[] = {
-        {"before the start", {.files = 2}, "Waiting to start", "", "2 file(s)", 0},
-        {"running, first file not reached", {.files = 2, .running = true}, "Waiting to start", "", "2 file(s)", 0},
-        {"recognising the second file",
-         {.files = 3, .running = true, .currentIndex = 1, .currentFileName = "b.pdf", .overallPercent = 40},
-         "Recognizing 2 / 3", "", "b.pdf", 40},
-        {"stopped on a file", {.files = 3, .currentIndex = 1, .currentFileName = "b.pdf"}, "Waiting to start", "",
-         "3 file(s)", 0},
-        {"done, no failure", {.files = 3, .done = true, .doneFiles = 3}, "All done", "", "3 file(s)", 100},
-        {"done, nothing recorded", {.files = 1, .done = true}, "All done", "", "1 file(s)", 100},
-        {"done, failures", {.files = 3, .done = true, .doneFiles = 1, .failedFiles = 2}, "1 / 3 done", "2 failed",
-         "3 file(s)", 100},
+        {"before the start", 2, false, false, 0, 0, -1, "", 0, "Waiting to start", "", "2 file(s)", 0},
+        {"running, first file not reached", 2, false, true, 0, 0, -1, "", 0, "Waiting to start", "", "2 file(s)", 0},
+        {"recognising the second file", 3, false, true, 0, 0, 1, "b.pdf", 40, "Recognizing 2 / 3", "", "b.pdf", 40},
+        {"stopped on a file", 3, false, false, 0, 0, 1, "b.pdf", 40, "Waiting to start", "", "3 file(s)", 0},
+        {"done, no failure", 3, true, false, 3, 0, 2, "c.pdf", 100, "All done", "", "3 file(s)", 100},
+        {"done, nothing recorded", 1, true, false, 0, 0, -1, "", 0, "All done", "", "1 file(s)", 100},
+        {"done, failures", 3, true, false, 1, 2, 2, "c.pdf", 100, "1 / 3 done", "2 failed", "3 file(s)", 100},
     };
     for (const auto& row : kCases) {
-        const StatusCardText card = DescribeStatusCard(row.input);
+        StatusCardInput input;
+        input.files = row.files;
+        input.done = row.done;
+        input.running = row.running;
+        input.doneFiles = row.doneFiles;
+        input.failedFiles = row.failedFiles;
+        input.currentIndex = row.currentIndex;
+        input.currentFileName = QString::fromUtf8(row.currentFile);
+        input.overallPercent = row.percent;
+        const StatusCardText card = DescribeStatusCard(input);
         EXPECT_EQ(card.first, row.first) << row.name;
         EXPECT_EQ(card.second, row.second) << row.name;
         EXPECT_EQ(card.third, row.third) << row.name;

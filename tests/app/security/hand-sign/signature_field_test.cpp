@@ -30,6 +30,7 @@
 #include "support/when_dialog_shows.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
+#include "view/SignatureCommandIds.h"
 
 namespace {
 
