@@ -502,11 +502,6 @@ void FreeTextAnnotHandler::ShowStyleBar(PageViewItem* item, IPDF_Annot* annotati
     workspace_.Popups().ShowTextBar(item, annotation);
 }
 
-void FreeTextAnnotHandler::HideStyleBar() {
-    if (CVktEdt_TextBoxStyleBar* bar = workspace_.Popups().TextBar())
-        bar->Hide();
-}
-
 void FreeTextAnnotHandler::RefreshStyleBar(IPDF_Annot* annotation) {
     CVktEdt_TextBoxStyleBar* bar = workspace_.Popups().TextBar();
     if (bar && bar->Shows(annotation))

@@ -152,10 +152,9 @@ public:
     // Editing the text of a box that leaves its page ends.
     void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
 
-    // The style bar of text boxes: shown over a box, hidden, and read again after the box
-    // changed (only when it shows that box).
+    // The style bar of text boxes: shown over a box, and read again after the box changed
+    // (only when it shows that box).
     void ShowStyleBar(PageViewItem* item, IPDF_Annot* annotation);
-    void HideStyleBar();
     void RefreshStyleBar(IPDF_Annot* annotation);
 
 protected:

@@ -57,12 +57,6 @@ IPDF_Annot* AnnotRef::Resolve(PageViewItem** item) const {
     return annotation;
 }
 
-AnnotRef AnnotRef::PageOnly() const {
-    AnnotRef ref = *this;
-    ref.annotDict_ = nullptr;
-    return ref;
-}
-
 AnnotRef AnnotRef::WithAnnotation(PDSDK_Object* annotDict) const {
     AnnotRef ref = *this;
     ref.annotDict_ = annotDict;

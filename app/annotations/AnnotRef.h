@@ -17,8 +17,6 @@ public:
     AnnotRef() = default;
     static AnnotRef Of(PageViewItem* item, IPDF_Annot* annotation);
     static AnnotRef Of(iVktEdt_Document* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict);
-    // A handle on the page alone, for an annotation that is not on it now.
-    AnnotRef PageOnly() const;
     // The same page with that annotation on it.
     AnnotRef WithAnnotation(PDSDK_Object* annotDict) const;
 

@@ -71,8 +71,6 @@ public:
     // Starts editing the text of an existing box with the caret after its last character;
     // false when it has no editable text.
     bool StartTextEditing(PageViewItem* item, IPDF_Annot* annotation);
-    // Ends editing and keeps this tool current.
-    void EndTextEditing() { EndEdit(false); }
     // Ends editing and keeps this tool current; false when the box was new and left without
     // text, and so went away.
     bool FinishEdit();
@@ -89,7 +87,6 @@ public:
     bool Selection(int* start, int* end) const;
     int Caret() const { return caret_; }
     // The caret the undo steps of the text give back.
-    int EditAnchor() const { return caret_; }
     void SetEditAnchor(int anchor);
     // Applies a style change to the box being edited: to the selection for the text's colour,
     // font and size (with no selection it only sets the style of the next typed text), to

@@ -46,7 +46,7 @@ constexpr EnglishText kTexts[] = {
     {kSplitModeCaption, "Split mode:"},
     {kCompressQualityCaption, "Compress Quality:"},
     {kPageDesignCaption, "Page design:"},
-    {kMaxValueNeeded, "Max value need input."},
+    {kMaxValueNeeded, "Enter a maximum value above 0."},
     {kMaxSize, "Max size:"},
     {kCreateFilter, "Office, text and image files (*.doc;*.docx;*.ppt;*.pptx;*.xls;*.xlsx;*.txt;*.png;*.jpg;*.jpeg;"
                     "*.bmp;*.gif;*.tif;*.tiff;*.ofd)"},
@@ -94,7 +94,7 @@ constexpr EnglishText kTexts[] = {
 }  // namespace
 
 QString BatchText(unsigned id) {
-    return FeatureText(id, kTexts);
+    return FeatureText(id, kTexts, true);
 }
 
 }  // namespace batch_texts

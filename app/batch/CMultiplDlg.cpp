@@ -19,6 +19,7 @@
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
 #include "batch/BatchFileListCtrl.h"
+#include "batch/BatchStatusCard.h"
 #include "batch/BatchTexts.h"
 #include "dialogs/DialogLook.h"
 #include "pdsdk.h"
@@ -712,6 +713,20 @@ void CMultiplDlg::mouseMoveEvent(QMouseEvent* event) {
     CVktEdt_SkinnedDialog::mouseMoveEvent(event);
 }
 
+StatusCardText CMultiplDlg::StatusCard() const {
+    StatusCardInput input;
+    input.files = fileList_ ? fileList_->Count() : 0;
+    input.done = done_;
+    input.running = IsRunning();
+    input.doneFiles = outcome_.done;
+    input.failedFiles = outcome_.failed;
+    input.currentIndex = currentIndex_;
+    if (currentIndex_ >= 0 && currentIndex_ < input.files)
+        input.currentFileName = QFileInfo(fileList_->Item(currentIndex_).Path()).fileName();
+    input.overallPercent = overallPercent_;
+    return DescribeStatusCard(input);
+}
+
 void CMultiplDlg::PaintClient(QPainter& painter) {
     CVktEdt_SkinnedDialog::PaintClient(painter);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -782,40 +797,26 @@ void CMultiplDlg::PaintClient(QPainter& painter) {
         painter.setPen(QPen(Slot(66, 0xFFE5E7EB), 1));
         painter.setBrush(Slot(106, 0xFFFFFFFF));
         painter.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        const int files = fileList_->Count();
-        QString first;
-        QString second;
-        QString third = Text(kFileCount).arg(files);
-        int bar = 0;
-        if (done_) {
-            bar = 100;
-            first = outcome_.failed == 0 ? Text(kAllDone) : Text(kSomeDone).arg(outcome_.done).arg(files);
-            if (outcome_.failed > 0)
-                second = Text(kSomeFailed).arg(outcome_.failed);
-        } else if (IsRunning() && currentIndex_ >= 0 && currentIndex_ < files) {
-            first = Text(kRecognizing).arg(currentIndex_ + 1).arg(files);
-            third = QFileInfo(fileList_->Item(currentIndex_).Path()).fileName();
-            bar = overallPercent_;
-        } else {
-            first = Text(kWaitingToStart);
-        }
+        const StatusCardText status = StatusCard();
         painter.setPen(Slot(199, 0xFF111827));
         painter.setFont(UiFont(9.75, true));
-        painter.drawText(QRect(card.left() + 14, card.top() + 14, 200, 24), Qt::AlignVCenter, first);
+        painter.drawText(QRect(card.left() + 14, card.top() + 14, 200, 24), Qt::AlignVCenter, status.first);
         painter.setPen(Slot(57, 0xFFDC2626));
         painter.setFont(UiFont(8.625));
-        painter.drawText(QRect(card.right() - 120, card.top() + 14, 106, 24), Qt::AlignRight | Qt::AlignVCenter, second);
+        painter.drawText(QRect(card.right() - 120, card.top() + 14, 106, 24), Qt::AlignRight | Qt::AlignVCenter,
+                         status.second);
         const QRect track(card.left() + 14, card.top() + 50, card.width() - 28, 6);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Slot(66, 0xFFE5E7EB));
         painter.drawRoundedRect(track, 2, 2);
-        if (bar > 0) {
+        if (status.bar > 0) {
             painter.setBrush(Slot(51, 0xFF7479FF));
-            painter.drawRoundedRect(QRect(track.left(), track.top(), track.width() * bar / 100, track.height()), 2, 2);
+            const int filled = track.width() * status.bar / 100;
+            painter.drawRoundedRect(QRect(track.left(), track.top(), filled, track.height()), 2, 2);
         }
         painter.setPen(Slot(208, 0xFF6B7280));
         painter.drawText(QRect(card.left() + 14, card.top() + 70, card.width() - 28, 24), Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(third, Qt::ElideMiddle, card.width() - 28));
+                         painter.fontMetrics().elidedText(status.third, Qt::ElideMiddle, card.width() - 28));
     }
 
     if (done_) {

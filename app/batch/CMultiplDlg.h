@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "batch/BatchRun.h"
+#include "batch/BatchStatusCard.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class BatchFileListCtrl;
@@ -100,6 +101,8 @@ public:
     QRect AddMenuRect() const { return addMenu_; }
     QRect LinkRect() const { return linkRect_; }
     int OverallPercent() const { return overallPercent_; }
+    // What the status card of the recognising modes shows now.
+    batch::StatusCardText StatusCard() const;
     void OpenOutputFolder();
     // The items "Open Output Folder" shows selected.
     QStringList OutputItems() const;

@@ -132,7 +132,6 @@ public:
     // The image or path object picked on a page (its frame drawn, moved by dragging); null
     // when none.
     IPDF_PageObject* PickedObject();
-    PageViewItem* PickedItem() const { return picked_.item; }
     // Operations on the picked object, each one undo step; false when none is picked or the
     // operation failed.
     // Picks the object of the page item with the id, as a click on it does.

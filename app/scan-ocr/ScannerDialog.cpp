@@ -7,6 +7,7 @@
 
 #include "pdsdk.h"
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 #include "platform/scanner/ScannerSession.h"
 #include "scan-ocr/ScanSettingsStore.h"
@@ -134,7 +135,7 @@ void ScannerDialog::StartScan() {
         sinceFirstScan_.start();
     receivingPage_ = int(pages_.size()) + 1;
     scanningText_->setText(ScannerText(scanner_texts::kReceivingPage).arg(receivingPage_));
-    scanningCount_->setText(ScannerText(scanner_texts::kPagesScannedCount).arg(pages_.size()));
+    ShowScannedCount();
     ShowScreen(Screen::Scanning);
     settings_ = ChosenSettings();
     ScanSettingsStore::Save(settings_);
@@ -169,11 +170,17 @@ void ScannerDialog::CancelScan() {
     cancelScan_->setEnabled(false);
 }
 
+void ScannerDialog::ShowScannedCount() {
+    const QString one = LoadLangString(strings::kScannerOnePageScanned);
+    scanningCount_->setText(CountText(static_cast<qint64>(pages_.size()), one,
+                                      ScannerText(scanner_texts::kPagesScannedCount)));
+}
+
 void ScannerDialog::OnPage(const ScannedPage& page) {
     pages_.push_back(page);
     receivingPage_ = int(pages_.size()) + 1;
     scanningText_->setText(ScannerText(scanner_texts::kReceivingPage).arg(receivingPage_));
-    scanningCount_->setText(ScannerText(scanner_texts::kPagesScannedCount).arg(pages_.size()));
+    ShowScannedCount();
 }
 
 void ScannerDialog::OnScanFinished(bool ok, int code, const QString& errorText) {

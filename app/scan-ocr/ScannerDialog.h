@@ -102,6 +102,8 @@ private:
     void StartScan();
     void CancelScan();
     void OnPage(const ScannedPage& page);
+    // "1 page scanned" or "N pages scanned" on the scanning screen.
+    void ShowScannedCount();
     void OnScanFinished(bool ok, int code, const QString& errorText);
     void Finish(Destination destination);
     void StartBuild();

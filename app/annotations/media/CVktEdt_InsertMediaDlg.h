@@ -17,7 +17,6 @@ public:
 
     // Whether the user asked for the conversion (only offered for videos not in H.264).
     bool ConvertChosen() const;
-    bool ConversionOffered() const { return convert_ != nullptr; }
 
     // "m:ss" or "h:mm:ss" of the seconds, rounded.
     static QString DurationText(double seconds);

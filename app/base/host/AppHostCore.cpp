@@ -241,17 +241,6 @@ iVktEdt_ObjectHandler* AppHostCore::GetToolObjectHandler() {
     return tool ? tool->GetObjectHandler() : nullptr;
 }
 
-iVktEdt_PageObjectHandler* AppHostCore::FindPageObjectHandler(iVktEdt_ViewObject* object) {
-    if (!object)
-        return nullptr;
-    void* kind = object->GetEngineObject();
-    return pageObjectHandlers_.FindFirst([kind](iVktEdt_PageObjectHandler* handler) { return handler->Accepts(kind); });
-}
-
-iVktEdt_PageObjectHandler* AppHostCore::GetPageObjectHandlerByType(int type) {
-    return pageObjectHandlers_.FindFirst([type](iVktEdt_PageObjectHandler* handler) { return handler->GetType() == type; });
-}
-
 iVktEdt_AnnotHandler* AppHostCore::FindHandlerForAnnot(iVktEdt_ViewObject* object) {
     if (!object || !SameNameIgnoringCase(object->GetTypeName(), "Annot"))
         return nullptr;

@@ -122,12 +122,6 @@ public:
     iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) override;
     iVktEdt_ObjectHandler* GetToolObjectHandler() override;
 
-    void AddPageObjectHandler(iVktEdt_PageObjectHandler* handler) override { pageObjectHandlers_.Add(handler); }
-    int GetPageObjectHandlerCount() override { return pageObjectHandlers_.Count(); }
-    iVktEdt_PageObjectHandler* FindPageObjectHandler(iVktEdt_ViewObject* object) override;
-    iVktEdt_PageObjectHandler* GetPageObjectHandlerAt(int index) override { return pageObjectHandlers_.At(index); }
-    iVktEdt_PageObjectHandler* GetPageObjectHandlerByType(int type) override;
-
     void AddAnnotHandler(iVktEdt_AnnotHandler* handler) override { annotHandlers_.Add(handler); }
     int GetAnnotHandlerCount() override { return annotHandlers_.Count(); }
     iVktEdt_AnnotHandler* FindHandlerForAnnot(iVktEdt_ViewObject* object) override;
@@ -261,7 +255,6 @@ private:
     HostRegistry<iVktEdt_DocFrameListener> docFrameListeners_;
     HostRegistry<void> observers_;
     HostRegistry<iVktEdt_TextFormatListener> textFormatListeners_;
-    HostRegistry<iVktEdt_PageObjectHandler> pageObjectHandlers_;
     HostRegistry<iVktEdt_AnnotHandler> annotHandlers_;
     HostRegistry<iVktEdt_SelectionHandler> selectionHandlers_;
     HostRegistry<iVktEdt_SignatureListener> signatureListeners_;

@@ -24,7 +24,6 @@ class iVktEdt_DocFrameListener;
 class iVktEdt_Document;
 class iVktEdt_Module;
 class iVktEdt_ObjectHandler;
-class iVktEdt_PageObjectHandler;
 class iVktEdt_PageOpListener;
 class iVktEdt_PageViewListener;
 class iVktEdt_SelectionHandler;
@@ -139,12 +138,6 @@ public:
     virtual void AddObjectHandler(iVktEdt_ObjectHandler* handler) = 0;
     virtual iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) = 0;
     virtual iVktEdt_ObjectHandler* GetToolObjectHandler() = 0;
-
-    virtual void AddPageObjectHandler(iVktEdt_PageObjectHandler* handler) = 0;
-    virtual int GetPageObjectHandlerCount() = 0;
-    virtual iVktEdt_PageObjectHandler* FindPageObjectHandler(iVktEdt_ViewObject* object) = 0;
-    virtual iVktEdt_PageObjectHandler* GetPageObjectHandlerAt(int index) = 0;
-    virtual iVktEdt_PageObjectHandler* GetPageObjectHandlerByType(int type) = 0;
 
     virtual void AddAnnotHandler(iVktEdt_AnnotHandler* handler) = 0;
     virtual int GetAnnotHandlerCount() = 0;

@@ -27,7 +27,7 @@ class iVktEdt_ViewObject {
 public:
     // The family name, such as "Annot" or "TextLink".
     virtual const char* GetTypeName() = 0;
-    // The engine object: an annotation's IPDF_Annot, or what page-object handlers accept.
+    // The engine object: an annotation's IPDF_Annot, or what identifies another object.
     virtual void* GetEngineObject() = 0;
     // The page the object lies on; null allowed.
     virtual iVktEdt_PageItem* GetPageItem() = 0;
@@ -51,13 +51,4 @@ public:
     virtual void OnMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
     virtual void OnMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) = 0;
     virtual ~iVktEdt_ObjectHandler() = default;
-};
-
-// A handler of content objects (text, image, path objects) of the content-editing module.
-class iVktEdt_PageObjectHandler {
-public:
-    virtual int GetType() = 0;
-    // Whether the handler takes an object of that kind (the view object's engine value).
-    virtual bool Accepts(void* kind) = 0;
-    virtual ~iVktEdt_PageObjectHandler() = default;
 };

@@ -79,6 +79,8 @@ constexpr CompareString kCompareStrings[] = {
     {strings::kCompareExportNotAllowed, "One of the documents does not allow copying its content, so the comparison cannot be exported."},
     {strings::kCompareExportMergedChoice, "Merged PDF with highlights and notes (*.pdf)"},
     {strings::kCompareExportReportChoice, "Plain-text report of the changes (*.txt)"},
+    {strings::kCompareOnePage, "1 page"},
+    {strings::kCompareOneChange, "1 change"},
 };
 static_assert(std::is_sorted(std::begin(kCompareStrings), std::end(kCompareStrings),
                              [](const CompareString& a, const CompareString& b) { return a.id < b.id; }));

@@ -57,6 +57,8 @@ enum : unsigned {
     kCompareModeHint = 35055,
     kCompareExportMergedChoice = 37901,
     kCompareExportReportChoice = 37902,
+    kCompareOnePage = 37910,
+    kCompareOneChange = 37911,
     kCompareMergedExported = 35057,
     kCompareMergedFailed = 35058,
     kCompareCopyNotAllowed = 35059,

@@ -124,7 +124,7 @@ constexpr EnglishText kTexts[] = {
     {kCleanUpRow, "Clean-up"},
     {kTotal, "Total"},
     {kAnalysisNote,
-     "Estimates come from IPDF_Optimizer::Audit; the real size is whatever the "
+     "Estimates come from an analysis of the document; the real size is whatever the "
      "saved file turns out to be. Flattening usually saves nothing and may "
      "slightly increase the size."},
     {kCompressing, "Compressing…"},

@@ -36,7 +36,7 @@ SignaturePickerPanel::SignaturePickerPanel(HandSignatureStore store, std::functi
     for (size_t i = 0; i < slots_.size(); ++i) {
         slots_[i] = new SignatureSlotButton(this);
         slots_[i]->setGeometry(kSide, kSlotsTop, kWidth - 2 * kSide, kSlotHeight);
-        connect(slots_[i], &QAbstractButton::clicked, this, [this, i] { Choose(static_cast<int>(i)); });
+        connect(slots_[i], &SignatureSlotButton::clicked, this, [this, i] { Choose(static_cast<int>(i)); });
     }
     create_ = new CVktEdt_PushButton(HandSignText(kCreate), this);
     create_->SetLook(CVktEdt_PushButton::Look::kPrimary);
@@ -56,6 +56,7 @@ void SignaturePickerPanel::Reload() {
         if (path.isEmpty())
             continue;
         SignatureSlotButton* slot = slots_[static_cast<size_t>(count_++)];
+        slot->ApplyStyle();
         slot->setGeometry(kSide, y, kWidth - 2 * kSide, kSlotHeight);
         slot->LoadSignature(path);
         slot->show();

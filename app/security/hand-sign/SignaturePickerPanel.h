@@ -1,5 +1,5 @@
 // SignaturePickerPanel: the drop-down of the sign button while the hand-signature tool is
-// current: the stored signatures as picture buttons (newest first), a hint, and Create, which
+// current: the stored signatures as picture tiles (newest first), a hint, and Create, which
 // opens "New Signature". Choosing a picture, or creating one, hands its file to onChosen.
 // It hides on Esc, on losing the activation, on a press outside it and when the mouse, having
 // been inside, leaves it.

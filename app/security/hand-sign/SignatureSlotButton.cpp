@@ -1,20 +1,31 @@
 #include "security/hand-sign/SignatureSlotButton.h"
 
-#include <QPainter>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "security/hand-sign/HandSignatureStore.h"
 #include "security/look/SidePanelStyle.h"
 
 namespace {
 
+// The picture is fitted inside the tile's side paddings, at this height.
 constexpr int kSideInset = 8;
 constexpr int kPreviewHeight = 52;
+constexpr double kPressedWash = 0.25;
 
 }  // namespace
 
-SignatureSlotButton::SignatureSlotButton(QWidget* parent) : QAbstractButton(parent) {
-    setAttribute(Qt::WA_Hover);
+SignatureSlotButton::SignatureSlotButton(QWidget* parent) : CVktEdt_IconLabel(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    ApplyStyle();
+}
+
+void SignatureSlotButton::ApplyStyle() {
+    const SidePanelStyle style = SidePanelStyle::Current();
+    SetBackgroundColor(style.panelBackground.rgba());
+    SetPlateColors(style.cardBackground.rgba(), style.hoverFill.rgba(),
+                   MixColor(style.cardBackground, style.accent, kPressedWash).rgba());
 }
 
 void SignatureSlotButton::LoadSignature(const QString& path) {
@@ -24,24 +35,40 @@ void SignatureSlotButton::LoadSignature(const QString& path) {
         return;
     path_ = path;
     preview_ = preview;
-    update();
+    SetImage(preview_);
 }
 
 void SignatureSlotButton::resizeEvent(QResizeEvent* event) {
-    QAbstractButton::resizeEvent(event);
+    CVktEdt_IconLabel::resizeEvent(event);
     if (!path_.isEmpty())
         LoadSignature(path_);
 }
 
-void SignatureSlotButton::paintEvent(QPaintEvent*) {
-    const SidePanelStyle style = SidePanelStyle::Current();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), style.cardBackground);
-    const bool lit = isDown() || underMouse();
-    painter.setPen(QPen(lit ? style.accent : style.cardBorder, lit ? 2 : 1));
-    painter.setBrush(lit ? QBrush(style.accentWash) : QBrush(Qt::NoBrush));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    if (!preview_.isNull())
-        painter.drawImage((width() - preview_.width()) / 2, (height() - preview_.height()) / 2, preview_);
+void SignatureSlotButton::mouseMoveEvent(QMouseEvent* event) {
+    CVktEdt_IconLabel::mouseMoveEvent(event);
+    // The picker follows the pointer over its tiles too.
+    event->ignore();
+}
+
+void SignatureSlotButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return CVktEdt_IconLabel::mousePressEvent(event);
+    SetSelected(true);
+}
+
+void SignatureSlotButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !IsSelected())
+        return CVktEdt_IconLabel::mouseReleaseEvent(event);
+    SetSelected(false);
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void SignatureSlotButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: emit clicked(); return;
+    default: CVktEdt_IconLabel::keyPressEvent(event);
+    }
 }

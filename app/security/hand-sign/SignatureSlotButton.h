@@ -1,11 +1,14 @@
-// SignatureSlotButton: one stored signature in the signature picker: its picture fitted
-// inside a rounded frame that lights up under the mouse.
+// SignatureSlotButton: one stored signature in the signature picker: a kit icon-label tile
+// showing its picture, lit under the mouse and held in its pressed colour while pressed. A
+// press released on the tile, or Space or Enter while it has the focus, chooses it.
 #pragma once
 
-#include <QAbstractButton>
 #include <QImage>
+#include <QString>
 
-class SignatureSlotButton : public QAbstractButton {
+#include "ui/kit/CVktEdt_IconLabel.h"
+
+class SignatureSlotButton : public CVktEdt_IconLabel {
     Q_OBJECT
 public:
     explicit SignatureSlotButton(QWidget* parent);
@@ -14,9 +17,17 @@ public:
     void LoadSignature(const QString& path);
     const QString& Path() const { return path_; }
     const QImage& Preview() const { return preview_; }
+    // Takes the colours of the running theme's side panels.
+    void ApplyStyle();
+
+signals:
+    void clicked();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

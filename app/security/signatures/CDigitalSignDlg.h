@@ -34,6 +34,9 @@ public:
 
     // The signed file, after the dialog was accepted; the source when it was replaced.
     const QString& OutputPath() const { return request_.outputPath; }
+    Mode SigningMode() const { return mode_; }
+    // What is to be signed: the source, the page and the field's rectangle.
+    const SignatureRequest& Request() const { return request_; }
 
     const SignatureStyle& Style() const { return style_; }
     SignaturePreviewCtrl* Preview() const { return preview_; }

@@ -9,6 +9,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
+#include "base/resources/CountText.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
@@ -80,8 +81,9 @@ QString DescribeCompareFile(const CompareSource& file, unsigned captionId) {
     const int pages = OpenCompareDocument(file, document) == kLoadSuccess ? document->GetPageCount() : 0;
     const QFileInfo info(file.path);
     const QString size = info.exists() ? CompareFileSizeText(info.size()) : QString();
-    return caption + QStringLiteral(" \u00b7 ") + LoadLangString(strings::kComparePages).arg(pages) +
-           QStringLiteral(" \u00b7 ") + size;
+    const QString pageCount =
+        CountText(pages, LoadLangString(strings::kCompareOnePage), LoadLangString(strings::kComparePages));
+    return caption + QStringLiteral(" \u00b7 ") + pageCount + QStringLiteral(" \u00b7 ") + size;
 }
 
 QString CompareStatusText(int status) {

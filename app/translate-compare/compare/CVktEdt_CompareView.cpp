@@ -8,6 +8,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
+#include "base/resources/CountText.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "translate-compare/compare/CompareChangeList.h"
@@ -180,7 +181,8 @@ QString CVktEdt_CompareView::CounterText() const {
 
 QString CVktEdt_CompareView::TotalsText() const {
     if (aiMode_)
-        return LoadLangString(strings::kCompareChangeCount).arg(aiResult_.changes.size());
+        return CountText(static_cast<qint64>(aiResult_.changes.size()), LoadLangString(strings::kCompareOneChange),
+                         LoadLangString(strings::kCompareChangeCount));
     int deleted = 0;
     int added = 0;
     int modified = 0;

@@ -19,7 +19,7 @@ constexpr EnglishText kTexts[] = {
     {kExplainTitle, "Explain"},
     {kSummaryTitle, "Summary"},
     {kCopiedToClipboard, "Copied to clipboard"},
-    {kAlreadyTranslated, "Translated PDF!"},
+    {kAlreadyTranslated, "This document is already a translation: open the original document to translate it."},
     {kMemoryDocument, "This document is a memory document, please save it first."},
     {kPageTranslationFailed, "Translate failed, please try again."},
     {kResultCommandMissing, "This command of the translation page is not in this version."},

@@ -126,6 +126,59 @@ TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
     EXPECT_EQ(menus, 1);
 }
 
+// The status card of the recognising modes: waiting, recognising a file, and the end of a run
+// with and without failures (no file result recorded counts as no failure).
+TEST(BatchStatusCard, SaysWhereTheRunIs) {
+    const struct {
+        const char* name;
+        // files, done, running, done files, failed files, current row, its file, overall percent
+        int files;
+        bool done;
+        bool running;
+        int doneFiles;
+        int failedFiles;
+        int currentIndex;
+        const char* currentFile;
+        int percent;
+        const char* first;
+        const char* second;
+        const char* third;
+        int bar;
+    } kCases[] = {
+        {"before the start", 2, false, false, 0, 0, -1, "", 0, "Waiting to start", "", "2 file(s)", 0},
+        {"running, first file not reached", 2, false, true, 0, 0, -1, "", 0, "Waiting to start", "", "2 file(s)", 0},
+        {"recognising the second file", 3, false, true, 0, 0, 1, "b.pdf", 40, "Recognizing 2 / 3", "", "b.pdf", 40},
+        {"stopped on a file", 3, false, false, 0, 0, 1, "b.pdf", 40, "Waiting to start", "", "3 file(s)", 0},
+        {"done, no failure", 3, true, false, 3, 0, 2, "c.pdf", 100, "All done", "", "3 file(s)", 100},
+        {"done, nothing recorded", 1, true, false, 0, 0, -1, "", 0, "All done", "", "1 file(s)", 100},
+        {"done, failures", 3, true, false, 1, 2, 2, "c.pdf", 100, "1 / 3 done", "2 failed", "3 file(s)", 100},
+    };
+    for (const auto& row : kCases) {
+        StatusCardInput input;
+        input.files = row.files;
+        input.done = row.done;
+        input.running = row.running;
+        input.doneFiles = row.doneFiles;
+        input.failedFiles = row.failedFiles;
+        input.currentIndex = row.currentIndex;
+        input.currentFileName = QString::fromUtf8(row.currentFile);
+        input.overallPercent = row.percent;
+        const StatusCardText card = DescribeStatusCard(input);
+        EXPECT_EQ(card.first, row.first) << row.name;
+        EXPECT_EQ(card.second, row.second) << row.name;
+        EXPECT_EQ(card.third, row.third) << row.name;
+        EXPECT_EQ(card.bar, row.bar) << row.name;
+    }
+}
+
+TEST_F(BatchDialog, TheStatusCardCountsTheListedFiles) {
+    auto dialog = Open(3, "ocr");
+    pelcaro_test::WriteFile(folder / "a.pdf", "%PDF-1.4 nothing");
+    dialog->AddFiles({Q(folder / "a.pdf")});
+    EXPECT_EQ(dialog->StatusCard().first, "Waiting to start");
+    EXPECT_EQ(dialog->StatusCard().third, "1 file(s)");
+}
+
 TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {
     PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(8, "combin");

@@ -304,6 +304,23 @@ TEST_F(CompareViewTest, ClickingAChangeLineSelectsItOnItsPage) {
     EXPECT_EQ(selected.count(), 1) << "below the last line";
 }
 
+// The count of AI changes is worded for one change and for any other number.
+TEST_F(CompareViewTest, TheAiChangeCountIsWordedForOneAndForMany) {
+    const AiCompareChange change{QStringLiteral("added"), QString(), QString(), QStringLiteral("x"),
+                                         QString(), QString(), 0, -1};
+    const struct {
+        size_t changes;
+        const char* totals;
+    } kCases[] = {{0, "0 changes"}, {1, "1 change"}, {3, "3 changes"}};
+    for (const auto& row : kCases) {
+        AiCompareResult ai;
+        ai.ok = true;
+        ai.changes.assign(row.changes, change);
+        view.SetCompareResult({}, {}, &pages, nullptr, {}, &ai);
+        EXPECT_EQ(view.TotalsText(), QString::fromUtf8(row.totals)) << row.changes;
+    }
+}
+
 // With an AI result the list shows its analysis, the counter the number of AI changes, and
 // navigation selects AI changes, showing the linked local change on its page.
 TEST_F(CompareViewTest, AnAiResultShowsItsChangesAndNavigatesByThem) {

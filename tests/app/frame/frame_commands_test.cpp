@@ -443,9 +443,11 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     };
     // 12821 is "To Word" in Convert (a cloud conversion) and, sending no command, the signature
     // drop-down in Protect.
-    // The display mode, the assistant and To Image open menus of their own; the Comment tab's
-    // tool groups (drawing, text, measure, stamp, media) are not in this build; Crop and Split
-    // are. (The Organize tab shows the page organiser with a strip of its own.)
+    // The display mode, the assistant and To Image open menus of their own. The Comment tab's
+    // tool groups (drawing, text, measure, stamp, media) name tools this fixture does not
+    // register (it adds only the hand tool), so here they stand for missing features; Crop and
+    // Split need no tool.
+    // (The Organize tab shows the page organiser with a strip of its own.)
     const Case cases[] = {{3, 12821, true},  {3, 12825, true}, {5, 12821, true},  {6, 34176, true},
                           {6, 12826, true} , {6, 12828, true}, {6, 34729, true}, {0, 34723, true},
                           {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},

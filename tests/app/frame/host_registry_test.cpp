@@ -99,7 +99,6 @@ TEST(HostRegistry, IndexAccessOutsideARegistryThrows) {
         {"observer", [&](int i) { host.GetObserverAt(i); }},
         {"text-format", [&](int i) { host.GetTextFormatListenerAt(i); }},
         {"module", [&](int i) { host.GetModuleAt(i); }},
-        {"page-object", [&](int i) { host.GetPageObjectHandlerAt(i); }},
         {"annot", [&](int i) { host.GetAnnotHandlerAt(i); }},
         {"selection", [&](int i) { host.GetSelectionHandlerAt(i); }},
     };

@@ -123,7 +123,21 @@ TEST_F(HandSignatureToolTest, ThePickerListsTheStoredSignaturesAndHandsOnTheChos
     EXPECT_FALSE(panel.Slot(3)->isVisibleTo(&panel));
     EXPECT_FALSE(panel.Slot(0)->Preview().isNull());
     EXPECT_EQ(panel.height(), panel.CreateButton()->geometry().bottom() + 1 + 12);
-    panel.Slot(1)->click();
+    // A press released on a tile chooses it; one moved off the tile before its release does not.
+    const auto press = [](QWidget* tile, QPoint from, QPoint to) {
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(from), QPointF(tile->mapToGlobal(from)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tile, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(to), QPointF(tile->mapToGlobal(to)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tile, &up);
+    };
+    SignatureSlotButton* second = panel.Slot(1);
+    const QPoint middle = second->rect().center();
+    press(second, middle, QPoint(middle.x(), second->height() + 10));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(second->IsSelected()) << "the pressed look ends with the press";
+    press(second, middle, middle);
     EXPECT_EQ(chosen, Store().SlotPath(2));
 
     panel.SetCreator([&] { return StoreTyped(QStringLiteral("Four")); });

@@ -2,7 +2,8 @@
 // tagged "SIGN" (an orange tag at its top-left corner), a click on it signs that very field
 // (checked with pdfsig and qpdf), a click on a signed one shows its validation (a double
 // click its properties) under the hand and text selection tools but not under a drawing tool,
-// and the field tool drops drags smaller than 60 x 30 pixels and gives up on Esc.
+// signing and certifying take the field the user drags (a hidden certification one in the
+// page's corner), and the field tool drops drags smaller than 60 x 30 pixels and gives up on Esc.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "annotations/signatures/HandSignatureModule.h"
@@ -28,6 +30,7 @@
 #include "support/when_dialog_shows.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
+#include "view/SignatureCommandIds.h"
 
 namespace {
 
@@ -241,6 +244,57 @@ TEST_F(SignatureFieldTest, SignDocumentSignsTheRectangleTheUserDrags) {
     std::string pdfsig;
     pelcaro_test::RunCommand("pdfsig '" + SavedPath() + "' 2>&1", &pdfsig);
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
+}
+
+// Certifying visibly also waits for the field the user drags; the hidden certification asks
+// for no field and takes a small one near the lower left corner, kept inside a small page.
+TEST_F(SignatureFieldTest, CertifyingTakesTheDraggedFieldOrAHiddenOneInTheCorner) {
+    std::optional<CDigitalSignDlg::Mode> mode;
+    QRectF field;
+    const auto answerSignDialog = [&] {
+        mode.reset();
+        pelcaro_test::WhenDialogShows<CDigitalSignDlg>([&](CDigitalSignDlg* dialog) {
+            mode = dialog->SigningMode();
+            field = dialog->Request().rect;
+            dialog->reject();
+        });
+    };
+    answerSignDialog();
+    view_->OnCommand(view_commands::kCertifyVisible);
+    EXPECT_EQ(Current(), SignatureFieldTool::kName) << "the user is asked where the signature goes";
+    EXPECT_FALSE(mode);
+    Drag({At(320, 300), At(420, 250), At(520, 200)});
+    ASSERT_EQ(mode, CDigitalSignDlg::Mode::Certify);
+    EXPECT_NEAR(field.left(), 320, 2);
+    EXPECT_NEAR(field.top(), 200, 2);
+    EXPECT_NEAR(field.right(), 520, 2);
+    EXPECT_NEAR(field.bottom(), 300, 2);
+
+    const struct {
+        const char* name;
+        const char* mediaBox;
+        QRectF field;  // page space: x, y upwards
+    } kHiddenCases[] = {
+        {"letter page", "[0 0 612 792]", QRectF(40, 40, 20, 10)},
+        {"page 50 x 40", "[0 0 50 40]", QRectF(40, 30, 0, 10)},
+    };
+    for (const auto& row : kHiddenCases) {
+        const std::filesystem::path path = folder_ / (std::string(row.name) + ".pdf");
+        std::ofstream(path, std::ios::binary) << pelcaro_test::RawPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            std::string("<< /Type /Page /Parent 2 0 R /MediaBox ") + row.mediaBox + " >>",
+        });
+        OpenFile(path);
+        answerSignDialog();
+        view_->OnCommand(view_commands::kCertifyHidden);
+        ASSERT_EQ(mode, CDigitalSignDlg::Mode::CertifyHidden) << row.name;
+        EXPECT_EQ(Current(), "Hand") << row.name << ": no field is asked for";
+        EXPECT_NEAR(field.left(), row.field.left(), 0.01) << row.name;
+        EXPECT_NEAR(field.top(), row.field.top(), 0.01) << row.name;
+        EXPECT_NEAR(field.width(), row.field.width(), 0.01) << row.name;
+        EXPECT_NEAR(field.height(), row.field.height(), 0.01) << row.name;
+    }
 }
 
 TEST_F(SignatureFieldTest, TheFieldToolDropsSmallDragsAndGivesUpOnEscape) {
