@@ -117,6 +117,9 @@ void CMainFrame::StepTab(int step) {
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* frame) {
+    // The paste command asks the clipboard only once the window's pages are shown.
+    if (const CNorvantaView* view = frame->GetDocumentView(); view && view->GetPDFView())
+        connect(view->GetPDFView(), &CVktEdt_PDFView::PagesShown, router_, &CommandRouter::RequestUpdate);
     caption_->Tabs()->AddTab(frame, QString());
     const int index = tabs_->addTab(frame, QString());
     CNorvantaDoc* document = frame->GetActiveDocument();

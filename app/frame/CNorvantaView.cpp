@@ -276,9 +276,12 @@ CommandUpdate CNorvantaView::UpdateCommand(int id) const {
     }
     if (CVktEdt_PDFView* view = GetPDFView(); view && view->Viewer())
         context.zoom = view->GetZoom();
-    // Asking the clipboard is a round trip to the display server: only the paste command's own
-    // state asks, not every command's update on every key.
-    if (CVktEdt_PDFView* view = GetPDFView(); view && id == view_commands::kEditPaste)
+    // Asking the clipboard is a round trip to the display server, and the first question loads
+    // every image plugin of the toolkit: only the paste command's own state asks, not every
+    // command's update on every key, and only once the page view has shown its pages (nothing
+    // can be pasted onto pages the user has not seen; the main frame updates the commands
+    // when they are shown).
+    if (CVktEdt_PDFView* view = GetPDFView(); view && id == view_commands::kEditPaste && view->HasShownPages())
         context.canPaste = view->CanPaste();
     context.navPanelShown = readingView_->IsNavPanelExpanded();
     return DocumentWindowCommandUpdate(id, context);

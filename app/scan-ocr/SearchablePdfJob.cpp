@@ -24,10 +24,12 @@
 #include "scan-ocr/OcrFontChoice.h"
 #include "scan-ocr/OcrLineSplit.h"
 #include "scan-ocr/OcrPageRange.h"
+#include "scan-ocr/ScanPageImage.h"
 
 namespace {
 
 constexpr float kPixelsPerPoint = 300.0f / 72.0f;
+constexpr double kPointsPerInch = 72.0;
 constexpr int kDefaultLargestSide = 10000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr double kSmallestDeterminant = 1e-9;
@@ -98,11 +100,14 @@ bool Cancelled(IPDF_Progress* progress) { return progress && progress->IsCancell
 
 class PageTextWriter {
 public:
-    PageTextWriter(IPDF_Page& page, IPDF_Font& font, bool editable, const Affine& toPage, double pixelsPerPoint)
-        : page_(page), font_(font), editable_(editable), toPage_(toPage), pixelsPerPoint_(pixelsPerPoint),
+    // With the rendered page given the text is visible, over the colour sampled around each line;
+    // without it the text is an invisible layer.
+    PageTextWriter(IPDF_Page& page, IPDF_Font& font, const IPDF_DIBitmap* rendered, const Affine& toPage,
+                   double pixelsPerPoint)
+        : page_(page), font_(font), rendered_(rendered), toPage_(toPage), pixelsPerPoint_(pixelsPerPoint),
           angle_(std::atan2(toPage.b, toPage.a)) {}
 
-    void Write(const OcrTextLine& line, const IPDF_DIBitmap& bitmap) {
+    void Write(const OcrTextLine& line) {
         if (line.text.isEmpty() || line.width <= 0 || line.height <= 0)
             return;
         const float size = static_cast<float>(line.height / pixelsPerPoint_ * kFontSizeOfBox);
@@ -113,8 +118,8 @@ public:
         const float originX = static_cast<float>(toPage_.MapX(line.x, line.baseline));
         const float originY = static_cast<float>(toPage_.MapY(line.x, line.baseline));
         IPDF_PageObject* text = nullptr;
-        if (editable_) {
-            AddBackground(line, bitmap);
+        if (rendered_) {
+            AddBackground(line, *rendered_);
             text = page_.AddTextObject(Wide(line.text), originX, originY, &font_, size, kBlack);
         } else {
             text = page_.AddTextObjectSimple(Wide(line.text), originX, originY, &font_, size);
@@ -178,11 +183,20 @@ private:
 
     IPDF_Page& page_;
     IPDF_Font& font_;
-    bool editable_;
+    const IPDF_DIBitmap* rendered_;
     Affine toPage_;
     double pixelsPerPoint_;
     double angle_;
     QString writtenText_;
+};
+
+// What the recogniser reads of one page, with the display matrix that maps the page onto it:
+// the scan's own grey pixels, or else the page rendered at 300 dpi (which a visible text layer
+// samples its background colours from).
+struct PagePixels {
+    Affine device;
+    QImage scan;
+    EngineHandle<IPDF_DIBitmap> bitmap;
 };
 
 class Job {
@@ -201,6 +215,9 @@ private:
     // has no size, Failed (with the error text set) when the job must stop.
     enum class PageResult { Processed, Skipped, Failed };
     PageResult ProcessPage(IPDF_Document& document, int index);
+    // The page's pixels for the recogniser; false when there is no memory for them.
+    bool TakePixels(IPDF_Page& page, PagePixels& pixels);
+    bool Recognize(const PagePixels& pixels, std::vector<OcrTextLine>& lines, QString& error);
     IPDF_Font* Font(IPDF_Document& document);
 
     const SearchablePdfOptions& options_;
@@ -224,43 +241,72 @@ IPDF_Font* Job::Font(IPDF_Document& document) {
     return font_;
 }
 
+bool Job::TakePixels(IPDF_Page& page, PagePixels& pixels) {
+    // An invisible text layer over a scan reads the scan's own pixels; a visible one samples
+    // the colours around each line from the rendered page.
+    if (!options_.editable)
+        pixels.scan = UprightScanOf(page);
+    // A scan larger than the recogniser takes is rendered smaller.
+    if (std::max(pixels.scan.width(), pixels.scan.height()) > largestSide_)
+        pixels.scan = QImage();
+    const PixelSize size = pixels.scan.isNull() ? BitmapSize(page.GetWidth(), page.GetHeight(), largestSide_)
+                                                : PixelSize{pixels.scan.width(), pixels.scan.height()};
+    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
+    if (!matrix)
+        return false;
+    // The page is shown as it is displayed: its rotation is part of the display matrix.
+    page.GetDisplayMatrix(matrix.get(), 0, 0, size.width, size.height, 0);
+    pixels.device = {matrix->GetA(), matrix->GetB(), matrix->GetC(), matrix->GetD(), matrix->GetE(), matrix->GetF()};
+    if (!pixels.scan.isNull())
+        return true;
+    pixels.bitmap.reset(PDSDK_NewDIBitmap(kBitmapArgb, size.width, size.height));
+    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
+    if (!pixels.bitmap || !context)
+        return false;
+    pixels.bitmap->Clear(kWhite);
+    context->AddPageLayer(&page, matrix.get());
+    const RenderOptionRecord renderOptions{kRenderColorNormal, kWhite, 0xFF000000, 0};
+    context->RenderToBitmap(pixels.bitmap.get(), matrix.get(), renderOptions);
+    return true;
+}
+
+bool Job::Recognize(const PagePixels& pixels, std::vector<OcrTextLine>& lines, QString& error) {
+    const auto cancelled = [this] { return Cancelled(progress_); };
+    if (pixels.bitmap) {
+        return engine_.Recognize(pixels.bitmap->GetBuffer(), pixels.bitmap->GetWidth(), pixels.bitmap->GetHeight(),
+                                 pixels.bitmap->GetPitch(), lines, error, cancelled);
+    }
+    const int dpi = static_cast<int>(std::lround(std::hypot(pixels.device.a, pixels.device.b) * kPointsPerInch));
+    return engine_.RecognizeGrey(pixels.scan.constBits(), pixels.scan.width(), pixels.scan.height(),
+                                 static_cast<int>(pixels.scan.bytesPerLine()), dpi, lines, error, cancelled);
+}
+
 Job::PageResult Job::ProcessPage(IPDF_Document& document, int index) {
     EngineHandle<IPDF_Page> page(document.LoadPage(index));
     if (!page)
         return PageResult::Skipped;
     if (!page->IsParsed())
         page->ParseContent();
-    const float pageWidth = page->GetWidth(), pageHeight = page->GetHeight();
-    if (pageWidth <= 0 || pageHeight <= 0)
+    if (page->GetWidth() <= 0 || page->GetHeight() <= 0)
         return PageResult::Skipped;
-    const PixelSize size = BitmapSize(pageWidth, pageHeight, largestSide_);
-    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, size.width, size.height));
-    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
-    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
-    if (!bitmap || !matrix || !context) {
+    PagePixels pixels;
+    if (!TakePixels(*page, pixels)) {
         Fail(QStringLiteral("out of memory"));
         return PageResult::Failed;
     }
-    bitmap->Clear(kWhite);
-    // The page is rendered as it is displayed: its rotation is part of the display matrix.
-    page->GetDisplayMatrix(matrix.get(), 0, 0, size.width, size.height, 0);
-    const Affine device{matrix->GetA(), matrix->GetB(), matrix->GetC(), matrix->GetD(), matrix->GetE(), matrix->GetF()};
-    context->AddPageLayer(page.get(), matrix.get());
-    const RenderOptionRecord renderOptions{kRenderColorNormal, kWhite, 0xFF000000, 0};
-    context->RenderToBitmap(bitmap.get(), matrix.get(), renderOptions);
-    context.reset();
+    const Affine& device = pixels.device;
 
     std::vector<OcrTextLine> lines;
     QString recogniseError;
-    if (!engine_.Recognize(bitmap->GetBuffer(), size.width, size.height, bitmap->GetPitch(), lines, recogniseError,
-                           [this] { return Cancelled(progress_); })) {
+    if (!Recognize(pixels, lines, recogniseError)) {
         Fail(recogniseError);
         return PageResult::Failed;
     }
     if (DebugOn()) {
-        std::printf("[ocr] page %d: %d lines, nonWhite=%d, matrix %.3f %.3f %.3f %.3f %.3f %.3f\n", index,
-                    int(lines.size()), NonWhiteSamples(*bitmap), device.a, device.b, device.c, device.d, device.e,
-                    device.f);
+        std::printf("[ocr] page %d: %d lines, %s, matrix %.3f %.3f %.3f %.3f %.3f %.3f\n", index, int(lines.size()),
+                    pixels.bitmap ? qPrintable(QStringLiteral("nonWhite=%1").arg(NonWhiteSamples(*pixels.bitmap)))
+                                  : "scan read as it is",
+                    device.a, device.b, device.c, device.d, device.e, device.f);
         if (!lines.empty())
             std::printf("[ocr] line0=[%s] words=%d\n", lines.front().text.toUtf8().constData(),
                         int(lines.front().words.size()));
@@ -283,10 +329,10 @@ Job::PageResult Job::ProcessPage(IPDF_Document& document, int index) {
         Fail(QStringLiteral("cannot create font"));
         return PageResult::Failed;
     }
-    PageTextWriter writer(*page, *font, options_.editable, toPage, pixelsPerPoint);
+    PageTextWriter writer(*page, *font, options_.editable ? pixels.bitmap.get() : nullptr, toPage, pixelsPerPoint);
     for (const OcrTextLine& line : lines) {
         for (const OcrTextLine& piece : SplitAtWideGaps(line))
-            writer.Write(piece, *bitmap);
+            writer.Write(piece);
     }
     writtenText_ += writer.WrittenText();
     if (DebugOn())

@@ -122,6 +122,9 @@ public:
     int CurrentPage() const { return currentPage_; }
     int Rotation() const { return rotation_; }
     bool IsRendering() const { return rendering_; }
+    // Whether the pages in view were once drawn to the end: until then the user has seen
+    // nothing of the document to act on.
+    bool HasShownPages() const { return pagesShown_; }
     // Ascending indexes of the pages the viewer reports visible.
     const std::vector<uint32_t>& VisiblePages() const { return visiblePages_; }
     int PageItemCount() const { return static_cast<int>(pageItems_.size()); }
@@ -342,6 +345,10 @@ public:
     void OnAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) override;
     void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
 
+signals:
+    // The pages in view were drawn to the end for the first time.
+    void PagesShown();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -512,6 +519,7 @@ private:
     QPointer<QWidget> activeNotePopup_;
     bool listening_ = false;
     bool rendering_ = false;
+    bool pagesShown_ = false;
     bool historyPending_ = false;
     bool viewerReady_ = false;
     int currentPage_ = -1;

@@ -85,8 +85,11 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     const QRectF source(area.topLeft() * scale_.ratio, area.size() * scale_.ratio);
     window.drawImage(area, canvas_->Image(), source);
     // A pass that is over has drawn every page in view: their pixels are on the window now.
-    if (!rendering_)
+    if (!rendering_ && !pagesShown_) {
+        pagesShown_ = true;
         startup_marks::Mark(startup_marks::kFirstPagePainted);
+        emit PagesShown();
+    }
 }
 
 void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cstring>
+
 #include "platform/modules/FeatureLibrary.h"
 #include "platform/ocr/OcrLanguageCodes.h"
 #include "platform/ocr/OcrRecognizer.h"
@@ -120,4 +122,24 @@ bool OcrEngineWrapper::Recognize(const uint8_t* pixels, int width, int height, i
     }
     return engine_->Recognize(ToGrey(pixels, width, height, stride), width, height, kRenderDpi, lines, errorText,
                               isCancelled);
+}
+
+bool OcrEngineWrapper::RecognizeGrey(const uint8_t* grey, int width, int height, int stride, int dpi,
+                                     std::vector<OcrTextLine>& lines, QString& errorText,
+                                     const std::function<bool()>& isCancelled) {
+    lines.clear();
+    if (!grey || width <= 0 || height <= 0 || stride < width || dpi <= 0) {
+        errorText = QStringLiteral("invalid bitmap");
+        return false;
+    }
+    if (!engine_) {
+        errorText = QStringLiteral("engine not created");
+        return false;
+    }
+    // The recogniser takes rows without gaps.
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                    grey + static_cast<size_t>(y) * static_cast<size_t>(stride), static_cast<size_t>(width));
+    return engine_->Recognize(rows, width, height, dpi, lines, errorText, isCancelled);
 }

@@ -37,6 +37,9 @@ public:
     // fails with "canceled".
     bool Recognize(const uint8_t* pixels, int width, int height, int stride, std::vector<OcrTextLine>& lines,
                    QString& errorText, const std::function<bool()>& isCancelled = {});
+    // Recognises 8-bit grey pixels scanned or drawn at dpi dots per inch, as Recognize does.
+    bool RecognizeGrey(const uint8_t* grey, int width, int height, int stride, int dpi, std::vector<OcrTextLine>& lines,
+                       QString& errorText, const std::function<bool()>& isCancelled = {});
 
     static bool CanCreateForLanguage(const QString& tag);
     // The folder of the trained data: TESSDATA_PREFIX when set, else the system's one.

@@ -303,15 +303,28 @@ TEST_F(FrameCommandsTest, UndoAndRedoReachTheDocumentsUndoSteps) {
     EXPECT_EQ(undone, 2) << "the menu item";
 }
 
-// Whether the page view can paste asks the clipboard, a round trip to the display server. The
-// commands' states are read again before every key is matched to a shortcut: only the paste
-// command's own state asks, or typing waits on the display server once per command.
-TEST_F(FrameCommandsTest, OnlyThePasteCommandAsksTheClipboard) {
-    ASSERT_TRUE(ShowWithDocument());
+// Whether the page view can paste asks the clipboard, a round trip to the display server whose
+// first answer loads every image plugin. The commands' states are read again before every key
+// is matched to a shortcut: only the paste command's own state asks, or typing waits on the
+// display server once per command; and it asks only once the page view has shown its pages,
+// so that a start with a file does not wait on it before the first page is seen.
+TEST_F(FrameCommandsTest, OnlyThePasteCommandAsksTheClipboardOnceThePagesAreShown) {
     PasteSpy& spy = pasteSpy_;
     services_.host.AddSelectionHandler(&spy);
     services_.host.AddTool(&hand_);
     services_.host.SetCurrentTool(&hand_, 0);
+    window_ = OpenWindow("a.pdf");
+    frame_->Router().StateOf(kEditPaste);
+    EXPECT_EQ(spy.asked, 0) << "the pages were not shown yet";
+
+    frame_->resize(900, 700);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->HasShownPages(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&spy] { return spy.asked > 0; })) << "the commands are updated once shown";
+    spy.asked = 0;
     for (const int id : {int(kEditUndo), int(kEditCopy), int(kEditDelete)})
         frame_->Router().StateOf(id);
     EXPECT_EQ(spy.asked, 0);

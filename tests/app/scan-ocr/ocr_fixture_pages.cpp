@@ -10,6 +10,7 @@
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
+#include "IPDF_PageObject.h"
 #include "IPDF_RenderContext.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
@@ -46,7 +47,9 @@ QImage Render(IPDF_Page& page) {
 }  // namespace
 
 void WriteFixture(const std::vector<FixturePage>& pages, const std::filesystem::path& textPdf,
-                  const std::filesystem::path& imagePdf, const std::filesystem::path& workFolder, bool turned) {
+                  const std::filesystem::path& imagePdf, const std::filesystem::path& workFolder,
+                  ScanPlacement placement, ScanFile file) {
+    const bool turned = placement == ScanPlacement::Turned;
     DocumentPtr text(PDSDK_NewDocument());
     ASSERT_TRUE(text->CreateNew(kPageWidth, kPageHeight, int(pages.size())));
     IPDF_Font* helvetica = text->AddStandardFont("Helvetica", 0);
@@ -65,9 +68,15 @@ void WriteFixture(const std::vector<FixturePage>& pages, const std::filesystem::
         Released<IPDF_Page> imagePage(image->LoadPage(int(i)));
         if (turned)
             scan = scan.transformed(QTransform().rotate(-90));
-        const std::filesystem::path png = workFolder / ("scan" + std::to_string(i) + ".png");
-        ASSERT_TRUE(scan.save(QString::fromStdString(png.string())));
-        ASSERT_NE(imagePage->AddImageFromFile(png.c_str(), 0, 0, width, height, 1.0f, nullptr), nullptr);
+        if (placement == ScanPlacement::Mirrored)
+            scan = scan.mirrored(true, false);
+        const std::filesystem::path stored =
+            workFolder / ("scan" + std::to_string(i) + (file == ScanFile::Jpeg ? ".jpg" : ".png"));
+        ASSERT_TRUE(scan.save(QString::fromStdString(stored.string())));
+        IPDF_PageObject* placed = imagePage->AddImageFromFile(stored.c_str(), 0, 0, width, height, 1.0f, nullptr);
+        ASSERT_NE(placed, nullptr);
+        if (placement == ScanPlacement::Mirrored)
+            placed->AsImageObject()->FlipHorizontal();
         if (turned)
             imagePage->SetRotation(1);
         imagePage->GenerateContent();

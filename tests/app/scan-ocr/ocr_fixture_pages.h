@@ -22,12 +22,17 @@ struct FixturePage {
 constexpr float kPageWidth = 612;
 constexpr float kPageHeight = 792;
 
+// How each scan lies on its page. Turned: a quarter turn anticlockwise on a landscape page
+// whose rotation shows it upright again. Mirrored: the image is stored mirrored left to right
+// and the page mirrors it back.
+enum class ScanPlacement { Upright, Turned, Mirrored };
+// How the scan's image is stored: losslessly, or as a JPEG stream as a scanner delivers it.
+enum class ScanFile { Png, Jpeg };
+
 // Writes the text version (for expected places) and the image-only version of the pages.
-// Turned: each scan lies a quarter turn anticlockwise on a landscape page whose rotation
-// shows it upright again.
 void WriteFixture(const std::vector<FixturePage>& pages, const std::filesystem::path& textPdf,
                   const std::filesystem::path& imagePdf, const std::filesystem::path& workFolder,
-                  bool turned = false);
+                  ScanPlacement placement = ScanPlacement::Upright, ScanFile file = ScanFile::Png);
 
 FixturePage PlainPage();
 FixturePage TwoColumnPage();

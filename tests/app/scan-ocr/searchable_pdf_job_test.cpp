@@ -1,11 +1,14 @@
 // The searchable-PDF job on image-only pages made here, checked with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "IPDF_Progress.h"
 #include "pdsdk.h"
 #include "ocr_fixture_pages.h"
+#include "scan-ocr/ScanPageImage.h"
 #include "scan-ocr/SearchablePdfJob.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
@@ -47,6 +51,13 @@ std::vector<WordBox> WordBoxes(const fs::path& pdf) {
         words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
     }
     return words;
+}
+
+// The bytes of the first JPEG image of the file as it is stored; empty when it holds none.
+std::string FirstJpeg(const fs::path& pdf, const fs::path& prefix) {
+    Output("pdfimages -j -f 1 -l 1 " + Quoted(pdf) + " " + Quoted(prefix));
+    std::ifstream image(prefix.string() + "-000.jpg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
 }
 
 // Records the calls; answers yes to the cancel query from its n-th call on (n = -1: never),
@@ -82,8 +93,9 @@ private:
 
 class SearchablePdfJobTest : public ::testing::Test {
 protected:
-    void Make(const std::vector<FixturePage>& pages, bool turned = false) {
-        WriteFixture(pages, textPdf_, imagePdf_, folder_, turned);
+    void Make(const std::vector<FixturePage>& pages, ScanPlacement placement = ScanPlacement::Upright,
+              ScanFile file = ScanFile::Png) {
+        WriteFixture(pages, textPdf_, imagePdf_, folder_, placement, file);
     }
 
     const fs::path folder_ = pelcaro_test::NewTempFolder("ocr");
@@ -97,7 +109,8 @@ QString Q(const fs::path& path) { return QString::fromStdString(path.string()); 
 struct LayoutCase {
     const char* name;
     std::vector<FixturePage> pages;
-    bool turned;
+    ScanPlacement placement;
+    ScanFile file;
     friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -106,10 +119,16 @@ class RecognisedLayoutTest : public SearchablePdfJobTest, public ::testing::With
 // Every word drawn comes back as text, in an Identity-H font with a ToUnicode map, within a
 // few points of where it was drawn (the fitted line width keeps the last word in place too).
 TEST_P(RecognisedLayoutTest, WordsComeBackWhereTheyWereDrawn) {
-    Make(GetParam().pages, GetParam().turned);
+    Make(GetParam().pages, GetParam().placement, GetParam().file);
     ASSERT_TRUE(WordBoxes(imagePdf_).empty()) << "the scan must hold no text";
     QString error;
     ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), {}, nullptr, error)) << error.toStdString();
+
+    if (GetParam().file == ScanFile::Jpeg) {
+        const std::string scanned = FirstJpeg(imagePdf_, folder_ / "scanned");
+        ASSERT_FALSE(scanned.empty());
+        EXPECT_EQ(FirstJpeg(output_, folder_ / "kept"), scanned) << "the scan's JPEG is kept as it was";
+    }
 
     const std::string fonts = Output("pdffonts " + Quoted(output_));
     EXPECT_NE(fonts.find("Identity-H"), std::string::npos) << fonts;
@@ -131,9 +150,13 @@ TEST_P(RecognisedLayoutTest, WordsComeBackWhereTheyWereDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecognisedLayoutTest,
-                         ::testing::Values(LayoutCase{"Plain", {PlainPage()}, false},
-                                           LayoutCase{"TwoColumns", {TwoColumnPage()}, false},
-                                           LayoutCase{"Turned", {PlainPage()}, true}),
+                         ::testing::Values(
+                             LayoutCase{"Plain", {PlainPage()}, ScanPlacement::Upright, ScanFile::Png},
+                             LayoutCase{"TwoColumns", {TwoColumnPage()}, ScanPlacement::Upright, ScanFile::Png},
+                             LayoutCase{"Turned", {PlainPage()}, ScanPlacement::Turned, ScanFile::Png},
+                             LayoutCase{"JpegScan", {TwoColumnPage()}, ScanPlacement::Upright, ScanFile::Jpeg},
+                             LayoutCase{"TurnedJpegScan", {PlainPage()}, ScanPlacement::Turned, ScanFile::Jpeg},
+                             LayoutCase{"MirroredJpegScan", {PlainPage()}, ScanPlacement::Mirrored, ScanFile::Jpeg}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The inked boxes of the text objects on the first page, top line first.
@@ -180,6 +203,35 @@ TEST_F(SearchablePdfJobTest, EditableTextCoversTheScannedLettersInASubsetFont) {
         EXPECT_NEAR((written[i].top - written[i].bottom) / (drawn[i].top - drawn[i].bottom), 1.0, 0.12);
         EXPECT_NEAR((written[i].right - written[i].left) / (drawn[i].right - drawn[i].left), 1.0, 0.05);
         EXPECT_NEAR(written[i].top, drawn[i].top, 2.0);
+    }
+}
+
+// A page that is one JPEG scan shown as it is stored is read from the scan's own pixels, at
+// its own resolution; a scan the page turns or mirrors, or one stored otherwise, is read from
+// the page's rendering, which alone shows it as the reader sees it.
+TEST_F(SearchablePdfJobTest, OnlyAScanShownAsItIsStoredIsReadFromItsOwnPixels) {
+    struct Case {
+        const char* name;
+        ScanPlacement placement;
+        ScanFile file;
+        bool readAsStored;
+    };
+    for (const Case& c : {Case{"upright JPEG", ScanPlacement::Upright, ScanFile::Jpeg, true},
+                          Case{"turned JPEG", ScanPlacement::Turned, ScanFile::Jpeg, false},
+                          Case{"mirrored JPEG", ScanPlacement::Mirrored, ScanFile::Jpeg, false},
+                          Case{"upright PNG", ScanPlacement::Upright, ScanFile::Png, false}}) {
+        Make({PlainPage()}, c.placement, c.file);
+        pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
+        ASSERT_EQ(document->LoadFromFile(imagePdf_.c_str(), 0), kLoadSuccess) << c.name;
+        pelcaro_test::Released<IPDF_Page> page(document->LoadPage(0));
+        page->ParseContent();
+        const QImage scan = UprightScanOf(*page);
+        EXPECT_EQ(!scan.isNull(), c.readAsStored) << c.name;
+        if (!scan.isNull()) {
+            EXPECT_EQ(scan.format(), QImage::Format_Grayscale8) << c.name;
+            EXPECT_EQ(scan.size(), QSize(int(kPageWidth * 300 / 72 + 0.5f), int(kPageHeight * 300 / 72 + 0.5f)))
+                << c.name;
+        }
     }
 }
 
