@@ -91,7 +91,8 @@ const SetTable& CachedSets() {
                    const int size = theme.GetCaptionMetric(page + 1);
                    return QSize(size, size);
                },
-               {DarkRule::AllBut, {0}});
+               // The logo and the new-file icon keep their colours; the grey buttons turn light.
+               grey);
         AddSet(table, kQuickActions, SquareSlot(theme_slot::kQuickActionIcon), all);
         AddSet(table, kDropDownArrow, Square(20), all);
         AddSet(table, kNavPanelTabs, SquareSlot(theme_slot::kNavPanelTabIcon), all);

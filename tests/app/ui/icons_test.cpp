@@ -265,6 +265,8 @@ TEST_F(ThemeIconsTest, AnIconIsDrawnWhenAskedForAsItsSetWouldDrawIt) {
          kCommentList, 2, chevron, false},
         {"caption logo stays in colour", true, [](auto& t) { return t.GetCaptionIcon(1); }, kCaption, kCaption, 0,
          theme->GetCaptionMetric(1), false},
+        {"caption new-file icon (the new tab's plus) stays in colour", true,
+         [](auto& t) { return t.GetCaptionIcon(2); }, kCaption, kCaption, 1, theme->GetCaptionMetric(2), false},
         {"caption button, dark", true, [](auto& t) { return t.GetCaptionIcon(4); }, kCaption, kCaption, 3,
          theme->GetCaptionMetric(3), true},
         {"drop-down arrow, dark", true, [](auto& t) { return t.GetDropDownArrowIcon(); }, kDropDownArrow,
