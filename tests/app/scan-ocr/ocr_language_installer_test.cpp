@@ -34,8 +34,12 @@ namespace {
 constexpr int kGenerousMs = 30000;
 
 // The program's question box asking to install a language's data, when it is the modal window.
+// A modal window of another kind is closed unanswered, so that it never holds the test.
 CVktEdt_PromptDlg* InstallQuestion() {
-    auto* box = qobject_cast<CVktEdt_PromptDlg*>(QApplication::activeModalWidget());
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* box = qobject_cast<CVktEdt_PromptDlg*>(modal);
+    if (modal && !box)
+        modal->close();
     return box && box->CaptionText() == LoadLangString(strings::kOcrInstallTitle) ? box : nullptr;
 }
 
