@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,8 +39,8 @@ constexpr int kGenerousMs = 30000;
 CVktEdt_PromptDlg* InstallQuestion() {
     QWidget* modal = QApplication::activeModalWidget();
     auto* box = qobject_cast<CVktEdt_PromptDlg*>(modal);
-    if (modal && !box)
-        modal->close();
+    if (auto* other = qobject_cast<QDialog*>(modal); other && !box)
+        other->reject();
     return box && box->CaptionText() == LoadLangString(strings::kOcrInstallTitle) ? box : nullptr;
 }
 
