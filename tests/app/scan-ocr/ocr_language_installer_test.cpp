@@ -187,7 +187,8 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
         });
         answer.start(10);
         dialog.LanguageSelector()->SetCurSel(german);
-        QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), kGenerousMs);
+        // A wait the test fails by: QTRY_ only returns from the test.
+        ASSERT_TRUE(QTest::qWaitFor([&question] { return !question.isEmpty(); }, kGenerousMs)) << "never asked";
         answer.stop();
         EXPECT_TRUE(question.contains(QLatin1String("tesseract-ocr-deu"))) << question.toStdString();
         QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
@@ -251,7 +252,7 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
             });
             answering.start(10);
             selector->SetCurSel(german);
-            QTRY_COMPARE_WITH_TIMEOUT(questions, 1, kGenerousMs);
+            ASSERT_TRUE(QTest::qWaitFor([&questions] { return questions == 1; }, kGenerousMs)) << "never asked";
             QTRY_COMPARE_WITH_TIMEOUT(selector->GetCurSel(), 0, kGenerousMs);
             EXPECT_TRUE(service.installed.isEmpty()) << "Cancel installs nothing";
 
