@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIntValidator>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardPaths>
@@ -21,6 +20,7 @@
 #include "batch/BatchFileListCtrl.h"
 #include "batch/BatchStatusCard.h"
 #include "batch/BatchTexts.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "dialogs/DialogLook.h"
 #include "pdsdk.h"
 #include "platform/shell/FileManager.h"
@@ -98,8 +98,7 @@ CMultiplDlg::CMultiplDlg(QWidget* parent) : CVktEdt_SkinnedDialog(parent) {
         return UnlockPromptAsker(path, QFileInfo(path).fileName())(attempt);
     };
     problemTeller_ = [this](const QString& text) {
-        QMessageBox box(QMessageBox::Warning, Text(kRunFailedTitle), text, QMessageBox::Ok, this);
-        box.exec();
+        CVktEdt_PromptDlg::ShowNotice(Text(kRunFailedTitle), text, this);
     };
     itemShower_ = [](const QStringList& items) { platform::ShowItemsInFolders(items); };
 }
@@ -470,11 +469,7 @@ void CMultiplDlg::OnLanguageChosen() {
         this,
         [this, index] {
             const QString name = languageSelector_->GetItemText(index);
-            const QString package = OcrLanguageInstaller::PackageForTag(languageTags_[index]);
-            QMessageBox question(QMessageBox::Question, LoadLangString(strings::kOcrInstallTitle),
-                                 LoadLangString(strings::kOcrInstallQuestion).arg(name, package),
-                                 QMessageBox::Yes | QMessageBox::No, this);
-            if (question.exec() != QMessageBox::Yes) {
+            if (!AskToInstallLanguage(name, OcrLanguageInstaller::PackageForTag(languageTags_[index]), this)) {
                 languageSelector_->SetCurSel(selectedLanguage_);
                 return;
             }

@@ -192,6 +192,7 @@ void CVktEdt_EditParaTool::OnDocumentClosing(iVktEdt_Document* document) {
     if (marked_.item && marked_.item->GetDocument() == document)
         ClearMarks();
     hover_ = nullptr;
+    toldUndoEndsAtSave_.erase(document);
     if (document)
         fonts_.Forget(document->GetPDFDocument());
 }
@@ -259,8 +260,9 @@ void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
     hover_ = nullptr;
     if (reread && host_ && host_->GetCurrentTool() == this)
         AnalyseShownPages(document);
-    // The user learns why Undo no longer reaches those edits: nothing went wrong.
-    if (stepsDropped > 0 && view)
+    // The user learns once per document why Undo no longer reaches those edits: nothing went
+    // wrong.
+    if (stepsDropped > 0 && view && toldUndoEndsAtSave_.insert(document).second)
         ShowUndoEndsAtSave(*view);
 }
 

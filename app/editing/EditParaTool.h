@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "pdsdk_types.h"
@@ -307,6 +308,8 @@ private:
         std::vector<std::pair<int, int>> ids;
     };
     std::vector<SavingPage> savingPages_;
+    // The documents already told that a save ends the undo of their edits: told once each.
+    std::set<const iVktEdt_Document*> toldUndoEndsAtSave_;
     // The whole paragraph was selected, or the whole page marked, from the text menu.
     bool allSelected_ = false;
     QPointer<CVktEdt_ImageToolbar> imageBar_;

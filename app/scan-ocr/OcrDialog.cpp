@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 
@@ -13,6 +13,7 @@
 #include "pdsdk.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "platform/ocr/OcrEngineWrapper.h"
 #include "platform/ocr/OcrLanguageCodes.h"
 #include "platform/shell/FileManager.h"
@@ -286,9 +287,7 @@ void OcrDialog::AskToInstall(int index) {
     }
     const QString name = language_->GetItemText(index);
     const QString package = OcrLanguageInstaller::PackageForTag(languageTags_[index]);
-    QMessageBox question(QMessageBox::Question, Text(strings::kOcrInstallTitle),
-                         Text(strings::kOcrInstallQuestion).arg(name, package), QMessageBox::Yes | QMessageBox::No, this);
-    if (question.exec() != QMessageBox::Yes) {
+    if (!AskToInstallLanguage(name, package, this)) {
         language_->SetCurSel(languageIndex_);
         return;
     }
@@ -434,7 +433,8 @@ void OcrDialog::reject() {
 }
 
 void OcrDialog::ShowMessage(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    auto* box = new CVktEdt_PromptDlg(windowTitle(), text, this);
+    box->CancelButton()->hide();
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -2,6 +2,8 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/DialogLook.h"
 #include "scan-ocr/OcrLanguageInstaller.h"
 
 QString OcrInstallFailureText(int result, const QString& languageName, const QString& package,
@@ -15,4 +17,10 @@ QString OcrInstallFailureText(int result, const QString& languageName, const QSt
         return errorText.isEmpty() ? failed : failed + QStringLiteral("\n\n") + errorText;
     }
     }
+}
+
+bool AskToInstallLanguage(const QString& languageName, const QString& package, QWidget* parent) {
+    CVktEdt_PromptDlg question(LoadLangString(strings::kOcrInstallTitle),
+                               LoadLangString(strings::kOcrInstallQuestion).arg(languageName, package), parent);
+    return question.DoModal() == kAnswerOk;
 }

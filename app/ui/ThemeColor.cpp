@@ -1,6 +1,7 @@
 #include "ui/ThemeColor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace theme_color {
 namespace {
@@ -13,7 +14,25 @@ uint32_t Channel(float v) {
     return static_cast<uint32_t>(v + 0.5f);
 }
 
+double RelativeLuminance(uint32_t argb) {
+    const auto channel = [](uint32_t value) {
+        const double s = static_cast<double>(value & 0xFFu) / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
 }  // namespace
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t ReadableOver(uint32_t preferred, uint32_t fallback, uint32_t background) {
+    return ContrastRatio(preferred, background) >= kTextContrast ? preferred : fallback;
+}
 
 uint32_t Blend(uint32_t base, uint32_t target, float t) {
     t = std::clamp(t, 0.0f, 1.0f);

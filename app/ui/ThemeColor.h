@@ -12,6 +12,13 @@ namespace theme_color {
 uint32_t Blend(uint32_t base, uint32_t target, float t);
 // The accent darkened for hover: every channel times 0.88, rounded half up, opaque.
 uint32_t HoverOf(uint32_t accent);
+// Text of at least this contrast to its background reads (the ratio the web content
+// guidelines ask of body text).
+inline constexpr double kTextContrast = 4.5;
+// The contrast ratio of two colours (1 to 21), from their relative luminance; alpha is ignored.
+double ContrastRatio(uint32_t a, uint32_t b);
+// The preferred text colour where it reads on the background, else the fallback.
+uint32_t ReadableOver(uint32_t preferred, uint32_t fallback, uint32_t background);
 // The colour's red, green and blue with the given alpha.
 constexpr uint32_t WithAlpha(uint32_t argb, uint32_t alpha) { return (alpha << 24) | (argb & 0xFFFFFFu); }
 inline QColor ToQColor(uint32_t argb) { return QColor::fromRgba(argb); }

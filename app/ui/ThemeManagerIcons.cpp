@@ -17,14 +17,14 @@ namespace {
 // Which icons of a set are inverted in dark mode.
 struct DarkRule {
     enum Kind { None, All, AllBut, Greyscale, Only } kind = None;
-    std::vector<int> indexes;  // the exception (AllBut) or the inverted ones (Only)
+    std::vector<int> indexes;  // the exceptions (AllBut) or the inverted ones (Only)
 
     bool Applies(const QImage& icon, int index) const {
         switch (kind) {
         case All:
             return true;
         case AllBut:
-            return index != indexes.front();
+            return std::find(indexes.begin(), indexes.end(), index) == indexes.end();
         case Greyscale:
             return IsGreyscaleBitmap(icon);
         case Only:
@@ -91,7 +91,8 @@ const SetTable& CachedSets() {
                    const int size = theme.GetCaptionMetric(page + 1);
                    return QSize(size, size);
                },
-               {DarkRule::AllBut, {0}});
+               // The logo and the new-file icon keep their colours; the grey buttons turn light.
+               grey);
         AddSet(table, kQuickActions, SquareSlot(theme_slot::kQuickActionIcon), all);
         AddSet(table, kDropDownArrow, Square(20), all);
         AddSet(table, kNavPanelTabs, SquareSlot(theme_slot::kNavPanelTabIcon), all);
@@ -103,8 +104,10 @@ const SetTable& CachedSets() {
                    return QSize(size, size);
                },
                all);
-        for (int id : {kViewTools, kEditTools, kConvertTools, kPageTools, kProtectTools, kDocumentTools})
+        for (int id : {kViewTools, kEditTools, kConvertTools, kPageTools, kProtectTools})
             AddSet(table, id, SquareSlot(theme_slot::kToolbarIcon), allButTool);
+        // Create PDF (page 2) keeps the colours of the new-file picture.
+        AddSet(table, kDocumentTools, SquareSlot(theme_slot::kToolbarIcon), {DarkRule::AllBut, {2, 14}});
         table[kAnnotationTools] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kToolbarIcon), allButTool};
         AddSet(table, kViewToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
         AddSet(table, kEditToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);

@@ -1,8 +1,6 @@
 #include "ui/ThemePalette.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 
 #include "ui/ThemeColor.h"
@@ -27,27 +25,11 @@ struct Rule {
     Expr dark;
 };
 
-// Text of at least 4.5:1 on a fill (the contrast the web content guidelines ask of text).
-constexpr double kTextContrast = 4.5;
 constexpr uint32_t kWhiteText = 0xFFFFFFFFu;
 constexpr uint32_t kDarkText = 0xFF1B1C20u;
 
-double RelativeLuminance(uint32_t argb) {
-    const auto channel = [](uint32_t value) {
-        const double s = static_cast<double>(value & 0xFFu) / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
-}
-
-double ContrastRatio(uint32_t a, uint32_t b) {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // White when it reads on the fill, else the dark text.
-uint32_t ReadableOn(uint32_t fill) { return ContrastRatio(kWhiteText, fill) >= kTextContrast ? kWhiteText : kDarkText; }
+uint32_t ReadableOn(uint32_t fill) { return theme_color::ReadableOver(kWhiteText, kDarkText, fill); }
 
 constexpr uint32_t Opaque(uint32_t c) { return c > 0xFFFFFFu ? c : (0xFF000000u | c); }
 constexpr Expr C(uint32_t c) { return {Expr::Const, Opaque(c)}; }

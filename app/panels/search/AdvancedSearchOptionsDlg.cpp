@@ -9,6 +9,7 @@
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
 #include "base/lang/Localize.h"
+#include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -70,25 +71,19 @@ AdvancedSearchOptionsDlg::AdvancedSearchOptionsDlg(QWidget* parent) : QWidget(pa
     cancel_ = Control(new CVktEdt_PushButton(QStringLiteral("Cancel"), this), kCtlCancel);
     LocalizeDialog(this, kAdvancedOptionsDialog);
 
-    const uint32_t page = CVktEdt_ThemeManager::GetInstance()->Color(kSlotPage);
     for (CVktEdt_RadioButton* choice : {current_, allOpen_, folder_}) {
-        choice->SetBackgroundColor(page);
         for (CVktEdt_RadioButton* peer : {current_, allOpen_, folder_}) {
             if (peer != choice)
                 choice->AddToGroup(peer);
         }
     }
-    for (CVktEdt_CheckBox* box : {matchCaseBox_, wholeWordBox_, commentsBox_, bookmarksBox_, attachmentsBox_})
-        box->SetBackgroundColor(page);
     // The comments, bookmarks and attachments options are shown but not searched yet.
     for (CVktEdt_CheckBox* box : {commentsBox_, bookmarksBox_, attachmentsBox_})
         box->setEnabled(false);
     search_->SetLook(CVktEdt_PushButton::Look::kPrimary);
     cancel_->SetLook(CVktEdt_PushButton::Look::kSecondary);
     search_->setEnabled(false);
-    const QImage browseImage = CVktEdt_ThemeManager::GetInstance()->RenderPdfResourcePage(
-        kBrowseResource, kBrowsePage, kBrowseImageSize, kBrowseImageSize);
-    browse_->SetImages(browseImage, QImage(), QImage(), QImage());
+    ApplyThemeLook();
     searchBox_->installEventFilter(this);
 
     current_->SetCheck(1);
@@ -119,6 +114,26 @@ AdvancedSearchOptionsDlg::AdvancedSearchOptionsDlg(QWidget* parent) : QWidget(pa
     connect(cancel_, &QAbstractButton::clicked, this, [this] { emit Cancelled(); });
     connect(browse_, &QAbstractButton::clicked, this, [this] { OnBrowse(); });
     ShowFolderRow(false);
+}
+
+void AdvancedSearchOptionsDlg::ApplyThemeLook() {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const uint32_t page = theme->Color(kSlotPage);
+    for (CVktEdt_RadioButton* choice : {current_, allOpen_, folder_})
+        choice->SetBackgroundColor(page);
+    for (CVktEdt_CheckBox* box : {matchCaseBox_, wholeWordBox_, commentsBox_, bookmarksBox_, attachmentsBox_})
+        box->SetBackgroundColor(page);
+    // The folder is drawn in grey: light on the dark palette.
+    QImage browseImage = theme->RenderPdfResourcePage(kBrowseResource, kBrowsePage, kBrowseImageSize, kBrowseImageSize);
+    theme->InvertGreyBitmapIfDark(browseImage);
+    browse_->SetImages(browseImage, QImage(), QImage(), QImage());
+    update();
+}
+
+bool AdvancedSearchOptionsDlg::event(QEvent* event) {
+    if (event->type() == ThemeChangedEventType())
+        ApplyThemeLook();
+    return QWidget::event(event);
 }
 
 CVktEdt_RadioButton* AdvancedSearchOptionsDlg::ScopeButton(int scope) const {

@@ -53,6 +53,7 @@ signals:
     void HeightChanged(int height);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +63,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The choices take the page colour and the browse button its picture of the theme.
+    void ApplyThemeLook();
     void Relayout();
     void OnBrowse();
     QRect IconSquare() const;

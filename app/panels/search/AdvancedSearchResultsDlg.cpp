@@ -12,6 +12,7 @@
 #include "security/CUnlockPasswordDlg.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
+#include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -25,9 +26,6 @@ constexpr int kLineHeight = 24;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 30;
 constexpr int kTextPixels = 14;
-constexpr QRgb kHeaderTextColor = 0xFF3D3D3D;
-constexpr QRgb kHeaderMarkColor = 0xFF5B72FF;
-constexpr QRgb kSeparatorColor = 0xFFD5D5D5;
 
 QFont PageFont(bool bold) {
     QFont font(CVktEdt_ThemeManager::GetInstance()->FaceName());
@@ -209,8 +207,13 @@ void AdvancedSearchResultsDlg::resizeEvent(QResizeEvent*) {
 
 void AdvancedSearchResultsDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), SlotColor(kSlotHeader));
+    const QColor background = SlotColor(kSlotHeader);
+    painter.fillRect(rect(), background);
     if (!searchText_.isEmpty()) {
+        // The search text in the accent where the accent reads on the page.
+        const QColor text = SlotColor(kSlotTitleText);
+        const QColor mark = QColor::fromRgba(
+            theme_color::ReadableOver(SlotColor(kSlotAccent).rgba(), text.rgba(), background.rgba()));
         // The template's text before the search text, the search text in bold, the rest.
         const QString header = HeaderText();
         const qsizetype at = header.indexOf(searchText_);
@@ -220,14 +223,14 @@ void AdvancedSearchResultsDlg::paintEvent(QPaintEvent*) {
         for (int i = 0; i < 3; ++i) {
             const QFont font = PageFont(i == 1);
             painter.setFont(font);
-            painter.setPen(QColor::fromRgba(i == 1 ? kHeaderMarkColor : kHeaderTextColor));
+            painter.setPen(i == 1 ? mark : text);
             painter.drawText(QRect(x, line.top(), line.right() - x, line.height()),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
             x += QFontMetrics(font).horizontalAdvance(parts[i]) + 1;
         }
     }
     const int separator = height() - kMargin - kButtonHeight - 6;
-    painter.setPen(QColor::fromRgba(kSeparatorColor));
+    painter.setPen(SlotColor(kSlotBoxFrame));
     painter.drawLine(0, separator, width(), separator);
 }
 

@@ -62,5 +62,6 @@ inline constexpr int kSlotEditFrame = 48;
 inline constexpr int kSlotEditFrameHot = 49;
 inline constexpr int kSlotEntryHot = 368;
 inline constexpr int kSlotTitleText = 200;
+inline constexpr int kSlotAccent = 24;
 
 }  // namespace search_panel

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -191,7 +192,7 @@ void SearchResultTree::PaintDocument(QPainter& painter, const SearchResultDocEnt
         painter.drawImage(QPoint(x, rect.top() + (rect.height() - image->height()) / 2), *image);
         x += image->width() + kImageGap;
     }
-    painter.setPen(Qt::black);
+    painter.setPen(SlotColor(kSlotTitleText));
     const QRect textRect(QPoint(x, rect.top()), rect.bottomRight());
     const QString shown = painter.fontMetrics().elidedText(document.path, Qt::ElideMiddle, textRect.width());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
@@ -205,11 +206,19 @@ void SearchResultTree::PaintMatch(QPainter& painter, const SearchResultEntry& ma
         return;
     const QFontMetrics metrics = painter.fontMetrics();
     const int markWidth = metrics.horizontalAdvance(searchText_);
+    QRegion marks;
     for (qsizetype at = match.text.indexOf(searchText_); at >= 0;
          at = match.text.indexOf(searchText_, at + searchText_.size())) {
         const int left = rect.left() + metrics.horizontalAdvance(match.text.left(at));
-        painter.fillRect(QRect(left, rect.top(), markWidth, rect.height()), QColor::fromRgba(kMarkColor));
+        marks += QRect(left, rect.top(), markWidth, rect.height());
     }
+    // The text in the page's text colour, and dark where it lies on the light mark.
+    painter.setPen(SlotColor(kSlotTitleText));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, match.text);
+    painter.save();
+    painter.setClipRegion(marks);
+    painter.fillRect(rect, QColor::fromRgba(kMarkColor));
     painter.setPen(Qt::black);
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, match.text);
+    painter.restore();
 }

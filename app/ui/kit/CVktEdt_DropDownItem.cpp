@@ -30,7 +30,9 @@ void CVktEdt_DropDownItem::Draw(QPainter& painter, int offset) const {
     }
     const uint32_t background = highlighted ? rowHighlighted : checked ? rowChecked : rowNormal;
     DrawRoundRect(painter, row, 6.0f, 1.0f, background, true, background);
-    const uint32_t color = !enabled ? textDisabled : checked ? textChecked : textNormal;
+    // The text goes with the fill drawn under it: a checked row under the pointer takes the
+    // highlighted fill, and with it the highlighted text.
+    const uint32_t color = !enabled ? textDisabled : highlighted ? textHighlighted : checked ? textChecked : textNormal;
     DrawTextInRect(painter, text, QRectF(row.left() + 12, row.top(), row.width() - 12, row.height()), {}, color,
                    Face(), textSize, kFontRegular);
     if (HasSubItems()) {

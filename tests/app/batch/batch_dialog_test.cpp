@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "batch/BatchFileListCtrl.h"
 #include "batch/CMultiplDlg.h"
 #include "batch_fixture.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "../ui/qt_app.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
@@ -234,6 +236,50 @@ TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
     EXPECT_EQ(told.size(), 1);
     EXPECT_FALSE(dialog->IsRunning());
     EXPECT_FALSE(dialog->FileList()->IsLocked());
+}
+
+// Left to itself the dialog tells a problem in the program's own box, with OK alone, over
+// its own middle; any other modal box is closed and counted.
+TEST_F(BatchDialog, AProblemIsToldInTheProgramsBoxOverTheDialog) {
+    CMultiplDlg dialog;
+    dialog.mode = 10;
+    dialog.operationName = QStringLiteral("compress");
+    dialog.outputExtension = QStringLiteral(".pdf");
+    dialog.SetUp();
+    dialog.move(300, 200);
+    dialog.show();
+    pelcaro_test::WriteFile(folder / "a.pdf", "%PDF-1.4 nothing");
+    dialog.AddFiles({Q(folder / "a.pdf")});
+    dialog.OutputFolderEdit()->setText("");
+
+    QString told;
+    QPoint centre;
+    bool cancelShown = true;
+    int otherBoxes = 0;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &dialog)
+            return;
+        if (auto* box = qobject_cast<CVktEdt_PromptDlg*>(modal)) {
+            told = box->Message();
+            centre = box->frameGeometry().center();
+            cancelShown = box->CancelButton()->isVisible();
+            box->OkButton()->click();
+        } else {
+            ++otherBoxes;
+            modal->close();
+        }
+    });
+    answering.start(10);
+    dialog.Start();
+    answering.stop();
+    EXPECT_EQ(otherBoxes, 0);
+    EXPECT_FALSE(told.isEmpty());
+    EXPECT_FALSE(cancelShown);
+    EXPECT_LE((centre - dialog.frameGeometry().center()).manhattanLength(), 4)
+        << centre.x() << "," << centre.y() << " against the dialog's middle " << dialog.frameGeometry().center().x()
+        << "," << dialog.frameGeometry().center().y();
 }
 
 TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {

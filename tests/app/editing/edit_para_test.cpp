@@ -370,5 +370,28 @@ TEST_F(EditParaTest, ASaveLetsGoOfTextStepsItCannotReplayAndSaysSo) {
     }
 }
 
+// The note comes with the first save that lets go of steps; later ones in the same document
+// let their steps go without saying it again.
+TEST_F(EditParaTest, TheUndoEndsAtSaveNoteComesOncePerDocument) {
+    PELCARO_REQUIRE_CORPUS();
+    const std::vector<FormatChoice> choices = FormatChoices();
+    ASSERT_TRUE(SelectSecondWord());
+    UndoManager* undo = document_->GetUndoManager();
+    const int before = undo->GetPosition();
+    for (const FormatChoice& choice : {choices[0], choices[1]}) {
+        SCOPED_TRACE(choice.name);
+        IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+        ASSERT_TRUE(paragraph);
+        Click(CaretPoint(paragraph, kAfterFirstWord));
+        Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
+        ASSERT_TRUE(Tool().FormatBar());
+        choice.choose(*Tool().FormatBar());
+        ASSERT_EQ(undo->GetPosition(), before + 1);
+        ASSERT_EQ(document_->Save(), 1);
+        EXPECT_EQ(undo->GetPosition(), before);
+        EXPECT_EQ(view_->findChildren<QWidget*>(QStringLiteral("UndoEndsAtSaveTip")).size(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace edit_test

@@ -80,7 +80,7 @@ TEST_P(OcrDialogTest, DoubleLayerPageRangeReachesTheJob) {
             EXPECT_FALSE(fs::exists(output_));
         }
         for (QWidget* box : QApplication::topLevelWidgets()) {
-            if (box->inherits("QMessageBox"))
+            if (box->inherits("CVktEdt_PromptDlg"))
                 box->close();
         }
     }

@@ -5,7 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
-#include <QMessageBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "batch/CMultiplDlg.h"
 #include "base/resources/StringTable.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "fake_package_service.h"
 #include "scan-ocr/OcrInstallMessages.h"
 #include "scan-ocr/OcrDialog.h"
@@ -31,6 +33,16 @@
 namespace {
 
 constexpr int kGenerousMs = 30000;
+
+// The program's question box asking to install a language's data, when it is the modal window.
+// A modal window of another kind is closed unanswered, so that it never holds the test.
+CVktEdt_PromptDlg* InstallQuestion() {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* box = qobject_cast<CVktEdt_PromptDlg*>(modal);
+    if (auto* other = qobject_cast<QDialog*>(modal); other && !box)
+        other->reject();
+    return box && box->CaptionText() == LoadLangString(strings::kOcrInstallTitle) ? box : nullptr;
+}
 
 class OcrLanguageInstallerTest : public testing::Test {
 protected:
@@ -143,7 +155,7 @@ TEST_F(OcrLanguageInstallerTest, AnInvalidTagSendsNothing) {
     EXPECT_EQ(OcrLanguageInstaller::PackageForTag(QStringLiteral("sr-LATN-RS")), QStringLiteral("tesseract-ocr-srp-latn"));
 }
 
-// In the recognition dialog: choosing a language whose data is missing asks, and Yes sends
+// In the recognition dialog: choosing a language whose data is missing asks, and OK sends
 // the package request; the fake installs nothing, so the dialog says the data is not usable
 // yet and keeps the language it had.
 TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInstalls) {
@@ -168,15 +180,15 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
         QString question;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->icon() == QMessageBox::Question) {
-                question = box->text();
-                box->button(QMessageBox::Yes)->click();
+            if (CVktEdt_PromptDlg* box = InstallQuestion()) {
+                question = box->Message();
+                box->OkButton()->click();
             }
         });
         answer.start(10);
         dialog.LanguageSelector()->SetCurSel(german);
-        QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), kGenerousMs);
+        // A wait the test fails by: QTRY_ only returns from the test.
+        ASSERT_TRUE(QTest::qWaitFor([&question] { return !question.isEmpty(); }, kGenerousMs)) << "never asked";
         answer.stop();
         EXPECT_TRUE(question.contains(QLatin1String("tesseract-ocr-deu"))) << question.toStdString();
         QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
@@ -184,8 +196,8 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
         EXPECT_EQ(dialog.LanguageSelector()->GetCurSel(), 0);
         bool toldNotUsable = false;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                toldNotUsable = toldNotUsable || box->text() == LoadLangString(strings::kOcrInstalledNotUsable);
+            if (auto* box = qobject_cast<CVktEdt_PromptDlg*>(widget); box && box->isVisible()) {
+                toldNotUsable = toldNotUsable || box->Message() == LoadLangString(strings::kOcrInstalledNotUsable);
                 box->close();
             }
         }
@@ -194,8 +206,8 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
     CVktEdt_ThemeManager::DestroyInstance();
 }
 
-// The multi-file task dialog's language selector in both recognition modes: No keeps the
-// language it had; Yes installs the package (the selector and Start locked meanwhile), and the
+// The multi-file task dialog's language selector in both recognition modes: Cancel keeps the
+// language it had; OK installs the package (the selector and Start locked meanwhile), and the
 // fake's install, which brings no data, is told and keeps the language; Cancel during an
 // install keeps the dialog open, stops the install and says nothing.
 TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecognitionModes) {
@@ -230,22 +242,21 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
             EXPECT_TRUE(selector->GetItemText(0).startsWith(QStringLiteral("Auto")));
 
             int questions = 0;
-            QMessageBox::StandardButton answer = QMessageBox::No;
+            bool install = false;
             QTimer answering;
             QObject::connect(&answering, &QTimer::timeout, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box && box->icon() == QMessageBox::Question) {
+                if (CVktEdt_PromptDlg* box = InstallQuestion()) {
                     ++questions;
-                    box->button(answer)->click();
+                    (install ? box->OkButton() : box->CancelButton())->click();
                 }
             });
             answering.start(10);
             selector->SetCurSel(german);
-            QTRY_COMPARE_WITH_TIMEOUT(questions, 1, kGenerousMs);
+            ASSERT_TRUE(QTest::qWaitFor([&questions] { return questions == 1; }, kGenerousMs)) << "never asked";
             QTRY_COMPARE_WITH_TIMEOUT(selector->GetCurSel(), 0, kGenerousMs);
-            EXPECT_TRUE(service.installed.isEmpty()) << "No installs nothing";
+            EXPECT_TRUE(service.installed.isEmpty()) << "Cancel installs nothing";
 
-            answer = QMessageBox::Yes;
+            install = true;
             selector->SetCurSel(german);
             QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
             if (behaviour == FakePackageService::Behaviour::WaitsForCancel) {

@@ -1,8 +1,10 @@
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "kit_fixture.h"
+#include "support/image_contrast.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_PopupList.h"
 
@@ -241,6 +243,47 @@ TEST_P(PopupListTest, LeavingAfterMovingInsideCloses) {
     MoveMouse(&list, list.Item(0)->rect.center());
     QCoreApplication::sendEvent(&list, &leave);
     EXPECT_TRUE(list.IsEnded());
+}
+
+// Every row of a list reads on the fill drawn under it, for every preset accent: the chosen row
+// (the accent), the row under the pointer, the chosen row under the pointer (as the list
+// opens on it) and the others. The light palette keeps white on its accents for the chosen
+// row, as its own look.
+TEST_P(PopupListTest, EveryRowReadsOnItsFillWithEveryAccent) {
+    struct Row {
+        const char* what;
+        bool checked;
+        bool highlighted;
+        bool inLight;
+    };
+    const Row rows[] = {
+        {"other", false, false, true},
+        {"under the pointer", false, true, true},
+        {"chosen", true, false, false},
+        {"chosen under the pointer", true, true, true},
+    };
+    for (int preset = 0; preset <= 14; ++preset) {
+        theme->ApplyTheme(preset, GetParam() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode,
+                          false, false);
+        CVktEdt_PopupList list(nullptr);
+        list.ApplyThemeColors();
+        CVktEdt_DropDownItem* item = list.AddItem("German (Germany)");
+        item->rect = QRect(0, 0, 220, 28);
+        for (const Row& row : rows) {
+            if (!GetParam() && !row.inLight)
+                continue;
+            item->checked = row.checked;
+            item->highlighted = row.highlighted;
+            QImage image(item->rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                item->Draw(painter, 0);
+            }
+            EXPECT_GE(pelcaro_test::StrongestContrast(image, item->rect.adjusted(4, 2, -4, -2)), 4.5)
+                << "preset " << preset << ", " << row.what;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ComboBoxTest, testing::Bool(), ModeName);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QThread>
@@ -20,8 +21,11 @@
 #include "panels/search/AdvancedSearchOptionsDlg.h"
 #include "panels/search/AdvancedSearchResultsDlg.h"
 #include "panels/search/SearchResultTree.h"
+#include "support/image_contrast.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -291,6 +295,54 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
     EXPECT_FLOAT_EQ(item->Highlight().left, match.rects.front().left);
     EXPECT_FLOAT_EQ(item->Highlight().top, match.rects.front().top);
     EXPECT_EQ(view.CurrentPage(), match.page);
+}
+
+// On the dark palette what the pages say stands out from the page: their titles, the results'
+// heading and rows as text (4.5:1), the folder picture of the browse button as a picture (3:1).
+TEST_F(AdvancedSearchTest, ThePagesReadOnTheDarkPalette) {
+    PELCARO_REQUIRE_CORPUS();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, false);
+    struct Area {
+        QString what;
+        QImage page;
+        QRect rect;
+        double least;
+    };
+    std::vector<Area> areas;
+    {
+        AdvancedSearchOptionsDlg options;
+        options.resize(320, 460);
+        options.SetScope(AdvancedSearchOptionsDlg::kFolder);
+        options.show();
+        const QImage page = options.grab().toImage();
+        for (const QLabel* label : options.findChildren<QLabel*>())
+            areas.push_back({label->text(), page, label->geometry(), 4.5});
+        const auto buttons = options.findChildren<CVktEdt_ImageButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        areas.push_back({"folder button", page, buttons.front()->geometry(), 3.0});
+    }
+    {
+        const fs::path folder = pelcaro_test::NewTempFolder("advanced-dark");
+        pelcaro_test::CopyWritable(Corpus(kLorem), folder / "lorem.pdf");
+        AdvancedSearchResultsDlg results;
+        results.resize(320, 460);
+        results.StartSearch("dolor", "Folder", false, false, {}, QString::fromStdString(folder.string()));
+        WaitUntilIdle(results);
+        results.show();
+        areas.push_back({results.HeaderText(), results.grab().toImage(), QRect(0, 8, 320, 28), 4.5});
+        SearchResultTree& tree = *results.Tree();
+        ASSERT_EQ(tree.DocumentCount(), 1);
+        const QRect row = tree.ViewRect(0, -1);
+        Click(tree.viewport(), QPoint(row.left() + 4, row.center().y()));
+        ASSERT_TRUE(tree.DocumentAt(0).expanded);
+        const QImage rows = tree.viewport()->grab().toImage();
+        areas.push_back({"a document's row", rows, tree.ViewRect(0, -1), 4.5});
+        areas.push_back({"a match's row", rows, tree.ViewRect(0, 0), 4.5});
+    }
+    for (const Area& area : areas)
+        EXPECT_GE(pelcaro_test::StrongestContrast(area.page, area.rect), area.least) << area.what.toStdString();
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
 }
 
 }  // namespace
