@@ -49,7 +49,8 @@ std::vector<MindMapItem> LargeTree() {
         const QString id = QStringLiteral("b%1").arg(branch);
         items.push_back({id, QStringLiteral("Branch %1").arg(branch), QString()});
         for (int leaf = 0; leaf < kLeavesPerBranch; ++leaf)
-            items.push_back({id + QStringLiteral("-%1").arg(leaf), QStringLiteral("Leaf %1 of branch %2").arg(leaf).arg(branch), id});
+            items.push_back({id + QStringLiteral("-%1").arg(leaf),
+                             QStringLiteral("Leaf %1 of branch %2").arg(leaf).arg(branch), id});
     }
     return items;
 }
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     entry.answer = LongAnswer();
     const std::vector<TranscriptEntry> entries{entry};
     bench::CompareInterleaved(
-        "100 KB answer laid out: transcript / Qt Markdown",
+        "100 KB answer laid out: transcript / Qt Markdown", bench::Kind::kInProcess,
         [&] {
             QTextDocument document;
             WriteTranscript(document, entries);
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     const QString list = TreeAsList(items);
     std::printf("mind map: %zu nodes\n", items.size() + 1);
     bench::CompareInterleaved(
-        "2,000-node mind map laid out: layout only / Qt Markdown list",
+        "2,000-node mind map laid out: layout only / Qt Markdown list", bench::Kind::kInProcess,
         [&] { return BuildMindMap(QStringLiteral("Root"), items).maxRow > 0; },
         [&] {
             QTextDocument document;
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         },
         rounds);
     bench::CompareInterleaved(
-        "2,000-node mind map laid out and drawn: view repaint / Qt Markdown list",
+        "2,000-node mind map laid out and drawn: view repaint / Qt Markdown list", bench::Kind::kInProcess,
         [&] {
             const MindMapLayout layout = BuildMindMap(QStringLiteral("Root"), items);
             QImage image(kViewSize, QImage::Format_ARGB32_Premultiplied);

@@ -1,5 +1,5 @@
 // The least a program on this toolkit does before its window is seen: a main window with a
-// menu bar, drawn once. Its start beside `mutool draw` is the floor under the program's own.
+// menu bar, drawn once. Its start is the floor under the program's own.
 // It writes the moment of its first drawing (the monotonic clock, in nanoseconds) to the file
 // PELCARO_WINDOW_SHOWN_FILE names, as the program does, and then waits to be stopped.
 #include <QApplication>

@@ -1,36 +1,28 @@
-// Pages per second of two batch runs beside the qpdf command a user would pick instead, each
-// started as a process of its own:
+// Pages per second of two runs of the multi-file tasks beside the qpdf command a user would
+// pick instead, both as whole processes (the tasks through `pelcaro_bench_tasks`, which runs
+// the program's own batch code):
 // - combining ten corpus files into one with a bookmark per file, beside
 //   `qpdf --empty --pages FILES -- OUT`;
 // - compressing the three largest corpus files (the "Medium" level), beside
 //   `qpdf --recompress-flate --object-streams=generate IN OUT` for each file.
-// The two sides run in turn (A B A B ...) for a number of rounds (7, or the first argument, at
-// least 5); the program prints each side's pages per second per round, then the minimum and the
-// median of the ratio batch time / qpdf time.
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
+// The two sides run in turn (A B A B ...) after a warm-up pair; the minimum and median of the
+// ratio of the tasks' time over qpdf's are printed with each side's pages per second.
+// --rounds=N sets how many pairs.
+#include <unistd.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "IPDF_Document.h"
-#include "base/engine/EngineHandle.h"
-#include "batch/BatchRun.h"
 #include "pdsdk.h"
-
-extern char** environ;
+#include "support/interleaved_ratio.h"
+#include "support/process_run.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::vector<std::string> kTen{
     PELCARO_CORPUS_DIR "/001-trivial/minimal-document.pdf",
@@ -51,117 +43,75 @@ const std::vector<std::string> kLargest{
     PELCARO_CORPUS_DIR "/023-cmyk-image/cmyk-image.pdf",
 };
 
-class SilentReporter : public batch::BatchReporter {
-public:
-    void RowStateChanged(int, batch::RowState, const QString&) override {}
-    void RowProgress(int, int) override {}
-    void RunProgress(int) override {}
-};
-
-bool RunQpdf(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    // qpdf answers 3 for a file it wrote with warnings.
-    return posix_spawnp(&child, "qpdf", nullptr, nullptr, argv.data(), environ) == 0 &&
-           waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
-}
-
 int PageCount(const std::vector<std::string>& files) {
     int pages = 0;
     for (const std::string& file : files) {
-        EngineDocument document(PDSDK_NewDocument());
-        if (document && document->LoadFromFile(file.c_str(), 0) == kLoadSuccess)
+        IPDF_Document* document = PDSDK_NewDocument();
+        if (document->LoadFromFile(file.c_str(), 0) == kLoadSuccess)
             pages += document->GetPageCount();
+        PDSDK_ReleaseDocument(document);
     }
     return pages;
 }
 
-std::vector<batch::BatchFile> Files(const std::vector<std::string>& paths) {
-    std::vector<batch::BatchFile> files;
-    for (const std::string& path : paths)
-        files.push_back({QString::fromStdString(path), {}});
-    return files;
+// The command with the files after it.
+std::vector<std::string> WithFiles(std::vector<std::string> command, const std::vector<std::string>& files) {
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
 }
 
-// Seconds the work took; negative when it failed.
-double Timed(const std::function<bool()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return ok ? took.count() : -1;
+// A fresh, empty folder for one run's output.
+fs::path Emptied(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
 }
 
-bool BatchRun(const std::vector<std::string>& paths, batch::Mode mode, const QString& operation) {
-    QTemporaryDir out;
-    batch::BatchSettings settings;
-    settings.mode = mode;
-    settings.operation = operation;
-    settings.compressLevel = batch::CompressLevel::Medium;
-    settings.outputFolder = out.path();
-    SilentReporter reporter;
-    std::atomic<bool> cancel{false};
-    const batch::BatchOutcome outcome = batch::RunBatch(Files(paths), settings, reporter, cancel);
-    return outcome.failed == 0 && outcome.done == static_cast<int>(paths.size());
-}
-
-bool QpdfCombine() {
-    QTemporaryDir out;
-    std::vector<std::string> args{"qpdf", "--empty", "--pages"};
-    args.insert(args.end(), kTen.begin(), kTen.end());
-    args.insert(args.end(), {"--", QDir(out.path()).filePath("combined.pdf").toStdString()});
-    return RunQpdf(args);
-}
-
-bool QpdfCompress() {
-    QTemporaryDir out;
-    bool ok = true;
-    for (size_t i = 0; i < kLargest.size(); ++i) {
-        const std::string target = QDir(out.path()).filePath(QString("c%1.pdf").arg(i)).toStdString();
-        ok = ok && RunQpdf({"qpdf", "--recompress-flate", "--object-streams=generate", kLargest[i], target});
-    }
-    return ok;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-void Compare(const char* name, int rounds, int pages, const std::function<bool()>& ours,
-             const std::function<bool()>& theirs) {
-    std::printf("%s (%d pages)\n", name, pages);
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        const double a = Timed(ours);
-        const double b = Timed(theirs);
-        if (a <= 0 || b <= 0) {
-            std::printf("  round %d failed (%s)\n", round + 1, a <= 0 ? "batch" : "qpdf");
-            return;
-        }
-        ratios.push_back(a / b);
-        std::printf("  round %d: batch %8.1f pages/s   qpdf %8.1f pages/s   ratio %.2f\n", round + 1, pages / a,
-                    pages / b, a / b);
-    }
-    std::printf("  batch time / qpdf time: min %.2f  median %.2f\n\n",
-                *std::min_element(ratios.begin(), ratios.end()), Median(ratios));
+void Compare(const std::string& label, const std::vector<std::string>& files, const bench::Contender& tasks,
+             const bench::Contender& qpdf, int rounds) {
+    const int pages = PageCount(files);
+    const bench::RatioFigures figures =
+        bench::CompareInterleaved(label, bench::Kind::kWholeProcess, tasks, qpdf, rounds);
+    if (figures.complete)
+        std::printf("  %d pages: tasks %.1f pages/s, qpdf %.1f pages/s (medians)\n", pages,
+                    pages / figures.medianSecondsA, pages / figures.medianSecondsB);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
+    const int rounds = bench::RoundsFromArguments(argc, argv);
     PDF_LoadSDK();
-    Compare("combine ten files", rounds, PageCount(kTen),
-            [] { return BatchRun(kTen, batch::Mode::Combine, "combin"); }, QpdfCombine);
-    Compare("compress three files", rounds, PageCount(kLargest),
-            [] { return BatchRun(kLargest, batch::Mode::Compress, "compress"); }, QpdfCompress);
+    const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-batch-" + std::to_string(getpid()));
+    const fs::path ours = folder / "tasks";
+    const fs::path theirs = folder / "qpdf";
+
+    Compare(
+        "combine ten files: pelcaro_bench_tasks combine / qpdf --empty --pages", kTen,
+        [&] {
+            return bench::RunProcess(WithFiles({PELCARO_BENCH_TASKS, "combine", Emptied(ours).string()}, kTen));
+        },
+        [&] {
+            std::vector<std::string> command = WithFiles({"qpdf", "--empty", "--pages"}, kTen);
+            command.insert(command.end(), {"--", (Emptied(theirs) / "combined.pdf").string()});
+            return bench::RunQpdf(command);
+        },
+        rounds);
+    Compare(
+        "compress three files: pelcaro_bench_tasks compress / qpdf --recompress-flate, one per file", kLargest,
+        [&] {
+            return bench::RunProcess(WithFiles({PELCARO_BENCH_TASKS, "compress", Emptied(ours).string()}, kLargest));
+        },
+        [&] {
+            Emptied(theirs);
+            for (size_t i = 0; i < kLargest.size(); ++i)
+                if (!bench::RunQpdf({"qpdf", "--recompress-flate", "--object-streams=generate", kLargest[i],
+                                     (theirs / ("c" + std::to_string(i) + ".pdf")).string()}))
+                    return false;
+            return true;
+        },
+        rounds);
+    fs::remove_all(folder);
     PDF_UnLoadSDK();
     return 0;
 }

@@ -1,25 +1,29 @@
 // Pages per second of the local compare on a long corpus file against a copy with some words
-// changed, beside comparepdf's text compare of the same pair (the tool a user would pick on
-// the command line). Rounds alternate the two, A B A B; the ratio is compare time over
-// comparepdf time.
+// changed, as whole processes: the program's compare through `pelcaro_bench_tasks compare`,
+// beside what a user would run on the command line to find every changed line of the pair:
+// `pdftotext -layout` of both files and `diff` of the two texts. The two run in turn (A B A B
+// after a warm-up pair, --rounds=N pairs); the minimum and median of the ratio of the compare's
+// time over the commands' are printed with each side's pages per second.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <cstdio>
-#include <vector>
+#include <string>
 
+#include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "translate-compare/compare/CompareEngine.h"
+#include "support/interleaved_ratio.h"
+#include "support/process_run.h"
 
 namespace {
 
-constexpr int kRounds = 5;
 const char kCorpusFile[] = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+// diff answers 1 when the texts differ, as they do here.
+constexpr int kDiffFoundChanges = 1;
 
 int Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -53,15 +57,18 @@ bool MakeEditedCopy(const QString& source, const QString& folder, QString& edite
     return QFile::exists(edited);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+int PageCount(const char* file) {
+    IPDF_Document* document = PDSDK_NewDocument();
+    const int pages = document->LoadFromFile(file, 0) == kLoadSuccess ? document->GetPageCount() : 0;
+    PDSDK_ReleaseDocument(document);
+    return pages;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QCoreApplication application(argc, argv);
+    const int rounds = bench::RoundsFromArguments(argc, argv);
     PDF_LoadSDK();
     const QString source = QString::fromUtf8(kCorpusFile);
     if (!QFile::exists(source)) {
@@ -75,42 +82,25 @@ int main(int argc, char** argv) {
         std::printf("could not make the edited copy\n");
         return 1;
     }
-    const bool haveComparepdf = !QStandardPaths::findExecutable(QStringLiteral("comparepdf")).isEmpty();
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    std::vector<double> ratios;
-    int pages = 0;
-    int changes = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        CompareEngine engine;
-        engine.Run({source, {}}, {edited, {}}, CompareOptions{});
-        const double a = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        pages = static_cast<int>(engine.pages.size());
-        changes = 0;
-        for (const ComparePageResult& page : engine.pages)
-            changes += static_cast<int>(page.changes.size());
-        ours.push_back(a);
-        if (haveComparepdf) {
-            timer.restart();
-            Run(QStringLiteral("comparepdf"), {QStringLiteral("--compare=text"), QStringLiteral("--verbose=0"), source, edited});
-            const double b = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            theirs.push_back(b);
-            ratios.push_back(a / b);
-        }
-    }
-    std::printf("pages %d, changes found %d\n", pages, changes);
-    std::printf("compare:    min %.3f s  median %.3f s  = %.1f pages/s (median)\n", *std::min_element(ours.begin(), ours.end()),
-                Median(ours), pages / Median(ours));
-    if (haveComparepdf) {
-        std::printf("comparepdf: min %.3f s  median %.3f s  = %.1f pages/s (median)\n",
-                    *std::min_element(theirs.begin(), theirs.end()), Median(theirs), pages / Median(theirs));
-        std::printf("time ratio compare/comparepdf: min %.2f  median %.2f\n", *std::min_element(ratios.begin(), ratios.end()),
-                    Median(ratios));
-    } else {
-        std::printf("comparepdf is not installed: no reference timing\n");
-    }
+    const std::string oldFile = kCorpusFile;
+    const std::string newFile = edited.toStdString();
+    const std::string oldText = (folder + QStringLiteral("/old.txt")).toStdString();
+    const std::string newText = (folder + QStringLiteral("/new.txt")).toStdString();
+    const bench::RatioFigures figures = bench::CompareInterleaved(
+        "compare two versions: pelcaro_bench_tasks compare / pdftotext -layout both + diff", bench::Kind::kWholeProcess,
+        [&] {
+            return bench::RunProcess({PELCARO_BENCH_TASKS, "compare", oldFile, newFile});
+        },
+        [&] {
+            return bench::RunProcess({"pdftotext", "-layout", oldFile, oldText}) &&
+                   bench::RunProcess({"pdftotext", "-layout", newFile, newText}) &&
+                   bench::ProcessExitStatus({"diff", oldText, newText}) == kDiffFoundChanges;
+        },
+        rounds);
+    const int pages = PageCount(kCorpusFile);
+    if (figures.complete)
+        std::printf("  %d pages: compare %.1f pages/s, pdftotext and diff %.1f pages/s (medians)\n", pages,
+                    pages / figures.medianSecondsA, pages / figures.medianSecondsB);
     QDir(folder).removeRecursively();
     PDF_UnLoadSDK();
     return 0;

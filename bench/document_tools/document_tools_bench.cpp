@@ -1,16 +1,13 @@
-// The document tools on real files, each beside qpdf started as a process of its own:
-// - Optimize (images to JPEG at 150 dpi above 225 dpi, 1-bit images to CCITT, Flate for
-//   unfiltered and LZW streams, unreferenced objects swept) and a save with object streams,
-//   for the largest corpus files, beside
+// The document tools on real files as whole processes, the engine's driver beside qpdf:
+// - `pelcaro_bench_cli optimize` (images to JPEG at 150 dpi above 225 dpi, 1-bit images to
+//   CCITT, Flate for unfiltered and LZW streams, unreferenced objects swept, a save with object
+//   streams) on the largest corpus files, beside
 //   `qpdf --optimize-images --recompress-flate --object-streams=generate`;
-// - combining ten corpus files with an outline per file and saving, beside
+// - `pelcaro_bench_cli combine` of ten corpus files with an outline entry per file, beside
 //   `qpdf --empty --pages FILES -- OUT`.
 // Each pair runs in turn and the minimum and median of the ratio are printed with the sizes of
 // the files written; the engine's files are kept when PELCARO_BENCH_KEEP_OUTPUT is set.
 // --rounds=N sets how many pairs.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "IPDF_Combinner.h"
-#include "IPDF_Creator.h"
-#include "IPDF_Document.h"
-#include "IPDF_Optimizer.h"
-#include "pdsdk.h"
-#include "support/engine_handles.h"
 #include "support/interleaved_ratio.h"
-
-extern char** environ;
+#include "support/process_run.h"
 
 namespace {
 
@@ -55,54 +45,6 @@ std::string OutputPath(const std::string& name) {
     return (fs::temp_directory_path() / ("pelcaro-bench-" + name + ".pdf")).string();
 }
 
-bool RunQpdf(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    // qpdf answers 3 for a file it wrote with warnings.
-    return posix_spawnp(&child, "qpdf", nullptr, nullptr, argv.data(), environ) == 0 && waitpid(child, &status, 0) == child &&
-           WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
-}
-
-bool Save(IPDF_Document* document, const std::string& out) {
-    pelcaro_test::Released<IPDF_Creator> creator(PDSDK_NewCreator());
-    return creator->Attach(document, kCreatorObjectStreams) && creator->SaveToFile(out.c_str(), nullptr, nullptr) == kSaveDone;
-}
-
-PdfOptimizeOptions CompressionOptions() {
-    PdfOptimizeOptions options{};
-    options.colorImageMode = 1;
-    options.monoImageMode = 2;
-    options.jpegQuality = 75;
-    options.targetDpi = 150;
-    options.thresholdDpi = 225;
-    options.replaceOnlySmaller = 1;
-    options.compressUnfiltered = 1;
-    options.lzwToFlate = 1;
-    options.removeUnreferenced = 1;
-    return options;
-}
-
-bool EngineOptimize(const std::string& file, const std::string& out) {
-    const PdfOptimizeOptions options = CompressionOptions();
-    pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
-    pelcaro_test::Released<IPDF_Optimizer> optimizer(PDSDK_NewOptimizer());
-    PdfOptimizeResult result{};
-    return document->LoadFromFile(file.c_str(), 0) == kLoadSuccess &&
-           optimizer->Optimize(document.get(), &options, &result, nullptr) == kOptimizeDone && Save(document.get(), out);
-}
-
-bool EngineCombine(const std::string& out) {
-    pelcaro_test::Released<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
-    for (const std::string& file : kTen)
-        if (combiner->AddFileUtf8(file.c_str(), fs::path(file).stem().c_str(), nullptr) != 0)
-            return false;
-    return combiner->MergeOutlines(1) == 1 && Save(combiner->GetDocument(), out);
-}
-
 // Prints the sizes of the two files written and removes them (the engine's is kept when
 // PELCARO_BENCH_KEEP_OUTPUT is set).
 void Finish(const std::string& engineOut, const std::string& qpdfOut) {
@@ -119,26 +61,32 @@ void Finish(const std::string& engineOut, const std::string& qpdfOut) {
 
 int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
-    PDF_LoadSDK();
     for (const std::string& file : kLargest) {
         const std::string engineOut = OutputPath("optimized-" + fs::path(file).stem().string());
         const std::string qpdfOut = OutputPath("qpdf-optimized");
-        bench::CompareInterleaved("optimize and save " + fs::path(file).filename().string() + " / qpdf",
-                                  [&] { return EngineOptimize(file, engineOut); },
-                                  [&] {
-                                      return RunQpdf({"qpdf", "--optimize-images", "--recompress-flate",
-                                                      "--object-streams=generate", file, qpdfOut});
-                                  },
-                                  rounds);
+        bench::CompareInterleaved(
+            "optimize and save " + fs::path(file).filename().string() + ": pelcaro_bench_cli optimize / qpdf",
+            bench::Kind::kWholeProcess,
+            [&] {
+                return bench::RunProcess({PELCARO_BENCH_CLI, "optimize", file, engineOut});
+            },
+            [&] {
+                return bench::RunQpdf(
+                    {"qpdf", "--optimize-images", "--recompress-flate", "--object-streams=generate", file, qpdfOut});
+            },
+            rounds);
         Finish(engineOut, qpdfOut);
     }
     const std::string engineOut = OutputPath("combined");
     const std::string qpdfOut = OutputPath("qpdf-combined");
-    std::vector<std::string> args{"qpdf", "--empty", "--pages"};
-    args.insert(args.end(), kTen.begin(), kTen.end());
-    args.insert(args.end(), {"--", qpdfOut});
-    bench::CompareInterleaved("combine ten files with outlines and save / qpdf --empty --pages",
-                              [&] { return EngineCombine(engineOut); }, [&] { return RunQpdf(args); }, rounds);
+    std::vector<std::string> engineArgs{PELCARO_BENCH_CLI, "combine", engineOut};
+    engineArgs.insert(engineArgs.end(), kTen.begin(), kTen.end());
+    std::vector<std::string> qpdfArgs{"qpdf", "--empty", "--pages"};
+    qpdfArgs.insert(qpdfArgs.end(), kTen.begin(), kTen.end());
+    qpdfArgs.insert(qpdfArgs.end(), {"--", qpdfOut});
+    bench::CompareInterleaved(
+        "combine ten files with outlines: pelcaro_bench_cli combine / qpdf --empty --pages", bench::Kind::kWholeProcess,
+        [&] { return bench::RunProcess(engineArgs); }, [&] { return bench::RunQpdf(qpdfArgs); }, rounds);
     Finish(engineOut, qpdfOut);
     return 0;
 }

@@ -1,10 +1,11 @@
 // The time from a key typed into a paragraph of the paragraph tool until the page view shows
-// the page again with the edit, on the corpus page with the most text, beside `mutool draw`
-// of the same page at the same width (what a user would run to see the page once; its time
-// includes starting its process). Each run of either side does kKeys of its work: the typing
-// side types a letter and takes it back with Backspace in turn, so the paragraph stays the same
-// from round to round. The two run in turn and the minimum and median of the ratio are
-// printed; --rounds=N sets how many pairs. It draws offscreen and needs no display.
+// the page again with the edit, on the corpus page with the most text, beside MuPDF drawing
+// the same page at the same width in this process (the least a repaint of the page costs,
+// with the document kept open as the view keeps it). Each run of either side does kKeys of its
+// work: the typing side types a letter and takes it back with Backspace in turn, so the
+// paragraph stays the same from round to round. The two run in turn and the minimum and
+// median of the ratio are printed; --rounds=N sets how many pairs. It draws offscreen and
+// needs no display.
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -19,7 +20,7 @@
 #include "editing/EditContentModule.h"
 #include "editing/EditParaTool.h"
 #include "support/interleaved_ratio.h"
-#include "support/process_run.h"
+#include "support/mupdf_drawing.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -31,6 +32,7 @@ constexpr int kViewHeight = 1100;
 // The page view opens at fit width: the page is drawn the view's width less its two margins.
 constexpr int kPageWidth = kViewWidth - 2 * 8;
 constexpr int kKeys = 10;
+constexpr float kPointsPerInch = 72;
 
 std::string CorpusFile() { return std::string(PELCARO_CORPUS_DIR "/") + kDensePage; }
 
@@ -97,8 +99,8 @@ private:
         view_->grab();
     }
     void Press(QEvent::Type type, QPointF at) {
-        QMouseEvent event(type, at, at, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent event(type, at, at, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view_.get(), &event);
     }
 
@@ -108,13 +110,42 @@ private:
     std::unique_ptr<CVktEdt_PDFView> view_;
 };
 
-bool MutoolDrawPage() {
-    for (int i = 0; i < kKeys; ++i)
-        if (!bench::RunProcess(
-                {"mutool", "draw", "-q", "-w", std::to_string(kPageWidth), "-F", "pnm", "-o", "/dev/null", CorpusFile(), "1"}))
-            return false;
-    return true;
-}
+// The dense page drawn by MuPDF on a context of its own, the document kept open.
+class MuPdfPage {
+public:
+    MuPdfPage() : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)) {
+        const std::string path = CorpusFile();
+        fz_page* page = nullptr;
+        float width = 0;
+        bench::MuPdfTry(ctx_, [&] {
+            fz_register_document_handlers(ctx_);
+            document_ = fz_open_document(ctx_, path.c_str());
+            page = fz_load_page(ctx_, document_, 0);
+            const fz_rect bounds = fz_bound_page(ctx_, page);
+            width = bounds.x1 - bounds.x0;
+        });
+        fz_drop_page(ctx_, page);
+        dpi_ = width > 0 ? kPageWidth * kPointsPerInch / width : 0;
+    }
+    ~MuPdfPage() {
+        fz_drop_document(ctx_, document_);
+        fz_drop_context(ctx_);
+    }
+    MuPdfPage(const MuPdfPage&) = delete;
+    MuPdfPage& operator=(const MuPdfPage&) = delete;
+
+    bool DrawAsOften() {
+        for (int i = 0; i < kKeys; ++i)
+            if (dpi_ <= 0 || !bench::MuPdfDrawPage(ctx_, document_, 0, dpi_))
+                return false;
+        return true;
+    }
+
+private:
+    fz_context* ctx_;
+    fz_document* document_ = nullptr;
+    float dpi_ = 0;
+};
 
 }  // namespace
 
@@ -127,7 +158,9 @@ int main(int argc, char** argv) {
         std::printf("the dense corpus page %s does not open or has no paragraph\n", CorpusFile().c_str());
         return 1;
     }
-    bench::CompareInterleaved(std::string("key typed to page shown / mutool draw of the page, ") + kDensePage,
-                              [&session] { return session.TypeAndShow(); }, MutoolDrawPage, rounds);
+    MuPdfPage mupdf;
+    bench::CompareInterleaved(
+        std::string("key typed to page shown / MuPDF drawing the page, ") + kDensePage, bench::Kind::kInProcess,
+        [&session] { return session.TypeAndShow(); }, [&mupdf] { return mupdf.DrawAsOften(); }, rounds);
     return 0;
 }

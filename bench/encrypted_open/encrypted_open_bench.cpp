@@ -4,14 +4,13 @@
 // costs hardened hashes, so the ratio shows how many the engine computes. The two run in
 // turn; --rounds=N sets how many pairs. Last, every corpus file is opened and its pages
 // counted, beside MuPDF doing the same.
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "IPDF_Document.h"
-#include "pdsdk.h"
 #include "core/mupdf_guard.h"
+#include "pdsdk.h"
+#include "support/corpus_files.h"
 #include "support/engine_handles.h"
 #include "support/interleaved_ratio.h"
 #include "support/pdf_builder.h"
@@ -56,8 +55,8 @@ bool MuPdfOpen(fz_context* ctx, bool withUserPassword) {
     const std::string& bytes = EncryptedFile(withUserPassword);
     bool opened = true;
     for (int i = 0; i < kOpensPerRun; ++i) {
-        fz_buffer* buffer = fz_new_buffer_from_shared_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                          bytes.size());
+        fz_buffer* buffer =
+            fz_new_buffer_from_shared_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         fz_stream* stream = fz_open_buffer(ctx, buffer);
         pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, doc) && !pdf_authenticate_password(ctx, doc, "user-secret"))
@@ -67,16 +66,6 @@ bool MuPdfOpen(fz_context* ctx, bool withUserPassword) {
         fz_drop_buffer(ctx, buffer);
     }
     return opened;
-}
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(PELCARO_CORPUS_DIR, error))
-        if (entry.path().extension() == ".pdf")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // Every corpus file opened and its pages counted, as a reader opening it does first (the
@@ -110,14 +99,16 @@ int main(int argc, char** argv) {
     PDF_LoadSDK();
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     for (const bool withUserPassword : {false, true})
-        bench::CompareInterleaved(withUserPassword ? "AES-256 open with a user password: engine / MuPDF"
-                                                   : "AES-256 open with the empty password: engine / MuPDF",
-                                  [&] { return EngineOpen(withUserPassword); },
-                                  [&] { return MuPdfOpen(ctx, withUserPassword); }, rounds);
-    const std::vector<std::string> files = CorpusFiles();
+        bench::CompareInterleaved(
+            withUserPassword ? "AES-256 open with a user password: engine / MuPDF"
+                             : "AES-256 open with the empty password: engine / MuPDF",
+            bench::Kind::kInProcess, [&] { return EngineOpen(withUserPassword); },
+            [&] { return MuPdfOpen(ctx, withUserPassword); }, rounds);
+    const std::vector<std::string> files = bench::PdfFilesBelow(PELCARO_CORPUS_DIR);
     bench::CompareInterleaved(
         "open and count the pages of " + std::to_string(files.size()) + " corpus files: engine / MuPDF",
-        [&] { return EngineOpenCorpus(files); }, [&] { return MuPdfOpenCorpus(ctx, files); }, rounds);
+        bench::Kind::kInProcess, [&] { return EngineOpenCorpus(files); }, [&] { return MuPdfOpenCorpus(ctx, files); },
+        rounds);
     fz_drop_context(ctx);
     return 0;
 }

@@ -1,21 +1,23 @@
-// From opening a corpus file to its first page painted by the page view, and `mutool draw`
-// of the same page at the same width in the same run, for scale (mutool's time includes
-// starting its process), the two in turn. It draws offscreen, needing no display, and
-// prints the minimum and median ratio of each file; --rounds=N sets how many pairs. The
-// start of the whole program as a user sees it is measured by bench_app_start.
-#include <QCoreApplication>
-#include <QImage>
+// What a user waits for when opening a file with the program: from starting it as a process
+// with the file until the first page's pixels are on screen, beside a whole `mutool draw` of
+// that page at the width the page view gives it in the program's first window. The program
+// writes the moment of its first page painted (the monotonic clock) to the file its
+// environment names; the bench starts it, waits for that file, and stops it.
+//
+// Cold runs first drop the program, its libraries, mutool and the PDF from the page cache and
+// give the program fresh settings; warm runs keep both. The display is the one the
+// environment names (an Xvfb display, say); with none, the program draws offscreen.
+// --rounds=N sets how many pairs.
+#include <unistd.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
 #include <string>
 
-#include "app/view/view_test_support.h"
+#include "base/startup/StartupMarks.h"
 #include "support/interleaved_ratio.h"
 #include "support/process_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -24,45 +26,38 @@ constexpr std::array<const char*, 3> kFiles = {
     "003-pdflatex-image/pdflatex-image.pdf",
     "023-cmyk-image/cmyk-image.pdf",
 };
+// The width the page view gives a page in the program's first window, as mutool draws it.
+constexpr int kPageWidth = 884;
+constexpr char kMutool[] = "/usr/bin/mutool";
 
-std::string CorpusFile(size_t index) { return std::string(PELCARO_CORPUS_DIR "/") + kFiles[index]; }
-
-// The page view's size; it opens at fit width, so the page is drawn kViewWidth minus the two
-// side margins wide, and mutool draws it that wide too.
-constexpr int kViewWidth = 900;
-constexpr int kViewHeight = 1100;
-constexpr int kPageWidth = kViewWidth - 2 * 8;
-
-bool OpenToFirstPagePainted(size_t index) {
-    const QString path = QString::fromStdString(CorpusFile(index));
-    view_test::QuietServices services;
-    std::unique_ptr<CNorvantaDoc> document = view_test::OpenDocument(path, services);
-    if (!document)
-        return false;
-    CVktEdt_PDFView view(document.get(), services.host);
-    view.resize(kViewWidth, kViewHeight);
-    view.OnInitialUpdate();
-    view.grab();
-    while (view.IsRendering())
-        QCoreApplication::processEvents();
-    return !view.grab().toImage().isNull();
-}
-
-bool MutoolDrawFirstPage(size_t index) {
-    return bench::RunProcess(
-        {"mutool", "draw", "-q", "-w", std::to_string(kPageWidth), "-F", "pnm", "-o", "/dev/null", CorpusFile(index), "1"});
+double MutoolDraw(const std::string& file, bool cold) {
+    if (cold) {
+        bench::DropFromPageCache(kMutool);
+        bench::DropFromPageCache(file);
+    }
+    const double started = bench::MonotonicSeconds();
+    if (!bench::RunProcess(
+            {kMutool, "draw", "-q", "-w", std::to_string(kPageWidth), "-F", "pnm", "-o", "/dev/null", file, "1"}))
+        return -1;
+    return bench::MonotonicSeconds() - started;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
     const int rounds = bench::RoundsFromArguments(argc, argv);
-    // No display is needed: the view draws offscreen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    view_test::StartQtEngineAndTheme();
-    for (size_t i = 0; i < kFiles.size(); ++i)
-        bench::CompareInterleaved(std::string("first page painted / mutool draw, ") + kFiles[i],
-                                  [i] { return OpenToFirstPagePainted(i); }, [i] { return MutoolDrawFirstPage(i); },
-                                  rounds);
+    const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-first-page-" + std::to_string(getpid()));
+    for (const bool cold : {false, true}) {
+        bench::ProgramRun program(folder, cold);
+        for (const char* name : kFiles) {
+            const std::string file = std::string(PELCARO_CORPUS_DIR "/") + name;
+            bench::CompareMeasured(
+                std::string("start to first page painted / mutool draw, ") + (cold ? "cold, " : "warm, ") + name,
+                bench::Kind::kWholeProcess, [&] { return program.Run(startup_marks::kFirstPagePainted, file); },
+                [&] { return MutoolDraw(file, cold); }, rounds);
+        }
+    }
+    fs::remove_all(folder);
     return 0;
 }

@@ -1,13 +1,14 @@
-// Pages per second of the searchable-PDF job on scanned pages, beside what a user would run
-// on the command line for the same result:
-// - `tesseract LIST OUT -l eng pdf` over the same pages rendered to 300 dpi images (the
-//   rendering done once beforehand, so only the recognition and the PDF are timed);
+// Pages per second of the searchable-PDF job on scanned pages, run as a whole process
+// (`pelcaro_bench_tasks ocr`, the program's own job), beside what a user would run on the
+// command line for the same result:
+// - `tesseract LIST OUT -l eng pdf` over the scan's own page images, the JPEG files the
+//   scanned PDF holds;
 // - `ocrmypdf -j 1 -l eng --output-type pdf --optimize 0 IN OUT` on the scanned PDF itself.
 // The scanned PDF is made here: the pages of a corpus file rendered at 300 dpi in grey and put
 // back as page images, as a scanner would deliver them. Every recogniser runs on one thread
 // (the job always does; the tools get OMP_THREAD_LIMIT=1 and one job), so the figures compare
 // the work and not the number of cores free on a shared machine. The rounds alternate
-// (A B A B, --rounds=N, at least 5); the ratio is job time over tool time.
+// (A B A B after a warm-up pair, --rounds=N, at least 5); the ratio is job time over tool time.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "scan-ocr/ScanDocumentBuilder.h"
-#include "scan-ocr/SearchablePdfJob.h"
 #include "support/interleaved_ratio.h"
 #include "support/process_run.h"
 
@@ -85,54 +85,44 @@ void PrintPagesPerSecond(const char* label, int pages, const bench::RatioFigures
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int rounds = bench::RoundsFromArguments(argc, argv);
-    // The tools started below inherit it; the job's recogniser runs on its own thread alone.
+    // Every process started below inherits it: each recogniser runs on one thread.
     setenv("OMP_THREAD_LIMIT", "1", 1);
     PDF_LoadSDK();
     QTemporaryDir work;
     const QString scanned = work.filePath(QStringLiteral("scanned.pdf"));
-    const QString images = work.filePath(QStringLiteral("images"));
     const QString fixture = work.filePath(QStringLiteral("fixture"));
-    QDir().mkpath(images);
     QDir().mkpath(fixture);
     if (!work.isValid() || !MakeScannedPdf(fixture, scanned)) {
         std::printf("could not make the scanned pages from %s\n", kSourceFile);
         return 1;
     }
-    // The tesseract command reads images: the scanned pages rendered once, at the same 300 dpi.
-    if (!bench::RunProcess({"pdftoppm", "-r", std::to_string(kDpi), "-gray", "-png", Path(scanned),
-                            Path(images + QStringLiteral("/page"))})) {
-        std::printf("could not render the scanned pages\n");
-        return 1;
-    }
+    // The tesseract command reads the images the scan was made of.
     const QString list = work.filePath(QStringLiteral("pages.txt"));
     QFile listFile(list);
-    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(Images(images, QStringLiteral("png")).join('\n').toUtf8() + '\n') < 0)
+    const QByteArray listed = Images(fixture, QStringLiteral("jpg")).join('\n').toUtf8() + '\n';
+    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(listed) < 0)
         return 1;
     listFile.close();
     const int pages = PageCount(scanned);
     std::printf("%d scanned pages at %d dpi from %s, %d rounds\n", pages, kDpi, kSourceFile, rounds);
 
     const QString jobOutput = work.filePath(QStringLiteral("job.pdf"));
-    const auto job = [&] {
-        QFile::remove(jobOutput);
-        SearchablePdfOptions options;
-        options.language = QStringLiteral("en-US");
-        QString error;
-        const bool ok = SearchablePdfJob::Run(scanned, jobOutput, options, nullptr, error);
-        if (!ok)
-            std::printf("  job failed: %s\n", qPrintable(error));
-        return ok;
-    };
+    const auto job = [&] { return bench::RunProcess({PELCARO_BENCH_TASKS, "ocr", Path(scanned), Path(jobOutput)}); };
     const std::string tesseractBase = Path(work.filePath(QStringLiteral("tesseract")));
-    const auto tesseract = [&] { return bench::RunProcess({"tesseract", Path(list), tesseractBase, "-l", "eng", "pdf"}); };
+    const auto tesseract = [&] {
+        return bench::RunProcess({"tesseract", Path(list), tesseractBase, "-l", "eng", "pdf"});
+    };
     const std::string ocrmypdfOutput = Path(work.filePath(QStringLiteral("ocrmypdf.pdf")));
     const auto ocrmypdf = [&] {
         return bench::RunProcess({"ocrmypdf", "-q", "-j", "1", "-l", "eng", "--output-type", "pdf", "--optimize", "0",
                                   Path(scanned), ocrmypdfOutput});
     };
 
-    PrintPagesPerSecond("tesseract", pages, bench::CompareInterleaved("job / tesseract", job, tesseract, rounds));
-    PrintPagesPerSecond("ocrmypdf", pages, bench::CompareInterleaved("job / ocrmypdf", job, ocrmypdf, rounds));
+    PrintPagesPerSecond("tesseract", pages,
+                        bench::CompareInterleaved("job / tesseract on the scan's JPEG pages",
+                                                  bench::Kind::kWholeProcess, job, tesseract, rounds));
+    PrintPagesPerSecond("ocrmypdf", pages,
+                        bench::CompareInterleaved("job / ocrmypdf", bench::Kind::kWholeProcess, job, ocrmypdf, rounds));
     PDF_UnLoadSDK();
     return 0;
 }

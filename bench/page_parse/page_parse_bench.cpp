@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "IPDF_Page.h"
-#include "pdsdk.h"
-#include "sdk/document.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/pdf_page.h"
-#include "sdk/page.h"
 #include "nested_forms_page.h"
+#include "pdsdk.h"
+#include "sdk/document.h"
+#include "sdk/page.h"
 #include "support/interleaved_ratio.h"
 
 namespace {
@@ -98,11 +98,13 @@ bool RunInMuPdf(IPDF_Page* page) {
     bool ran = true;
     for (int i = 0; i < kParsesPerRun; ++i) {
         fz_device* device = nullptr;
-        ran = pdsdk::TryMu(ctx, [&] {
-                  device = fz_new_device_of_size(ctx, sizeof(fz_device));
-                  fz_run_page_contents(ctx, muPage, device, fz_identity, nullptr);
-                  fz_close_device(ctx, device);
-              }) && ran;
+        ran = pdsdk::TryMu(ctx,
+                           [&] {
+                               device = fz_new_device_of_size(ctx, sizeof(fz_device));
+                               fz_run_page_contents(ctx, muPage, device, fz_identity, nullptr);
+                               fz_close_device(ctx, device);
+                           }) &&
+              ran;
         fz_drop_device(ctx, device);
     }
     return ran;
@@ -120,15 +122,15 @@ int main(int argc, char** argv) {
     bench::CompareInterleaved(
         "page parse / MuPDF run into an empty device, page " + std::to_string(busiest.index + 1) + " of " + kFile +
             " (" + std::to_string(busiest.objects) + " objects)",
-        [&] { return ParseIntoModel(busiest.document, busiest.page); }, [&] { return RunInMuPdf(busiest.page); },
-        rounds);
+        bench::Kind::kInProcess, [&] { return ParseIntoModel(busiest.document, busiest.page); },
+        [&] { return RunInMuPdf(busiest.page); }, rounds);
     PageInMemory& nested = NestedForms();
     if (!nested.page) {
         std::printf("nested forms page did not load\n");
         return 1;
     }
     bench::CompareInterleaved(
-        "page parse / MuPDF run, forms nested seven deep", [&] { return ParseIntoModel(nested.document, nested.page); },
-        [&] { return RunInMuPdf(nested.page); }, rounds);
+        "page parse / MuPDF run, forms nested seven deep", bench::Kind::kInProcess,
+        [&] { return ParseIntoModel(nested.document, nested.page); }, [&] { return RunInMuPdf(nested.page); }, rounds);
     return 0;
 }

@@ -1,15 +1,16 @@
-// The page tools on the largest corpus file, each beside the independent command doing the
-// nearest thing, the two run in turn with the minimum and median of their ratio printed:
+// The page tools on the largest corpus file as whole processes (the program's own page tools
+// through `pelcaro_bench_tasks`), each beside the independent command doing the nearest thing,
+// the two run in turn with the minimum and median of their ratio printed:
 // - a split into one file per page, beside `qpdf --split-pages`;
 // - every page exported as PNG at 96 dpi, beside `pdftoppm -png -r 96`;
-// and a split into parts of at most 1 MB (every part is rewritten once per page it takes, so
-// the time grows with the square of the part length), which has no counterpart: its minimum
-// and median times are printed. Each line gives the number of files each side wrote.
+// and a split into parts of at most 1 MB inside this process (every part is rewritten once per
+// page it takes, so the time grows with the square of the part length), which has no
+// counterpart: its minimum and median times are printed. Each line gives the number of files
+// each side wrote.
 // --rounds=N sets how many rounds.
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,6 @@
 
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
-#include "pages/PageImageExport.h"
 #include "pages/SplitEngine.h"
 #include "pdsdk.h"
 #include "support/interleaved_ratio.h"
@@ -105,11 +105,10 @@ int main(int argc, char** argv) {
     int filesB = 0;
 
     bench::CompareInterleaved(
-        "split into one file per page / qpdf --split-pages",
+        "split into one file per page: pelcaro_bench_tasks split / qpdf --split-pages", bench::Kind::kWholeProcess,
         WritingInto("split", &filesA,
-                    [&](const fs::path& folder) {
-                        SplitByPageCount(*document, source, 1, NamingIn(folder));
-                        return true;
+                    [](const fs::path& folder) {
+                        return bench::RunProcess({PELCARO_BENCH_TASKS, "split", kLargest, folder.string()});
                     }),
         WritingInto("qpdf-split", &filesB,
                     [](const fs::path& folder) {
@@ -118,24 +117,21 @@ int main(int argc, char** argv) {
         rounds);
     PrintFiles(filesA, filesB);
 
-    const std::atomic<bool> go{false};
     bench::CompareInterleaved(
-        "every page as PNG at 96 dpi / pdftoppm -png -r 96",
+        "every page as PNG at 96 dpi: pelcaro_bench_tasks export-png / pdftoppm -png -r 96", bench::Kind::kWholeProcess,
         WritingInto("export", &filesA,
-                    [&](const fs::path& folder) {
-                        EngineDocumentHandle copy = CopyForExport(*document);
-                        ExportPageImages(*copy, QString::fromStdString(folder.string()), QStringLiteral("page"),
-                                         ImageFormat::Png, go);
-                        return true;
-                    }),
-        WritingInto("pdftoppm", &filesB,
                     [](const fs::path& folder) {
-                        return bench::RunProcess({"pdftoppm", "-png", "-r", "96", kLargest, (folder / "page").string()});
+                        return bench::RunProcess({PELCARO_BENCH_TASKS, "export-png", kLargest, folder.string()});
                     }),
+        WritingInto(
+            "pdftoppm", &filesB,
+            [](const fs::path& folder) {
+                return bench::RunProcess({"pdftoppm", "-png", "-r", "96", kLargest, (folder / "page").string()});
+            }),
         rounds);
     PrintFiles(filesA, filesB);
 
-    TimeAlone("split into parts of at most 1 MB",
+    TimeAlone("split into parts of at most 1 MB [in process]",
               WritingInto("split-size", &filesA,
                           [&](const fs::path& folder) {
                               SplitByFileSize(*document, source, 1, NamingIn(folder));

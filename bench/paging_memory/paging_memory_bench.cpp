@@ -1,33 +1,38 @@
-// What the page view keeps in memory over a long file: the resident size of this process
-// right after the 117-page corpus file is opened and its first page painted, after paging
-// through it to its last page (each page rendered to the end, as a reader turning pages), and
-// after 15 seconds of idle time with events running, as in the program. The ratio of the last
-// figure to the first is what a reader who paged through the file and paused finds. The
-// program draws offscreen; HOME and the XDG folders point into a private temporary folder.
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+// What the program keeps in memory over a long file, measured on the program's own process: it
+// is started with the 117-page corpus file on the X display the environment names (Xvfb will
+// do), and its resident size is read right after the first page is painted, after paging
+// through the file to its last page with the Page Down key (a key every kKeyPause, as a reader
+// turning pages), and after 15 seconds of idle time. The ratio of the last figure to the first
+// is what a reader who paged through the file and paused finds. The program runs with its own
+// home and XDG folders in a temporary folder.
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
+#include <thread>
 
 #include "IPDF_Document.h"
-#include "app/view/view_test_support.h"
-#include "support/test_env.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/startup/StartupMarks.h"
+#include "pdsdk.h"
+#include "support/interleaved_ratio.h"
+#include "support/program_start.h"
+#include "window_keys.h"
 
 namespace {
 
-constexpr char kFile[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
-constexpr int kViewWidth = 900;
-constexpr int kViewHeight = 1100;
-constexpr int kIdleSeconds = 15;
+constexpr char kFile[] = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+constexpr int kKeysPerPage = 2;  // a page at fit width is taller than the window
+constexpr auto kKeyPause = std::chrono::milliseconds(80);
+constexpr auto kSettleTime = std::chrono::seconds(2);
+constexpr auto kIdleTime = std::chrono::seconds(15);
 
-// The resident size of this process in megabytes; negative when it cannot be read.
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
+// The resident size of the process in megabytes; negative when it cannot be read.
+double ResidentMegabytes(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // kilobytes
@@ -35,45 +40,49 @@ double ResidentMegabytes() {
     return -1;
 }
 
-void RunEventsFor(int seconds) {
-    const QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+int PageCount() {
+    PDF_LoadSDK();
+    IPDF_Document* document = PDSDK_NewDocument();
+    const int pages = document->LoadFromFile(kFile, 0) == kLoadSuccess ? document->GetPageCount() : 0;
+    PDSDK_ReleaseDocument(document);
+    PDF_UnLoadSDK();
+    return pages;
 }
 
 }  // namespace
 
 int main() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const pelcaro_test::TestEnvironment environment;
-    view_test::StartQtEngineAndTheme();
-    view_test::QuietServices services;
-    services.host.InstallDefaultHandlers();
-    std::unique_ptr<CNorvantaDoc> document =
-        view_test::OpenDocument(QString(PELCARO_CORPUS_DIR "/") + kFile, services);
-    if (!document) {
-        std::fprintf(stderr, "%s does not open\n", kFile);
+    namespace fs = std::filesystem;
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "needs an X display (Xvfb will do): the pages are turned with keys\n");
         return 1;
     }
-    auto view = std::make_unique<CVktEdt_PDFView>(document.get(), services.host);
-    view->resize(kViewWidth, kViewHeight);
-    view->OnInitialUpdate();
-    view_test::RenderToTheEnd(*view);
-    const double opened = ResidentMegabytes();
-
-    const int pages = document->GetPDFDocument()->GetPageCount();
-    for (int page = 0; page < pages; ++page) {
-        view->GoToPage(page, 1);
-        view_test::RenderToTheEnd(*view);
+    const int pages = PageCount();
+    const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-paging-" + std::to_string(getpid()));
+    bench::ProgramRun program(folder, false);
+    if (pages <= 0 || program.Start(startup_marks::kFirstPagePainted, kFile) < 0) {
+        std::fprintf(stderr, "the program did not show the first page of %s\n", kFile);
+        return 1;
     }
-    const double paged = ResidentMegabytes();
-    RunEventsFor(kIdleSeconds);
-    const double idle = ResidentMegabytes();
+    std::this_thread::sleep_for(kSettleTime);
+    const double opened = ResidentMegabytes(program.Process());
+    if (!bench::PressKeyInWindowOf(program.Process(), "Next", pages * kKeysPerPage, kKeyPause) ||
+        !bench::PressKeyInWindowOf(program.Process(), "End", 1, kKeyPause)) {
+        std::fprintf(stderr, "no window of the program to turn the pages in\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(kSettleTime);
+    const double paged = ResidentMegabytes(program.Process());
+    std::this_thread::sleep_for(kIdleTime);
+    const double idle = ResidentMegabytes(program.Process());
+    program.Stop();
+    fs::remove_all(folder);
 
-    std::printf("%s (%d pages), resident MB: opened %.1f, paged to the end %.1f, after %d s idle %.1f\n", kFile,
-                pages, opened, paged, kIdleSeconds, idle);
+    std::printf(
+        "program resident MB [%s], %s (%d pages): opened %.1f, paged to the end %.1f, after %lld s idle "
+        "%.1f\n",
+        bench::KindName(bench::Kind::kWholeProcess), kFile, pages, opened, paged,
+        static_cast<long long>(kIdleTime.count()), idle);
     std::printf("idle / opened %.2f, paged / opened %.2f\n", idle / opened, paged / opened);
-    view.reset();
-    document.reset();
     return 0;
 }

@@ -1,126 +1,109 @@
-// Renders the text pages of one corpus file at 150 dpi on one thread and on four. Each thread
-// works on an engine context of its own and opens its own copy of the document, as a worker
-// does, and renders every page; the speed-up is four times the one-thread time over the
-// four-thread time.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
+// Rendering the text pages of one corpus file at 150 dpi on one thread and on four, through the
+// engine and through MuPDF directly, in this process. Each thread works on a context of its
+// own, opens its own copy of the document and renders its first pages, as a worker does: the
+// engine's threads take their own engine context, MuPDF's their own fz_context. Three
+// comparisons run A B A B after a warm-up pair: four threads over one for the engine, the same
+// for MuPDF (the speed-up each gets, four times one thread's time over four threads' time, is
+// printed from the median ratio), and the engine over MuPDF on four threads. --rounds=N sets
+// how many pairs.
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
-#include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
-#include "IPDF_RenderContext.h"
 #include "core/engine_context.h"
+#include "core/mupdf_guard.h"
 #include "pdsdk.h"
+#include "support/engine_drawing.h"
+#include "support/interleaved_ratio.h"
+#include "support/mupdf_drawing.h"
 
 namespace {
 
 constexpr int kDpi = 150;
 constexpr int kPages = 24;
-constexpr RenderOptionRecord kOptions{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
+constexpr int kThreads = 4;
 const char* const kFile = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 
-void RenderPage(IPDF_Page* page) {
-    const int width = static_cast<int>(std::lround(page->GetWidth() * kDpi / 72));
-    const int height = static_cast<int>(std::lround(page->GetHeight() * kDpi / 72));
-    IPDF_DIBitmap* bitmap = PDSDK_NewDIBitmap(kBitmapRgb, width, height);
-    bitmap->Clear(0xFFFFFFFF);
-    IPDF_Matrix* matrix = PDSDK_NewMatrix(1, 0, 0, 1, 0, 0);
-    page->GetDisplayMatrix(matrix, 0, 0, width, height, 0);
-    IPDF_RenderContext* context = PDSDK_NewRenderContext();
-    context->AddPageLayer(page, matrix);
-    context->RenderToBitmap(bitmap, matrix, kOptions);
-    benchmark::DoNotOptimize(bitmap->GetBuffer()[0]);
-    context->Release();
-    matrix->Release();
-    bitmap->Release();
-}
-
-// One worker: its own context and document, every page rendered once.
-void RenderDocument() {
+// One engine worker: its own context and document, the first pages rendered once.
+bool EngineWorker() {
     pdsdk::UseOwnThreadContext();
     IPDF_Document* document = PDSDK_NewDocument();
-    if (document->LoadFromFile(kFile, 0) == kLoadSuccess) {
+    const bool opened = document->LoadFromFile(kFile, 0) == kLoadSuccess;
+    if (opened) {
         const int count = std::min(kPages, document->GetPageCount());
         for (int i = 0; i < count; ++i) {
             IPDF_Page* page = document->LoadPage(i);
-            RenderPage(page);
+            bench::EngineDrawPage(*page, kDpi);
             page->Release();
         }
     }
     PDSDK_ReleaseDocument(document);
+    return opened;
 }
 
-void BM_Threads(benchmark::State& state) {
-    const int threads = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.emplace_back(RenderDocument);
-        for (std::thread& worker : workers)
-            worker.join();
-    }
-    state.SetItemsProcessed(state.iterations() * threads * kPages);
+// One MuPDF worker: its own context and document, the first pages drawn once, as
+// `mutool draw` draws a page.
+bool MuPdfWorker() {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        return false;
+    fz_document* document = nullptr;
+    const bool opened = pdsdk::TryMu(ctx, [&] {
+        fz_register_document_handlers(ctx);
+        document = fz_open_document(ctx, kFile);
+    });
+    int count = 0;
+    if (opened)
+        pdsdk::TryMu(ctx, [&] { count = std::min(kPages, fz_count_pages(ctx, document)); });
+    bool drawn = opened;
+    for (int i = 0; i < count; ++i)
+        drawn = bench::MuPdfDrawPage(ctx, document, i, kDpi) && drawn;
+    fz_drop_document(ctx, document);
+    fz_drop_context(ctx);
+    return drawn;
 }
 
-BENCHMARK(BM_Threads)
-    ->Arg(1)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(2)
-    ->Repetitions(5);
+// Runs the worker on that many threads at once; true when every one did its work.
+bool OnThreads(int threads, bool (*worker)()) {
+    std::vector<char> done(static_cast<size_t>(threads), 0);
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&done, t, worker] { done[static_cast<size_t>(t)] = worker(); });
+    for (std::thread& thread : running)
+        thread.join();
+    for (const char ok : done)
+        if (!ok)
+            return false;
+    return true;
+}
 
-// Keeps the best time of each thread count over its repetitions (the machine may be busy),
-// and the processor time of the process: four threads that never wait on each other spend
-// four times one thread's, however busy the machine is.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.benchmark_name();
-            const double time = run.GetAdjustedRealTime();
-            const auto found = times.find(name);
-            if (found == times.end() || time < found->second) {
-                times[name] = time;
-                cpuTimes[name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;
-};
+void PrintSpeedUp(const char* side, const bench::RatioFigures& figures) {
+    if (figures.complete)
+        std::printf("  %s: %d threads render %.2f times the pages of one in the same time (median)\n", side, kThreads,
+                    kThreads / figures.medianRatio);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double one = 0, four = 0, oneCpu = 0, fourCpu = 0;
-    for (const auto& [name, time] : reporter.times) {
-        if (name.find("BM_Threads/1/") == 0) {
-            one = time;
-            oneCpu = reporter.cpuTimes[name];
-        } else if (name.find("BM_Threads/4/") == 0) {
-            four = time;
-            fourCpu = reporter.cpuTimes[name];
-        }
-    }
-    if (one > 0 && four > 0)
-        std::printf("four threads / one thread, pages per second: %.2f\n", 4 * one / four);
-    if (oneCpu > 0 && fourCpu > 0)
-        std::printf("processor time per page, four threads / one thread: %.2f\n", fourCpu / (4 * oneCpu));
-    benchmark::Shutdown();
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    PDF_LoadSDK();
+    PrintSpeedUp("engine", bench::CompareInterleaved(
+                               "engine: four threads / one thread", bench::Kind::kInProcess,
+                               [] { return OnThreads(kThreads, EngineWorker); },
+                               [] { return OnThreads(1, EngineWorker); }, rounds));
+    PrintSpeedUp("MuPDF", bench::CompareInterleaved(
+                              "MuPDF: four threads / one thread", bench::Kind::kInProcess,
+                              [] { return OnThreads(kThreads, MuPdfWorker); }, [] { return OnThreads(1, MuPdfWorker); },
+                              rounds));
+    bench::CompareInterleaved(
+        "four threads: engine / MuPDF", bench::Kind::kInProcess, [] { return OnThreads(kThreads, EngineWorker); },
+        [] { return OnThreads(kThreads, MuPdfWorker); }, rounds);
+    PDF_UnLoadSDK();
     return 0;
 }

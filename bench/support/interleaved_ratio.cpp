@@ -15,6 +15,8 @@ constexpr char kRoundsFlag[] = "--rounds=";
 
 }  // namespace
 
+const char* KindName(Kind kind) { return kind == Kind::kWholeProcess ? "whole process" : "in process"; }
+
 int RoundsFromArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], kRoundsFlag, sizeof kRoundsFlag - 1) == 0)
@@ -30,8 +32,8 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-RatioFigures CompareMeasured(const std::string& label, const MeasuredContender& a, const MeasuredContender& b,
-                             int rounds, const char* unit, double unitScale) {
+RatioFigures CompareMeasured(const std::string& label, Kind kind, const MeasuredContender& a,
+                             const MeasuredContender& b, int rounds, const char* unit, double unitScale) {
     RatioFigures figures;
     std::vector<double> timesA, timesB, ratios;
     // The warm-up pair fills caches and loads what either side loads once.
@@ -60,14 +62,15 @@ RatioFigures CompareMeasured(const std::string& label, const MeasuredContender& 
     figures.medianRatio = Median(ratios);
     figures.medianSecondsA = Median(timesA);
     figures.medianSecondsB = Median(timesB);
-    std::printf("%s: A/B min %.3f median %.3f (A %.1f %s, B %.1f %s; %d rounds)\n", label.c_str(), figures.minRatio,
-                figures.medianRatio, figures.medianSecondsA * unitScale, unit, figures.medianSecondsB * unitScale,
-                unit, rounds);
+    std::printf("%s [%s]: A/B min %.3f median %.3f (A %.1f %s, B %.1f %s; %d rounds)\n", label.c_str(), KindName(kind),
+                figures.minRatio, figures.medianRatio, figures.medianSecondsA * unitScale, unit,
+                figures.medianSecondsB * unitScale, unit, rounds);
     std::fflush(stdout);
     return figures;
 }
 
-RatioFigures CompareInterleaved(const std::string& label, const Contender& a, const Contender& b, int rounds) {
+RatioFigures CompareInterleaved(const std::string& label, Kind kind, const Contender& a, const Contender& b,
+                                int rounds) {
     const auto timed = [](const Contender& run) {
         const auto start = std::chrono::steady_clock::now();
         if (!run())
@@ -75,7 +78,7 @@ RatioFigures CompareInterleaved(const std::string& label, const Contender& a, co
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     return CompareMeasured(
-        label, [&] { return timed(a); }, [&] { return timed(b); }, rounds);
+        label, kind, [&] { return timed(a); }, [&] { return timed(b); }, rounds);
 }
 
 }  // namespace bench

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -33,6 +35,14 @@ pid_t Start(std::vector<std::string>& arguments, char* const* environment, bool 
     return failed ? -1 : child;
 }
 
+// Waits for the child; its exit status, or -1 when it did not exit. The usage is filled in.
+int WaitForExit(pid_t child, rusage& usage) {
+    int status = 0;
+    if (child <= 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 }  // namespace
 
 pid_t StartQuietProcess(std::vector<std::string> arguments, std::vector<std::string> environment) {
@@ -40,10 +50,30 @@ pid_t StartQuietProcess(std::vector<std::string> arguments, std::vector<std::str
     return Start(arguments, envp.data(), false);
 }
 
-bool RunProcess(std::vector<std::string> arguments) {
-    const pid_t child = Start(arguments, environ, true);
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool RunProcess(std::vector<std::string> arguments) { return ProcessExitStatus(std::move(arguments)) == 0; }
+
+int ProcessExitStatus(std::vector<std::string> arguments) {
+    rusage usage{};
+    return WaitForExit(Start(arguments, environ, true), usage);
+}
+
+bool RunQpdf(std::vector<std::string> arguments) {
+    constexpr int kWrittenWithWarnings = 3;
+    const int status = ProcessExitStatus(std::move(arguments));
+    return status == 0 || status == kWrittenWithWarnings;
+}
+
+double ProcessPeakMegabytes(std::vector<std::string> arguments) {
+    rusage usage{};
+    if (WaitForExit(Start(arguments, environ, true), usage) < 0)
+        return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double MonotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void DropFromPageCache(const std::string& path) {

@@ -1,15 +1,14 @@
 // Pages per second of the in-place translation (the page's paragraphs read, one marked-up
 // request to a loopback service that answers at once, the translated lines written and the
-// content regenerated), beside pdftotext reading the text of the same 50 pages, the tool a
-// user would pick to get a file's text. The two run interleaved, A B A B, for the rounds
-// asked (five at least); the minimum and median of the time ratio are printed.
+// content regenerated), beside MuPDF reading the structured text of the same 50 pages in this
+// process, the least that reading them costs. The two run in turn, A B A B after a warm-up
+// pair, for the rounds asked (--rounds=N); the minimum and median of the time ratio are
+// printed with each side's pages per second.
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,15 @@
 #include "pdsdk.h"
 #include "support/engine_handles.h"
 #include "support/fake_translation.h"
+#include "support/interleaved_ratio.h"
 #include "support/loopback_service.h"
+#include "support/mupdf_drawing.h"
 #include "support/pdf_builder.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPages = 50;
 constexpr int kFrenchKey = 13;
@@ -46,45 +46,46 @@ fs::path MakeFile(const fs::path& folder) {
     return builder.WriteTo(folder / "fifty.pdf");
 }
 
-double TranslateAll(IAiService& ai, const fs::path& file) {
-    const auto start = Clock::now();
+bool TranslateAll(IAiService& ai, const fs::path& file) {
     pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
     if (document->LoadFromFile(file.c_str(), 0) != kLoadSuccess) {
         std::fprintf(stderr, "cannot open %s\n", file.c_str());
-        std::exit(1);
+        return false;
     }
     for (int i = 0; i < kPages; ++i) {
         QString error;
         if (!translate::TranslateParagraphsInPlace(ai, nullptr, document.get(), i, document.get(), nullptr, 7, 0,
                                                    kFrenchKey, &error)) {
             std::fprintf(stderr, "page %d was not translated: %s\n", i + 1, qPrintable(error));
-            std::exit(1);
+            return false;
         }
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return true;
 }
 
-double ReadWithPdftotext(const fs::path& file) {
-    const auto start = Clock::now();
-    const std::string command = "pdftotext '" + file.string() + "' /dev/null";
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "pdftotext failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+// MuPDF opens the file on the context and reads every page's structured text.
+bool ReadWithMuPdf(fz_context* ctx, const fs::path& file) {
+    fz_document* document = nullptr;
+    fz_stext_page* text = nullptr;
+    const std::string path = file.string();
+    const bool read = bench::MuPdfTry(ctx, [&] {
+        document = fz_open_document(ctx, path.c_str());
+        for (int i = 0; i < kPages; ++i) {
+            text = fz_new_stext_page_from_page_number(ctx, document, i, nullptr);
+            fz_drop_stext_page(ctx, text);
+            text = nullptr;
+        }
+    });
+    fz_drop_stext_page(ctx, text);
+    fz_drop_document(ctx, document);
+    return read;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+    const int rounds = bench::RoundsFromArguments(argc, argv);
     const fs::path folder = fs::temp_directory_path() / "pelcaro-bench-translate";
     fs::create_directories(folder);
     const fs::path file = MakeFile(folder);
@@ -93,21 +94,18 @@ int main(int argc, char** argv) {
     cloud::ApiClient::Instance().SetBaseUrl(QString::fromStdString(service.BaseUrl()));
     cloud::ApiClient::Instance().SetSessionToken(QStringLiteral("bench-token"));
     PDF_LoadSDK();
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_register_document_handlers(ctx);
     {
         std::unique_ptr<ServiceHub> hub = CreateServiceHub();
-        std::vector<double> translated;
-        std::vector<double> read;
-        std::vector<double> ratios;
-        for (int round = 0; round < rounds; ++round) {
-            translated.push_back(TranslateAll(*hub->GetAiService(), file));
-            read.push_back(ReadWithPdftotext(file));
-            ratios.push_back(translated.back() / read.back());
-        }
-        std::printf("in-place translation: %.1f pages/s (median of %d rounds)\n", kPages / Median(translated), rounds);
-        std::printf("pdftotext reading:    %.1f pages/s (median)\n", kPages / Median(read));
-        std::printf("time ratio translation / pdftotext: min %.2f, median %.2f\n",
-                    *std::min_element(ratios.begin(), ratios.end()), Median(ratios));
+        const bench::RatioFigures figures = bench::CompareInterleaved(
+            "50 pages: in-place translation / MuPDF reading their text", bench::Kind::kInProcess,
+            [&] { return TranslateAll(*hub->GetAiService(), file); }, [&] { return ReadWithMuPdf(ctx, file); }, rounds);
+        if (figures.complete)
+            std::printf("  translation %.1f pages/s, MuPDF reading %.1f pages/s (medians)\n",
+                        kPages / figures.medianSecondsA, kPages / figures.medianSecondsB);
     }
+    fz_drop_context(ctx);
     PDF_UnLoadSDK();
     fs::remove_all(folder);
     return 0;

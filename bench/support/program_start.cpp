@@ -1,0 +1,119 @@
+#include "support/program_start.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "support/process_run.h"
+
+extern char** environ;  // the program gets the bench's environment, less its folders
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kStartLimit = std::chrono::seconds(60);
+constexpr auto kPollInterval = std::chrono::microseconds(500);
+
+// The environment of a program run in the folder: its own home and XDG folders, the file
+// for the moment it writes, and the rest of this process's environment.
+std::vector<std::string> ProgramEnvironment(const fs::path& home, const std::string& markVariable,
+                                            const fs::path& mark) {
+    const std::vector<std::string> own{
+        "HOME=" + home.string(),
+        "XDG_CONFIG_HOME=" + (home / "config").string(),
+        "XDG_CACHE_HOME=" + (home / "cache").string(),
+        "XDG_DATA_HOME=" + (home / "data").string(),
+        "XDG_RUNTIME_DIR=" + (home / "run").string(),
+        markVariable + "=" + mark.string(),
+    };
+    std::vector<std::string> environment = own;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view inherited(*variable);
+        const std::string_view name = inherited.substr(0, inherited.find('=') + 1);
+        if (std::none_of(own.begin(), own.end(), [&](const std::string& set) { return set.starts_with(name); }))
+            environment.emplace_back(inherited);
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+    return environment;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramFiles() {
+    std::vector<std::string> files{PELCARO_PROGRAM};
+    std::stringstream libraries(PELCARO_PROGRAM_LIBRARIES);
+    for (std::string library; std::getline(libraries, library, ':');)
+        files.push_back(library);
+    return files;
+}
+
+ProgramRun::ProgramRun(fs::path folder, bool cold, std::vector<std::string> files)
+    : folder_(std::move(folder)), cold_(cold), files_(std::move(files)) {}
+
+ProgramRun::~ProgramRun() { Stop(); }
+
+double ProgramRun::Start(const char* markVariable, const std::string& file) {
+    Stop();
+    const fs::path home = folder_ / "home";
+    if (cold_) {
+        fs::remove_all(home);
+        for (const std::string& path : files_)
+            DropFromPageCache(path);
+        if (!file.empty())
+            DropFromPageCache(file);
+    }
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    const fs::path mark = folder_ / "mark";
+    fs::remove(mark);
+
+    std::vector<std::string> arguments{files_.front()};
+    if (!file.empty())
+        arguments.push_back(file);
+    const double started = MonotonicSeconds();
+    child_ = StartQuietProcess(std::move(arguments), ProgramEnvironment(home, markVariable, mark));
+    if (child_ < 0)
+        return -1;
+    const auto limit = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(kPollInterval);
+        std::ifstream written(mark);
+        long long nanoseconds = 0;
+        if (written >> nanoseconds)
+            return static_cast<double>(nanoseconds) * 1e-9 - started;
+        int status = 0;
+        if (waitpid(child_, &status, WNOHANG) == child_) {
+            child_ = -1;  // it ended without writing the moment
+            return -1;
+        }
+    }
+    Stop();
+    return -1;
+}
+
+void ProgramRun::Stop() {
+    if (child_ < 0)
+        return;
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
+}
+
+double ProgramRun::Run(const char* markVariable, const std::string& file) {
+    const double seconds = Start(markVariable, file);
+    Stop();
+    return seconds;
+}
+
+}  // namespace bench
