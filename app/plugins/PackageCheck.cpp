@@ -84,24 +84,4 @@ bool CheckPackageTree(const std::filesystem::path& folder, const PluginManifest&
     return true;
 }
 
-bool VerifyPluginFolder(const std::filesystem::path& folder, PluginManifest& manifest, std::string& message) {
-    manifest = PluginManifest();
-    message.clear();
-    std::string selfTest;
-    if (!SignatureSelfTest(selfTest))
-        return Fail(message, "Signature self-test failed: " + selfTest);
-    const TrustLookupFn lookup = [](const std::string& keyId, PublicKey& key) {
-        return LookupTrustedPublisher(keyId, key);
-    };
-    const CertificateVerifierFn certificates = [](const Json::Value& certificate, PublicKey& key, std::string& text) {
-        return VerifyCertificateWithRoots(certificate, PlatformRootKeys(), CurrentCertificateTime(), key, text);
-    };
-    TrustSource source = TrustSource::None;
-    if (!ManifestVerifier(folder, lookup, certificates, manifest, message, &source))
-        return false;
-    if (source == TrustSource::User && !TrustFileCoversClass(UserTrustStore(), manifest.publisherKeyId, manifest.pluginClass))
-        return Fail(message, "The user trusts this publisher for task plugins only");
-    return CheckPackageFiles(folder, manifest, message) && CheckPackageTree(folder, manifest, message);
-}
-
 }  // namespace plugins

@@ -40,8 +40,4 @@ bool CheckPackageFiles(const std::filesystem::path& folder, const PluginManifest
 // symbolic links.
 bool CheckPackageTree(const std::filesystem::path& folder, const PluginManifest& manifest, std::string& message);
 
-// The signature self-test, the manifest check against the trust lists and the platform
-// roots, and both package checks.
-bool VerifyPluginFolder(const std::filesystem::path& folder, PluginManifest& manifest, std::string& message);
-
 }  // namespace plugins

@@ -13,6 +13,7 @@
 #include "plugins/FileDigest.h"
 #include "plugins/LocalImport.h"
 #include "plugins/PackageCheck.h"
+#include "plugins/PluginChecks.h"
 #include "plugins/PublisherTrustStore.h"
 #include "support/test_env.h"
 #include "test_signer.h"
@@ -44,6 +45,15 @@ fs::path MakePackage(const fs::path& parent, const std::string& folderName, cons
     return plugins_test::MakeSignedPackage(parent, folderName, publisher, edit);
 }
 
+// The program's own check of a plugin folder, as at start: the reason it refuses the plugin,
+// empty when the plugin may be used.
+std::string RefusalOf(const fs::path& folder, plugins::PluginManifest* manifest = nullptr) {
+    plugins::PluginVerdict verdict = plugins::PluginChecks(plugins::PluginChecks::ProgramSetting()).Verify(folder);
+    if (manifest)
+        *manifest = verdict.manifest;
+    return verdict.kind == plugins::PluginVerdict::Kind::Ready ? std::string() : verdict.message;
+}
+
 TEST(PackageCheck, AnswersEachCase) {
     struct Case {
         const char* name;
@@ -53,41 +63,38 @@ TEST(PackageCheck, AnswersEachCase) {
     } const cases[] = {
         {"valid package", [](const fs::path&) {}, ""},
         {"one byte changed", [](const fs::path& f) { Put(f / "bin/sample.so", "library bytez"); },
-         "sha256 does not match: bin/sample.so"},
+         "package check failed: sha256 does not match: bin/sample.so"},
         {"a file added", [](const fs::path& f) { Put(f / "extra.txt", "x"); },
-         "Package holds a file that the manifest does not list: extra.txt"},
+         "package check failed: Package holds a file that the manifest does not list: extra.txt"},
         {"a plugin.json below the top", [](const fs::path& f) { Put(f / "docs/plugin.json", "{}"); },
-         "Package holds a file that the manifest does not list: docs/plugin.json"},
+         "package check failed: Package holds a file that the manifest does not list: docs/plugin.json"},
         {"a link inside", [](const fs::path& f) { fs::create_symlink(f / "docs/readme.txt", f / "docs/link.txt"); },
-         "Links are not allowed in a package: docs/link.txt"},
+         "package check failed: Links are not allowed in a package: docs/link.txt"},
         {"listed file is a link",
          [](const fs::path& f) {
              Put(f / "../outside.txt", kReadme);
              fs::remove(f / "docs/readme.txt");
              fs::create_symlink(f / "../outside.txt", f / "docs/readme.txt");
          },
-         "Package file is missing or not a regular file: docs/readme.txt"},
+         "package check failed: Package file is missing or not a regular file: docs/readme.txt"},
         {"listed file missing", [](const fs::path& f) { fs::remove(f / "docs/readme.txt"); },
-         "Package file is missing or not a regular file: docs/readme.txt"},
-        {"id differs from the folder", [](const fs::path&) {}, "The manifest id does not match the folder name",
+         "package check failed: Package file is missing or not a regular file: docs/readme.txt"},
+        {"id differs from the folder", [](const fs::path&) {}, "manifest check failed: The manifest id does not match the folder name",
          "Sample-Plugin"},
         {"empty subfolder", [](const fs::path& f) { fs::create_directories(f / "cache"); }, ""},
     };
     for (const Case& c : cases) {
         const fs::path folder = MakePackage(pelcaro_test::NewTempFolder("package"), c.folderName);
         c.change(folder);
-        plugins::PluginManifest manifest;
-        std::string message = "stale";
-        EXPECT_EQ(plugins::VerifyPluginFolder(folder, manifest, message), c.message.empty()) << c.name << ": " << message;
-        EXPECT_EQ(message, c.message) << c.name;
+        EXPECT_EQ(RefusalOf(folder), c.message) << c.name;
     }
 }
 
 TEST(PackageCheck, VerifiedFileIsTheHashedFile) {
     const fs::path folder = MakePackage(pelcaro_test::NewTempFolder("package"), kId);
     plugins::PluginManifest manifest;
+    ASSERT_EQ(RefusalOf(folder, &manifest), "");
     std::string message;
-    ASSERT_TRUE(plugins::VerifyPluginFolder(folder, manifest, message)) << message;
     plugins::VerifiedFile file;
     ASSERT_TRUE(plugins::OpenVerifiedPackageFile(folder, manifest.files[0], file, message)) << message;
     // the name now points at other bytes; the verified descriptor still reads the checked ones
@@ -134,7 +141,7 @@ TEST(LocalImport, AcceptsOnlySelfSignedCompletePackages) {
          },
          [](const fs::path&) {}, "key_id does not match the public key"},
         {"a file added", declareKey, [](const fs::path& f) { Put(f / "extra.txt", "x"); },
-         "Package holds a file that the manifest does not list: extra.txt"},
+         "package check failed: Package holds a file that the manifest does not list: extra.txt"},
         {"manifest changed after signing", declareKey,
          [](const fs::path& f) {
              std::string text = pelcaro_test::ReadFile(f / "plugin.json");
