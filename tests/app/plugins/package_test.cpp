@@ -15,6 +15,7 @@
 #include "plugins/PackageCheck.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/PublisherTrustStore.h"
+#include "plugins/RunRequirements.h"
 #include "support/test_env.h"
 #include "test_signer.h"
 
@@ -42,7 +43,12 @@ fs::path MakePackage(const fs::path& parent, const std::string& folderName, cons
                                               publisher.PublicKeyText(), "", message))
             << message;
     }
-    return plugins_test::MakeSignedPackage(parent, folderName, publisher, edit);
+    // Built for this program, so that what the checks say is about the package alone.
+    return plugins_test::MakeSignedPackage(parent, folderName, publisher, [&edit](Json::Value& manifest) {
+        manifest["build_signature"] = plugins::kHostBuildSignature;
+        if (edit)
+            edit(manifest);
+    });
 }
 
 // The program's own check of a plugin folder, as at start: the reason it refuses the plugin,
@@ -141,7 +147,7 @@ TEST(LocalImport, AcceptsOnlySelfSignedCompletePackages) {
          },
          [](const fs::path&) {}, "key_id does not match the public key"},
         {"a file added", declareKey, [](const fs::path& f) { Put(f / "extra.txt", "x"); },
-         "package check failed: Package holds a file that the manifest does not list: extra.txt"},
+         "Package holds a file that the manifest does not list: extra.txt"},
         {"manifest changed after signing", declareKey,
          [](const fs::path& f) {
              std::string text = pelcaro_test::ReadFile(f / "plugin.json");
