@@ -10,9 +10,9 @@
 #include "IPDF_Matrix.h"
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
-#include "IPDF_RenderContext.h"
 #include "pdsdk.h"
 #include "base/engine/EngineHandle.h"
+#include "base/engine/PageRendering.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ constexpr int kCheckSide = 512;
 constexpr double kMostMeanDifference = 8.0;
 // ...and how many times closer the image shown as it is must come than shown any other way.
 constexpr double kLeastMargin = 2.0;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 bool IsJpeg(const QByteArray& bytes) {
     return bytes.size() > 3 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8 && uint8_t(bytes[2]) == 0xFF;
@@ -62,17 +61,8 @@ bool CoversDisplay(IPDF_Page& page, IPDF_PageObject& object, int width, int heig
 
 // The page rendered small, in grey; null when it cannot be.
 QImage SmallRendering(IPDF_Page& page, int width, int height) {
-    EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, width, height));
-    EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(1, 0, 0, 1, 0, 0));
-    EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());
-    if (!bitmap || !matrix || !context || !page.GetDisplayMatrix(matrix.get(), 0, 0, width, height, 0))
-        return {};
-    bitmap->Clear(kWhite);
-    context->AddPageLayer(&page, matrix.get());
-    const RenderOptionRecord options{kRenderColorNormal, kWhite, 0xFF000000, 0};
-    context->RenderToBitmap(bitmap.get(), matrix.get(), options);
-    const QImage shown(bitmap->GetBuffer(), width, height, bitmap->GetPitch(), QImage::Format_ARGB32);
-    return shown.convertToFormat(QImage::Format_Grayscale8);
+    const EngineHandle<IPDF_DIBitmap> bitmap = RenderPageToSize(page, width, height);
+    return bitmap ? CopyBitmapPixels(*bitmap).convertToFormat(QImage::Format_Grayscale8) : QImage();
 }
 
 double MeanDifference(const QImage& first, const QImage& second) {
