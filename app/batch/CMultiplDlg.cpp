@@ -1,6 +1,5 @@
 #include "batch/CMultiplDlg.h"
 
-#include <QDBusConnection>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -205,7 +204,7 @@ void CMultiplDlg::BuildControls() {
         languageSelector_ = new CVktEdt_ComboBox(this);
         languageSelector_->SetControlId(kLanguageSelectorId);
         languageSelector_->setGeometry(kRight, kTop + 110, kRightWidth, kFieldHeight);
-        installer_ = new OcrLanguageInstaller(QDBusConnection::systemBus(), this);
+        installer_ = new OcrLanguageInstaller(this);
         connect(installer_, &OcrLanguageInstaller::Finished, this,
                 [this](int result, const QString& errorText) { OnLanguageInstalled(result, errorText); });
         connect(languageSelector_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnLanguageChosen(); });

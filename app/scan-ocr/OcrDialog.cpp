@@ -66,7 +66,7 @@ OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& passwo
                      std::function<void(const QString&)> openFile, QWidget* parent)
     : CVktEdt_SkinnedDialog(parent), kind_(kind), sourcePath_(sourcePath), password_(password),
       openResult_(std::move(openFile)),
-      installer_(new OcrLanguageInstaller(QDBusConnection::systemBus(), this)) {
+      installer_(new OcrLanguageInstaller(this)) {
     connect(installer_, &OcrLanguageInstaller::Finished, this,
             [this](int result, const QString& errorText) { OnInstalled(result, errorText); });
     setWindowTitle(Text(kind == Kind::Recognize ? strings::kOcrRecognizeTitle : strings::kDoubleLayerTitle));

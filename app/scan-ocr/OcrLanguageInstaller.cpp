@@ -41,8 +41,7 @@ bool IsRefusal(const QString& dbusErrorName) {
 
 }  // namespace
 
-OcrLanguageInstaller::OcrLanguageInstaller(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus) {}
+OcrLanguageInstaller::OcrLanguageInstaller(QObject* parent) : QObject(parent) {}
 
 QString OcrLanguageInstaller::PackageForTag(const QString& tag) {
     if (!IsWellFormedTag(tag) || !IsListedOcrTag(tag))
@@ -65,6 +64,7 @@ void OcrLanguageInstaller::Install(const QString& tag) {
             this, [this] { End(kNoPackage, QStringLiteral("invalid language tag")); }, Qt::QueuedConnection);
         return;
     }
+    bus_ = QDBusConnection::systemBus();
     if (!bus_.isConnected()) {
         QMetaObject::invokeMethod(
             this, [this] { End(kNotStarted, QStringLiteral("the system bus cannot be reached")); },

@@ -1,7 +1,8 @@
 // Installs the recognition data of one language as a system package through the package
 // service on the system bus: the tag is checked, its package name comes from the program's own
 // table ("tesseract-ocr-<code>"), the service resolves it and installs it, and the system's
-// permission prompt asks the user. No script and no shell is involved.
+// permission prompt asks the user. No script and no shell is involved. The system bus is
+// reached only when an installation starts, never for merely showing a dialog that offers one.
 #pragma once
 
 #include <QDBusConnection>
@@ -21,7 +22,7 @@ public:
         kNotStarted = 4,  // the package service could not be reached
     };
 
-    explicit OcrLanguageInstaller(const QDBusConnection& bus, QObject* parent = nullptr);
+    explicit OcrLanguageInstaller(QObject* parent = nullptr);
 
     // The package of a listed, well-formed tag; empty otherwise.
     static QString PackageForTag(const QString& tag);
@@ -47,7 +48,7 @@ private:
     void Disconnect();
     void End(int result, const QString& errorText);
 
-    QDBusConnection bus_;
+    QDBusConnection bus_{QString()};
     bool running_ = false;
     bool cancelled_ = false;
     Step step_ = Step::Idle;

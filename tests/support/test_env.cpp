@@ -39,9 +39,10 @@ TestEnvironment::TestEnvironment() {
     setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (g_root / "runtime").c_str(), 1);
     setenv("TMPDIR", (g_root / "tmp").c_str(), 1);
-    // No test reaches the user's session bus (and their keyring there); a test that needs a
-    // bus starts one of its own.
+    // No test reaches the user's session bus (and their keyring there) nor the machine's system
+    // bus (and its package service); a test that needs a bus starts one of its own.
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (g_root / "no-session-bus").string()).c_str(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (g_root / "no-system-bus").string()).c_str(), 1);
 }
 
 TestEnvironment::~TestEnvironment() {

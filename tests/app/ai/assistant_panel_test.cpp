@@ -156,6 +156,9 @@ protected:
         panel_ = window_->view->RightPanel()->AssistantPanel();
         ASSERT_NE(panel_, nullptr);
         ASSERT_TRUE(panel_->isVisible());
+        // Opening the panel reads the document's history; each test starts once that is
+        // done, so a request it counts is never that read's.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsLoadingHistory(); }, kWaitMs));
     }
 
     void Ask(const QString& question) {
@@ -641,7 +644,6 @@ TEST_F(AssistantPanelTest, LoadingHistoryShowsWhileTheServiceIsRead) {
 // An account change while the history is read drops what was read for the previous account
 // and reads it again for the new one.
 TEST_F(AssistantPanelTest, AHistoryReadBeforeAnAccountChangeIsReadAgain) {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsLoadingHistory(); }, kWaitMs));
     service_.Handle("GET", kSessions, [](const pelcaro_test::RecordedRequest&) {
         QThread::msleep(400);
         return Json(200, R"({"sessions":[]})");

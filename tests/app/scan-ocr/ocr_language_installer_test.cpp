@@ -65,7 +65,7 @@ protected:
 
     // Runs one installation; cancelWhenAsked presses Cancel once the install request is in.
     Outcome Install(const QString& tag, FakePackageService* service = nullptr, bool cancelWhenAsked = false) {
-        OcrLanguageInstaller installer(QDBusConnection::systemBus());
+        OcrLanguageInstaller installer;
         QSignalSpy finished(&installer, &OcrLanguageInstaller::Finished);
         installer.Install(tag);
         if (cancelWhenAsked && service) {
