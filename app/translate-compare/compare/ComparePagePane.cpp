@@ -284,8 +284,10 @@ void ComparePagePane::DrawPage(QPainter& painter, int side, const QPoint& origin
 void ComparePagePane::DrawRevisionText(QPainter& painter, const QRect& area, float scale) {
     if (!streams_ || currentPage_ < 0 || currentPage_ >= static_cast<int>(streams_->size()))
         return;
+    // The page is paper in either theme: white under the frame, not the controls' colour.
     painter.fillRect(area, Qt::white);
     painter.setPen(kFrame);
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     const int margin = 8 + static_cast<int>(36 * scale);
     const int left = area.left() + margin;

@@ -26,6 +26,16 @@ constexpr float kGapWidthTolerance = 0.25f;
 // a drawn space of the gap's width: it is no text of its own.
 bool IsLoneGap(const CompareChar& c) { return c.invented && !c.matched; }
 
+// A gap the text reader put between two words is no change of its own, except inside a run of
+// removed or added words, where it keeps those words apart.
+bool IsDroppedGap(const std::vector<CompareChar>& chars, const std::vector<int>& order, size_t at) {
+    if (!IsLoneGap(chars[static_cast<size_t>(order[at])]))
+        return false;
+    const bool changedBefore = at > 0 && !chars[static_cast<size_t>(order[at - 1])].matched;
+    const bool changedAfter = at + 1 < order.size() && !chars[static_cast<size_t>(order[at + 1])].matched;
+    return !(changedBefore && changedAfter);
+}
+
 }  // namespace
 
 void MatchCharsByPosition(std::vector<CompareChar>& oldChars, std::vector<CompareChar>& newChars,
@@ -98,11 +108,13 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
     std::vector<int> leading;
     std::vector<std::vector<int>> attached(oldChars.size());
     int anchor = -1;
-    for (int n : ReadingOrder(newChars)) {
+    const std::vector<int> newOrder = ReadingOrder(newChars);
+    for (size_t at = 0; at < newOrder.size(); ++at) {
+        const int n = newOrder[at];
         const CompareChar& nc = newChars[static_cast<size_t>(n)];
         if (nc.matched)
             anchor = nc.partner;
-        else if (IsLoneGap(nc))
+        else if (IsDroppedGap(newChars, newOrder, at))
             continue;
         else if (anchor < 0)
             leading.push_back(n);
@@ -133,9 +145,10 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
         target.insert(target.end(), list.begin(), list.end());
         list.clear();
     }
-    for (int o : order) {
+    for (size_t at = 0; at < order.size(); ++at) {
+        const int o = order[at];
         const CompareChar& oc = oldChars[static_cast<size_t>(o)];
-        if (!IsLoneGap(oc))
+        if (!IsDroppedGap(oldChars, order, at))
             stream.push_back({oc.code, oc.originY, oc.fontSize, oc.matched ? kRevisionSame : kRevisionDeleted});
         for (int n : moved[static_cast<size_t>(o)]) {
             const CompareChar& nc = newChars[static_cast<size_t>(n)];
@@ -163,27 +176,39 @@ void BuildChangeRuns(const std::vector<CompareChar>& unmatched, int pageIndex, i
         std::stable_sort(sorted.begin() + static_cast<long>(start), sorted.begin() + static_cast<long>(end),
                          [](const CompareChar& a, const CompareChar& b) { return a.left < b.left; });
         CompareChange run;
+        bool open = false;
+        // A gap the reader put between two words of the run reads as a space; one at a run's
+        // edge is dropped.
+        bool pendingGap = false;
         float size = 10;
         float prevRight = 0;
         for (size_t i = start; i < end; ++i) {
             const CompareChar& c = sorted[i];
-            const bool first = i == start;
             const float gap = c.left - prevRight;
-            if (!first && gap > std::max(0.6f * size, 1.5f)) {
+            if (open && gap > std::max(0.6f * size, 1.5f)) {
                 changes.push_back(run);
+                open = false;
+                pendingGap = false;
             }
-            if (first || gap > std::max(0.6f * size, 1.5f)) {
+            if (c.invented) {
+                pendingGap = open;
+                continue;
+            }
+            if (!open) {
                 run = CompareChange{pageIndex, kind, c.left, c.top, c.right, c.bottom, QString(QChar(c.code))};
                 size = c.fontSize > 0 ? c.fontSize : 10;
+                open = true;
             } else {
-                if (gap > 0.3f * size)
+                if ((pendingGap || gap > 0.3f * size) && !run.text.endsWith(QLatin1Char(' ')))
                     run.text += QLatin1Char(' ');
                 run.text += QChar(c.code);
                 Unite(run, c.left, c.top, c.right, c.bottom);
             }
+            pendingGap = false;
             prevRight = c.right;
         }
-        changes.push_back(run);
+        if (open)
+            changes.push_back(run);
         start = end;
     }
 }
@@ -251,24 +276,31 @@ bool CompareChangeLess(const CompareChange& x, const CompareChange& y) {
     return x.left < y.left;
 }
 
+namespace {
+
+// The characters of one side that no character of the other matched, with the gaps between
+// the words of a changed run.
+std::vector<CompareChar> ChangedChars(const std::vector<CompareChar>& chars) {
+    std::vector<CompareChar> changed;
+    const std::vector<int> order = ReadingOrder(chars);
+    for (size_t at = 0; at < order.size(); ++at) {
+        const CompareChar& c = chars[static_cast<size_t>(order[at])];
+        if (!c.matched && !IsDroppedGap(chars, order, at))
+            changed.push_back(c);
+    }
+    return changed;
+}
+
+}  // namespace
+
 ComparePageResult ComparePage(int pageIndex, std::vector<CompareChar>& oldChars, std::vector<CompareChar>& newChars,
                               const CompareOptions& options, RevisionStream& revision) {
     MatchCharsByPosition(oldChars, newChars, options);
     revision = BuildRevisionStream(oldChars, newChars);
     ComparePageResult result;
     result.pageIndex = pageIndex;
-    std::vector<CompareChar> unmatched;
-    for (const CompareChar& c : oldChars) {
-        if (!c.matched && !c.invented)
-            unmatched.push_back(c);
-    }
-    BuildChangeRuns(unmatched, pageIndex, kChangeDeleted, result.changes);
-    unmatched.clear();
-    for (const CompareChar& c : newChars) {
-        if (!c.matched && !c.invented)
-            unmatched.push_back(c);
-    }
-    BuildChangeRuns(unmatched, pageIndex, kChangeAdded, result.changes);
+    BuildChangeRuns(ChangedChars(oldChars), pageIndex, kChangeDeleted, result.changes);
+    BuildChangeRuns(ChangedChars(newChars), pageIndex, kChangeAdded, result.changes);
     PairIntoModified(result.changes);
     std::stable_sort(result.changes.begin(), result.changes.end(), CompareChangeLess);
     for (const CompareChange& change : result.changes) {

@@ -95,6 +95,10 @@ TEST_F(CompareEngineTest, ChangesOfEachEdgeCase) {
          {page({Word(72, 600, "Hello world")})}, {}, {{{kChangeAdded, QStringLiteral(" ")}}}},
         {"space drawn as a gap of its width", {page({Word(72, 600, "Hello world")})},
          {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})}, {}, {{}}},
+        // The reader's gap between two removed words keeps them apart.
+        {"removed words keep their gap", {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
+         {page({Word(72, 500, "other")})}, {},
+         {{{kChangeDeleted, QStringLiteral("Hello world")}, {kChangeAdded, QStringLiteral("other")}}}},
         {"gap between drawn words narrowed", {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
          {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})}, {}, {{}}},
     };
@@ -171,6 +175,8 @@ TEST_F(CompareEngineTest, RevisionTextKeepsGapsAndStrikesARemovedSpace) {
          QStringLiteral("Hello- world")},
         {"space added", {Word(72, 600, "Hello"), Word(101.74f, 600, "world")}, {Word(72, 600, "Hello world")},
          QStringLiteral("Hello+ world")},
+        {"gap inside a removed phrase", {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
+         {Word(72, 500, "other")}, QStringLiteral("+o+t+h+e+r-H-e-l-l-o- -w-o-r-l-d")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

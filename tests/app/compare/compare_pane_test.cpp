@@ -7,6 +7,7 @@
 #include "support/test_env.h"
 #include "translate-compare/compare/ComparePagePane.h"
 #include "translate-compare/compare/CompareEngine.h"
+#include "ui/ThemeManager.h"
 
 namespace {
 
@@ -62,6 +63,27 @@ TEST(ComparePagePaneTest, APageOnlyInTheNewFileShowsInEveryMode) {
             EXPECT_TRUE(pane.ChangeBox(0, 1 - c.boxSide).isEmpty());
         }
     }
+}
+
+// The revision page is paper in the dark theme too: white behind dark kept text.
+TEST(ComparePagePaneTest, TheRevisionPageIsWhiteInTheDarkTheme) {
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ASSERT_NE(theme, nullptr);
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, true);
+    const std::filesystem::path folder = NewTempFolder("compare-dark");
+    const CompareSource oldFile = WritePdf(folder, "old.pdf", {PageWith({{72, 600, 12, "kept"}})});
+    const CompareSource newFile = WritePdf(folder, "new.pdf", {PageWith({{72, 600, 12, "kept"}})});
+    CompareEngine engine;
+    ASSERT_EQ(engine.Run(oldFile, newFile, {}), kCompareDone);
+    ComparePagePane pane;
+    pane.resize(700, 900);
+    pane.SetData(oldFile, newFile, &engine.pages);
+    pane.SetRevisionStreams(&engine.revisionStreams);
+    pane.SetViewMode(ComparePagePane::kRevision);
+    const QImage image = pane.grab().toImage();
+    CVktEdt_ThemeManager::DestroyInstance();
+    EXPECT_EQ(QColor(image.pixel(350, 700)), QColor(Qt::white));
+    EXPECT_LT(qGray(image.pixel(2, image.height() - 2)), 128) << "the view around the page is dark";
 }
 
 }  // namespace
