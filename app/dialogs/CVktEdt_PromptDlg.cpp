@@ -10,6 +10,7 @@
 #include "dialogs/DialogLook.h"
 #include "base/lang/Localize.h"
 #include "ui/ScreenFit.h"
+#include "ui/ThemeSlots.h"
 
 namespace {
 
@@ -118,8 +119,9 @@ void CVktEdt_PromptDlg::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(ThemeColorOr(50, 0xE0E0E0), 2));
     painter.drawLine(kFrame, kCaptionHeight + 1, width() - kFrame, kCaptionHeight + 1);
 
+    // The message is what the box says: it takes the text colour, not a muted one.
     painter.setFont(MessageFont());
-    painter.setPen(ThemeColorOr(207, 0x242424));
+    painter.setPen(ThemeColorOr(theme_slot::kText, 0x3D3D3D));
     const QStringList lines = message_.split(QStringLiteral("\r\n"));
     const std::vector<QRect> blocks = LayoutMessage(message_, MessageArea(), MessageFont());
     for (size_t i = 0; i < blocks.size(); ++i)

@@ -1,9 +1,10 @@
-// The program's question box: a notice has OK alone, and every box opens centred on its
-// parent's window, wherever that window lies.
+// The program's question box: a notice has OK alone, every box opens centred on its parent's
+// window, wherever that window lies, and its message reads clearly in either theme.
 #include <QPushButton>
 
 #include "dialog_fixture.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
+#include "support/image_contrast.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ TEST_P(PromptTest, ANoticeOffersOnlyOkAndOpensCentredOnItsParent) {
     });
     EXPECT_EQ(CVktEdt_PromptDlg(QString(), QStringLiteral("Install?"), &window).DoModal(), kAnswerCancel);
     EXPECT_TRUE(checked);
+}
+
+TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
+    QWidget window;
+    window.setGeometry(60, 40, 640, 500);
+    window.show();
+    double contrast = 0;
+    WhenModal<CVktEdt_PromptDlg>([&contrast](CVktEdt_PromptDlg* question) {
+        const QImage image = question->grab().toImage();
+        const int buttonsTop = question->CancelButton()->geometry().top();
+        contrast = pelcaro_test::StrongestContrast(image, QRect(20, buttonsTop - 70, question->width() - 40, 60));
+        question->CancelButton()->click();
+    });
+    CVktEdt_PromptDlg(QString(), QStringLiteral("This file 'a.pdf' is changed, do you want to save it before closing?"),
+                      &window)
+        .DoModal();
+    EXPECT_GE(contrast, 7.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PromptTest, testing::Bool(), ModeName);
