@@ -179,7 +179,10 @@ void CMultiplDlg::BuildControls() {
 
     ring_ = new CVktEdt_CircleProgress(this);
     ring_->SetRingWidth(8);
-    ring_->SetColors(0xFFF3F4F6, 0xFF7479FF, 0xFF000000);
+    // The batch ring's own light colours; in the dark theme it takes the theme's, so that its
+    // figure does not vanish into the dark window.
+    if (!theme->IsDarkMode())
+        ring_->SetColors(0xFFF3F4F6, 0xFF7479FF, 0xFF000000);
     ring_->setGeometry(kRight + (kRightWidth - 150) / 2, kTop + 270, 150, 150);
     ring_->SetPercent(0);
     ring_->hide();

@@ -95,6 +95,7 @@ public:
     CVktEdt_ComboBox* TaskSelector() const { return taskSelector_; }
     CVktEdt_ComboBox* LanguageSelector() const { return languageSelector_; }
     CVktEdt_Edit* OutputFolderEdit() const { return outputFolder_; }
+    CVktEdt_CircleProgress* ProgressRing() const { return ring_; }
     CVktEdt_Edit* MaxValueEdit() const { return maxValue_; }
     CVktEdt_CheckBox* SameFolderCheck() const { return sameFolder_; }
     QRect AddFilesRect() const { return addMain_; }

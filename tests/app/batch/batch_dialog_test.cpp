@@ -17,7 +17,10 @@
 #include "batch_fixture.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "../ui/qt_app.h"
+#include "support/image_contrast.h"
 #include "support/test_env.h"
+#include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_CircleProgress.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -94,6 +97,22 @@ TEST_F(BatchDialog, EachModeStartsWithItsChoice) {
 // The split button acts on a click that starts and ends in one of its parts: the main part
 // opens the file chooser, the arrow the Add menu; a press in one part that is released in the
 // other does nothing.
+// The progress ring's figure reads in either theme.
+TEST_F(BatchDialog, TheRingsFigureStandsOutInBothThemes) {
+    for (const int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, mode, false, true);
+        auto dialog = Open(2, QStringLiteral("Combine PDF"));
+        CVktEdt_CircleProgress* ring = dialog->ProgressRing();
+        ASSERT_NE(ring, nullptr);
+        ring->show();
+        ring->SetPercent(40);
+        const QImage image = ring->grab().toImage();
+        const QRect figure(image.width() / 4, image.height() / 3, image.width() / 2, image.height() / 3);
+        EXPECT_GE(pelcaro_test::StrongestContrast(image, figure), 4.5) << "mode " << mode;
+    }
+    CVktEdt_ThemeManager::DestroyInstance();
+}
+
 TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
     auto dialog = Open(8, "combin");
     int choosers = 0;
