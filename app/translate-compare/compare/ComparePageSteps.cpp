@@ -122,14 +122,23 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
             attached[static_cast<size_t>(anchor)].push_back(n);
     }
     RevisionStream stream;
+    // Added text drawn on the line of the old text it follows: where it came from lines of its
+    // own, a space keeps the last word of one from running into the first of the next.
+    const CompareChar* lastInserted = nullptr;
+    const auto insert = [&stream, &lastInserted](const CompareChar& nc, float baselineY, float fontSize) {
+        if (lastInserted && std::fabs(nc.originY - lastInserted->originY) > 0.5f * std::max(nc.fontSize, 1.0f) &&
+            !QChar(nc.code).isSpace() && !QChar(lastInserted->code).isSpace())
+            stream.push_back({u' ', baselineY, fontSize, kRevisionInserted});
+        stream.push_back({nc.code, baselineY, fontSize, kRevisionInserted});
+        lastInserted = &nc;
+    };
     for (int n : leading) {
         const CompareChar& nc = newChars[static_cast<size_t>(n)];
         if (oldChars.empty()) {
             stream.push_back({nc.code, nc.originY, nc.fontSize, kRevisionInserted});
         } else {
             const CompareChar& first = oldChars.front();
-            stream.push_back({nc.code, first.originY, first.fontSize > 0 ? first.fontSize : nc.fontSize,
-                              kRevisionInserted});
+            insert(nc, first.originY, first.fontSize > 0 ? first.fontSize : nc.fontSize);
         }
     }
     const std::vector<int> order = ReadingOrder(oldChars);
@@ -148,11 +157,13 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
     for (size_t at = 0; at < order.size(); ++at) {
         const int o = order[at];
         const CompareChar& oc = oldChars[static_cast<size_t>(o)];
-        if (!IsDroppedGap(oldChars, order, at))
+        if (!IsDroppedGap(oldChars, order, at)) {
             stream.push_back({oc.code, oc.originY, oc.fontSize, oc.matched ? kRevisionSame : kRevisionDeleted});
+            lastInserted = nullptr;
+        }
         for (int n : moved[static_cast<size_t>(o)]) {
             const CompareChar& nc = newChars[static_cast<size_t>(n)];
-            stream.push_back({nc.code, oc.originY, oc.fontSize > 0 ? oc.fontSize : nc.fontSize, kRevisionInserted});
+            insert(nc, oc.originY, oc.fontSize > 0 ? oc.fontSize : nc.fontSize);
         }
     }
     return stream;

@@ -177,6 +177,9 @@ TEST_F(CompareEngineTest, RevisionTextKeepsGapsAndStrikesARemovedSpace) {
          QStringLiteral("Hello+ world")},
         {"gap inside a removed phrase", {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
          {Word(72, 500, "other")}, QStringLiteral("+o+t+h+e+r-H-e-l-l-o- -w-o-r-l-d")},
+        // Added lines drawn on one old line stay apart.
+        {"added lines", {Word(72, 600, "Hello")}, {Word(72, 500, "one"), Word(72, 480, "two")},
+         QStringLiteral("+o+n+e+ +t+w+o-H-e-l-l-o")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
