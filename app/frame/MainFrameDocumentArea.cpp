@@ -14,6 +14,7 @@
 #include "cloud/UiConfig.h"
 #include "home/CVktEdt_HomePage.h"
 #include "pages/photobook/CPhotoBookWnd.h"
+#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "platform/shell/FileManager.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionBar.h"
@@ -270,6 +271,13 @@ bool CMainFrame::event(QEvent* event) {
         for (CVktEdt_PDFView* view : findChildren<CVktEdt_PDFView*>()) {
             QEvent changed(ThemeChangedEventType());
             QCoreApplication::sendEvent(view, &changed);
+        }
+        // A document's page organiser draws its background from the theme as well.
+        for (CNorvantaView* view : findChildren<CNorvantaView*>()) {
+            if (QWidget* organizer = view->Organizer()) {
+                QEvent changed(ThemeChangedEventType());
+                QCoreApplication::sendEvent(organizer, &changed);
+            }
         }
     }
     const bool handled = QMainWindow::event(event);

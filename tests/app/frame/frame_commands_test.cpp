@@ -557,6 +557,28 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
 // view, in every document window until another tab is chosen. The organiser's own strip acts on
 // the pages chosen in the grid, each command one undo step; pages are dragged to a new place,
 // and Delete deletes the chosen ones. Copying and finding are not offered there.
+// A theme chosen while the organiser shows reaches it: its background is the new theme's.
+TEST_F(FrameCommandsTest, TheOrganiserTakesANewTheme) {
+    ASSERT_TRUE(ShowWithDocument());
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_NE(pane, nullptr);
+    pane->ClickTab(static_cast<int>(StripTab::Organize));
+    QApplication::processEvents();
+    CVktEdt_NavPageThumbnView* organizer = frame_->GetCurrentView()->Organizer();
+    ASSERT_TRUE(organizer && organizer->isVisible());
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    constexpr int kOrganizerBackground = 366;
+    for (const int mode : {CVktEdt_ThemeManager::kDarkMode, CVktEdt_ThemeManager::kLightMode}) {
+        theme->ApplyTheme(0, mode, false, true);
+        QApplication::processEvents();
+        organizer->RenderAll();
+        const QImage image = organizer->grab().toImage();
+        const QRgb corner = image.pixel(image.width() - 30, image.height() - 30);
+        EXPECT_EQ(qRgb(qRed(corner), qGreen(corner), qBlue(corner)),
+                  theme->Color(kOrganizerBackground) | 0xFF000000u) << "mode " << mode;
+    }
+}
+
 TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
     ASSERT_TRUE(ShowWithDocument());
     CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
