@@ -1,5 +1,7 @@
 #include "plugins/ui/CPluginManagerDlg.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -87,19 +89,22 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
     empty_->setGeometry(list_->geometry().adjusted(1, list_->header()->sizeHint().height() + 1, -1, -1));
 
-    const auto addButton = [this](unsigned text, int x) {
+    // Each button is as wide as its words need, at least the usual width's smaller part.
+    int x = kMargin;
+    const auto addButton = [this, &x](unsigned text) {
         auto* button = new CVktEdt_PushButton(LoadLangString(text), this);
         ApplyDialogButtonColors(nullptr, button);
-        button->setGeometry(x, kHeight - kButtonHeight - 18, kButtonWidth, kButtonHeight);
+        const int width = std::max(kButtonWidth - 30, button->fontMetrics().horizontalAdvance(button->text()) + 28);
+        button->setGeometry(x, kHeight - kButtonHeight - 18, width, kButtonHeight);
+        x += width + kButtonGap;
         return button;
     };
-    int x = kMargin;
-    enable_ = addButton(strings::kPluginEnable, x);
-    disable_ = addButton(strings::kPluginDisable, x += kButtonWidth + kButtonGap);
-    uninstall_ = addButton(strings::kPluginUninstall, x += kButtonWidth + kButtonGap);
-    run_ = addButton(strings::kPluginRun, x += kButtonWidth + kButtonGap);
-    center_ = addButton(strings::kPluginCenter, x += kButtonWidth + kButtonGap);
-    import_ = addButton(strings::kImportLocalPlugin, x += kButtonWidth + kButtonGap);
+    enable_ = addButton(strings::kPluginEnable);
+    disable_ = addButton(strings::kPluginDisable);
+    uninstall_ = addButton(strings::kPluginUninstall);
+    run_ = addButton(strings::kPluginRun);
+    center_ = addButton(strings::kPluginCenter);
+    import_ = addButton(strings::kImportLocalPlugin);
     connect(enable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::EnableSelected);
     connect(disable_, &QAbstractButton::clicked, this, &CPluginManagerDlg::DisableSelected);
     connect(uninstall_, &QAbstractButton::clicked, this, &CPluginManagerDlg::UninstallSelected);

@@ -191,6 +191,13 @@ TEST_F(PluginManager, ALocalTaskPluginIsImportedThroughAStagedCopyAndListedAtOnc
     script.answers = {true};
     auto manager = Manager(script);
     ASSERT_TRUE(manager->ImportButton()->isEnabled()) << "no selection is needed to import";
+    // The button's words fit it on one line, and the row of buttons stops short of Close.
+    CVktEdt_PushButton* import = manager->ImportButton();
+    EXPECT_GE(import->width(), import->fontMetrics().horizontalAdvance(import->text()) + 16);
+    for (const CVktEdt_PushButton* button : manager->findChildren<CVktEdt_PushButton*>()) {
+        if (button != import && button->geometry().intersects(import->geometry()))
+            ADD_FAILURE() << button->text().toStdString() << " overlaps the import button";
+    }
     manager->ImportButton()->click();
 
     ASSERT_EQ(script.asked.size(), 1u);
