@@ -24,4 +24,9 @@ export QT_QPA_PLATFORM=offscreen
 # system library's own allocation names that library (tests/sanitizers).
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
-$timed "sanitizer tests" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 1800
+# Half the cores run tests: a test process under the sanitizer spends much of its time in page
+# faults, which grow dearer the more processes fault at once, so twice the processes finish
+# hardly sooner and cost half as much CPU again.
+test_jobs=$(( $(nproc) / 2 ))
+[ "$test_jobs" -ge 2 ] || test_jobs=2
+$timed "sanitizer tests" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$test_jobs" --timeout 1800
