@@ -1,6 +1,7 @@
 # Run by CTest when it starts (see TestRuns.cmake): lists the tests of PROGRAM and writes
 # RUNS_FILE, which adds one CTest test for every test DURATIONS_FILE names and one, named
-# GROUP_NAME, for all the others. PROPERTIES (name, value, ...) go to every test it adds.
+# GROUP_NAME, for all the others. PROPERTIES (name, value, ...) go to every test it adds. When the
+# program cannot list its tests, RUNS_FILE holds one test that shows why, and LISTING_FAILED is set.
 
 # The program's main needs no display to list its tests.
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -17,6 +18,8 @@ if(NOT listing_result EQUAL 0)
         "add_test([==[${GROUP_NAME}_CANNOT_LIST_ITS_TESTS]==] [==[${PROGRAM}]==] --gtest_list_tests)\n"
         "set_tests_properties([==[${GROUP_NAME}_CANNOT_LIST_ITS_TESTS]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n"
         "# ${listing_errors}\n")
+    # Listed again at the next start, whether or not the program changes.
+    set(LISTING_FAILED TRUE)
     return()
 endif()
 
