@@ -59,6 +59,7 @@ int CPDSDK_DocumentImpl::CreateNew(float width, float height, int pageCount) {
         return 0;
     }
     pdf_.reset(doc);
+    redrawnWidgets_.clear();
     parsed_ = false;
     authResult_ = 4;
     return 1;
@@ -71,6 +72,7 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
     hasLoader_ = true;
     for (auto& text : infoCache_)
         text.clear();
+    redrawnWidgets_.clear();
     PdfDocumentPtr doc;
     bool treeLost = false;
     const int result = OpenParsed(stream, doc, treeLost);
@@ -165,6 +167,7 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     WipeString(previous);
     for (auto& text : infoCache_)
         text.clear();
+    redrawnWidgets_.clear();
     pdf_ = std::move(doc);
     // The file written for a document that had lost its tree holds an empty one: what the
     // lost tree cut off is still kept.

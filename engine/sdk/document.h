@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "IPDF_Document.h"
@@ -98,6 +99,9 @@ public:
     // The fonts text objects use, one per font dictionary of the current PDF
     // (sdk/objects/font.h).
     CPDF_DocFonts& ModelFonts();
+    // Widgets of the current PDF whose appearances were drawn again from their values, as a
+    // form asking for it wants (sdk/formfill/requested_appearances.h).
+    std::unordered_set<int>& RedrawnWidgets() { return redrawnWidgets_; }
     // The document's IPDF_Font for a font dictionary of its PDF, made on first use.
     IPDF_Font* WrapLibraryFont(pdf_obj* fontDict);
     // A substitute font found by name and style, added as AddFontByNameCharset adds one.
@@ -133,4 +137,5 @@ private:
     CPDF_DocFonts modelFonts_;       // after pdf_: released before it
     std::vector<CPDSDK_PageImpl*> livePages_;
     pdsdk::PageLocks pageLocks_;
+    std::unordered_set<int> redrawnWidgets_;
 };

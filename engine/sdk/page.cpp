@@ -2,6 +2,7 @@
 
 #include "IPDF_Matrix.h"
 #include "sdk/document.h"
+#include "sdk/formfill/requested_appearances.h"
 #include "sdk/page_object.h"
 
 using namespace pdsdk;
@@ -43,6 +44,7 @@ CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index)
         ForgetSynthesisedAppearances(ctx, document->Pdf());
         page = pdf_load_page(ctx, document->Pdf(), index);
         dict = pdf_keep_obj(ctx, page->obj);
+        pdsdk::forms::DrawRequestedAppearances(ctx, page, document->RedrawnWidgets());
     });
     if (!ok) {
         if (page)

@@ -266,31 +266,35 @@ TEST(ButtonAppearances, SoundAppearancesOfTheLibreOfficeFormAreKept) {
 
 }  // namespace
 
-// A form that asks readers to draw its fields (/NeedAppearances true) and gives them no
-// appearances: a text field holding "salad πʬ" and a list box of three fruits with "Banana"
-// chosen. Their values show on screen, also once the page was loaded a second time (as the
-// thumbnails do beside the page view), and in the saved file as other readers draw it.
+// Forms that ask readers to draw their fields (/NeedAppearances true): a text field holding
+// "salad πʬ" and a list box of three fruits with "Banana" chosen, once with no appearances and
+// once with empty ones (as some writers leave them for the reader to draw). Their values show
+// on screen, also once the page was loaded a second time (as the thumbnails do beside the page
+// view), and in the saved file as other readers draw it.
 TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
-    const auto path = pelcaro_test::TestDataDir() / "need-appearances-form.pdf";
-    const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
-    const QpdfWidget& text = Widget(widgets, "Potato");
-    const QpdfWidget& list = Widget(widgets, "Fruits");
-    constexpr double kInsideBorder = 2;
+    for (const char* file : {"need-appearances-form.pdf", "stale-appearances-form.pdf"}) {
+        SCOPED_TRACE(file);
+        const auto path = pelcaro_test::TestDataDir() / file;
+        const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
+        const QpdfWidget& text = Widget(widgets, "Potato");
+        const QpdfWidget& list = Widget(widgets, "Fruits");
+        constexpr double kInsideBorder = 2;
 
-    FormSession session(pelcaro_test::ReadFile(path));
-    ASSERT_TRUE(session.Form());
-    for (const char* load : {"first load", "second load"}) {
-        const Image shown = RenderOnScreen(session);
-        EXPECT_GT(DarkPixelsIn(shown, text, kInsideBorder), 40) << load << ": the text field's value";
-        EXPECT_GT(DarkPixelsIn(shown, list, kInsideBorder), 120) << load << ": the list box's options";
-        IPDF_Page* again = session.Document()->LoadPage(0);
-        ASSERT_NE(again, nullptr);
-        again->Release();
+        FormSession session(pelcaro_test::ReadFile(path));
+        ASSERT_TRUE(session.Form());
+        for (const char* load : {"first load", "second load"}) {
+            const Image shown = RenderOnScreen(session);
+            EXPECT_GT(DarkPixelsIn(shown, text, kInsideBorder), 40) << load << ": the text field's value";
+            EXPECT_GT(DarkPixelsIn(shown, list, kInsideBorder), 120) << load << ": the list box's options";
+            IPDF_Page* again = session.Document()->LoadPage(0);
+            ASSERT_NE(again, nullptr);
+            again->Release();
+        }
+        const auto saved = pelcaro_test::NewTempFolder("need-appearances") / "saved.pdf";
+        ASSERT_TRUE(session.SaveTo(saved));
+        EXPECT_TRUE(QpdfAccepts(saved));
+        EXPECT_EQ(QpdfFieldValues(saved).at("Potato"), "u:salad πʬ");
+        const Image printed = RenderSaved(saved, Reader::Mutool);
+        EXPECT_GT(DarkPixelsIn(printed, text, kInsideBorder), 40);
     }
-    const auto saved = pelcaro_test::NewTempFolder("need-appearances") / "saved.pdf";
-    ASSERT_TRUE(session.SaveTo(saved));
-    EXPECT_TRUE(QpdfAccepts(saved));
-    EXPECT_EQ(QpdfFieldValues(saved).at("Potato"), "u:salad πʬ");
-    const Image printed = RenderSaved(saved, Reader::Mutool);
-    EXPECT_GT(DarkPixelsIn(printed, text, kInsideBorder), 40);
 }
