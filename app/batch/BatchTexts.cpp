@@ -97,4 +97,6 @@ QString BatchText(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+std::span<const EnglishText> BatchEnglishTexts() { return kTexts; }
+
 }  // namespace batch_texts

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace batch_texts {
 
 enum : unsigned {
@@ -92,5 +94,7 @@ enum : unsigned {
 
 // The text of the string number; an unknown number gives an empty text.
 QString BatchText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> BatchEnglishTexts();
 
 }  // namespace batch_texts

@@ -56,3 +56,5 @@ constexpr EnglishText kScannerEnglishTexts[] = {
 }  // namespace
 
 QString ScannerText(unsigned id) { return FeatureText(id, kScannerEnglishTexts, true); }
+
+std::span<const EnglishText> ScannerEnglishTexts() { return kScannerEnglishTexts; }

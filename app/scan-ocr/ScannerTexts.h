@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace scanner_texts {
 
 enum : unsigned {
@@ -60,3 +62,5 @@ enum : unsigned {
 // The language pack's text of the id, else its English text; "%s" and "%d" of a pack read as
 // %1, %2, ... in their order.
 QString ScannerText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> ScannerEnglishTexts();

@@ -45,4 +45,6 @@ QString SecurityText(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+std::span<const EnglishText> SecurityEnglishTexts() { return kTexts; }
+
 }  // namespace security_texts

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace security_texts {
 
 enum : unsigned {
@@ -37,5 +39,7 @@ enum : unsigned {
 };
 
 QString SecurityText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> SecurityEnglishTexts();
 
 }  // namespace security_texts

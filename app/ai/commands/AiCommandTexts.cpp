@@ -146,4 +146,6 @@ QString AiText(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+std::span<const EnglishText> AiEnglishTexts() { return kTexts; }
+
 }  // namespace ai_texts

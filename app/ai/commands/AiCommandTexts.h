@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace ai_texts {
 
 enum : unsigned {
@@ -140,5 +142,7 @@ enum : unsigned {
 };
 
 QString AiText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> AiEnglishTexts();
 
 }  // namespace ai_texts

@@ -26,3 +26,5 @@ constexpr EnglishText kTexts[] = {
 }  // namespace
 
 QString AiPanelText(unsigned id) { return FeatureText(id, kTexts); }
+
+std::span<const EnglishText> AiPanelEnglishTexts() { return kTexts; }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace ai_texts {
 
 enum : unsigned {
@@ -26,3 +28,5 @@ enum : unsigned {
 
 // The language pack's text of the id, else its English text.
 QString AiPanelText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> AiPanelEnglishTexts();

@@ -185,3 +185,5 @@ static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
 QString LoadAppResourceText(unsigned id) {
     return FeatureText(id, kTexts);
 }
+
+std::span<const EnglishText> OptimizerEnglishTexts() { return kTexts; }

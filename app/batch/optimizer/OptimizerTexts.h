@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace optimizer_texts {
 
 enum : unsigned {
@@ -156,3 +158,5 @@ enum : unsigned {
 // The UI text of a string number in the optimizer's screens. Safe on any
 // thread.
 QString LoadAppResourceText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> OptimizerEnglishTexts();

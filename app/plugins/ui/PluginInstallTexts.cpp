@@ -35,4 +35,6 @@ QString Text(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+std::span<const EnglishText> EnglishTexts() { return kTexts; }
+
 }  // namespace plugin_install_texts

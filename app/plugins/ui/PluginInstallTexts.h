@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace plugin_install_texts {
 
 enum : unsigned {
@@ -29,5 +31,7 @@ enum : unsigned {
 };
 
 QString Text(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> EnglishTexts();
 
 }  // namespace plugin_install_texts

@@ -42,4 +42,6 @@ QString Text(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+std::span<const EnglishText> EnglishTexts() { return kTexts; }
+
 }  // namespace plugin_run_texts

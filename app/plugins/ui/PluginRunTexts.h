@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace plugin_run_texts {
 
 enum : unsigned {
@@ -37,5 +39,7 @@ enum : unsigned {
 };
 
 QString Text(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> EnglishTexts();
 
 }  // namespace plugin_run_texts

@@ -42,4 +42,6 @@ QString HandSignText(unsigned id) {
     return FeatureText(id, kTexts);
 }
 
+std::span<const EnglishText> HandSignEnglishTexts() { return kTexts; }
+
 }  // namespace hand_sign_texts

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace hand_sign_texts {
 
 enum : unsigned {
@@ -35,6 +37,8 @@ enum : unsigned {
 };
 
 QString HandSignText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> HandSignEnglishTexts();
 
 }  // namespace hand_sign_texts
 

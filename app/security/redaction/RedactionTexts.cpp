@@ -113,4 +113,6 @@ QString RedactionText(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+std::span<const EnglishText> RedactionEnglishTexts() { return kTexts; }
+
 }  // namespace redaction_texts

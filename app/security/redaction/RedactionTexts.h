@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace redaction_texts {
 
 enum : unsigned {
@@ -105,5 +107,7 @@ enum : unsigned {
 };
 
 QString RedactionText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> RedactionEnglishTexts();
 
 }  // namespace redaction_texts

@@ -147,4 +147,6 @@ QString SignatureText(unsigned id) {
     return FeatureText(id, kTexts);
 }
 
+std::span<const EnglishText> SignatureEnglishTexts() { return kTexts; }
+
 }  // namespace signature_texts

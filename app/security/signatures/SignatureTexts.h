@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace signature_texts {
 
 enum : unsigned {
@@ -142,5 +144,7 @@ enum : unsigned {
 };
 
 QString SignatureText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> SignatureEnglishTexts();
 
 }  // namespace signature_texts

@@ -31,4 +31,6 @@ QString TranslateText(unsigned id) {
     return FeatureText(id, kTexts);
 }
 
+std::span<const EnglishText> TranslateEnglishTexts() { return kTexts; }
+
 }  // namespace translate_texts

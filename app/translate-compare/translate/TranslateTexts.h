@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/resources/FeatureTexts.h"
+
 namespace translate_texts {
 
 enum : unsigned {
@@ -26,5 +28,7 @@ enum : unsigned {
 };
 
 QString TranslateText(unsigned id);
+// The English defaults of the table.
+std::span<const EnglishText> TranslateEnglishTexts();
 
 }  // namespace translate_texts
