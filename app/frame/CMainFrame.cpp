@@ -88,6 +88,10 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     if (commands_.showHomePage)
         ShowHomePage(true);
     ApplyCachedUiConfig();
+    router_->UpdateAll();
+}
+
+void CMainFrame::StartServiceFetches() {
     FetchUiConfig();
     RefreshRevocationList();
     // When another user signs in or the user signs out, what the service holds for the user
@@ -97,7 +101,6 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
         FetchUiConfig();
         RefreshRevocationList();
     });
-    router_->UpdateAll();
 }
 
 CMainFrame::~CMainFrame() {

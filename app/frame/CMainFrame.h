@@ -120,6 +120,9 @@ public:
     void ApplyCachedUiConfig();
     // Asks the service for its configuration; when it answers, the answer is kept and applied.
     void FetchUiConfig();
+    // Asks the service for its configuration and the plugin revocation list, now and again
+    // whenever the signed-in user changes; the API client holds the stored session by then.
+    void StartServiceFetches();
     // The tool pane laid out again, its tabs centred over the active page view's tab strip,
     // and the floating tool groups placed.
     void LayoutToolPane();

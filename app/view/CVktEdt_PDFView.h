@@ -49,7 +49,6 @@ class PageNumberBadge;
 class PageViewFrame;
 class PageViewToolStrip;
 struct StampLook;
-class ViewCanvas;
 class ViewHistory;
 struct ViewHistoryEntry;
 class ViewerEventSink;
@@ -441,7 +440,8 @@ private:
 
     // Painting.
     void DrawOverlays(QPainter& painter);
-    void DrawTrackRect(ViewCanvas& canvas);
+    // The translucent fill of the tracking rectangle, over its outline.
+    void DrawTrackFill(QPainter& painter);
 
     // Input.
     void OnLButtonDown(uint32_t flags, QPoint point, uint32_t time);
@@ -507,7 +507,6 @@ private:
     std::unique_ptr<ViewerEventSink> sink_;
     std::unique_ptr<CVktEdt_ScrollBarHelper> vScrollBar_;
     std::unique_ptr<CVktEdt_ScrollBarHelper> hScrollBar_;
-    std::unique_ptr<ViewCanvas> canvas_;
     std::unique_ptr<PageCaret> caret_;
     std::unique_ptr<HandPanning> hand_;
     // The tab tool strip at the top of the page area; made with the viewer.

@@ -26,7 +26,6 @@
 #include "view/PageCaret.h"
 #include "view/PageViewFrame.h"
 #include "document/UndoManager.h"
-#include "view/ViewCanvas.h"
 #include "view/ViewerEventSink.h"
 #include "view/forms/FormFiller.h"
 
@@ -45,7 +44,6 @@ CVktEdt_PDFView::CVktEdt_PDFView(iVktEdt_Document* document, AppHostCore& host, 
     : QWidget(parent),
       document_(document),
       host_(host),
-      canvas_(std::make_unique<ViewCanvas>()),
       hand_(std::make_unique<HandPanning>(*this, host)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

@@ -1,6 +1,5 @@
-// CVktEdt_PDFView: painting. The viewer's bitmap goes into the view's memory picture through
-// the engine device, the overlays are painted over it, and the picture is copied to the
-// window; the viewer's page callback draws the frames around the pages.
+// CVktEdt_PDFView: painting. The viewer's bitmap goes onto the window as it is, the overlays
+// are painted over it; the viewer's page callback draws the frames around the pages.
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -24,7 +23,6 @@
 #include "view/CVktEdt_PDFView.h"
 #include "base/engine/EngineHandle.h"
 #include "view/PageCaret.h"
-#include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
 #include "view/forms/FormFiller.h"
 
@@ -52,6 +50,21 @@ void DrawAnnotationMarks(AppHostCore& host, PageViewItem& item, QPainter& painte
     }
 }
 
+// The bitmap's pixels as an image of device pixels at the ratio, sharing its buffer: valid
+// while the bitmap is. Null for a bitmap of another depth than the viewer draws.
+QImage ViewPixels(const IPDF_DIBitmap& bitmap, double ratio) {
+    QImage::Format format = QImage::Format_Invalid;
+    if (bitmap.GetBpp() == 24)
+        format = QImage::Format_BGR888;
+    else if (bitmap.GetBpp() == 32)
+        format = QImage::Format_RGB32;
+    if (format == QImage::Format_Invalid || !bitmap.GetBuffer())
+        return {};
+    QImage image(bitmap.GetBuffer(), bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetPitch(), format);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 }  // namespace
 
 void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
@@ -59,31 +72,25 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     IPDF_DIBitmap* bitmap = nullptr;
     if (document_ && !rect().isEmpty() && viewerReady_ && viewer_)
         bitmap = viewer_->RenderView(1);
-    if (!bitmap || !canvas_->Prepare(QSize(bitmap->GetWidth(), bitmap->GetHeight()), scale_.ratio)) {
+    const EngineHandle<IPDF_DIBitmap> withFields = bitmap ? Forms().DrawFields(bitmap) : nullptr;
+    const QImage pixels = bitmap ? ViewPixels(withFields ? *withFields : *bitmap, scale_.ratio) : QImage();
+    if (pixels.isNull()) {
         window.fillRect(event->rect(),
                         theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
         DrawViewOverlayShadow(window, this);
         return;
     }
-    const EngineHandle<IPDF_DIBitmap> withFields = Forms().DrawFields(bitmap);
-    canvas_->Device()->DrawBitmap(withFields ? withFields.get() : bitmap, 0, 0, 0);
-    {
-        QPainter painter(&canvas_->Image());
-        painter.setClipRect(event->rect());
-        DrawOverlays(painter);
-    }
-    DrawTrackRect(*canvas_);
-    {
-        QPainter painter(&canvas_->Image());
-        DrawViewOverlayShadow(painter, this);
-        if (vScrollBar_)
-            vScrollBar_->Draw(painter);
-        if (hScrollBar_)
-            hScrollBar_->Draw(painter);
-    }
+    // The viewer's pixels go straight onto the window, the overlays over them.
     const QRectF area(event->rect());
     const QRectF source(area.topLeft() * scale_.ratio, area.size() * scale_.ratio);
-    window.drawImage(area, canvas_->Image(), source);
+    window.drawImage(area, pixels, source);
+    DrawOverlays(window);
+    DrawTrackFill(window);
+    DrawViewOverlayShadow(window, this);
+    if (vScrollBar_)
+        vScrollBar_->Draw(window);
+    if (hScrollBar_)
+        hScrollBar_->Draw(window);
     // A pass that is over has drawn every page in view: their pixels are on the window now.
     if (!rendering_ && !pagesShown_) {
         pagesShown_ = true;
@@ -124,20 +131,10 @@ void CVktEdt_PDFView::DrawOverlays(QPainter& painter) {
     painter.restore();
 }
 
-void CVktEdt_PDFView::DrawTrackRect(ViewCanvas& canvas) {
-    if (ToQRect(trackRect_).isEmpty() || !canvas.Device())
-        return;
-    const IntRect device = scale_.ToDevice(trackRect_);
-    const auto left = static_cast<float>(device.left);
-    const auto top = static_cast<float>(device.top);
-    const auto right = static_cast<float>(device.right);
-    const auto bottom = static_cast<float>(device.bottom);
-    const PathPoint path[] = {{left, top, kPathMoveTo},
-                              {right, top, kPathLineTo},
-                              {right, bottom, kPathLineTo},
-                              {left, bottom, kPathLineTo},
-                              {left, top, kPathLineTo}};
-    canvas.Device()->DrawPolygon(path, 5, scale_.ToDevice(trackPenWidth_), 0, kTrackFillColor, 1);
+void CVktEdt_PDFView::DrawTrackFill(QPainter& painter) {
+    const QRect track = ToQRect(trackRect_);
+    if (!track.isEmpty())
+        painter.fillRect(track, QColor::fromRgba(kTrackFillColor));
 }
 
 void CVktEdt_PDFView::DrawPageFrame(IPDF_DIBitmap* bitmap, int index) {

@@ -40,6 +40,7 @@
 #include "frame/update/UpdateSchedule.h"
 #include "frame/CVktEdt_MultiDocTemplate.h"
 #include "frame/ShellDocumentServices.h"
+#include "view/CVktEdt_PDFView.h"
 #include "translate-compare/translate/TranslationFeature.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/settings/Settings.h"
@@ -51,6 +52,8 @@ namespace {
 
 const QString kProgId = QStringLiteral("Norvanta.document");
 constexpr int kHandOverTimeoutMs = 5000;
+// What waits for the first page shown starts by then at the latest.
+constexpr int kServicesLatestStartMs = 3000;
 // The theme's fill colour of tooltips.
 constexpr int kTooltipFillSlot = 473;
 
@@ -125,7 +128,6 @@ void CNorvantaApp::ConfigureCloudClient() {
     client.SetBaseUrl(Settings().Read(setting::kCloudServiceBaseUrl));
     client.SetClientVersion(GetAppVersionString(true));
     client.SetPlatform(QStringLiteral("linux"));
-    client.SetSessionToken(cloud::LoadSessionToken());
     serviceHub_ = CreateServiceHub();
     SetConvertServiceSource([this] { return serviceHub_ ? serviceHub_->GetConvertService() : nullptr; });
     SetAiServiceSource([this] { return serviceHub_ ? serviceHub_->GetAiService() : nullptr; });
@@ -207,6 +209,16 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
 
     Languages().LoadLanguagePack();
     ConfigureCloudClient();
+    // The home page's lists are the signed-in user's: a start that shows it reads the session
+    // before it is built.
+    if (commandLine.files.isEmpty())
+        LoadSessionToken();
+    // The windows are made in the theme's face: none of them measures its texts twice.
+    if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance()) {
+        QFont font = QApplication::font();
+        font.setFamily(theme->FaceName());
+        QApplication::setFont(font);
+    }
     CMainFrame::Commands commands;
     commands.open = [this](const QString& path) { OpenDocument(path); };
     commands.about = [this] { OnAppAbout(); };
@@ -220,34 +232,60 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
     QObject::connect(instance_.get(), &platform::SingleInstance::MessageReceived, mainFrame_.get(),
                      &CMainFrame::HandOver);
-    // The desktop's menu names the program as its window does, in the chosen language.
-    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
-                                platform::ProgramPath());
-    if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance()) {
-        QFont font = QApplication::font();
-        font.setFamily(theme->FaceName());
-        QApplication::setFont(font);
-    }
     history_.Load();
     historyLoaded_ = true;
 
     // The window stays when a named file cannot be opened: the user is told why over it.
     mainFrame_->ShowAsLastTime();
     ReportPluginInstallFailures();
-    // Once the window shows, the user's own plugins are fetched in the background and offered.
-    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get()] {
-        plugins::StartMyPluginsFetch(frame, false, [frame](std::vector<plugins::PluginOffer> offers) {
-            OfferMyPluginsOver(frame, offers);
-        });
-    });
-    ScheduleWeeklyUpdateCheck(mainFrame_.get());
     startCounter_ = std::thread(CountStartup);
     for (const QString& path : commandLine.files)
         OpenDocument(path);
     // Named files none of which opened leave the home page to show.
-    if (!commandLine.files.isEmpty() && !mainFrame_->IsDocumentAreaShown())
+    if (!commandLine.files.isEmpty() && !mainFrame_->IsDocumentAreaShown()) {
+        StartServices();
         mainFrame_->ShowHomePage(true);
+    } else {
+        StartServicesOncePagesShown();
+    }
     return Start::Run;
+}
+
+void CNorvantaApp::LoadSessionToken() {
+    if (sessionTokenLoaded_)
+        return;
+    sessionTokenLoaded_ = true;
+    // A round trip to the desktop's secret store, which may first have to be started.
+    cloud::ApiClient::Instance().SetSessionToken(cloud::LoadSessionToken());
+}
+
+void CNorvantaApp::StartServicesOncePagesShown() {
+    CVktEdt_PDFView* view = mainFrame_->IsDocumentAreaShown() ? mainFrame_->GetActivePDFView() : nullptr;
+    if (!view || view->HasShownPages()) {
+        StartServices();
+        return;
+    }
+    QObject::connect(view, &CVktEdt_PDFView::PagesShown, mainFrame_.get(), [this] { StartServices(); },
+                     Qt::QueuedConnection);
+    // A window that is never drawn (minimised at start, say) still gets its services.
+    QTimer::singleShot(kServicesLatestStartMs, mainFrame_.get(), [this] { StartServices(); });
+}
+
+void CNorvantaApp::StartServices() {
+    if (servicesStarted_)
+        return;
+    servicesStarted_ = true;
+    LoadSessionToken();
+    mainFrame_->StartServiceFetches();
+    // The user's own plugins are fetched in the background and offered.
+    CMainFrame* frame = mainFrame_.get();
+    plugins::StartMyPluginsFetch(frame, false, [frame](std::vector<plugins::PluginOffer> offers) {
+        OfferMyPluginsOver(frame, offers);
+    });
+    ScheduleWeeklyUpdateCheck(mainFrame_.get());
+    // The desktop's menu names the program as its window does, in the chosen language.
+    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
+                                platform::ProgramPath());
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {

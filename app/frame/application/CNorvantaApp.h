@@ -84,9 +84,17 @@ private:
     void LoadPlugins();
     // True when a copy of the program already runs and took the command line.
     bool HandOverToRunningCopy(const QStringList& arguments);
-    // The web service's client takes its base URL, the program's version and platform, and
-    // the stored session token; the service hub is made over it.
+    // The web service's client takes its base URL, the program's version and platform; the
+    // service hub is made over it.
     void ConfigureCloudClient();
+    // The web service's client takes the stored session token, once.
+    void LoadSessionToken();
+    // What the first page does not wait for: the stored session, the service's configuration
+    // and plugin lists, the update check and the desktop entry. Started once the page view
+    // of the window in front has shown its pages (a few seconds on at the latest), at once
+    // when none is in front.
+    void StartServicesOncePagesShown();
+    void StartServices();
 
     int jobExitCode_ = 0;
     int appFlag_ = 0;
@@ -105,6 +113,8 @@ private:
     bool engineStarted_ = false;
     std::vector<std::string> pluginInstallFailures_;
     bool historyLoaded_ = false;
+    bool sessionTokenLoaded_ = false;
+    bool servicesStarted_ = false;
     // A restart after a language change: the program starts again once this copy has let go
     // of its single-instance claim and saved what it keeps.
     ProgramRestart restart_;

@@ -276,6 +276,7 @@ TEST_F(FrameWindowTest, TheServicesConfigurationIsKeptAndApplied) {
                                      QStringLiteral("1.0.0.0001"), QStringLiteral("linux")};
     };
     MakeFrame(std::move(commands));
+    frame_->StartServiceFetches();
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->ToolPane()->Configuration().Floating().zoom; }, 10000));
     std::string cached;
     ASSERT_TRUE(LoadUiConfigCache(cached));
@@ -299,6 +300,7 @@ TEST_F(FrameWindowTest, AnotherUserSigningInFetchesTheConfigurationAgain) {
     CMainFrame::Commands commands;
     commands.serviceContext = [&client] { return client.Context(); };
     MakeFrame(std::move(commands));
+    frame_->StartServiceFetches();
     const auto fetches = [&] { return service.RequestsTo("/api/v1/client/ui-config"); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() == 1; }, 10000));
     EXPECT_EQ(fetches().at(0).Header("Authorization"), "Bearer first-user");

@@ -8,9 +8,13 @@
 #include <QSettings>
 #include <QThread>
 
+#include <atomic>
+
 #include <signal.h>
 
 #include "base/resources/StringTable.h"
+#include "base/startup/StartupMarks.h"
+#include "support/loopback_service.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 
@@ -56,9 +60,10 @@ protected:
     QString SettingsFile(const char* config = "config") const { return Path(config) + QStringLiteral("/Pelcaro/Pelcaro.conf"); }
 
     // A copy of the program that keeps running in the background.
-    QProcess* StartInBackground(const QString& program, const QStringList& arguments) {
+    QProcess* StartInBackground(const QString& program, const QStringList& arguments,
+                                const QProcessEnvironment& environment = {}) {
         auto* process = new QProcess;
-        process->setProcessEnvironment(Environment());
+        process->setProcessEnvironment(environment.isEmpty() ? Environment() : environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(program, arguments);
         running_.push_back(process);
@@ -135,6 +140,45 @@ TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 
+// What the first page does not need waits for it: the service is first asked for its
+// configuration once the page is on screen.
+TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
+    pelcaro_test::LoopbackService service;
+    QSettings(SettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
+    const std::string mark = (root_ / "first-page").string();
+    std::atomic<int> asked{0};
+    std::atomic<bool> askedBeforeThePage{false};
+    std::atomic<bool> withTheSession{false};
+    service.Handle("GET", "/api/v1/client/ui-config", [&](const pelcaro_test::RecordedRequest& request) {
+        askedBeforeThePage = askedBeforeThePage || !fs::exists(mark);
+        withTheSession = request.Header("Authorization") == "Bearer T0k";
+        ++asked;
+        return pelcaro_test::Reply{404, "application/json", "{}"};
+    });
+    // A signed-in user, whose session lies in the private file: no secret store answers here.
+    const fs::path privateFolder = root_ / "config/Pelcaro/Pelcaro/private";
+    fs::create_directories(privateFolder);
+    fs::permissions(privateFolder, fs::perms::owner_all, fs::perm_options::replace);
+    pelcaro_test::WriteFile((privateFolder / "session-token").string(), "T0k");
+    fs::permissions(privateFolder / "session-token", fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + Path("no-bus"));
+    environment.insert(QString::fromLatin1(startup_marks::kFirstPagePainted), QString::fromStdString(mark));
+    const QString file = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "a.pdf").string());
+
+    QProcess* program = StartInBackground(ProgramFile(), {file}, environment);
+    ASSERT_TRUE(program->waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (asked == 0 && timer.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_GT(asked, 0) << "the service was never asked";
+    EXPECT_FALSE(askedBeforeThePage) << "asked before the first page was on screen";
+    EXPECT_TRUE(withTheSession) << "the stored session was read by then";
+}
+
 TEST_F(ProgramTest, SettingsAreWrittenUnderTheirSectionNames) {
     QProcess* program = StartInBackground(ProgramFile(), {});
     ASSERT_TRUE(program->waitForStarted());
@@ -171,8 +215,15 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
     ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("2")).isValid());
     EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("CmnSettings/Lan/lang_id")),
               QVariant(QStringLiteral("15d")));
-    // The desktop's menu entry carries the program's name from the pack.
-    const std::string entry = pelcaro_test::ReadFile(root_ / "data/applications/Norvanta.document.desktop");
+    // The desktop's menu entry carries the program's name from the pack, once the window is up.
+    const fs::path entryFile = root_ / "data/applications/Norvanta.document.desktop";
+    QElapsedTimer timer;
+    timer.start();
+    std::string entry = pelcaro_test::ReadFile(entryFile);
+    while (entry.find("\nName=Pelcaro auf Deutsch\n") == std::string::npos && timer.elapsed() < 60000) {
+        QThread::msleep(50);
+        entry = pelcaro_test::ReadFile(entryFile);
+    }
     EXPECT_NE(entry.find("\nName=Pelcaro auf Deutsch\n"), std::string::npos) << entry;
 }
 
