@@ -10,6 +10,7 @@
 #include "base/engine/EngineHandle.h"
 #include "base/engine/PageRendering.h"
 #include "pdsdk.h"
+#include "pdsdk_memory.h"
 
 namespace {
 
@@ -110,6 +111,13 @@ void ThumbnailRenderer::Run() {
             },
             Qt::QueuedConnection);
         lock.lock();
+        if (jobs_.empty() && !stop_) {
+            // The pictures asked for are drawn: what this thread's engine keeps for reuse goes
+            // back to the system until the next ones are asked for.
+            lock.unlock();
+            PDSDK_ReleaseUnusedMemory();
+            lock.lock();
+        }
     }
     busy_ = false;
     idle_.notify_all();

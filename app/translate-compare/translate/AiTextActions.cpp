@@ -3,6 +3,8 @@
 #include "cloud/AiServiceContext.h"
 #include "cloud/IAiService.h"
 #include "cloud/TranslateLanguages.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 
 namespace translate {
@@ -42,8 +44,12 @@ int RunAiTextRequest(IAiService& ai, int, int languageKey, const QString& source
     result.clear();
     if (errorText)
         errorText->clear();
-    if (!SignedIn())
+    // Nobody signed in: nothing is sent, and the caller has the reason to show.
+    if (!SignedIn()) {
+        if (errorText)
+            *errorText = LoadLangString(strings::kCloudSignInFirst);
         return 0;
+    }
     const QString code = RequestLanguageCode(languageKey);
     QString error;
     if (mode == AiTextExplain || mode == AiTextSummarize) {

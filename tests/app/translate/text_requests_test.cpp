@@ -59,7 +59,7 @@ TEST_F(TextRequests, ExplanationsAndSummariesAskTheChatInTheLanguage) {
     EXPECT_EQ(asked, "Summarize the following text in zh-CN. Return only the summary.\n\n%1 x");
 }
 
-TEST_F(TextRequests, AFailureComesBackAsTextAndNobodySignedInSendsNothing) {
+TEST_F(TextRequests, AFailureComesBackAsTextAndNobodySignedInSendsNothingButSaysSo) {
     RefuseTranslations(503, "The translator is busy.");
     QString result = QStringLiteral("old");
     QString error;
@@ -70,7 +70,7 @@ TEST_F(TextRequests, AFailureComesBackAsTextAndNobodySignedInSendsNothing) {
     service.ClearRequests();
     cloud::ApiClient::Instance().SetSessionToken(QString());
     EXPECT_EQ(RunAiTextOperation(Ai(), 7, 0, 10, QStringLiteral("Hello"), result, 0, &error), 0);
-    EXPECT_TRUE(error.isEmpty()) << "not signed in is no error to show";
+    EXPECT_EQ(error, QStringLiteral("Please sign in first.")) << "the popup shows why nothing came back";
     EXPECT_TRUE(service.Requests().empty());
 }
 

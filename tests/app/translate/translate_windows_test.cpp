@@ -28,6 +28,7 @@
 #include "frame/CVktEdt_ShowView.h"
 #include "support/engine_handles.h"
 #include "support/fake_translation.h"
+#include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "translate-compare/translate/BackgroundRequests.h"
 #include "translate-compare/translate/CTransPromptDlg.h"
@@ -44,6 +45,7 @@
 #include "base/host/HostState.h"
 #include "IPDF_PageText.h"
 #include "translate_fixture.h"
+#include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
@@ -169,6 +171,23 @@ TEST_F(TranslateWindows, ThePopupTranslatesTheSelectionAndAnnotatesTheDocument) 
     EXPECT_NE(json.find("/QuadPoints"), std::string::npos);
     const std::string firstWords = expected.left(expected.indexOf(u'\r')).left(12).toStdString();
     EXPECT_NE(json.find(firstWords), std::string::npos) << "the translation is the annotations' contents";
+}
+
+// The popup's two text boxes read in either theme: the selection stands in the source box in
+// the text colour of body text against the box.
+TEST_F(TranslateWindows, TheSelectedTextReadsInBothThemes) {
+    pelcaro_test::FakeTranslation translator(service);
+    Open(source_);
+    for (const int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, mode, false, false);
+        Item(0)->SetTextSelection(0, 40);
+        auto popup = Popup();
+        popup->show();
+        const QImage shown = popup->grab().toImage();
+        EXPECT_GE(pelcaro_test::StrongestContrast(shown, popup->SourceBox().Rect()), 4.5)
+            << (mode == CVktEdt_ThemeManager::kDarkMode ? "dark" : "light");
+    }
+    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
 }
 
 TEST_F(TranslateWindows, AnotherLanguageDropsTheAnswerOfTheRequestItReplaces) {
