@@ -108,14 +108,15 @@ void ScannerDialog::Refresh() {
     const QSize wanted = ScannerWindowSize(state_, scale_, workArea);
     if (size() != wanted)
         setFixedSize(wanted);
-    layout_ = LayOutScanner(state_, size(), scale_);
+    layout_ = LayOutScanner(state_, size(), scale_, ScannerStyle::Current().fontFace);
     PlaceEdits();
     update();
 }
 
 void ScannerDialog::PlaceEdits() {
     const ScanSettingsLayout& l = layout_.settings;
-    const bool shown = state_.screen == ScanScreen::Settings && state_.CustomSizeShown();
+    // An open list is painted over the screen; the edits, being windows, would cover it.
+    const bool shown = state_.screen == ScanScreen::Settings && state_.CustomSizeShown() && state_.dropdown.id == 0;
     for (auto [edit, place] : {std::pair{widthEdit_, l.widthEdit}, std::pair{heightEdit_, l.heightEdit}}) {
         // Scrolled partly out of the content band, an edit hides.
         const bool visible = shown && !place.isEmpty() && layout_.content.contains(place);
@@ -149,7 +150,7 @@ void ScannerDialog::paintEvent(QPaintEvent*) {
     // The theme may have changed since the last paint: the colours are read again every time.
     const ScannerStyle style = ScannerStyle::Current();
     const QRect hovered = hoverItem_ >= 0 && hoverItem_ < hits_.Size() ? hits_[hoverItem_].rect : QRect();
-    layout_ = LayOutScanner(state_, size(), scale_);
+    layout_ = LayOutScanner(state_, size(), scale_, style.fontFace);
     hits_.Clear();
     AddLayoutHits(layout_, state_, scale_, hits_);
     QPainter painter(this);
@@ -248,6 +249,6 @@ void ScannerDialog::keyPressEvent(QKeyEvent* event) {
 
 void ScannerDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    layout_ = LayOutScanner(state_, size(), scale_);
+    layout_ = LayOutScanner(state_, size(), scale_, ScannerStyle::Current().fontFace);
     PlaceEdits();
 }

@@ -73,19 +73,19 @@ void ScannerDialog::OpenDropdown(ScanDropdown field, const QRect& anchor) {
     if (list.texts.isEmpty())
         return;
     state_.dropdown = std::move(list);
-    update();
+    Refresh();
 }
 
 void ScannerDialog::CloseDropdown() {
     state_.dropdown = {};
-    update();
+    Refresh();
 }
 
 void ScannerDialog::ChooseDropdownItem(int row) {
     const ScanDropdownList list = state_.dropdown;
     state_.dropdown = {};
     if (row < 0 || row >= list.values.size()) {
-        update();
+        Refresh();
         return;
     }
     const int value = list.values[row];

@@ -75,7 +75,11 @@ void DrawScanText(const ScanPaint& p, const QString& text, const QRectF& box, ui
 }
 
 int MeasureScanText(const ScanPaint& p, const QString& text, float pixels, bool bold) {
-    return MeasureText(text, p.style.fontFace, pixels * kPointsPerPixel, bold ? kFontBold : kFontRegular).width();
+    return MeasureScanText(p.style.fontFace, text, pixels, bold);
+}
+
+int MeasureScanText(const QString& face, const QString& text, float pixels, bool bold) {
+    return MeasureText(text, face, pixels * kPointsPerPixel, bold ? kFontBold : kFontRegular).width();
 }
 
 void FillRounded(const ScanPaint& p, const QRectF& rect, double radius, uint32_t fill) {

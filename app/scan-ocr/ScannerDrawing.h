@@ -34,6 +34,7 @@ struct ScanTextLook {
 
 void DrawScanText(const ScanPaint& p, const QString& text, const QRectF& box, uint32_t color, const ScanTextLook& look);
 int MeasureScanText(const ScanPaint& p, const QString& text, float pixels, bool bold = false);
+int MeasureScanText(const QString& face, const QString& text, float pixels, bool bold = false);
 void FillRounded(const ScanPaint& p, const QRectF& rect, double radius, uint32_t fill);
 void OutlineRounded(const ScanPaint& p, const QRectF& rect, double radius, uint32_t color);
 void DrawHorizontalRule(const ScanPaint& p, int x1, int x2, int y, uint32_t color);

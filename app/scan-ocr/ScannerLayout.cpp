@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "scan-ocr/ScanIcons.h"
+#include "scan-ocr/ScannerDrawing.h"
 #include "scan-ocr/ScannerTexts.h"
 
 namespace {
 
 using namespace scanner_texts;
+
+// The width a button needs for its words (and icon) with a margin at both sides, at least its
+// designed width.
+int ButtonWidth(ScanScale S, int designed, const QString& text, float pixels, bool icon, const QString& face) {
+    const int words = MeasureScanText(face, text, pixels);
+    return std::max(S(designed), words + (icon ? S(16) + S(7) : 0) + 2 * S(12));
+}
 
 // A rectangle from its left, top, right and bottom edges (right and bottom outside).
 QRect Span(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
@@ -24,7 +32,7 @@ int SettingsContentHeight(const ScannerState& state, ScanScale S) {
     return ScannerCardHeight(state, S) + input + output + 2 * S(10) + S(16);
 }
 
-void LayOutSettings(ScanLayout& layout, ScannerState& state, ScanScale S) {
+void LayOutSettings(ScanLayout& layout, ScannerState& state, ScanScale S, const QString& face) {
     ScanSettingsLayout& l = layout.settings;
     l.contentHeight = SettingsContentHeight(state, S);
     l.maxScroll = std::max(0, l.contentHeight - layout.content.height());
@@ -40,8 +48,9 @@ void LayOutSettings(ScanLayout& layout, ScannerState& state, ScanScale S) {
     l.scannerCard = Span(cardLeft, scannerTop, cardRight, scannerTop + ScannerCardHeight(state, S));
     const int y0 = scannerTop + firstRow;
     l.deviceRow = Span(L, y0, R, y0 + S(34));
-    l.deviceField = Span(X, y0 + S(3), R - S(92) - S(7), y0 + S(31));
-    l.detectAgain = Span(R - S(92), y0 + S(3), R, y0 + S(31));
+    const int detectWidth = ButtonWidth(S, 92, ScannerText(kDetectAgain), 11.0f, true, face);
+    l.deviceField = Span(X, y0 + S(3), R - detectWidth - S(7), y0 + S(31));
+    l.detectAgain = Span(R - detectWidth, y0 + S(3), R, y0 + S(31));
     l.statusLine = Span(X, l.deviceRow.bottom() + 1, R, l.deviceRow.bottom() + 1 + S(18));
     const int statusBottom = l.statusLine.bottom() + 1;
     l.driverRow = Span(L, statusBottom + S(6), R, statusBottom + S(28));
@@ -104,7 +113,7 @@ struct FooterSpec {
     ScanHit kind;
 };
 
-void PlaceFooter(ScanLayout& layout, const ScannerState& state, ScanScale S) {
+void PlaceFooter(ScanLayout& layout, const ScannerState& state, ScanScale S, const QString& face) {
     FooterSpec right{0, 0, false, -1, false, ScanHit::Scan};
     FooterSpec left = right;
     constexpr int kScannerIcon = int(ScanIcon::Scanner);
@@ -142,7 +151,8 @@ void PlaceFooter(ScanLayout& layout, const ScannerState& state, ScanScale S) {
         ScanFooterButton button;
         if (spec.text == 0)
             return button;
-        button.rect = Span(edge - S(spec.width), top, edge, top + height);
+        const int width = ButtonWidth(S, spec.width, ScannerText(spec.text), 12.5f, spec.icon >= 0, face);
+        button.rect = Span(edge - width, top, edge, top + height);
         button.text = spec.text;
         button.primary = spec.primary;
         button.icon = spec.icon;
@@ -175,7 +185,7 @@ QSize ScannerWindowSize(const ScannerState& state, ScanScale S, int workAreaHeig
     return {S(460), S(340)};
 }
 
-ScanLayout LayOutScanner(ScannerState& state, QSize client, ScanScale S) {
+ScanLayout LayOutScanner(ScannerState& state, QSize client, ScanScale S, const QString& fontFace) {
     ScanLayout layout;
     const int w = client.width();
     const int h = client.height();
@@ -186,10 +196,10 @@ ScanLayout LayOutScanner(ScannerState& state, QSize client, ScanScale S) {
     layout.closeButton = Span(w - S(36), S(12), w - S(12), S(36));
     layout.dragArea = state.screen == ScanScreen::Settings ? Span(0, 0, w - S(48), S(52)) : layout.header;
     if (state.screen == ScanScreen::Settings)
-        LayOutSettings(layout, state, S);
+        LayOutSettings(layout, state, S, fontFace);
     else
         state.scrollOffset = 0;
-    PlaceFooter(layout, state, S);
+    PlaceFooter(layout, state, S, fontFace);
     return layout;
 }
 

@@ -40,8 +40,9 @@ struct ScanLayout {
 
 // The window's size for the state's screen; the work area's height bounds the settings screen.
 QSize ScannerWindowSize(const ScannerState& state, ScanScale S, int workAreaHeight);
-// The layout of the client size; the state's scroll offset is clamped into its range.
-ScanLayout LayOutScanner(ScannerState& state, QSize client, ScanScale S);
+// The layout of the client size; the state's scroll offset is clamped into its range. A button
+// whose words in the face are wider than its designed width grows to hold them.
+ScanLayout LayOutScanner(ScannerState& state, QSize client, ScanScale S, const QString& fontFace);
 // The clickable areas of the layout's enabled parts, in painting order.
 void AddLayoutHits(const ScanLayout& layout, const ScannerState& state, ScanScale S, ScanHitList& hits);
 // The check row of the scan-more screen.

@@ -92,7 +92,7 @@ void PaintScanningScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
     const QString status = state.receivingPage > 0 ? ScannerText(kReceivingPage).arg(state.receivingPage)
                                                    : ScannerText(kWaitingForScanner);
     DrawScanText(p, status, QRectF(x0, y, x1 - p.S(100) - x0, p.S(22)), s.textStrong, {14.0f, true, Qt::AlignLeft, true});
-    DrawScanText(p, ScannerText(kPagesScannedCount).arg(state.pages.size()), QRectF(x1 - p.S(120), y, p.S(120), p.S(22)),
+    DrawScanText(p, ScannerCountText(qint64(state.pages.size()), kOnePageScanned, kPagesScannedCount), QRectF(x1 - p.S(120), y, p.S(120), p.S(22)),
                  s.textMuted, {11.0f, false, Qt::AlignRight});
     y += p.S(24);
     DrawScanText(p, ScannerText(kFeederNote), QRectF(x0, y, x1 - x0, p.S(18)), s.textMuted, {10.5f, false, Qt::AlignLeft, true});
@@ -102,7 +102,7 @@ void PaintScanningScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
     OutlineRounded(p, card, p.S(9), s.border);
     DrawScanIcon(p.painter, ScanIcon::Document, QRectF(x0 + p.S(11), y + p.S(13), p.S(14), p.S(14)), s.textTint55, 1.3f);
     DrawScanText(p, ScannerText(kThisScan), QRectF(x0 + p.S(32), y, p.S(80), card.height()), s.textSecondary, {11.0f});
-    DrawScanText(p, ScannerText(kPagesComplete).arg(state.pages.size()), QRectF(x0 + p.S(106), y, p.S(150), card.height()),
+    DrawScanText(p, ScannerCountText(qint64(state.pages.size()), kOnePageComplete, kPagesComplete), QRectF(x0 + p.S(106), y, p.S(150), card.height()),
                  s.textStrong, {11.0f, true, Qt::AlignLeft, true});
     DrawScanText(p, ScannerText(kAboutSize).arg(PagesSizeText(state)), QRectF(x1 - p.S(140), y, p.S(130), card.height()),
                  s.textMuted, {10.5f, false, Qt::AlignRight});
@@ -118,7 +118,7 @@ void PaintScanMoreScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
     const int x1 = layout.client.width() - p.S(18);
     int y = layout.content.top() + p.S(20);
     DrawScanText(p, QString::number(state.pages.size()), QRectF(x0, y, p.S(48), p.S(36)), s.textStrong, {26.0f, true, Qt::AlignLeft, false, false, true});
-    DrawScanText(p, ScannerText(kPagesScannedAbout).arg(PagesSizeText(state)),
+    DrawScanText(p, (state.pages.size() == 1 ? ScannerText(kPageScannedAbout) : ScannerText(kPagesScannedAbout)).arg(PagesSizeText(state)),
                  QRectF(x0 + p.S(50), y + p.S(12), x1 - x0 - p.S(50), p.S(24)), s.textMuted,
                  {11.5f, false, Qt::AlignLeft, true});
     y += p.S(44);
@@ -145,7 +145,7 @@ void PaintCreatingScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
     DrawProgressBar(p, QRect(x0, y, x1 - x0, p.S(8)), state.buildPercent, s.outline, s.accent);
     y += p.S(18);
     const int step = int(state.buildStep);
-    const QString merging = ScannerText(kMergingPages).arg(state.pages.size());
+    const QString merging = ScannerCountText(qint64(state.pages.size()), kMergingOnePage, kMergingPages);
     const QString phase = step == 0 ? merging : ScannerText(step == 1 ? kCompressingBilevel : kPreparingDocument);
     DrawScanText(p, phase, QRectF(x0, y, x1 - p.S(60) - x0, p.S(18)), s.textSecondary, {11.0f, false, Qt::AlignLeft, true});
     DrawScanText(p, QStringLiteral("%1%").arg(state.buildPercent), QRectF(x1 - p.S(60), y, p.S(60), p.S(18)), s.accent,

@@ -40,7 +40,7 @@ void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const Scanner
     DrawScanText(p, ScannerText(appended ? kAddedToDocument : kPdfCreated), QRectF(x0, y, w - p.S(44), p.S(24)), s.textStrong,
                  {16.0f, true, Qt::AlignHCenter, true});
     y += p.S(30);
-    const QString lead = appended ? ScannerText(kPagesInserted).arg(state.resultPageCount) : ScannerText(kNewDocumentNotSaved);
+    const QString lead = appended ? ScannerCountText(state.resultPageCount, kOnePageInserted, kPagesInserted) : ScannerText(kNewDocumentNotSaved);
     DrawScanText(p, lead, QRectF(p.S(30), y, w - p.S(60), p.S(40)), s.textMuted, {11.5f, false, Qt::AlignHCenter, false, true, true});
     y += p.S(48);
     const int right = w - p.S(22);
@@ -67,7 +67,8 @@ void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const Scanner
                                   : ScannerText(kScannedNotSaved);
     DrawScanText(p, file, QRectF(card.left() + p.S(30), card.top(), card.width() - p.S(120), card.height()), s.textSecondary,
                  {10.5f, false, Qt::AlignLeft, true});
-    DrawScanText(p, ScannerText(appended ? kPagesAdded : kPagesCount).arg(state.resultPageCount),
+    DrawScanText(p, appended ? ScannerCountText(state.resultPageCount, kOnePageAdded, kPagesAdded)
+                                     : ScannerCountText(state.resultPageCount, kOnePage, kPagesCount),
                  QRectF(card.right() + 1 - p.S(96), card.top(), p.S(88), card.height()), s.textTint45, {10.5f, false, Qt::AlignRight});
     y += p.S(44);
     DrawScanText(p, ScannerText(appended ? kUndoHint : kSaveHint), QRectF(p.S(26), y, w - p.S(52), p.S(34)), s.textTint45,

@@ -1,5 +1,6 @@
 #include "scan-ocr/ScannerTexts.h"
 
+#include "base/resources/CountText.h"
 #include "base/resources/FeatureTexts.h"
 
 namespace {
@@ -157,8 +158,19 @@ constexpr EnglishText kScannerEnglishTexts[] = {
     {kFlatbedOnly, "Flatbed"},
     {kFlatbedAndFeeder, "Flatbed + Feeder"},
     {kDuplexSupported, "Duplex supported"},
+    {kOnePageScanned, "1 page scanned"},
+    {kOnePageComplete, "1 page complete"},
+    {kPageScannedAbout, "page scanned · about %1"},
+    {kMergingOnePage, "Merging 1 scanned page"},
+    {kOnePageInserted, "1 scanned page was inserted at the end of the current document."},
+    {kOnePage, "1 page"},
+    {kOnePageAdded, "1 page added"},
 };
 
 }  // namespace
 
 QString ScannerText(unsigned id) { return FeatureText(id, kScannerEnglishTexts, true); }
+
+QString ScannerCountText(qint64 count, unsigned oneText, unsigned otherText) {
+    return CountText(count, ScannerText(oneText), ScannerText(otherText));
+}

@@ -150,6 +150,14 @@ enum : unsigned {
     kSettingsTitle = 35666,
     kStateReady = 35667,
     kStateDetecting = 35668,
+    // The counted texts worded for one page.
+    kOnePageScanned = 35669,
+    kOnePageComplete = 35670,
+    kPageScannedAbout = 35671,
+    kMergingOnePage = 35672,
+    kOnePageInserted = 35673,
+    kOnePage = 35674,
+    kOnePageAdded = 35675,
 };
 
 }  // namespace scanner_texts
@@ -157,3 +165,6 @@ enum : unsigned {
 // The language pack's text of the id, else its English text; "%s" and "%d" of a pack read as
 // %1, %2, ... in their order.
 QString ScannerText(unsigned id);
+// The text for exactly one (its %1, when it has one, becomes 1), else the other text with the
+// count in place of %1.
+QString ScannerCountText(qint64 count, unsigned oneText, unsigned otherText);

@@ -201,6 +201,7 @@ TEST_P(ScannerDialogTest, ChosenSettingsSurviveReopening) {
     Click(reopened, ScanHit::DropdownField, int(ScanDropdown::Resolution));
     const ScanDropdownList list = reopened.State().dropdown;
     EXPECT_EQ(list.texts.value(list.selected), lowest) << "the list marks the stored resolution";
+    EXPECT_FALSE(reopened.CustomWidthEdit()->isVisible()) << "the painted list is not covered by the edits";
     Click(reopened, ScanHit::DropdownCatcher);
     EXPECT_EQ(reopened.State().dropdown.id, 0) << "a click beside the list closes it";
     EXPECT_TRUE(reopened.CustomWidthEdit()->isVisible());
