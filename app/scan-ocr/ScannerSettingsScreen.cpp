@@ -11,6 +11,13 @@ namespace {
 
 using namespace scanner_texts;
 
+// A card with its heading along its top, inside the card's inner margins.
+void DrawTitledCard(const ScanPaint& p, const QRect& card, ScanIcon icon, const QString& title, const QString& rightText) {
+    DrawCard(p, card);
+    DrawCardHeading(p, QRect(card.left() + p.S(13), card.top() + p.S(11), card.width() - 2 * p.S(13), p.S(28)), icon, title,
+                    rightText);
+}
+
 QString StatusText(const ScannerState& state) {
     if (state.probing)
         return ScannerText(kLookingForScanners);
@@ -29,11 +36,10 @@ QString StatusText(const ScannerState& state) {
 
 void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const ScannerState& state, const QRect& hovered) {
     const ScannerStyle& s = p.style;
-    DrawCard(p, l.scannerCard);
+    // The Scanner card names the scanning layer in place of a text of its own.
+    DrawTitledCard(p, l.scannerCard, ScanIcon::Scanner, ScannerText(kScannerCard), QStringLiteral("SANE"));
     const int L = l.deviceRow.left();
     const int R = l.deviceRow.right() + 1;
-    DrawCardHeading(p, QRect(L, l.scannerCard.top() + p.S(11), R - L, p.S(28)), ScanIcon::Scanner, ScannerText(kScannerCard),
-                    QStringLiteral("SANE"));
     DrawRowLabel(p, l.deviceRow, ScannerText(kDeviceLabel));
     const bool listed = !state.deviceInfo.sourceNames.isEmpty();
     const QString device = state.probing ? ScannerText(kDetectingScanners)
@@ -93,11 +99,9 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
 void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const ScannerState& state, const QRect& hovered) {
     const ScannerStyle& s = p.style;
     const ScanSettings& settings = state.settings;
-    DrawCard(p, l.inputCard);
+    DrawTitledCard(p, l.inputCard, ScanIcon::InputTray, ScannerText(kInputCard), ScannerText(kCustomSettings));
     const int L = l.sourceRow.left();
     const int R = l.sourceRow.right() + 1;
-    DrawCardHeading(p, QRect(L, l.inputCard.top() + p.S(11), R - L, p.S(28)), ScanIcon::InputTray, ScannerText(kInputCard),
-                    ScannerText(kCustomSettings));
     const bool choosable = state.DropdownsEnabled();
     const auto field = [&](const QRect& row, unsigned label, const QRect& rect, const QString& text, bool enabled) {
         DrawRowLabel(p, row, ScannerText(label));
@@ -135,11 +139,7 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
 
 void PaintOutputCard(const ScanPaint& p, const ScanSettingsLayout& l, const ScannerState& state) {
     const ScannerStyle& s = p.style;
-    DrawCard(p, l.outputCard);
-    const int L = l.newDocumentCard.left();
-    const int R = l.appendCard.right() + 1;
-    DrawCardHeading(p, QRect(L, l.outputCard.top() + p.S(11), R - L, p.S(28)), ScanIcon::DocumentPlus, ScannerText(kOutputCard),
-                    ScannerText(kSaveAsPdf));
+    DrawTitledCard(p, l.outputCard, ScanIcon::DocumentPlus, ScannerText(kOutputCard), ScannerText(kSaveAsPdf));
     const bool append = state.output == ScanOutput::AppendToCurrent;
     DrawOptionCard(p, l.newDocumentCard, !append, true, ScannerText(kNewDocumentTitle), ScannerText(kNewDocumentText));
     DrawOptionCard(p, l.appendCard, append, state.documentAvailable, ScannerText(kAppendTitle),

@@ -27,6 +27,16 @@ typedef struct {
     int bytesLeft;
 } Scanner;
 
+static void DescribeChoice(SANE_Option_Descriptor* d, const char* name, const char* title, SANE_String_Const* choices) {
+    d->name = name;
+    d->title = title;
+    d->type = SANE_TYPE_STRING;
+    d->size = 32;
+    d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
+    d->constraint_type = SANE_CONSTRAINT_STRING_LIST;
+    d->constraint.string_list = choices;
+}
+
 static void Describe(void) {
     SANE_Option_Descriptor* d = &descriptors[kOptionCount];
     d->name = "";
@@ -34,22 +44,8 @@ static void Describe(void) {
     d->type = SANE_TYPE_INT;
     d->size = sizeof(SANE_Word);
     d->cap = SANE_CAP_SOFT_DETECT;
-    d = &descriptors[kOptionSource];
-    d->name = SANE_NAME_SCAN_SOURCE;
-    d->title = SANE_TITLE_SCAN_SOURCE;
-    d->type = SANE_TYPE_STRING;
-    d->size = 32;
-    d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
-    d->constraint_type = SANE_CONSTRAINT_STRING_LIST;
-    d->constraint.string_list = kSources;
-    d = &descriptors[kOptionMode];
-    d->name = SANE_NAME_SCAN_MODE;
-    d->title = SANE_TITLE_SCAN_MODE;
-    d->type = SANE_TYPE_STRING;
-    d->size = 32;
-    d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
-    d->constraint_type = SANE_CONSTRAINT_STRING_LIST;
-    d->constraint.string_list = kModes;
+    DescribeChoice(&descriptors[kOptionSource], SANE_NAME_SCAN_SOURCE, SANE_TITLE_SCAN_SOURCE, kSources);
+    DescribeChoice(&descriptors[kOptionMode], SANE_NAME_SCAN_MODE, SANE_TITLE_SCAN_MODE, kModes);
     d = &descriptors[kOptionResolution];
     d->name = SANE_NAME_SCAN_RESOLUTION;
     d->title = SANE_TITLE_SCAN_RESOLUTION;
