@@ -118,6 +118,14 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
     field(l.paperRow, kPaperSize, l.paperField, PaperName(settings.paper), choosable);
     if (!l.customRow.isEmpty()) {
         DrawRowLabel(p, l.customRow, ScannerText(kCustomSize));
+        // While the size cannot be changed the edits are away: their values show greyed.
+        if (!state.CustomSizeShown()) {
+            for (const auto& [rect, value] : {std::pair{l.widthEdit, settings.customWidthMm}, std::pair{l.heightEdit, settings.customHeightMm}}) {
+                FillRounded(p, rect, p.S(4), s.textTint5);
+                OutlineRounded(p, rect, p.S(4), s.divider);
+                DrawScanText(p, QString::number(value), QRectF(rect).adjusted(p.S(6), 0, -p.S(6), 0), s.textTint38, {11.5f});
+            }
+        }
         DrawScanText(p, QStringLiteral("×"), QRectF(l.widthEdit.right() + 1 + p.S(4), l.widthEdit.top(), p.S(18), l.widthEdit.height()),
                      s.textMuted, {10.5f, false, Qt::AlignHCenter});
         DrawScanText(p, ScannerText(kMillimetres),
