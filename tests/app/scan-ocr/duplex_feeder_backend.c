@@ -1,7 +1,8 @@
 /* A scanner library backend for the tests: one sheet-fed scanner with a flatbed, a feeder and
  * a feeder that reads both sides. The feeder holds three sheets each time the scanner is
  * opened; each sheet gives one page, or two from the duplex source. Pages are small flat grey
- * or colour images. */
+ * or colour images. With DUPLEXFEED_JAM_AFTER=n in the environment the feeder jams after n
+ * pages each time it is opened. */
 #include <stdlib.h>
 #include <string.h>
 
@@ -23,6 +24,7 @@ typedef struct {
     char mode[32];
     SANE_Int resolution;
     int pagesDelivered;
+    int jamAfter;  // pages before the feeder jams; -1 never
     int reading;
     int bytesLeft;
 } Scanner;
@@ -84,6 +86,8 @@ SANE_Status sane_duplexfeed_open(SANE_String_Const name, SANE_Handle* handle) {
     strcpy(s->source, kSources[0]);
     strcpy(s->mode, kModes[0]);
     s->resolution = 100;
+    const char* jam = getenv("DUPLEXFEED_JAM_AFTER");
+    s->jamAfter = jam ? atoi(jam) : -1;
     *handle = s;
     return SANE_STATUS_GOOD;
 }
@@ -144,6 +148,8 @@ SANE_Status sane_duplexfeed_start(SANE_Handle handle) {
         const int pages = kSheets * (strcmp(s->source, "ADF Duplex") == 0 ? 2 : 1);
         if (s->pagesDelivered >= pages)
             return SANE_STATUS_NO_DOCS;
+        if (s->pagesDelivered == s->jamAfter)
+            return SANE_STATUS_JAMMED;
     }
     ++s->pagesDelivered;
     s->reading = 1;

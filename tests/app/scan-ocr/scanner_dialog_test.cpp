@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "../dialogs/dialog_fixture.h"
@@ -241,6 +242,34 @@ TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
     ASSERT_TRUE(delivered);
     EXPECT_EQ(delivered->GetPageCount(), 6) << "three sheets, both sides";
     EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Duplex"), -1), 1);
+}
+
+// A feeder that jams ends the scan on the error screen with the pages it read; Retry goes on
+// scanning and numbers the new pages after them; Close leaves.
+TEST_P(ScannerDialogTest, AJammedFeederKeepsItsPagesForRetry) {
+    pelcaro_test::AddDuplexFeederScanner(config_);
+    setenv("DUPLEXFEED_JAM_AFTER", "2", 1);
+    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+                                       QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+    ScannerDialog dialog({}, DeliverNothing());
+    dialog.show();
+    WaitForScanner(dialog);
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+    Click(dialog, ScanHit::Scan);
+    WaitFor(dialog, ScanScreen::Error);
+    EXPECT_EQ(dialog.State().errorCode, kScanJammed);
+    EXPECT_FALSE(dialog.State().buildFailed);
+    ASSERT_EQ(dialog.Pages().size(), 2u);
+
+    Click(dialog, ScanHit::Retry);
+    EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
+    WaitFor(dialog, ScanScreen::Error);
+    ASSERT_EQ(dialog.Pages().size(), 4u) << "two more before the next jam";
+    EXPECT_TRUE(dialog.Pages()[2].path.endsWith(QStringLiteral("page-0003.jpg"))) << dialog.Pages()[2].path.toStdString();
+    Click(dialog, ScanHit::CloseAfterError);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    unsetenv("DUPLEXFEED_JAM_AFTER");
 }
 
 // Stopping the feeder between sheets keeps what it read, with the earlier batch; stopping
