@@ -104,7 +104,7 @@ void LayOutSettings(ScanLayout& layout, ScannerState& state, ScanScale S, const 
         l.appendNotice = Span(L, y + S(56) + S(8), R, y + S(56) + S(38));
 }
 
-struct FooterSpec {
+struct FooterPlan {
     unsigned text;
     int width;
     bool primary;
@@ -114,8 +114,8 @@ struct FooterSpec {
 };
 
 void PlaceFooter(ScanLayout& layout, const ScannerState& state, ScanScale S, const QString& face) {
-    FooterSpec right{0, 0, false, -1, false, ScanHit::Scan};
-    FooterSpec left = right;
+    FooterPlan right{0, 0, false, -1, false, ScanHit::Scan};
+    FooterPlan left = right;
     constexpr int kScannerIcon = int(ScanIcon::Scanner);
     constexpr int kSaveIcon = int(ScanIcon::Save);
     switch (state.screen) {
@@ -147,17 +147,17 @@ void PlaceFooter(ScanLayout& layout, const ScannerState& state, ScanScale S, con
     const int height = S(33);
     const int top = layout.footer.top() + (layout.footer.height() - height) / 2;
     const int rightEdge = layout.client.width() - S(18);
-    const auto place = [&](const FooterSpec& spec, int edge) {
+    const auto place = [&](const FooterPlan& plan, int edge) {
         ScanFooterButton button;
-        if (spec.text == 0)
+        if (plan.text == 0)
             return button;
-        const int width = ButtonWidth(S, spec.width, ScannerText(spec.text), 12.5f, spec.icon >= 0, face);
+        const int width = ButtonWidth(S, plan.width, ScannerText(plan.text), 12.5f, plan.icon >= 0, face);
         button.rect = Span(edge - width, top, edge, top + height);
-        button.text = spec.text;
-        button.primary = spec.primary;
-        button.icon = spec.icon;
-        button.enabled = spec.enabled;
-        button.kind = spec.kind;
+        button.text = plan.text;
+        button.primary = plan.primary;
+        button.icon = plan.icon;
+        button.enabled = plan.enabled;
+        button.kind = plan.kind;
         return button;
     };
     layout.right = place(right, rightEdge);
