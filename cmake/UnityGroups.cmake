@@ -85,7 +85,8 @@ endfunction()
 # the namespace-less headers it includes with origin "global", and those its using-directives
 # bring in with the namespace as origin.
 function(pelcaro_source_names file out)
-    file(STRINGS "${file}" lines REGEX "^[A-Za-z_#]|^ +using +namespace ")
+    # Indented lines too where they name an enumerator: an enum at file scope indents them.
+    file(STRINGS "${file}" lines REGEX "^[A-Za-z_#]|^ +using +namespace |^ +k[A-Z][A-Za-z0-9_]* *(=|,|$)")
     pelcaro_names_of_lines("${lines}" own)
     set(names)
     foreach(name IN LISTS own)

@@ -1,13 +1,23 @@
 #include "scan-ocr/ScanToDocument.h"
 
+#include <QFileInfo>
+
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/host/iVktEdt_Listeners.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerTexts.h"
 
 namespace {
+
+// The document's file name, or "Scanned document" while it has none.
+QString TitleOf(iVktEdt_Document& document) {
+    const char16_t* path = document.GetPathName();
+    const QString name = path ? QFileInfo(QString::fromUtf16(path)).fileName() : QString();
+    return name.isEmpty() ? ScannerText(scanner_texts::kScannedDocument) : name;
+}
 
 ScannerDialog::Delivery OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentHandle document) {
     const QString title = LoadLangString(strings::kUntitled);
@@ -37,9 +47,15 @@ bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned) {
 
 void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent) {
     iVktEdt_Document* active = host.GetActiveDocument();
-    ScannerDialog dialog(active != nullptr,
-                         [&host, active](EngineDocumentHandle document, ScannerDialog::Destination destination) {
-                             if (destination == ScannerDialog::Destination::AppendToCurrent && active)
+    ScanAppendTarget target;
+    if (active) {
+        target.available = true;
+        target.title = TitleOf(*active);
+        target.pageCount = active->GetPageCount();
+    }
+    ScannerDialog dialog(target,
+                         [&host, active](EngineDocumentHandle document, ScanOutput output) {
+                             if (output == ScanOutput::AppendToCurrent && active)
                                  return ScannerDialog::Delivery{AppendScannedPages(*active, *document), {}};
                              return OpenAsNewDocument(host, std::move(document));
                          },

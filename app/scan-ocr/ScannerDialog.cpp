@@ -1,270 +1,254 @@
 #include "scan-ocr/ScannerDialog.h"
 
-#include <QLabel>
-#include <QStackedWidget>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
-#include <numeric>
+#include <algorithm>
 
-#include "pdsdk.h"
-#include "base/lang/LanguageLayer.h"
-#include "base/resources/CountText.h"
-#include "base/resources/StringTable.h"
-#include "platform/scanner/ScannerSession.h"
 #include "scan-ocr/ScanSettingsStore.h"
+#include "scan-ocr/ScannerDrawing.h"
+#include "scan-ocr/ScannerScreens.h"
+#include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/ScannerTexts.h"
-#include "scan-ocr/ScreenWidgets.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/kit/CVktEdt_Edit.h"
 
 namespace {
 
-constexpr int kDialogWidth = 500;
-constexpr int kDialogHeight = 540;
+constexpr int kWheelNotch = 120;
+constexpr int kWheelStep = 40;
+constexpr int kCustomSizeDigits = 4;
+constexpr int kLeastCustomMm = 10;
+constexpr int kMostCustomMm = 2000;
 
-QString FailureMessage(int code, const QString& errorText) {
-    switch (code) {
-    case kScanJammed: return LoadLangString(strings::kScannerJammed);
-    case kScanNoDocuments: return LoadLangString(strings::kScannerNoDocuments);
-    case kScanBusy: return LoadLangString(strings::kScannerBusy);
-    case kScanCoverOpen: return LoadLangString(strings::kScannerCoverOpen);
-    case kScanNoScanner:
-    case kScanNoSource: return LoadLangString(strings::kScannerNoScanner);
-    default: return LoadLangString(strings::kScannerFailed).arg(errorText);
-    }
+// A typed size in millimetres inside the accepted range, else the previous one.
+int TypedMillimetres(const QString& text, int previous) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= kLeastCustomMm && value <= kMostCustomMm ? value : previous;
 }
 
 }  // namespace
 
-ScannerDialog::ScannerDialog(bool canAppend, Deliver deliver, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent),
+ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       deliver_(std::move(deliver)),
-      settings_(ScanSettingsStore::Load()),
+      scale_(ScanScale::ForDpi(logicalDpiY())),
       channel_(ScanEventChannel::Open(this)) {
-    setWindowTitle(LoadLangString(strings::kScannerTitle));
-    resize(kDialogWidth, kDialogHeight);
-    screens_ = new QStackedWidget(this);
-    screens_->setGeometry(ClientArea());
-    auto* probing = new QWidget(screens_);
-    AddScreenText(probing, LoadLangString(strings::kScannerLooking), QRect(kScreenMargin, 100, ClientArea().width() - 2 * kScreenMargin, 30));
-    auto* settings = new QWidget(screens_);
-    auto* scanning = new QWidget(screens_);
-    auto* review = new QWidget(screens_);
-    auto* creating = new QWidget(screens_);
-    auto* done = new QWidget(screens_);
-    auto* failed = new QWidget(screens_);
-    for (QWidget* page : {probing, settings, scanning, review, creating, done, failed})
-        screens_->addWidget(page);
-    BuildSettings(settings);
-    BuildScanning(scanning);
-    BuildReview(review, canAppend);
-    BuildCreating(creating);
-    BuildDone(done);
-    BuildFailed(failed);
-    ShowScreen(Screen::Probing);
-    if (!runFolder_.isValid())
-        Fail(LoadLangString(strings::kScannerFailed).arg(runFolder_.errorString()));
-    else
-        StartProbe();
+    setWindowTitle(ScannerText(scanner_texts::kSettingsTitle));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    state_.settings = ScanSettingsStore::Load();
+    state_.documentAvailable = target.available;
+    state_.documentTitle = target.title;
+    state_.documentPageCount = target.pageCount;
+    for (CVktEdt_Edit** edit : {&widthEdit_, &heightEdit_}) {
+        *edit = new CVktEdt_Edit(this);
+        (*edit)->setMaxLength(kCustomSizeDigits);
+        (*edit)->setValidator(new QIntValidator(0, kMostCustomMm, *edit));
+        (*edit)->hide();
+        connect(*edit, &QLineEdit::textChanged, this, [this] { OnCustomSizeEdited(); });
+    }
+    setTabOrder(widthEdit_, heightEdit_);
+    WriteCustomSizeEdits();
+    toastTimer_ = new QTimer(this);
+    toastTimer_->setSingleShot(true);
+    connect(toastTimer_, &QTimer::timeout, this, [this] {
+        state_.toast.clear();
+        update();
+    });
+    slowProbeTimer_ = new QTimer(this);
+    slowProbeTimer_->setSingleShot(true);
+    connect(slowProbeTimer_, &QTimer::timeout, this, [this] {
+        if (!state_.probing)
+            return;
+        state_.slowProbe = true;
+        Refresh();
+    });
+    if (!runFolder_.isValid()) {
+        state_.errorCode = kScanIoError;
+        SwitchScreen(ScanScreen::Error);
+        return;
+    }
+    SwitchScreen(ScanScreen::Settings);
+    StartProbe();
 }
 
 ScannerDialog::~ScannerDialog() { StopJobs(); }
 
-void ScannerDialog::StopJobs() {
-    channel_->Close();
-    scanCancelled_ = true;
-    buildCancelled_ = true;
-    if (scanWorker_.joinable())
-        scanWorker_.join();
-    if (buildWorker_.joinable())
-        buildWorker_.join();
+QRect ScannerDialog::HitRect(ScanHit kind, int data) const {
+    const int index = hits_.Find(kind, data);
+    return index >= 0 ? hits_[index].rect : QRect();
 }
 
-void ScannerDialog::ShowScreen(Screen screen) {
-    screen_ = screen;
-    screens_->setCurrentIndex(static_cast<int>(screen));
+void ScannerDialog::SwitchScreen(ScanScreen screen) {
+    state_.screen = screen;
+    state_.dropdown = {};
+    hoverItem_ = pressedItem_ = -1;
+    state_.scrollOffset = 0;
+    Refresh();
+    // Centred on the window it belongs to, or on its screen.
+    const QScreen* shownOn = this->screen();
+    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry()
+                                        : (shownOn ? shownOn->availableGeometry() : QRect());
+    if (!around.isEmpty())
+        move(around.center() - rect().center());
 }
 
-void ScannerDialog::Fail(const QString& text) {
-    failure_ = text;
-    failedText_->setText(text);
-    retry_->setVisible(buildFailed_);
-    ShowScreen(Screen::Failed);
+void ScannerDialog::Refresh() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int workArea = screen ? screen->availableGeometry().height() : 0;
+    const QSize wanted = ScannerWindowSize(state_, scale_, workArea);
+    if (size() != wanted)
+        setFixedSize(wanted);
+    layout_ = LayOutScanner(state_, size(), scale_, ScannerStyle::Current().fontFace);
+    PlaceEdits();
+    update();
+}
+
+void ScannerDialog::PlaceEdits() {
+    const ScanSettingsLayout& l = layout_.settings;
+    // An open list is painted over the screen; the edits, being windows, would cover it.
+    const bool shown = state_.screen == ScanScreen::Settings && state_.CustomSizeShown() && state_.dropdown.id == 0;
+    for (auto [edit, place] : {std::pair{widthEdit_, l.widthEdit}, std::pair{heightEdit_, l.heightEdit}}) {
+        // Scrolled partly out of the content band, an edit hides.
+        const bool visible = shown && !place.isEmpty() && layout_.content.contains(place);
+        if (visible && edit->geometry() != place)
+            edit->setGeometry(place);
+        edit->setVisible(visible);
+    }
+    if (!widthEdit_->hasFocus() && widthEdit_->text() != QString::number(state_.settings.customWidthMm))
+        widthEdit_->setText(QString::number(state_.settings.customWidthMm));
+    if (!heightEdit_->hasFocus() && heightEdit_->text() != QString::number(state_.settings.customHeightMm))
+        heightEdit_->setText(QString::number(state_.settings.customHeightMm));
+}
+
+void ScannerDialog::WriteCustomSizeEdits() {
+    widthEdit_->setText(QString::number(state_.settings.customWidthMm));
+    heightEdit_->setText(QString::number(state_.settings.customHeightMm));
+}
+
+void ScannerDialog::OnCustomSizeEdited() {
+    state_.settings.customWidthMm = TypedMillimetres(widthEdit_->text(), state_.settings.customWidthMm);
+    state_.settings.customHeightMm = TypedMillimetres(heightEdit_->text(), state_.settings.customHeightMm);
 }
 
 void ScannerDialog::ShowToast(const QString& text) {
-    delete toast_;
-    toast_ = new CVktEdt_ToastTip(text, this);
-    toast_->ShowFor(kToastMs);
+    state_.toast = text;
+    toastTimer_->start(kToastMs);
+    update();
 }
 
-int64_t ScannerDialog::PagesBytes() const {
-    return std::accumulate(pages_.begin(), pages_.end(), int64_t(0),
-                           [](int64_t sum, const ScannedPage& page) { return sum + page.fileSize; });
+void ScannerDialog::paintEvent(QPaintEvent*) {
+    // The theme may have changed since the last paint: the colours are read again every time.
+    const ScannerStyle style = ScannerStyle::Current();
+    const QRect hovered = hoverItem_ >= 0 && hoverItem_ < hits_.Size() ? hits_[hoverItem_].rect : QRect();
+    layout_ = LayOutScanner(state_, size(), scale_, style.fontFace);
+    hits_.Clear();
+    AddLayoutHits(layout_, state_, scale_, hits_);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const ScanPaint p{painter, style, scale_};
+    painter.fillRect(rect(), QColor::fromRgba(style.windowBackground));
+    PaintScannerHeader(p, layout_, state_, hovered);
+    switch (state_.screen) {
+    case ScanScreen::Settings: PaintSettingsScreen(p, layout_, state_, hovered); break;
+    case ScanScreen::Scanning: PaintScanningScreen(p, layout_, state_); break;
+    case ScanScreen::ScanMore: PaintScanMoreScreen(p, layout_, state_); break;
+    case ScanScreen::Creating: PaintCreatingScreen(p, layout_, state_); break;
+    case ScanScreen::Done: PaintDoneScreen(p, layout_, state_); break;
+    case ScanScreen::Error: PaintErrorScreen(p, layout_, state_); break;
+    }
+    PaintScannerFooter(p, layout_, state_, hovered);
+    DrawDropdownList(p, state_.dropdown, layout_.client, cursor_, hits_);
+    DrawToast(p, state_.toast, layout_.client);
+    // The frame of the borderless window.
+    painter.setPen(QColor::fromRgba(style.divider));
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ScannerDialog::StartProbe() {
-    // Asking the scanner library for its devices cannot be interrupted and may take minutes
-    // (network backends waiting for answers), so the probe holds only the channel and the
-    // dialog never waits for it.
-    std::thread([channel = channel_, device = settings_.device, this] {
-        ScannerSession session;
-        if (channel->IsClosed())
-            return;
-        const ScannerDeviceInfo info = session.QueryDeviceInfo(device);
-        channel->Post([this, info] { OnProbed(info); });
-    }).detach();
-}
-
-void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
-    device_ = info;
-    if (info.status != ScannerDeviceInfo::kReady) {
-        // Without its library no scanner could be asked for: that, not "no scanner", is the news.
-        const bool noLibrary = info.status == ScannerDeviceInfo::kNoLibrary && !info.errorText.isEmpty();
-        Fail(noLibrary ? info.errorText : LoadLangString(strings::kScannerNoScanner));
+void ScannerDialog::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QDialog::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    const QPoint point = event->position().toPoint();
+    const int hit = hits_.HitTest(point);
+    if (state_.dropdown.id != 0) {
+        if (hit >= 0 && hits_[hit].kind == ScanHit::DropdownItem)
+            ChooseDropdownItem(hits_[hit].data);
+        else
+            CloseDropdown();
         return;
     }
-    FillSettings();
-    ShowScreen(Screen::Settings);
-}
-
-void ScannerDialog::StartScan() {
-    if (screen_ != Screen::Settings || scanWorker_.joinable())
-        return;
-    if (!sinceFirstScan_.isValid())
-        sinceFirstScan_.start();
-    receivingPage_ = int(pages_.size()) + 1;
-    scanningText_->setText(ScannerText(scanner_texts::kReceivingPage).arg(receivingPage_));
-    ShowScannedCount();
-    ShowScreen(Screen::Scanning);
-    settings_ = ChosenSettings();
-    ScanSettingsStore::Save(settings_);
-    const ScanSettings settings = settings_;
-    const QString folder = runFolder_.path();
-    const int first = int(pages_.size()) + 1;
-    scanCancelled_ = false;
-    scanWorker_ = std::thread([this, channel = channel_, settings, folder, first] {
-        ScannerSession session;
-        QString error;
-        bool ok = session.Open(settings.device, error) && session.ApplySettings(settings, error);
-        if (ok) {
-            ok = session.ScanPages(
-                folder, first, [this, &channel] { return scanCancelled_.load() || channel->IsClosed(); },
-                [this, &channel](const ScannedPage& page) { channel->Post([this, page] { OnPage(page); }); },
-                error);
-        }
-        const int code = ok ? kScanNoError : session.LastError();
-        channel->Post([this, ok, code, error] { OnScanFinished(ok, code, error); });
-    });
-}
-
-void ScannerDialog::CancelScan() {
-    if (screen_ != Screen::Scanning || !scanWorker_.joinable())
-        return;
-    // Nothing scanned yet: there would be nothing to keep, so the scan goes on.
-    if (pages_.empty()) {
-        ShowToast(ScannerText(scanner_texts::kNoPagesScanned));
+    // The header moves the window (on the done screen there is no header).
+    if (state_.screen != ScanScreen::Done && layout_.dragArea.contains(point) &&
+        !(state_.screen == ScanScreen::Settings && layout_.closeButton.contains(point))) {
+        if (QWindow* window = windowHandle())
+            window->startSystemMove();
         return;
     }
-    scanCancelled_ = true;
-    cancelScan_->setEnabled(false);
+    pressedItem_ = hit;
 }
 
-void ScannerDialog::ShowScannedCount() {
-    const QString one = LoadLangString(strings::kScannerOnePageScanned);
-    scanningCount_->setText(CountText(static_cast<qint64>(pages_.size()), one,
-                                      ScannerText(scanner_texts::kPagesScannedCount)));
+void ScannerDialog::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QDialog::mouseReleaseEvent(event);
+    const int hit = hits_.HitTest(event->position().toPoint());
+    const int pressed = pressedItem_;
+    pressedItem_ = -1;
+    if (hit >= 0 && hit == pressed)
+        RunClick(hits_[hit]);
 }
 
-void ScannerDialog::OnPage(const ScannedPage& page) {
-    pages_.push_back(page);
-    receivingPage_ = int(pages_.size()) + 1;
-    scanningText_->setText(ScannerText(scanner_texts::kReceivingPage).arg(receivingPage_));
-    ShowScannedCount();
-}
-
-void ScannerDialog::OnScanFinished(bool ok, int code, const QString& errorText) {
-    if (scanWorker_.joinable())
-        scanWorker_.join();
-    cancelScan_->setEnabled(true);
-    receivingPage_ = 0;
-    // A stopped scan keeps what it read, this batch's pages and the earlier ones.
-    const bool stopped = scanCancelled_.exchange(false);
-    if (!ok && !stopped && pages_.empty()) {
-        Fail(FailureMessage(code, errorText));
-        return;
+void ScannerDialog::mouseMoveEvent(QMouseEvent* event) {
+    cursor_ = event->position().toPoint();
+    const int hit = hits_.HitTest(cursor_);
+    if (hit != hoverItem_ || state_.dropdown.id != 0) {
+        hoverItem_ = hit;
+        update();
     }
-    ShowReview();
 }
 
-void ScannerDialog::Finish(Destination destination) {
-    destination_ = destination;
-    StartBuild();
-}
-
-void ScannerDialog::StartBuild() {
-    if (buildWorker_.joinable())
-        return;
-    buildFailed_ = false;
-    buildCancelled_ = false;
-    cancelBuild_->setEnabled(true);
-    ShowCreatingProgress(0, ScanBuildPhase::Merging);
-    ShowScreen(Screen::Creating);
-    buildWorker_ = std::thread([this, channel = channel_, pages = pages_] {
-        ScanBuildResult result = BuildScanDocument(pages, [this, &channel](int percent, ScanBuildPhase phase) {
-            channel->Post([this, percent, phase] { ShowCreatingProgress(percent, phase); });
-            return !buildCancelled_.load();
-        });
-        // Released wherever the last holder lets go: here when the dialog is gone.
-        auto document = std::make_shared<EngineDocumentHandle>(std::move(result.document));
-        channel->Post([this, status = result.status, document] { OnBuildFinished(status, document); });
-    });
-}
-
-void ScannerDialog::OnBuildFinished(ScanBuildStatus status, std::shared_ptr<EngineDocumentHandle> document) {
-    if (buildWorker_.joinable())
-        buildWorker_.join();
-    // A build that ended after the user cancelled it hands nothing over either.
-    if (status == ScanBuildStatus::Cancelled || buildCancelled_) {
-        // Back to the pages, which the user may finish again or scan more of.
-        ShowReview();
-        return;
+void ScannerDialog::leaveEvent(QEvent* event) {
+    cursor_ = QPoint(-1, -1);
+    if (hoverItem_ != -1) {
+        hoverItem_ = -1;
+        update();
     }
-    if (status != ScanBuildStatus::Ready || !*document) {
-        buildFailed_ = true;
-        Fail(ScannerText(scanner_texts::kPagesStillAvailable).arg(pages_.size()));
-        return;
-    }
-    resultPageCount_ = int(pages_.size());
-    resultBytes_ = PagesBytes();
-    resultElapsedMs_ = sinceFirstScan_.isValid() ? sinceFirstScan_.elapsed() : 0;
-    delivery_ = deliver_ ? deliver_(std::move(*document), destination_) : Delivery{};
-    if (!delivery_.taken) {
-        buildFailed_ = true;
-        Fail(ScannerText(scanner_texts::kPagesStillAvailable).arg(pages_.size()));
-        return;
-    }
-    ShowDone();
+    QDialog::leaveEvent(event);
 }
 
-void ScannerDialog::SaveNewDocument() {
-    // A save the user cancels leaves the dialog where it is.
-    if (delivery_.save && !delivery_.save())
-        return;
-    accept();
+void ScannerDialog::wheelEvent(QWheelEvent* event) {
+    if (state_.screen != ScanScreen::Settings || layout_.settings.maxScroll <= 0)
+        return QDialog::wheelEvent(event);
+    state_.scrollOffset -= (event->angleDelta().y() / kWheelNotch) * scale_(kWheelStep);
+    state_.scrollOffset = std::clamp(state_.scrollOffset, 0, layout_.settings.maxScroll);
+    Refresh();
+    event->accept();
 }
 
-void ScannerDialog::reject() {
-    switch (screen_) {
-    case Screen::Scanning: CancelScan(); return;
-    case Screen::Creating:
-        buildCancelled_ = true;
-        cancelBuild_->setEnabled(false);
-        return;
-    case Screen::Done: accept(); return;
-    default: break;
-    }
-    // A probe still asking for devices is not waited for.
-    StopJobs();
-    CVktEdt_SkinnedDialog::reject();
+void ScannerDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter)
+        return QDialog::keyPressEvent(event);
+    // Enter runs the primary button when it can; it never closes the dialog by itself.
+    event->accept();
+    if (state_.dropdown.id == 0 && layout_.right.primary && layout_.right.enabled)
+        RunClick({layout_.right.rect, layout_.right.kind, 0});
+}
+
+void ScannerDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layout_ = LayOutScanner(state_, size(), scale_, ScannerStyle::Current().fontFace);
+    PlaceEdits();
 }

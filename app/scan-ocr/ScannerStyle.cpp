@@ -23,11 +23,15 @@ constexpr uint32_t kDangerTintAlpha = 0x1C;
 // The program's face where no theme names one.
 constexpr char kDefaultFace[] = "Inter";
 
-// The text colour laid over white at the given share, opaque.
-uint32_t TextOverWhite(uint32_t text, float share) {
+constexpr float kHoverPlateShare = 0.06f;
+constexpr float kDarkCardShade = 0.15f;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+// The text colour laid over the ground at the given share, opaque.
+uint32_t TextOver(uint32_t text, uint32_t ground, float share) {
     uint32_t out = 0xFF000000u;
     for (int shift : {16, 8, 0}) {
-        const float channel = share * float((text >> shift) & 0xFF) + (1.0f - share) * 255.0f;
+        const float channel = share * float((text >> shift) & 0xFF) + (1.0f - share) * float((ground >> shift) & 0xFF);
         out |= (uint32_t(int(channel + 0.5f)) & 0xFFu) << shift;
     }
     return out;
@@ -42,7 +46,12 @@ ScannerStyle ScannerStyle::From(const CVktEdt_ThemeManager* theme) {
     ScannerStyle s{};
     s.windowBackground = slot(kWindowBackgroundSlot, 0xFFEBEBEB);
     s.panelBackground = 0xFFF5F7FA;
-    s.surface = slot(kSurfaceSlot, 0xFFFFFFFF);
+    s.text = slot(kTextSlot, 0xFF3D3D3D);
+    // In a dark theme the cards are the window's dark grey a shade deeper, and the light text's
+    // tints are laid over them: the theme keeps its white surface slot in dark mode, where
+    // light text would not read.
+    const bool dark = theme && theme->IsDarkMode();
+    s.surface = dark ? TextOver(kBlack, s.windowBackground, kDarkCardShade) : slot(kSurfaceSlot, 0xFFFFFFFF);
     s.border = slot(kBorderSlot, 0xFFDFE2E7);
     s.divider = slot(kDividerSlot, 0xFFCECECE);
     s.accent = slot(kAccentSlot, 0xFF7479FF);
@@ -51,22 +60,22 @@ ScannerStyle ScannerStyle::From(const CVktEdt_ThemeManager* theme) {
     s.danger = slot(kDangerSlot, 0xFFF26969);
     s.dangerTint = WithAlpha(s.danger, kDangerTintAlpha);
     s.success = 0xFF3BB273;
-    s.text = slot(kTextSlot, 0xFF3D3D3D);
     s.textStrong = slot(kTextStrongSlot, 0xFF242424);
     s.textMuted = slot(kTextMutedSlot, 0xFF818181);
     s.textSecondary = slot(kTextSecondarySlot, 0xFF595959);
-    s.cardBackground = 0xFFFBFCFD;
+    s.cardBackground = dark ? TextOver(s.text, s.surface, kHoverPlateShare) : 0xFFFBFCFD;
     s.outline = slot(kDividerSlot, 0xFFDDE1E7);
     s.white = 0xFFFFFFFF;
-    s.textTint5 = TextOverWhite(s.text, 0.05f);
-    s.textTint6 = TextOverWhite(s.text, 0.06f);
-    s.textTint10 = TextOverWhite(s.text, 0.10f);
+    const uint32_t ground = dark ? s.surface : s.white;
+    s.textTint5 = TextOver(s.text, ground, 0.05f);
+    s.textTint6 = TextOver(s.text, ground, 0.06f);
+    s.textTint10 = TextOver(s.text, ground, 0.10f);
     s.textTint10b = s.textTint10;
-    s.textTint12 = TextOverWhite(s.text, 0.12f);
-    s.textTint22 = TextOverWhite(s.text, 0.22f);
-    s.textTint38 = TextOverWhite(s.text, 0.38f);
-    s.textTint45 = TextOverWhite(s.text, 0.45f);
-    s.textTint55 = TextOverWhite(s.text, 0.55f);
+    s.textTint12 = TextOver(s.text, ground, 0.12f);
+    s.textTint22 = TextOver(s.text, ground, 0.22f);
+    s.textTint38 = TextOver(s.text, ground, 0.38f);
+    s.textTint45 = TextOver(s.text, ground, 0.45f);
+    s.textTint55 = TextOver(s.text, ground, 0.55f);
     s.fontFace = theme && !theme->FaceName().isEmpty() ? theme->FaceName() : QString::fromLatin1(kDefaultFace);
     return s;
 }

@@ -14,6 +14,8 @@
 
 #include "ai/commands/AiCommandTexts.h"
 #include "ai/panel/AiPanelTexts.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/lang/LanguagePackXml.h"
 #include "base/resources/FeatureTexts.h"
 #include "batch/BatchTexts.h"
 #include "batch/optimizer/OptimizerTexts.h"
@@ -21,6 +23,7 @@
 #include "plugins/ui/PluginRunTexts.h"
 #include "scan-ocr/ScannerTexts.h"
 #include "security/SecurityTexts.h"
+#include "support/test_env.h"
 #include "security/hand-sign/HandSignTexts.h"
 #include "security/redaction/RedactionTexts.h"
 #include "security/signatures/SignatureTexts.h"
@@ -51,18 +54,20 @@ std::vector<FeatureTable> FeatureTables() {
     };
 }
 
-// The table's text as a lookup gives it: "%s" and "%d" may come back numbered.
-bool SameText(const QString& shown, const char* english) {
-    QString written = QString::fromUtf8(english);
-    if (shown == written)
-        return true;
-    for (int number = 1; written.contains(QLatin1String("%s")) || written.contains(QLatin1String("%d")); ++number) {
-        const qsizetype s = written.indexOf(QLatin1String("%s"));
-        const qsizetype d = written.indexOf(QLatin1String("%d"));
+// A text with its "%s" and "%d" numbered in their order, as lookups hand them out.
+QString Numbered(QString text) {
+    for (int number = 1;; ++number) {
+        const qsizetype s = text.indexOf(QLatin1String("%s"));
+        const qsizetype d = text.indexOf(QLatin1String("%d"));
+        if (s < 0 && d < 0)
+            return text;
         const qsizetype at = s < 0 ? d : d < 0 ? s : std::min(s, d);
-        written.replace(at, 2, QStringLiteral("%%1").arg(number));
+        text.replace(at, 2, QStringLiteral("%%1").arg(number));
     }
-    return shown == written;
+}
+
+bool SameText(const QString& shown, const char* english) {
+    return Numbered(shown) == Numbered(QString::fromUtf8(english));
 }
 
 TEST(FeatureTexts, EveryFeatureShowsItsOwnTexts) {
@@ -83,6 +88,23 @@ TEST(FeatureTexts, TwoFeaturesNeverGiveOneNumberTwoTexts) {
             EXPECT_TRUE(added || at->second.second == entry.english)
                 << entry.id << " is \"" << entry.english << "\" for the " << table.name << " and \""
                 << at->second.second << "\" for the " << at->second.first;
+        }
+    }
+}
+
+// The English pack the program ships and loads at start answers a number before any table.
+TEST(FeatureTexts, TheShippedEnglishPackGivesEveryFeatureTextAsWritten) {
+    const QString shipped =
+        QString::fromStdString((pelcaro_test::SourceDir() / "app/base/resources/lang/en_us/lang_en_us.xml").string());
+    XmlHandle root = LanguageLayer::ParseLanguageFile(shipped);
+    ASSERT_NE(root, nullptr);
+    for (const FeatureTable& table : FeatureTables()) {
+        for (const EnglishText& entry : table.texts) {
+            const QString packed = LookupLangEntry(root.get(), "Norvanta", "Strings", QString::number(entry.id),
+                                                   QString(), LangTextMode::Text);
+            EXPECT_TRUE(packed.isEmpty() || SameText(packed, entry.english))
+                << table.name << " " << entry.id << ": \"" << entry.english << "\" is \"" << packed.toStdString()
+                << "\" in the English pack";
         }
     }
 }

@@ -17,4 +17,9 @@ void UseSaneTestScanner(const std::filesystem::path& configFolder, const std::st
     ASSERT_NE(pinnedBackend, nullptr) << "SANE's test backend is not installed in " SANE_BACKEND_DIR;
 }
 
+void AddDuplexFeederScanner(const std::filesystem::path& configFolder) {
+    WriteFile(configFolder / "dll.conf", "test\nduplexfeed\n");
+    setenv("LD_LIBRARY_PATH", TEST_SANE_BACKEND_DIR, 1);
+}
+
 }  // namespace pelcaro_test

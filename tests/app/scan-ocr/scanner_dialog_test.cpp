@@ -1,10 +1,15 @@
-// The scanner dialog over SANE's test backend: scan, scan more, stop a feeder run, the
-// document built with its progress, the done screen, and the choices kept between runs.
+// The painted scanner dialog over SANE's test backend, driven by mouse clicks on its painted
+// areas: choices from its dropdown lists, duplex from a feeder that turns the sheet, feeder
+// batches with and without the settings kept, a feeder run stopped in the middle, the document
+// built with its progress and cancel, the done screen, the keyboard, and a theme switch.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
+#include <QApplication>
+#include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "../dialogs/dialog_fixture.h"
@@ -13,17 +18,15 @@
 #include "base/settings/CProfileStore.h"
 #include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerStyle.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_ProgressCtrl.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kGenerousMs = 60000;
 
 class ScannerDialogTest : public ThemedDialogTest {
 protected:
@@ -43,135 +46,230 @@ protected:
                                                   "read-delay-duration 20000\n");
     }
 
-    static ScannerDialog::Deliver Keep(EngineDocumentHandle& delivered, ScannerDialog::Destination& where,
+    static ScannerDialog::Deliver Keep(EngineDocumentHandle& delivered, ScanOutput& where,
                                        std::function<bool()> save = {}) {
-        return [&delivered, &where, save](EngineDocumentHandle document, ScannerDialog::Destination destination) {
+        return [&delivered, &where, save](EngineDocumentHandle document, ScanOutput output) {
             delivered = std::move(document);
-            where = destination;
+            where = output;
             return ScannerDialog::Delivery{true, save};
         };
     }
+    static ScannerDialog::Deliver DeliverNothing() {
+        return [](EngineDocumentHandle, ScanOutput) { return ScannerDialog::Delivery{}; };
+    }
 
-    static void WaitFor(const ScannerDialog& dialog, ScannerDialog::Screen screen) {
-        constexpr int kGenerousMs = 60000;
+    static void WaitFor(const ScannerDialog& dialog, ScanScreen screen) {
         QTRY_COMPARE_WITH_TIMEOUT(dialog.CurrentScreen(), screen, kGenerousMs);
+    }
+    static void WaitForScanner(ScannerDialog& dialog) {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.State().probing, kGenerousMs);
+        ASSERT_TRUE(dialog.State().ScannerListed()) << dialog.State().deviceInfo.errorText.toStdString();
+    }
+
+    // Paints the dialog, so that its clickable areas are those of what it shows now.
+    static QRect Area(ScannerDialog& dialog, ScanHit kind, int data = -1) {
+        dialog.repaint();
+        return dialog.HitRect(kind, data);
+    }
+    static void Click(ScannerDialog& dialog, ScanHit kind, int data = -1) {
+        const QRect area = Area(dialog, kind, data);
+        ASSERT_FALSE(area.isEmpty()) << "nothing to click of kind " << int(kind);
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, area.center());
+    }
+    // Turns the mouse wheel over the dialog by notches (negative: towards the end).
+    static void Wheel(ScannerDialog& dialog, int notches) {
+        const QPointF at(dialog.width() / 2.0, dialog.height() / 2.0);
+        QWheelEvent wheel(at, dialog.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&dialog, &wheel);
+    }
+    // Opens the field's painted list and clicks the row that reads text.
+    static void Choose(ScannerDialog& dialog, ScanDropdown field, const QString& text) {
+        Click(dialog, ScanHit::DropdownField, int(field));
+        const int row = int(dialog.State().dropdown.texts.indexOf(text));
+        ASSERT_GE(row, 0) << text.toStdString() << " is not in the list";
+        Click(dialog, ScanHit::DropdownItem, row);
+        EXPECT_EQ(dialog.State().dropdown.id, 0) << "the list closes with a choice";
     }
 
     const fs::path config_ = pelcaro_test::NewTempFolder("sane-dialog");
 };
 
-// Flatbed colour, then more pages from the feeder in black and white: one document with
-// every page, a JPEG image for the colour page and CCITT Group 4 for the black-and-white ones.
-TEST_P(ScannerDialogTest, ScansMoreAndDeliversOneDocument) {
-    EngineDocumentHandle delivered;
-    ScannerDialog::Destination where = ScannerDialog::Destination::AppendToCurrent;
-    ScannerDialog dialog(false, Keep(delivered, where));
-    dialog.show();
-    WaitFor(dialog, ScannerDialog::Screen::Settings);
-    EXPECT_FALSE(dialog.AppendButton()->isEnabled()) << "no document to add the pages to";
-    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Review);
-    ASSERT_EQ(dialog.Pages().size(), 1u);
-
-    QTest::mouseClick(dialog.ScanMoreButton(), Qt::LeftButton);
-    ASSERT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Settings);
-    dialog.ColorSelector()->SetCurSel(2);   // black and white
-    dialog.SourceSelector()->SetCurSel(1);  // the feeder: ten sheets
-    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Review);
-    ASSERT_EQ(dialog.Pages().size(), 11u);
-    EXPECT_TRUE(dialog.Pages().back().isBilevelBmp);
-
-    QTest::mouseClick(dialog.NewDocumentButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Done);
-    EXPECT_EQ(dialog.BuildProgress()->GetPos(), 100);
-    const QStringList figures = dialog.ResultFigures();
-    EXPECT_EQ(figures.value(0), QStringLiteral("11"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9])? (B|KB|MB)$")).match(figures.value(1)).hasMatch())
-        << figures.value(1).toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+:[0-9][0-9]$")).match(figures.value(2)).hasMatch())
-        << figures.value(2).toStdString();
-    EXPECT_TRUE(dialog.SaveButton()->isVisibleTo(&dialog));
-    QTest::mouseClick(dialog.SaveLaterButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_TRUE(delivered);
-    EXPECT_EQ(where, ScannerDialog::Destination::NewDocument);
+std::string SaveAndInspect(IPDF_Document* document, const std::string& tool) {
     const fs::path out = pelcaro_test::NewTempFolder("scan-pdf") / "scan.pdf";
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
-    ASSERT_TRUE(creator->Attach(delivered.get(), 0));
-    ASSERT_EQ(creator->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
-    std::string info, images;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + out.string() + "'", &info), 0);
-    EXPECT_NE(info.find("Pages:           11"), std::string::npos) << info;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + out.string() + "'", &images), 0);
+    EXPECT_TRUE(creator->Attach(document, 0));
+    EXPECT_EQ(creator->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
+    std::string report;
+    EXPECT_EQ(pelcaro_test::RunCommand(tool + " '" + out.string() + "'", &report), 0);
+    return report;
+}
+
+// Black and white from the feeder, then a second feeder batch with the settings put back to
+// their defaults (colour): one document of every page, CCITT Group 4 for the black-and-white
+// pages and JPEG for the colour ones.
+TEST_P(ScannerDialogTest, FeederBatchesBecomeOneDocument) {
+    EngineDocumentHandle delivered;
+    ScanOutput where = ScanOutput::AppendToCurrent;
+    ScannerDialog dialog({}, Keep(delivered, where));
+    dialog.show();
+    WaitForScanner(dialog);
+    Wheel(dialog, -20);  // to the Output card at the end of the settings
+    EXPECT_FALSE(Area(dialog, ScanHit::NewDocumentCard).isEmpty());
+    EXPECT_TRUE(Area(dialog, ScanHit::AppendCard).isEmpty()) << "no document to add the pages to";
+    Wheel(dialog, 20);
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+    Choose(dialog, ScanDropdown::Color, QStringLiteral("Black & White"));
+    ASSERT_EQ(dialog.State().settings.source, ScanSettings::kFeeder);
+    ASSERT_EQ(dialog.State().settings.color, ScanSettings::kBlackWhite);
+    Click(dialog, ScanHit::Scan);
+    WaitFor(dialog, ScanScreen::ScanMore);
+    ASSERT_EQ(dialog.Pages().size(), 10u) << "the test feeder holds ten sheets";
+    EXPECT_TRUE(dialog.Pages().back().isBilevelBmp);
+
+    ASSERT_TRUE(dialog.State().keepSettings);
+    Click(dialog, ScanHit::KeepSettings);
+    EXPECT_FALSE(dialog.State().keepSettings);
+    Click(dialog, ScanHit::ScanMore);
+    EXPECT_EQ(dialog.State().settings.color, ScanSettings::kColour) << "the defaults for the next batch";
+    EXPECT_EQ(dialog.State().settings.source, ScanSettings::kFeeder) << "the source is kept";
+    WaitFor(dialog, ScanScreen::ScanMore);
+    ASSERT_EQ(dialog.Pages().size(), 20u);
+    EXPECT_FALSE(dialog.Pages().back().isBilevelBmp);
+
+    Click(dialog, ScanHit::FinishAndCreate);
+    WaitFor(dialog, ScanScreen::Done);
+    EXPECT_EQ(dialog.State().buildPercent, 100);
+    EXPECT_EQ(dialog.State().resultPageCount, 20);
+    EXPECT_EQ(dialog.State().resultBytes, dialog.State().PagesBytes());
+    EXPECT_FALSE(Area(dialog, ScanHit::Save).isEmpty());
+    Click(dialog, ScanHit::DoneOrSaveLater);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(where, ScanOutput::NewDocument);
+    EXPECT_NE(SaveAndInspect(delivered.get(), "pdfinfo").find("Pages:           20"), std::string::npos);
+    const std::string images = SaveAndInspect(delivered.get(), "pdfimages -list");
     EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
     EXPECT_NE(images.find("ccitt"), std::string::npos) << images;
 }
 
-// Colour mode, resolution and source chosen before a scan come back when the dialog opens
-// again, and lie in the "Scanner" settings group under their own names.
+// Choices made in the painted lists and typed into the custom size come back when the dialog
+// opens again, and lie in the "Scanner" settings group under their own names.
 TEST_P(ScannerDialogTest, ChosenSettingsSurviveReopening) {
-    CProfileStore().DeleteProfileSection(QStringLiteral("Scanner"));
-    const auto deliverNothing = [](EngineDocumentHandle, ScannerDialog::Destination) {
-        return ScannerDialog::Delivery{};
-    };
-    QString chosenResolution;
+    QString lowest;
     {
-        ScannerDialog dialog(false, deliverNothing);
+        ScannerDialog dialog({}, DeliverNothing());
         dialog.show();
-        WaitFor(dialog, ScannerDialog::Screen::Settings);
-        ASSERT_EQ(dialog.ColorSelector()->GetCurSel(), 0) << "colour first";
-        ASSERT_EQ(dialog.SourceSelector()->GetCurSel(), 0) << "flatbed first";
-        ASSERT_TRUE(dialog.ResolutionSelector()
-                        ->GetItemText(dialog.ResolutionSelector()->GetCurSel())
-                        .startsWith(QStringLiteral("300 ")));
-        dialog.ColorSelector()->SetCurSel(1);       // grey
-        dialog.ResolutionSelector()->SetCurSel(0);  // the lowest offered
-        dialog.SourceSelector()->SetCurSel(1);      // the feeder
-        dialog.PaperSelector()->SetCurSel(5);       // custom
-        dialog.CustomWidthEdit()->setText(QStringLiteral("25"));
-        dialog.CustomHeightEdit()->setText(QStringLiteral("5"));  // under 10 mm: the stored height stays
-        dialog.QualitySelector()->SetCurSel(0);     // high
-        chosenResolution = dialog.ResolutionSelector()->GetItemText(0);
-        QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
-        WaitFor(dialog, ScannerDialog::Screen::Review);
-        dialog.reject();
+        WaitForScanner(dialog);
+        EXPECT_EQ(dialog.State().settings.dpi, 300);
+        EXPECT_FALSE(dialog.CustomWidthEdit()->isVisible()) << "A4 until custom is chosen";
+        Choose(dialog, ScanDropdown::Color, QStringLiteral("Grayscale"));
+        Click(dialog, ScanHit::DropdownField, int(ScanDropdown::Resolution));
+        lowest = dialog.State().dropdown.texts.value(0);
+        Click(dialog, ScanHit::DropdownItem, 0);
+        Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+        Choose(dialog, ScanDropdown::Paper, QStringLiteral("Custom…"));
+        Choose(dialog, ScanDropdown::Quality, QStringLiteral("High (JPEG 90)"));
+        ASSERT_TRUE(dialog.CustomWidthEdit()->isVisible());
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::mouseClick(dialog.CustomWidthEdit(), Qt::LeftButton);
+        dialog.CustomWidthEdit()->selectAll();
+        QTest::keyClicks(dialog.CustomWidthEdit(), QStringLiteral("25"));
+        QTest::keyClick(dialog.CustomWidthEdit(), Qt::Key_Tab);
+        ASSERT_TRUE(dialog.CustomHeightEdit()->hasFocus()) << "Tab goes from the width to the height";
+        dialog.CustomHeightEdit()->selectAll();
+        QTest::keyClicks(dialog.CustomHeightEdit(), QStringLiteral("5"));  // under 10 mm: the height stays
+        Click(dialog, ScanHit::Scan);
+        WaitFor(dialog, ScanScreen::ScanMore);
     }
     CProfileStore store;
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Color"), -1), ScanSettings::kGrey);
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Source"), -1), ScanSettings::kFeeder);
-    EXPECT_FALSE(store.GetProfileString(QStringLiteral("Scanner"), QStringLiteral("Device")).isEmpty());
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Paper"), -1), ScanSettings::kPaperCustom);
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("CustomW"), -1), 25);
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("CustomH"), -1), 297);
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Quality"), -1), 90);
+    const QString group = QStringLiteral("Scanner");
+    EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("Color"), -1), ScanSettings::kGrey);
+    EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("Source"), -1), ScanSettings::kFeeder);
+    EXPECT_FALSE(store.GetProfileString(group, QStringLiteral("Device")).isEmpty());
+    EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("Paper"), -1), ScanSettings::kPaperCustom);
+    EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("CustomW"), -1), 25);
+    EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("CustomH"), -1), 297);
+    EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("Quality"), -1), 90);
 
-    ScannerDialog reopened(false, deliverNothing);
+    ScannerDialog reopened({}, DeliverNothing());
     reopened.show();
-    WaitFor(reopened, ScannerDialog::Screen::Settings);
-    EXPECT_EQ(reopened.ColorSelector()->GetCurSel(), 1);
-    EXPECT_EQ(reopened.ResolutionSelector()->GetItemText(reopened.ResolutionSelector()->GetCurSel()), chosenResolution);
-    EXPECT_EQ(reopened.SourceSelector()->GetCurSel(), 1);
-    EXPECT_EQ(reopened.PaperSelector()->GetCurSel(), 5);
-    EXPECT_TRUE(reopened.CustomWidthEdit()->isVisibleTo(&reopened));
+    WaitForScanner(reopened);
+    EXPECT_EQ(reopened.State().settings.color, ScanSettings::kGrey);
+    EXPECT_EQ(reopened.State().settings.source, ScanSettings::kFeeder);
+    EXPECT_EQ(reopened.State().settings.quality, 90);
+    Click(reopened, ScanHit::DropdownField, int(ScanDropdown::Resolution));
+    const ScanDropdownList list = reopened.State().dropdown;
+    EXPECT_EQ(list.texts.value(list.selected), lowest) << "the list marks the stored resolution";
+    EXPECT_FALSE(reopened.CustomWidthEdit()->isVisible()) << "the painted list is not covered by the edits";
+    Click(reopened, ScanHit::DropdownCatcher);
+    EXPECT_EQ(reopened.State().dropdown.id, 0) << "a click beside the list closes it";
+    EXPECT_TRUE(reopened.CustomWidthEdit()->isVisible());
     EXPECT_EQ(reopened.CustomWidthEdit()->text(), QStringLiteral("25"));
-    EXPECT_EQ(reopened.QualitySelector()->GetCurSel(), 0);
+    EXPECT_EQ(reopened.CustomHeightEdit()->text(), QStringLiteral("297"));
 }
 
-// The test scanner has no duplex feeder: both sides cannot be asked for, from either source.
-TEST_P(ScannerDialogTest, DuplexNeedsAFeederThatTurnsTheSheet) {
-    CProfileStore().WriteProfileInt(QStringLiteral("Scanner"), QStringLiteral("Duplex"), 1);
-    ScannerDialog dialog(false, [](EngineDocumentHandle, ScannerDialog::Destination) {
-        return ScannerDialog::Delivery{};
-    });
+// The test backend's feeder reads one side: both sides cannot be asked for. A scanner whose
+// feeder turns the sheet, chosen from the device list, can: with duplex every sheet gives two
+// pages. Without asking after each batch, the document is built at once.
+TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
+    pelcaro_test::AddDuplexFeederScanner(config_);
+    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"), QStringLiteral("test:0"));
+    EngineDocumentHandle delivered;
+    ScanOutput where = ScanOutput::AppendToCurrent;
+    ScannerDialog dialog({}, Keep(delivered, where));
     dialog.show();
-    WaitFor(dialog, ScannerDialog::Screen::Settings);
-    for (int source : {0, 1}) {
-        dialog.SourceSelector()->SetCurSel(source);
-        EXPECT_FALSE(dialog.DuplexCheck()->isEnabled()) << source;
-        EXPECT_FALSE(dialog.ChosenSettings().duplex) << source;
-    }
-    EXPECT_FALSE(dialog.CustomWidthEdit()->isVisibleTo(&dialog)) << "A4 until custom is chosen";
+    WaitForScanner(dialog);
+    ASSERT_EQ(dialog.State().deviceInfo.sourceNames.size(), 2) << dialog.State().deviceInfo.sourceNames.join(u',').toStdString();
+    ASSERT_EQ(dialog.State().settings.device, QStringLiteral("test:0"));
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+    EXPECT_TRUE(Area(dialog, ScanHit::Duplex).isEmpty()) << "a feeder that reads one side";
+
+    Choose(dialog, ScanDropdown::Device, QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+    WaitForScanner(dialog);
+    ASSERT_TRUE(dialog.State().deviceInfo.hasDuplex);
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Flatbed"));
+    EXPECT_TRUE(Area(dialog, ScanHit::Duplex).isEmpty()) << "the glass has one side";
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+    Click(dialog, ScanHit::Duplex);
+    EXPECT_TRUE(dialog.State().settings.duplex);
+    ASSERT_TRUE(dialog.State().settings.promptMore);
+    Click(dialog, ScanHit::AskAfterBatch);
+    EXPECT_FALSE(dialog.State().settings.promptMore);
+    Click(dialog, ScanHit::Scan);
+    WaitFor(dialog, ScanScreen::Done);
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(delivered->GetPageCount(), 6) << "three sheets, both sides";
+    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Duplex"), -1), 1);
+}
+
+// A feeder that jams ends the scan on the error screen with the pages it read; Retry goes on
+// scanning and numbers the new pages after them; Close leaves.
+TEST_P(ScannerDialogTest, AJammedFeederKeepsItsPagesForRetry) {
+    pelcaro_test::AddDuplexFeederScanner(config_);
+    setenv("DUPLEXFEED_JAM_AFTER", "2", 1);
+    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+                                       QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+    ScannerDialog dialog({}, DeliverNothing());
+    dialog.show();
+    WaitForScanner(dialog);
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+    Click(dialog, ScanHit::Scan);
+    WaitFor(dialog, ScanScreen::Error);
+    EXPECT_EQ(dialog.State().errorCode, kScanJammed);
+    EXPECT_FALSE(dialog.State().buildFailed);
+    ASSERT_EQ(dialog.Pages().size(), 2u);
+
+    Click(dialog, ScanHit::Retry);
+    EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
+    WaitFor(dialog, ScanScreen::Error);
+    ASSERT_EQ(dialog.Pages().size(), 4u) << "two more before the next jam";
+    EXPECT_TRUE(dialog.Pages()[2].path.endsWith(QStringLiteral("page-0003.jpg"))) << dialog.Pages()[2].path.toStdString();
+    Click(dialog, ScanHit::CloseAfterError);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    unsetenv("DUPLEXFEED_JAM_AFTER");
 }
 
 // Stopping the feeder between sheets keeps what it read, with the earlier batch; stopping
@@ -179,71 +277,110 @@ TEST_P(ScannerDialogTest, DuplexNeedsAFeederThatTurnsTheSheet) {
 TEST_P(ScannerDialogTest, CancellingAFeederRunKeepsItsPages) {
     UseSlowFeeder();
     EngineDocumentHandle delivered;
-    ScannerDialog::Destination where = ScannerDialog::Destination::AppendToCurrent;
-    ScannerDialog dialog(false, Keep(delivered, where));
+    ScanOutput where = ScanOutput::AppendToCurrent;
+    ScannerDialog dialog({}, Keep(delivered, where));
     dialog.show();
-    WaitFor(dialog, ScannerDialog::Screen::Settings);
-    dialog.ResolutionSelector()->SetCurSel(0);
-    dialog.SourceSelector()->SetCurSel(1);
-    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
-    ASSERT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Scanning);
-    QTest::mouseClick(dialog.CancelScanButton(), Qt::LeftButton);
-    ASSERT_NE(dialog.Toast(), nullptr);
-    EXPECT_EQ(dialog.Toast()->Text(), QStringLiteral("No pages were scanned."));
-    EXPECT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Scanning);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.Pages().size() >= 2, 60000);
-    dialog.reject();  // Esc while scanning stops the scan, as Cancel scan does
-    WaitFor(dialog, ScannerDialog::Screen::Review);
+    WaitForScanner(dialog);
+    Click(dialog, ScanHit::DropdownField, int(ScanDropdown::Resolution));
+    Click(dialog, ScanHit::DropdownItem, 0);
+    Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
+    Click(dialog, ScanHit::Scan);
+    ASSERT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
+    Click(dialog, ScanHit::CancelScan);
+    EXPECT_EQ(dialog.State().toast, QStringLiteral("No pages were scanned."));
+    EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.Pages().size() >= 2, kGenerousMs);
+    QTest::keyClick(&dialog, Qt::Key_Escape);  // Esc while scanning stops the scan, as Cancel scan does
+    WaitFor(dialog, ScanScreen::ScanMore);
     const size_t firstBatch = dialog.Pages().size();
     EXPECT_GE(firstBatch, 2u);
     EXPECT_LT(firstBatch, 10u) << "the feeder was stopped before it ran empty";
     EXPECT_TRUE(dialog.isVisible());
 
-    QTest::mouseClick(dialog.ScanMoreButton(), Qt::LeftButton);
-    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.Pages().size() >= firstBatch + 1, 60000);
-    QTest::mouseClick(dialog.CancelScanButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Review);
+    Click(dialog, ScanHit::ScanMore);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.Pages().size() >= firstBatch + 1, kGenerousMs);
+    Click(dialog, ScanHit::CancelScan);
+    WaitFor(dialog, ScanScreen::ScanMore);
     const size_t both = dialog.Pages().size();
     EXPECT_GT(both, firstBatch) << "the earlier batch stays with the new pages";
     for (size_t i = 0; i < both; ++i)
         EXPECT_TRUE(dialog.Pages()[i].path.endsWith(QString::asprintf("page-%04d.jpg", int(i + 1)))) << i;
 
-    QTest::mouseClick(dialog.NewDocumentButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Done);
+    Click(dialog, ScanHit::FinishAndCreate);
+    WaitFor(dialog, ScanScreen::Done);
     ASSERT_TRUE(delivered);
     EXPECT_EQ(delivered->GetPageCount(), int(both));
 }
 
 // Cancel while the document is built goes back to the pages; a save the user cancels leaves
-// the done screen open, one that saves closes the dialog.
+// the done screen open; Enter runs the primary button, here Save, which closes the dialog.
 TEST_P(ScannerDialogTest, TheBuildCanBeCancelledAndTheResultSaved) {
     EngineDocumentHandle delivered;
-    ScannerDialog::Destination where = ScannerDialog::Destination::AppendToCurrent;
+    ScanOutput where = ScanOutput::AppendToCurrent;
     int saves = 0;
-    ScannerDialog dialog(false, Keep(delivered, where, [&saves] { return ++saves > 1; }));
+    ScannerDialog dialog({}, Keep(delivered, where, [&saves] { return ++saves > 1; }));
     dialog.show();
-    WaitFor(dialog, ScannerDialog::Screen::Settings);
-    QTest::mouseClick(dialog.ScanButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Review);
+    WaitForScanner(dialog);
+    Click(dialog, ScanHit::Scan);
+    WaitFor(dialog, ScanScreen::ScanMore);
 
-    QTest::mouseClick(dialog.NewDocumentButton(), Qt::LeftButton);
-    ASSERT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Creating);
-    dialog.reject();  // before the worker's first step is handled
-    EXPECT_FALSE(dialog.CancelBuildButton()->isEnabled());
-    WaitFor(dialog, ScannerDialog::Screen::Review);
+    Click(dialog, ScanHit::FinishAndCreate);
+    ASSERT_EQ(dialog.CurrentScreen(), ScanScreen::Creating);
+    Click(dialog, ScanHit::CancelBuild);  // before the worker's first step is handled
+    EXPECT_TRUE(Area(dialog, ScanHit::CancelBuild).isEmpty()) << "Cancel is spent";
+    WaitFor(dialog, ScanScreen::ScanMore);
     EXPECT_FALSE(delivered) << "a cancelled build hands nothing over";
     ASSERT_EQ(dialog.Pages().size(), 1u);
 
-    QTest::mouseClick(dialog.NewDocumentButton(), Qt::LeftButton);
-    WaitFor(dialog, ScannerDialog::Screen::Done);
+    Click(dialog, ScanHit::FinishAndCreate);
+    WaitFor(dialog, ScanScreen::Done);
     ASSERT_TRUE(delivered);
-    QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Done);
+    Click(dialog, ScanHit::Save);
+    EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Done);
     EXPECT_TRUE(dialog.isVisible());
-    QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
+    QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The scanned pages go to the end of the open document when the user picks that output; the
+// done screen then offers only Done.
+TEST_P(ScannerDialogTest, PagesCanGoToTheOpenDocument) {
+    EngineDocumentHandle delivered;
+    ScanOutput where = ScanOutput::NewDocument;
+    ScannerDialog dialog({true, QStringLiteral("report.pdf"), 4}, Keep(delivered, where));
+    dialog.show();
+    WaitForScanner(dialog);
+    const int scrolledBefore = dialog.State().scrollOffset;
+    Wheel(dialog, -20);
+    EXPECT_GE(dialog.State().scrollOffset, scrolledBefore);
+    Click(dialog, ScanHit::AppendCard);
+    EXPECT_EQ(dialog.State().output, ScanOutput::AppendToCurrent);
+    Click(dialog, ScanHit::Scan);
+    WaitFor(dialog, ScanScreen::ScanMore);
+    Click(dialog, ScanHit::FinishAndCreate);
+    WaitFor(dialog, ScanScreen::Done);
+    EXPECT_EQ(where, ScanOutput::AppendToCurrent);
+    EXPECT_TRUE(Area(dialog, ScanHit::Save).isEmpty());
+    Click(dialog, ScanHit::DoneOrSaveLater);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A theme switch while the dialog shows repaints it in the new colours at once.
+TEST_P(ScannerDialogTest, ThemeSwitchRepaintsInTheNewColours) {
+    ScannerDialog dialog({}, DeliverNothing());
+    dialog.show();
+    WaitForScanner(dialog);
+    // A point of the window's background, beside the cards.
+    const QPoint background(4, 120);
+    const QRgb before = dialog.grab().toImage().pixel(background);
+    EXPECT_EQ(before, QColor::fromRgba(ScannerStyle::Current().windowBackground).rgb());
+    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(
+        0, GetParam() ? CVktEdt_ThemeManager::kLightMode : CVktEdt_ThemeManager::kDarkMode, false, true);
+    QApplication::processEvents();
+    const QRgb after = dialog.grab().toImage().pixel(background);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, QColor::fromRgba(ScannerStyle::Current().windowBackground).rgb());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScannerDialogTest, ::testing::Values(false, true), ModeName);

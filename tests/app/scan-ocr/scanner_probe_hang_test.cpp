@@ -84,9 +84,7 @@ TEST_P(ScannerProbeHangTest, ClosingWhileScannersAreSoughtDoesNotWaitForTheLibra
     ASSERT_EQ(mkfifo((hang / "release").c_str(), 0600), 0);
     setenv("BLOCKING_PROBE_DIR", hang.c_str(), 1);
 
-    ScannerDialog dialog(false, [](EngineDocumentHandle, ScannerDialog::Destination) {
-        return ScannerDialog::Delivery{true, {}};
-    });
+    ScannerDialog dialog({}, [](EngineDocumentHandle, ScanOutput) { return ScannerDialog::Delivery{true, {}}; });
     dialog.show();
     HungProbeRelease release(hang / "release");
     constexpr int kGenerousMs = 60000;
@@ -101,7 +99,7 @@ TEST_P(ScannerProbeHangTest, ClosingWhileScannersAreSoughtDoesNotWaitForTheLibra
     EXPECT_TRUE(QTest::qWaitFor([&hang] { return fs::exists(hang / "ended"); }, kGenerousMs))
         << "the abandoned probe kept the library";
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog.CurrentScreen(), ScannerDialog::Screen::Probing) << "the answer reached the closed dialog";
+    EXPECT_TRUE(dialog.State().probing) << "the answer reached the closed dialog";
     unsetenv("BLOCKING_PROBE_DIR");
 }
 

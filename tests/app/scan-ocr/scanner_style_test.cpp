@@ -1,7 +1,11 @@
-// The scanner dialog's colours without a theme and its size and duration texts.
+// The scanner dialog's colours without a theme and in both modes of one, and its size and
+// duration texts.
 #include <gtest/gtest.h>
 
+#include "app/ui/qt_app.h"
 #include "scan-ocr/ScannerStyle.h"
+#include "ui/ThemeColor.h"
+#include "ui/ThemeManager.h"
 
 namespace {
 
@@ -41,6 +45,21 @@ TEST(ScannerStyle, FixedColoursWithoutATheme) {
     EXPECT_EQ(style.dangerTint, 0x1CF26969u);
     EXPECT_EQ(WithAlpha(0xFF7479FF, 0x1A), 0x1A7479FFu);
     EXPECT_FALSE(style.fontFace.isEmpty());
+}
+
+// The cards, the lists and the text on them read in the light and in the dark mode.
+TEST(ScannerStyle, TextReadsOnTheCardsInBothModes) {
+    EnsureQtApplication();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    theme->InitMetricsAndFonts();
+    for (int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+        theme->ApplyTheme(0, mode, false, false);
+        const ScannerStyle style = ScannerStyle::Current();
+        for (uint32_t ink : {style.text, style.textStrong, style.textSecondary})
+            EXPECT_GE(theme_color::ContrastRatio(ink, style.surface), theme_color::kTextContrast) << mode << std::hex << " " << ink;
+        EXPECT_LT(theme_color::ContrastRatio(style.textTint5, style.surface), 1.2) << mode << ": a disabled fill, close to the card";
+    }
+    CVktEdt_ThemeManager::DestroyInstance();
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+// ScannerDialog: looking for the scanner, scanning the batches and building the document,
+// each on a worker that reports through the channel.
+#include <cstdlib>
+
+#include "platform/scanner/ScannerSession.h"
+#include "scan-ocr/ScanDocumentBuilder.h"
+#include "scan-ocr/ScanSettingsStore.h"
+#include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerTexts.h"
+
+namespace {
+
+constexpr int kPreferredDpi = 300;
+
+}  // namespace
+
+void ScannerDialog::StartProbe() {
+    if (state_.probing || state_.scanRunning || state_.buildRunning)
+        return;
+    state_.probing = true;
+    state_.slowProbe = false;
+    state_.deviceInfo = ScannerDeviceInfo{};
+    slowProbeTimer_->start(kSlowProbeMs);
+    Refresh();
+    // Asking the scanner library for its devices cannot be interrupted and may take minutes
+    // (network backends waiting for answers), so the probe holds only the channel and the
+    // dialog never waits for it.
+    std::thread([channel = channel_, device = state_.settings.device, this] {
+        ScannerSession session;
+        if (channel->IsClosed())
+            return;
+        const ScannerDeviceInfo info = session.QueryDeviceInfo(device);
+        channel->Post([this, info] { OnProbed(info); });
+    }).detach();
+}
+
+void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
+    slowProbeTimer_->stop();
+    state_.probing = false;
+    state_.slowProbe = false;
+    state_.deviceInfo = info;
+    if (!info.device.isEmpty())
+        state_.settings.device = info.device;
+    if (info.status == ScannerDeviceInfo::kReady)
+        ReconcileSettings();
+    Refresh();
+}
+
+void ScannerDialog::ReconcileSettings() {
+    const ScannerDeviceInfo& info = state_.deviceInfo;
+    ScanSettings& settings = state_.settings;
+    if (!info.sourceNames.isEmpty() && !info.sourceNames.contains(settings.device, Qt::CaseInsensitive))
+        settings.device = info.device.isEmpty() ? info.sourceNames.first() : info.device;
+    if (!info.colorModes.isEmpty() && !info.colorModes.contains(settings.color))
+        settings.color = info.colorModes.first();
+    if (!info.resolutions.isEmpty() && !info.resolutions.contains(settings.dpi)) {
+        // 300 dpi where it is offered, else the offer nearest to it (the earlier of two as near).
+        int nearest = info.resolutions.first();
+        for (int dpi : info.resolutions) {
+            if (std::abs(dpi - kPreferredDpi) < std::abs(nearest - kPreferredDpi))
+                nearest = dpi;
+        }
+        settings.dpi = nearest;
+    }
+    if (settings.source == ScanSettings::kFeeder && !info.hasFeeder)
+        settings.source = ScanSettings::kFlatbed;
+    if (!info.hasDuplex)
+        settings.duplex = false;
+}
+
+void ScannerDialog::StartScan(bool fresh) {
+    if (state_.scanRunning || state_.buildRunning)
+        return;
+    if (fresh) {
+        state_.pages.clear();
+        sinceFirstScan_.start();
+    } else if (!sinceFirstScan_.isValid()) {
+        sinceFirstScan_.start();
+    }
+    if (state_.output == ScanOutput::AppendToCurrent && !state_.documentAvailable)
+        state_.output = ScanOutput::NewDocument;
+    ScanSettingsStore::Save(state_.settings);
+    state_.stopRequested = false;
+    state_.scanRunning = true;
+    const int first = int(state_.pages.size()) + 1;
+    state_.receivingPage = first;
+    SwitchScreen(ScanScreen::Scanning);
+    const ScanSettings settings = state_.settings;
+    const QString folder = runFolder_.path();
+    const int pagesBefore = first - 1;
+    scanCancelled_ = false;
+    scanWorker_ = std::thread([this, channel = channel_, settings, folder, first, pagesBefore] {
+        ScannerSession session;
+        QString error;
+        bool ok = session.Open(settings.device, error) && session.ApplySettings(settings, error);
+        if (ok) {
+            ok = session.ScanPages(
+                folder, first, [this, &channel] { return scanCancelled_.load() || channel->IsClosed(); },
+                [this, &channel](const ScannedPage& page) { channel->Post([this, page] { OnPage(page); }); },
+                error);
+        }
+        const int code = ok ? kScanNoError : session.LastError();
+        channel->Post([this, ok, code, pagesBefore] { OnScanFinished(ok, code, pagesBefore); });
+    });
+}
+
+void ScannerDialog::CancelScan() {
+    if (!state_.scanRunning)
+        return;
+    // Nothing scanned yet: there would be nothing to keep, so the scan goes on.
+    if (state_.pages.empty()) {
+        ShowToast(ScannerText(scanner_texts::kNoPagesScanned));
+        return;
+    }
+    state_.stopRequested = true;
+    scanCancelled_ = true;
+    update();
+}
+
+void ScannerDialog::OnPage(const ScannedPage& page) {
+    state_.pages.push_back(page);
+    state_.receivingPage = int(state_.pages.size()) + 1;
+    update();
+}
+
+void ScannerDialog::OnScanFinished(bool ok, int code, int pagesBefore) {
+    if (scanWorker_.joinable())
+        scanWorker_.join();
+    state_.scanRunning = false;
+    state_.receivingPage = 0;
+    state_.stopRequested = false;
+    // A stopped scan keeps what it read, this batch's pages and the earlier ones.
+    const bool stopped = scanCancelled_.exchange(false);
+    const bool batchEmpty = int(state_.pages.size()) == pagesBefore;
+    // A feeder that is empty or jammed when a later batch starts ends that batch, not the run.
+    const bool feederDone = !ok && batchEmpty && !state_.pages.empty() && (code == kScanNoDocuments || code == kScanJammed);
+    if (stopped || feederDone || (ok && state_.settings.promptMore)) {
+        if (state_.pages.empty()) {
+            CloseDialog();
+            return;
+        }
+        state_.keepSettings = true;
+        SwitchScreen(ScanScreen::ScanMore);
+        return;
+    }
+    if (ok) {
+        StartBuild();
+        return;
+    }
+    state_.buildFailed = false;
+    state_.errorCode = code != kScanNoError ? code : ScannerState::kUnexplainedError;
+    SwitchScreen(ScanScreen::Error);
+}
+
+void ScannerDialog::StartBuild() {
+    if (state_.buildRunning || state_.scanRunning)
+        return;
+    if (state_.pages.empty()) {
+        state_.errorCode = ScannerState::kBuildError;
+        state_.buildFailed = true;
+        SwitchScreen(ScanScreen::Error);
+        return;
+    }
+    state_.hasBilevelPages = std::any_of(state_.pages.begin(), state_.pages.end(),
+                                         [](const ScannedPage& page) { return page.isBilevelBmp; });
+    state_.buildPercent = 0;
+    state_.buildStep = ScanBuildStep::Merging;
+    state_.buildCancelRequested = false;
+    state_.buildFailed = false;
+    state_.buildRunning = true;
+    if (!sinceFirstScan_.isValid())
+        sinceFirstScan_.start();
+    buildCancelled_ = false;
+    SwitchScreen(ScanScreen::Creating);
+    buildWorker_ = std::thread([this, channel = channel_, pages = state_.pages] {
+        ScanBuildResult result = BuildScanDocument(pages, [this, &channel](int percent, ScanBuildPhase phase) {
+            channel->Post([this, percent, phase] { OnBuildProgress(percent, phase); });
+            return !buildCancelled_.load();
+        });
+        // Released wherever the last holder lets go: here when the dialog is gone.
+        auto document = std::make_shared<EngineDocumentHandle>(std::move(result.document));
+        channel->Post([this, status = result.status, document] { OnBuildFinished(status, document); });
+    });
+}
+
+void ScannerDialog::CancelBuild() {
+    if (!state_.buildRunning)
+        return;
+    state_.buildCancelRequested = true;
+    buildCancelled_ = true;
+    Refresh();
+}
+
+void ScannerDialog::OnBuildProgress(int percent, ScanBuildPhase phase) {
+    state_.buildPercent = percent;
+    state_.buildStep = ScanBuildStep(int(phase));
+    update();
+}
+
+void ScannerDialog::OnBuildFinished(ScanBuildStatus status, std::shared_ptr<EngineDocumentHandle> document) {
+    if (buildWorker_.joinable())
+        buildWorker_.join();
+    state_.buildRunning = false;
+    // A build the user cancelled hands nothing over; the pages stay to be finished or added to.
+    if (status == ScanBuildStatus::Cancelled || buildCancelled_) {
+        SwitchScreen(ScanScreen::ScanMore);
+        return;
+    }
+    if (status == ScanBuildStatus::Ready && *document) {
+        state_.buildPercent = 100;
+        state_.resultPageCount = int(state_.pages.size());
+        state_.resultBytes = state_.PagesBytes();
+        state_.resultElapsedMs = sinceFirstScan_.isValid() ? sinceFirstScan_.elapsed() : 0;
+        delivery_ = deliver_ ? deliver_(std::move(*document), state_.output) : Delivery{};
+        if (delivery_.taken) {
+            SwitchScreen(ScanScreen::Done);
+            return;
+        }
+    }
+    state_.errorCode = ScannerState::kBuildError;
+    state_.buildFailed = true;
+    SwitchScreen(ScanScreen::Error);
+}
+
+void ScannerDialog::SaveNewDocument() {
+    // A save the user cancels leaves the dialog where it is.
+    if (delivery_.save && !delivery_.save())
+        return;
+    accept();
+}
+
+void ScannerDialog::StopJobs() {
+    channel_->Close();
+    scanCancelled_ = true;
+    buildCancelled_ = true;
+    if (scanWorker_.joinable())
+        scanWorker_.join();
+    if (buildWorker_.joinable())
+        buildWorker_.join();
+}
+
+void ScannerDialog::CloseDialog() {
+    // A probe still asking for devices is not waited for.
+    StopJobs();
+    QDialog::reject();
+}
+
+void ScannerDialog::reject() {
+    switch (state_.screen) {
+    case ScanScreen::Scanning: CancelScan(); return;
+    case ScanScreen::Creating: CancelBuild(); return;
+    case ScanScreen::ScanMore: return;
+    case ScanScreen::Done: accept(); return;
+    default: CloseDialog(); return;
+    }
+}

@@ -1,0 +1,187 @@
+/* A scanner library backend for the tests: one sheet-fed scanner with a flatbed, a feeder and
+ * a feeder that reads both sides. The feeder holds three sheets each time the scanner is
+ * opened; each sheet gives one page, or two from the duplex source. Pages are small flat grey
+ * or colour images. With DUPLEXFEED_JAM_AFTER=n in the environment the feeder jams after n
+ * pages each time it is opened. */
+#include <stdlib.h>
+#include <string.h>
+
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+enum { kSheets = 3, kWidth = 64, kHeight = 80 };
+enum { kOptionCount, kOptionSource, kOptionMode, kOptionResolution, kOptions };
+
+static SANE_String_Const kSources[] = {"Flatbed", "ADF", "ADF Duplex", NULL};
+static SANE_String_Const kModes[] = {SANE_VALUE_SCAN_MODE_COLOR, SANE_VALUE_SCAN_MODE_GRAY, NULL};
+static const SANE_Range kResolutions = {50, 600, 1};
+
+static SANE_Option_Descriptor descriptors[kOptions];
+static SANE_Device device = {"sheetfeeder", "Pelcaro tests", "Duplex feeder", "sheetfed scanner"};
+
+typedef struct {
+    char source[32];
+    char mode[32];
+    SANE_Int resolution;
+    int pagesDelivered;
+    int jamAfter;  // pages before the feeder jams; -1 never
+    int reading;
+    int bytesLeft;
+} Scanner;
+
+static void DescribeChoice(SANE_Option_Descriptor* d, const char* name, const char* title, SANE_String_Const* choices) {
+    d->name = name;
+    d->title = title;
+    d->type = SANE_TYPE_STRING;
+    d->size = 32;
+    d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
+    d->constraint_type = SANE_CONSTRAINT_STRING_LIST;
+    d->constraint.string_list = choices;
+}
+
+static void Describe(void) {
+    SANE_Option_Descriptor* d = &descriptors[kOptionCount];
+    d->name = "";
+    d->title = SANE_TITLE_NUM_OPTIONS;
+    d->type = SANE_TYPE_INT;
+    d->size = sizeof(SANE_Word);
+    d->cap = SANE_CAP_SOFT_DETECT;
+    DescribeChoice(&descriptors[kOptionSource], SANE_NAME_SCAN_SOURCE, SANE_TITLE_SCAN_SOURCE, kSources);
+    DescribeChoice(&descriptors[kOptionMode], SANE_NAME_SCAN_MODE, SANE_TITLE_SCAN_MODE, kModes);
+    d = &descriptors[kOptionResolution];
+    d->name = SANE_NAME_SCAN_RESOLUTION;
+    d->title = SANE_TITLE_SCAN_RESOLUTION;
+    d->type = SANE_TYPE_INT;
+    d->unit = SANE_UNIT_DPI;
+    d->size = sizeof(SANE_Word);
+    d->cap = SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT;
+    d->constraint_type = SANE_CONSTRAINT_RANGE;
+    d->constraint.range = &kResolutions;
+}
+
+static int IsColour(const Scanner* s) { return strcmp(s->mode, SANE_VALUE_SCAN_MODE_COLOR) == 0; }
+
+SANE_Status sane_duplexfeed_init(SANE_Int* version, SANE_Auth_Callback authorize) {
+    (void)authorize;
+    if (version)
+        *version = SANE_VERSION_CODE(1, 0, 0);
+    Describe();
+    return SANE_STATUS_GOOD;
+}
+
+void sane_duplexfeed_exit(void) {}
+
+SANE_Status sane_duplexfeed_get_devices(const SANE_Device*** list, SANE_Bool localOnly) {
+    static const SANE_Device* devices[] = {&device, NULL};
+    (void)localOnly;
+    *list = devices;
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status sane_duplexfeed_open(SANE_String_Const name, SANE_Handle* handle) {
+    (void)name;
+    Scanner* s = calloc(1, sizeof(Scanner));
+    if (!s)
+        return SANE_STATUS_NO_MEM;
+    strcpy(s->source, kSources[0]);
+    strcpy(s->mode, kModes[0]);
+    s->resolution = 100;
+    const char* jam = getenv("DUPLEXFEED_JAM_AFTER");
+    s->jamAfter = jam ? atoi(jam) : -1;
+    *handle = s;
+    return SANE_STATUS_GOOD;
+}
+
+void sane_duplexfeed_close(SANE_Handle handle) { free(handle); }
+
+const SANE_Option_Descriptor* sane_duplexfeed_get_option_descriptor(SANE_Handle handle, SANE_Int option) {
+    (void)handle;
+    return option >= 0 && option < kOptions ? &descriptors[option] : NULL;
+}
+
+SANE_Status sane_duplexfeed_control_option(SANE_Handle handle, SANE_Int option, SANE_Action action, void* value,
+                                           SANE_Int* info) {
+    Scanner* s = handle;
+    if (info)
+        *info = 0;
+    if (option < 0 || option >= kOptions)
+        return SANE_STATUS_INVAL;
+    if (action == SANE_ACTION_GET_VALUE) {
+        switch (option) {
+        case kOptionCount: *(SANE_Word*)value = kOptions; break;
+        case kOptionSource: strcpy(value, s->source); break;
+        case kOptionMode: strcpy(value, s->mode); break;
+        case kOptionResolution: *(SANE_Word*)value = s->resolution; break;
+        }
+        return SANE_STATUS_GOOD;
+    }
+    if (action != SANE_ACTION_SET_VALUE || option == kOptionCount)
+        return SANE_STATUS_INVAL;
+    if (option == kOptionResolution) {
+        s->resolution = *(SANE_Word*)value;
+        return SANE_STATUS_GOOD;
+    }
+    SANE_String_Const const* choices = option == kOptionSource ? kSources : kModes;
+    for (; *choices; ++choices) {
+        if (strcmp(*choices, value) == 0) {
+            strcpy(option == kOptionSource ? s->source : s->mode, *choices);
+            return SANE_STATUS_GOOD;
+        }
+    }
+    return SANE_STATUS_INVAL;
+}
+
+SANE_Status sane_duplexfeed_get_parameters(SANE_Handle handle, SANE_Parameters* params) {
+    Scanner* s = handle;
+    params->format = IsColour(s) ? SANE_FRAME_RGB : SANE_FRAME_GRAY;
+    params->last_frame = SANE_TRUE;
+    params->depth = 8;
+    params->pixels_per_line = kWidth;
+    params->lines = kHeight;
+    params->bytes_per_line = kWidth * (IsColour(s) ? 3 : 1);
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status sane_duplexfeed_start(SANE_Handle handle) {
+    Scanner* s = handle;
+    if (strcmp(s->source, "Flatbed") != 0) {
+        const int pages = kSheets * (strcmp(s->source, "ADF Duplex") == 0 ? 2 : 1);
+        if (s->pagesDelivered >= pages)
+            return SANE_STATUS_NO_DOCS;
+        if (s->pagesDelivered == s->jamAfter)
+            return SANE_STATUS_JAMMED;
+    }
+    ++s->pagesDelivered;
+    s->reading = 1;
+    s->bytesLeft = kWidth * kHeight * (IsColour(s) ? 3 : 1);
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status sane_duplexfeed_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max, SANE_Int* length) {
+    Scanner* s = handle;
+    *length = 0;
+    if (!s->reading)
+        return SANE_STATUS_CANCELLED;
+    if (s->bytesLeft == 0) {
+        s->reading = 0;
+        return SANE_STATUS_EOF;
+    }
+    const int n = max < s->bytesLeft ? max : s->bytesLeft;
+    memset(data, 0x80 + 0x10 * (s->pagesDelivered % 4), (size_t)n);
+    s->bytesLeft -= n;
+    *length = n;
+    return SANE_STATUS_GOOD;
+}
+
+void sane_duplexfeed_cancel(SANE_Handle handle) { ((Scanner*)handle)->reading = 0; }
+
+SANE_Status sane_duplexfeed_set_io_mode(SANE_Handle handle, SANE_Bool nonBlocking) {
+    (void)handle;
+    return nonBlocking ? SANE_STATUS_UNSUPPORTED : SANE_STATUS_GOOD;
+}
+
+SANE_Status sane_duplexfeed_get_select_fd(SANE_Handle handle, SANE_Int* fd) {
+    (void)handle;
+    (void)fd;
+    return SANE_STATUS_UNSUPPORTED;
+}
