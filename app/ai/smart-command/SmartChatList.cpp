@@ -27,6 +27,15 @@ QColor ThemeColor(int slot, QColor otherwise) {
     return theme ? theme_color::ToQColor(theme->Color(slot)) : otherwise;
 }
 
+// Light bubbles under the light theme's dark text; in the dark theme the bubbles take the
+// theme's control and line shades, under its light text.
+QColor BubbleFill(int side) {
+    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    if (!theme || !theme->IsDarkMode())
+        return side == SmartChatList::kUserSide ? kUserBubble : kAssistantBubble;
+    return theme_color::ToQColor(theme->Color(side == SmartChatList::kUserSide ? theme_slot::kLine : theme_slot::kControlBackground));
+}
+
 // Card texts end their lines with CR LF; the bubble shows plain lines.
 QString Shown(const QString& text) {
     QString shown = text;
@@ -102,7 +111,7 @@ void SmartChatList::paintEvent(QPaintEvent*) {
     const QColor text = ThemeColor(theme_slot::kText, Qt::black);
     for (const SmartChatBubble& bubble : bubbles_) {
         const QRectF shape = QRectF(bubble.rect.translated(0, scrollOffset_)).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor fill = bubble.side == kUserSide ? kUserBubble : kAssistantBubble;
+        const QColor fill = BubbleFill(bubble.side);
         painter.setPen(QPen(fill, 1));
         painter.setBrush(fill);
         painter.drawRoundedRect(shape, kCorner, kCorner);

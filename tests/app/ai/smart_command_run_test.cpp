@@ -38,8 +38,10 @@
 #include "panels/search/AdvancedSearchDlg.h"
 #include "panels/search/AdvancedSearchOptionsDlg.h"
 #include "panels/search/SearchPanelHeader.h"
+#include "support/image_contrast.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_LineEdit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -628,6 +630,28 @@ TEST(LoadPdfWithPasswordPromptTest, LoadedCancelledAndFailedAreToldApart) {
         EXPECT_EQ(outcome, c.outcome) << c.name;
         EXPECT_EQ(asked, c.asked) << c.name;
     }
+}
+
+// The chat's bubbles read in either theme: the request and the reply stand in the theme's
+// text colour on their bubbles with the contrast of body text.
+TEST(SmartChatListLook, BubbleTextsReadInBothThemes) {
+    view_test::StartQtEngineAndTheme();
+    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    for (const int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+        theme->ApplyTheme(0, mode, false, false);
+        SmartChatList list;
+        list.resize(320, 300);
+        list.AddBubble(QStringLiteral("rotate page 1"), SmartChatList::kUserSide);
+        list.AddBubble(QStringLiteral("Action: Rotate Pages\nPage Range: 1-1"), SmartChatList::kAssistantSide);
+        const QImage shown = list.grab().toImage();
+        for (const SmartChatBubble& bubble : list.Bubbles())
+            // Inside the rounded corners: the text area alone.
+            EXPECT_GE(pelcaro_test::StrongestContrast(
+                          shown, bubble.rect.translated(0, list.ScrollOffset()).adjusted(4, 8, -4, -8)),
+                      4.5)
+                << (mode == CVktEdt_ThemeManager::kDarkMode ? "dark, side " : "light, side ") << bubble.side;
+    }
+    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
 }
 
 }  // namespace

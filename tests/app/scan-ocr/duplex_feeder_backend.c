@@ -73,8 +73,10 @@ void sane_duplexfeed_exit(void) {}
 
 SANE_Status sane_duplexfeed_get_devices(const SANE_Device*** list, SANE_Bool localOnly) {
     static const SANE_Device* devices[] = {&device, NULL};
+    static const SANE_Device* none[] = {NULL};
     (void)localOnly;
-    *list = devices;
+    /* Listed only while a test asks for it: SANE loads the backend for the whole process. */
+    *list = getenv("DUPLEXFEED_PRESENT") ? devices : none;
     return SANE_STATUS_GOOD;
 }
 

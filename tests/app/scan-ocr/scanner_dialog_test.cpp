@@ -214,7 +214,7 @@ TEST_P(ScannerDialogTest, ChosenSettingsSurviveReopening) {
 // feeder turns the sheet, chosen from the device list, can: with duplex every sheet gives two
 // pages. Without asking after each batch, the document is built at once.
 TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
-    pelcaro_test::AddDuplexFeederScanner(config_);
+    pelcaro_test::AddDuplexFeederScanner();
     CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"), QStringLiteral("test:0"));
     EngineDocumentHandle delivered;
     ScanOutput where = ScanOutput::AppendToCurrent;
@@ -247,7 +247,7 @@ TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
 // A feeder that jams ends the scan on the error screen with the pages it read; Retry goes on
 // scanning and numbers the new pages after them; Close leaves.
 TEST_P(ScannerDialogTest, AJammedFeederKeepsItsPagesForRetry) {
-    pelcaro_test::AddDuplexFeederScanner(config_);
+    pelcaro_test::AddDuplexFeederScanner();
     setenv("DUPLEXFEED_JAM_AFTER", "2", 1);
     CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
                                        QString::fromLatin1(pelcaro_test::kDuplexFeederName));
