@@ -374,12 +374,8 @@ void CTranslatePopupDlg::mouseReleaseEvent(QMouseEvent* event) {
         reject();
     } else if (pressedOn(languageField_)) {
         revealTimer_.stop();
-        // The list opens once this release is handled: a list run from inside the pop-up's own
-        // mouse event took the pop-up down with it when it closed.
-        QTimer::singleShot(0, this, [this] {
-            if (const int key = translate::PickLanguage(this, languageField_, languageKey_); key >= 0)
-                SetTargetLanguage(key);
-        });
+        if (const int key = translate::PickLanguage(this, languageField_, languageKey_); key >= 0)
+            SetTargetLanguage(key);
     } else if (sourceBox_->IsDragging()) {
         sourceBox_->EndDrag();
     } else if (pressedOn(sourceCopy_)) {

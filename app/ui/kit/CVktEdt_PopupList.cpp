@@ -122,9 +122,11 @@ void CVktEdt_PopupList::Place() {
 void CVktEdt_PopupList::Open() {
     ended_ = false;
     Place();
+    // A popup takes the keyboard without being made the active window: activating it would
+    // leave no active window once it hides, and the application, inactive for that moment,
+    // closes every popup, the one it was opened from too.
     show();
     raise();
-    activateWindow();
     setFocus(Qt::PopupFocusReason);
 }
 
@@ -315,7 +317,6 @@ void CVktEdt_PopupList::CloseSubList() {
     child_->hide();
     // The child may be the caller (a key or click inside it): let it finish first.
     child_.release()->deleteLater();
-    activateWindow();
     setFocus(Qt::PopupFocusReason);
 }
 
