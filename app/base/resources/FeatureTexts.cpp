@@ -4,8 +4,6 @@
 
 #include "base/lang/LanguageLayer.h"
 
-namespace {
-
 QString NumberArguments(QString text) {
     for (int number = 1;; ++number) {
         const qsizetype s = text.indexOf(QLatin1String("%s"));
@@ -16,8 +14,6 @@ QString NumberArguments(QString text) {
         text.replace(at, 2, QStringLiteral("%%1").arg(number));
     }
 }
-
-}  // namespace
 
 QString FeatureText(unsigned id, std::span<const EnglishText> table, bool numberedArguments) {
     if (QString text = LoadLangString(id); !text.isEmpty())

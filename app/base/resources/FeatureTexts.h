@@ -15,3 +15,6 @@ struct EnglishText {
 // empty when neither has it. With numberedArguments the pack's "%s" and "%d" become Qt's "%1",
 // "%2", ... in their order, as the table's defaults are written.
 QString FeatureText(unsigned id, std::span<const EnglishText> table, bool numberedArguments = false);
+
+// The text with its "%s" and "%d" turned into Qt's "%1", "%2", ... in their order.
+QString NumberArguments(QString text);

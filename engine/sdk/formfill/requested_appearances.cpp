@@ -8,39 +8,30 @@ bool FormAsksForAppearances(fz_context* ctx, pdf_document* doc) {
     return pdf_to_bool(ctx, pdf_dict_gets(ctx, form, "NeedAppearances"));
 }
 
-bool DrawnFromValue(fz_context* ctx, pdf_annot* widget) {
-    switch (pdf_widget_type(ctx, widget)) {
-    case PDF_WIDGET_TYPE_TEXT:
-    case PDF_WIDGET_TYPE_COMBOBOX:
-    case PDF_WIDGET_TYPE_LISTBOX:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 void DrawRequestedAppearances(fz_context* ctx, pdf_page* page, std::unordered_set<int>& redrawn) {
     if (!FormAsksForAppearances(ctx, page->doc))
         return;
-    bool dropped = false;
+    bool requested = false;
     for (pdf_annot* widget = pdf_first_widget(ctx, page); widget; widget = pdf_next_widget(ctx, widget)) {
         pdf_obj* obj = pdf_annot_obj(ctx, widget);
         const int number = pdf_to_num(ctx, obj);
-        if (number <= 0 || redrawn.count(number) || !DrawnFromValue(ctx, widget) ||
-            !pdf_dict_get(ctx, obj, PDF_NAME(AP)))
+        if (number <= 0 || redrawn.count(number) || !pdf_dict_get(ctx, obj, PDF_NAME(AP)))
+            continue;
+        const enum pdf_widget_type type = pdf_widget_type(ctx, widget);
+        if (type != PDF_WIDGET_TYPE_TEXT && type != PDF_WIDGET_TYPE_COMBOBOX && type != PDF_WIDGET_TYPE_LISTBOX)
             continue;
         redrawn.insert(number);
-        // Without its old appearance the widget is drawn from its value, as a widget that
-        // never had one.
-        pdf_dict_del(ctx, obj, PDF_NAME(AP));
-        dropped = true;
+        // MuPDF renews an appearance only in a document that holds a change: the widget's
+        // appearance entry written again is that change, and the new appearance goes into the
+        // document, so that saves and prints carry it too.
+        pdf_dict_put(ctx, obj, PDF_NAME(AP), pdf_dict_get(ctx, obj, PDF_NAME(AP)));
+        pdf_annot_request_resynthesis(ctx, widget);
+        requested = true;
     }
-    if (!dropped)
-        return;
-    page->doc->resynth_required = 1;
-    pdf_update_page(ctx, page);
+    if (requested)
+        pdf_update_page(ctx, page);
 }
 
 }  // namespace pdsdk::forms

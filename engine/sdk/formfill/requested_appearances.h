@@ -12,7 +12,7 @@ namespace pdsdk::forms {
 // Draws again, once per widget, the appearances of the page's text fields and choice lists
 // when the document's form asks for it. `redrawn` holds the object numbers of the widgets
 // already drawn again and is kept by the document, so a page loaded a second time keeps what
-// was drawn. Widgets without any appearance are drawn as the synthesis of missing ones draws them.
+// was drawn. Widgets without any appearance are left to the synthesis of missing ones.
 // Plain MuPDF calls: it runs inside TryMu.
 void DrawRequestedAppearances(fz_context* ctx, pdf_page* page, std::unordered_set<int>& redrawn);
 

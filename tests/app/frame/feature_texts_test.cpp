@@ -54,20 +54,8 @@ std::vector<FeatureTable> FeatureTables() {
     };
 }
 
-// A text with its "%s" and "%d" numbered in their order, as lookups hand them out.
-QString Numbered(QString text) {
-    for (int number = 1;; ++number) {
-        const qsizetype s = text.indexOf(QLatin1String("%s"));
-        const qsizetype d = text.indexOf(QLatin1String("%d"));
-        if (s < 0 && d < 0)
-            return text;
-        const qsizetype at = s < 0 ? d : d < 0 ? s : std::min(s, d);
-        text.replace(at, 2, QStringLiteral("%%1").arg(number));
-    }
-}
-
 bool SameText(const QString& shown, const char* english) {
-    return Numbered(shown) == Numbered(QString::fromUtf8(english));
+    return NumberArguments(shown) == NumberArguments(QString::fromUtf8(english));
 }
 
 TEST(FeatureTexts, EveryFeatureShowsItsOwnTexts) {
