@@ -1,15 +1,18 @@
 /* A scanner library backend for the tests: one sheet-fed scanner with a flatbed, a feeder and
  * a feeder that reads both sides. The feeder holds three sheets each time the scanner is
  * opened; each sheet gives one page, or two from the duplex source. Pages are small flat grey
- * or colour images. With DUPLEXFEED_JAM_AFTER=n in the environment the feeder jams after n
- * pages each time it is opened. */
+ * or colour images. The environment changes it when the scanner is opened: DUPLEXFEED_SHEETS=n
+ * loads n sheets, DUPLEXFEED_JAM_AFTER=n jams the feeder after n pages and
+ * DUPLEXFEED_READ_DELAY_MS=n makes every read take that long. It runs no thread of its own, so
+ * a scan stopped in the middle leaves nothing behind. */
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
-enum { kSheets = 3, kWidth = 64, kHeight = 80 };
+enum { kDefaultSheets = 3, kWidth = 64, kHeight = 80 };
 enum { kOptionCount, kOptionSource, kOptionMode, kOptionResolution, kOptions };
 
 static SANE_String_Const kSources[] = {"Flatbed", "ADF", "ADF Duplex", NULL};
@@ -25,6 +28,8 @@ typedef struct {
     SANE_Int resolution;
     int pagesDelivered;
     int jamAfter;  // pages before the feeder jams; -1 never
+    int sheets;
+    int readDelayMs;
     int reading;
     int bytesLeft;
 } Scanner;
@@ -90,6 +95,10 @@ SANE_Status sane_duplexfeed_open(SANE_String_Const name, SANE_Handle* handle) {
     s->resolution = 100;
     const char* jam = getenv("DUPLEXFEED_JAM_AFTER");
     s->jamAfter = jam ? atoi(jam) : -1;
+    const char* sheets = getenv("DUPLEXFEED_SHEETS");
+    s->sheets = sheets ? atoi(sheets) : kDefaultSheets;
+    const char* delay = getenv("DUPLEXFEED_READ_DELAY_MS");
+    s->readDelayMs = delay ? atoi(delay) : 0;
     *handle = s;
     return SANE_STATUS_GOOD;
 }
@@ -147,7 +156,7 @@ SANE_Status sane_duplexfeed_get_parameters(SANE_Handle handle, SANE_Parameters* 
 SANE_Status sane_duplexfeed_start(SANE_Handle handle) {
     Scanner* s = handle;
     if (strcmp(s->source, "Flatbed") != 0) {
-        const int pages = kSheets * (strcmp(s->source, "ADF Duplex") == 0 ? 2 : 1);
+        const int pages = s->sheets * (strcmp(s->source, "ADF Duplex") == 0 ? 2 : 1);
         if (s->pagesDelivered >= pages)
             return SANE_STATUS_NO_DOCS;
         if (s->pagesDelivered == s->jamAfter)
@@ -164,6 +173,10 @@ SANE_Status sane_duplexfeed_read(SANE_Handle handle, SANE_Byte* data, SANE_Int m
     *length = 0;
     if (!s->reading)
         return SANE_STATUS_CANCELLED;
+    if (s->readDelayMs > 0) {
+        const struct timespec wait = {s->readDelayMs / 1000, (long)(s->readDelayMs % 1000) * 1000000L};
+        nanosleep(&wait, NULL);
+    }
     if (s->bytesLeft == 0) {
         s->reading = 0;
         return SANE_STATUS_EOF;

@@ -38,12 +38,20 @@ protected:
                                                   "test-picture \"Color pattern\"\n");
     }
 
-    // The test backend's feeder, slowed so that a test can stop it between sheets.
+    // The tests' sheet-fed scanner, chosen, with a dozen sheets read slowly enough that a test
+    // can stop it between them. It stops without a reader thread to cancel (SANE's test
+    // backend cancels its reader, which can leave the sanitizer's allocator locked).
     void UseSlowFeeder() {
-        pelcaro_test::UseSaneTestScanner(config_, "number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
-                                                  "test-picture \"Color pattern\"\nread-limit true\n"
-                                                  "read-limit-size 512\nread-delay true\n"
-                                                  "read-delay-duration 20000\n");
+        pelcaro_test::AddDuplexFeederScanner();
+        setenv("DUPLEXFEED_SHEETS", "12", 1);
+        setenv("DUPLEXFEED_READ_DELAY_MS", "60", 1);
+        CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+                                           QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+    }
+    void TearDown() override {
+        unsetenv("DUPLEXFEED_SHEETS");
+        unsetenv("DUPLEXFEED_READ_DELAY_MS");
+        ThemedDialogTest::TearDown();
     }
 
     static ScannerDialog::Deliver Keep(EngineDocumentHandle& delivered, ScanOutput& where,
