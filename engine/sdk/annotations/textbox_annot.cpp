@@ -12,6 +12,8 @@
 #include "paragraphs/para_recognizer.h"
 #include "sdk/annotations/annot_list.h"
 #include "sdk/annotations/point_list.h"
+#include "sdk/page.h"
+#include "core/mupdf_guard.h"
 
 using namespace pdsdk;
 using namespace pdsdk::annot;
@@ -212,6 +214,28 @@ void CPDSDK_TextBoxAnnot::SetFrameColor(int color) { CPDSDK_AnnotImpl::SetColor(
 
 // Appearance.
 
+// A box another program wrote with its text in /Contents alone has no appearance to read the
+// text from (MuPDF draws one for the screen only): MuPDF lays the text out into an appearance
+// of the document first, from /DA, which the box then reads like any other.
+void CPDSDK_TextBoxAnnot::DrawPlainContents() {
+    CPDSDK_PageImpl* page = Page();
+    if (!page || !page->MuPage() || NormalAppearance(Dict()) || Has(Dict(), "RC") ||
+        Bytes(Get(Dict(), "Contents")).empty())
+        return;
+    fz_context* ctx = Ctx();
+    TryMu(ctx, [&] {
+        for (pdf_annot* annot = pdf_first_annot(ctx, page->MuPage()); annot; annot = pdf_next_annot(ctx, annot)) {
+            if (pdf_annot_obj(ctx, annot) != Dict())
+                continue;
+            // MuPDF renews appearances only in a document that holds a change.
+            pdf_dict_put(ctx, Dict(), PDF_NAME(Contents), pdf_dict_get(ctx, Dict(), PDF_NAME(Contents)));
+            pdf_annot_request_resynthesis(ctx, annot);
+            pdf_update_annot(ctx, annot);
+            return;
+        }
+    });
+}
+
 void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     if (!Dict())
         return;
@@ -226,6 +250,7 @@ void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     const float g = static_cast<float>(GetBorderWidth() + 2);
     fz_rect text = fz_empty_rect;
     fz_matrix placement = fz_identity;
+    DrawPlainContents();
     const std::string content = TextContent(&text, &placement);
     if (content.empty() && KeepsRichAppearance())
         return;

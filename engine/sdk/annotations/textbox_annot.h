@@ -92,6 +92,8 @@ private:
     // appearance, /Contents not empty) keeps its stream: only the opacity of its graphics
     // states follows /CA. True when that is the case.
     bool KeepsRichAppearance();
+    // Gives a box whose text is /Contents alone an appearance of the document that holds it.
+    void DrawPlainContents();
     // The box text laid out again where the text area now starts (its top left corner, where
     // the first line goes, be it empty); the content is written for the appearance stream.
     // Empty when the box has no text. placement maps the space of the present appearance to

@@ -533,3 +533,26 @@ TEST(FreeTextGeometry, ResizingTheTextAreaKeepsTheLetterSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box another program wrote, its text in /Contents alone without an appearance: restyled, its
+// appearance still holds the text.
+TEST(FreeTextColor, ARestyledBoxFromAnotherProgramKeepsItsText) {
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame colour" : "text colour");
+        DocumentPtr document = BoxPage("/Rect [0 0 200 40] /Contents (Hello box) /DA (/Helv 16 Tf 0 g) /F 4",
+                                       "restyled-from-file.pdf");
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
+        if (frame)
+            PDSDK_SetFreeTextFrameColor(box, 0x00FF00);
+        else
+            box->SetColor(0x00FF00);
+        box->GenerateAppearance();
+        const std::string drawn = AppearanceText(box);
+        EXPECT_TRUE(drawn.find("Tj") != std::string::npos || drawn.find("TJ") != std::string::npos) << drawn;
+    }
+}
+
+}  // namespace
