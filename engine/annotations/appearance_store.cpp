@@ -119,4 +119,10 @@ void AddLabelFontResource(pdf_obj* dict) {
     });
 }
 
+void RequestDocumentAppearance(fz_context* ctx, pdf_annot* annot) {
+    pdf_obj* dict = pdf_annot_obj(ctx, annot);
+    pdf_dict_put(ctx, dict, PDF_NAME(Subtype), pdf_dict_get(ctx, dict, PDF_NAME(Subtype)));
+    pdf_annot_request_resynthesis(ctx, annot);
+}
+
 }  // namespace pdsdk::annot

@@ -27,6 +27,11 @@ void ReplaceStreamData(pdf_document* doc, pdf_obj* stream, const std::string& co
 // The /AP /N stream, null when there is none.
 pdf_obj* NormalAppearance(pdf_obj* dict);
 
+// Asks MuPDF to build the annotation's appearance again, into the document itself, at its
+// next update. MuPDF 1.21 takes the request only in a document that holds a change: the
+// annotation's /Subtype written again is that change. Plain MuPDF calls: it runs inside TryMu.
+void RequestDocumentAppearance(fz_context* ctx, pdf_annot* annot);
+
 // /Resources /ExtGState of the normal appearance becomes << /VktPDF << /Type /ExtGState
 // /CA opacity /ca opacity /AIS false >> >>.
 void AddOpacityExtGState(pdf_obj* dict, float opacity);

@@ -227,9 +227,7 @@ void CPDSDK_TextBoxAnnot::DrawPlainContents() {
         for (pdf_annot* annot = pdf_first_annot(ctx, page->MuPage()); annot; annot = pdf_next_annot(ctx, annot)) {
             if (pdf_annot_obj(ctx, annot) != Dict())
                 continue;
-            // MuPDF renews appearances only in a document that holds a change.
-            pdf_dict_put(ctx, Dict(), PDF_NAME(Contents), pdf_dict_get(ctx, Dict(), PDF_NAME(Contents)));
-            pdf_annot_request_resynthesis(ctx, annot);
+            RequestDocumentAppearance(ctx, annot);
             pdf_update_annot(ctx, annot);
             return;
         }

@@ -1,5 +1,7 @@
 #include "sdk/formfill/requested_appearances.h"
 
+#include "annotations/appearance_store.h"
+
 namespace pdsdk::forms {
 namespace {
 
@@ -23,11 +25,8 @@ void DrawRequestedAppearances(fz_context* ctx, pdf_page* page, std::unordered_se
         if (type != PDF_WIDGET_TYPE_TEXT && type != PDF_WIDGET_TYPE_COMBOBOX && type != PDF_WIDGET_TYPE_LISTBOX)
             continue;
         redrawn.insert(number);
-        // MuPDF renews an appearance only in a document that holds a change: the widget's
-        // appearance entry written again is that change, and the new appearance goes into the
-        // document, so that saves and prints carry it too.
-        pdf_dict_put(ctx, obj, PDF_NAME(AP), pdf_dict_get(ctx, obj, PDF_NAME(AP)));
-        pdf_annot_request_resynthesis(ctx, widget);
+        // Into the document, so that saves and prints carry it too.
+        annot::RequestDocumentAppearance(ctx, widget);
         requested = true;
     }
     if (requested)
