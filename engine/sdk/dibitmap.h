@@ -32,6 +32,8 @@ public:
     uint8_t* GetBufferAt(int, int) const override { return Pixels(); }
 
     int Type() const { return type_; }
+    // Whether the bitmap got its storage, asked without zeroing a bitmap made zeroed.
+    bool HasPixels() const { return buffer_ != nullptr; }
     bool IsBorrowed() const { return borrowed_; }
     // The separate alpha mask of an RGBA (type 1) bitmap: one byte per pixel, width bytes a row.
     uint8_t* AlphaMask() const { return alpha_.empty() ? nullptr : const_cast<uint8_t*>(alpha_.data()); }

@@ -128,25 +128,49 @@ bool IsOpaque(const PixelTarget& source) {
     return source.type == kBitmapRgb || source.type == kBitmapRgb32 || (source.type == kBitmapRgba && !source.alphaMask);
 }
 
+namespace {
+
+// One row of opaque pixels from one layout into another; the byte counts are constants so that
+// the compiler turns each layout pair into a tight loop of its own.
+template <int InBytes, int OutBytes>
+void CopyOpaqueRow(const uint8_t* in, uint8_t* out, int width) {
+    if constexpr (InBytes == OutBytes && InBytes == 3) {
+        std::memcpy(out, in, static_cast<size_t>(width) * 3);
+    } else if constexpr (InBytes == 4 && OutBytes == 4) {
+        std::memcpy(out, in, static_cast<size_t>(width) * 4);
+        for (int x = 0; x < width; ++x)
+            out[x * 4 + 3] = 0xFF;
+    } else {
+        for (int x = 0; x < width; ++x, in += InBytes, out += OutBytes) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            if constexpr (OutBytes == 4)
+                out[3] = 0xFF;
+        }
+    }
+}
+
+using CopyOpaqueRowFn = void (*)(const uint8_t*, uint8_t*, int);
+
+CopyOpaqueRowFn CopyOpaqueRowFor(int inBytes, int outBytes) {
+    if (inBytes == 3)
+        return outBytes == 3 ? CopyOpaqueRow<3, 3> : CopyOpaqueRow<3, 4>;
+    return outBytes == 3 ? CopyOpaqueRow<4, 3> : CopyOpaqueRow<4, 4>;
+}
+
+}  // namespace
+
 void CopyOpaquePixels(const PixelTarget& target, int left, int top, const PixelTarget& source, const fz_irect& from) {
     const int w = from.x1 - from.x0;
     const int inBytes = BytesPerPixel(source.type);
     const int outBytes = BytesPerPixel(target.type);
+    const CopyOpaqueRowFn copyRow = CopyOpaqueRowFor(inBytes, outBytes);
     for (int y = 0; y < from.y1 - from.y0; ++y) {
         const uint8_t* in = source.buffer + static_cast<size_t>(from.y0 + y) * source.pitch +
                             static_cast<size_t>(from.x0) * inBytes;
         uint8_t* out = target.buffer + static_cast<size_t>(top + y) * target.pitch + static_cast<size_t>(left) * outBytes;
-        if (inBytes == 3 && outBytes == 3) {
-            std::memcpy(out, in, static_cast<size_t>(w) * 3);
-        } else {
-            for (int x = 0; x < w; ++x, in += inBytes, out += outBytes) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                if (outBytes == 4)
-                    out[3] = 0xFF;
-            }
-        }
+        copyRow(in, out, w);
         if (target.alphaMask)
             std::memset(target.alphaMask + static_cast<size_t>(top + y) * target.width + left, 0xFF, w);
     }

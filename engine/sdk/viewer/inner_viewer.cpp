@@ -203,7 +203,7 @@ bool CPDE_ViewerImpl::PreparePass() {
         bitmap = std::move(reusable);
     else
         bitmap.reset(CPDSDK_DIBitmap::CreateUnfilled(kBitmapRgb, client_.x1, client_.y1));
-    if (!bitmap->GetBuffer())
+    if (!bitmap->HasPixels())
         return false;
     if (lastFrameFinished_)
         previousFrame_ = std::move(viewBitmap_);

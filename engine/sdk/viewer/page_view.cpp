@@ -135,7 +135,7 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, const
     // while recording it, so the page's objects are not built just to show it.
     const bool transparentBackdrop = page->RenderState().NeedsBackgroundAlpha();
     tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb, width, height));
-    if (!tile.bitmap->GetBuffer())
+    if (!tile.bitmap->HasPixels())
         return false;
     FillBackground(tile, options, state);
     tile.device = std::make_unique<pdsdk::RenderDevice>(pdsdk::PixelTarget::Of(*tile.bitmap));
@@ -203,7 +203,7 @@ const VisibleContent& CPDSDK_PageViewImpl::GetVisibleContent(int rotation) {
     if (!page || pixelWidth_ < 1 || pixelHeight_ < 1)
         return content_;
     std::unique_ptr<CPDSDK_DIBitmap> bitmap(CPDSDK_DIBitmap::Create(kBitmapRgb, pixelWidth_, pixelHeight_));
-    if (!bitmap->GetBuffer())
+    if (!bitmap->HasPixels())
         return content_;
     bitmap->Clear(0xFFFFFFFF);
     const fz_matrix matrix = pdsdk::DisplayMatrix(page->Geometry(), 0, 0, pixelWidth_, pixelHeight_, rotation);

@@ -85,36 +85,40 @@ TEST(FxgeDevice, DrawsBitmapsWithTheirAlphaAndBlendMode) {
 // cut by the target's edges and the clip, whether drawn by a device or composited.
 TEST(FxgeDevice, OpaqueBitmapsLandPixelForPixelInEveryTargetFormat) {
     constexpr int kSourceWidth = 7, kSourceHeight = 5, kLeft = -2, kTop = 3;
-    Owned<IPDF_DIBitmap> source(PDSDK_NewDIBitmap(kBitmapRgb, kSourceWidth, kSourceHeight));
-    for (int y = 0; y < kSourceHeight; ++y)
-        for (int x = 0; x < kSourceWidth; ++x)
-            source->SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 37 << 16 | y * 51 << 8 | (x + y) * 13));
     const IntRect clip{0, 0, 4, 10};
-    for (const int type : {kBitmapRgb, kBitmapRgba, kBitmapArgb, kBitmapRgb32}) {
-        for (const bool composite : {false, true}) {
-            Owned<IPDF_DIBitmap> target(PDSDK_NewDIBitmap(type, 10, 10));
-            target->Clear(0x40102030);
-            if (composite) {
-                target->CompositeBitmap(kLeft, kTop, kSourceWidth, kSourceHeight, source.get(), 0, 0, 0);
-            } else {
-                Owned<IPDF_FxgeDevice> device(PDSDK_CreateFxgeDevice());
-                device->AttachBitmap(target.get());
-                device->SetClipRect(clip);
-                device->DrawBitmap(source.get(), kLeft, kTop, 0);
-            }
-            const int bytes = target->GetBpp() / 8;
-            for (int y = 0; y < 10; ++y) {
-                for (int x = 0; x < 10; ++x) {
-                    const int sx = x - kLeft, sy = y - kTop;
-                    const bool covered = sx < kSourceWidth && sy >= 0 && sy < kSourceHeight &&
-                                         (composite || (x >= clip.left && x < clip.right));
-                    const Bgr got = PixelAt(*target, x, y);
-                    const Bgr want = covered ? PixelAt(*source, sx, sy) : PixelAt(*target, 9, 0);
-                    ASSERT_TRUE(got.b == want.b && got.g == want.g && got.r == want.r)
-                        << "type " << type << (composite ? " composited" : " drawn") << " at " << x << "," << y;
-                    if (covered && bytes == 4) {
-                        EXPECT_EQ(target->GetBuffer()[static_cast<size_t>(y) * target->GetPitch() + x * 4 + 3], 0xFF)
-                            << "type " << type << " at " << x << "," << y;
+    for (const int sourceType : {kBitmapRgb, kBitmapRgb32}) {
+        Owned<IPDF_DIBitmap> source(PDSDK_NewDIBitmap(sourceType, kSourceWidth, kSourceHeight));
+        for (int y = 0; y < kSourceHeight; ++y)
+            for (int x = 0; x < kSourceWidth; ++x)
+                source->SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 37 << 16 | y * 51 << 8 | (x + y) * 13));
+        for (const int type : {kBitmapRgb, kBitmapRgba, kBitmapArgb, kBitmapRgb32}) {
+            for (const bool composite : {false, true}) {
+                Owned<IPDF_DIBitmap> target(PDSDK_NewDIBitmap(type, 10, 10));
+                target->Clear(0x40102030);
+                if (composite) {
+                    target->CompositeBitmap(kLeft, kTop, kSourceWidth, kSourceHeight, source.get(), 0, 0, 0);
+                } else {
+                    Owned<IPDF_FxgeDevice> device(PDSDK_CreateFxgeDevice());
+                    device->AttachBitmap(target.get());
+                    device->SetClipRect(clip);
+                    device->DrawBitmap(source.get(), kLeft, kTop, 0);
+                }
+                const int bytes = target->GetBpp() / 8;
+                for (int y = 0; y < 10; ++y) {
+                    for (int x = 0; x < 10; ++x) {
+                        const int sx = x - kLeft, sy = y - kTop;
+                        const bool covered = sx < kSourceWidth && sy >= 0 && sy < kSourceHeight &&
+                                             (composite || (x >= clip.left && x < clip.right));
+                        const Bgr got = PixelAt(*target, x, y);
+                        const Bgr want = covered ? PixelAt(*source, sx, sy) : PixelAt(*target, 9, 0);
+                        ASSERT_TRUE(got.b == want.b && got.g == want.g && got.r == want.r)
+                            << "type " << sourceType << " onto " << type << (composite ? " composited" : " drawn")
+                            << " at " << x << "," << y;
+                        if (covered && bytes == 4) {
+                            const size_t alphaByte = static_cast<size_t>(y) * target->GetPitch() + x * 4 + 3;
+                            EXPECT_EQ(target->GetBuffer()[alphaByte], 0xFF)
+                                << "type " << sourceType << " onto " << type << " at " << x << "," << y;
+                        }
                     }
                 }
             }
