@@ -84,6 +84,9 @@ bool CProfileStore::WriteValue(const QString& section, const QString& name, cons
     {
         SectionScope scope(settings_.get());
         previous = settings_->value(name);
+        // A value the store holds already is not written again: writing syncs the file to disk.
+        if (previous == value)
+            return true;
         if (value.isValid())
             settings_->setValue(name, value);
         else

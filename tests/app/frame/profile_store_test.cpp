@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -122,6 +123,23 @@ TEST_F(ProfileStoreTest, WithoutApplicationNamesNothingIsReadOrWritten) {
     // Names set after the store was made are taken on its next use.
     QCoreApplication::setOrganizationName(QStringLiteral("Pelcaro"));
     EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
+}
+
+// Each write replaces the file and syncs it to disk; a value the file holds already is not
+// written again (the program sets its language at every start).
+TEST_F(ProfileStoreTest, OnlyAChangedValueRewritesTheFile) {
+    const auto fileIdentity = [] {
+        struct stat info {};
+        return stat(FilePath().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    ASSERT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
+    const ino_t written = fileIdentity();
+    ASSERT_NE(written, ino_t{0});
+    EXPECT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
+    EXPECT_EQ(fileIdentity(), written);
+    EXPECT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("16d")));
+    EXPECT_NE(fileIdentity(), written);
+    EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("S"), QStringLiteral("V")), QStringLiteral("16d"));
 }
 
 TEST_F(ProfileStoreTest, AWriteToAnUnwritableFileReportsFailure) {
