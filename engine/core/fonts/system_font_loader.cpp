@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,15 @@ constexpr char kChineseLanguage[] = "zh-cn";
 constexpr int kSimplifiedChineseCodePage = 936;
 constexpr int kRegularWeight = 400;
 constexpr int kBoldWeight = 700;
+
+// The 14 standard fonts, which every reader supplies itself: MuPDF draws them with its own
+// faces, so they need no search of the installed fonts (and no start of fontconfig).
+constexpr std::string_view kStandardFonts[] = {
+    "Courier",     "Courier-Bold",   "Courier-Oblique",      "Courier-BoldOblique",
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique",    "Helvetica-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",         "Times-BoldItalic",
+    "Symbol",      "ZapfDingbats",
+};
 
 const FcChar8* Fc(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
@@ -113,6 +124,8 @@ fz_font* LoadSystemFont(fz_context* ctx, const char* name, int bold, int italic,
         const std::string_view requested = name ? name : "";
         if (fz_font* font = fonts::FindExternalFont(ctx, requested, bold != 0, italic != 0))
             return font;
+        if (IsStandardFontName(requested))
+            return nullptr;
         return LoadInstalledFamily(ctx, requested, bold != 0, italic != 0);
     } catch (...) {
         return nullptr;
@@ -134,6 +147,10 @@ fz_font* LoadSystemCjkFont(fz_context* ctx, const char* name, int ordering, int 
 }
 
 }  // namespace
+
+bool IsStandardFontName(std::string_view name) {
+    return std::find(std::begin(kStandardFonts), std::end(kStandardFonts), name) != std::end(kStandardFonts);
+}
 
 void InstallSystemFontLoaders(fz_context* ctx) {
     fz_install_load_system_font_funcs(ctx, LoadSystemFont, LoadSystemCjkFont, nullptr);

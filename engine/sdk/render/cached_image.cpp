@@ -46,7 +46,8 @@ struct CachingDevice {
     fz_device super;
     fz_device* target;
     CPDF_PageRenderCache* cache;
-    bool* blendsWithBackdrop;
+    RecordedBlending* blending;
+    bool rgbGroupsAsBgr;
 };
 
 fz_device* Target(fz_device* dev) { return reinterpret_cast<CachingDevice*>(dev)->target; }
@@ -130,9 +131,14 @@ void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Target(dev)); }
 
 void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
                 int blendmode, float alpha) {
+    auto* caching = reinterpret_cast<CachingDevice*>(dev);
     const int mode = blendmode & FZ_BLEND_MODEMASK;
     if (mode != FZ_BLEND_NORMAL && mode != FZ_BLEND_MULTIPLY)
-        *reinterpret_cast<CachingDevice*>(dev)->blendsWithBackdrop = true;
+        caching->blending->withBackdrop = true;
+    if (mode >= FZ_BLEND_HUE)
+        caching->blending->acrossChannels = true;
+    if (caching->rgbGroupsAsBgr && cs == fz_device_rgb(ctx))
+        cs = fz_device_bgr(ctx);
     fz_begin_group(ctx, Target(dev), area, cs, isolated, knockout, blendmode, alpha);
 }
 
@@ -148,6 +154,8 @@ void EndTile(fz_context* ctx, fz_device* dev) { fz_end_tile(ctx, Target(dev)); }
 void RenderFlags(fz_context* ctx, fz_device* dev, int set, int clear) { fz_render_flags(ctx, Target(dev), set, clear); }
 
 void SetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colorspaces* spaces) {
+    if (fz_default_rgb(ctx, spaces) != fz_device_rgb(ctx))
+        reinterpret_cast<CachingDevice*>(dev)->blending->redefinesRgb = true;
     fz_set_default_colorspaces(ctx, Target(dev), spaces);
 }
 
@@ -158,7 +166,7 @@ void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev));
 }  // namespace
 
 fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache,
-                                 bool* blendsWithBackdrop) {
+                                 RecordedBlending* blending, bool rgbGroupsAsBgr) {
     CachingDevice* dev = fz_new_derived_device(ctx, CachingDevice);
     dev->super.hints = target->hints;
     dev->super.flags = target->flags;
@@ -188,7 +196,8 @@ fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRe
     dev->super.end_layer = EndLayer;
     dev->target = target;
     dev->cache = cache;
-    dev->blendsWithBackdrop = blendsWithBackdrop;
+    dev->blending = blending;
+    dev->rgbGroupsAsBgr = rgbGroupsAsBgr;
     return &dev->super;
 }
 

@@ -15,6 +15,21 @@ fz_display_list* PageRenderState::ContentList() {
     if (recorded_)
         return contentList_.get();
     recorded_ = true;
+    // Groups in device RGB are drawn in the engine's own channel order when that gives the
+    // same pixels; content that mixes channels or redefines RGB is recorded again as it is.
+    RecordedBlending blending;
+    fz_display_list* list = Record(true, &blending);
+    if (list && !blending.SameInEitherOrder()) {
+        fz_drop_display_list(Ctx(), list);
+        blending = RecordedBlending{};
+        list = Record(false, &blending);
+    }
+    needsBackgroundAlpha_ = blending.withBackdrop;
+    contentList_.reset(list);
+    return list;
+}
+
+fz_display_list* PageRenderState::Record(bool rgbGroupsAsBgr, RecordedBlending* blending) {
     pdf_page* page = page_->MuPage();
     if (!page)
         return nullptr;
@@ -27,7 +42,7 @@ fz_display_list* PageRenderState::ContentList() {
     const bool ok = TryMu(ctx, [&] {
         list = fz_new_display_list(ctx, fz_infinite_rect);
         recorder = fz_new_list_device(ctx, list);
-        caching = NewImageCachingDevice(ctx, recorder, imageCache_.get(), &needsBackgroundAlpha_);
+        caching = NewImageCachingDevice(ctx, recorder, imageCache_.get(), blending, rgbGroupsAsBgr);
         pdf_run_page_contents(ctx, page, caching, toPageSpace, nullptr);
         fz_close_device(ctx, caching);
         fz_close_device(ctx, recorder);
@@ -37,7 +52,6 @@ fz_display_list* PageRenderState::ContentList() {
         TryMu(ctx, [&] { fz_close_device(ctx, recorder); });
     fz_drop_device(ctx, caching);
     fz_drop_device(ctx, recorder);
-    contentList_.reset(list);
     return list;
 }
 

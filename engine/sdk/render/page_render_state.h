@@ -9,6 +9,7 @@
 
 #include "pdf-extensions/render_image_cache.h"
 #include "core/mupdf_guard.h"
+#include "sdk/render/cached_image.h"
 
 class CPDSDK_PageImpl;
 
@@ -33,6 +34,10 @@ public:
     const std::shared_ptr<CPDF_PageRenderCache>& ImageCache() const { return imageCache_; }
 
 private:
+    // The content recorded, groups in device RGB recorded in B G R when rgbGroupsAsBgr; null
+    // when the page cannot be interpreted.
+    fz_display_list* Record(bool rgbGroupsAsBgr, RecordedBlending* blending);
+
     CPDSDK_PageImpl* page_;
     bool recorded_ = false;
     bool needsBackgroundAlpha_ = false;

@@ -9,6 +9,7 @@
 #include "pdsdk.h"
 #include "core/engine_context.h"
 #include "core/fonts/external_font_mapper.h"
+#include "core/fonts/system_font_loader.h"
 #include "support/test_env.h"
 
 namespace {
@@ -74,6 +75,23 @@ TEST(ExternalFontMapper, AnswersMuPdfBeforeItsOwnFonts) {
         EXPECT_NE(LoadedFaceName(pdf, 6), "Mapped Sans Bold");
     }).join();
     pdsdk::fonts::ReleaseExternalFontMapper();
+}
+
+TEST(SystemFontLoader, OnlyTheStandardFontsKeepMuPdfsFacesWithoutASearch) {
+    struct NameCase {
+        const char* name;
+        bool standard;
+    };
+    const NameCase cases[] = {
+        {"Helvetica", true},        {"Helvetica-BoldOblique", true}, {"Times-Roman", true},
+        {"Courier-Oblique", true},  {"Symbol", true},                {"ZapfDingbats", true},
+        // Aliases and look-alikes find their installed faces.
+        {"Arial", false},           {"Helvetica,Bold", false},       {"TimesNewRoman", false},
+        {"Times", false},           {"helvetica", false},            {"ABCDEF+Helvetica", false},
+        {"", false},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(pdsdk::IsStandardFontName(c.name), c.standard) << c.name;
 }
 
 }  // namespace

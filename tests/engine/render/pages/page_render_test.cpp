@@ -48,4 +48,36 @@ TEST(PageRender, EveryCorpusPageMatchesMutoolDraw) {
     }
 }
 
+// A page in a transparency group of device RGB, drawn over stripes of the three primaries
+// with a blend mode: the modes that mix the channels show at once when the group's channels
+// are taken in the wrong order.
+TEST(PageRender, PagesInAnRgbGroupMatchMutoolDrawInEveryBlendMode) {
+    const char* modes[] = {"Normal", "Multiply", "Screen", "Difference", "Hue", "Saturation", "Color", "Luminosity"};
+    const std::string content =
+        "1 0 0 rg 0 0 70 100 re f 0 1 0 rg 70 0 70 100 re f 0 0 1 rg 140 0 60 100 re f "
+        "/GS0 gs 0.9 0.6 0.1 rg 20 20 160 60 re f";
+    const std::filesystem::path folder = pelcaro_test::NewTempFolder("rgb-group");
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        const std::filesystem::path file = folder / (std::string(mode) + ".pdf");
+        pelcaro_test::WriteFile(
+            file, HandWrittenPdf({
+                      "<< /Type /Catalog /Pages 2 0 R >>",
+                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+                      "/Group << /S /Transparency /CS /DeviceRGB /I true >> "
+                      "/Resources << /ExtGState << /GS0 << /BM /" + std::string(mode) + " /ca 0.8 >> >> >> >>",
+                      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                  }));
+        DocumentPtr document = OpenDocument(file);
+        ASSERT_TRUE(document);
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        ASSERT_TRUE(page);
+        const RgbImage expected = MutoolDraw(file, 0, 72);
+        const Difference d = Compare(expected, FromBitmap(*RenderPage(page.get(), 72)));
+        EXPECT_LT(d.meanAbsolute, 0.5);
+        EXPECT_LT(d.strongFraction, 0.001);
+    }
+}
+
 }  // namespace
