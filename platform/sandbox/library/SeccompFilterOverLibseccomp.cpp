@@ -1,5 +1,5 @@
-#include "platform/sandbox/SeccompFilter.h"
-
+// The system-call filter library: the task filter built over libseccomp (SeccompFilter.h
+// says what it refuses).
 #include <errno.h>
 #include <sched.h>
 #include <seccomp.h>
@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <memory>
+
+#include "platform/sandbox/SeccompFilter.h"
 
 namespace platform {
 
@@ -21,9 +23,7 @@ bool Refuse(scmp_filter_ctx filter, int syscall, int error) {
     return seccomp_rule_add(filter, SCMP_ACT_ERRNO(static_cast<uint32_t>(error)), syscall, 0) == 0;
 }
 
-}  // namespace
-
-int WriteTaskSeccompFilter() {
+int WriteFilter() {
     const std::unique_ptr<void, FilterDeleter> filter(seccomp_init(SCMP_ACT_ALLOW));
     if (!filter)
         return -1;
@@ -59,4 +59,16 @@ int WriteTaskSeccompFilter() {
     return fd;
 }
 
+class LibseccompFilters final : public SeccompFilterLibrary {
+public:
+    int WriteTaskFilter() const override { return WriteFilter(); }
+};
+
+}  // namespace
+
 }  // namespace platform
+
+extern "C" __attribute__((visibility("default"))) const void* pelcaro_seccomp_filter_library_v1() {
+    static const platform::LibseccompFilters library;
+    return static_cast<const platform::SeccompFilterLibrary*>(&library);
+}

@@ -1,6 +1,7 @@
-#include "platform/secrets/SecretService.h"
-
-#include "platform/secrets/GLibHandles.h"
+// The secret store library: the desktop's secret store reached over libsecret
+// (SecretService.h says how).
+#include "platform/secrets/SecretStoreLibrary.h"
+#include "platform/secrets/library/GLibHandles.h"
 
 namespace platform::secrets {
 
@@ -36,9 +37,7 @@ SecretSchemaPtr SchemaOf(const SecretKey& key) {
     return SecretSchemaPtr(secret_schema_newv(key.schema.c_str(), SECRET_SCHEMA_NONE, types.get()));
 }
 
-}  // namespace
-
-SecretOutcome StoreSecret(const SecretKey& key, const std::string& label, const crypto::SecretText& secret) {
+SecretOutcome StoreInService(const SecretKey& key, const std::string& label, const crypto::SecretText& secret) {
     const SecretServicePtr service = OpenService();
     if (!service)
         return SecretOutcome::Unavailable;
@@ -53,7 +52,7 @@ SecretOutcome StoreSecret(const SecretKey& key, const std::string& label, const 
     return stored && !error ? SecretOutcome::Done : SecretOutcome::Unavailable;
 }
 
-SecretOutcome LookupSecret(const SecretKey& key, crypto::SecretText& secret) {
+SecretOutcome LookupInService(const SecretKey& key, crypto::SecretText& secret) {
     secret = crypto::SecretText();
     const SecretServicePtr service = OpenService();
     if (!service)
@@ -73,7 +72,7 @@ SecretOutcome LookupSecret(const SecretKey& key, crypto::SecretText& secret) {
     return SecretOutcome::Done;
 }
 
-SecretOutcome ClearSecret(const SecretKey& key) {
+SecretOutcome ClearInService(const SecretKey& key) {
     const SecretServicePtr service = OpenService();
     if (!service)
         return SecretOutcome::Unavailable;
@@ -85,8 +84,27 @@ SecretOutcome ClearSecret(const SecretKey& key) {
     return error ? SecretOutcome::Unavailable : SecretOutcome::Done;
 }
 
-bool SecretServiceAnswers() {
+bool ServiceAnswers() {
     return OpenService() != nullptr;
 }
 
+class LibsecretStore final : public SecretStoreLibrary {
+public:
+    SecretOutcome Store(const SecretKey& key, const std::string& label, const crypto::SecretText& secret) const override {
+        return StoreInService(key, label, secret);
+    }
+    SecretOutcome Lookup(const SecretKey& key, crypto::SecretText& secret) const override {
+        return LookupInService(key, secret);
+    }
+    SecretOutcome Clear(const SecretKey& key) const override { return ClearInService(key); }
+    bool Answers() const override { return ServiceAnswers(); }
+};
+
+}  // namespace
+
 }  // namespace platform::secrets
+
+extern "C" __attribute__((visibility("default"))) const void* pelcaro_secret_store_library_v1() {
+    static const platform::secrets::LibsecretStore library;
+    return static_cast<const platform::secrets::SecretStoreLibrary*>(&library);
+}
