@@ -5,9 +5,11 @@
 // What it always does: certificates and host names are verified, TLS 1.2 or later, only
 // http and https, no redirect is followed except, when asked, to the same scheme, host and
 // port; header lines holding CR or LF are refused.
+//
+// libcurl and the libraries it needs lie in the transfer library (HttpLibrary.h), opened the
+// first time an exchange starts or a URL is read. Without it no exchange starts and no URL
+// is taken, with the library's reason as the failure's text.
 #pragma once
-
-#include <curl/curl.h>
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +34,7 @@ struct ExchangeRequest {
     // the given count and answers how many bytes it wrote, or -1 to abort the exchange.
     std::function<long(char*, size_t)> bodyReader;
     int64_t bodyLength = -1;
-    // Asked whenever the exchange waits on the network; true aborts it
-    // (CURLE_ABORTED_BY_CALLBACK).
+    // Asked whenever the exchange waits on the network; true aborts it.
     std::function<bool()> abortRequested;
     // Follows up to five redirects of a GET, each only to the same scheme, host and port.
     bool followSameOrigin = false;
@@ -44,14 +45,16 @@ struct TransportFailure {
     int code = 0;
     std::string text;  // "network timeout (0x0000001C)"
     bool timedOut = false;
+    bool aborted = false;  // the abort check answered true
 };
 
-// "network <word> (0x%08X)" with timeout, dns, connect, aborted, bad-ca, tls or error.
-std::string ClassifyNetworkError(int curlCode);
+enum class ExchangeReadOutcome { Data, End, Idle, Failed };
+
+class ExchangeConnection;
 
 class CurlExchange {
 public:
-    enum class ReadOutcome { Data, End, Idle, Failed };
+    using ReadOutcome = ExchangeReadOutcome;
 
     CurlExchange();
     ~CurlExchange();
@@ -74,28 +77,11 @@ public:
     // The whole rest of the body, up to limit bytes (the rest is not read); false on failure.
     bool ReadAll(std::string& out, size_t limit = SIZE_MAX);
 
-    const TransportFailure& Failure() const { return failure_; }
+    const TransportFailure& Failure() const;
     void Close();
 
 private:
-    struct Handles;
-    bool Launch(const std::string& url);
-    bool Pump(int waitMs);
-    bool Fail(int code, const std::string& text);
-    static size_t OnData(char* data, size_t size, size_t count, void* self);
-    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-    static size_t OnBodyRead(char* data, size_t size, size_t count, void* self);
-
-    ExchangeRequest request_;
-    std::unique_ptr<Handles> handles_;
-    std::string pending_;
-    size_t pendingOffset_ = 0;
-    bool paused_ = false;
-    bool headersDone_ = false;
-    bool finished_ = false;
-    bool failed_ = false;
-    long status_ = 0;
-    int redirects_ = 0;
+    std::unique_ptr<ExchangeConnection> connection_;
     TransportFailure failure_;
 };
 

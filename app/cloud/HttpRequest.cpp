@@ -3,11 +3,10 @@
 #include "IPDF_Progress.h"
 #include "cloud/CloudErrors.h"
 #include "cloud/CurlExchange.h"
+#include "cloud/HttpLibrary.h"
 
 #include <QSaveFile>
 #include <QStringList>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 
@@ -64,7 +63,7 @@ bool HttpRequest::FailAt(QString* message, int* kind, const char* step) {
 bool HttpRequest::FailWith(QString* message, int* kind) {
     const TransportFailure failure = exchange_ ? exchange_->Failure() : TransportFailure{};
     Close();
-    if (failure.code == CURLE_ABORTED_BY_CALLBACK)
+    if (failure.aborted)
         SetCloudError(message, kind, kCloudCancelled, {});
     else
         SetCloudError(message, kind, failure.timedOut ? kCloudTimeout : kCloudNetwork,
@@ -75,6 +74,12 @@ bool HttpRequest::FailWith(QString* message, int* kind) {
 bool HttpRequest::Open(const QString& url, const QString& verb, int timeoutMs, const QString& token,
                        QString* message, int* kind) {
     Close();
+    // Without the transfer library nothing can be sent: the network is out of reach.
+    QString transportMissing;
+    if (!LoadHttpLibrary(&transportMissing)) {
+        SetCloudError(message, kind, kCloudNetwork, transportMissing);
+        return false;
+    }
     std::string scheme, host;
     int port = 0;
     if (!UrlOrigin(url.toStdString(), scheme, host, port) || (scheme != "http" && scheme != "https")) {
@@ -239,7 +244,7 @@ bool HttpRequest::ReadBodyChunks(ChunkCallback callback, void* context, QString*
             break;
         case CurlExchange::ReadOutcome::Failed: {
             const TransportFailure failure = exchange_->Failure();
-            if (failure.code == CURLE_ABORTED_BY_CALLBACK)
+            if (failure.aborted)
                 return FailWith(message, kind);
             Close();
             SetCloudError(message, kind, kCloudStreamBroken, QString::fromStdString(failure.text));

@@ -1,8 +1,8 @@
 // SingleInstance: the marker of the one running copy of a program and the channel through
 // which a later copy hands its arguments to it.
 //
-// The marker is a lock file and the channel a local socket, both in the user's runtime
-// folder (readable by that user alone). The running copy takes messages only from processes
+// The marker is a lock file and the channel a local (AF_UNIX) socket, both in the user's
+// runtime folder (readable by that user alone). The running copy takes messages only from processes
 // of the same user, and only up to kMaxMessageBytes; each message is a 4-byte big-endian
 // length followed by that many bytes of UTF-8 text and is answered with one byte.
 #pragma once
@@ -15,9 +15,8 @@
 
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -46,13 +45,16 @@ signals:
     void MessageReceived(const QString& message);
 
 private:
+    class Peer;
+
     void Accept();
-    void ReadFrom(QLocalSocket* socket);
+    void CloseChannel();
 
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    int listener_ = -1;
+    std::unique_ptr<QSocketNotifier> incoming_;
 };
 
 // The user id of the process at the other end of a connected local socket.

@@ -1,92 +1,49 @@
 #include "platform/secrets/SecretService.h"
 
-#include "platform/secrets/GLibHandles.h"
+#include <QDebug>
+
+#include "platform/modules/FeatureLibrary.h"
+#include "platform/secrets/SecretStoreLibrary.h"
 
 namespace platform::secrets {
 
+const SecretStoreLibrary* LoadSecretStoreLibrary(QString* error) {
+    static const LoadedFeatureLibrary loaded = LoadFeatureLibrary(kSecretStoreLibraryFile, kSecretStoreLibraryEntry);
+    return FeatureInterface<SecretStoreLibrary>(loaded, error);
+}
+
 namespace {
 
-constexpr const char* kContentType = "text/plain";
-
-// A new connection to the service with a session that carries secrets encrypted; null (with
-// the reason dropped) when no service answers.
-SecretServicePtr OpenService() {
-    GError* raw = nullptr;
-    SecretServicePtr service(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
-                                                      nullptr, &raw));
-    const ErrorPtr error(raw);
-    if (error)
-        return nullptr;
-    return service;
-}
-
-// The attribute table of a key; its strings stay the key's.
-HashTablePtr AttributesOf(const SecretKey& key) {
-    HashTablePtr table(g_hash_table_new(g_str_hash, g_str_equal));
-    for (const auto& [name, value] : key.attributes)
-        g_hash_table_insert(table.get(), const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str()));
-    return table;
-}
-
-SecretSchemaPtr SchemaOf(const SecretKey& key) {
-    HashTablePtr types(g_hash_table_new(g_str_hash, g_str_equal));
-    for (const auto& attribute : key.attributes)
-        g_hash_table_insert(types.get(), const_cast<char*>(attribute.first.c_str()),
-                            GINT_TO_POINTER(SECRET_SCHEMA_ATTRIBUTE_STRING));
-    return SecretSchemaPtr(secret_schema_newv(key.schema.c_str(), SECRET_SCHEMA_NONE, types.get()));
+// Without the library no store answers.
+const SecretStoreLibrary* Store() {
+    QString error;
+    const SecretStoreLibrary* library = LoadSecretStoreLibrary(&error);
+    if (!library)
+        qWarning().noquote() << "The secret store cannot be reached." << error;
+    return library;
 }
 
 }  // namespace
 
 SecretOutcome StoreSecret(const SecretKey& key, const std::string& label, const crypto::SecretText& secret) {
-    const SecretServicePtr service = OpenService();
-    if (!service)
-        return SecretOutcome::Unavailable;
-    const SecretSchemaPtr schema = SchemaOf(key);
-    const HashTablePtr attributes = AttributesOf(key);
-    const SecretValuePtr value(
-        secret_value_new(secret.CString(), static_cast<gssize>(secret.Length()), kContentType));
-    GError* raw = nullptr;
-    const bool stored = secret_service_store_sync(service.get(), schema.get(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                                  label.c_str(), value.get(), nullptr, &raw);
-    const ErrorPtr error(raw);
-    return stored && !error ? SecretOutcome::Done : SecretOutcome::Unavailable;
+    const SecretStoreLibrary* library = Store();
+    return library ? library->Store(key, label, secret) : SecretOutcome::Unavailable;
 }
 
 SecretOutcome LookupSecret(const SecretKey& key, crypto::SecretText& secret) {
     secret = crypto::SecretText();
-    const SecretServicePtr service = OpenService();
-    if (!service)
-        return SecretOutcome::Unavailable;
-    const SecretSchemaPtr schema = SchemaOf(key);
-    const HashTablePtr attributes = AttributesOf(key);
-    GError* raw = nullptr;
-    const SecretValuePtr value(secret_service_lookup_sync(service.get(), schema.get(), attributes.get(), nullptr, &raw));
-    const ErrorPtr error(raw);
-    if (error)
-        return SecretOutcome::Unavailable;
-    if (!value)
-        return SecretOutcome::NotFound;
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value.get(), &length);
-    secret = crypto::SecretText(bytes, length);
-    return SecretOutcome::Done;
+    const SecretStoreLibrary* library = Store();
+    return library ? library->Lookup(key, secret) : SecretOutcome::Unavailable;
 }
 
 SecretOutcome ClearSecret(const SecretKey& key) {
-    const SecretServicePtr service = OpenService();
-    if (!service)
-        return SecretOutcome::Unavailable;
-    const SecretSchemaPtr schema = SchemaOf(key);
-    const HashTablePtr attributes = AttributesOf(key);
-    GError* raw = nullptr;
-    secret_service_clear_sync(service.get(), schema.get(), attributes.get(), nullptr, &raw);
-    const ErrorPtr error(raw);
-    return error ? SecretOutcome::Unavailable : SecretOutcome::Done;
+    const SecretStoreLibrary* library = Store();
+    return library ? library->Clear(key) : SecretOutcome::Unavailable;
 }
 
 bool SecretServiceAnswers() {
-    return OpenService() != nullptr;
+    const SecretStoreLibrary* library = Store();
+    return library && library->Answers();
 }
 
 }  // namespace platform::secrets

@@ -53,6 +53,7 @@ constexpr FolderLayer kLayers[] = {
     // The feature libraries' loader, under the features that open their libraries with it.
     {"platform", "modules", 1},
     {"platform", "media", 2}, {"platform", "ocr", 2}, {"platform", "scanner", 2}, {"platform", "playback", 2},
+    {"platform", "sandbox", 2},
     // The secret store hands secrets out as the crypto layer's wiped texts.
     {"platform", "crypto", 0},
     {"platform", "secrets", 1},

@@ -1,4 +1,5 @@
-// The libraries of single features (video and sound, text recognition, scanning, playback):
+// The libraries of single features (video and sound, text recognition, scanning, playback,
+// the secret store, the sandbox's system-call filter):
 // each opens from beside the platform library and answers its interface; a missing, foreign
 // or unfitting library gives a reason instead of a crash; and where the feature libraries are
 // gone, each feature says it cannot start.
@@ -15,7 +16,10 @@
 #include "platform/ocr/OcrEngineWrapper.h"
 #include "platform/ocr/OcrRecognizer.h"
 #include "platform/playback/MediaPlayback.h"
+#include "platform/sandbox/SeccompFilter.h"
 #include "platform/scanner/ScannerSession.h"
+#include "platform/secrets/SecretService.h"
+#include "platform/secrets/SecretStoreLibrary.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +41,8 @@ TEST(FeatureLibraries, EachOpensFromBesideThePlatformLibraryAndAnswersItsInterfa
     EXPECT_NE(platform::LoadOcrLibrary(&error), nullptr) << error.toStdString();
     EXPECT_NE(platform::LoadScannerLibrary(&error), nullptr) << error.toStdString();
     EXPECT_NE(platform::LoadPlaybackLibrary(&error), nullptr) << error.toStdString();
+    EXPECT_NE(platform::secrets::LoadSecretStoreLibrary(&error), nullptr) << error.toStdString();
+    EXPECT_NE(platform::LoadSeccompFilterLibrary(&error), nullptr) << error.toStdString();
 }
 
 TEST(FeatureLibraries, AnUnusableLibraryGivesItsReason) {
@@ -56,6 +62,10 @@ TEST(FeatureLibraries, AnUnusableLibraryGivesItsReason) {
         {"no folder", QString(), platform::kScannerLibraryFile, platform::kScannerLibraryEntry, "missing or damaged"},
         {"another version", beside, platform::kMediaLibraryFile, "pelcaro_media_library_v0", "does not fit"},
         {"not a feature library", beside, kPlatformLibrary, platform::kMediaLibraryEntry, "does not fit"},
+        {"secret store, another version", beside, platform::secrets::kSecretStoreLibraryFile,
+         "pelcaro_secret_store_library_v0", "does not fit"},
+        {"filter, another version", beside, platform::kSeccompLibraryFile, "pelcaro_seccomp_filter_library_v0",
+         "does not fit"},
     };
     for (const auto& c : kCases) {
         QString error;
@@ -65,19 +75,15 @@ TEST(FeatureLibraries, AnUnusableLibraryGivesItsReason) {
     }
 }
 
-// Runs this program again over a copy of the platform library alone in a folder of its own
-// (the loader's search path comes before the program's own), so that no feature library lies
-// beside it.
+// Runs this program again with no feature library beside its platform library.
 TEST(FeatureLibraries, WithoutThemEachFeatureSaysItCannotStart) {
     if (InChildRun())
         GTEST_SKIP() << "the child run itself";
-    const fs::path alone = pelcaro_test::NewTempFolder("platform-alone");
-    fs::copy_file(fs::path(platform::FeatureLibraryFolder().toStdString()) / kPlatformLibrary, alone / kPlatformLibrary);
-    const std::string command = std::string(kChildVariable) + "=1 LD_LIBRARY_PATH='" + alone.string() + "' '" +
-                                fs::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter='FeatureLibrariesMissing.*' 2>&1";
     std::string output;
-    EXPECT_EQ(pelcaro_test::RunCommand(command, &output), 0) << output;
+    EXPECT_EQ(pelcaro_test::RunWithPlatformLibraryAlone(platform::FeatureLibraryFolder().toStdString(), kChildVariable,
+                                                        "FeatureLibrariesMissing.*", &output),
+              0)
+        << output;
     EXPECT_NE(output.find("[       OK ] FeatureLibrariesMissing.EachFeatureSaysItCannotStart"), std::string::npos)
         << output;
     EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
@@ -114,6 +120,18 @@ TEST(FeatureLibrariesMissing, EachFeatureSaysItCannotStart) {
     QString playbackError;
     EXPECT_EQ(platform::LoadPlaybackLibrary(&playbackError), nullptr);
     EXPECT_TRUE(playbackError.contains(QLatin1String(platform::kPlaybackLibraryFile))) << playbackError.toStdString();
+
+    // No store answers, and nothing is stored or found.
+    const platform::secrets::SecretKey key{"org.pelcaro.test", {{"account", "nobody"}}};
+    platform::crypto::SecretText secret("kept", 4);
+    EXPECT_FALSE(platform::secrets::SecretServiceAnswers());
+    EXPECT_EQ(platform::secrets::StoreSecret(key, "test", secret), platform::secrets::SecretOutcome::Unavailable);
+    EXPECT_EQ(platform::secrets::LookupSecret(key, secret), platform::secrets::SecretOutcome::Unavailable);
+    EXPECT_EQ(secret.Length(), 0u);
+    EXPECT_EQ(platform::secrets::ClearSecret(key), platform::secrets::SecretOutcome::Unavailable);
+
+    // Without its filter no sandboxed task runs.
+    EXPECT_EQ(platform::WriteTaskSeccompFilter(), -1);
 }
 
 }  // namespace

@@ -119,6 +119,16 @@ int RunCommand(const std::string& command, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunWithPlatformLibraryAlone(const std::filesystem::path& platformFolder, const std::string& childVariable,
+                                const std::string& testFilter, std::string* output) {
+    const std::filesystem::path alone = NewTempFolder("platform-alone");
+    std::filesystem::copy_file(platformFolder / "libPelcaroPlatform.so", alone / "libPelcaroPlatform.so");
+    return RunCommand(childVariable + "=1 LD_LIBRARY_PATH='" + alone.string() + "' '" +
+                          std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" + testFilter +
+                          "' 2>&1",
+                      output);
+}
+
 bool SandboxCanStart() {
     static const bool canStart = [] {
         if (!std::filesystem::exists("/usr/bin/bwrap"))

@@ -41,6 +41,13 @@ void CopyWritable(const std::filesystem::path& from, const std::filesystem::path
 // Runs a shell command; answers its exit status and fills output with its standard output.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// Runs this test program again, with childVariable set, over a copy of the platform library
+// (libPelcaroPlatform.so in platformFolder) alone in a folder of its own: the loader's search
+// path comes before the program's own, so nothing the program keeps beside that library is
+// there. Answers the child's exit status; output gets what it printed.
+int RunWithPlatformLibraryAlone(const std::filesystem::path& platformFolder, const std::string& childVariable,
+                                const std::string& testFilter, std::string* output);
+
 // False where bubblewrap is installed but the kernel lets no process here make the namespaces
 // of a sandbox (a chroot, or user namespaces switched off): the tests that start one are
 // skipped there, saying why. A missing bubblewrap is no reason to skip.
