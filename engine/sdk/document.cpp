@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pdf-extensions/block_file_stream.h"
 #include "pdf-extensions/crypt_filters.h"
 #include "pdf-extensions/opening_key.h"
 #include "pdf-extensions/page_tree_walk.h"
@@ -149,7 +150,7 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
         return kLoadCannotOpen;
     fz_context* ctx = Ctx();
     fz_stream* stream = nullptr;
-    if (!TryMu(ctx, [&] { stream = fz_open_file(ctx, path_.c_str()); }) || !stream)
+    if (!TryMu(ctx, [&] { stream = pdfext::OpenBlockFileStream(ctx, path_.c_str()); }) || !stream)
         return kLoadCannotOpen;
     FzStreamPtr holder(stream);
     std::string previous = password_;
@@ -224,7 +225,7 @@ int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {
         return kLoadCannotOpen;
     fz_context* ctx = Ctx();
     fz_stream* stream = nullptr;
-    if (!TryMu(ctx, [&] { stream = fz_open_file(ctx, path); }) || !stream)
+    if (!TryMu(ctx, [&] { stream = pdfext::OpenBlockFileStream(ctx, path); }) || !stream)
         return kLoadCannotOpen;
     FzStreamPtr holder(stream);
     const int result = LoadStream(stream);
