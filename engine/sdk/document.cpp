@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pdf-extensions/block_file_stream.h"
 #include "pdf-extensions/crypt_filters.h"
 #include "pdf-extensions/opening_key.h"
 #include "pdf-extensions/page_tree_walk.h"
@@ -59,13 +60,14 @@ int CPDSDK_DocumentImpl::CreateNew(float width, float height, int pageCount) {
         return 0;
     }
     pdf_.reset(doc);
+    locked_ = {};
     redrawnWidgets_.clear();
     parsed_ = false;
     authResult_ = 4;
     return 1;
 }
 
-int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
+int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source) {
     const std::vector<int> bindings = LivePageIndexes();
     pdf_.reset();
     parsed_ = false;
@@ -74,8 +76,14 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
         text.clear();
     redrawnWidgets_.clear();
     PdfDocumentPtr doc;
+    if (locked_.doc && locked_.source.SameAs(source))
+        doc = std::move(locked_.doc);
+    locked_ = {};
     bool treeLost = false;
-    const int result = OpenParsed(stream, doc, treeLost);
+    bool nothingOpened = false;
+    const int result = OpenParsed(stream, doc, treeLost, nothingOpened);
+    if (result == kLoadPassword && nothingOpened)
+        locked_ = {std::move(doc), source};
     if (result != kLoadSuccess)
         return result;
     pdf_ = std::move(doc);
@@ -85,32 +93,38 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream) {
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& out, bool& pageTreeLost) {
+int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, bool& pageTreeLost,
+                                    bool& nothingOpened) {
     fz_context* ctx = Ctx();
-    pdf_document* doc = nullptr;
     MuError error;
-    if (!TryMu(ctx, error, [&] { doc = pdf_open_document_with_stream(ctx, stream); }))
-        return LoadResultOf(error);
-    PdfDocumentPtr held(doc);
-    const int result = Authenticate(doc);
+    // A document kept from a load that asked for a password is known to open with no empty
+    // password: it was tried then.
+    const bool kept = doc != nullptr;
+    if (!kept) {
+        pdf_document* parsed = nullptr;
+        if (!TryMu(ctx, error, [&] { parsed = pdf_open_document_with_stream(ctx, stream); }))
+            return LoadResultOf(error);
+        doc.reset(parsed);
+    }
+    const int result = Authenticate(doc.get(), kept, nothingOpened);
     if (result != kLoadSuccess)
         return result;
     // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
     // by billions: they are made to agree with the pages the tree holds before anything
     // asks for a page. Objects are read only now that they can be decrypted.
-    pageTreeLost = GiveLostPageTree(ctx, doc);
-    RepairPageTree(ctx, doc);
+    pageTreeLost = GiveLostPageTree(ctx, doc.get());
+    RepairPageTree(ctx, doc.get());
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
-    if (!TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc); }))
-        return LoadResultOf(error);
-    if (pages < 0)
-        return kLoadNotPdf;
-    out = std::move(held);
-    return kLoadSuccess;
+    const bool counted = TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc.get()); });
+    const int opened = !counted ? LoadResultOf(error) : pages < 0 ? kLoadNotPdf : kLoadSuccess;
+    if (opened != kLoadSuccess)
+        doc.reset();
+    return opened;
 }
 
-int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
+int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened) {
+    nothingOpened = false;
     fz_context* ctx = Ctx();
     int auth = 0;
     MuError error;
@@ -120,23 +134,28 @@ int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc) {
     // nothing, the empty one is not tried again when the key MuPDF computed for it while
     // opening already shows it opens nothing. With no password given, how MuPDF's own try
     // of the empty one ended is read off the file's validation entries, never off /Perms, so
-    // a file whose /Perms entry is damaged still opens as it did.
+    // a file whose /Perms entry is damaged still opens as it did. On a document kept from a
+    // load that asked for a password the empty password is known to open nothing.
     bool givenPasswordOpened = false;
     if (!TryMu(ctx, error, [&] {
+            if (password_.empty() && emptyRefused)
+                return;
             if (password_.empty()) {
                 const std::optional<int> atOpen = pdfext::EmptyPasswordAuthenticationAtOpen(ctx, doc);
                 auth = atOpen ? *atOpen : pdf_authenticate_password(ctx, doc, "");
                 return;
             }
-            const bool emptyRefused = pdfext::EmptyPasswordRefusedAtOpen(ctx, doc);
+            const bool emptyOpensNothing = emptyRefused || pdfext::EmptyPasswordRefusedAtOpen(ctx, doc);
             auth = pdf_authenticate_password(ctx, doc, password_.c_str());
             givenPasswordOpened = auth != 0;
-            if (auth == 0 && !emptyRefused)
+            if (auth == 0 && !emptyOpensNothing)
                 auth = pdf_authenticate_password(ctx, doc, "");
         }))
         return LoadResultOf(error);
-    if (auth == 0)
+    if (auth == 0) {
+        nothingOpened = true;
         return kLoadPassword;
+    }
     // An embedded-file filter may ask for the password at open with a key of its own.
     if (!pdfext::CheckEmbeddedFileFilter(ctx, doc, givenPasswordOpened ? password_ : std::string()))
         return kLoadPassword;
@@ -149,7 +168,7 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
         return kLoadCannotOpen;
     fz_context* ctx = Ctx();
     fz_stream* stream = nullptr;
-    if (!TryMu(ctx, [&] { stream = fz_open_file(ctx, path_.c_str()); }) || !stream)
+    if (!TryMu(ctx, [&] { stream = pdfext::OpenBlockFileStream(ctx, path_.c_str()); }) || !stream)
         return kLoadCannotOpen;
     FzStreamPtr holder(stream);
     std::string previous = password_;
@@ -157,7 +176,8 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     const std::vector<int> bindings = LivePageIndexes();
     PdfDocumentPtr doc;
     bool treeLost = false;
-    const int result = OpenParsed(stream, doc, treeLost);
+    bool nothingOpened = false;
+    const int result = OpenParsed(stream, doc, treeLost, nothingOpened);
     if (result != kLoadSuccess) {
         WipeString(password_);
         password_ = previous;
@@ -211,7 +231,7 @@ int CPDSDK_DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {
         return kLoadCannotOpen;
     FzStreamPtr holder(stream);
     path_.clear();
-    return LoadStream(stream);
+    return LoadStream(stream, LoadSource::OfMemory(data, size));
 }
 
 int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {
@@ -222,12 +242,13 @@ int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return kLoadCannotOpen;
+    const LoadSource source = LoadSource::OfFile(path);
     fz_context* ctx = Ctx();
     fz_stream* stream = nullptr;
-    if (!TryMu(ctx, [&] { stream = fz_open_file(ctx, path); }) || !stream)
+    if (!TryMu(ctx, [&] { stream = pdfext::OpenBlockFileStream(ctx, path); }) || !stream)
         return kLoadCannotOpen;
     FzStreamPtr holder(stream);
-    const int result = LoadStream(stream);
+    const int result = LoadStream(stream, source);
     path_ = result == kLoadSuccess ? path : std::string();
     return result;
 }
@@ -241,6 +262,7 @@ int CPDSDK_DocumentImpl::LoadFromFileW(const char16_t* path, int reparse) {
 void CPDSDK_DocumentImpl::Close(int keepPdf) {
     if (!keepPdf) {
         pdf_.reset();
+        locked_ = {};
         parsed_ = false;
     }
 }

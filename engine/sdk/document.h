@@ -8,6 +8,7 @@
 
 #include "IPDF_Document.h"
 #include "sdk/font_list.h"
+#include "sdk/load_source.h"
 #include "sdk/page_lock.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
@@ -111,9 +112,20 @@ public:
 private:
     enum InfoKey { kTitle, kAuthor, kCreator, kCreationDate, kModDate, kSubject, kProducer, kInfoKeyCount };
 
-    int LoadStream(fz_stream* stream);
-    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& out, bool& pageTreeLost);
-    int Authenticate(pdf_document* doc);
+    // A document parsed by a load that asked for a password, with what it was read from: the
+    // next load of the same source tries its password on it instead of parsing it again.
+    struct LockedDocument {
+        pdsdk::PdfDocumentPtr doc;
+        pdsdk::LoadSource source;
+    };
+
+    int LoadStream(fz_stream* stream, const pdsdk::LoadSource& source);
+    // Parses the stream into doc, unless doc holds a document already (one kept locked), and
+    // opens it with the kept password. doc keeps the document when the answer is success, or
+    // a password when nothingOpened tells that no password opened it.
+    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& doc, bool& pageTreeLost, bool& nothingOpened);
+    // emptyRefused: the empty password is known to open nothing.
+    int Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened);
     // Where each live page stands in the current PDF, before that PDF is replaced.
     std::vector<int> LivePageIndexes() const;
     void RebindPages(const std::vector<int>& indexes);
@@ -126,6 +138,7 @@ private:
                            bool substitute, bool embed = false);
 
     pdsdk::PdfDocumentPtr pdf_;
+    LockedDocument locked_;
     bool parsed_ = false;
     bool hasLoader_ = false;  // a load was tried; a password can be set for the next one
     int authResult_ = 0;      // bits of the last successful authentication

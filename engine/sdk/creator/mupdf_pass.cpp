@@ -59,11 +59,14 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
     if (options.keepEncryption)
         pdfext::RestoreStoredPasswordEntries(callerCtx, doc);
     // The writer runs on a thread of its own with a stack no document can exhaust; its pause
-    // points are answered on this thread, where the caller's objects belong.
+    // points are answered on this thread, where the caller's objects belong. A save that
+    // cannot pause has no pause points: the two threads then take no turns while it writes.
     bool ok = false;
     const bool ran = RunWithStack(WriterStackBytes(callerCtx, doc), [&](CallerRelay& relay) {
         const std::function<bool()> step = [&steps] { return steps.Step(); };
-        SaveSinkState sink{output, [&relay, &step] { return relay.AskCaller(step); }};
+        SaveSinkState sink{output, nullptr};
+        if (steps.AsksCaller())
+            sink.step = [&relay, &step] { return relay.AskCaller(step); };
         fz_context* ctx = Ctx();
         fz_output* out = nullptr;
         ok = TryMu(ctx, [&] {

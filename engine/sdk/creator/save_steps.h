@@ -27,6 +27,9 @@ public:
     // (while it stays below 98 percent) and the caller is asked whether to cancel.
     // False once the save is cancelled.
     bool Step();
+    // Whether a pause point may call the caller's objects; without them every point answers
+    // "go on" and the writer need not stop at it.
+    bool AsksCaller() const { return paused_; }
     // Reports the end position when the save ran with a pause handler and a progress object.
     void Finish();
     bool Cancelled() const { return cancelled_; }

@@ -161,6 +161,43 @@ TEST(DocumentPassword, OwnerPasswordCountsWhenNoneIsNeeded) {
     }
 }
 
+// A load that asked for a password keeps what it parsed for the next try, but only while the
+// source is the same: a file written anew at its path, or other memory, is read again.
+TEST(DocumentPassword, ATryAfterTheSourceChangedReadsTheNewBytes) {
+    struct Case {
+        const char* name;
+        PdfBuilder replacement;
+        const char* password;  // for the try after the change
+        int pages;
+    };
+    const Case cases[] = {
+        {"a plain file", PdfBuilder().AddPages(3), "user1", 3},
+        {"a file with another password", PdfBuilder().AddPages(2).SetPasswords("user2", "owner2"), "user2", 2},
+        // Same builder, same size: only the file's times tell the new bytes from the old.
+        {"the same size with another password", PdfBuilder().AddPages(1).SetPasswords("user3", "owner1"), "user3",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = NewTempFolder("password-source") / "locked.pdf";
+        PdfBuilder().AddPages(1).SetPasswords("user1", "owner1").WriteTo(path);
+        auto document = NewDocument();
+        ASSERT_EQ(LoadPath(*document, path), kLoadPassword);
+        c.replacement.WriteTo(path);
+        document->SetPassword(c.password);
+        ASSERT_EQ(LoadPath(*document, path), kLoadSuccess);
+        EXPECT_EQ(document->GetPageCount(), c.pages);
+    }
+
+    const std::string first = PdfBuilder().AddPages(1).SetPasswords("user1", "owner1").Bytes();
+    const std::string second = PdfBuilder().AddPages(2).SetPasswords("user2", "owner2").Bytes();
+    auto document = NewDocument();
+    ASSERT_EQ(document->LoadFromMemory(first.data(), static_cast<uint32_t>(first.size())), kLoadPassword);
+    document->SetPassword("user2");
+    ASSERT_EQ(document->LoadFromMemory(second.data(), static_cast<uint32_t>(second.size())), kLoadSuccess);
+    EXPECT_EQ(document->GetPageCount(), 2);
+}
+
 // Loaded with no password, an AES-256 file opens as the empty password opens it: as user,
 // as owner too when both passwords are empty, not at all when only the owner's is empty.
 // A damaged /Perms entry changes none of this.
