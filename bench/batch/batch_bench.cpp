@@ -2,7 +2,7 @@
 // pick instead, both as whole processes (the tasks through `pelcaro_bench_tasks`, which runs
 // the program's own batch code):
 // - combining ten corpus files into one with a bookmark per file, beside
-//   `qpdf --empty --pages FILES -- OUT`;
+//   `qpdf --empty --object-streams=generate --pages FILES -- OUT` (the task writes object streams too);
 // - compressing the three largest corpus files (the "Medium" level), beside
 //   `qpdf --recompress-flate --object-streams=generate IN OUT` for each file.
 // The two sides run in turn (A B A B ...) after a warm-up pair; the minimum and median of the
@@ -87,12 +87,12 @@ int main(int argc, char** argv) {
     const fs::path theirs = folder / "qpdf";
 
     Compare(
-        "combine ten files: pelcaro_bench_tasks combine / qpdf --empty --pages", kTen,
+        "combine ten files: pelcaro_bench_tasks combine / qpdf --empty --pages, both with object streams", kTen,
         [&] {
             return bench::RunProcess(WithFiles({PELCARO_BENCH_TASKS, "combine", Emptied(ours).string()}, kTen));
         },
         [&] {
-            std::vector<std::string> command = WithFiles({"qpdf", "--empty", "--pages"}, kTen);
+            std::vector<std::string> command = WithFiles({"qpdf", "--empty", "--object-streams=generate", "--pages"}, kTen);
             command.insert(command.end(), {"--", (Emptied(theirs) / "combined.pdf").string()});
             return bench::RunQpdf(command);
         },

@@ -4,7 +4,7 @@
 //   streams) on the largest corpus files, beside
 //   `qpdf --optimize-images --recompress-flate --object-streams=generate`;
 // - `pelcaro_bench_cli combine` of ten corpus files with an outline entry per file, beside
-//   `qpdf --empty --pages FILES -- OUT`.
+//   `qpdf --empty --object-streams=generate --pages FILES -- OUT`: both write object streams.
 // Each pair runs in turn and the minimum and median of the ratio are printed with the sizes of
 // the files written; the engine's files are kept when PELCARO_BENCH_KEEP_OUTPUT is set.
 // --rounds=N sets how many pairs.
@@ -81,11 +81,11 @@ int main(int argc, char** argv) {
     const std::string qpdfOut = OutputPath("qpdf-combined");
     std::vector<std::string> engineArgs{PELCARO_BENCH_CLI, "combine", engineOut};
     engineArgs.insert(engineArgs.end(), kTen.begin(), kTen.end());
-    std::vector<std::string> qpdfArgs{"qpdf", "--empty", "--pages"};
+    std::vector<std::string> qpdfArgs{"qpdf", "--empty", "--object-streams=generate", "--pages"};
     qpdfArgs.insert(qpdfArgs.end(), kTen.begin(), kTen.end());
     qpdfArgs.insert(qpdfArgs.end(), {"--", qpdfOut});
     bench::CompareInterleaved(
-        "combine ten files with outlines: pelcaro_bench_cli combine / qpdf --empty --pages", bench::Kind::kWholeProcess,
+        "combine ten files with outlines: pelcaro_bench_cli combine / qpdf --empty --pages, both with object streams", bench::Kind::kWholeProcess,
         [&] { return bench::RunProcess(engineArgs); }, [&] { return bench::RunQpdf(qpdfArgs); }, rounds);
     Finish(engineOut, qpdfOut);
     return 0;

@@ -14,10 +14,12 @@
 namespace {
 
 const char kFile[] = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
-// Files a full rewrite is timed on: the busiest, one with images, one with outlines.
+// Files a full rewrite is timed on: the busiest, one with a large image, one with outlines;
+// each one both tools write whole (a file whose page tree is lost is not one: mutool drops
+// its pages' objects where the engine keeps them).
 constexpr const char* kRewrittenFiles[] = {
     "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf",
-    "017-unreadable-meta-data/unreadablemetadata.pdf",
+    "023-cmyk-image/cmyk-image.pdf",
     "014-outlines/mistitled_outlines_example.pdf",
 };
 
