@@ -231,7 +231,7 @@ int CPDSDK_DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {
         return kLoadCannotOpen;
     FzStreamPtr holder(stream);
     path_.clear();
-    return LoadStream(stream, LoadSource::OfMemory(data, size));
+    return LoadStream(stream, LoadSource::OfMemory());
 }
 
 int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {

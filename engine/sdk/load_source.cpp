@@ -40,18 +40,15 @@ LoadSource LoadSource::OfFile(const std::string& path) {
     return source;
 }
 
-LoadSource LoadSource::OfMemory(const void* data, uint32_t size) {
-    LoadSource source;
-    source.known_ = data && size > 0;
-    source.memory_ = data;
-    source.memorySize_ = size;
-    return source;
+LoadSource LoadSource::OfMemory() {
+    // A caller's buffer may hold other bytes at the same place by the next load: memory is
+    // always read anew.
+    return LoadSource();
 }
 
 bool LoadSource::SameAs(const LoadSource& other) const {
     return known_ && other.known_ && path_ == other.path_ && device_ == other.device_ && inode_ == other.inode_ &&
-           size_ == other.size_ && SameTime(modified_, other.modified_) && SameTime(changed_, other.changed_) &&
-           memory_ == other.memory_ && memorySize_ == other.memorySize_;
+           size_ == other.size_ && SameTime(modified_, other.modified_) && SameTime(changed_, other.changed_);
 }
 
 }  // namespace pdsdk

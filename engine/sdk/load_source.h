@@ -3,20 +3,18 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <ctime>
 #include <string>
 
 namespace pdsdk {
 
 // A file by its path and by what the system says of the file there (a file replaced,
-// written to or touched since differs), or memory by its place and size, which the caller
-// keeps unchanged while the document lives. A source that could not be examined, or a file
-// changed in the last seconds, equals none.
+// written to or touched since differs). Memory, a source that could not be examined, or a
+// file changed in the last seconds equals none.
 class LoadSource {
 public:
     static LoadSource OfFile(const std::string& path);
-    static LoadSource OfMemory(const void* data, uint32_t size);
+    static LoadSource OfMemory();
 
     bool SameAs(const LoadSource& other) const;
 
@@ -28,8 +26,6 @@ private:
     off_t size_ = 0;
     timespec modified_{};
     timespec changed_{};
-    const void* memory_ = nullptr;
-    uint32_t memorySize_ = 0;
 };
 
 }  // namespace pdsdk
