@@ -1,10 +1,15 @@
 // Opening an AES-256 (revision 6) file, with the empty user password and with a user
-// password, through the engine and through MuPDF the way `mutool` opens one
-// (pdf_needs_password, then the password when one is needed). Every try of a password
+// password, through the engine as the program opens a file and through MuPDF the way `mutool`
+// opens one (pdf_needs_password, then the password when one is needed). The files are written
+// first and left to settle, as a user's files are. Every try of a password
 // costs hardened hashes, so the ratio shows how many the engine computes. The two run in
 // turn; --rounds=N sets how many pairs. Last, every corpus file is opened and its pages
 // counted, beside MuPDF doing the same.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IPDF_Document.h"
@@ -25,9 +30,21 @@ namespace {
 using pelcaro_test::DocumentPtr;
 using pelcaro_test::PdfBuilder;
 
+// The engine reads a file just written again at each load, as it may still change: the files
+// are given the time to settle before they are opened.
+constexpr auto kSettleTime = std::chrono::seconds(4);
+
+std::string WriteFile(const char* name, const std::string& bytes) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
 const std::string& EncryptedFile(bool withUserPassword) {
-    static const std::string open = PdfBuilder().AddPages(1).SetPasswords("", "owner-secret").Bytes();
-    static const std::string locked = PdfBuilder().AddPages(1).SetPasswords("user-secret", "owner-secret").Bytes();
+    static const std::string open =
+        WriteFile("pelcaro-bench-aes-open.pdf", PdfBuilder().AddPages(1).SetPasswords("", "owner-secret").Bytes());
+    static const std::string locked = WriteFile(
+        "pelcaro-bench-aes-locked.pdf", PdfBuilder().AddPages(1).SetPasswords("user-secret", "owner-secret").Bytes());
     return withUserPassword ? locked : open;
 }
 
@@ -35,15 +52,15 @@ const std::string& EncryptedFile(bool withUserPassword) {
 constexpr int kOpensPerRun = 10;
 
 bool EngineOpen(bool withUserPassword) {
-    const std::string& bytes = EncryptedFile(withUserPassword);
+    const std::string& path = EncryptedFile(withUserPassword);
     for (int i = 0; i < kOpensPerRun; ++i) {
         // With a user password the program's path is taken: the first load asks for the
         // password, the second opens with it.
         DocumentPtr document(PDSDK_NewDocument());
-        int result = document->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        int result = document->LoadFromFile(path.c_str(), 0);
         if (withUserPassword) {
             document->SetPassword("user-secret");
-            result = document->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            result = document->LoadFromFile(path.c_str(), 0);
         }
         if (result != 0)
             return false;
@@ -52,18 +69,13 @@ bool EngineOpen(bool withUserPassword) {
 }
 
 bool MuPdfOpen(fz_context* ctx, bool withUserPassword) {
-    const std::string& bytes = EncryptedFile(withUserPassword);
+    const std::string& path = EncryptedFile(withUserPassword);
     bool opened = true;
     for (int i = 0; i < kOpensPerRun; ++i) {
-        fz_buffer* buffer =
-            fz_new_buffer_from_shared_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        fz_stream* stream = fz_open_buffer(ctx, buffer);
-        pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
+        pdf_document* doc = pdf_open_document(ctx, path.c_str());
         if (pdf_needs_password(ctx, doc) && !pdf_authenticate_password(ctx, doc, "user-secret"))
             opened = false;
         pdf_drop_document(ctx, doc);
-        fz_drop_stream(ctx, stream);
-        fz_drop_buffer(ctx, buffer);
     }
     return opened;
 }
@@ -98,6 +110,9 @@ int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
     PDF_LoadSDK();
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    EncryptedFile(false);
+    EncryptedFile(true);
+    std::this_thread::sleep_for(kSettleTime);
     for (const bool withUserPassword : {false, true})
         bench::CompareInterleaved(
             withUserPassword ? "AES-256 open with a user password: engine / MuPDF"
@@ -110,5 +125,7 @@ int main(int argc, char** argv) {
         bench::Kind::kInProcess, [&] { return EngineOpenCorpus(files); }, [&] { return MuPdfOpenCorpus(ctx, files); },
         rounds);
     fz_drop_context(ctx);
+    std::filesystem::remove(EncryptedFile(false));
+    std::filesystem::remove(EncryptedFile(true));
     return 0;
 }
