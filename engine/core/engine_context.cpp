@@ -213,8 +213,10 @@ bool UseOwnThreadContext() {
 int64_t MemoryInUse() { return g_bytesInUse.load(std::memory_order_relaxed); }
 
 void ReleaseUnusedMemory() {
-    if (fz_context* ctx = Ctx())
+    if (fz_context* ctx = Ctx()) {
         fz_empty_store(ctx);
+        fz_purge_glyph_cache(ctx);
+    }
     malloc_trim(0);
 }
 

@@ -11,8 +11,9 @@ class IPDF_Viewer;
 
 // The bytes the engine's documents, pages, display lists and decoded images hold now.
 PDSDK_EXPORT int64_t PDSDK_GetMemoryInUse();
-// Drops the decoded images, fonts and objects the engine keeps for reuse that no loaded page
-// holds now, and gives the freed heap back to the system; for a program gone idle.
+// Drops the decoded images, fonts, objects and rasterised glyphs the engine keeps for reuse
+// that no loaded page holds now, and gives the freed heap back to the system; for a program
+// gone idle.
 PDSDK_EXPORT void PDSDK_ReleaseUnusedMemory();
 // 1 once the page handed out an object or changed its object list in place: such a page holds
 // what was done to it (object identities, edits not yet written to the content), so it must
