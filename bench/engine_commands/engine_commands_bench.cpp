@@ -3,7 +3,9 @@
 // - every page of every corpus file drawn at 150 dpi, one file a process:
 //   `pelcaro_bench_cli render -r 150` beside `mutool draw -r 150`;
 // - the text of the busiest corpus file written to a file:
-//   `pelcaro_bench_cli text` beside `mutool draw -F txt`.
+//   `pelcaro_bench_cli text` beside `mutool draw -F txt`;
+// - the engine's process start: the same for the one-line trivial file, whose work is next to
+//   nothing beside starting the process and its libraries.
 // --rounds=N sets how many pairs.
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ constexpr char kDpi[] = "150";
 // The corpus's one file with a user password.
 constexpr char kPassword[] = "openpassword";
 const char kBusiest[] = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+const char kTrivial[] = PELCARO_CORPUS_DIR "/001-trivial/minimal-document.pdf";
 
 // The command run once for each file (the file last among its arguments). A damaged file makes
 // either side exit with an error after drawing what it could, so only a start or an end by a
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
             return bench::RunProcess({"mutool", "draw", "-q", "-F", "txt", "-o", theirText, kBusiest});
         },
         rounds);
+    bench::CompareInterleaved(
+        "engine process start, text of 001-trivial: pelcaro_bench_cli text / mutool draw -F txt",
+        bench::Kind::kWholeProcess, [&] { return bench::RunProcess({PELCARO_BENCH_CLI, "text", kTrivial, ourText}); },
+        [&] { return bench::RunProcess({"mutool", "draw", "-q", "-F", "txt", "-o", theirText, kTrivial}); }, rounds);
     fs::remove_all(folder);
     return 0;
 }
