@@ -5,9 +5,10 @@
 namespace pdsdk {
 namespace {
 
-// About this many pixels a band: small enough to pause within a large page, large enough
-// that drawing the display list again for each band costs little.
-constexpr int kBandPixels = 524288;
+// About this many pixels a band: a page on screen or at 150 dpi is drawn in one band, as the
+// list is walked and its images are scaled again for every band; a page printed at a high
+// resolution still pauses within itself.
+constexpr int kBandPixels = 4194304;
 constexpr int kMinBandRows = 16;
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 using namespace render_test;
 
 constexpr RenderOptionRecord kProgramOptions{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
+// A resolution at which a page is drawn in several bands (a page at 150 dpi is one).
+constexpr int kBandedDpi = 300;
 
 class PauseEveryStep : public IPDF_PauseHandler {
 public:
@@ -111,7 +113,7 @@ TEST(ProgressiveRender, PausedAfterEveryStepEqualsOneShot) {
         ASSERT_TRUE(document);
         Owned<IPDF_Page> page(document->LoadPage(sample.page));
         for (int type : {kBitmapRgb, kBitmapArgb}) {
-            const PagePlacement at = PlaceLikeMutool(page.get(), 200);
+            const PagePlacement at = PlaceLikeMutool(page.get(), kBandedDpi);
             const Owned<IPDF_DIBitmap> expected = OneShot(page.get(), at, type);
             Progressive p = Prepare(page.get(), at, type);
             PauseEveryStep pause;
@@ -131,7 +133,7 @@ TEST(ProgressiveRender, StopPartWayThenStartAgainRendersFromTheStart) {
         DocumentPtr document = OpenDocument(sample.file);
         ASSERT_TRUE(document);
         Owned<IPDF_Page> page(document->LoadPage(sample.page));
-        const PagePlacement at = PlaceLikeMutool(page.get(), 200);
+        const PagePlacement at = PlaceLikeMutool(page.get(), kBandedDpi);
         const Owned<IPDF_DIBitmap> expected = OneShot(page.get(), at, kBitmapRgb);
         Progressive p = Prepare(page.get(), at, kBitmapRgb);
         PauseEveryStep pause;
@@ -155,7 +157,7 @@ TEST(ProgressiveRender, ReleasedWhilePausedLeavesNothingBehind) {
     const Sample sample = Samples().front();
     DocumentPtr document = OpenDocument(sample.file);
     Owned<IPDF_Page> page(document->LoadPage(sample.page));
-    const PagePlacement at = PlaceLikeMutool(page.get(), 150);
+    const PagePlacement at = PlaceLikeMutool(page.get(), kBandedDpi);
     Progressive p = Prepare(page.get(), at, kBitmapArgb);
     PauseEveryStep pause;
     p.renderer->StartOnBitmap(p.context.get(), p.device.get(), kProgramOptions, &pause, 0);
