@@ -102,10 +102,23 @@ std::shared_ptr<EngineState> NewEngineState() {
     return state->base ? state : nullptr;
 }
 
+// The free memory the heap keeps for reuse, and the size from which a block gets a mapping
+// of its own (the C library's own ceilings for both). Writing a file takes and gives back
+// zlib's buffers of 64 KB for every stream, and drawing a page a bitmap of megabytes: with
+// the library's starting thresholds every block given back returns its pages to the system
+// and the next one faults them in again. ReleaseUnusedMemory gives the kept memory back.
+constexpr int kHeapKeptFree = 32 << 20;
+
+void KeepFreedHeapForReuse() {
+    mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
+    mallopt(M_MMAP_THRESHOLD, kHeapKeptFree);
+}
+
 // Answers true when the engine runs (starting it when asked), under g_engineMutex.
 bool StartLocked() {
     if (Engine())
         return true;
+    KeepFreedHeapForReuse();
     Engine() = NewEngineState();
     if (!Engine())
         return false;
