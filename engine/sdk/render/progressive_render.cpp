@@ -5,9 +5,9 @@
 namespace pdsdk {
 namespace {
 
-// About this many pixels a band: a page on screen or at 150 dpi is drawn in one band, as the
-// list is walked and its images are scaled again for every band; a page printed at a high
-// resolution still pauses within itself.
+// About this many pixels a band. Every band walks the whole display list and scales its
+// images again, so a page on screen or at 150 dpi is drawn in one band; a page printed at a
+// high resolution still pauses within itself.
 constexpr int kBandPixels = 4194304;
 constexpr int kMinBandRows = 16;
 
