@@ -28,15 +28,14 @@ class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         root_ = pelcaro_test::NewTempFolder("program");
-        for (const char* folder : {"config", "data", "runtime", "other-config"})
+        for (const char* folder : {"config", "data", "runtime", "other-config", "copies"})
             fs::create_directories(root_ / folder);
         // The weekly update check of a first start and the cloud client ask a closed loopback
         // port, never the network.
         for (const char* config : {"config", "other-config"}) {
-            QSettings settings(SettingsFile(config), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"));
-            settings.setValue(QStringLiteral("Cloud/ServiceBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
-            settings.setValue(QStringLiteral("Cloud/FileBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
+            WriteSetting(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"), config);
+            WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QStringLiteral("http://127.0.0.1:9"), config);
+            WriteSetting(QStringLiteral("Cloud/FileBaseUrl"), QStringLiteral("http://127.0.0.1:9"), config);
         }
         fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     }
@@ -58,6 +57,26 @@ protected:
     }
     QString Path(const char* name) const { return QString::fromStdString((root_ / name).string()); }
     QString SettingsFile(const char* config = "config") const { return Path(config) + QStringLiteral("/Pelcaro/Pelcaro.conf"); }
+
+    // The program's settings are read and written here through a copy of the file made for
+    // that one use. QSettings keeps a file it has read and trusts its size and time to show
+    // that the file changed since: the program's write landing between the two can leave this
+    // process a stale picture of the file that nothing later replaces.
+    QString CopyOfSettings(const char* config) const {
+        const QString copy = Path("copies") + QStringLiteral("/%1.conf").arg(copies_++);
+        QFile::copy(SettingsFile(config), copy);
+        return copy;
+    }
+    QVariant ReadSetting(const QString& key, const char* config = "config") const {
+        return QSettings(CopyOfSettings(config), QSettings::IniFormat).value(key);
+    }
+    // Only while no copy of the program runs with this configuration.
+    void WriteSetting(const QString& key, const QVariant& value, const char* config = "config") const {
+        const QString copy = CopyOfSettings(config);
+        QSettings(copy, QSettings::IniFormat).setValue(key, value);
+        fs::create_directories(fs::path(SettingsFile(config).toStdString()).parent_path());
+        fs::rename(copy.toStdString(), SettingsFile(config).toStdString());
+    }
 
     // A copy of the program that keeps running in the background.
     QProcess* StartInBackground(const QString& program, const QStringList& arguments,
@@ -90,7 +109,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 60000) {
-            const QVariant value = QSettings(SettingsFile(), QSettings::IniFormat).value(key);
+            const QVariant value = ReadSetting(key);
             if (value.isValid() && (!expected.isValid() || value == expected))
                 return value;
             QThread::msleep(50);
@@ -99,7 +118,7 @@ protected:
     }
 
     QStringList RecentFiles(const char* config = "config") const {
-        QSettings settings(SettingsFile(config), QSettings::IniFormat);
+        QSettings settings(CopyOfSettings(config), QSettings::IniFormat);
         QStringList files;
         for (int i = 1; settings.contains(QStringLiteral("RecentFiles/%1/File").arg(i)); ++i)
             files << settings.value(QStringLiteral("RecentFiles/%1/File").arg(i)).toString();
@@ -108,6 +127,7 @@ protected:
 
     fs::path root_;
     std::vector<QProcess*> running_;
+    mutable int copies_ = 0;
 };
 
 TEST_F(ProgramTest, ALaterStartHandsItsFilesToTheRunningCopy) {
@@ -144,8 +164,7 @@ TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
 // configuration once the page is on screen.
 TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
     pelcaro_test::LoopbackService service;
-    QSettings(SettingsFile(), QSettings::IniFormat)
-        .setValue(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
+    WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
     const std::string mark = (root_ / "first-page").string();
     std::atomic<int> asked{0};
     std::atomic<bool> askedBeforeThePage{false};
@@ -194,13 +213,13 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
     QDir().mkpath(folder);
     const QString program = folder + QStringLiteral("/Pelcaro");
     ASSERT_TRUE(QFile::copy(ProgramFile(), program));
-    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
+    WriteSetting(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
 
     // Without the pack the choice falls back to the built-in texts.
     QProcess* without = StartInBackground(program, {});
     ASSERT_TRUE(without->waitForStarted());
     ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("1")).isValid());
-    EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("CmnSettings/Lan/lang_id")),
+    EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")),
               QVariant(QStringLiteral("0d")));
     without->kill();
     without->waitForFinished();
@@ -209,11 +228,11 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
     pelcaro_test::WriteFile((folder + QStringLiteral("/lang/de_de/lang_de_de.xml")).toStdString(),
                             "<p><Norvanta><Strings><s id=\"" + std::to_string(strings::kAppTitle) +
                                 "\" text=\"Pelcaro auf Deutsch\"/></Strings></Norvanta></p>");
-    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
+    WriteSetting(QStringLiteral("CmnSettings/Lan/lang_id"), QStringLiteral("15d"));
     QProcess* with = StartInBackground(program, {});
     ASSERT_TRUE(with->waitForStarted());
     ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("2")).isValid());
-    EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("CmnSettings/Lan/lang_id")),
+    EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")),
               QVariant(QStringLiteral("15d")));
     // The desktop's menu entry carries the program's name from the pack, once the window is up.
     const fs::path entryFile = root_ / "data/applications/Norvanta.document.desktop";
