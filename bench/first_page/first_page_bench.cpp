@@ -1,8 +1,10 @@
 // What a user waits for when opening a file with the program: from starting it as a process
 // with the file until the first page's pixels are on screen, beside a whole `mutool draw` of
-// that page at the width the page view gives it in the program's first window. The program
-// writes the moment of its first page painted (the monotonic clock) to the file its
-// environment names; the bench starts it, waits for that file, and stops it.
+// that page at the width the page view gives it in the program's first window; then the same
+// start beside bench_app_start's bare toolkit window drawn, the floor under any window on the
+// toolkit. The program writes the moment of its first page painted (the monotonic clock) to
+// the file its environment names, the bare window the moment it is drawn; the bench starts
+// each, waits for that file, and stops it.
 //
 // Cold runs first drop the program, its libraries, mutool and the PDF from the page cache and
 // give the program fresh settings; warm runs keep both. The display is the one the
@@ -49,13 +51,18 @@ int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
     const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-first-page-" + std::to_string(getpid()));
     for (const bool cold : {false, true}) {
-        bench::ProgramRun program(folder, cold);
+        bench::ProgramRun program(folder / "program", cold);
+        bench::ProgramRun toolkitWindow(folder / "toolkit", cold, {PELCARO_TOOLKIT_WINDOW});
+        const std::string temperature = cold ? "cold, " : "warm, ";
         for (const char* name : kFiles) {
             const std::string file = std::string(PELCARO_CORPUS_DIR "/") + name;
-            bench::CompareMeasured(
-                std::string("start to first page painted / mutool draw, ") + (cold ? "cold, " : "warm, ") + name,
-                bench::Kind::kWholeProcess, [&] { return program.Run(startup_marks::kFirstPagePainted, file); },
-                [&] { return MutoolDraw(file, cold); }, rounds);
+            const auto firstPage = [&] { return program.Run(startup_marks::kFirstPagePainted, file); };
+            bench::CompareMeasured("start to first page painted / mutool draw, " + temperature + name,
+                                   bench::Kind::kWholeProcess, firstPage, [&] { return MutoolDraw(file, cold); },
+                                   rounds);
+            bench::CompareMeasured("start to first page painted / bare toolkit window drawn, " + temperature + name,
+                                   bench::Kind::kWholeProcess, firstPage,
+                                   [&] { return toolkitWindow.Run(startup_marks::kWindowShown, ""); }, rounds);
         }
     }
     fs::remove_all(folder);
