@@ -85,8 +85,11 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     host_.SetReplacedFileReloader([this](const QString& path) { ReloadFiles({path}); });
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
-    if (commands_.showHomePage)
+    if (commands_.showHomePage) {
+        if (commands_.loadSession)
+            commands_.loadSession();
         ShowHomePage(true);
+    }
     ApplyCachedUiConfig();
     router_->UpdateAll();
 }

@@ -207,12 +207,12 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     if (HandOverToRunningCopy(arguments))
         return Start::EndInOrder;
 
+    // The home page's lists are the signed-in user's: a start that shows it reads the session
+    // while the window is made, and the home page waits for it.
+    if (commandLine.files.isEmpty())
+        sessionTokenRead_ = std::async(std::launch::async, [] { return cloud::LoadSessionToken(); });
     Languages().LoadLanguagePack();
     ConfigureCloudClient();
-    // The home page's lists are the signed-in user's: a start that shows it reads the session
-    // before it is built.
-    if (commandLine.files.isEmpty())
-        LoadSessionToken();
     // The windows are made in the theme's face: none of them measures its texts twice.
     if (const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance()) {
         QFont font = QApplication::font();
@@ -227,6 +227,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
     commands.serviceContext = [] { return cloud::ApiClient::Instance().Context(); };
     commands.showHomePage = commandLine.files.isEmpty();
+    commands.loadSession = [this] { LoadSessionToken(); };
     mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
@@ -256,7 +257,8 @@ void CNorvantaApp::LoadSessionToken() {
         return;
     sessionTokenLoaded_ = true;
     // A round trip to the desktop's secret store, which may first have to be started.
-    cloud::ApiClient::Instance().SetSessionToken(cloud::LoadSessionToken());
+    cloud::ApiClient::Instance().SetSessionToken(sessionTokenRead_.valid() ? sessionTokenRead_.get()
+                                                                           : cloud::LoadSessionToken());
 }
 
 void CNorvantaApp::StartServicesOncePagesShown() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -87,7 +88,8 @@ private:
     // The web service's client takes its base URL, the program's version and platform; the
     // service hub is made over it.
     void ConfigureCloudClient();
-    // The web service's client takes the stored session token, once.
+    // The web service's client takes the stored session token, once: the one read on a thread
+    // of its own when that was started, else read now.
     void LoadSessionToken();
     // What the first page does not wait for: the stored session, the service's configuration
     // and plugin lists, the update check and the desktop entry. Started once the page view
@@ -114,6 +116,7 @@ private:
     std::vector<std::string> pluginInstallFailures_;
     bool historyLoaded_ = false;
     bool sessionTokenLoaded_ = false;
+    std::future<QString> sessionTokenRead_;
     bool servicesStarted_ = false;
     // A restart after a language change: the program starts again once this copy has let go
     // of its single-instance claim and saved what it keeps.

@@ -117,6 +117,19 @@ protected:
         return {};
     }
 
+    // A signed-in user, whose session lies in the private file: no secret store answers here.
+    QProcessEnvironment SignedInEnvironment() const {
+        const fs::path privateFolder = root_ / "config/Pelcaro/Pelcaro/private";
+        fs::create_directories(privateFolder);
+        fs::permissions(privateFolder, fs::perms::owner_all, fs::perm_options::replace);
+        pelcaro_test::WriteFile((privateFolder / "session-token").string(), "T0k");
+        fs::permissions(privateFolder / "session-token", fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace);
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + Path("no-bus"));
+        return environment;
+    }
+
     QStringList RecentFiles(const char* config = "config") const {
         QSettings settings(CopyOfSettings(config), QSettings::IniFormat);
         QStringList files;
@@ -175,15 +188,7 @@ TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
         ++asked;
         return pelcaro_test::Reply{404, "application/json", "{}"};
     });
-    // A signed-in user, whose session lies in the private file: no secret store answers here.
-    const fs::path privateFolder = root_ / "config/Pelcaro/Pelcaro/private";
-    fs::create_directories(privateFolder);
-    fs::permissions(privateFolder, fs::perms::owner_all, fs::perm_options::replace);
-    pelcaro_test::WriteFile((privateFolder / "session-token").string(), "T0k");
-    fs::permissions(privateFolder / "session-token", fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace);
-    QProcessEnvironment environment = Environment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + Path("no-bus"));
+    QProcessEnvironment environment = SignedInEnvironment();
     environment.insert(QString::fromLatin1(startup_marks::kFirstPagePainted), QString::fromStdString(mark));
     const QString file = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "a.pdf").string());
 
@@ -196,6 +201,29 @@ TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
     ASSERT_GT(asked, 0) << "the service was never asked";
     EXPECT_FALSE(askedBeforeThePage) << "asked before the first page was on screen";
     EXPECT_TRUE(withTheSession) << "the stored session was read by then";
+}
+
+// A start without a file reads the session beside the making of the window: the service is
+// still asked with it.
+TEST_F(ProgramTest, AStartWithoutAFileAsksTheServiceWithTheStoredSession) {
+    pelcaro_test::LoopbackService service;
+    WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
+    std::atomic<int> asked{0};
+    std::atomic<bool> withTheSession{false};
+    service.Handle("GET", "/api/v1/client/ui-config", [&](const pelcaro_test::RecordedRequest& request) {
+        withTheSession = request.Header("Authorization") == "Bearer T0k";
+        ++asked;
+        return pelcaro_test::Reply{404, "application/json", "{}"};
+    });
+
+    QProcess* program = StartInBackground(ProgramFile(), {}, SignedInEnvironment());
+    ASSERT_TRUE(program->waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (asked == 0 && timer.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_GT(asked, 0) << "the service was never asked";
+    EXPECT_TRUE(withTheSession) << "asked without the stored session";
 }
 
 TEST_F(ProgramTest, SettingsAreWrittenUnderTheirSectionNames) {
