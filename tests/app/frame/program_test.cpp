@@ -130,6 +130,41 @@ protected:
         return environment;
     }
 
+    // How the program, started signed in with these arguments, first asks the service for
+    // its UI configuration.
+    struct ServiceAsk {
+        bool asked = false;
+        bool beforeFirstPage = false;
+        bool withSession = false;
+    };
+    ServiceAsk FirstUiConfigAsk(const QStringList& arguments) {
+        pelcaro_test::LoopbackService service;
+        WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
+        const std::string mark = (root_ / "first-page").string();
+        std::atomic<int> asked{0};
+        std::atomic<bool> beforeFirstPage{false};
+        std::atomic<bool> withSession{false};
+        service.Handle("GET", "/api/v1/client/ui-config", [&](const pelcaro_test::RecordedRequest& request) {
+            beforeFirstPage = beforeFirstPage || !fs::exists(mark);
+            withSession = request.Header("Authorization") == "Bearer T0k";
+            ++asked;
+            return pelcaro_test::Reply{404, "application/json", "{}"};
+        });
+        QProcessEnvironment environment = SignedInEnvironment();
+        environment.insert(QString::fromLatin1(startup_marks::kFirstPagePainted), QString::fromStdString(mark));
+        QProcess* program = StartInBackground(ProgramFile(), arguments, environment);
+        if (!program->waitForStarted())
+            return {};
+        QElapsedTimer timer;
+        timer.start();
+        while (asked == 0 && timer.elapsed() < 60000)
+            QThread::msleep(20);
+        // Stopped while the service still answers.
+        program->kill();
+        program->waitForFinished();
+        return {asked > 0, beforeFirstPage, withSession};
+    }
+
     QStringList RecentFiles(const char* config = "config") const {
         QSettings settings(CopyOfSettings(config), QSettings::IniFormat);
         QStringList files;
@@ -176,54 +211,18 @@ TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
 // What the first page does not need waits for it: the service is first asked for its
 // configuration once the page is on screen.
 TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
-    pelcaro_test::LoopbackService service;
-    WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
-    const std::string mark = (root_ / "first-page").string();
-    std::atomic<int> asked{0};
-    std::atomic<bool> askedBeforeThePage{false};
-    std::atomic<bool> withTheSession{false};
-    service.Handle("GET", "/api/v1/client/ui-config", [&](const pelcaro_test::RecordedRequest& request) {
-        askedBeforeThePage = askedBeforeThePage || !fs::exists(mark);
-        withTheSession = request.Header("Authorization") == "Bearer T0k";
-        ++asked;
-        return pelcaro_test::Reply{404, "application/json", "{}"};
-    });
-    QProcessEnvironment environment = SignedInEnvironment();
-    environment.insert(QString::fromLatin1(startup_marks::kFirstPagePainted), QString::fromStdString(mark));
     const QString file = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "a.pdf").string());
-
-    QProcess* program = StartInBackground(ProgramFile(), {file}, environment);
-    ASSERT_TRUE(program->waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (asked == 0 && timer.elapsed() < 60000)
-        QThread::msleep(20);
-    ASSERT_GT(asked, 0) << "the service was never asked";
-    EXPECT_FALSE(askedBeforeThePage) << "asked before the first page was on screen";
-    EXPECT_TRUE(withTheSession) << "the stored session was read by then";
+    const ServiceAsk ask = FirstUiConfigAsk({file});
+    ASSERT_TRUE(ask.asked) << "the service was never asked";
+    EXPECT_FALSE(ask.beforeFirstPage) << "asked before the first page was on screen";
+    EXPECT_TRUE(ask.withSession) << "the stored session was read by then";
 }
 
-// A start without a file reads the session beside the making of the window: the service is
-// still asked with it.
+// A start without a file reads the session beside the making of the window.
 TEST_F(ProgramTest, AStartWithoutAFileAsksTheServiceWithTheStoredSession) {
-    pelcaro_test::LoopbackService service;
-    WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
-    std::atomic<int> asked{0};
-    std::atomic<bool> withTheSession{false};
-    service.Handle("GET", "/api/v1/client/ui-config", [&](const pelcaro_test::RecordedRequest& request) {
-        withTheSession = request.Header("Authorization") == "Bearer T0k";
-        ++asked;
-        return pelcaro_test::Reply{404, "application/json", "{}"};
-    });
-
-    QProcess* program = StartInBackground(ProgramFile(), {}, SignedInEnvironment());
-    ASSERT_TRUE(program->waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (asked == 0 && timer.elapsed() < 60000)
-        QThread::msleep(20);
-    ASSERT_GT(asked, 0) << "the service was never asked";
-    EXPECT_TRUE(withTheSession) << "asked without the stored session";
+    const ServiceAsk ask = FirstUiConfigAsk({});
+    ASSERT_TRUE(ask.asked) << "the service was never asked";
+    EXPECT_TRUE(ask.withSession) << "asked without the stored session";
 }
 
 TEST_F(ProgramTest, SettingsAreWrittenUnderTheirSectionNames) {
