@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kPollInterval = std::chrono::microseconds(500);
 
-// The environment of a program run in the folder: its own home and XDG folders, the file
+// The environment of a program run in the folder: its own home, XDG and scratch folders, the file
 // for the moment it writes, and the rest of this process's environment.
 std::vector<std::string> ProgramEnvironment(const fs::path& home, const std::string& markVariable,
                                             const fs::path& mark) {
@@ -34,6 +34,8 @@ std::vector<std::string> ProgramEnvironment(const fs::path& home, const std::str
         "XDG_CACHE_HOME=" + (home / "cache").string(),
         "XDG_DATA_HOME=" + (home / "data").string(),
         "XDG_RUNTIME_DIR=" + (home / "run").string(),
+        // A program the bench stops leaves its scratch folders there, not in the machine's.
+        "TMPDIR=" + (home / "tmp").string(),
         markVariable + "=" + mark.string(),
     };
     std::vector<std::string> environment = own;
@@ -74,6 +76,7 @@ double ProgramRun::Start(const char* markVariable, const std::string& file) {
             DropFromPageCache(file);
     }
     fs::create_directories(home / "run");
+    fs::create_directories(home / "tmp");
     fs::permissions(home / "run", fs::perms::owner_all);
     const fs::path mark = folder_ / "mark";
     fs::remove(mark);
