@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kPollInterval = std::chrono::microseconds(500);
+// After a window program is killed, the display server still frees what it held for it; a
+// window program started at once waits for that (40-60 ms on Xvfb here). Whatever runs next
+// starts after this pause instead.
+constexpr auto kDisplaySettleTime = std::chrono::milliseconds(200);
 
 // The environment of a program run in the folder: its own home, XDG and scratch folders, the file
 // for the moment it writes, and the rest of this process's environment.
@@ -111,6 +115,7 @@ void ProgramRun::Stop() {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
     child_ = -1;
+    std::this_thread::sleep_for(kDisplaySettleTime);
 }
 
 double ProgramRun::Run(const char* markVariable, const std::string& file) {

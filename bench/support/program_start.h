@@ -31,6 +31,7 @@ public:
     double Start(const char* markVariable, const std::string& file);
     // The running program's process id; -1 when none runs.
     pid_t Process() const { return child_; }
+    // Kills the running program, then gives the display time to let go of its windows.
     void Stop();
 
     // Start, then Stop.
