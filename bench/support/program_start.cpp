@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kPollInterval = std::chrono::microseconds(500);
-// After a window program is killed, the display server still frees what it held for it; a
-// window program started at once waits for that (40-60 ms on Xvfb here). Whatever runs next
-// starts after this pause instead.
+// A window program started right after another was killed starts 40-60 ms later here: the
+// display, or the kernel, is still freeing what the killed one held. Whatever runs next starts
+// after this pause instead.
 constexpr auto kDisplaySettleTime = std::chrono::milliseconds(200);
 
 // The environment of a program run in the folder: its own home, XDG and scratch folders, the file
