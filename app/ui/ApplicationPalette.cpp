@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -18,6 +19,35 @@ namespace {
 const QString kStyleName = QStringLiteral("Fusion");
 constexpr int kOverflowArrowSize = 16;
 
+// An overflow arrow, drawn from the chevron resource the first time it is asked for: a menu
+// bar takes its arrow when it is made, but shows it only once its menus overflow.
+class OverflowArrowEngine : public QIconEngine {
+public:
+    explicit OverflowArrowEngine(int page) : page_(page) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Arrow().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Arrow().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Arrow().actualSize(size, mode, state);
+    }
+    QIconEngine* clone() const override { return new OverflowArrowEngine(*this); }
+
+private:
+    const QIcon& Arrow() {
+        if (arrow_.isNull())
+            arrow_ = QIcon(QPixmap::fromImage(PaintIconPage(FindIconResource(icon_resource::kExpandChevron), page_,
+                                                            kOverflowArrowSize, kOverflowArrowSize)));
+        return arrow_;
+    }
+
+    int page_;
+    QIcon arrow_;
+};
+
 // Fusion, with the overflow arrows of menu and tool bars drawn from the program's own icons.
 // Fusion reads those arrows from image files the moment a menu bar is made, and reading the
 // first image file loads every image plugin, which showing the window does not need.
@@ -29,9 +59,7 @@ public:
         if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
         // The chevron resource holds the downward arrow, then the rightward one.
-        const int page = icon == SP_ToolBarHorizontalExtensionButton ? 1 : 0;
-        return QIcon(QPixmap::fromImage(PaintIconPage(FindIconResource(icon_resource::kExpandChevron), page,
-                                                      kOverflowArrowSize, kOverflowArrowSize)));
+        return QIcon(new OverflowArrowEngine(icon == SP_ToolBarHorizontalExtensionButton ? 1 : 0));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -38,10 +40,18 @@ TEST(ApplicationStyleTest, AMenuBarIsMadeWithoutLoadingImagePlugins) {
     ApplyApplicationPalette(QApplication::palette());
     QMainWindow window;
     const QMenuBar* bar = window.menuBar();
-    EXPECT_FALSE(bar->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).isNull());
+    const QIcon arrow = bar->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    // Drawn when shown: some of its pixels are painted.
+    const QImage drawn = arrow.pixmap(16, 16).toImage();
+    ASSERT_EQ(drawn.size(), QSize(16, 16));
+    bool painted = false;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            painted = painted || qAlpha(drawn.pixel(x, y)) != 0;
+    EXPECT_TRUE(painted);
 }
 
 // A fresh, initialised theme over an empty settings file, asking a fake desktop in mode 2.
