@@ -82,6 +82,20 @@ TEST(IconArtworkTest, EveryPageOfEveryResourceDrawsSomething) {
     EXPECT_TRUE(PaintIconPage(FindIconResource(663), 999, 24, 24).isNull());
 }
 
+// Numbers may run together where a sign or a second point parts them, and a command without
+// its numbers ends the shape.
+TEST(IconArtworkTest, PathTextIsReadAsItsTokens) {
+    EnsureQtApplication();
+    const auto draw = [](const char* path) {
+        return PaintIconPage(std::string("page\ns 3D3D3D 1.5 ") + path, 0, 24, 24);
+    };
+    const QImage spaced = draw("M3 2 L10.5 .5 L-.5 7 L12 -1 L20 20");
+    EXPECT_EQ(draw("M3 2L10.5.5L-.5 7L12-1L20 20"), spaced);
+    EXPECT_EQ(draw("M3 2 L10.5 .5 L-.5 7 L12 -1 L20 20 L5"), spaced);
+    EXPECT_EQ(draw("M3 2 L10.5 .5 L-.5 7 L12 -1 L20 20 X 1 1 L0 0"), spaced);
+    EXPECT_NE(draw("M3 2 L10.5 .5 L-.5 7 L12 -1 L20 21"), spaced);
+}
+
 // A cache of two icons with distinct pixels, written to a fresh folder.
 class IconCacheFileTest : public testing::Test {
 protected:
