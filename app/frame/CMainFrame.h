@@ -162,6 +162,8 @@ public:
     CVktEdt_PDFView* GetActivePDFView() const;
     // Whether a document window, not the home page, is in front.
     bool IsDocumentAreaShown() const;
+    // Whether the window has been drawn yet; FirstPainted tells when it first is.
+    bool HasBeenPainted() const { return painted_; }
     // Where the Open dialog starts: the folder it was last used in, else the active
     // document's folder, else the home folder.
     QString OpenDialogFolder() const;
@@ -176,6 +178,10 @@ public:
     // Nothing without an active document window or while already in full screen.
     void EnterFullScreen() override;
     void ExitFullScreen() override;
+
+signals:
+    // The window was drawn for the first time.
+    void FirstPainted();
 
 protected:
     // A theme change reaches the page views too: their pictures hold the theme's background.
@@ -274,6 +280,7 @@ private:
     QString lastOpenFolder_;
     bool openingDocument_ = false;
     bool fullScreen_ = false;
+    bool painted_ = false;
     Qt::WindowStates stateBeforeFullScreen_;
     UiConfigState uiConfig_;
     // The home page's part of a UI configuration that came before the home page.

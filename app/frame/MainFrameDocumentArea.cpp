@@ -281,7 +281,10 @@ bool CMainFrame::event(QEvent* event) {
         }
     }
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
         startup_marks::Mark(startup_marks::kWindowShown);
+        emit FirstPainted();
+    }
     return handled;
 }

@@ -263,12 +263,17 @@ void CNorvantaApp::LoadSessionToken() {
 
 void CNorvantaApp::StartServicesOncePagesShown() {
     CVktEdt_PDFView* view = mainFrame_->IsDocumentAreaShown() ? mainFrame_->GetActivePDFView() : nullptr;
-    if (!view || view->HasShownPages()) {
+    if (view ? view->HasShownPages() : mainFrame_->HasBeenPainted()) {
         StartServices();
         return;
     }
-    QObject::connect(view, &CVktEdt_PDFView::PagesShown, mainFrame_.get(), [this] { StartServices(); },
-                     Qt::QueuedConnection);
+    // Without a document the window itself is what the user waits for.
+    if (view)
+        QObject::connect(view, &CVktEdt_PDFView::PagesShown, mainFrame_.get(), [this] { StartServices(); },
+                         Qt::QueuedConnection);
+    else
+        QObject::connect(mainFrame_.get(), &CMainFrame::FirstPainted, mainFrame_.get(), [this] { StartServices(); },
+                         Qt::QueuedConnection);
     // A window that is never drawn (minimised at start, say) still gets its services.
     QTimer::singleShot(kServicesLatestStartMs, mainFrame_.get(), [this] { StartServices(); });
 }

@@ -93,8 +93,8 @@ private:
     void LoadSessionToken();
     // What the first page does not wait for: the stored session, the service's configuration
     // and plugin lists, the update check and the desktop entry. Started once the page view
-    // of the window in front has shown its pages (a few seconds on at the latest), at once
-    // when none is in front.
+    // of the window in front has shown its pages, or once the window is first drawn when no
+    // page view is in front (a few seconds on at the latest).
     void StartServicesOncePagesShown();
     void StartServices();
 

@@ -131,27 +131,28 @@ protected:
     }
 
     // How the program, started signed in with these arguments, first asks the service for
-    // its UI configuration.
+    // its UI configuration, and whether that came before the start's moment that the
+    // variable names.
     struct ServiceAsk {
         bool asked = false;
-        bool beforeFirstPage = false;
+        bool beforeMoment = false;
         bool withSession = false;
     };
-    ServiceAsk FirstUiConfigAsk(const QStringList& arguments) {
+    ServiceAsk FirstUiConfigAsk(const QStringList& arguments, const char* momentVariable) {
         pelcaro_test::LoopbackService service;
         WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QString::fromStdString(service.BaseUrl()));
-        const std::string mark = (root_ / "first-page").string();
+        const std::string mark = (root_ / "moment").string();
         std::atomic<int> asked{0};
-        std::atomic<bool> beforeFirstPage{false};
+        std::atomic<bool> beforeMoment{false};
         std::atomic<bool> withSession{false};
         service.Handle("GET", "/api/v1/client/ui-config", [&](const pelcaro_test::RecordedRequest& request) {
-            beforeFirstPage = beforeFirstPage || !fs::exists(mark);
+            beforeMoment = beforeMoment || !fs::exists(mark);
             withSession = request.Header("Authorization") == "Bearer T0k";
             ++asked;
             return pelcaro_test::Reply{404, "application/json", "{}"};
         });
         QProcessEnvironment environment = SignedInEnvironment();
-        environment.insert(QString::fromLatin1(startup_marks::kFirstPagePainted), QString::fromStdString(mark));
+        environment.insert(QString::fromLatin1(momentVariable), QString::fromStdString(mark));
         QProcess* program = StartInBackground(ProgramFile(), arguments, environment);
         if (!program->waitForStarted())
             return {};
@@ -162,7 +163,7 @@ protected:
         // Stopped while the service still answers.
         program->kill();
         program->waitForFinished();
-        return {asked > 0, beforeFirstPage, withSession};
+        return {asked > 0, beforeMoment, withSession};
     }
 
     QStringList RecentFiles(const char* config = "config") const {
@@ -212,16 +213,18 @@ TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
 // configuration once the page is on screen.
 TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
     const QString file = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "a.pdf").string());
-    const ServiceAsk ask = FirstUiConfigAsk({file});
+    const ServiceAsk ask = FirstUiConfigAsk({file}, startup_marks::kFirstPagePainted);
     ASSERT_TRUE(ask.asked) << "the service was never asked";
-    EXPECT_FALSE(ask.beforeFirstPage) << "asked before the first page was on screen";
+    EXPECT_FALSE(ask.beforeMoment) << "asked before the first page was on screen";
     EXPECT_TRUE(ask.withSession) << "the stored session was read by then";
 }
 
-// A start without a file reads the session beside the making of the window.
-TEST_F(ProgramTest, AStartWithoutAFileAsksTheServiceWithTheStoredSession) {
-    const ServiceAsk ask = FirstUiConfigAsk({});
+// A start without a file reads the session beside the making of the window, and asks the
+// service once the window is drawn.
+TEST_F(ProgramTest, AStartWithoutAFileAsksTheServiceWithTheStoredSessionOnceItsWindowIsDrawn) {
+    const ServiceAsk ask = FirstUiConfigAsk({}, startup_marks::kWindowShown);
     ASSERT_TRUE(ask.asked) << "the service was never asked";
+    EXPECT_FALSE(ask.beforeMoment) << "asked before the window was drawn";
     EXPECT_TRUE(ask.withSession) << "asked without the stored session";
 }
 
