@@ -162,7 +162,7 @@ public:
     CVktEdt_PDFView* GetActivePDFView() const;
     // Whether a document window, not the home page, is in front.
     bool IsDocumentAreaShown() const;
-    // Whether the window has been drawn yet; FirstPainted tells when it first is.
+    // Whether the window has been drawn yet; FirstFrameDrawn tells when its first frame is done.
     bool HasBeenPainted() const { return painted_; }
     // Where the Open dialog starts: the folder it was last used in, else the active
     // document's folder, else the home folder.
@@ -180,8 +180,8 @@ public:
     void ExitFullScreen() override;
 
 signals:
-    // The window was drawn for the first time.
-    void FirstPainted();
+    // The window's first frame is done: the window and everything in it drawn.
+    void FirstFrameDrawn();
 
 protected:
     // A theme change reaches the page views too: their pictures hold the theme's background.

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "base/startup/StartupMarks.h"
 #include "cloud/CSignInDlg.h"
@@ -283,8 +284,8 @@ bool CMainFrame::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        startup_marks::Mark(startup_marks::kWindowShown);
-        emit FirstPainted();
+        startup_marks::MarkOnceFrameIsDrawn(startup_marks::kWindowShown);
+        QTimer::singleShot(0, this, [this] { emit FirstFrameDrawn(); });
     }
     return handled;
 }

@@ -345,7 +345,8 @@ public:
     void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
 
 signals:
-    // The pages in view were drawn to the end for the first time.
+    // The pages in view were drawn to the end for the first time, and the frame that holds
+    // them is done.
     void PagesShown();
 
 protected:

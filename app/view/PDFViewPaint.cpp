@@ -2,6 +2,7 @@
 // are painted over it; the viewer's page callback draws the frames around the pages.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -94,8 +95,8 @@ void CVktEdt_PDFView::paintEvent(QPaintEvent* event) {
     // A pass that is over has drawn every page in view: their pixels are on the window now.
     if (!rendering_ && !pagesShown_) {
         pagesShown_ = true;
-        startup_marks::Mark(startup_marks::kFirstPagePainted);
-        emit PagesShown();
+        startup_marks::MarkOnceFrameIsDrawn(startup_marks::kFirstPagePainted);
+        QTimer::singleShot(0, this, [this] { emit PagesShown(); });
     }
 }
 

@@ -1,8 +1,8 @@
 // What a user waits for when starting the program with no file: from starting it as a process
 // until its window is drawn, beside a bare window of the toolkit (a main window with a menu
 // bar) started the same way, the floor any program on the toolkit stands on. Both write the
-// moment of their first drawing (the monotonic clock) to the file their environment names;
-// the bench starts each, waits for that file, and stops it. The start with a file until its
+// moment their first frame is drawn, the window and everything in it (the monotonic clock), to
+// the file their environment names; the bench starts each, waits for that file, and stops it. The start with a file until its
 // first page is on screen is bench_first_page's.
 //
 // Cold runs first drop the program, its libraries and the bare window's program from the page

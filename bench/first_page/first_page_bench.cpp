@@ -2,9 +2,9 @@
 // with the file until the first page's pixels are on screen, beside a whole `mutool draw` of
 // that page at the width the page view gives it in the program's first window; then the same
 // start beside bench_app_start's bare toolkit window drawn, the floor under any window on the
-// toolkit. The program writes the moment of its first page painted (the monotonic clock) to
-// the file its environment names, the bare window the moment it is drawn; the bench starts
-// each, waits for that file, and stops it.
+// toolkit. The program writes the moment the frame that holds its first page is drawn (the
+// monotonic clock) to the file its environment names, the bare window the moment its first
+// frame is drawn; the bench starts each, waits for that file, and stops it.
 //
 // Cold runs first drop the program, its libraries, mutool and the PDF from the page cache and
 // give the program fresh settings; warm runs keep both. The display is the one the

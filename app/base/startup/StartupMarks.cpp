@@ -1,5 +1,7 @@
 #include "base/startup/StartupMarks.h"
 
+#include <QTimer>
+
 #include <time.h>
 
 #include <cstdio>
@@ -23,6 +25,12 @@ void Mark(const char* variable) {
         std::fprintf(file, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fclose(file);
     }
+}
+
+void MarkOnceFrameIsDrawn(const char* variable) {
+    // A frame is painted and handed to the display within one event; a timer of no delay
+    // runs once that event is over.
+    QTimer::singleShot(0, [variable] { Mark(variable); });
 }
 
 }  // namespace startup_marks

@@ -272,7 +272,7 @@ void CNorvantaApp::StartServicesOncePagesShown() {
         QObject::connect(view, &CVktEdt_PDFView::PagesShown, mainFrame_.get(), [this] { StartServices(); },
                          Qt::QueuedConnection);
     else
-        QObject::connect(mainFrame_.get(), &CMainFrame::FirstPainted, mainFrame_.get(), [this] { StartServices(); },
+        QObject::connect(mainFrame_.get(), &CMainFrame::FirstFrameDrawn, mainFrame_.get(), [this] { StartServices(); },
                          Qt::QueuedConnection);
     // A window that is never drawn (minimised at start, say) still gets its services.
     QTimer::singleShot(kServicesLatestStartMs, mainFrame_.get(), [this] { StartServices(); });
