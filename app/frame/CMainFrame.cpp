@@ -85,11 +85,8 @@ CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
     host_.SetReplacedFileReloader([this](const QString& path) { ReloadFiles({path}); });
     BindKeys();
     connect(qApp, &QApplication::focusChanged, router_, &CommandRouter::RequestUpdate);
-    if (commands_.showHomePage) {
-        if (commands_.loadSession)
-            commands_.loadSession();
+    if (commands_.showHomePage)
         ShowHomePage(true);
-    }
     ApplyCachedUiConfig();
     router_->UpdateAll();
 }

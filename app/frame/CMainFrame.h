@@ -62,9 +62,6 @@ public:
         // False when the program starts with files to open: the home page is built only
         // when something shows it.
         bool showHomePage = true;
-        // Gives the web service's client the stored session before the home page is first
-        // built, when the home page is shown at start.
-        std::function<void()> loadSession{};
     };
 
     CMainFrame(AppHostCore& host, Commands commands, QWidget* parent = nullptr);

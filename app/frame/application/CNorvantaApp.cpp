@@ -207,10 +207,6 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     if (HandOverToRunningCopy(arguments))
         return Start::EndInOrder;
 
-    // The home page's lists are the signed-in user's: a start that shows it reads the session
-    // while the window is made, and the home page waits for it.
-    if (commandLine.files.isEmpty())
-        sessionTokenRead_ = std::async(std::launch::async, [] { return cloud::LoadSessionToken(); });
     Languages().LoadLanguagePack();
     ConfigureCloudClient();
     // The windows are made in the theme's face: none of them measures its texts twice.
@@ -227,7 +223,6 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
     commands.serviceContext = [] { return cloud::ApiClient::Instance().Context(); };
     commands.showHomePage = commandLine.files.isEmpty();
-    commands.loadSession = [this] { LoadSessionToken(); };
     mainFrame_ = std::make_unique<CMainFrame>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<CVktEdt_MultiDocTemplate>(*mainFrame_, *services_);
@@ -252,15 +247,6 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     return Start::Run;
 }
 
-void CNorvantaApp::LoadSessionToken() {
-    if (sessionTokenLoaded_)
-        return;
-    sessionTokenLoaded_ = true;
-    // A round trip to the desktop's secret store, which may first have to be started.
-    cloud::ApiClient::Instance().SetSessionToken(sessionTokenRead_.valid() ? sessionTokenRead_.get()
-                                                                           : cloud::LoadSessionToken());
-}
-
 void CNorvantaApp::StartServicesOncePagesShown() {
     CVktEdt_PDFView* view = mainFrame_->IsDocumentAreaShown() ? mainFrame_->GetActivePDFView() : nullptr;
     if (view ? view->HasShownPages() : mainFrame_->HasBeenPainted()) {
@@ -282,20 +268,33 @@ void CNorvantaApp::StartServices() {
     if (servicesStarted_)
         return;
     servicesStarted_ = true;
-    LoadSessionToken();
+    ScheduleWeeklyUpdateCheck(mainFrame_.get());
+    // The desktop's menu names the program as its window does, in the chosen language.
+    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
+                                platform::ProgramPath());
+    // The stored session is a round trip to the desktop's secret store, which may first have
+    // to be started: it is read on a thread of its own, and the window answers meanwhile.
+    sessionRead_ = std::async(std::launch::async, [this] {
+        const QString token = cloud::LoadSessionToken();
+        QMetaObject::invokeMethod(this, [this, token] { StartUserServices(token); }, Qt::QueuedConnection);
+    });
+}
+
+void CNorvantaApp::StartUserServices(const QString& sessionToken) {
+    if (!mainFrame_)
+        return;  // the program is ending
+    cloud::ApiClient::Instance().SetSessionToken(sessionToken);
     mainFrame_->StartServiceFetches();
     // The user's own plugins are fetched in the background and offered.
     CMainFrame* frame = mainFrame_.get();
     plugins::StartMyPluginsFetch(frame, false, [frame](std::vector<plugins::PluginOffer> offers) {
         OfferMyPluginsOver(frame, offers);
     });
-    ScheduleWeeklyUpdateCheck(mainFrame_.get());
-    // The desktop's menu names the program as its window does, in the chosen language.
-    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
-                                platform::ProgramPath());
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {
+    if (sessionRead_.valid())
+        sessionRead_.wait();
     plugins::StopMyPluginsFetch();
     // Packs downloaded in this run are installed by a run of their own once this one ends;
     // that run starts the program again.

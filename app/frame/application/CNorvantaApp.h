@@ -88,15 +88,15 @@ private:
     // The web service's client takes its base URL, the program's version and platform; the
     // service hub is made over it.
     void ConfigureCloudClient();
-    // The web service's client takes the stored session token, once: the one read on a thread
-    // of its own when that was started, else read now.
-    void LoadSessionToken();
-    // What the first page does not wait for: the stored session, the service's configuration
-    // and plugin lists, the update check and the desktop entry. Started once the page view
-    // of the window in front has shown its pages, or once the window is first drawn when no
-    // page view is in front (a few seconds on at the latest).
+    // What the first page does not wait for: the update check, the desktop entry, and the
+    // reading of the stored session, after which the user's services start. Started once the
+    // page view of the window in front has shown its pages, or once the window's first frame
+    // is drawn when no page view is in front (a few seconds on at the latest).
     void StartServicesOncePagesShown();
     void StartServices();
+    // The web service's client takes the stored session; then the service's configuration and
+    // the user's plugins are fetched.
+    void StartUserServices(const QString& sessionToken);
 
     int jobExitCode_ = 0;
     int appFlag_ = 0;
@@ -115,8 +115,7 @@ private:
     bool engineStarted_ = false;
     std::vector<std::string> pluginInstallFailures_;
     bool historyLoaded_ = false;
-    bool sessionTokenLoaded_ = false;
-    std::future<QString> sessionTokenRead_;
+    std::future<void> sessionRead_;
     bool servicesStarted_ = false;
     // A restart after a language change: the program starts again once this copy has let go
     // of its single-instance claim and saved what it keeps.
