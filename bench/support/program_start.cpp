@@ -28,16 +28,25 @@ constexpr auto kPollInterval = std::chrono::microseconds(500);
 // after this pause instead.
 constexpr auto kDisplaySettleTime = std::chrono::milliseconds(200);
 
-// The environment of a program run in the folder: its own home, XDG and scratch folders, the file
-// for the moment it writes, and the rest of this process's environment.
-std::vector<std::string> ProgramEnvironment(const fs::path& home, const std::string& markVariable,
-                                            const fs::path& mark) {
+// A desktop session's runtime folder lies on a memory file system (/run/user/<uid>): a run's
+// lies in /dev/shm where there is one, else in its folder.
+fs::path RuntimeFolderOf(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory("/dev/shm", error))
+        return folder / "run";
+    return fs::path("/dev/shm") / (folder.parent_path().filename().string() + "-" + folder.filename().string());
+}
+
+// The environment of a program run in the folder: its own home, XDG, runtime and scratch
+// folders, the file for the moment it writes, and the rest of this process's environment.
+std::vector<std::string> ProgramEnvironment(const fs::path& home, const fs::path& runtime,
+                                            const std::string& markVariable, const fs::path& mark) {
     const std::vector<std::string> own{
         "HOME=" + home.string(),
         "XDG_CONFIG_HOME=" + (home / "config").string(),
         "XDG_CACHE_HOME=" + (home / "cache").string(),
         "XDG_DATA_HOME=" + (home / "data").string(),
-        "XDG_RUNTIME_DIR=" + (home / "run").string(),
+        "XDG_RUNTIME_DIR=" + runtime.string(),
         // A program the bench stops leaves its scratch folders there, not in the machine's.
         "TMPDIR=" + (home / "tmp").string(),
         markVariable + "=" + mark.string(),
@@ -65,23 +74,28 @@ std::vector<std::string> ProgramFiles() {
 }
 
 ProgramRun::ProgramRun(fs::path folder, bool cold, std::vector<std::string> files)
-    : folder_(std::move(folder)), cold_(cold), files_(std::move(files)) {}
+    : folder_(std::move(folder)), runtime_(RuntimeFolderOf(folder_)), cold_(cold), files_(std::move(files)) {}
 
-ProgramRun::~ProgramRun() { Stop(); }
+ProgramRun::~ProgramRun() {
+    Stop();
+    std::error_code error;
+    fs::remove_all(runtime_, error);
+}
 
 double ProgramRun::Start(const char* markVariable, const std::string& file) {
     Stop();
     const fs::path home = folder_ / "home";
     if (cold_) {
         fs::remove_all(home);
+        fs::remove_all(runtime_);
         for (const std::string& path : files_)
             DropFromPageCache(path);
         if (!file.empty())
             DropFromPageCache(file);
     }
-    fs::create_directories(home / "run");
+    fs::create_directories(runtime_);
     fs::create_directories(home / "tmp");
-    fs::permissions(home / "run", fs::perms::owner_all);
+    fs::permissions(runtime_, fs::perms::owner_all);
     const fs::path mark = folder_ / "mark";
     fs::remove(mark);
 
@@ -89,7 +103,7 @@ double ProgramRun::Start(const char* markVariable, const std::string& file) {
     if (!file.empty())
         arguments.push_back(file);
     const double started = MonotonicSeconds();
-    child_ = StartQuietProcess(std::move(arguments), ProgramEnvironment(home, markVariable, mark));
+    child_ = StartQuietProcess(std::move(arguments), ProgramEnvironment(home, runtime_, markVariable, mark));
     if (child_ < 0)
         return -1;
     const auto limit = std::chrono::steady_clock::now() + kStartLimit;

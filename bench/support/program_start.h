@@ -1,7 +1,8 @@
 // Starting the program as a user does, as a process of its own with a file or none, and
 // waiting for a moment of its start that it writes (see base/startup/StartupMarks.h). The
-// program runs with its own home and XDG folders in a folder of the bench's, on the display
-// the environment names, or offscreen when there is none.
+// program runs with its own home and XDG folders in a folder of the bench's (its runtime folder
+// on a memory file system, as a desktop session's is), on the display the environment names,
+// or offscreen when there is none.
 #pragma once
 
 #include <sys/types.h>
@@ -39,6 +40,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path runtime_;  // XDG_RUNTIME_DIR
     bool cold_;
     std::vector<std::string> files_;
     pid_t child_ = -1;
