@@ -281,8 +281,8 @@ void CNorvantaApp::StartServices() {
 }
 
 void CNorvantaApp::StartUserServices(const QString& sessionToken) {
-    if (!mainFrame_)
-        return;  // the program is ending
+    if (ending_)
+        return;
     cloud::ApiClient::Instance().SetSessionToken(sessionToken);
     mainFrame_->StartServiceFetches();
     // The user's own plugins are fetched in the background and offered.
@@ -293,6 +293,7 @@ void CNorvantaApp::StartUserServices(const QString& sessionToken) {
 }
 
 int CNorvantaApp::ExitInstance(int exitCode) {
+    ending_ = true;
     if (sessionRead_.valid())
         sessionRead_.wait();
     plugins::StopMyPluginsFetch();

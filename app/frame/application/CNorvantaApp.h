@@ -116,6 +116,8 @@ private:
     std::vector<std::string> pluginInstallFailures_;
     bool historyLoaded_ = false;
     std::future<void> sessionRead_;
+    // Set once the program ends: a session read that comes back then starts nothing.
+    bool ending_ = false;
     bool servicesStarted_ = false;
     // A restart after a language change: the program starts again once this copy has let go
     // of its single-instance claim and saved what it keeps.
