@@ -1,4 +1,5 @@
-// Measuring what a user sees: the contrast of a painted area's ink against its background.
+// Measuring what a user sees: the contrast of a painted area's ink against its background, and
+// whether an image shows anything at all.
 #pragma once
 
 #include <QImage>
@@ -28,6 +29,15 @@ inline double StrongestContrast(const QImage& image, const QRect& area) {
     for (const auto& [colour, count] : counts)
         strongest = std::max(strongest, theme_color::ContrastRatio(colour, background));
     return strongest;
+}
+
+// Whether any pixel of the image is not wholly transparent.
+inline bool HasVisiblePixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
 }
 
 }  // namespace pelcaro_test

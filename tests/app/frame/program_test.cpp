@@ -219,8 +219,7 @@ TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
     EXPECT_TRUE(ask.withSession) << "the stored session was read by then";
 }
 
-// A start without a file reads the session beside the making of the window, and asks the
-// service once the window is drawn.
+// A start without a file asks the service, as the signed-in user, once its window is drawn.
 TEST_F(ProgramTest, AStartWithoutAFileAsksTheServiceWithTheStoredSessionOnceItsWindowIsDrawn) {
     const ServiceAsk ask = FirstUiConfigAsk({}, startup_marks::kWindowShown);
     ASSERT_TRUE(ask.asked) << "the service was never asked";

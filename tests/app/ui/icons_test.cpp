@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "qt_app.h"
+#include "support/image_contrast.h"
 #include "base/settings/CProfileStore.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconArtwork.h"
@@ -20,14 +21,6 @@ QImage Solid(int w, int h, QRgb color) {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(QColor::fromRgba(color));
     return image;
-}
-
-bool HasVisiblePixel(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-    return false;
 }
 
 TEST(IconPixelsTest, GreyscaleTest) {
@@ -76,7 +69,8 @@ TEST(IconArtworkTest, EveryPageOfEveryResourceDrawsSomething) {
         const int pages = IconPageCount(artwork);
         EXPECT_GT(pages, 0) << "resource " << id;
         for (int page = 0; page < pages; ++page)
-            EXPECT_TRUE(HasVisiblePixel(PaintIconPage(artwork, page, 24, 24))) << "resource " << id << " page " << page;
+            EXPECT_TRUE(pelcaro_test::HasVisiblePixel(PaintIconPage(artwork, page, 24, 24)))
+                << "resource " << id << " page " << page;
     }
     EXPECT_GT(resources, 0);
     EXPECT_TRUE(PaintIconPage(FindIconResource(663), 999, 24, 24).isNull());

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "qt_app.h"
+#include "support/image_contrast.h"
 #include "dialogs/CVktEdt_AboutDlg.h"
 #include "base/settings/CProfileStore.h"
 #include "ui/ApplicationPalette.h"
@@ -47,11 +48,7 @@ TEST(ApplicationStyleTest, AMenuBarIsMadeWithoutLoadingImagePlugins) {
     // Drawn when shown: some of its pixels are painted.
     const QImage drawn = arrow.pixmap(16, 16).toImage();
     ASSERT_EQ(drawn.size(), QSize(16, 16));
-    bool painted = false;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            painted = painted || qAlpha(drawn.pixel(x, y)) != 0;
-    EXPECT_TRUE(painted);
+    EXPECT_TRUE(pelcaro_test::HasVisiblePixel(drawn));
 }
 
 // A fresh, initialised theme over an empty settings file, asking a fake desktop in mode 2.
