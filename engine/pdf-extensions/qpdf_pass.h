@@ -1,5 +1,6 @@
-// The second writing pass: libqpdf reads the file MuPDF wrote and writes it again with
-// object streams and the security asked for. The pass itself is in qpdf-pass/.
+// The second writing pass of a save with security: libqpdf reads the file MuPDF wrote and
+// writes it again with the security asked for (and object streams, when asked for). The
+// pass itself is in qpdf-pass/.
 #pragma once
 
 #include <cstdio>

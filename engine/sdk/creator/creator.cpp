@@ -8,6 +8,7 @@
 
 #include "pdsdk.h"
 #include "sdk/creator/mupdf_pass.h"
+#include "sdk/creator/object_stream_pass.h"
 #include "sdk/creator/replacement_file.h"
 #include "sdk/creator/save_steps.h"
 #include "sdk/creator/written_file_check.h"
@@ -115,10 +116,9 @@ CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
     // a file that lost its page tree.
     plan.incremental = (flags_ & kCreatorIncremental) && canAppend && document_->IsParsed() &&
                        plan.security == OutputSecurity::kKeep && !document_->KeepsUnreachableObjects();
-    const bool encrypted = plan.security == OutputSecurity::kStandard ||
-                           plan.security == OutputSecurity::kAes256Update ||
-                           (plan.security == OutputSecurity::kKeep && plan.sourceEncrypted);
-    plan.secondPass = !plan.incremental && ((flags_ & kCreatorObjectStreams) || encrypted);
+    plan.encrypted = plan.security == OutputSecurity::kStandard || plan.security == OutputSecurity::kAes256Update ||
+                     (plan.security == OutputSecurity::kKeep && plan.sourceEncrypted);
+    plan.secondPass = !plan.incremental && ((flags_ & kCreatorObjectStreams) || plan.encrypted);
     return plan;
 }
 
@@ -145,10 +145,13 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
     second.aes256 = aes256_;
     second.password = document_->Password();
     second.keepUnreferenced = first.keepUnreferenced;
+    const std::function<bool()> step = [&steps] { return steps.Step(); };
+    // Without security the engine packs the objects itself; libqpdf encrypts.
+    if (second.objectStreams && !plan.encrypted)
+        return WriteWithObjectStreams(between.get(), output, step);
     const pdfext::QpdfPassFunction pass = pdfext::QpdfPass();
     if (!pass)
         return PassResult::kFailed;
-    const std::function<bool()> step = [&steps] { return steps.Step(); };
     return pass(between.get(), output, second, step);
 }
 

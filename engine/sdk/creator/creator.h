@@ -1,6 +1,7 @@
-// CPDSDK_CreatorImpl: writes an engine document to a file. MuPDF writes the document;
-// libqpdf rewrites that output when object streams or encryption are wanted. The result
-// reaches the target only by a rename of the complete file.
+// CPDSDK_CreatorImpl: writes an engine document to a file. MuPDF writes the document; a
+// second pass rewrites that output when object streams or encryption are wanted: the
+// engine's own for object streams alone, libqpdf's for encryption. The result reaches the
+// target only by a rename of the complete file.
 #pragma once
 
 #include <cstdio>
@@ -30,6 +31,7 @@ private:
         pdfext::OutputSecurity security = pdfext::OutputSecurity::kKeep;
         bool incremental = false;
         bool sourceEncrypted = false;
+        bool encrypted = false;  // the file written is encrypted
         bool secondPass = false;
     };
 

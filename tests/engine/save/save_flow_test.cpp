@@ -1,10 +1,13 @@
 // How a save runs: progress and cancel, failures that leave the target alone, incremental
 // updates, writer flags, saving over the document's own file, and a save killed midway.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sstream>
 
 #include "IPDF_Page.h"
 #include "engine/save/saved_pdf.h"
@@ -147,6 +150,39 @@ TEST(SaveFlags, IncrementalUpdateOfAClassicFileStaysWithoutObjectStreams) {
         ASSERT_TRUE(creator.Attach(document, 12));
         EXPECT_EQ(creator.Flags(), 12u);
     }
+}
+
+// With object streams every object but the streams lies packed in a compressed stream, and
+// the trailer's entries move to the cross-reference stream.
+TEST(SaveFlags, ObjectStreamsPackEveryObjectButStreams) {
+    const auto folder = NewTempFolder("packed");
+    DocumentPtr document = Open(ManyPages(folder / "source.pdf", 3));
+    ASSERT_TRUE(document);
+    document->SetTitle("Packed");
+    const auto target = folder / "packed.pdf";
+    ASSERT_EQ(Save(document.get(), target, 8), kSaveDone);
+    EXPECT_EQ(QpdfCheck(target), 0);
+    EXPECT_STREQ(Open(target)->GetTitle(), "Packed");
+    EXPECT_EQ(PageWords(target), (std::vector<std::string>{"Page0", "Page1", "Page2"}));
+
+    std::string xref;
+    ASSERT_EQ(RunCommand("qpdf --show-xref " + Quoted(target.string()), &xref), 0);
+    std::string json;
+    ASSERT_EQ(RunCommand("qpdf --json=2 --json-stream-data=none " + Quoted(target.string()), &json), 0);
+    Json::Value objects;
+    std::istringstream jsonText(json);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), jsonText, &objects, nullptr));
+    objects = objects["qpdf"][1];
+    int packed = 0;
+    std::istringstream rows(xref);
+    for (std::string row; std::getline(rows, row);) {
+        const int number = std::stoi(row);
+        if (row.find(": compressed;") != std::string::npos)
+            ++packed;
+        else
+            EXPECT_TRUE(objects["obj:" + std::to_string(number) + " 0 R"].isMember("stream")) << row;
+    }
+    EXPECT_GE(packed, 5);  // the catalog, the page tree and the three pages at least
 }
 
 TEST(SaveIncremental, AppendsTheChangesToTheOriginalBytes) {
