@@ -16,6 +16,11 @@
 #include "core/fonts/external_font_mapper.h"
 #include "core/fonts/system_font_loader.h"
 
+// MuPDF's handler of PDF files; its headers declare only the call that registers it. The
+// engine opens PDF files alone: registering no other kind keeps MuPDF's readers of HTML,
+// e-books, XPS, comic archives and SVG out of the library.
+extern "C" fz_document_handler pdf_document_handler;
+
 namespace pdsdk {
 namespace {
 
@@ -61,7 +66,7 @@ fz_context* NewRootContext(ContextLocks& locks, EngineLog& log) {
     fz_context* ctx = fz_new_context(&counted, &lockCallbacks, FZ_STORE_DEFAULT);
     if (!ctx)
         return nullptr;
-    fz_register_document_handlers(ctx);
+    fz_register_document_handler(ctx, &pdf_document_handler);
     InstallSystemFontLoaders(ctx);
     // Clones copy the callbacks: MuPDF's messages of every thread go to the log.
     fz_set_warning_callback(ctx, LogWarning, &log);
