@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,12 +63,15 @@ std::string_view Storage(fz_context* ctx, fz_buffer* buffer) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// Bytes copied from a stream at a time.
+constexpr size_t kCopyChunk = 16 * 1024;
+
 // One object of the input as it is written again.
 struct InputObject {
     bool inUse = false;
     bool stream = false;
     int generation = 0;
-    FzBufferPtr raw;  // a stream's bytes, still encoded
+    int64_t length = 0;  // a stream's encoded bytes
 };
 
 // The input, read back with MuPDF, and one buffer that holds the text of the object read last.
@@ -102,10 +106,10 @@ public:
     bool Read(int num, InputObject& object) {
         fz_context* ctx = Ctx();
         pdf_obj* obj = nullptr;
-        fz_buffer* raw = nullptr;
         char type = 0;
         object.stream = false;
         object.generation = 0;
+        object.length = 0;
         const bool read = TryMu(ctx, [&] {
             fz_clear_buffer(ctx, text_.get());
             const pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc_.get(), num);
@@ -115,16 +119,30 @@ public:
                 return;
             obj = pdf_load_object(ctx, doc_.get(), num);
             object.stream = pdf_obj_num_is_stream(ctx, doc_.get(), num);
-            if (object.stream) {
-                raw = pdf_load_raw_stream_number(ctx, doc_.get(), num);
-                pdf_dict_put_int(ctx, obj, PDF_NAME(Length), static_cast<int64_t>(fz_buffer_storage(ctx, raw, nullptr)));
-            }
+            // MuPDF wrote the input with every stream's length given directly.
+            if (object.stream)
+                object.length = pdf_to_int64(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Length)));
             pdf_print_obj(ctx, out_.get(), obj, 1, 0);
         });
         PdfObjPtr owner(obj);
-        object.raw.reset(raw);
         object.inUse = type == 'n' || type == 'o';
         return read;
+    }
+
+    // Hands the encoded bytes of stream num to sink a chunk at a time, without holding them
+    // whole; false unless there were exactly length of them.
+    bool CopyStream(int num, int64_t length, const std::function<void(std::string_view)>& sink) {
+        fz_context* ctx = Ctx();
+        fz_stream* raw = nullptr;
+        int64_t copied = 0;
+        const bool read = TryMu(ctx, [&] {
+            raw = pdf_open_raw_stream_number(ctx, doc_.get(), num);
+            unsigned char chunk[kCopyChunk];
+            for (size_t n; (n = fz_read(ctx, raw, chunk, sizeof chunk)) > 0; copied += static_cast<int64_t>(n))
+                sink({reinterpret_cast<const char*>(chunk), n});
+        });
+        FzStreamPtr owner(raw);
+        return read && copied == length;
     }
 
     // The trailer's entries (not those of its cross-reference section) with the given
@@ -190,16 +208,20 @@ public:
         Write("%PDF-" + std::to_string(version / 10) + "." + std::to_string(version % 10) + "\n%\xE2\xE3\xCF\xD3\n");
     }
 
-    void WriteWhole(int num, const InputObject& object, std::string_view text) {
+    // Writes object num as it is, its text in input's Text(); false when a stream's bytes
+    // could not be copied.
+    bool WriteWhole(int num, const InputObject& object, InputFile& input) {
         rows_[num] = {1, offset_, static_cast<uint32_t>(object.generation)};
         Write(std::to_string(num) + " " + std::to_string(object.generation) + " obj\n");
-        Write(text);
+        Write(input.Text());
         if (object.stream) {
             Write("\nstream\n");
-            Write(Storage(Ctx(), object.raw.get()));
+            if (!input.CopyStream(num, object.length, [this](std::string_view bytes) { Write(bytes); }))
+                return false;
             Write("\nendstream");
         }
         Write("\nendobj\n");
+        return true;
     }
 
     // Packs a plain object of generation 0; false when its stream could not be written.
@@ -304,9 +326,8 @@ PassResult WriteWithObjectStreams(FILE* input, FILE* output, const std::function
             return PassResult::kFailed;
         if (!object.inUse)
             continue;
-        if (object.stream || object.generation != 0)
-            packed.WriteWhole(num, object, file.Text());
-        else if (!packed.Pack(num, file.Text()))
+        if (object.stream || object.generation != 0 ? !packed.WriteWhole(num, object, file)
+                                                    : !packed.Pack(num, file.Text()))
             return PassResult::kFailed;
         if (!packed.Ok())
             return PassResult::kFailed;
