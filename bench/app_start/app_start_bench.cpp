@@ -2,8 +2,8 @@
 // until its window is drawn, beside a bare window of the toolkit (a main window with a menu
 // bar) started the same way, the floor any program on the toolkit stands on. Both write the
 // moment their first frame is drawn, the window and everything in it (the monotonic clock), to
-// the file their environment names; the bench starts each, waits for that file, and stops it. The start with a file until its
-// first page is on screen is bench_first_page's.
+// the file their environment names; the bench starts each, waits for that file, and stops it.
+// The start with a file until its first page is on screen is bench_first_page's.
 //
 // Cold runs first drop the program, its libraries and the bare window's program from the page
 // cache and give the program fresh settings; warm runs keep both. The display is the one the

@@ -25,6 +25,8 @@ constexpr int kObjectsPerStep = 64;
 // The version that brought object streams, as pdf_version() gives it.
 constexpr int kObjectStreamVersion = 15;
 constexpr int kLargestGeneration = 65535;
+// Bytes copied from a stream at a time.
+constexpr size_t kCopyChunk = 16 * 1024;
 
 using FzOutputPtr = MuPtr<fz_output, fz_drop_output>;
 
@@ -56,15 +58,6 @@ void AppendBigEndian(std::string& to, uint64_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
         to.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
 }
-
-std::string_view Storage(fz_context* ctx, fz_buffer* buffer) {
-    unsigned char* data = nullptr;
-    const size_t size = buffer ? fz_buffer_storage(ctx, buffer, &data) : 0;
-    return {reinterpret_cast<const char*>(data), size};
-}
-
-// Bytes copied from a stream at a time.
-constexpr size_t kCopyChunk = 16 * 1024;
 
 // One object of the input as it is written again.
 struct InputObject {
@@ -172,7 +165,11 @@ public:
         return read;
     }
 
-    std::string_view Text() const { return Storage(Ctx(), text_.get()); }
+    std::string_view Text() const {
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(Ctx(), text_.get(), &data);
+        return {reinterpret_cast<const char*>(data), size};
+    }
 
 private:
     static bool IsSectionKey(pdf_obj* key) {
