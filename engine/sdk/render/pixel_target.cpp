@@ -30,6 +30,17 @@ PixelTarget PixelTarget::Of(const CPDSDK_DIBitmap& bitmap) {
     return target;
 }
 
+PixelTarget PixelTarget::Part(const fz_irect& rect) const {
+    if (!IsValid() || alphaMask || fz_is_empty_irect(rect) || rect.x0 < 0 || rect.y0 < 0 || rect.x1 > width ||
+        rect.y1 > height)
+        return {};
+    PixelTarget part = *this;
+    part.buffer = buffer + static_cast<size_t>(rect.y0) * pitch + static_cast<size_t>(rect.x0) * BytesPerPixel(type);
+    part.width = rect.x1 - rect.x0;
+    part.height = rect.y1 - rect.y0;
+    return part;
+}
+
 bool PixelTarget::IsValid() const {
     const int bytes = BytesPerPixel(type);
     return buffer && width > 0 && height > 0 && bytes > 0 && pitch >= width * bytes;

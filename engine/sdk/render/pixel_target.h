@@ -20,6 +20,9 @@ struct PixelTarget {
     uint8_t* alphaMask = nullptr;  // the separate mask of an RGBA bitmap, width bytes a row
 
     static PixelTarget Of(const CPDSDK_DIBitmap& bitmap);
+    // The rectangle's pixels as a target of their own, sharing this one's rows; invalid when
+    // the rectangle does not lie wholly inside or the pixels have a separate mask.
+    PixelTarget Part(const fz_irect& rect) const;
     bool IsValid() const;
     fz_irect Bounds() const { return fz_make_irect(0, 0, width, height); }
 };

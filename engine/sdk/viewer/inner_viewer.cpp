@@ -23,7 +23,10 @@ CPDE_ViewerImpl::CPDE_ViewerImpl(IPDF_ContentProvider* provider, int layoutKind)
     LayoutPages();
 }
 
-CPDE_ViewerImpl::~CPDE_ViewerImpl() = default;
+CPDE_ViewerImpl::~CPDE_ViewerImpl() {
+    // Tiles may draw on the view's pixels: they go before the view's bitmap does.
+    pageViews_.clear();
+}
 
 int CPDE_ViewerImpl::ReadPageCount() {
     pdf_document* document = provider_->GetDocument();
@@ -194,6 +197,10 @@ void CPDE_ViewerImpl::FillPages() {
 bool CPDE_ViewerImpl::PreparePass() {
     if (fz_is_empty_irect(client_))
         return false;
+    // The last pass's tiles may draw on the bitmap that is about to be reused or let go.
+    for (const std::unique_ptr<CPDSDK_PageViewImpl>& view : pageViews_)
+        if (view)
+            view->DropTiles();
     // The frame a finished pass drew becomes the previous frame, which a scroll shifts into
     // the new one; the new pass paints over the bitmap no frame needs any more when it has
     // the client's size. Its pixels are painted once, by the host's background or white.

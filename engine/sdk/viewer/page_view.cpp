@@ -127,18 +127,29 @@ void CPDSDK_PageViewImpl::FillBackground(ViewTile& tile, const pdsdk::RenderOpti
     }
 }
 
-bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, const pdsdk::RenderOptions& options,
-                                    const ViewState& state) {
+bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSDK_DIBitmap* view,
+                                    const pdsdk::RenderOptions& options, const ViewState& state) {
     const int width = tile.rect.x1 - tile.rect.x0;
     const int height = tile.rect.y1 - tile.rect.y0;
     // The display list draws the page; whether it needs a transparent backdrop is learnt
     // while recording it, so the page's objects are not built just to show it.
     const bool transparentBackdrop = page->RenderState().NeedsBackgroundAlpha();
-    tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb, width, height));
-    if (!tile.bitmap->HasPixels())
-        return false;
-    FillBackground(tile, options, state);
-    tile.device = std::make_unique<pdsdk::RenderDevice>(pdsdk::PixelTarget::Of(*tile.bitmap));
+    // An opaque page on its plain fill is drawn on the view's pixels: no bitmap of the
+    // tile's size is made, cleared and copied over for it.
+    const pdsdk::PixelTarget viewPart =
+        !transparentBackdrop && !state.transparencyGrid && view && view->Type() == kBitmapRgb
+            ? pdsdk::PixelTarget::Of(*view).Part(tile.rect)
+            : pdsdk::PixelTarget{};
+    if (viewPart.IsValid()) {
+        tile.device = std::make_unique<pdsdk::RenderDevice>(viewPart);
+        tile.device->FillRect(viewPart.Bounds(), PageFillColor(options, state));
+    } else {
+        tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb, width, height));
+        if (!tile.bitmap->HasPixels())
+            return false;
+        FillBackground(tile, options, state);
+        tile.device = std::make_unique<pdsdk::RenderDevice>(pdsdk::PixelTarget::Of(*tile.bitmap));
+    }
     tile.pageMatrix = pdsdk::DisplayMatrix(page->Geometry(), -(tile.rect.x0 - viewRect_.left),
                                            -(tile.rect.y0 - viewRect_.top), viewRect_.right - viewRect_.left,
                                            viewRect_.bottom - viewRect_.top, state.rotation);
@@ -162,7 +173,7 @@ int CPDSDK_PageViewImpl::RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderO
                 status_ = kDone;  // no page: its fill is all there is to see
                 return status_;
             }
-            tile->failed = !StartTile(*tile, page, options, state);
+            tile->failed = !StartTile(*tile, page, view, options, state);
             stepped = !tile->failed;
         } else if (tile->Status() == kRenderToBeContinued && previousDone) {
             tile->renderer.Continue(&pause_);
@@ -172,7 +183,7 @@ int CPDSDK_PageViewImpl::RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderO
             pdsdk::DrawPageAnnotations(*tile->device, page, tile->pageMatrix, options);
             tile->annotationsDrawn = true;
         }
-        if (stepped)
+        if (stepped && tile->bitmap)
             view->CompositeBitmap(tile->rect.x0, tile->rect.y0, tile->rect.x1 - tile->rect.x0,
                                   tile->rect.y1 - tile->rect.y0, tile->bitmap.get(), 0, 0, 0);
         const int now = tile->Status();

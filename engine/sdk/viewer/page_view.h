@@ -24,10 +24,11 @@ private:
     std::chrono::milliseconds limit_{0};
 };
 
-// A part of a page's view rectangle rendered on its own bitmap.
+// A part of a page's view rectangle, rendered on its own bitmap and copied onto the view, or
+// drawn on the view's pixels themselves.
 struct ViewTile {
     fz_irect rect = fz_empty_irect;  // view pixels
-    std::unique_ptr<CPDSDK_DIBitmap> bitmap;
+    std::unique_ptr<CPDSDK_DIBitmap> bitmap;  // null while the tile draws on the view
     std::unique_ptr<pdsdk::RenderDevice> device;
     pdsdk::RenderLayerList layers;
     pdsdk::ProgressiveRender renderer;  // declared after the device it draws on
@@ -96,7 +97,7 @@ public:
     void InvalidateContent() { contentComputed_ = false; }
 
 private:
-    bool StartTile(ViewTile& tile, CPDSDK_PageImpl* page, const pdsdk::RenderOptions& options,
+    bool StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSDK_DIBitmap* view, const pdsdk::RenderOptions& options,
                    const ViewState& state);
     void FillBackground(ViewTile& tile, const pdsdk::RenderOptions& options, const ViewState& state);
 
