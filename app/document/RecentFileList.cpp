@@ -7,81 +7,102 @@ namespace {
 
 const QString kSection = QStringLiteral("RecentFiles");
 
-int IndexOfPath(const QString& path) {
-    const int count = RecentFileList::GetCount();
-    for (int i = 0; i < count; ++i)
-        if (RecentFileList::GetEntry(i).file == path)
-            return i;
-    return -1;
-}
+int CountIn(Settings& settings) { return settings.Store().GetSubkeyCount(kSection); }
 
-}  // namespace
-
-int RecentFileList::GetCount() { return Settings().Store().GetSubkeyCount(kSection); }
-
-RecentFileList::Entry RecentFileList::GetEntry(int index) {
-    Settings settings;
+RecentFileList::Entry EntryIn(Settings& settings, int index) {
     return {settings.Read(setting::kRecentFilePath, index + 1), settings.Read(setting::kRecentFileStick, index + 1)};
 }
 
-void RecentFileList::SetEntry(int index, const QString& path, int stick) {
-    Settings settings;
+void WriteEntry(Settings& settings, int index, const QString& path, int stick) {
     settings.Write(setting::kRecentFilePath, path, index + 1);
     settings.Write(setting::kRecentFileStick, stick, index + 1);
 }
 
+int IndexIn(Settings& settings, const QString& path) {
+    const int count = CountIn(settings);
+    for (int i = 0; i < count; ++i)
+        if (EntryIn(settings, i).file == path)
+            return i;
+    return -1;
+}
+
+void SwapWithPreviousIn(Settings& settings, int index) {
+    if (index <= 0)
+        return;
+    const RecentFileList::Entry lower = EntryIn(settings, index);
+    const RecentFileList::Entry upper = EntryIn(settings, index - 1);
+    WriteEntry(settings, index - 1, lower.file, lower.stick);
+    WriteEntry(settings, index, upper.file, upper.stick);
+}
+
+void MoveToTopIn(Settings& settings, int index) {
+    for (int j = index; j >= 1; --j)
+        SwapWithPreviousIn(settings, j);
+}
+
+}  // namespace
+
+int RecentFileList::GetCount() {
+    Settings settings;
+    return CountIn(settings);
+}
+
+RecentFileList::Entry RecentFileList::GetEntry(int index) {
+    Settings settings;
+    return EntryIn(settings, index);
+}
+
+void RecentFileList::SetEntry(int index, const QString& path, int stick) {
+    Settings settings;
+    WriteEntry(settings, index, path, stick);
+}
+
 std::vector<RecentFileList::Entry> RecentFileList::Read() {
-    std::vector<Entry> entries(static_cast<size_t>(GetCount()));
+    Settings settings;
+    std::vector<Entry> entries(static_cast<size_t>(CountIn(settings)));
     for (size_t i = 0; i < entries.size(); ++i)
-        entries[i] = GetEntry(static_cast<int>(i));
+        entries[i] = EntryIn(settings, static_cast<int>(i));
     return entries;
 }
 
 void RecentFileList::Add(const QString& path, int stick) {
-    const int listed = IndexOfPath(path);
-    if (listed >= 0) {
-        MoveToTop(listed);
-        return;
-    }
-    const int count = GetCount();
-    SetEntry(count, path, stick);
-    MoveToTop(count);
-}
-
-void RecentFileList::SwapWithPrevious(int index) {
-    if (index <= 0)
-        return;
-    const Entry lower = GetEntry(index);
-    const Entry upper = GetEntry(index - 1);
-    SetEntry(index - 1, lower.file, lower.stick);
-    SetEntry(index, upper.file, upper.stick);
-}
-
-void RecentFileList::MoveToTop(int index) {
-    for (int j = index; j >= 1; --j)
-        SwapWithPrevious(j);
+    Settings settings;
+    // Moving every entry down rewrites the settings file once, not twice for each entry.
+    settings.Store().BeginBatch();
+    const int listed = IndexIn(settings, path);
+    const int moved = listed >= 0 ? listed : CountIn(settings);
+    if (listed < 0)
+        WriteEntry(settings, moved, path, stick);
+    MoveToTopIn(settings, moved);
+    settings.Store().EndBatch();
 }
 
 void RecentFileList::RemoveAt(int index) {
-    const int count = GetCount();
+    Settings settings;
+    const int count = CountIn(settings);
     if (index < 0 || index >= count)
         return;
+    settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j)
-        SwapWithPrevious(j);
-    Settings().Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+        SwapWithPreviousIn(settings, j);
+    // The entry moved to the bottom goes only once the others have moved up.
+    if (settings.Store().EndBatch())
+        settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
 }
 
 void RecentFileList::RemoveByPath(const QString& path) {
-    const int index = IndexOfPath(path);
+    Settings settings;
+    const int index = IndexIn(settings, path);
     if (index >= 0)
         RemoveAt(index);
 }
 
 void RecentFileList::ReplacePath(const QString& oldPath, const QString& newPath, int stick) {
-    const int index = IndexOfPath(oldPath);
+    Settings settings;
+    const int index = IndexIn(settings, oldPath);
     if (index < 0)
         return;
-    SetEntry(index, newPath, stick == -1 ? GetEntry(index).stick : stick);
+    WriteEntry(settings, index, newPath, stick == -1 ? EntryIn(settings, index).stick : stick);
 }
 
 void RecentFileList::Clear() { Settings().Store().DeleteProfileSection(kSection); }

@@ -28,9 +28,6 @@ public:
     // Moves the path to the top, adding it with the stick flag when it is not listed; a
     // listed entry keeps its own stick flag.
     static void Add(const QString& path, int stick);
-    // Exchanges the entry with the one above it; nothing for index 0 or below.
-    static void SwapWithPrevious(int index);
-    static void MoveToTop(int index);
     // Removes the entry at that index; the entries below it move up. An index outside the
     // list does nothing.
     static void RemoveAt(int index);

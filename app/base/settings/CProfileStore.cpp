@@ -58,6 +58,27 @@ bool CProfileStore::Commit() {
     return settings_->status() == QSettings::NoError;
 }
 
+void CProfileStore::BeginBatch() { batching_ = true; }
+
+bool CProfileStore::EndBatch() {
+    batching_ = false;
+    std::vector<BatchWrite> written;
+    written.swap(batch_);
+    if (written.empty() || Commit())
+        return true;
+    // The file keeps the old values; so do the other stores of this process. The latest
+    // write is undone first, so a value written twice gets its first previous one back.
+    for (auto write = written.rbegin(); write != written.rend(); ++write) {
+        EnterSection(write->section);
+        SectionScope scope(settings_.get());
+        if (write->previous.isValid())
+            settings_->setValue(write->name, write->previous);
+        else
+            settings_->remove(write->name);
+    }
+    return false;
+}
+
 int CProfileStore::GetProfileInt(const QString& section, const QString& name, int defaultValue) {
     if (!EnterSection(section))
         return defaultValue;
@@ -91,6 +112,10 @@ bool CProfileStore::WriteValue(const QString& section, const QString& name, cons
             settings_->setValue(name, value);
         else
             settings_->remove(name);
+    }
+    if (batching_) {
+        batch_.push_back({section, name, previous});
+        return true;
     }
     if (Commit())
         return true;

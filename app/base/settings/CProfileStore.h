@@ -7,15 +7,17 @@
 //
 // A store is short-lived: callers build it on the stack, make a few calls and drop it. Reads
 // answer their default when anything is missing; writes reach the file before they answer
-// and report whether they did. A store belongs to the thread that made it.
+// and report whether they did, unless they are part of a batch (BeginBatch). A store belongs
+// to the thread that made it.
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class QSettings;
-class QVariant;
 
 class CProfileStore {
 public:
@@ -42,6 +44,13 @@ public:
     bool WriteKeyString(const QString& key, const QString& name, const QString& text);
     QString ReadKeyString(const QString& key, const QString& name, const QString& defaultValue = {});
 
+    // The values written from BeginBatch on reach the file together when EndBatch is called,
+    // the file rewritten and synced to disk once; each write answers true meanwhile and the
+    // store's reads see it. When the file cannot be written, every value of the batch is back
+    // as it was and EndBatch answers false.
+    void BeginBatch();
+    bool EndBatch();
+
     void DeleteProfileValue(const QString& section, const QString& name);
     // Removes the section with everything below it.
     void DeleteProfileSection(const QString& section);
@@ -61,7 +70,16 @@ private:
     // Writes (or, for an invalid value, deletes) a value; on failure the old one is kept.
     bool WriteValue(const QString& section, const QString& name, const QVariant& value);
 
+    // A value a batch wrote, with what it replaced (invalid when it was missing).
+    struct BatchWrite {
+        QString section;
+        QString name;
+        QVariant previous;
+    };
+
     QString registryKeyName_;
     QString profileName_;
     std::unique_ptr<QSettings> settings_;
+    bool batching_ = false;
+    std::vector<BatchWrite> batch_;
 };

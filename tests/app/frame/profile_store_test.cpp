@@ -151,4 +151,37 @@ TEST_F(ProfileStoreTest, AWriteToAnUnwritableFileReportsFailure) {
     EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("V"), 0), 1);
 }
 
+TEST_F(ProfileStoreTest, ABatchReachesTheFileWhenItEndsAndAFailedOneLeavesEveryValue) {
+    ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 1));
+    {
+        CProfileStore store;
+        store.BeginBatch();
+        EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 2));
+        EXPECT_TRUE(store.WriteProfileString(QStringLiteral("T\\1"), QStringLiteral("B"), QStringLiteral("b")));
+        EXPECT_EQ(store.GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
+        QFile file(FilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("B=b"));
+        EXPECT_TRUE(store.EndBatch());
+    }
+    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
+    EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("T\\1"), QStringLiteral("B")), QStringLiteral("b"));
+
+    UnwritableFolder locked(QFileInfo(FilePath()).absolutePath().toStdString());
+    if (!locked.ok())
+        GTEST_SKIP() << "cannot make a folder unwritable here";
+    CProfileStore store;
+    store.BeginBatch();
+    EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 3));
+    EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 4));
+    EXPECT_TRUE(store.WriteProfileString(QStringLiteral("T\\1"), QStringLiteral("B"), QString()));
+    EXPECT_TRUE(store.WriteProfileString(QStringLiteral("T\\1"), QStringLiteral("C"), QStringLiteral("c")));
+    EXPECT_FALSE(store.EndBatch());
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("T\\1"), QStringLiteral("B")), QStringLiteral("b"));
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("T\\1"), QStringLiteral("C"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
+}
+
 }  // namespace
