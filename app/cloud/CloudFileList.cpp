@@ -174,8 +174,10 @@ void CloudFileList::AddLocalCopy(const QString& path, const QString& key) {
     int index = FindLocalCopy(settings, key);
     if (index < 0)
         index = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
+    settings.Store().BeginBatch();
     settings.Write(setting::kCloudFilePath, path, index + 1);
     settings.Write(setting::kCloudFileKey, key, index + 1);
+    settings.Store().EndBatch();
 }
 
 void CloudFileList::RemoveLocalCopy(const QString& key) {
@@ -184,11 +186,16 @@ void CloudFileList::RemoveLocalCopy(const QString& key) {
     if (index < 0)
         return;
     const int count = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
+    // The entries below move up in one rewrite of the settings file; the last section goes
+    // only once they have.
+    settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j) {
         settings.Write(setting::kCloudFilePath, settings.Read(setting::kCloudFilePath, j + 1), j);
         settings.Write(setting::kCloudFileKey, settings.Read(setting::kCloudFileKey, j + 1), j);
     }
-    settings.Store().DeleteProfileSection(QString::fromUtf16(kLocalCopySection) + u'\\' + QString::number(count));
+    if (settings.Store().EndBatch())
+        settings.Store().DeleteProfileSection(QString::fromUtf16(kLocalCopySection) + u'\\' +
+                                              QString::number(count));
 }
 
 QString CloudFileList::FindLocalPath(const QString& key) {
@@ -215,7 +222,9 @@ bool CloudFileList::IsLocalCopyPath(const QString& path) {
 void CloudFileList::ReplaceLocalCopyPath(const QString& oldPath, const QString& newPath) {
     Settings settings;
     const int count = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
+    settings.Store().BeginBatch();
     for (int i = 0; i < count; ++i)
         if (settings.Read(setting::kCloudFilePath, i + 1) == oldPath)
             settings.Write(setting::kCloudFilePath, newPath, i + 1);
+    settings.Store().EndBatch();
 }

@@ -25,26 +25,15 @@ int FindFirst(const std::function<bool(const StarredFileList::Entry&)>& matches)
     return -1;
 }
 
-void SwapWithPrevious(int index) {
-    const StarredFileList::Entry lower = StarredFileList::GetEntry(index);
-    const StarredFileList::Entry upper = StarredFileList::GetEntry(index - 1);
-    StarredFileList::SetEntry(index - 1, lower);
-    StarredFileList::SetEntry(index, upper);
-}
+int CountIn(Settings& settings) { return settings.Store().GetSubkeyCount(kSection); }
 
-}  // namespace
-
-int StarredFileList::GetCount() { return Settings().Store().GetSubkeyCount(kSection); }
-
-StarredFileList::Entry StarredFileList::GetEntry(int index) {
-    Settings settings;
+StarredFileList::Entry EntryIn(Settings& settings, int index) {
     const int number = index + 1;
     return {settings.Read(setting::kStarFilePath, number), settings.Read(setting::kStarFileKey, number),
             settings.Read(setting::kStarFileDate, number), settings.Read(setting::kStarFileSize, number)};
 }
 
-void StarredFileList::SetEntry(int index, const Entry& entry) {
-    Settings settings;
+void WriteEntry(Settings& settings, int index, const StarredFileList::Entry& entry) {
     const int number = index + 1;
     settings.Write(setting::kStarFilePath, entry.file, number);
     WriteOptional(settings, setting::kStarFileKey, entry.key, number);
@@ -52,26 +41,65 @@ void StarredFileList::SetEntry(int index, const Entry& entry) {
     WriteOptional(settings, setting::kStarFileSize, entry.size, number);
 }
 
+// Moving entries rewrites the settings file once (the writes go as one batch), not four
+// times for each entry moved.
+void MoveToTopIn(Settings& settings, int index) {
+    for (int j = index; j >= 1; --j) {
+        const StarredFileList::Entry lower = EntryIn(settings, j);
+        const StarredFileList::Entry upper = EntryIn(settings, j - 1);
+        WriteEntry(settings, j - 1, lower);
+        WriteEntry(settings, j, upper);
+    }
+}
+
+}  // namespace
+
+int StarredFileList::GetCount() {
+    Settings settings;
+    return CountIn(settings);
+}
+
+StarredFileList::Entry StarredFileList::GetEntry(int index) {
+    Settings settings;
+    return EntryIn(settings, index);
+}
+
+void StarredFileList::SetEntry(int index, const Entry& entry) {
+    Settings settings;
+    settings.Store().BeginBatch();
+    WriteEntry(settings, index, entry);
+    settings.Store().EndBatch();
+}
+
 void StarredFileList::Add(const Entry& entry) {
-    const int count = GetCount();
-    SetEntry(count, entry);
-    MoveToTop(count);
+    Settings settings;
+    settings.Store().BeginBatch();
+    const int count = CountIn(settings);
+    WriteEntry(settings, count, entry);
+    MoveToTopIn(settings, count);
+    settings.Store().EndBatch();
 }
 
 void StarredFileList::MoveToTop(int index) {
-    if (index >= GetCount())
+    Settings settings;
+    if (index >= CountIn(settings))
         return;
-    for (int j = index; j >= 1; --j)
-        SwapWithPrevious(j);
+    settings.Store().BeginBatch();
+    MoveToTopIn(settings, index);
+    settings.Store().EndBatch();
 }
 
 void StarredFileList::RemoveAt(int index) {
-    const int count = GetCount();
+    Settings settings;
+    const int count = CountIn(settings);
     if (index < 0 || index >= count)
         return;
+    settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j)
-        SetEntry(j - 1, GetEntry(j));
-    Settings().Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+        WriteEntry(settings, j - 1, EntryIn(settings, j));
+    // The last section goes only once the entries below the removed one have moved up.
+    if (settings.Store().EndBatch())
+        settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
 }
 
 void StarredFileList::RemoveByFile(const QString& file) {
@@ -113,14 +141,17 @@ void StarredFileList::UpdateEntry(const QString& oldFile, const QString& newFile
 }
 
 void StarredFileList::ReplaceFile(const QString& oldFile, const QString& newFile) {
-    const int count = GetCount();
+    Settings settings;
+    settings.Store().BeginBatch();
+    const int count = CountIn(settings);
     for (int i = 0; i < count; ++i) {
-        Entry entry = GetEntry(i);
+        Entry entry = EntryIn(settings, i);
         if (entry.file != oldFile)
             continue;
         entry.file = newFile;
-        SetEntry(i, entry);
+        WriteEntry(settings, i, entry);
     }
+    settings.Store().EndBatch();
 }
 
 void StarredFileList::Clear() { Settings().Store().DeleteProfileSection(kSection); }

@@ -154,15 +154,7 @@ QString CProfileStore::ReadKeyString(const QString& key, const QString& name, co
 }
 
 void CProfileStore::DeleteProfileValue(const QString& section, const QString& name) {
-    if (name.isEmpty() || !EnterSection(section))
-        return;
-    {
-        SectionScope scope(settings_.get());
-        if (!settings_->contains(name))
-            return;
-        settings_->remove(name);
-    }
-    Commit();
+    WriteValue(section, name, QVariant());
 }
 
 void CProfileStore::DeleteProfileSection(const QString& section) {

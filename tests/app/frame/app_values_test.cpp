@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "platform/settings/SettingsFile.h"
 #include "qt_printers.h"
@@ -15,6 +12,7 @@
 #include "base/settings/ViewHistory.h"
 #include "document/RecentFileList.h"
 #include "base/settings/CProfileStore.h"
+#include "support/file_replacements.h"
 #include "support/test_env.h"
 
 namespace {
@@ -193,31 +191,18 @@ TEST_F(StoredSettingsTest, RecentFilesMoveToTheTopKeepingTheirStickFlag) {
     EXPECT_EQ(entries[1].stick, 1);
 }
 
-// Every sync of the settings file moves a new file into its place: counting the files moved
-// into the folder under its name counts the rewrites. The moves out of the (each time new)
-// temporary names keep the kernel from merging the events of one name into one.
+// Every sync of the settings file moves a new file into its place.
 TEST_F(StoredSettingsTest, AddingToALongRecentListRewritesTheSettingsFileOnce) {
     for (int i = 0; i < 12; ++i)
         RecentFileList::SetEntry(i, QStringLiteral("/listed-%1.pdf").arg(i), 0);
-    const QFileInfo file(platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")));
-    const int watch = inotify_init1(IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, file.absolutePath().toLocal8Bit().constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    pelcaro_test::FileReplacements rewrites(
+        platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")).toStdString());
+    ASSERT_TRUE(rewrites.Watching());
 
     RecentFileList::Add(QStringLiteral("/new.pdf"), 0);
     RecentFileList::Add(QStringLiteral("/listed-7.pdf"), 0);
 
-    int rewrites = 0;
-    alignas(inotify_event) char events[16384];
-    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if ((event->mask & IN_MOVED_TO) && event->len > 0 && file.fileName() == QString::fromLocal8Bit(event->name))
-                ++rewrites;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    close(watch);
-    EXPECT_EQ(rewrites, 2);
+    EXPECT_EQ(rewrites.Take(), 2);
     const std::vector<RecentFileList::Entry> entries = RecentFileList::Read();
     ASSERT_EQ(entries.size(), 13u);
     EXPECT_EQ(entries[0].file, QStringLiteral("/listed-7.pdf"));

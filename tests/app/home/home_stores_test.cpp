@@ -11,6 +11,7 @@
 #include "platform/settings/SettingsFile.h"
 #include "document/RecentFileList.h"
 #include "base/settings/CProfileStore.h"
+#include "support/file_replacements.h"
 
 namespace {
 
@@ -135,6 +136,31 @@ TEST_F(HomeStoresTest, StarredUpdateMatchesByKeyWhenBothHaveOneElseByFile) {
     EXPECT_EQ(StarredFileList::GetEntry(0).size, QStringLiteral("5 KB"));
     StarredFileList::Clear();
     EXPECT_EQ(StarredFileList::GetCount(), 0);
+}
+
+// Each change of the list rewrites the settings file once, however many entries it moves;
+// a removal rewrites it a second time to drop the last section.
+TEST_F(HomeStoresTest, StarringOrUnstarringInALongListRewritesTheSettingsFileOnce) {
+    for (int i = 0; i < 10; ++i)
+        StarredFileList::SetEntry(i, {QStringLiteral("/s%1.pdf").arg(i), {}, QStringLiteral("01/01"), {}});
+    pelcaro_test::FileReplacements rewrites(SettingsPath().toStdString());
+    ASSERT_TRUE(rewrites.Watching());
+
+    StarredFileList::Add({QStringLiteral("/new.pdf"), QStringLiteral("k"), {}, QStringLiteral("2 KB")});
+    EXPECT_EQ(rewrites.Take(), 1);
+    StarredFileList::MoveToTop(6);
+    EXPECT_EQ(rewrites.Take(), 1);
+    StarredFileList::RemoveAt(3);
+    EXPECT_EQ(rewrites.Take(), 2);
+    StarredFileList::ReplaceFile(QStringLiteral("/s9.pdf"), QStringLiteral("/t9.pdf"));
+    EXPECT_EQ(rewrites.Take(), 1);
+
+    EXPECT_EQ(Stored(QStringLiteral("StarFile")),
+              (QStringList{"1:/s5.pdf", "2:/new.pdf", "3:/s0.pdf", "4:/s2.pdf", "5:/s3.pdf", "6:/s4.pdf",
+                           "7:/s6.pdf", "8:/s7.pdf", "9:/s8.pdf", "10:/t9.pdf"}));
+    EXPECT_EQ(StarredFileList::GetEntry(1).key, QStringLiteral("k"));
+    EXPECT_EQ(StarredFileList::GetEntry(1).size, QStringLiteral("2 KB"));
+    EXPECT_TRUE(StarredFileList::GetEntry(2).key.isEmpty());
 }
 
 TEST_F(HomeStoresTest, LocalCopiesKeepTheirPlaceWhenRecordedAgain) {
