@@ -186,16 +186,14 @@ void CloudFileList::RemoveLocalCopy(const QString& key) {
     if (index < 0)
         return;
     const int count = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
-    // The entries below move up in one rewrite of the settings file; the last section goes
-    // only once they have.
+    // The entries below move up in one rewrite of the settings file.
     settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j) {
         settings.Write(setting::kCloudFilePath, settings.Read(setting::kCloudFilePath, j + 1), j);
         settings.Write(setting::kCloudFileKey, settings.Read(setting::kCloudFileKey, j + 1), j);
     }
-    if (settings.Store().EndBatch())
-        settings.Store().DeleteProfileSection(QString::fromUtf16(kLocalCopySection) + u'\\' +
-                                              QString::number(count));
+    settings.Store().DeleteProfileSection(QString::fromUtf16(kLocalCopySection) + u'\\' + QString::number(count));
+    settings.Store().EndBatch();
 }
 
 QString CloudFileList::FindLocalPath(const QString& key) {

@@ -85,9 +85,8 @@ void RecentFileList::RemoveAt(int index) {
     settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j)
         SwapWithPreviousIn(settings, j);
-    // The entry moved to the bottom goes only once the others have moved up.
-    if (settings.Store().EndBatch())
-        settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+    settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+    settings.Store().EndBatch();
 }
 
 void RecentFileList::RemoveByPath(const QString& path) {

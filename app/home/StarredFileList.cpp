@@ -97,9 +97,8 @@ void StarredFileList::RemoveAt(int index) {
     settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j)
         WriteEntry(settings, j - 1, EntryIn(settings, j));
-    // The last section goes only once the entries below the removed one have moved up.
-    if (settings.Store().EndBatch())
-        settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+    settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+    settings.Store().EndBatch();
 }
 
 void StarredFileList::RemoveByFile(const QString& file) {

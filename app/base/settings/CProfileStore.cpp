@@ -162,10 +162,14 @@ void CProfileStore::DeleteProfileSection(const QString& section) {
         return;
     {
         SectionScope scope(settings_.get());
+        if (batching_)
+            for (const QString& key : settings_->allKeys())
+                batch_.push_back({section, key, settings_->value(key)});
         // remove("") empties the current group, nested sections included.
         settings_->remove(QString());
     }
-    Commit();
+    if (!batching_)
+        Commit();
 }
 
 int CProfileStore::GetValueCount(const QString& section) {

@@ -44,10 +44,10 @@ public:
     bool WriteKeyString(const QString& key, const QString& name, const QString& text);
     QString ReadKeyString(const QString& key, const QString& name, const QString& defaultValue = {});
 
-    // The values written from BeginBatch on reach the file together when EndBatch is called,
-    // the file rewritten and synced to disk once; each write answers true meanwhile and the
-    // store's reads see it. When the file cannot be written, every value of the batch is back
-    // as it was and EndBatch answers false.
+    // The values written or deleted from BeginBatch on (sections deleted included) reach the
+    // file together when EndBatch is called, the file rewritten and synced to disk once; each
+    // write answers true meanwhile and the store's reads see it. When the file cannot be
+    // written, every value of the batch is back as it was and EndBatch answers false.
     void BeginBatch();
     bool EndBatch();
 

@@ -46,6 +46,8 @@ void ViewHistory::Load() {
 
 void ViewHistory::Save() const {
     Settings settings;
+    // The history is written whole, in one rewrite of the settings file.
+    settings.Store().BeginBatch();
     settings.Store().DeleteProfileSection(kHistory);
     const int count = std::min(Count(), kStoredEntries);
     for (int index = 0; index < count; ++index) {
@@ -59,6 +61,7 @@ void ViewHistory::Save() const {
         settings.Write(setting::kHistoryPosY, entry.posY, number);
         settings.Write(setting::kHistoryScale, entry.scale, number);
     }
+    settings.Store().EndBatch();
 }
 
 void CountStartup() {

@@ -139,7 +139,14 @@ TEST_F(StoredSettingsTest, TheTwentyMostRecentEntriesAreStoredAndRead) {
         entry.facing = 2;
         history.Update(entry);
     }
-    history.Save();
+    {
+        ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
+        pelcaro_test::FileReplacements rewrites(
+            platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")).toStdString());
+        ASSERT_TRUE(rewrites.Watching());
+        history.Save();
+        EXPECT_EQ(rewrites.Take(), 1);
+    }
     EXPECT_EQ(CProfileStore().GetSubkeyCount(QStringLiteral("History")), 20);
     EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("History\\1"), QStringLiteral("Scale")),
               QStringLiteral("74.500000"));

@@ -138,8 +138,7 @@ TEST_F(HomeStoresTest, StarredUpdateMatchesByKeyWhenBothHaveOneElseByFile) {
     EXPECT_EQ(StarredFileList::GetCount(), 0);
 }
 
-// Each change of the list rewrites the settings file once, however many entries it moves;
-// a removal rewrites it a second time to drop the last section.
+// Each change of the list rewrites the settings file once, however many entries it moves.
 TEST_F(HomeStoresTest, StarringOrUnstarringInALongListRewritesTheSettingsFileOnce) {
     for (int i = 0; i < 10; ++i)
         StarredFileList::SetEntry(i, {QStringLiteral("/s%1.pdf").arg(i), {}, QStringLiteral("01/01"), {}});
@@ -151,7 +150,7 @@ TEST_F(HomeStoresTest, StarringOrUnstarringInALongListRewritesTheSettingsFileOnc
     StarredFileList::MoveToTop(6);
     EXPECT_EQ(rewrites.Take(), 1);
     StarredFileList::RemoveAt(3);
-    EXPECT_EQ(rewrites.Take(), 2);
+    EXPECT_EQ(rewrites.Take(), 1);
     StarredFileList::ReplaceFile(QStringLiteral("/s9.pdf"), QStringLiteral("/t9.pdf"));
     EXPECT_EQ(rewrites.Take(), 1);
 
