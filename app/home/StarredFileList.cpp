@@ -41,8 +41,8 @@ void WriteEntry(Settings& settings, int index, const StarredFileList::Entry& ent
     WriteOptional(settings, setting::kStarFileSize, entry.size, number);
 }
 
-// Moving entries rewrites the settings file once (the writes go as one batch), not four
-// times for each entry moved.
+// Its callers make the writes one batch: moving entries rewrites the settings file once,
+// not four times for each entry moved.
 void MoveToTopIn(Settings& settings, int index) {
     for (int j = index; j >= 1; --j) {
         const StarredFileList::Entry lower = EntryIn(settings, j);
