@@ -52,11 +52,6 @@ RecentFileList::Entry RecentFileList::GetEntry(int index) {
     return EntryIn(settings, index);
 }
 
-void RecentFileList::SetEntry(int index, const QString& path, int stick) {
-    Settings settings;
-    WriteEntry(settings, index, path, stick);
-}
-
 std::vector<RecentFileList::Entry> RecentFileList::Read() {
     Settings settings;
     std::vector<Entry> entries(static_cast<size_t>(CountIn(settings)));

@@ -21,7 +21,6 @@ public:
     static int GetCount();
     // An index past the last entry reads as an empty path with stick 1.
     static Entry GetEntry(int index);
-    static void SetEntry(int index, const QString& path, int stick);
     // Every entry, top first.
     static std::vector<Entry> Read();
 

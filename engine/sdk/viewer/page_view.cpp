@@ -129,8 +129,6 @@ void CPDSDK_PageViewImpl::FillBackground(ViewTile& tile, const pdsdk::RenderOpti
 
 bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSDK_DIBitmap* view,
                                     const pdsdk::RenderOptions& options, const ViewState& state) {
-    const int width = tile.rect.x1 - tile.rect.x0;
-    const int height = tile.rect.y1 - tile.rect.y0;
     // The display list draws the page; whether it needs a transparent backdrop is learnt
     // while recording it, so the page's objects are not built just to show it.
     const bool transparentBackdrop = page->RenderState().NeedsBackgroundAlpha();
@@ -144,7 +142,8 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSD
         tile.device = std::make_unique<pdsdk::RenderDevice>(viewPart);
         tile.device->FillRect(viewPart.Bounds(), PageFillColor(options, state));
     } else {
-        tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb, width, height));
+        tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb,
+                                                  tile.rect.x1 - tile.rect.x0, tile.rect.y1 - tile.rect.y0));
         if (!tile.bitmap->HasPixels())
             return false;
         FillBackground(tile, options, state);

@@ -200,8 +200,8 @@ TEST_F(StoredSettingsTest, RecentFilesMoveToTheTopKeepingTheirStickFlag) {
 
 // Every sync of the settings file moves a new file into its place.
 TEST_F(StoredSettingsTest, AddingToALongRecentListRewritesTheSettingsFileOnce) {
-    for (int i = 0; i < 12; ++i)
-        RecentFileList::SetEntry(i, QStringLiteral("/listed-%1.pdf").arg(i), 0);
+    for (int i = 11; i >= 0; --i)
+        RecentFileList::Add(QStringLiteral("/listed-%1.pdf").arg(i), 0);
     pelcaro_test::FileReplacements rewrites(
         platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")).toStdString());
     ASSERT_TRUE(rewrites.Watching());

@@ -114,11 +114,11 @@ TEST_F(FileListsTest, SizeTexts) {
 TEST_F(FileListsTest, ALongListShowsItsFirstItemsAtOnceAndTheRestInBatches) {
     PELCARO_REQUIRE_CORPUS();
     const QString file = CorpusCopy(home_test::kTrivial, "0.pdf");
-    RecentFileList::SetEntry(0, file, 0);
+    RecentFileList::Add(file, 0);
     for (int i = 1; i < 60; ++i) {
         const QString copy = QString::fromStdString((folder_ / (std::to_string(i) + ".pdf")).string());
         QFile::copy(file, copy);
-        RecentFileList::SetEntry(i, copy, 0);
+        RecentFileList::Add(copy, 0);
     }
     auto list = std::make_unique<HomeFileListWnd>(home_test::ActionsFor(recorder_));
     list->resize(900, 500);
