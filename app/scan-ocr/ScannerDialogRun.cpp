@@ -1,5 +1,7 @@
 // ScannerDialog: looking for the scanner, scanning the batches and building the document,
 // each on a worker that reports through the channel.
+#include <QTimer>
+
 #include <cstdlib>
 
 #include "platform/scanner/ScannerSession.h"

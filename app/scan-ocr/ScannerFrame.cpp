@@ -1,4 +1,7 @@
 // The header and footer bands of the scanner dialog's screens.
+#include <QColor>
+#include <QPainter>
+
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerTexts.h"
 
