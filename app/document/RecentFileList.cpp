@@ -96,7 +96,9 @@ void RecentFileList::ReplacePath(const QString& oldPath, const QString& newPath,
     const int index = IndexIn(settings, oldPath);
     if (index < 0)
         return;
+    settings.Store().BeginBatch();
     WriteEntry(settings, index, newPath, stick == -1 ? EntryIn(settings, index).stick : stick);
+    settings.Store().EndBatch();
 }
 
 void RecentFileList::Clear() { Settings().Store().DeleteProfileSection(kSection); }
