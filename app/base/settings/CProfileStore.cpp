@@ -68,15 +68,18 @@ bool CProfileStore::EndBatch() {
         return true;
     // The file keeps the old values; so do the other stores of this process. The latest
     // write is undone first, so a value written twice gets its first previous one back.
-    for (auto write = written.rbegin(); write != written.rend(); ++write) {
-        EnterSection(write->section);
-        SectionScope scope(settings_.get());
-        if (write->previous.isValid())
-            settings_->setValue(write->name, write->previous);
-        else
-            settings_->remove(write->name);
-    }
+    for (auto write = written.rbegin(); write != written.rend(); ++write)
+        Restore(*write);
     return false;
+}
+
+void CProfileStore::Restore(const BatchWrite& write) {
+    EnterSection(write.section);
+    SectionScope scope(settings_.get());
+    if (write.previous.isValid())
+        settings_->setValue(write.name, write.previous);
+    else
+        settings_->remove(write.name);
 }
 
 int CProfileStore::GetProfileInt(const QString& section, const QString& name, int defaultValue) {
@@ -120,12 +123,7 @@ bool CProfileStore::WriteValue(const QString& section, const QString& name, cons
     if (Commit())
         return true;
     // The file keeps the old value; so do the other stores of this process.
-    EnterSection(section);
-    SectionScope scope(settings_.get());
-    if (previous.isValid())
-        settings_->setValue(name, previous);
-    else
-        settings_->remove(name);
+    Restore({section, name, previous});
     return false;
 }
 

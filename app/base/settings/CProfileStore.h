@@ -76,6 +76,8 @@ private:
         QString name;
         QVariant previous;
     };
+    // Puts back in the store (not the file) what the write replaced.
+    void Restore(const BatchWrite& write);
 
     QString registryKeyName_;
     QString profileName_;
