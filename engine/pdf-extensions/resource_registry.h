@@ -15,6 +15,8 @@
 
 namespace pdsdk {
 
+class ExtGStateIndex;
+
 // The resource names a content stream uses, by resource type.
 using UsedResources = std::map<std::string, std::set<std::string>, std::less<>>;
 
@@ -25,6 +27,8 @@ struct ResourceHolder {
     bool isPage = true;        // a page's "Resources" may be inherited through the page tree
     int objectCount = 0;       // objects in the holder's list
     std::optional<ResourceNameCache>* nameCache = nullptr;  // kept by the holder between writes
+    // A large holder's ExtGStates by what they set, kept for one write (see extgstate_registry.h).
+    ExtGStateIndex* extGStates = nullptr;
 };
 
 // The holder's resources dictionary, created (as an indirect object referenced from the

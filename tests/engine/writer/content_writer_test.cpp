@@ -110,6 +110,22 @@ TEST(ContentWriter, MarkedSequencesCloseBeforeUnmarkedObjects) {
     EXPECT_EQ(Skeleton(page.Written()), "BMC re f EMC re f BMC re f EMC");
 }
 
+TEST(ContentWriter, MarkedSequencesStayOutsideTextObjects) {
+    WriterPage page;
+    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    CPDF_ContentMarkData marks;
+    auto item = std::make_shared<CPDF_ContentMarkItem>();
+    item->tag = "Artifact";
+    marks.items.push_back(item);
+    const CPDF_ContentMark marked = CPDF_ContentMark::Make(marks);
+    page.AddText("One", 10, 700, 12, colors).Marks() = marked;
+    page.AddText("Two", 10, 686, 12, colors).Marks() = marked;
+    page.AddText("Three", 10, 672, 12, colors);
+    page.AddText("Four", 10, 658, 12, colors).Marks() = marked;
+    page.AddRect(10, 10, 5, 5, colors).Marks() = marked;
+    EXPECT_EQ(Skeleton(page.Written()), "q BMC BT Tj Tj ET EMC Q q BT Tj ET Q q BMC BT Tj ET Q re f EMC");
+}
+
 TEST(ContentWriter, ChangedPackedColourIsWhatIsWritten) {
     WriterPage page;
     CPDF_ColorStateData colors;
