@@ -53,7 +53,7 @@ CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<R
     : holder_(holder && holder->Document() ? holder : nullptr), form_(holder_ && holder_->IsForm()) {
     if (holder_)
         resources_ = ResourceHolder{holder_->Document(), holder_->HolderDict(), !form_, holder_->CountObjects(),
-                                    nameCache ? nameCache : &ownNameCache_, &extGStates_};
+                                    nameCache ? nameCache : &ownNameCache_, &namedResources_, &extGStates_};
 }
 
 bool CPDF_ContentWriter::WritePage() {

@@ -107,6 +107,7 @@ private:
     CPDF_PageObjects* holder_;
     bool form_;
     std::optional<pdsdk::ResourceNameCache> ownNameCache_;
+    pdsdk::NamedResources namedResources_;
     pdsdk::ExtGStateIndex extGStates_;
     pdsdk::ResourceHolder resources_;
     bool failed_ = false;  // a resource could not be registered

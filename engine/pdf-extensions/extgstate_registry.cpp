@@ -146,20 +146,14 @@ bool RowDiffers(ExtGStateRow row, const TransparencyState& a, const Transparency
 
 bool ExtGStateMatches(fz_context* ctx, pdf_obj* dict, const TransparencyState* current,
                       const TransparencyState& wanted) {
-    const int n = pdf_dict_len(ctx, dict);
-    for (int i = 0; i < n; ++i) {
-        const char* key = pdf_to_name(ctx, pdf_dict_get_key(ctx, dict, i));
-        if (strcasecmp(key, "Type") == 0)
-            continue;
-        if (!IsKnownKey(key))
+    const std::optional<ExtGStateIndex::Content> content = DictContent(ctx, dict);
+    if (!content)
+        return false;
+    for (ExtGStateRow row : kHandledRows) {
+        const bool set = (content->rows & RowBit(row)) != 0;
+        if (set ? !RowAgrees(ctx, row, pdf_dict_gets(ctx, dict, RowKey(row)), wanted) : NeedsRow(row, current, wanted))
             return false;
-        for (ExtGStateRow row : kHandledRows)
-            if (std::strcmp(key, RowKey(row)) == 0 && !RowAgrees(ctx, row, pdf_dict_get_val(ctx, dict, i), wanted))
-                return false;
     }
-    for (ExtGStateRow row : kHandledRows)
-        if (NeedsRow(row, current, wanted) && !pdf_dict_gets(ctx, dict, RowKey(row)))
-            return false;
     return true;
 }
 

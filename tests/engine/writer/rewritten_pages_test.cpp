@@ -173,17 +173,24 @@ TEST(RewrittenPage, LargePageWrittenAgainGainsNothing) {
 
     LoadedDocument doc(original);
     ASSERT_TRUE(doc.Loaded());
-    const int read = pdf_xref_len(pdsdk::Ctx(), doc.Doc().Pdf());
-    std::vector<int> objects;
+    fz_context* ctx = pdsdk::Ctx();
+    const int read = pdf_xref_len(ctx, doc.Doc().Pdf());
+    std::vector<int> objects, entries;
     for (int write = 0; write < 3; ++write) {
         doc.EditPage(0, nullptr);
-        objects.push_back(pdf_xref_len(pdsdk::Ctx(), doc.Doc().Pdf()));
+        objects.push_back(pdf_xref_len(ctx, doc.Doc().Pdf()));
+        pdf_obj* resources = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc.Doc().Pdf(), 0), PDF_NAME(Resources));
+        entries.push_back(pdf_dict_len(ctx, pdf_dict_get(ctx, resources, PDF_NAME(Font))) +
+                          pdf_dict_len(ctx, pdf_dict_get(ctx, resources, PDF_NAME(ExtGState))));
     }
     // A square after text sets all its transparency: one new state for each opacity; the
-    // file has the others.
+    // file has the others, and the font.
     EXPECT_LE(objects[0], read + 2);
+    EXPECT_LE(entries[0], 1 + 2 + 2);
     EXPECT_EQ(objects[1], objects[0]);
     EXPECT_EQ(objects[2], objects[0]);
+    EXPECT_EQ(entries[1], entries[0]);
+    EXPECT_EQ(entries[2], entries[0]);
 
     const std::filesystem::path saved = pelcaro_test::NewTempFolder("large") / "saved.pdf";
     ASSERT_TRUE(doc.SaveTo(saved));
