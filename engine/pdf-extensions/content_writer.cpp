@@ -53,7 +53,7 @@ CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<R
     : holder_(holder && holder->Document() ? holder : nullptr), form_(holder_ && holder_->IsForm()) {
     if (holder_)
         resources_ = ResourceHolder{holder_->Document(), holder_->HolderDict(), !form_, holder_->CountObjects(),
-                                    nameCache ? nameCache : &ownNameCache_};
+                                    nameCache ? nameCache : &ownNameCache_, &namedResources_, &extGStates_};
 }
 
 bool CPDF_ContentWriter::WritePage() {
@@ -66,7 +66,7 @@ bool CPDF_ContentWriter::WritePage() {
     if (form) {
         // The objects are in the space after the form's Matrix; the stream is read before it.
         const fz_matrix m = form->FormMatrix();
-        AppendMatrix(out, IsInvertible(m) ? fz_invert_matrix(m) : m);
+        AppendMatrix(out, Inverse(m).value_or(m));
         out.append(" cm q\r");
     }
     if (!WriteObjectList(out))
@@ -103,9 +103,13 @@ bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
         // objects drawn after it, and writing them here too would show the text twice.
         if (text && text->RenderMode() == 7)
             continue;
-        WriteClipPath(out, object.States().clipPath);
-        if (mode_ == Mode::kText && (!text || !SameBytes(TextCtmOf(*text), blockTextCtm_)))
-            LeaveTextBlock(out);
+        // A text block ends before anything but text with its text CTM and marked content, and
+        // before a clip change: the clip gets a save level of its own.
+        const CPDF_ClipPath& clip = object.States().clipPath;
+        if (mode_ == Mode::kText && (!text || !SameBytes(TextCtmOf(*text), blockTextCtm_) ||
+                                     MarksChange(object.Marks()) || !(clip == curClip_)))
+            LeaveTextBlock(out, object.Marks());
+        WriteClipPath(out, clip);
         if (text && mode_ != Mode::kText)
             EnterTextBlock(out, *text);
         if (!text)
@@ -138,6 +142,11 @@ void CPDF_ContentWriter::ResetStates() {
     curGeneralState_.Reset();
 }
 
+// Marked content opens and closes outside text objects: readers decide whether the text of a
+// text object is shown by the sequences open around all of it. A block's sequences open
+// after its "q" and, unless the next object stays in them, close before its "Q", while the
+// text state is still in force (some readers take the state at "EMC" for the text a
+// sequence replaces).
 void CPDF_ContentWriter::EnterTextBlock(std::string& out, const CPDF_TextObject& text) {
     blockTextCtm_ = TextCtmOf(text);
     blockHasCtm_ = NeedsBlockCtm(blockTextCtm_);
@@ -147,12 +156,15 @@ void CPDF_ContentWriter::EnterTextBlock(std::string& out, const CPDF_TextObject&
         AppendMatrix(out, blockTextCtm_.ToMatrix());
         out.append(" cm\n");
     }
+    WriteMarkedContent(out, text.Marks());
     BeginText(out);
     mode_ = Mode::kText;
 }
 
-void CPDF_ContentWriter::LeaveTextBlock(std::string& out) {
-    out.append("ET\nQ\n");
+void CPDF_ContentWriter::LeaveTextBlock(std::string& out, const CPDF_ContentMark& next) {
+    out.append("ET\n");
+    CloseMarks(out, KeptMarks(next));
+    out.append("Q\n");
     curGraphState_.Reset();
     curColorState_.Reset();
     curTextState_.Reset();
@@ -176,10 +188,9 @@ void CPDF_ContentWriter::BeginText(std::string& out) {
 }
 
 void CPDF_ContentWriter::FinishList(std::string& out) {
-    CloseMarks(out, 0);
-    curMark_.Reset();
     if (mode_ == Mode::kText)
-        LeaveTextBlock(out);
+        LeaveTextBlock(out, CPDF_ContentMark());
+    CloseMarks(out, 0);
     if (curClip_) {
         out.append("Q ");
         ResetStates();

@@ -3,9 +3,10 @@
 //
 // Only what changes from one object to the next is written: each state is compared with the
 // one in force in the output (first by record identity, then field by field). Runs of text
-// objects share one text block ("q BT ... ET Q"); every distinct clip lives in its own save
-// level. At the end of the stream every open marked-content sequence, text block and clip
-// level is closed, so the written content is balanced.
+// objects share one text block ("q BT ... ET Q") while their marked content stays the same:
+// marked-content sequences open and close outside text blocks. Every distinct clip lives in
+// its own save level. At the end of the stream every open text block, marked-content sequence
+// and clip level is closed, so the written content is balanced.
 //
 // One writer serves one write: construct it on the stack, call WritePage or WriteObjectList,
 // and let it go.
@@ -18,6 +19,7 @@
 
 #include <mupdf/fitz.h>
 
+#include "pdf-extensions/extgstate_registry.h"
 #include "pdf-extensions/resource_registry.h"
 #include "core/objects/content_mark.h"
 #include "core/objects/graphic_states.h"
@@ -63,7 +65,9 @@ private:
     bool OwnResources();
     void WriteObject(std::string& out, const CPDF_PageObject& object, bool inClipText);
     void EnterTextBlock(std::string& out, const CPDF_TextObject& text);
-    void LeaveTextBlock(std::string& out);
+    // Ends the open text block, closing the marked-content sequences that an object with the
+    // marks next does not stay in.
+    void LeaveTextBlock(std::string& out, const CPDF_ContentMark& next);
     void BeginText(std::string& out);
     void FinishList(std::string& out);
     void ResetStates();
@@ -75,6 +79,11 @@ private:
     void WriteColorState(std::string& out, const CPDF_ColorState& state);
     void WriteTextState(std::string& out, const CPDF_TextState& state, bool inClipText);
     void WriteMarkedContent(std::string& out, const CPDF_ContentMark& marks);
+    // How many of the open marked-content sequences stay open for an object with these marks.
+    size_t KeptMarks(const CPDF_ContentMark& marks) const;
+    // Whether writing these marks closes or opens a sequence.
+    bool MarksChange(const CPDF_ContentMark& marks) const;
+    // Closes the open sequences past the first keep.
     void CloseMarks(std::string& out, size_t keep);
     std::string BuildColorOperator(const CPDF_Color& color, bool stroke);
     // The colour an object shows: the packed RGB value when a colour setter changed it away
@@ -88,6 +97,7 @@ private:
     void WriteTextObject(std::string& out, const CPDF_TextObject& text, bool inClipText);
 
     // Geometry (content_writer_geometry.cpp).
+    // Sets the clip for the next object; no text block may be open.
     void WriteClipPath(std::string& out, const CPDF_ClipPath& clip);
     void WritePathObject(std::string& out, const CPDF_PathObject& path);
     void WriteImageObject(std::string& out, const CPDF_ImageObject& image);
@@ -97,6 +107,8 @@ private:
     CPDF_PageObjects* holder_;
     bool form_;
     std::optional<pdsdk::ResourceNameCache> ownNameCache_;
+    pdsdk::NamedResources namedResources_;
+    pdsdk::ExtGStateIndex extGStates_;
     pdsdk::ResourceHolder resources_;
     bool failed_ = false;  // a resource could not be registered
     pdsdk::UsedResources used_;

@@ -21,28 +21,50 @@ void AppendPoint(std::string& out, const CPDF_PathPoint& p) {
     AppendNumber(out, p.y);
 }
 
-// "re" draws its rectangle starting along the x axis; a rectangle drawn the other way round
-// keeps its segments, so dashes and winding stay as they were.
-bool IsRectangleDrawnAsRe(const CPDF_Path& path) {
-    if (!path.IsRect())
+// The number of points of the figure that starts at points[first]: up to the next move.
+size_t FigureLength(const std::vector<CPDF_PathPoint>& points, size_t first) {
+    size_t end = first + 1;
+    while (end < points.size() && points[end].Kind() != CPDF_PathPoint::kMoveTo)
+        ++end;
+    return end - first;
+}
+
+// Whether the figure of n points at p is a rectangle that "re" draws as it is: a move and
+// lines round an axis-aligned rectangle, first along the x axis, closed. A rectangle drawn
+// the other way round keeps its segments, so dashes and winding stay as they were. The five
+// points "re" itself makes (the last line back at the start) stay a rectangle with a width
+// or height of 0: readers draw such a rule from "re", while the same lines enclose nothing
+// and draw nothing.
+bool IsRectangleFigure(const CPDF_PathPoint* p, size_t n) {
+    if ((n != 4 && n != 5) || p[0].Kind() != CPDF_PathPoint::kMoveTo || !p[n - 1].ClosesFigure())
         return false;
-    const auto& p = path.Points();
-    return p[1].y == p[0].y;
+    for (size_t i = 1; i < n; ++i)
+        if (p[i].Kind() != CPDF_PathPoint::kLineTo)
+            return false;
+    if (p[1].y != p[0].y || p[2].x != p[1].x || p[3].y != p[2].y || p[3].x != p[0].x)
+        return false;
+    if (n == 5)
+        return p[4].x == p[0].x && p[4].y == p[0].y;
+    return p[2].x != p[0].x && p[2].y != p[0].y;
 }
 
 void WritePathData(std::string& out, const CPDF_Path& path) {
     const auto& points = path.Points();
-    if (IsRectangleDrawnAsRe(path)) {
-        AppendPoint(out, points[0]);
-        out.push_back(' ');
-        AppendNumber(out, points[2].x - points[0].x);
-        out.push_back(' ');
-        AppendNumber(out, points[2].y - points[0].y);
-        out.append(" re\n");
-        return;
-    }
     for (size_t i = 0; i < points.size(); ++i) {
         const CPDF_PathPoint& p = points[i];
+        if (p.Kind() == CPDF_PathPoint::kMoveTo) {
+            const size_t n = FigureLength(points, i);
+            if (IsRectangleFigure(&p, n)) {
+                AppendPoint(out, p);
+                out.push_back(' ');
+                AppendNumber(out, points[i + 2].x - p.x);
+                out.push_back(' ');
+                AppendNumber(out, points[i + 2].y - p.y);
+                out.append(" re\n");
+                i += n - 1;
+                continue;
+            }
+        }
         AppendPoint(out, p);
         switch (p.Kind()) {
         case CPDF_PathPoint::kMoveTo:
@@ -86,8 +108,6 @@ void OpenMatrix(std::string& out, const fz_matrix& m) {
 void CPDF_ContentWriter::WriteClipPath(std::string& out, const CPDF_ClipPath& clip) {
     if (clip == curClip_)
         return;
-    if (mode_ == Mode::kText)
-        LeaveTextBlock(out);
     if (!clip) {
         out.append("Q ");
         ResetStates();

@@ -57,6 +57,8 @@ pdf_obj* NewStandInFontDict(pdf_document* doc) {
     return dict;
 }
 
+const std::vector<std::shared_ptr<const CPDF_ContentMarkItem>> kNoMarkItems;
+
 bool SameMarkItem(const CPDF_ContentMarkItem& a, const CPDF_ContentMarkItem& b) {
     return &a == &b || (a.tag == b.tag && a.kind == b.kind && a.properties == b.properties && a.mcid == b.mcid);
 }
@@ -240,20 +242,41 @@ void CPDF_ContentWriter::WriteTextState(std::string& out, const CPDF_TextState& 
 
 void CPDF_ContentWriter::CloseMarks(std::string& out, size_t keep) {
     const size_t open = curMark_ ? curMark_->items.size() : 0;
+    if (keep >= open)
+        return;
     for (size_t i = keep; i < open; ++i)
         out.append("EMC ");
+    if (keep == 0) {
+        curMark_.Reset();
+        return;
+    }
+    CPDF_ContentMarkData kept;
+    kept.items.assign(curMark_->items.begin(), curMark_->items.begin() + static_cast<std::ptrdiff_t>(keep));
+    curMark_ = CPDF_ContentMark::Make(std::move(kept));
+}
+
+size_t CPDF_ContentWriter::KeptMarks(const CPDF_ContentMark& marks) const {
+    // An object without marks stands outside every sequence.
+    const auto& wanted = marks ? marks->items : kNoMarkItems;
+    const auto& open = curMark_ ? curMark_->items : kNoMarkItems;
+    size_t common = 0;
+    while (common < wanted.size() && common < open.size() && SameMarkItem(*wanted[common], *open[common]))
+        ++common;
+    return common;
+}
+
+bool CPDF_ContentWriter::MarksChange(const CPDF_ContentMark& marks) const {
+    if (marks == curMark_)
+        return false;
+    const size_t kept = KeptMarks(marks);
+    return kept < (marks ? marks->items.size() : 0) || kept < (curMark_ ? curMark_->items.size() : 0);
 }
 
 void CPDF_ContentWriter::WriteMarkedContent(std::string& out, const CPDF_ContentMark& marks) {
     if (marks == curMark_)
         return;
-    // An object without marks stands outside every sequence.
-    static const std::vector<std::shared_ptr<const CPDF_ContentMarkItem>> kNoItems;
-    const auto& wanted = marks ? marks->items : kNoItems;
-    const auto& open = curMark_ ? curMark_->items : kNoItems;
-    size_t common = 0;
-    while (common < wanted.size() && common < open.size() && SameMarkItem(*wanted[common], *open[common]))
-        ++common;
+    const auto& wanted = marks ? marks->items : kNoMarkItems;
+    const size_t common = KeptMarks(marks);
     CloseMarks(out, common);
     for (size_t i = common; i < wanted.size(); ++i) {
         const CPDF_ContentMarkItem& item = *wanted[i];

@@ -1,6 +1,7 @@
 #include "pdf-extensions/extgstate_registry.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "core/mupdf_guard.h"
@@ -55,7 +56,82 @@ bool RowAgrees(fz_context* ctx, ExtGStateRow row, pdf_obj* value, const Transpar
     return false;
 }
 
+unsigned RowBit(ExtGStateRow row) { return 1u << static_cast<unsigned>(row); }
+
+// What a new ExtGState turning current into wanted sets.
+ExtGStateIndex::Content WantedContent(const TransparencyState* current, const TransparencyState& wanted) {
+    ExtGStateIndex::Content content;
+    for (ExtGStateRow row : kHandledRows)
+        if (NeedsRow(row, current, wanted))
+            content.rows |= RowBit(row);
+    if (content.rows & RowBit(ExtGStateRow::BlendMode))
+        content.blendMode = wanted.blendMode;
+    if (content.rows & RowBit(ExtGStateRow::StrokeAlpha))
+        content.strokeAlpha = wanted.strokeAlpha;
+    if (content.rows & RowBit(ExtGStateRow::FillAlpha))
+        content.fillAlpha = wanted.fillAlpha;
+    if (content.rows & RowBit(ExtGStateRow::AlphaIsShape))
+        content.alphaIsShape = wanted.alphaIsShape;
+    return content;
+}
+
+// What an existing ExtGState sets; none when it holds a key the writer may not reuse.
+// MuPDF error discipline: may throw.
+std::optional<ExtGStateIndex::Content> DictContent(fz_context* ctx, pdf_obj* dict) {
+    ExtGStateIndex::Content content;
+    const int n = pdf_dict_len(ctx, dict);
+    for (int i = 0; i < n; ++i) {
+        const char* key = pdf_to_name(ctx, pdf_dict_get_key(ctx, dict, i));
+        if (strcasecmp(key, "Type") == 0)
+            continue;
+        if (!IsKnownKey(key))
+            return std::nullopt;
+        pdf_obj* value = pdf_dict_get_val(ctx, dict, i);
+        for (ExtGStateRow row : kHandledRows) {
+            if (std::strcmp(key, RowKey(row)) != 0)
+                continue;
+            content.rows |= RowBit(row);
+            switch (row) {
+            case ExtGStateRow::BlendMode: content.blendMode = pdf_to_name(ctx, value); break;
+            case ExtGStateRow::SoftMask: break;
+            case ExtGStateRow::StrokeAlpha: content.strokeAlpha = pdf_to_real(ctx, value); break;
+            case ExtGStateRow::FillAlpha: content.fillAlpha = pdf_to_real(ctx, value); break;
+            case ExtGStateRow::AlphaIsShape: content.alphaIsShape = pdf_to_bool(ctx, value) != 0; break;
+            }
+        }
+    }
+    return content;
+}
+
 }  // namespace
+
+std::string ExtGStateIndex::Find(fz_context* ctx, pdf_obj* typeDict, const TransparencyState* current,
+                                 const TransparencyState& wanted) {
+    if (!read_) {
+        const int n = pdf_dict_len(ctx, typeDict);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* value = pdf_dict_get_val(ctx, typeDict, i);
+            if (!pdf_is_dict(ctx, value))
+                continue;
+            if (const std::optional<Content> content = DictContent(ctx, value))
+                keys_[*content].push_back(pdf_to_name(ctx, pdf_dict_get_key(ctx, typeDict, i)));
+        }
+        read_ = true;
+    }
+    const auto found = keys_.find(WantedContent(current, wanted));
+    if (found == keys_.end())
+        return std::string();
+    for (const std::string& key : found->second) {
+        pdf_obj* value = pdf_dict_gets(ctx, typeDict, key.c_str());
+        if (pdf_is_dict(ctx, value) && ExtGStateMatches(ctx, value, current, wanted))
+            return key;
+    }
+    return std::string();
+}
+
+void ExtGStateIndex::Add(const TransparencyState* current, const TransparencyState& wanted, const std::string& name) {
+    keys_[WantedContent(current, wanted)].push_back(name);
+}
 
 bool RowDiffers(ExtGStateRow row, const TransparencyState& a, const TransparencyState& b) {
     switch (row) {
@@ -70,20 +146,14 @@ bool RowDiffers(ExtGStateRow row, const TransparencyState& a, const Transparency
 
 bool ExtGStateMatches(fz_context* ctx, pdf_obj* dict, const TransparencyState* current,
                       const TransparencyState& wanted) {
-    const int n = pdf_dict_len(ctx, dict);
-    for (int i = 0; i < n; ++i) {
-        const char* key = pdf_to_name(ctx, pdf_dict_get_key(ctx, dict, i));
-        if (strcasecmp(key, "Type") == 0)
-            continue;
-        if (!IsKnownKey(key))
+    const std::optional<ExtGStateIndex::Content> content = DictContent(ctx, dict);
+    if (!content)
+        return false;
+    for (ExtGStateRow row : kHandledRows) {
+        const bool set = (content->rows & RowBit(row)) != 0;
+        if (set ? !RowAgrees(ctx, row, pdf_dict_gets(ctx, dict, RowKey(row)), wanted) : NeedsRow(row, current, wanted))
             return false;
-        for (ExtGStateRow row : kHandledRows)
-            if (std::strcmp(key, RowKey(row)) == 0 && !RowAgrees(ctx, row, pdf_dict_get_val(ctx, dict, i), wanted))
-                return false;
     }
-    for (ExtGStateRow row : kHandledRows)
-        if (NeedsRow(row, current, wanted) && !pdf_dict_gets(ctx, dict, RowKey(row)))
-            return false;
     return true;
 }
 
@@ -135,6 +205,14 @@ std::string FindOrAddExtGState(const ResourceHolder& holder, const TransparencyS
         }
         if (matchKey)
             return AdoptResourceKey(typeDict, matchKey);
+    } else if (holder.extGStates) {
+        std::string key;
+        if (!TryMu(ctx, [&] { key = holder.extGStates->Find(ctx, typeDict, current, wanted); })) {
+            *failed = true;
+            return std::string();
+        }
+        if (!key.empty())
+            return AdoptResourceKey(typeDict, key);
     }
 
     pdf_obj* ref = nullptr;
@@ -155,6 +233,8 @@ std::string FindOrAddExtGState(const ResourceHolder& holder, const TransparencyS
         *failed = true;
         return std::string();
     }
+    if (holder.extGStates)
+        holder.extGStates->Add(current, wanted, name);
     return name;
 }
 

@@ -57,8 +57,17 @@ void EmptyStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream) {
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// A stream made to be drawn as a form XObject (by a page's "Do", or as an appearance) is in
+// use wherever it is drawn, with resources of its own: content written into it for the page
+// would show there, naming resources it lacks.
+bool IsFormStream(fz_context* ctx, pdf_obj* stream) {
+    return pdf_name_eq(ctx, pdf_dict_get(ctx, stream, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
+           pdf_name_eq(ctx, pdf_dict_get(ctx, stream, PDF_NAME(Type)), PDF_NAME(XObject)) ||
+           pdf_dict_get(ctx, stream, PDF_NAME(BBox));
+}
+
 bool IsOwnStream(fz_context* ctx, pdf_obj* stream, const OtherPagesContent& others) {
-    return pdf_is_stream(ctx, stream) && !others.Uses(pdf_to_num(ctx, stream));
+    return pdf_is_stream(ctx, stream) && !others.Uses(pdf_to_num(ctx, stream)) && !IsFormStream(ctx, stream);
 }
 
 // MuPDF error discipline: may throw.

@@ -14,9 +14,11 @@ namespace pdsdk {
 // the page dictionary), or null when "Contents" is neither a stream nor an array and the page
 // must not be written, or when MuPDF fails. Afterwards "Contents" refers to that one stream
 // alone; the other unshared streams of a former contents array are emptied, shared ones are
-// left as they are. Another page's streams are found by walking the page tree (never by its
-// "Count"); a tree too large or too damaged to walk whole counts every stream as shared, so
-// a stream is never taken for the page's own by mistake.
+// left as they are. A stream shared with another page, or that is also a form XObject, is
+// never written for this page: it gets a new stream instead. Another page's streams are found
+// by walking the page tree (never by its "Count"); a tree too large or too damaged to walk
+// whole counts every stream as shared, so a stream is never taken for the page's own by
+// mistake.
 pdf_obj* NormalizePageContents(fz_context* ctx, pdf_document* doc, pdf_obj* page);
 
 }  // namespace pdsdk

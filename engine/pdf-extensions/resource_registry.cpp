@@ -26,6 +26,29 @@ pdf_obj* ImageColorSpaceToRegister(fz_context* ctx, pdf_obj* xobject) {
 
 }  // namespace
 
+std::string NamedResources::Find(fz_context* ctx, pdf_obj* typeDict, std::string_view type, pdf_obj* object) {
+    auto known = keys_.find(type);
+    if (known == keys_.end()) {
+        std::unordered_map<int, std::string> keys;
+        const int n = pdf_dict_len(ctx, typeDict);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* value = pdf_dict_get_val(ctx, typeDict, i);
+            if (pdf_is_indirect(ctx, value))
+                keys.emplace(pdf_to_num(ctx, value), pdf_to_name(ctx, pdf_dict_get_key(ctx, typeDict, i)));
+        }
+        known = keys_.emplace(std::string(type), std::move(keys)).first;
+    }
+    const int number = pdf_to_num(ctx, object);
+    const auto key = known->second.find(number);
+    return number > 0 && key != known->second.end() ? key->second : std::string();
+}
+
+void NamedResources::Add(fz_context* ctx, std::string_view type, pdf_obj* object, const std::string& name) {
+    const auto known = keys_.find(type);
+    if (known != keys_.end())
+        known->second.emplace(pdf_to_num(ctx, object), name);
+}
+
 pdf_obj* HolderResources(const ResourceHolder& holder) {
     fz_context* ctx = Ctx();
     pdf_obj* resources = nullptr;
@@ -158,6 +181,21 @@ std::string RegisterResource(const ResourceHolder& holder, pdf_obj* object, std:
     const PdfObjPtr refHolder(ref);
     if (!referenced)
         return std::string();
+    if (holder.objectCount > kLargeHolderObjects && holder.named) {
+        std::string key;
+        pdf_obj* named = nullptr;
+        if (!TryMu(ctx, [&] {
+                key = holder.named->Find(ctx, typeDict, type, ref);
+                if (!key.empty())
+                    named = pdf_dict_gets(ctx, typeDict, key.c_str());
+            }))
+            return std::string();
+        if (!key.empty()) {
+            if (found)
+                *found = named;
+            return key;
+        }
+    }
 
     std::string name = NewResourceName(holder, typeDict, type);
     if (name.empty())
@@ -170,6 +208,8 @@ std::string RegisterResource(const ResourceHolder& holder, pdf_obj* object, std:
         return std::string();
     if (found)
         *found = stored;
+    if (holder.named)
+        holder.named->Add(ctx, type, ref, name);
     return name;
 }
 

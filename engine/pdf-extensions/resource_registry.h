@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -14,6 +15,24 @@
 #include "pdf-extensions/resource_names.h"
 
 namespace pdsdk {
+
+class ExtGStateIndex;
+
+// The objects a large holder's resources name, by type and object number: each type's
+// dictionary is read once, on first use, then kept up to date with the names added. So a
+// holder too large to have its resources searched still names an object it already names
+// by that name, and a holder written again and again gains no entries.
+class NamedResources {
+public:
+    // The key under which typeDict names object (an indirect object), or an empty key.
+    // MuPDF error discipline: may throw.
+    std::string Find(fz_context* ctx, pdf_obj* typeDict, std::string_view type, pdf_obj* object);
+    // Records that typeDict now names object under name.
+    void Add(fz_context* ctx, std::string_view type, pdf_obj* object, const std::string& name);
+
+private:
+    std::map<std::string, std::unordered_map<int, std::string>, std::less<>> keys_;
+};
 
 // The resource names a content stream uses, by resource type.
 using UsedResources = std::map<std::string, std::set<std::string>, std::less<>>;
@@ -25,6 +44,9 @@ struct ResourceHolder {
     bool isPage = true;        // a page's "Resources" may be inherited through the page tree
     int objectCount = 0;       // objects in the holder's list
     std::optional<ResourceNameCache>* nameCache = nullptr;  // kept by the holder between writes
+    // What a large holder's resources hold, kept for one write.
+    NamedResources* named = nullptr;
+    ExtGStateIndex* extGStates = nullptr;  // see extgstate_registry.h
 };
 
 // The holder's resources dictionary, created (as an indirect object referenced from the

@@ -213,11 +213,12 @@ bool ObjectEraser::EraseText(Node node, const std::vector<fz_rect>& rects) {
 bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
     const CPDF_PathObject& path = *(*node)->AsPath();
     const fz_matrix m = path.Matrix();
-    if (!IsInvertible(m)) {
+    const std::optional<fz_matrix> inverse = Inverse(m);
+    if (!inverse) {
         Remove(node);
         return true;
     }
-    const fz_matrix toPath = fz_invert_matrix(m);
+    const fz_matrix toPath = *inverse;
     const std::vector<Polyline> figures = FlattenPath(path.Path(), m);
     bool cut = false;
     std::vector<Polyline> fills;
@@ -279,14 +280,14 @@ bool ObjectEraser::EraseInForm(Node node, const std::vector<fz_rect>& rects) {
     const CPDF_FormObject& formObject = *(*node)->AsForm();
     const CPDF_Form* form = formObject.Form();
     const fz_matrix m = formObject.Matrix();
-    if (!form || !IsInvertible(m)) {
+    const std::optional<fz_matrix> toForm = Inverse(m);
+    if (!form || !toForm) {
         Remove(node);
         return true;
     }
     std::vector<fz_rect> inForm;
-    const fz_matrix toForm = fz_invert_matrix(m);
     for (const fz_rect& r : rects)
-        inForm.push_back(fz_transform_rect(r, toForm));
+        inForm.push_back(fz_transform_rect(r, *toForm));
 
     // The form is shared by whatever else draws it: erase in a private copy.
     pdf_obj* stream = CopyFormStream(list_.Document(), form->Stream());

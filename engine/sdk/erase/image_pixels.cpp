@@ -100,9 +100,10 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     const CPDF_Image* source = object.Image().get();
     fz_image* decodedImage = source ? source->Decoded() : nullptr;
     const fz_matrix m = object.Matrix();
-    if (!decodedImage || !IsInvertible(m))
+    const std::optional<fz_matrix> inverse = Inverse(m);
+    if (!decodedImage || !inverse)
         return PixelErase::kFailed;
-    const fz_matrix toUnit = fz_invert_matrix(m);
+    const fz_matrix toUnit = *inverse;
 
     unsigned char fill[3] = {0, 0, 0};
     if (const CPDF_ColorStateData* colors = object.ColorState()) {

@@ -27,6 +27,15 @@ std::string Skeleton(const std::string& content) {
     return skeleton;
 }
 
+// One "/Artifact BMC" sequence.
+CPDF_ContentMark ArtifactMarks() {
+    CPDF_ContentMarkData marks;
+    auto item = std::make_shared<CPDF_ContentMarkItem>();
+    item->tag = "Artifact";
+    marks.items.push_back(item);
+    return CPDF_ContentMark::Make(std::move(marks));
+}
+
 }  // namespace
 
 TEST(ContentWriter, WorkedExample) {
@@ -100,14 +109,23 @@ TEST(ContentWriter, TextCtmIsWrittenBeforeTheTextObject) {
 TEST(ContentWriter, MarkedSequencesCloseBeforeUnmarkedObjects) {
     WriterPage page;
     const CPDF_ColorState colors = Colors(kBlack, kBlack);
-    CPDF_ContentMarkData marks;
-    auto item = std::make_shared<CPDF_ContentMarkItem>();
-    item->tag = "Artifact";
-    marks.items.push_back(item);
-    page.AddRect(0, 0, 5, 5, colors).Marks() = CPDF_ContentMark::Make(marks);
+    const CPDF_ContentMark marks = ArtifactMarks();
+    page.AddRect(0, 0, 5, 5, colors).Marks() = marks;
     page.AddRect(10, 0, 5, 5, colors);
-    page.AddRect(20, 0, 5, 5, colors).Marks() = CPDF_ContentMark::Make(marks);
+    page.AddRect(20, 0, 5, 5, colors).Marks() = marks;
     EXPECT_EQ(Skeleton(page.Written()), "BMC re f EMC re f BMC re f EMC");
+}
+
+TEST(ContentWriter, MarkedSequencesStayOutsideTextObjects) {
+    WriterPage page;
+    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    const CPDF_ContentMark marked = ArtifactMarks();
+    page.AddText("One", 10, 700, 12, colors).Marks() = marked;
+    page.AddText("Two", 10, 686, 12, colors).Marks() = marked;
+    page.AddText("Three", 10, 672, 12, colors);
+    page.AddText("Four", 10, 658, 12, colors).Marks() = marked;
+    page.AddRect(10, 10, 5, 5, colors).Marks() = marked;
+    EXPECT_EQ(Skeleton(page.Written()), "q BMC BT Tj Tj ET EMC Q q BT Tj ET Q q BMC BT Tj ET Q re f EMC");
 }
 
 TEST(ContentWriter, ChangedPackedColourIsWhatIsWritten) {

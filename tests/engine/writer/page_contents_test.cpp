@@ -83,6 +83,32 @@ TEST(PageContents, SharedStreamsInsideAnArrayKeepTheirData) {
     }
 }
 
+TEST(PageContents, StreamThatIsAlsoAFormIsNeverTouched) {
+    struct Case {
+        const char* name;
+        int formIndex;  // -1: the page's only stream; else its element in [s1 s2]
+    };
+    const Case cases[] = {{"only stream", -1}, {"first of an array", 0}, {"second of an array", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchPdf pdf;
+        pdf_obj* s1 = pdf.AddStream("first");
+        pdf_obj* s2 = pdf.AddStream("second");
+        pdf_obj* form = c.formIndex == 1 ? s2 : s1;
+        ASSERT_TRUE(TryMu(pdf.Ctx(), [&] {
+            pdf_obj* dict = pdf_resolve_indirect(pdf.Ctx(), form);
+            pdf_dict_put(pdf.Ctx(), dict, PDF_NAME(Subtype), PDF_NAME(Form));
+            pdf_dict_put(pdf.Ctx(), dict, PDF_NAME(BBox), pdf.Parse("[0 0 10 10]"));
+        }));
+        pdf_obj* page = pdf.AddPage(c.formIndex < 0 ? s1 : pdf.NewArray({s1, s2}));
+
+        pdf_obj* target = Normalize(pdf, page);
+        ASSERT_NE(target, nullptr);
+        EXPECT_NE(NumberOf(pdf, target), NumberOf(pdf, form));
+        EXPECT_EQ(pdf.StreamText(form), c.formIndex == 1 ? "second" : "first");
+    }
+}
+
 TEST(PageContents, ContentsOfAnotherKindIsLeftAlone) {
     ScratchPdf pdf;
     pdf_obj* page = pdf.AddPage(pdf.Parse("/NotAStream"));

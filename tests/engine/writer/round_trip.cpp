@@ -1,6 +1,9 @@
 #include "round_trip.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 
 #include "IPDF_Creator.h"
 #include "IPDF_Page.h"
@@ -66,6 +69,10 @@ std::filesystem::path HandMadePdf(const std::string& name, const std::string& co
         StreamObject("", content),
     };
     objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
+    return PdfOfObjects(name, objects);
+}
+
+std::filesystem::path PdfOfObjects(const std::string& name, const std::vector<std::string>& objects) {
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -108,6 +115,59 @@ std::string ExtractText(const std::filesystem::path& file, int index, const std:
                              &output);
     std::erase_if(output, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     return output;
+}
+
+namespace {
+
+// The value of attribute name in the XML element text that starts at from; empty when the
+// element has no such attribute.
+std::string Attribute(const std::string& xml, size_t from, const std::string& name) {
+    const size_t end = xml.find('>', from);
+    const size_t at = xml.find(" " + name + "=\"", from);
+    if (at == std::string::npos || at > end)
+        return std::string();
+    const size_t value = at + name.size() + 3;
+    return xml.substr(value, xml.find('"', value) - value);
+}
+
+std::string XmlUnescaped(std::string text) {
+    static const std::pair<const char*, const char*> kEntities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, plain] : kEntities)
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::strlen(entity), plain);
+    return text;
+}
+
+}  // namespace
+
+std::vector<ReadLine> MuPdfLines(const std::filesystem::path& file, int index) {
+    std::string xml;
+    pelcaro_test::RunCommand("mutool draw -q -F stext -o - '" + file.string() + "' " + std::to_string(index + 1) +
+                                 " 2>/dev/null",
+                             &xml);
+    std::vector<ReadLine> lines;
+    for (size_t line = xml.find("<line "); line != std::string::npos; line = xml.find("<line ", line + 1)) {
+        ReadLine read;
+        std::sscanf(Attribute(xml, line, "bbox").c_str(), "%f %f %f %f", &read.box.x0, &read.box.y0, &read.box.x1,
+                    &read.box.y1);
+        const size_t end = xml.find("</line>", line);
+        for (size_t c = xml.find("<char ", line); c < end; c = xml.find("<char ", c + 1)) {
+            const std::string character = XmlUnescaped(Attribute(xml, c, "c"));
+            if (!std::all_of(character.begin(), character.end(),
+                             [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }))
+                read.text += character;
+        }
+        lines.push_back(read);
+    }
+    return lines;
+}
+
+std::string MuPdfText(const std::filesystem::path& file, int index) {
+    std::string text;
+    for (const ReadLine& line : MuPdfLines(file, index))
+        text += line.text;
+    return text;
 }
 
 }  // namespace writer_test

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <mupdf/fitz.h>
 
 class IPDF_Page;
 class CPDSDK_DocumentImpl;
@@ -39,6 +42,8 @@ private:
 // objects are numbered from 5 in the order given ("5 0 R" names the first).
 std::filesystem::path HandMadePdf(const std::string& name, const std::string& content, const std::string& resources,
                                   const std::vector<std::string>& extraObjects = {});
+// Writes a PDF of the given objects, numbered from 1; object 1 is the catalog.
+std::filesystem::path PdfOfObjects(const std::string& name, const std::vector<std::string>& objects);
 
 // An indirect stream object: the dictionary entries given, its Length, and the data.
 std::string StreamObject(const std::string& entries, const std::string& data);
@@ -49,5 +54,15 @@ bool QpdfAccepts(const std::filesystem::path& file, std::string* report = nullpt
 // The text pdftotext extracts from page index (from 0) in content order, without white
 // space: the characters as the content shows them, whatever spacing is guessed.
 std::string ExtractText(const std::filesystem::path& file, int index, const std::string& password = "");
+
+// A line of text as `mutool draw -F stext` reads it from a page: its characters (white space
+// left out) and its box, in MuPDF's page space (y down from the top of the page).
+struct ReadLine {
+    std::string text;
+    fz_rect box;
+};
+std::vector<ReadLine> MuPdfLines(const std::filesystem::path& file, int index);
+// The characters of every line MuPDF reads from page index, in reading order.
+std::string MuPdfText(const std::filesystem::path& file, int index);
 
 }  // namespace writer_test
