@@ -72,7 +72,7 @@ private:
         frame.length = pdf_is_array(ctx_, frame.kids) ? pdf_array_len(ctx_, frame.kids) : 0;
         const int number = pdf_to_num(ctx_, node);
         if (number > 0)
-            seen_.insert(number);
+            nodes_.insert(number);
         stack_.push_back(frame);
     }
 
@@ -94,6 +94,26 @@ private:
             pdf_dict_put_int(ctx_, node, PDF_NAME(Count), pages);
     }
 
+    void CountPage(pdf_obj* page, Frame& frame) {
+        ++frame.pages;
+        if (visit_)
+            (*visit_)(page);
+    }
+
+    // A new page object in the place of the kid the frame's node lists next, with the values
+    // of the page it lists again; what they refer to is shared. Answers the new page. May throw.
+    pdf_obj* CopyPage(pdf_obj* kid, const Frame& frame) {
+        pdf_obj* copy = pdf_add_object_drop(ctx_, doc_, pdf_deep_copy_obj(ctx_, pdf_resolve_indirect(ctx_, kid)));
+        fz_try(ctx_) {
+            if (pdf_is_indirect(ctx_, frame.node))
+                pdf_dict_put(ctx_, copy, PDF_NAME(Parent), frame.node);
+            pdf_array_put(ctx_, frame.kids, frame.next, copy);
+        }
+        fz_always(ctx_) { pdf_drop_obj(ctx_, copy); }
+        fz_catch(ctx_) { fz_rethrow(ctx_); }
+        return pdf_array_get(ctx_, frame.kids, frame.next);
+    }
+
     // Walks the next kid of the node on top. May throw.
     void Step() {
         Frame& frame = stack_.back();
@@ -108,10 +128,19 @@ private:
         --budget_;
         pdf_obj* kid = pdf_array_get(ctx_, frame.kids, frame.next);
         const int number = pdf_to_num(ctx_, kid);
-        const bool listedBefore = number > 0 && seen_.count(number);
+        if (number > 0 && pages_.count(number)) {
+            // A page listed again is shown again, as every reader does; the repair makes it a
+            // page of its own, so that what is done to one of the two leaves the other be.
+            if (repair_)
+                kid = CopyPage(kid, frame);
+            ++frame.next;
+            CountPage(kid, frame);
+            return;
+        }
+        const bool listedBefore = number > 0 && nodes_.count(number);
         const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown : ScanKid(kid);
-        // Listed twice, a way back up the tree, or nothing that can be read: no page to show
-        // and none a writer could write.
+        // A node listed twice, a way back up the tree, or nothing that can be read: no page to
+        // show and none a writer could write.
         const bool dropped = listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown &&
                                               !pdf_is_dict(ctx_, kid));
         if (dropped) {
@@ -128,10 +157,8 @@ private:
                                                                     : scanned == pdfext::ScannedType::kOther;
         if (page) {
             if (number > 0)
-                seen_.insert(number);
-            ++frame.pages;
-            if (visit_)
-                (*visit_)(kid);
+                pages_.insert(number);
+            CountPage(kid, frame);
             return;
         }
         if (stack_.size() >= kMaxTreeDepth) {
@@ -148,7 +175,8 @@ private:
     const bool repair_;
     const std::function<void(pdf_obj*)>* visit_;
     std::vector<Frame> stack_;
-    std::unordered_set<int> seen_;  // object numbers of the nodes and pages entered
+    std::unordered_set<int> nodes_;  // object numbers of the inner nodes entered
+    std::unordered_set<int> pages_;  // object numbers of the pages walked
     size_t budget_ = kMaxTreeEntries;
     bool complete_ = true;
     int total_ = 0;
