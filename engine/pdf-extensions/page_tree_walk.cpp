@@ -31,8 +31,10 @@ public:
 
     // The number of pages walked; complete() tells whether that was the whole tree.
     int Run() {
-        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc_), "Root/Pages")); }))
+        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc_), "Root/Pages")); })) {
+            complete_ = false;
             return 0;
+        }
         while (complete_ && !stack_.empty())
             if (!TryMu(ctx_, [&] { Step(); }))
                 complete_ = false;
@@ -44,6 +46,9 @@ public:
     }
 
     bool Complete() const { return complete_; }
+    // Whether the tree holds entries that are neither pages nor nodes to enter, has no list of
+    // kids at its root, or could not be walked whole.
+    bool Damaged() const { return damaged_ || !complete_; }
 
 private:
     // MuPDF's page lookup takes a kid for an inner node by its type, or, without one, by
@@ -66,10 +71,14 @@ private:
 
     // May throw.
     void Enter(pdf_obj* node) {
-        if (!pdf_is_dict(ctx_, node))
+        if (!pdf_is_dict(ctx_, node)) {
+            damaged_ = true;
             return;
+        }
         Frame frame{node, pdf_dict_get(ctx_, node, PDF_NAME(Kids))};
         frame.length = pdf_is_array(ctx_, frame.kids) ? pdf_array_len(ctx_, frame.kids) : 0;
+        if (stack_.empty() && !pdf_is_array(ctx_, frame.kids))
+            damaged_ = true;
         const int number = pdf_to_num(ctx_, node);
         if (number > 0)
             nodes_.insert(number);
@@ -144,6 +153,7 @@ private:
         const bool dropped = listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown &&
                                               !pdf_is_dict(ctx_, kid));
         if (dropped) {
+            damaged_ = true;
             if (repair_) {
                 pdf_array_delete(ctx_, frame.kids, frame.next);
                 --frame.length;
@@ -179,6 +189,7 @@ private:
     std::unordered_set<int> pages_;  // object numbers of the pages walked
     size_t budget_ = kMaxTreeEntries;
     bool complete_ = true;
+    bool damaged_ = false;
     int total_ = 0;
 };
 
@@ -201,9 +212,12 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
     });
 }
 
-int RepairPageTree(fz_context* ctx, pdf_document* doc) {
+PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) {
     TreeWalk walk(ctx, doc, true, nullptr);
-    return walk.Run();
+    PageTreeRepair repair;
+    repair.pages = walk.Run();
+    repair.damaged = walk.Damaged();
+    return repair;
 }
 
 bool GiveLostPageTree(fz_context* ctx, pdf_document* doc) {

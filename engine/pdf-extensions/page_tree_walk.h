@@ -33,9 +33,12 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
 // as a dictionary (a null, a number, an object missing or broken in the file), is taken out,
 // and one that lists a page again is given a new page object, a copy of that page, so that
 // what opens is what a save writes. A node the walk does not enter (too deep) is given
-// "Count" 0. A sound tree is left untouched. Answers the number of pages, 0 when the document
-// has no page tree.
-int RepairPageTree(fz_context* ctx, pdf_document* doc);
+// "Count" 0. A sound tree is left untouched.
+struct PageTreeRepair {
+    int pages = 0;         // the pages the tree holds; 0 when the document has no page tree
+    bool damaged = false;  // entries were taken out, the root lists no kids, or the walk stopped early
+};
+PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc);
 
 // Gives a document that has lost its page tree (it has no catalog, or its catalog no "Pages"
 // dictionary) a new, empty one: it is then a document without pages that every reader opens

@@ -92,6 +92,13 @@ std::string WithLostTree(std::string pdf) {
     return pdf;
 }
 
+// A file whose page object does not say it is one: nothing finds it by its type.
+std::string WithoutPageType(std::string pdf) {
+    const std::string type = "/Type /Page ";
+    pdf.replace(pdf.find(type), type.size(), std::string(type.size(), ' '));
+    return pdf;
+}
+
 // Whether the file still holds the page's content somewhere, read through qpdf with every
 // object kept and every stream decoded.
 bool HoldsKeptContent(const std::filesystem::path& file) {
@@ -104,15 +111,16 @@ bool HoldsKeptContent(const std::filesystem::path& file) {
 
 }  // namespace
 
-// A file that lost its page tree opens as a document without pages and saves as one: the
-// written file is sound, and what the lost tree cut off is still in it for a repair tool.
+// A file that lost its page tree, and with it every page object that could be found, opens as
+// a document without pages and saves as one: the written file is sound, and what the lost tree
+// cut off is still in it for a repair tool.
 TEST(SaveWithoutPageTree, WritesASoundEmptyDocumentKeepingWhatWasCutOff) {
     const struct {
         const char* name;
         std::string pdf;
     } cases[] = {
-        {"no catalog", WithoutRoot(PageWithContentLength("/Length 34"))},
-        {"no page tree", WithLostTree(PageWithContentLength("/Length 34"))},
+        {"no catalog", WithoutRoot(WithoutPageType(PageWithContentLength("/Length 34")))},
+        {"no page tree", WithLostTree(WithoutPageType(PageWithContentLength("/Length 34")))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +248,9 @@ TEST(SaveRepairedEncryptedFile, KeepsItsSecurity) {
 
 // Objects that cannot be read read as nothing: a file whose objects are listed in an object
 // stream that is not one (the compressed cross-reference stream itself) or in one cut short
-// opens without them, and every save writes them as null where the writer would give up.
+// opens without them, and every save writes them as null where the writer would give up. (The
+// stream cut short loses the catalog and page tree it holds, but not the page before the cut:
+// that is found by its object.)
 TEST(SaveUnreadableObjects, AreWrittenAsNull) {
     const struct {
         const char* file;
@@ -249,7 +259,7 @@ TEST(SaveUnreadableObjects, AreWrittenAsNull) {
         {"font-in-xref-stream.pdf", 1},
         {"xref-stream-listing-itself.pdf", 1},
         {"page-in-xref-stream.pdf", 0},
-        {"object-stream-cut-short.pdf", 0},
+        {"object-stream-cut-short.pdf", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -273,22 +283,15 @@ namespace {
 // A file without a cross-reference table, which MuPDF opens by repairing it: the page's font
 // (object 5) and one more object numbered 0 lie in the object stream 6.
 std::string ObjectZeroInObjectStream() {
-    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> ";
-    const std::string index = "5 0 0 " + std::to_string(font.size()) + "\n";
-    const std::string members = index + font + "<< /Stray true >>";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        RawStream(kContent),
-    };
-    std::string pdf = "%PDF-1.5\n";
-    for (size_t i = 0; i < objects.size(); ++i)
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    pdf += "6 0 obj\n" + RawStream(members, "/Type /ObjStm /N 2 /First " + std::to_string(index.size())) +
-           "\nendobj\n";
-    return pdf + "trailer\n<< /Root 1 0 R /Size 7 >>\nstartxref\n999999\n%%EOF\n";
+    return RawPdfWithoutXref({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+            "/Resources << /Font << /F1 5 0 R >> >> >>"},
+        {4, RawStream(kContent)},
+        {6, RawObjectStream({{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                             {0, "<< /Stray true >>"}})},
+    });
 }
 
 std::string Deflated(const std::string& data) {
