@@ -31,8 +31,10 @@ public:
 
     // The number of pages walked; complete() tells whether that was the whole tree.
     int Run() {
-        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc_), "Root/Pages")); }))
+        if (!TryMu(ctx_, [&] { Enter(pdf_dict_getp(ctx_, pdf_trailer(ctx_, doc_), "Root/Pages")); })) {
+            complete_ = false;
             return 0;
+        }
         while (complete_ && !stack_.empty())
             if (!TryMu(ctx_, [&] { Step(); }))
                 complete_ = false;
@@ -44,6 +46,9 @@ public:
     }
 
     bool Complete() const { return complete_; }
+    // Whether the tree holds entries that are neither pages nor nodes to enter, has no list of
+    // kids at its root, or could not be walked whole.
+    bool Damaged() const { return damaged_ || !complete_; }
 
 private:
     // MuPDF's page lookup takes a kid for an inner node by its type, or, without one, by
@@ -66,13 +71,17 @@ private:
 
     // May throw.
     void Enter(pdf_obj* node) {
-        if (!pdf_is_dict(ctx_, node))
+        if (!pdf_is_dict(ctx_, node)) {
+            damaged_ = true;
             return;
+        }
         Frame frame{node, pdf_dict_get(ctx_, node, PDF_NAME(Kids))};
         frame.length = pdf_is_array(ctx_, frame.kids) ? pdf_array_len(ctx_, frame.kids) : 0;
+        if (stack_.empty() && !pdf_is_array(ctx_, frame.kids))
+            damaged_ = true;
         const int number = pdf_to_num(ctx_, node);
         if (number > 0)
-            seen_.insert(number);
+            nodes_.insert(number);
         stack_.push_back(frame);
     }
 
@@ -94,6 +103,26 @@ private:
             pdf_dict_put_int(ctx_, node, PDF_NAME(Count), pages);
     }
 
+    void CountPage(pdf_obj* page, Frame& frame) {
+        ++frame.pages;
+        if (visit_)
+            (*visit_)(page);
+    }
+
+    // A new page object in the place of the kid the frame's node lists next, with the values
+    // of the page it lists again; what they refer to is shared. Answers the new page. May throw.
+    pdf_obj* CopyPage(pdf_obj* kid, const Frame& frame) {
+        pdf_obj* copy = pdf_add_object_drop(ctx_, doc_, pdf_deep_copy_obj(ctx_, pdf_resolve_indirect(ctx_, kid)));
+        fz_try(ctx_) {
+            if (pdf_is_indirect(ctx_, frame.node))
+                pdf_dict_put(ctx_, copy, PDF_NAME(Parent), frame.node);
+            pdf_array_put(ctx_, frame.kids, frame.next, copy);
+        }
+        fz_always(ctx_) { pdf_drop_obj(ctx_, copy); }
+        fz_catch(ctx_) { fz_rethrow(ctx_); }
+        return pdf_array_get(ctx_, frame.kids, frame.next);
+    }
+
     // Walks the next kid of the node on top. May throw.
     void Step() {
         Frame& frame = stack_.back();
@@ -108,13 +137,23 @@ private:
         --budget_;
         pdf_obj* kid = pdf_array_get(ctx_, frame.kids, frame.next);
         const int number = pdf_to_num(ctx_, kid);
-        const bool listedBefore = number > 0 && seen_.count(number);
+        if (number > 0 && pages_.count(number)) {
+            // A page listed again is shown again, as every reader does; the repair makes it a
+            // page of its own, so that what is done to one of the two leaves the other be.
+            if (repair_)
+                kid = CopyPage(kid, frame);
+            ++frame.next;
+            CountPage(kid, frame);
+            return;
+        }
+        const bool listedBefore = number > 0 && nodes_.count(number);
         const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown : ScanKid(kid);
-        // Listed twice, a way back up the tree, or nothing that can be read: no page to show
-        // and none a writer could write.
+        // A node listed twice, a way back up the tree, or nothing that can be read: no page to
+        // show and none a writer could write.
         const bool dropped = listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown &&
                                               !pdf_is_dict(ctx_, kid));
         if (dropped) {
+            damaged_ = true;
             if (repair_) {
                 pdf_array_delete(ctx_, frame.kids, frame.next);
                 --frame.length;
@@ -128,10 +167,8 @@ private:
                                                                     : scanned == pdfext::ScannedType::kOther;
         if (page) {
             if (number > 0)
-                seen_.insert(number);
-            ++frame.pages;
-            if (visit_)
-                (*visit_)(kid);
+                pages_.insert(number);
+            CountPage(kid, frame);
             return;
         }
         if (stack_.size() >= kMaxTreeDepth) {
@@ -148,9 +185,11 @@ private:
     const bool repair_;
     const std::function<void(pdf_obj*)>* visit_;
     std::vector<Frame> stack_;
-    std::unordered_set<int> seen_;  // object numbers of the nodes and pages entered
+    std::unordered_set<int> nodes_;  // object numbers of the inner nodes entered
+    std::unordered_set<int> pages_;  // object numbers of the pages walked
     size_t budget_ = kMaxTreeEntries;
     bool complete_ = true;
+    bool damaged_ = false;
     int total_ = 0;
 };
 
@@ -173,9 +212,12 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
     });
 }
 
-int RepairPageTree(fz_context* ctx, pdf_document* doc) {
+PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) {
     TreeWalk walk(ctx, doc, true, nullptr);
-    return walk.Run();
+    PageTreeRepair repair;
+    repair.pages = walk.Run();
+    repair.damaged = walk.Damaged();
+    return repair;
 }
 
 bool GiveLostPageTree(fz_context* ctx, pdf_document* doc) {

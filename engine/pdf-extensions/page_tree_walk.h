@@ -1,9 +1,10 @@
 // The pages a document's page tree really holds, found by walking its "Kids" in page order.
 //
 // A file's "Count" entries are not trusted: a three-page file may claim two billion pages.
-// The walk enters each node once (a kid listed again, or leading back up the tree, is passed
-// over), tells inner nodes from pages as MuPDF's page lookup does, and gives up on a tree
-// deeper or larger than any real document's.
+// The walk enters each inner node once (one listed again, or a kid leading back up the tree,
+// is passed over), shows a page listed again each time as every reader does, tells inner
+// nodes from pages as MuPDF's page lookup does, and gives up on a tree deeper or larger than
+// any real document's.
 //
 // These functions do not throw: they catch MuPDF's errors themselves.
 #pragma once
@@ -28,12 +29,16 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
 
 // Makes the tree say what it holds, so that MuPDF's page count and page lookups, which go by
 // "Count", agree with the walk: every inner node's "Count" becomes the number of pages under
-// it, and a "Kids" entry that lists a node the walk already entered, or that cannot be read as
-// a dictionary (a null, a number, an object missing or broken in the file), is taken out, so
-// that what opens is what a save writes. A node the walk does not enter (too deep) is given
-// "Count" 0. A sound tree is left untouched. Answers the number of pages, 0 when the document
-// has no page tree.
-int RepairPageTree(fz_context* ctx, pdf_document* doc);
+// it, a "Kids" entry that lists an inner node the walk already entered, or that cannot be read
+// as a dictionary (a null, a number, an object missing or broken in the file), is taken out,
+// and one that lists a page again is given a new page object, a copy of that page, so that
+// what opens is what a save writes. A node the walk does not enter (too deep) is given
+// "Count" 0. A sound tree is left untouched.
+struct PageTreeRepair {
+    int pages = 0;         // the pages the tree holds; 0 when the document has no page tree
+    bool damaged = false;  // entries were taken out, the root lists no kids, or the walk stopped early
+};
+PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc);
 
 // Gives a document that has lost its page tree (it has no catalog, or its catalog no "Pages"
 // dictionary) a new, empty one: it is then a document without pages that every reader opens

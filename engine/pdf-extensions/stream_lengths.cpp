@@ -1,8 +1,6 @@
 #include "pdf-extensions/stream_lengths.h"
 
-#include "core/mupdf_guard.h"
-
-using pdsdk::TryMu;
+#include "pdf-extensions/stream_objects.h"
 
 namespace pdfext {
 
@@ -25,22 +23,7 @@ void FixLength(fz_context* ctx, pdf_document* doc, pdf_obj* stream, LengthForm f
 }
 
 void FixLengths(fz_context* ctx, pdf_document* doc, LengthForm form) {
-    int count = 0;
-    if (!TryMu(ctx, [&] { count = pdf_xref_len(ctx, doc); }))
-        return;
-    for (int num = 1; num < count; ++num) {
-        pdf_obj* stream = nullptr;
-        TryMu(ctx, [&] {
-            // Only objects of their own in the file or in memory can be streams: the many an
-            // object stream holds are not parsed for this.
-            const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
-            if (!entry || entry->type != 'n' || !pdf_obj_num_is_stream(ctx, doc, num))
-                return;
-            stream = pdf_load_object(ctx, doc, num);
-            FixLength(ctx, doc, stream, form);
-        });
-        pdf_drop_obj(ctx, stream);
-    }
+    ForEachStreamObject(ctx, doc, [&](int, pdf_obj* stream) { FixLength(ctx, doc, stream, form); });
 }
 
 }  // namespace

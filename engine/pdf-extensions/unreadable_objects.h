@@ -11,8 +11,9 @@
 
 namespace pdfext {
 
-// Puts null in place of every object of the file that cannot be read; the others are read
-// (and kept in MuPDF's object cache, as the writer would). Answers how many were replaced.
+// Puts null in place of every object of the file that cannot be read, and frees entry 0 where
+// a repair made it an object; the others are read (and kept in MuPDF's object cache, as the
+// writer would). Answers how many were replaced.
 int NullUnreadableObjects(fz_context* ctx, pdf_document* doc);
 
 }  // namespace pdfext

@@ -7,6 +7,7 @@
 
 #include "pdf-extensions/block_file_stream.h"
 #include "pdf-extensions/crypt_filters.h"
+#include "pdf-extensions/loose_pages.h"
 #include "pdf-extensions/opening_key.h"
 #include "pdf-extensions/page_tree_walk.h"
 #include "sdk/load_error.h"
@@ -113,7 +114,10 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, bool
     // by billions: they are made to agree with the pages the tree holds before anything
     // asks for a page. Objects are read only now that they can be decrypted.
     pageTreeLost = GiveLostPageTree(ctx, doc.get());
-    RepairPageTree(ctx, doc.get());
+    const PageTreeRepair tree = RepairPageTree(ctx, doc.get());
+    // A tree that is lost or broken and shows no page: its pages are found by their objects.
+    if (tree.pages == 0 && (pageTreeLost || tree.damaged))
+        pdfext::AdoptLoosePages(ctx, doc.get());
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
     const bool counted = TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc.get()); });

@@ -1,26 +1,72 @@
 #include "support/raw_pdf.h"
 
 #include <cstdio>
+#include <map>
 
 namespace pelcaro_test {
 
 std::string RawPdf(const std::vector<std::string>& objects) {
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    std::vector<NumberedObject> numbered;
+    for (size_t i = 0; i < objects.size(); ++i)
+        numbered.push_back({static_cast<int>(i + 1), objects[i]});
+    return RawPdfNumbered(numbered);
+}
+
+namespace {
+
+// The header and the objects; offsets gets where each object starts. Answers the size a
+// cross-reference table of the objects has.
+int WriteObjects(const std::vector<NumberedObject>& objects, std::string& pdf, std::map<int, size_t>& offsets) {
+    pdf = "%PDF-1.7\n";
+    for (const NumberedObject& object : objects) {
+        offsets[object.number] = pdf.size();
+        pdf += std::to_string(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
     }
+    return offsets.empty() ? 1 : offsets.rbegin()->first + 1;
+}
+
+}  // namespace
+
+std::string RawPdfNumbered(const std::vector<NumberedObject>& objects) {
+    std::string pdf;
+    std::map<int, size_t> offsets;
+    const int size = WriteObjects(objects, pdf, offsets);
     const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
+    pdf += "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
+    for (int number = 1; number < size; ++number) {
+        const auto found = offsets.find(number);
         char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        if (found == offsets.end())
+            std::snprintf(entry, sizeof entry, "0000000000 00001 f \n");
+        else
+            std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", found->second);
         pdf += entry;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
     return pdf;
+}
+
+std::string RawPdfWithoutXref(const std::vector<NumberedObject>& objects) {
+    std::string pdf;
+    std::map<int, size_t> offsets;
+    const int size = WriteObjects(objects, pdf, offsets);
+    // The cross-reference table it points to is not there.
+    return pdf + "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(pdf.size() + 1000) + "\n%%EOF\n";
+}
+
+std::string RawObjectStream(const std::vector<NumberedObject>& members) {
+    std::string index;
+    std::string data;
+    for (const NumberedObject& member : members) {
+        index += std::to_string(member.number) + " " + std::to_string(data.size()) + " ";
+        data += member.body + "\n";
+    }
+    if (!index.empty())
+        index.back() = '\n';
+    return RawStream(index + data,
+                     "/Type /ObjStm /N " + std::to_string(members.size()) + " /First " + std::to_string(index.size()));
 }
 
 std::string RawStream(const std::string& data, const std::string& extraEntries) {

@@ -9,6 +9,21 @@ namespace pelcaro_test {
 
 std::string RawPdf(const std::vector<std::string>& objects);
 
+struct NumberedObject {
+    int number;
+    std::string body;
+};
+
+// As RawPdf, with each object's number given: the objects stand in the file in the order
+// listed, and numbers none of them has are free.
+std::string RawPdfNumbered(const std::vector<NumberedObject>& objects);
+
+// As RawPdfNumbered, without a cross-reference table: a reader finds the objects by repairing the file.
+std::string RawPdfWithoutXref(const std::vector<NumberedObject>& objects);
+
+// The body of an object stream holding the members, in the order listed.
+std::string RawObjectStream(const std::vector<NumberedObject>& members);
+
 // A stream object body with its /Length; extra entries go into the dictionary.
 std::string RawStream(const std::string& data, const std::string& extraEntries = "");
 

@@ -4,6 +4,7 @@
 #include "sdk/creator/save_output.h"
 #include "sdk/creator/save_steps.h"
 #include "pdf-extensions/stored_password_entries.h"
+#include "pdf-extensions/stream_filters.h"
 #include "pdf-extensions/stream_lengths.h"
 #include "pdf-extensions/unreadable_objects.h"
 #include "core/mupdf_guard.h"
@@ -54,6 +55,7 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
     fz_context* callerCtx = Ctx();
     if (!options.incremental) {
         pdfext::MakeStreamLengthsDirect(callerCtx, doc);
+        pdfext::MakeFilterListsWritable(callerCtx, doc);
         pdfext::NullUnreadableObjects(callerCtx, doc);
     }
     if (options.keepEncryption)

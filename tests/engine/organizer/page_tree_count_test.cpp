@@ -2,6 +2,7 @@
 // are there: the count, every page, the page operations and the saved file agree with them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,3 +97,63 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeCase{"root listed among its own kids", NestedTree("10 0 R 2 0 R 6 0 R", "2")},
                       TreeCase{"junk before the header", "Saved by a mail gateway\r\n" + FlatTree("3")}),
     CaseName());
+
+namespace {
+
+// The root lists rootKids; pages One (4) and Two (5) are its own, Three (6) belongs to the
+// inner node 10, which lists Three and One.
+std::string TreeListing(const std::string& rootKids) {
+    return RawPdf({kCatalog, "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>", kFont, Page(2, 7), Page(2, 8),
+                   Page(10, 9), Word("One"), Word("Two"), Word("Three"),
+                   "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 4 0 R] /Count 2 >>"});
+}
+
+// The rotation of every page of the file, in quarter turns, through poppler.
+std::vector<int> QuarterTurns(const std::filesystem::path& file, int pages) {
+    std::string info;
+    RunCommand("pdfinfo -f 1 -l " + std::to_string(pages) + " " + Quoted(file.string()), &info);
+    std::vector<int> turns;
+    for (size_t at = info.find(" rot:"); at != std::string::npos; at = info.find(" rot:", at + 1))
+        turns.push_back(std::stoi(info.substr(at + 5)) / 90);
+    return turns;
+}
+
+}  // namespace
+
+// A page the tree lists more than once is shown each time, as every reader shows it. Each
+// listing becomes a page of its own: the copy is sound, and turning one leaves the others.
+TEST(PageListedAgain, IsAPageOfItsOwnEachTime) {
+    const struct {
+        const char* name;
+        std::string pdf;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"twice in a row", TreeListing("4 0 R 4 0 R 5 0 R"), {"One", "One", "Two"}},
+        {"three times apart", TreeListing("4 0 R 5 0 R 4 0 R 4 0 R"), {"One", "Two", "One", "One"}},
+        {"under two nodes", TreeListing("4 0 R 10 0 R"), {"One", "Three", "One"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = NewTempFolder("page-listed-again");
+        const auto source = folder / "source.pdf";
+        WriteFile(source, c.pdf);
+        DocumentPtr document = Open(source);
+        ASSERT_TRUE(document);
+        const int count = static_cast<int>(c.words.size());
+        ASSERT_EQ(document->GetPageCount(), count);
+        const auto saved = folder / "saved.pdf";
+        ASSERT_EQ(Save(document.get(), saved), kSaveDone);
+        // qpdf warns of a page object listed twice.
+        EXPECT_EQ(QpdfCheck(saved), 0);
+        EXPECT_EQ(PageWords(saved), c.words);
+
+        OrganizerPtr organizer(document->CreatePageOrganizer());
+        organizer->SetPageRotation(count - 1, 1);
+        const auto turned = folder / "turned.pdf";
+        ASSERT_EQ(Save(document.get(), turned), kSaveDone);
+        std::vector<int> expected(c.words.size(), 0);
+        expected.back() = 1;
+        EXPECT_EQ(QuarterTurns(turned, count), expected);
+        EXPECT_EQ(PageWords(turned), c.words);
+    }
+}

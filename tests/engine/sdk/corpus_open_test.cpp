@@ -15,8 +15,10 @@ using namespace pelcaro_test;
 
 namespace {
 
-// Its page tree lies in bytes that were zeroed: it opens as a document without pages.
+// Its page tree lies in bytes that were zeroed, with one of its four pages: it opens with the
+// three page objects that are left.
 constexpr const char* kLostPageTree = "017-unreadable-meta-data/unreadablemetadata.pdf";
+constexpr int kPagesLeft = 3;
 
 }  // namespace
 
@@ -34,18 +36,14 @@ TEST(CorpusOpen, EveryFileOpensWithItsPageCount) {
         SCOPED_TRACE(relative);
         DocumentPtr document(PDSDK_NewDocument());
         int result = document->LoadFromFile(path.c_str(), 0);
-        if (relative == kLostPageTree) {
-            EXPECT_EQ(result, kLoadSuccess);
-            EXPECT_EQ(document->GetPageCount(), 0);
-            continue;
-        }
+        const int pages = relative == kLostPageTree ? kPagesLeft : entry["pages"].asInt();
         if (entry["encrypted"].asBool()) {
             ASSERT_EQ(result, kLoadPassword);
             document->SetPassword("openpassword");
             result = document->LoadFromFile(path.c_str(), 0);
         }
         ASSERT_EQ(result, kLoadSuccess);
-        EXPECT_EQ(document->GetPageCount(), entry["pages"].asInt());
+        EXPECT_EQ(document->GetPageCount(), pages);
         std::vector<float> widths(document->GetPageCount()), heights(document->GetPageCount());
         document->GetPageSizes(document->GetPageCount(), widths.data(), heights.data());
         for (size_t i = 0; i < widths.size(); ++i) {
