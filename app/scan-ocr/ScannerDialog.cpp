@@ -36,11 +36,13 @@ int TypedMillimetres(const QString& text, int previous) {
 
 }  // namespace
 
-ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent)
+ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent,
+                             ScanProbeTimes probeTimes)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       deliver_(std::move(deliver)),
       scale_(ScanScale::ForDpi(logicalDpiY())),
-      channel_(ScanEventChannel::Open(this)) {
+      channel_(ScanEventChannel::Open(this)),
+      probeTimes_(probeTimes) {
     setWindowTitle(ScannerText(scanner_texts::kSettingsTitle));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,6 +74,9 @@ ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QW
         state_.slowProbe = true;
         Refresh();
     });
+    settingsWaitTimer_ = new QTimer(this);
+    settingsWaitTimer_->setSingleShot(true);
+    connect(settingsWaitTimer_, &QTimer::timeout, this, [this] { OnSettingsOverdue(); });
     if (!runFolder_.isValid()) {
         state_.errorCode = kScanIoError;
         SwitchScreen(ScanScreen::Error);
@@ -138,6 +143,7 @@ void ScannerDialog::WriteCustomSizeEdits() {
 void ScannerDialog::OnCustomSizeEdited() {
     state_.settings.customWidthMm = TypedMillimetres(widthEdit_->text(), state_.settings.customWidthMm);
     state_.settings.customHeightMm = TypedMillimetres(heightEdit_->text(), state_.settings.customHeightMm);
+    update();  // the note of a size larger than the glass follows what is typed
 }
 
 void ScannerDialog::ShowToast(const QString& text) {

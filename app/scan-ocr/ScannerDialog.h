@@ -30,6 +30,14 @@ class QTimer;
 enum class ScanBuildPhase;
 enum class ScanBuildStatus;
 
+// How long a probe may take before the dialog says so: looking for the scanners (then the
+// slow-probe hint shows), and reading the chosen scanner's settings once it is listed (then
+// the defaults are used and the device is said not to respond).
+struct ScanProbeTimes {
+    int slowProbeMs = 5000;
+    int settingsWaitMs = 4000;
+};
+
 // The open document the scanned pages may be added to.
 struct ScanAppendTarget {
     bool available = false;
@@ -49,9 +57,9 @@ public:
     using Deliver = std::function<Delivery(EngineDocumentHandle document, ScanOutput output)>;
 
     static constexpr int kToastMs = 2200;
-    static constexpr int kSlowProbeMs = 5000;
 
-    ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent = nullptr);
+    ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent = nullptr,
+                  ScanProbeTimes probeTimes = {});
     ~ScannerDialog() override;
 
     const ScannerState& State() const { return state_; }
@@ -87,6 +95,8 @@ private:
 
     // ScannerDialogRun.cpp: probing, scanning and building.
     void StartProbe();
+    void OnScannersListed(const ScannerDeviceInfo& listed);
+    void OnSettingsOverdue();
     void OnProbed(const ScannerDeviceInfo& info);
     void ReconcileSettings();
     // A fresh scan starts without pages; a continued one numbers its pages after those held.
@@ -102,6 +112,8 @@ private:
     // Stops the jobs: the probe is left to end on its own, the scan and the build are joined.
     void StopJobs();
     void CloseDialog();
+    // Cancel on the settings screen: back to the pages held, else the dialog closes.
+    void LeaveSettings();
 
     void SwitchScreen(ScanScreen screen);
     void ShowToast(const QString& text);
@@ -133,5 +145,7 @@ private:
     CVktEdt_Edit* widthEdit_ = nullptr;
     CVktEdt_Edit* heightEdit_ = nullptr;
     QTimer* toastTimer_ = nullptr;
+    const ScanProbeTimes probeTimes_;
     QTimer* slowProbeTimer_ = nullptr;
+    QTimer* settingsWaitTimer_ = nullptr;
 };

@@ -6,7 +6,7 @@ void ScannerDialog::RunClick(const ScanHitItem& item) {
     ScannerState& s = state_;
     switch (item.kind) {
     case ScanHit::CloseButton:
-    case ScanHit::SettingsCancel:
+    case ScanHit::SettingsCancel: LeaveSettings(); return;
     case ScanHit::CloseAfterError: CloseDialog(); return;
     case ScanHit::DetectAgain: StartProbe(); return;
     case ScanHit::DropdownField: OpenDropdown(ScanDropdown(item.data), item.rect); return;
@@ -16,7 +16,7 @@ void ScannerDialog::RunClick(const ScanHitItem& item) {
             s.settings.duplex = !s.settings.duplex;
         break;
     case ScanHit::AskAfterBatch:
-        if (!s.probing)
+        if (!s.Detecting())
             s.settings.promptMore = !s.settings.promptMore;
         break;
     case ScanHit::KeepSettings: s.keepSettings = !s.keepSettings; break;
@@ -27,14 +27,19 @@ void ScannerDialog::RunClick(const ScanHitItem& item) {
         break;
     case ScanHit::Scan:
         if (s.CanStartScan())
-            StartScan(true);
+            StartScan(!s.HoldsPages());
         return;
     case ScanHit::CancelScan: CancelScan(); return;
     case ScanHit::FinishAndCreate: StartBuild(); return;
     case ScanHit::ScanMore:
-        if (!s.keepSettings)
-            ResetChoicesForNextBatch();
-        StartScan(false);
+        if (s.keepSettings) {
+            StartScan(false);
+            return;
+        }
+        // The settings go back to their defaults and are shown to be changed; Scan goes on
+        // with the pages held.
+        ResetChoicesForNextBatch();
+        SwitchScreen(ScanScreen::Settings);
         return;
     case ScanHit::CancelBuild: CancelBuild(); return;
     case ScanHit::DoneOrSaveLater: accept(); return;
@@ -65,6 +70,9 @@ void ScannerDialog::ResetChoicesForNextBatch() {
     settings.customHeightMm = defaults.customHeightMm;
     settings.quality = defaults.quality;
     settings.duplex = false;
+    // The defaults as this scanner can take them.
+    if (state_.deviceInfo.status == ScannerDeviceInfo::kReady)
+        ReconcileSettings();
     WriteCustomSizeEdits();
 }
 

@@ -8,6 +8,7 @@
 #include "scan-ocr/ScanDocumentBuilder.h"
 #include "scan-ocr/ScanSettingsStore.h"
 #include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerDropdowns.h"
 #include "scan-ocr/ScannerTexts.h"
 
 namespace {
@@ -17,12 +18,18 @@ constexpr int kPreferredDpi = 300;
 }  // namespace
 
 void ScannerDialog::StartProbe() {
-    if (state_.probing || state_.scanRunning || state_.buildRunning)
+    // A probe stuck in a scanner that does not answer is not started over: a second one would
+    // wait on the same scanner.
+    if (state_.probeRunning || state_.scanRunning || state_.buildRunning)
         return;
     state_.probing = true;
+    state_.probeRunning = true;
     state_.slowProbe = false;
+    state_.readingSettings = false;
+    state_.notResponding = false;
     state_.deviceInfo = ScannerDeviceInfo{};
-    slowProbeTimer_->start(kSlowProbeMs);
+    settingsWaitTimer_->stop();
+    slowProbeTimer_->start(probeTimes_.slowProbeMs);
     Refresh();
     // Asking the scanner library for its devices cannot be interrupted and may take minutes
     // (network backends waiting for answers), so the probe holds only the channel and the
@@ -31,15 +38,45 @@ void ScannerDialog::StartProbe() {
         ScannerSession session;
         if (channel->IsClosed())
             return;
-        const ScannerDeviceInfo info = session.QueryDeviceInfo(device);
+        const ScannerDeviceInfo info = session.QueryDeviceInfo(device, [this, &channel](const ScannerDeviceInfo& listed) {
+            channel->Post([this, listed] { OnScannersListed(listed); });
+        });
         channel->Post([this, info] { OnProbed(info); });
     }).detach();
 }
 
-void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
+void ScannerDialog::OnScannersListed(const ScannerDeviceInfo& listed) {
+    if (!state_.probing)
+        return;
     slowProbeTimer_->stop();
     state_.probing = false;
     state_.slowProbe = false;
+    state_.readingSettings = true;
+    state_.deviceInfo = listed;
+    // Only the device follows the list: what the scanner offers is not known yet, and the
+    // choices are checked against it once it is.
+    if (!listed.device.isEmpty())
+        state_.settings.device = listed.device;
+    settingsWaitTimer_->start(probeTimes_.settingsWaitMs);
+    Refresh();
+}
+
+void ScannerDialog::OnSettingsOverdue() {
+    if (!state_.readingSettings)
+        return;
+    state_.readingSettings = false;
+    state_.notResponding = true;
+    Refresh();
+}
+
+void ScannerDialog::OnProbed(const ScannerDeviceInfo& info) {
+    slowProbeTimer_->stop();
+    settingsWaitTimer_->stop();
+    state_.probing = false;
+    state_.slowProbe = false;
+    state_.readingSettings = false;
+    state_.notResponding = false;
+    state_.probeRunning = false;
     state_.deviceInfo = info;
     if (!info.device.isEmpty())
         state_.settings.device = info.device;
@@ -63,6 +100,14 @@ void ScannerDialog::ReconcileSettings() {
                 nearest = dpi;
         }
         settings.dpi = nearest;
+    }
+    // A paper size larger than the glass is not offered: the one the scanner takes nearest,
+    // A4 where it fits, else the first that fits, else the whole glass.
+    const QList<int> papers = OfferedPapers(info);
+    if (PaperSizeOf(settings.paper).width > 0 && !papers.contains(settings.paper)) {
+        settings.paper = papers.contains(ScanSettings::kPaperA4) ? ScanSettings::kPaperA4
+                         : papers.isEmpty()                      ? ScanSettings::kPaperWholeArea
+                                                                 : papers.first();
     }
     if (settings.source == ScanSettings::kFeeder && !info.hasFeeder)
         settings.source = ScanSettings::kFlatbed;
@@ -241,6 +286,14 @@ void ScannerDialog::StopJobs() {
         buildWorker_.join();
 }
 
+void ScannerDialog::LeaveSettings() {
+    // Settings shown to change them between batches: the pages held wait on the scan-more screen.
+    if (state_.HoldsPages())
+        SwitchScreen(ScanScreen::ScanMore);
+    else
+        CloseDialog();
+}
+
 void ScannerDialog::CloseDialog() {
     // A probe still asking for devices is not waited for.
     StopJobs();
@@ -253,6 +306,7 @@ void ScannerDialog::reject() {
     case ScanScreen::Creating: CancelBuild(); return;
     case ScanScreen::ScanMore: return;
     case ScanScreen::Done: accept(); return;
+    case ScanScreen::Settings: LeaveSettings(); return;
     default: CloseDialog(); return;
     }
 }

@@ -70,6 +70,15 @@ QString QualityName(int quality) {
     }
 }
 
+QList<int> OfferedPapers(const ScannerDeviceInfo& info) {
+    QList<int> papers;
+    for (int paper : kAnyPapers) {
+        if (FitsScanArea(PaperSizeOf(paper), info.scanArea))
+            papers << paper;
+    }
+    return papers;
+}
+
 ScanDropdownList BuildDropdown(ScanDropdown field, const ScannerState& state, const QRect& anchor) {
     ScanDropdownList list;
     list.id = int(field);
@@ -99,7 +108,8 @@ ScanDropdownList BuildDropdown(ScanDropdown field, const ScannerState& state, co
         break;
     case ScanDropdown::Source: {
         QList<int> sources = {ScanSettings::kAutomatic, ScanSettings::kFlatbed};
-        if (info.hasFeeder)
+        // A scanner that did not tell what it has may have a feeder.
+        if (info.hasFeeder || state.notResponding)
             sources << ScanSettings::kFeeder;
         addAll(sources, SourceName);
         list.selected = RowOf(list.values, settings.source, 0);
@@ -114,7 +124,8 @@ ScanDropdownList BuildDropdown(ScanDropdown field, const ScannerState& state, co
         list.selected = list.values.contains(settings.dpi) ? RowOf(list.values, settings.dpi, 0) : NearestRow(list.values, settings.dpi);
         break;
     case ScanDropdown::Paper:
-        addAll(QList<int>{ScanSettings::kPaperWholeArea} + kAnyPapers + QList<int>{ScanSettings::kPaperCustom}, PaperName);
+        addAll(QList<int>{ScanSettings::kPaperWholeArea} + OfferedPapers(info) + QList<int>{ScanSettings::kPaperCustom},
+               PaperName);
         list.selected = RowOf(list.values, settings.paper, 1);
         break;
     case ScanDropdown::Quality:

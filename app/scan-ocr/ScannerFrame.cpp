@@ -24,18 +24,12 @@ unsigned HeaderTitle(const ScannerState& state) {
 // The state tag at the right of the header: its text and the colour of its dot.
 void PaintStateTag(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state) {
     const ScannerStyle& s = p.style;
-    unsigned text = kStateReady;
+    const unsigned text = ScannerStateTag(state);
     uint32_t dot = s.success;
-    if (state.screen == ScanScreen::Scanning) {
-        text = kStateWorking;
+    if (text == kStateWorking || text == kStateDetecting)
         dot = s.accent;
-    } else if (state.probing) {
-        text = kStateDetecting;
-        dot = s.accent;
-    } else if (!state.ScannerListed()) {
-        text = kStateNoScanner;
+    else if (text == kStateNotResponding || text == kStateNoScanner)
         dot = s.danger;
-    }
     const QString tag = ScannerText(text);
     const int textEnd = layout.client.width() - (state.screen == ScanScreen::Settings ? p.S(46) : p.S(18));
     const int textLeft = textEnd - MeasureScanText(p, tag, 10.5f);
@@ -46,6 +40,16 @@ void PaintStateTag(const ScanPaint& p, const ScanLayout& layout, const ScannerSt
 }
 
 }  // namespace
+
+unsigned ScannerStateTag(const ScannerState& state) {
+    if (state.screen == ScanScreen::Scanning)
+        return kStateWorking;
+    if (state.Detecting())
+        return kStateDetecting;
+    if (state.notResponding)
+        return kStateNotResponding;
+    return state.ScannerListed() ? kStateReady : kStateNoScanner;
+}
 
 void PaintScannerHeader(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state, const QRect& hovered) {
     if (state.screen == ScanScreen::Done)
@@ -79,7 +83,7 @@ void PaintScannerFooter(const ScanPaint& p, const ScanLayout& layout, const Scan
     uint32_t color = s.textTint45;
     switch (state.screen) {
     case ScanScreen::Settings:
-        status = ScannerText(state.probing              ? kSettingsAfterDetection
+        status = ScannerText(state.Detecting()          ? kSettingsAfterDetection
                              : state.ScannerListed()    ? kSettingsUsed
                                                         : kConnectScanner);
         break;

@@ -20,8 +20,11 @@ int ButtonWidth(ScanScale S, int designed, const QString& text, float pixels, bo
 // A rectangle from its left, top, right and bottom edges (right and bottom outside).
 QRect Span(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
+// The probe's notice shows while the probe runs within its time or after its settings failed to come.
+bool ProbeNoticeShown(const ScannerState& state) { return state.Detecting() || state.notResponding; }
+
 int ScannerCardHeight(const ScannerState& state, ScanScale S) {
-    if (state.probing)
+    if (ProbeNoticeShown(state))
         return S(195);
     return state.ScannerListed() ? S(145) : S(307);
 }
@@ -55,7 +58,7 @@ void LayOutSettings(ScanLayout& layout, ScannerState& state, ScanScale S, const 
     const int statusBottom = l.statusLine.bottom() + 1;
     l.driverRow = Span(L, statusBottom + S(6), R, statusBottom + S(28));
     const int y1 = statusBottom + S(44);
-    if (state.probing) {
+    if (ProbeNoticeShown(state)) {
         l.probeNotice = Span(L, y1 + S(8), R, y1 + S(50));
     } else if (!state.ScannerListed()) {
         l.helpBox = Span(L, y1 + S(4), R, y1 + S(104));
@@ -217,9 +220,9 @@ void AddLayoutHits(const ScanLayout& layout, const ScannerState& state, ScanScal
             if (!visible.isEmpty())
                 hits.Add(visible, kind, data);
         };
-        if (!state.probing)
+        if (!state.Detecting() && !state.probeRunning)
             add(l.detectAgain, ScanHit::DetectAgain);
-        if (!state.probing && !state.deviceInfo.sourceNames.isEmpty())
+        if (!state.Detecting() && !state.deviceInfo.sourceNames.isEmpty())
             add(l.deviceField, ScanHit::DropdownField, int(ScanDropdown::Device));
         if (state.DropdownsEnabled()) {
             add(l.sourceField, ScanHit::DropdownField, int(ScanDropdown::Source));
@@ -229,7 +232,7 @@ void AddLayoutHits(const ScanLayout& layout, const ScannerState& state, ScanScal
             add(l.resolutionField, ScanHit::DropdownField, int(ScanDropdown::Resolution));
             add(l.paperField, ScanHit::DropdownField, int(ScanDropdown::Paper));
         }
-        if (!state.probing) {
+        if (!state.Detecting()) {
             add(l.qualityField, ScanHit::DropdownField, int(ScanDropdown::Quality));
             add(l.continuousCheck, ScanHit::AskAfterBatch);
         }

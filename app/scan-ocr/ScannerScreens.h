@@ -18,5 +18,12 @@ void PaintCreatingScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
 void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state);
 void PaintErrorScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state);
 
+// What the settings screen and its header say of the state: the scanner's status line, the
+// state tag's text, the probe's notice and the note beside "Scan both sides" (string ids).
+QString ScannerStatusLine(const ScannerState& state);
+unsigned ScannerStateTag(const ScannerState& state);
+unsigned ProbeNoticeText(const ScannerState& state);
+unsigned DuplexNoteText(const ScannerState& state);
+
 // The size of the pages held, as the scanning and scan-more screens show it.
 QString PagesSizeText(const ScannerState& state);

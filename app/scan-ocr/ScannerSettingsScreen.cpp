@@ -18,22 +18,6 @@ void DrawTitledCard(const ScanPaint& p, const QRect& card, ScanIcon icon, const 
                     rightText);
 }
 
-QString StatusText(const ScannerState& state) {
-    if (state.probing)
-        return ScannerText(kLookingForScanners);
-    switch (state.deviceInfo.status) {
-    case ScannerDeviceInfo::kNoLibrary: return ScannerText(kStatusNoLibrary);
-    case ScannerDeviceInfo::kCannotOpen: return ScannerText(kStatusCannotOpen);
-    default: break;
-    }
-    if (!state.ScannerListed())
-        return ScannerText(kStatusNoScanner);
-    QString text = ScannerText(state.deviceInfo.hasFeeder ? kFlatbedAndFeeder : kFlatbedOnly);
-    if (state.deviceInfo.hasDuplex)
-        text += QStringLiteral(" · ") + ScannerText(kDuplexSupported);
-    return text;
-}
-
 void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const ScannerState& state, const QRect& hovered) {
     const ScannerStyle& s = p.style;
     // The Scanner card names the scanning layer in place of a text of its own.
@@ -45,11 +29,11 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
     const QString device = state.probing ? ScannerText(kDetectingScanners)
                            : listed      ? state.settings.device
                                          : ScannerText(kNoScannerDetected);
-    const bool deviceEnabled = !state.probing && listed;
+    const bool deviceEnabled = !state.Detecting() && listed;
     DrawDropdownField(p, l.deviceField, device, deviceEnabled, deviceEnabled && hovered == l.deviceField);
     ScanButtonLook detect;
     detect.small = true;
-    detect.enabled = !state.probing;
+    detect.enabled = !state.Detecting() && !state.probeRunning;
     detect.hovered = detect.enabled && hovered == l.detectAgain;
     detect.icon = int(ScanIcon::Refresh);
     DrawScanButton(p, l.detectAgain, ScannerText(kDetectAgain), detect);
@@ -57,10 +41,10 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
 
     const bool failed = !state.probing && !state.ScannerListed();
     const uint32_t iconColor = failed ? s.danger : s.textTint45;
-    const uint32_t textColor = state.probing ? s.textTint45 : failed ? theme_color::Blend(s.danger, s.text, 0.55f) : s.textMuted;
+    const uint32_t textColor = state.Detecting() ? s.textTint45 : failed ? theme_color::Blend(s.danger, s.text, 0.55f) : s.textMuted;
     DrawScanIcon(p.painter, ScanIcon::Information, QRectF(l.statusLine.left(), l.statusLine.top() + p.S(3), p.S(12), p.S(12)),
                  iconColor, 1.2f);
-    DrawScanText(p, StatusText(state),
+    DrawScanText(p, ScannerStatusLine(state),
                  QRectF(l.statusLine.left() + p.S(18), l.statusLine.top(), l.statusLine.width() - p.S(18), l.statusLine.height()),
                  textColor, {10.5f, false, Qt::AlignLeft, true});
 
@@ -70,9 +54,11 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
                  QRectF(l.driverRow.left() + p.S(22), l.driverRow.bottom() + 1, l.driverRow.width() - p.S(22), p.S(15)),
                  s.textTint45, {10.0f, false, Qt::AlignLeft, true});
 
-    if (!l.probeNotice.isEmpty())
-        DrawNoticeBox(p, l.probeNotice, ScannerText(state.slowProbe ? kSlowProbeNotice : kProbeNotice), false,
-                      ScanIcon::Information);
+    if (!l.probeNotice.isEmpty()) {
+        const bool warning = ProbeNoticeText(state) == kNotRespondingNotice;
+        DrawNoticeBox(p, l.probeNotice, ScannerText(ProbeNoticeText(state)), warning,
+                      warning ? ScanIcon::Warning : ScanIcon::Information);
+    }
     if (!l.helpBox.isEmpty()) {
         const QRect& box = l.helpBox;
         const QRect badge(box.left() + (box.width() - p.S(38)) / 2, box.top() + p.S(4), p.S(38), p.S(38));
@@ -111,7 +97,9 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
     DrawRowLabel(p, l.duplexRow, ScannerText(kDuplex));
     const bool duplexPossible = state.DuplexPossible();
     DrawCheckRow(p, l.duplexCheck, ScannerText(kScanBothSides), settings.duplex && duplexPossible, duplexPossible);
-    DrawScanText(p, ScannerText(kFeederOnly), QRectF(l.duplexCheck.left() + p.S(142), l.duplexCheck.top(), p.S(120), l.duplexCheck.height()),
+    const int noteLeft = l.duplexCheck.left() + p.S(142);
+    DrawScanText(p, ScannerText(DuplexNoteText(state)),
+                 QRectF(noteLeft, l.duplexCheck.top(), l.duplexCheck.right() + 1 - noteLeft, l.duplexCheck.height()),
                  s.textTint45, {10.0f, false, Qt::AlignLeft, true});
     field(l.colorRow, kColorModeLabel, l.colorField, ColourName(settings.color), choosable);
     field(l.resolutionRow, kResolutionLabel, l.resolutionField, DpiText(settings.dpi), choosable);
@@ -131,14 +119,21 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
         DrawScanText(p, ScannerText(kMillimetres),
                      QRectF(l.heightEdit.right() + 1 + p.S(7), l.heightEdit.top(), p.S(30), l.heightEdit.height()), s.textMuted,
                      {10.5f});
+        if (state.CustomSizeCut()) {
+            const PaperSizeMm& glass = state.deviceInfo.scanArea;
+            const int cutLeft = l.heightEdit.right() + 1 + p.S(7) + p.S(30) + p.S(10);
+            DrawScanText(p, ScannerText(kCutToScanArea).arg(qRound(glass.width)).arg(qRound(glass.height)),
+                         QRectF(cutLeft, l.customRow.top(), R - cutLeft, l.customRow.height()),
+                         theme_color::Blend(s.danger, s.text, 0.55f), {10.0f, false, Qt::AlignLeft, true});
+        }
     }
-    field(l.qualityRow, kImageQuality, l.qualityField, QualityName(settings.quality), !state.probing);
+    field(l.qualityRow, kImageQuality, l.qualityField, QualityName(settings.quality), !state.Detecting());
     DrawScanText(p, ScannerText(kBilevelAlwaysG4),
                  QRectF(l.qualityField.right() + 1 + p.S(10), l.qualityRow.top(), R - (l.qualityField.right() + 1 + p.S(10)),
                         l.qualityRow.height()),
                  s.textTint45, {10.0f, false, Qt::AlignLeft, true});
     DrawRowLabel(p, l.continuousRow, ScannerText(kContinuousLabel));
-    DrawCheckRow(p, l.continuousCheck, ScannerText(kAskAfterEachBatch), settings.promptMore, !state.probing);
+    DrawCheckRow(p, l.continuousCheck, ScannerText(kAskAfterEachBatch), settings.promptMore, !state.Detecting());
     for (const QRect* row : {&l.sourceRow, &l.duplexRow, &l.colorRow, &l.resolutionRow, &l.paperRow, &l.customRow, &l.qualityRow}) {
         if (!row->isEmpty())
             DrawHorizontalRule(p, L, R, row->bottom(), s.textTint10);
@@ -173,6 +168,37 @@ void PaintOutputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scan
 }
 
 }  // namespace
+
+QString ScannerStatusLine(const ScannerState& state) {
+    if (state.probing)
+        return ScannerText(kLookingForScanners);
+    if (state.readingSettings)
+        return ScannerText(kReadingSettings);
+    if (state.notResponding)
+        return ScannerText(kSettingsNotAvailable);
+    switch (state.deviceInfo.status) {
+    case ScannerDeviceInfo::kNoLibrary: return ScannerText(kStatusNoLibrary);
+    case ScannerDeviceInfo::kCannotOpen: return ScannerText(kStatusCannotOpen);
+    default: break;
+    }
+    if (!state.ScannerListed())
+        return ScannerText(kStatusNoScanner);
+    QString text = ScannerText(state.deviceInfo.hasFeeder ? kFlatbedAndFeeder : kFlatbedOnly);
+    if (state.deviceInfo.hasDuplex)
+        text += QStringLiteral(" · ") + ScannerText(kDuplexSupported);
+    return text;
+}
+
+unsigned ProbeNoticeText(const ScannerState& state) {
+    if (state.notResponding)
+        return kNotRespondingNotice;
+    return state.slowProbe ? kSlowProbeNotice : kProbeNotice;
+}
+
+unsigned DuplexNoteText(const ScannerState& state) {
+    // Said only of a scanner that told what it has: one that has not may still have a duplex feeder.
+    return state.ScannerKnown() && !state.deviceInfo.hasDuplex ? kNoDuplexOnScanner : kFeederOnly;
+}
 
 void PaintSettingsScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state, const QRect& hovered) {
     p.painter.save();

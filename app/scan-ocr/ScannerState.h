@@ -40,8 +40,14 @@ struct ScannerState {
     ScannerDeviceInfo deviceInfo;
     std::vector<ScannedPage> pages;
 
+    // A probe looks for the scanners (probing), then reads the chosen one's settings
+    // (readingSettings). Settings that do not come in time leave the dialog with the defaults
+    // (notResponding) while the probe, stuck in the scanner, may still answer later.
     bool probing = false;
-    bool slowProbe = false;  // the probe has run longer than it should
+    bool slowProbe = false;  // looking for the scanners has taken longer than it should
+    bool readingSettings = false;
+    bool notResponding = false;
+    bool probeRunning = false;  // a probe has not answered yet
     int receivingPage = 0;   // the page whose data is arriving; 0 for none
     bool scanRunning = false;
     bool buildRunning = false;
@@ -69,13 +75,23 @@ struct ScannerState {
     int scrollOffset = 0;
 
     bool ScannerListed() const { return deviceInfo.status == ScannerDeviceInfo::kReady && !deviceInfo.sourceNames.isEmpty(); }
-    // Source, colour, resolution and paper can be chosen: a scanner answered and none is sought.
-    bool DropdownsEnabled() const { return !probing && ScannerListed(); }
+    // Looking for the scanners or reading the chosen one's settings, within the time given.
+    bool Detecting() const { return probing || readingSettings; }
+    // What the scanner offers is known: it answered the whole probe.
+    bool ScannerKnown() const { return !Detecting() && !notResponding && ScannerListed(); }
+    // Source, colour, resolution and paper can be chosen: a scanner is listed and none is sought.
+    bool DropdownsEnabled() const { return !Detecting() && ScannerListed(); }
+    // Pages of this run are held: a scan from the settings screen adds to them.
+    bool HoldsPages() const { return !pages.empty(); }
     bool CanStartScan() const {
-        return screen == ScanScreen::Settings && !probing && !scanRunning && !buildRunning && ScannerListed() &&
+        return screen == ScanScreen::Settings && !Detecting() && !scanRunning && !buildRunning && ScannerListed() &&
                !settings.device.isEmpty() && (output == ScanOutput::NewDocument || documentAvailable);
     }
     bool CustomSizeShown() const { return settings.paper == ScanSettings::kPaperCustom && DropdownsEnabled(); }
+    // The custom size is larger than the scanner's glass: it is scanned cut to the glass.
+    bool CustomSizeCut() const {
+        return settings.paper == ScanSettings::kPaperCustom && !FitsScanArea(ScanAreaMm(settings), deviceInfo.scanArea);
+    }
     bool DuplexPossible() const {
         return DropdownsEnabled() && deviceInfo.hasDuplex && settings.source != ScanSettings::kFlatbed;
     }

@@ -158,6 +158,12 @@ constexpr EnglishText kScannerEnglishTexts[] = {
     {kFlatbedOnly, "Flatbed"},
     {kFlatbedAndFeeder, "Flatbed + Feeder"},
     {kDuplexSupported, "Duplex supported"},
+    {kReadingSettings, "Reading scanner settings…"},
+    {kSettingsNotAvailable, "Scanner settings were not available. Defaults will be used."},
+    {kNotRespondingNotice,
+     "The scanner did not respond while reading its settings. Defaults are shown; scanning may still fail if the "
+     "device is offline."},
+    {kStateNotResponding, "Device not responding"},
     {kOnePageScanned, "1 page scanned"},
     {kOnePageComplete, "1 page complete"},
     {kPageScannedAbout, "page scanned · about %1"},
@@ -165,6 +171,8 @@ constexpr EnglishText kScannerEnglishTexts[] = {
     {kOnePageInserted, "1 scanned page was inserted at the end of the current document."},
     {kOnePage, "1 page"},
     {kOnePageAdded, "1 page added"},
+    {kNoDuplexOnScanner, "Not available on this scanner"},
+    {kCutToScanArea, "Cut to the scanner's %1 × %2 mm"},
 };
 
 }  // namespace

@@ -148,6 +148,10 @@ enum : unsigned {
     kFlatbedOnly = 35561,
     kFlatbedAndFeeder = 35563,
     kDuplexSupported = 35564,
+    kReadingSettings = 35566,
+    kSettingsNotAvailable = 35567,
+    kNotRespondingNotice = 35568,
+    kStateNotResponding = 35569,
     // Beyond the scanner's own range: these three ids serve other texts in the language pack.
     kSettingsTitle = 35666,
     kStateReady = 35667,
@@ -160,6 +164,8 @@ enum : unsigned {
     kOnePageInserted = 35673,
     kOnePage = 35674,
     kOnePageAdded = 35675,
+    kNoDuplexOnScanner = 35676,
+    kCutToScanArea = 35677,
 };
 
 }  // namespace scanner_texts

@@ -26,9 +26,9 @@ bool ScannerSession::NoLibrary(QString& errorText) const {
     return false;
 }
 
-ScannerDeviceInfo ScannerSession::QueryDeviceInfo(const QString& device) {
+ScannerDeviceInfo ScannerSession::QueryDeviceInfo(const QString& device, const platform::ScannersListed& onListed) {
     if (connection_)
-        return connection_->QueryDeviceInfo(device);
+        return connection_->QueryDeviceInfo(device, onListed);
     ScannerDeviceInfo info;
     info.status = ScannerDeviceInfo::kNoLibrary;
     info.errorText = libraryError_;

@@ -15,11 +15,15 @@
 // made.
 namespace platform {
 
+// Told what a probe found as soon as the scanners are listed: the scanners and the chosen one,
+// before the chosen one's own choices are read (which a stalled device may never answer).
+using ScannersListed = std::function<void(const ScannerDeviceInfo&)>;
+
 class ScannerConnection {
 public:
     virtual ~ScannerConnection() = default;
     virtual bool IsAvailable() const = 0;
-    virtual ScannerDeviceInfo QueryDeviceInfo(const QString& device) = 0;
+    virtual ScannerDeviceInfo QueryDeviceInfo(const QString& device, const ScannersListed& onListed) = 0;
     virtual bool Open(const QString& device, QString& errorText) = 0;
     virtual bool ApplySettings(const ScanSettings& settings, QString& errorText) = 0;
     virtual bool ScanPages(const QString& folder, int firstNumber, const std::function<bool()>& isCancelled,
@@ -50,8 +54,9 @@ public:
     ScannerSession& operator=(const ScannerSession&) = delete;
 
     bool IsAvailable() const { return connection_ && connection_->IsAvailable(); }
-    // The scanners SANE finds and what the chosen one (the first when empty) offers.
-    ScannerDeviceInfo QueryDeviceInfo(const QString& device);
+    // The scanners SANE finds and what the chosen one (the first when empty) offers; onListed
+    // (when given) hears of the scanners first, once they are listed.
+    ScannerDeviceInfo QueryDeviceInfo(const QString& device, const platform::ScannersListed& onListed = {});
 
     bool Open(const QString& device, QString& errorText);
     bool ApplySettings(const ScanSettings& settings, QString& errorText);

@@ -31,8 +31,12 @@ struct PaperSizeMm {
     double height = 0;
 };
 
+// The size of a paper choice other than the custom size; 0 by 0 for the whole area.
+PaperSizeMm PaperSizeOf(int paper);
 // The area the settings ask for; 0 by 0 for the scanner's whole area.
 PaperSizeMm ScanAreaMm(const ScanSettings& settings);
+// Whether an area fits on a scanner's glass of the given size (0 by 0: not known, so it does).
+bool FitsScanArea(const PaperSizeMm& wanted, const PaperSizeMm& glass);
 
 struct ScannerDeviceInfo {
     enum Status { kReady = 0, kNoLibrary = 1, kNoDevice = 2, kCannotOpen = 3 };
@@ -43,6 +47,7 @@ struct ScannerDeviceInfo {
     bool hasDuplex = false;
     QList<int> colorModes;
     QList<int> resolutions;
+    PaperSizeMm scanArea;  // the largest area the scanner reads; 0 by 0 when not known
     QString errorText;
 };
 

@@ -385,6 +385,11 @@ bool CVktEdt_NavPanelView::OnCommand(int id) {
     if (!FindRow(id) && !plugins::PluginEntryRegistry::Instance().GetNavPanelByCommand(id))
         return false;
     CreatePanelView(id);
+    // The panel shown is the current one, whoever asks for it (Ctrl+H asks for the search):
+    // its button is the one lit, and the page commands act on what is in view.
+    const Panel* panel = FindPanel(id);
+    if (expanded_ && panel && panel->view && IsAvailable(column_.FindItem(id)))
+        SetCurrent(id);
     SelectPanel(id);
     return true;
 }

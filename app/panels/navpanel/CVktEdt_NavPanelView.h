@@ -66,7 +66,8 @@ public:
     void SelectPanel(int id);
     // Changes the panel's width by delta pixels; below the column plus a margin it collapses.
     void OnResizeBy(int delta);
-    // A column button's command (or the expand command); false for other ids.
+    // A column button's command (or the expand command); false for other ids. The panel it
+    // shows in an expanded panel becomes the current one, its button checked.
     bool OnCommand(int id);
     // Adds a top-level bookmark through the bookmarks view; 0 without one.
     int AddBookmarkAt(int page, const QString& title, float x, float y, float zoom);

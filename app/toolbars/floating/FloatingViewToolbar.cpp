@@ -8,15 +8,19 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <QPointer>
+
 #include <algorithm>
 
 #include "base/lang/LanguageLayer.h"
 #include "base/host/AppHostCore.h"
 #include "toolbars/floating/SelectionCommands.h"
+#include "translate-compare/translate/TranslateTexts.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/OverlayShadows.h"
 #include "view/CVktEdt_PDFView.h"
 
@@ -31,6 +35,9 @@ constexpr int kLabelSlot = 207;
 constexpr int kEdge = 10;  // the first button's left and top
 constexpr int kLabelImageSide = 24;
 constexpr int kLabelPadding = 32;
+constexpr int kMenuArrowWidth = 18;
+constexpr int kChevronHalfWidth = 4;
+constexpr int kChevronHeight = 3;
 constexpr qreal kUnavailableOpacity = 0.4;
 
 // Tooltip string ids of the icon buttons.
@@ -41,13 +48,23 @@ bool CanTranslate(QWidget* view) {
     return pageView && pageView->Host().GetTranslationWorkflows().translateSelection;
 }
 
+// The words of an entry of the labelled button's menu.
+QString MenuLabel(int command) {
+    switch (command) {
+    case selection_command::kExplain: return translate_texts::TranslateText(translate_texts::kExplainTitle);
+    case selection_command::kSummarize: return translate_texts::TranslateText(translate_texts::kSummaryTitle);
+    default: return LoadLangString(static_cast<unsigned>(command));
+    }
+}
+
 }  // namespace
 
 FloatingViewToolbar::FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand)
     : QWidget(view),
       run_(std::move(run)),
       labelledCommand_(labelledCommand),
-      labelledReason_(selection_command::UnavailableReason(labelledCommand, CanTranslate(view))) {
+      labelledReason_(selection_command::UnavailableReason(labelledCommand, CanTranslate(view))),
+      menuReason_(selection_command::UnavailableReason(selection_command::kExplain, CanTranslate(view))) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -87,6 +104,8 @@ void FloatingViewToolbar::Layout() {
     const int labelWidth = MeasureText(Label(), theme->FaceName(), theme->FontSize(kLabelSizeSlot), 0).width();
     const QRect& div = rects_.back();
     rects_.emplace_back(div.x() + div.width() + 1, kEdge, labelWidth + textGap + kLabelPadding, side);
+    const QRect& labelled = rects_.back();
+    rects_.emplace_back(labelled.x() + labelled.width(), kEdge, kMenuArrowWidth, side);
 }
 
 QSize FloatingViewToolbar::GetIdealSize() {
@@ -105,9 +124,12 @@ int FloatingViewToolbar::CommandOf(int index) const {
     return index == kLabelled ? labelledCommand_ : 0;
 }
 
-bool FloatingViewToolbar::IsCommandAvailable(int index) const {
-    return index != kLabelled || labelledReason_.isEmpty();
+const QString& FloatingViewToolbar::ReasonOf(int index) const {
+    static const QString none;
+    return index == kLabelled ? labelledReason_ : index == kMenuArrow ? menuReason_ : none;
 }
+
+bool FloatingViewToolbar::IsCommandAvailable(int index) const { return ReasonOf(index).isEmpty(); }
 
 int FloatingViewToolbar::IndexAt(QPoint point) const {
     for (int i = 0; i < static_cast<int>(rects_.size()); ++i)
@@ -166,8 +188,8 @@ bool FloatingViewToolbar::event(QEvent* event) {
         const int index = IndexAt(help->pos());
         if (index >= 0 && index < kIconButtons)
             QToolTip::showText(help->globalPos(), LoadLangString(kTooltips[index]), this, ButtonRect(index));
-        else if (index == kLabelled && !labelledReason_.isEmpty())
-            QToolTip::showText(help->globalPos(), labelledReason_, this, ButtonRect(index));
+        else if (index >= kLabelled && !ReasonOf(index).isEmpty())
+            QToolTip::showText(help->globalPos(), ReasonOf(index), this, ButtonRect(index));
         else
             QToolTip::hideText();
         return true;
@@ -220,6 +242,20 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
     DrawTextInRect(painter, Label(), QRectF(textLeft, labelled.y(), labelled.x() + labelled.width() - textLeft,
                                              labelled.height()),
                    format, theme->Color(kLabelSlot), theme->FaceName(), theme->FontSize(kLabelSizeSlot), 0);
+    painter.setOpacity(1.0);
+
+    // The arrow of the labelled button's menu: a chevron pointing down.
+    const QRect& arrow = rects_[kMenuArrow];
+    if (hot_ == kMenuArrow && IsCommandAvailable(kMenuArrow))
+        DrawRoundRect(painter, arrow, 8, 1, theme->Color(kHotSlot), true, theme->Color(kHotSlot));
+    if (!IsCommandAvailable(kMenuArrow))
+        painter.setOpacity(kUnavailableOpacity);
+    const QPoint tip = arrow.center() + QPoint(0, kChevronHeight / 2 + 1);
+    DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x() - kChevronHalfWidth, tip.y() - kChevronHeight, tip.x(),
+                 tip.y());
+    DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x(), tip.y(), tip.x() + kChevronHalfWidth,
+                 tip.y() - kChevronHeight);
+    painter.setOpacity(1.0);
 }
 
 void FloatingViewToolbar::mouseMoveEvent(QMouseEvent* event) {
@@ -250,8 +286,25 @@ void FloatingViewToolbar::mouseReleaseEvent(QMouseEvent* event) {
     const bool samePress = index >= 0 && rects_[static_cast<size_t>(index)].contains(pressPoint_);
     pressPoint_ = QPoint(-1, -1);
     event->accept();
-    if (samePress && run_ && IsCommandAvailable(index))
+    if (!samePress || !IsCommandAvailable(index))
+        return;
+    if (index == kMenuArrow)
+        ShowMenu();
+    else if (run_)
         run_(CommandOf(index));
+}
+
+void FloatingViewToolbar::ShowMenu() {
+    CVktEdt_PopupMenu menu(this);
+    for (int command : kMenuCommands)
+        menu.AppendItem(MenuLabel(command), command);
+    const QRect labelled = rects_[kLabelled];
+    const QPoint below = mapToGlobal(QPoint(labelled.x(), labelled.y() + labelled.height()));
+    // The menu takes the focus from the toolbar, which hides; it may go meanwhile.
+    const QPointer<FloatingViewToolbar> alive = this;
+    const int chosen = menu.TrackPopup(0, below.x(), below.y());
+    if (alive && chosen > 0 && run_)
+        run_(chosen);
 }
 
 void FloatingViewToolbar::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,11 @@
 // FloatingViewToolbar: the small card that floats next to a text selection in a page view:
 // seven icon buttons (Highlight, Underline, Strikeout, note, link, bookmark, Copy), a
-// divider and one labelled button ("Translation" as built). A click hands the button's
-// command to the tool that made the toolbar; the labelled button is offered disabled, with
-// its reason, while its command has no service in this version. Escape, losing the focus and a press anywhere
-// else in the program (the tool pane, another panel) hide it.
+// divider, one labelled button ("Translation" as built) and the arrow of its menu, which
+// offers the AI actions on the selection: Translation, Explain and Summary. A click hands the
+// button's (or the chosen entry's) command to the tool that made the toolbar; the labelled
+// button and the menu are offered disabled, with the reason, while their commands have no
+// service in this version. Escape, losing the focus and a press anywhere else in the program
+// (the tool pane, another panel) hide it.
 //
 // It is a child of the page view. The card fills the window less a 6-pixel margin (its
 // contents margins) that the toolbar leaves unpainted; the view paints the card's shadow
@@ -27,10 +29,13 @@ public:
     static constexpr float kShadowRadius = 3.0f;
     static constexpr int kDivider = 7;
     static constexpr int kLabelled = 8;
+    static constexpr int kMenuArrow = 9;
     static constexpr int kIconButtons = 7;
 
     // The commands of the icon buttons, by index.
     static constexpr int kCommands[kIconButtons] = {32917, 32918, 32919, 32922, 32924, 32923, 57634};
+    // The entries of the labelled button's menu: Translation, Explain, Summary.
+    static constexpr int kMenuCommands[] = {34694, 34695, 34696};
 
     using CommandSink = std::function<void(int command)>;
     FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand = kDefaultLabelledCommand);
@@ -38,10 +43,11 @@ public:
 
     // The buttons laid out: the last one's right and bottom + 10.
     QSize GetIdealSize();
-    // Rectangle i of the layout (0..6 icon buttons, 7 the divider, 8 the labelled button).
+    // Rectangle i of the layout (0..6 icon buttons, 7 the divider, 8 the labelled button, 9 the
+    // arrow of its menu).
     QRect ButtonRect(int index) const;
     int HotIndex() const { return hot_; }
-    // The command of a button index; 0 for the divider or an index out of range.
+    // The command of a button index; 0 for the divider, the menu's arrow or an index out of range.
     int CommandOf(int index) const;
     // False for a button whose command this version cannot run: it is shown faded, its
     // tooltip says why, and a click on it does nothing.
@@ -71,10 +77,15 @@ private:
     void LoadImages();
     int IndexAt(QPoint point) const;
     QString Label() const;
+    // Opens the labelled button's menu under its arrow and runs the entry chosen.
+    void ShowMenu();
+    // Why the index's command cannot run; empty when it can.
+    const QString& ReasonOf(int index) const;
 
     CommandSink run_;
     int labelledCommand_;
     QString labelledReason_;  // why the labelled command cannot run; empty when it can
+    QString menuReason_;      // why the menu's commands cannot run; empty when they can
     IconList images_;
     QImage labelImage_;
     std::vector<QRect> rects_;

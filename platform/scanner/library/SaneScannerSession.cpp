@@ -127,6 +127,14 @@ double RangeMaximum(SANE_Handle handle, const char* name) {
     return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(max) : double(max);
 }
 
+// The largest value of a range option given in millimetres; -1 for another unit or no range.
+double MillimetreMaximum(SANE_Handle handle, const char* name) {
+    const int option = FindOption(handle, name);
+    if (option < 0 || sane_get_option_descriptor(handle, option)->unit != SANE_UNIT_MM)
+        return -1;
+    return RangeMaximum(handle, name);
+}
+
 // Backends that keep both sides apart from the source: a "duplex" switch, or an "adf-mode"
 // choice between "Simplex" and "Duplex".
 constexpr char kDuplexOption[] = "duplex";
@@ -192,7 +200,7 @@ bool SaneScannerSession::Fail(ScanErrorCode code, const QString& text, QString& 
     return false;
 }
 
-ScannerDeviceInfo SaneScannerSession::QueryDeviceInfo(const QString& device) {
+ScannerDeviceInfo SaneScannerSession::QueryDeviceInfo(const QString& device, const platform::ScannersListed& onListed) {
     ScannerDeviceInfo info;
     if (!initialised_) {
         info.status = ScannerDeviceInfo::kNoLibrary;
@@ -205,6 +213,13 @@ ScannerDeviceInfo SaneScannerSession::QueryDeviceInfo(const QString& device) {
         return info;
     }
     info.device = device.isEmpty() || !info.sourceNames.contains(device) ? info.sourceNames.first() : device;
+    if (onListed) {
+        ScannerDeviceInfo listed;
+        listed.status = ScannerDeviceInfo::kReady;
+        listed.device = info.device;
+        listed.sourceNames = info.sourceNames;
+        onListed(listed);
+    }
     QString error;
     if (!handle_ && !Open(info.device, error)) {
         info.status = ScannerDeviceInfo::kCannotOpen;
@@ -231,6 +246,10 @@ ScannerDeviceInfo SaneScannerSession::QueryDeviceInfo(const QString& device) {
         if (largest < 0 || dpi <= largest)
             info.resolutions << dpi;
     }
+    const double widestMm = MillimetreMaximum(handle, SANE_NAME_SCAN_BR_X);
+    const double tallestMm = MillimetreMaximum(handle, SANE_NAME_SCAN_BR_Y);
+    if (widestMm > 0 && tallestMm > 0)
+        info.scanArea = {widestMm, tallestMm};
     info.status = ScannerDeviceInfo::kReady;
     return info;
 }

@@ -14,7 +14,7 @@ public:
     SaneScannerSession& operator=(const SaneScannerSession&) = delete;
 
     bool IsAvailable() const override { return initialised_; }
-    ScannerDeviceInfo QueryDeviceInfo(const QString& device) override;
+    ScannerDeviceInfo QueryDeviceInfo(const QString& device, const platform::ScannersListed& onListed) override;
     bool Open(const QString& device, QString& errorText) override;
     bool ApplySettings(const ScanSettings& settings, QString& errorText) override;
     bool ScanPages(const QString& folder, int firstNumber, const std::function<bool()>& isCancelled,

@@ -169,6 +169,23 @@ protected:
         return view;
     }
 
+    // Shows the thumbnails panel with the first page in view and chooses the page there too
+    // (Control and a click); the thumbnails, or null when they do not show.
+    CVktEdt_NavPageThumbnView* ChooseFirstAndInThumbnails(CVktEdt_PDFView* view, int page) {
+        CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+        reading->SetNavPanelExpanded(true);
+        reading->NavPanel()->OnCommand(nav_panel::kThumbnails);
+        QApplication::processEvents();
+        CVktEdt_NavPageThumbnView* thumbnails = reading->NavPanel()->ThumbnailsView();
+        if (!thumbnails || !thumbnails->isVisible())
+            return nullptr;
+        thumbnails->RenderAll();
+        view->GoToPage(0, 1);
+        QApplication::processEvents();
+        QTest::mouseClick(thumbnails, Qt::LeftButton, Qt::ControlModifier, thumbnails->PageImageRect(page).center());
+        return thumbnails;
+    }
+
     QAction* ActionOf(int id, CommandOrigin origin = CommandOrigin::Main) {
         for (QAction* action : frame_->findChildren<QAction*>()) {
             if (CommandId(action) == id && action->property(kCommandOriginProperty).toInt() == static_cast<int>(origin))
@@ -537,20 +554,41 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
     EXPECT_EQ(engine->GetPageCount(), 4);
     EXPECT_TRUE(window_->GetActiveDocument()->IsModified());
 
-    reading->SetNavPanelExpanded(true);
-    reading->NavPanel()->OnCommand(nav_panel::kThumbnails);
-    QApplication::processEvents();
-    CVktEdt_NavPageThumbnView* thumbnails = reading->NavPanel()->ThumbnailsView();
-    ASSERT_TRUE(thumbnails && thumbnails->isVisible());
-    thumbnails->RenderAll();
-    view->GoToPage(0, 1);
-    QApplication::processEvents();
-    QTest::mouseClick(thumbnails, Qt::LeftButton, Qt::ControlModifier, thumbnails->PageImageRect(3).center());
+    CVktEdt_NavPageThumbnView* thumbnails = ChooseFirstAndInThumbnails(view, 3);
+    ASSERT_TRUE(thumbnails);
     ASSERT_EQ(thumbnails->Selection().size(), 2u);
     press(12807);
     EXPECT_EQ(rotation(0), 1) << "the pages chosen in the thumbnails turn";
     EXPECT_EQ(rotation(3), 1);
     EXPECT_EQ(rotation(1), 0);
+}
+
+// Ctrl+H shows the search panel where the thumbnails were: its button is the one lit, and the
+// Organize commands then act on the page in view, not on the pages chosen in the hidden
+// thumbnails.
+TEST_F(FrameCommandsTest, CtrlHMakesTheSearchPanelTheCurrentOne) {
+    CVktEdt_PDFView* view = ShowWithDocument();
+    ASSERT_NE(view, nullptr);
+    IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
+    CVktEdt_NavPanelView* panel = frame_->GetCurrentView()->ReadingView()->NavPanel();
+    CVktEdt_NavPageThumbnView* thumbnails = ChooseFirstAndInThumbnails(view, 2);
+    ASSERT_TRUE(thumbnails);
+    ASSERT_EQ(thumbnails->Selection().size(), 2u);
+
+    QTest::keyClick(frame_.get(), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_NE(panel->View(nav_panel::kSearch), nullptr);
+    EXPECT_TRUE(panel->View(nav_panel::kSearch)->isVisible());
+    EXPECT_FALSE(thumbnails->isVisible());
+    EXPECT_EQ(panel->CurrentButton(), nav_panel::kSearch);
+    EXPECT_TRUE(panel->Column().FindItem(nav_panel::kSearch)->IsChecked());
+    EXPECT_FALSE(panel->Column().FindItem(nav_panel::kThumbnails)->IsChecked()) << "the hidden panel's button is not lit";
+
+    ASSERT_TRUE(frame_->Router().StateOf(12807).enabled);
+    EXPECT_TRUE(frame_->Dispatch(12807));  // rotate right
+    QApplication::processEvents();
+    EXPECT_EQ(RotationOf(engine, 0), 1) << "the page in view turns";
+    EXPECT_EQ(RotationOf(engine, 2), 0) << "the page also chosen in the hidden thumbnails does not";
 }
 
 // The Organize tab shows the document's pages as the organiser's grid in place of the reading

@@ -3,11 +3,16 @@
  * opened; each sheet gives one page, or two from the duplex source. Pages are small flat grey
  * or colour images. The environment changes it when the scanner is opened: DUPLEXFEED_SHEETS=n
  * loads n sheets, DUPLEXFEED_JAM_AFTER=n jams the feeder after n pages and
- * DUPLEXFEED_READ_DELAY_MS=n makes every read take that long. It runs no thread of its own, so
- * a scan stopped in the middle leaves nothing behind. */
+ * DUPLEXFEED_READ_DELAY_MS=n makes every read take that long. With DUPLEXFEED_STALL_DIR=<dir>
+ * it stalls, as a scanner that does not answer, until the file "<dir>/go" exists: in its device
+ * list with DUPLEXFEED_STALL_AT=devices, at the first option read after each opening with
+ * DUPLEXFEED_STALL_AT=options. It runs no thread of its own, so a scan stopped in the middle
+ * leaves nothing behind. */
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
@@ -32,7 +37,23 @@ typedef struct {
     int readDelayMs;
     int reading;
     int bytesLeft;
+    char stallDir[4096];  /* empty: no stall at the option reads */
 } Scanner;
+
+/* The folder to stall in when the stall is asked for at this point; NULL when it is not. */
+static const char* StallFolder(const char* point) {
+    const char* folder = getenv("DUPLEXFEED_STALL_DIR");
+    const char* at = getenv("DUPLEXFEED_STALL_AT");
+    return folder && at && strcmp(at, point) == 0 ? folder : NULL;
+}
+
+static void StallUntilGo(const char* folder) {
+    char go[4200];
+    snprintf(go, sizeof go, "%s/go", folder);
+    const struct timespec pause = {0, 10 * 1000000L};
+    while (access(go, F_OK) != 0)
+        nanosleep(&pause, NULL);
+}
 
 static void DescribeChoice(SANE_Option_Descriptor* d, const char* name, const char* title, SANE_String_Const* choices) {
     d->name = name;
@@ -80,6 +101,9 @@ SANE_Status sane_duplexfeed_get_devices(const SANE_Device*** list, SANE_Bool loc
     static const SANE_Device* devices[] = {&device, NULL};
     static const SANE_Device* none[] = {NULL};
     (void)localOnly;
+    const char* stall = StallFolder("devices");
+    if (stall)
+        StallUntilGo(stall);
     /* Listed only while a test asks for it: SANE loads the backend for the whole process. */
     *list = getenv("DUPLEXFEED_PRESENT") ? devices : none;
     return SANE_STATUS_GOOD;
@@ -99,6 +123,9 @@ SANE_Status sane_duplexfeed_open(SANE_String_Const name, SANE_Handle* handle) {
     s->sheets = sheets ? atoi(sheets) : kDefaultSheets;
     const char* delay = getenv("DUPLEXFEED_READ_DELAY_MS");
     s->readDelayMs = delay ? atoi(delay) : 0;
+    const char* stall = StallFolder("options");
+    if (stall)
+        snprintf(s->stallDir, sizeof s->stallDir, "%s", stall);
     *handle = s;
     return SANE_STATUS_GOOD;
 }
@@ -106,7 +133,11 @@ SANE_Status sane_duplexfeed_open(SANE_String_Const name, SANE_Handle* handle) {
 void sane_duplexfeed_close(SANE_Handle handle) { free(handle); }
 
 const SANE_Option_Descriptor* sane_duplexfeed_get_option_descriptor(SANE_Handle handle, SANE_Int option) {
-    (void)handle;
+    Scanner* s = handle;
+    if (s->stallDir[0]) {
+        StallUntilGo(s->stallDir);
+        s->stallDir[0] = 0;
+    }
     return option >= 0 && option < kOptions ? &descriptors[option] : NULL;
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/test_env.h"
 
 namespace pelcaro_test {
 
-void UseSaneTestScanner(const std::filesystem::path& configFolder, const std::string& testConf) {
+void UseSaneTestScanner(const std::string& testConf) {
+    static const std::filesystem::path configFolder = NewTempFolder("sane-config");
     // SANE reads its backend list once per process: the sheet-fed scanner is named from the
     // start and shows a device only once a test adds it.
     WriteFile(configFolder / "dll.conf", "test\nduplexfeed\n");

@@ -1,11 +1,13 @@
 // The painted scanner dialog over SANE's test backend, driven by mouse clicks on its painted
-// areas: choices from its dropdown lists, duplex from a feeder that turns the sheet, feeder
-// batches with and without the settings kept, a feeder run stopped in the middle, the document
-// built with its progress and cancel, the done screen, the keyboard, and a theme switch.
+// areas: choices from its dropdown lists, duplex from a feeder that turns the sheet, paper sizes
+// against the glass, feeder batches with and without the settings kept, a feeder run stopped in
+// the middle, a scanner that stalls while it is probed, the document built with its progress
+// and cancel, the done screen, the keyboard, and a theme switch.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -18,7 +20,10 @@
 #include "base/settings/CProfileStore.h"
 #include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerDropdowns.h"
+#include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerStyle.h"
+#include "scan-ocr/ScannerTexts.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_Edit.h"
 
@@ -28,14 +33,36 @@ namespace fs = std::filesystem;
 
 constexpr int kGenerousMs = 60000;
 
+// The tests' sheet-fed scanner stalls, as a device that does not answer, at a point ("devices":
+// its device list; "options": the first read of its options after each opening) until released,
+// at the latest when this goes.
+class StalledScanner {
+public:
+    explicit StalledScanner(const char* at) {
+        setenv("DUPLEXFEED_STALL_DIR", folder_.c_str(), 1);
+        setenv("DUPLEXFEED_STALL_AT", at, 1);
+    }
+    ~StalledScanner() {
+        Release();
+        unsetenv("DUPLEXFEED_STALL_DIR");
+        unsetenv("DUPLEXFEED_STALL_AT");
+    }
+    StalledScanner(const StalledScanner&) = delete;
+    StalledScanner& operator=(const StalledScanner&) = delete;
+    void Release() { pelcaro_test::WriteFile(folder_ / "go", ""); }
+
+private:
+    const fs::path folder_ = pelcaro_test::NewTempFolder("sane-stall");
+};
+
 class ScannerDialogTest : public ThemedDialogTest {
 protected:
     void SetUp() override {
         ThemedDialogTest::SetUp();
         // Each test starts from the default choices.
         CProfileStore().DeleteProfileSection(QStringLiteral("Scanner"));
-        pelcaro_test::UseSaneTestScanner(config_, "number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
-                                                  "test-picture \"Color pattern\"\n");
+        pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
+                                         "test-picture \"Color pattern\"\n");
     }
 
     // The tests' sheet-fed scanner, chosen, with a dozen sheets read slowly enough that a test
@@ -66,11 +93,14 @@ protected:
         return [](EngineDocumentHandle, ScanOutput) { return ScannerDialog::Delivery{}; };
     }
 
+    // Waits are gtest's own: a QTRY macro that times out outside a QTest run only returns.
     static void WaitFor(const ScannerDialog& dialog, ScanScreen screen) {
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.CurrentScreen(), screen, kGenerousMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentScreen() == screen; }, kGenerousMs))
+            << "still on screen " << int(dialog.CurrentScreen()) << ", not " << int(screen);
     }
     static void WaitForScanner(ScannerDialog& dialog) {
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.State().probing, kGenerousMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.State().probeRunning; }, kGenerousMs))
+            << "the probe has not answered";
         ASSERT_TRUE(dialog.State().ScannerListed()) << dialog.State().deviceInfo.errorText.toStdString();
     }
 
@@ -99,8 +129,6 @@ protected:
         Click(dialog, ScanHit::DropdownItem, row);
         EXPECT_EQ(dialog.State().dropdown.id, 0) << "the list closes with a choice";
     }
-
-    const fs::path config_ = pelcaro_test::NewTempFolder("sane-dialog");
 };
 
 std::string SaveAndInspect(IPDF_Document* document, const std::string& tool) {
@@ -135,14 +163,26 @@ TEST_P(ScannerDialogTest, FeederBatchesBecomeOneDocument) {
     ASSERT_EQ(dialog.Pages().size(), 10u) << "the test feeder holds ten sheets";
     EXPECT_TRUE(dialog.Pages().back().isBilevelBmp);
 
+    // Without the settings kept, Scan more shows them back at their defaults to be changed;
+    // leaving them goes back to the pages, and Scan adds to them.
     ASSERT_TRUE(dialog.State().keepSettings);
     Click(dialog, ScanHit::KeepSettings);
     EXPECT_FALSE(dialog.State().keepSettings);
     Click(dialog, ScanHit::ScanMore);
+    EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Settings) << "the settings are shown, not scanned with";
+    EXPECT_FALSE(dialog.State().scanRunning);
     EXPECT_EQ(dialog.State().settings.color, ScanSettings::kColour) << "the defaults for the next batch";
     EXPECT_EQ(dialog.State().settings.source, ScanSettings::kFeeder) << "the source is kept";
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::ScanMore);
+    EXPECT_EQ(dialog.Pages().size(), 10u);
+    Click(dialog, ScanHit::ScanMore);
+    ASSERT_EQ(dialog.CurrentScreen(), ScanScreen::Settings);
+    Choose(dialog, ScanDropdown::Color, QStringLiteral("Grayscale"));
+    Click(dialog, ScanHit::Scan);
     WaitFor(dialog, ScanScreen::ScanMore);
     ASSERT_EQ(dialog.Pages().size(), 20u);
+    EXPECT_EQ(dialog.Pages().back().colorKind, ScannedPage::kGrey) << "the settings chosen between the batches";
     EXPECT_FALSE(dialog.Pages().back().isBilevelBmp);
 
     Click(dialog, ScanHit::FinishAndCreate);
@@ -233,12 +273,14 @@ TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
     ASSERT_EQ(dialog.State().settings.device, QStringLiteral("test:0"));
     Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
     EXPECT_TRUE(Area(dialog, ScanHit::Duplex).isEmpty()) << "a feeder that reads one side";
+    EXPECT_EQ(DuplexNoteText(dialog.State()), scanner_texts::kNoDuplexOnScanner) << "the scanner has none";
 
     Choose(dialog, ScanDropdown::Device, QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     WaitForScanner(dialog);
     ASSERT_TRUE(dialog.State().deviceInfo.hasDuplex);
     Choose(dialog, ScanDropdown::Source, QStringLiteral("Flatbed"));
     EXPECT_TRUE(Area(dialog, ScanHit::Duplex).isEmpty()) << "the glass has one side";
+    EXPECT_EQ(DuplexNoteText(dialog.State()), scanner_texts::kFeederOnly);
     Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
     Click(dialog, ScanHit::Duplex);
     EXPECT_TRUE(dialog.State().settings.duplex);
@@ -250,6 +292,122 @@ TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
     ASSERT_TRUE(delivered);
     EXPECT_EQ(delivered->GetPageCount(), 6) << "three sheets, both sides";
     EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Duplex"), -1), 1);
+}
+
+// The paper sizes offered are those the glass holds, all of them while it is not known.
+TEST(ScannerPaperSizes, TheOfferedSizesAreThoseTheGlassHolds) {
+    using P = ScanSettings;
+    struct Case {
+        PaperSizeMm glass;
+        QList<int> offered;
+    };
+    const Case cases[] = {
+        {{0, 0}, {P::kPaperA4, P::kPaperLetter, P::kPaperLegal, P::kPaperA5}},
+        {{200, 200}, {}},
+        {{215.9, 296.9}, {P::kPaperA4, P::kPaperLetter, P::kPaperA5}},
+        {{300, 300}, {P::kPaperA4, P::kPaperLetter, P::kPaperA5}},
+        {{216, 356}, {P::kPaperA4, P::kPaperLetter, P::kPaperLegal, P::kPaperA5}},
+    };
+    for (const Case& c : cases) {
+        ScannerDeviceInfo info;
+        info.scanArea = c.glass;
+        EXPECT_EQ(OfferedPapers(info), c.offered) << c.glass.width << " x " << c.glass.height;
+    }
+}
+
+// SANE's test backend has a glass of 200 by 200 mm: A4, asked for, becomes the whole glass,
+// which is all the paper list offers besides a custom size; a custom size larger than the glass
+// says that it is cut to it.
+TEST_P(ScannerDialogTest, PaperLargerThanTheGlassIsNotAskedOfIt) {
+    pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 200.0\n");
+    CProfileStore().WriteProfileInt(QStringLiteral("Scanner"), QStringLiteral("Paper"), ScanSettings::kPaperA4);
+    ScannerDialog dialog({}, DeliverNothing());
+    dialog.show();
+    WaitForScanner(dialog);
+    EXPECT_EQ(dialog.State().deviceInfo.scanArea.width, 200.0);
+    EXPECT_EQ(dialog.State().deviceInfo.scanArea.height, 200.0);
+    EXPECT_EQ(dialog.State().settings.paper, ScanSettings::kPaperWholeArea);
+    Click(dialog, ScanHit::DropdownField, int(ScanDropdown::Paper));
+    EXPECT_EQ(dialog.State().dropdown.texts, (QStringList{QStringLiteral("Auto (full page)"), QStringLiteral("Custom…")}));
+    Click(dialog, ScanHit::DropdownCatcher);
+    Choose(dialog, ScanDropdown::Paper, QStringLiteral("Custom…"));
+    EXPECT_TRUE(dialog.State().CustomSizeCut()) << "210 x 297 mm on a glass of 200 x 200";
+    dialog.CustomHeightEdit()->setText(QStringLiteral("150"));
+    EXPECT_TRUE(dialog.State().CustomSizeCut());
+    dialog.CustomWidthEdit()->setText(QStringLiteral("180"));
+    EXPECT_FALSE(dialog.State().CustomSizeCut());
+}
+
+// A scanner list that does not come shows the slow-probe hint once its time is up; when it
+// comes, the scanner's settings are read and the dialog is ready.
+TEST_P(ScannerDialogTest, AScannerListThatStallsShowsTheSlowProbeHint) {
+    pelcaro_test::AddDuplexFeederScanner();
+    StalledScanner stalled("devices");
+    ScannerDialog dialog({}, DeliverNothing(), nullptr, {1, kGenerousMs});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.State().slowProbe; }, kGenerousMs));
+    const ScannerState& state = dialog.State();
+    EXPECT_TRUE(state.probing);
+    EXPECT_EQ(ScannerStatusLine(state), QStringLiteral("Looking for available scanners…"));
+    EXPECT_EQ(ProbeNoticeText(state), scanner_texts::kSlowProbeNotice);
+    EXPECT_EQ(ScannerStateTag(state), scanner_texts::kStateDetecting);
+    EXPECT_TRUE(Area(dialog, ScanHit::Scan).isEmpty());
+    EXPECT_TRUE(Area(dialog, ScanHit::DetectAgain).isEmpty());
+
+    stalled.Release();
+    WaitForScanner(dialog);
+    EXPECT_FALSE(state.slowProbe);
+    EXPECT_EQ(ScannerStateTag(state), scanner_texts::kStateReady);
+    EXPECT_FALSE(Area(dialog, ScanHit::Scan).isEmpty());
+}
+
+// Once the scanners are listed the chosen one's settings are read. A scanner that stalls there
+// shows it is read, and after the time given its settings turn into the defaults, editable, with
+// the device said not to respond; Scan still scans, and the settings that come late are taken.
+TEST_P(ScannerDialogTest, SettingsThatDoNotComeInTimeLeaveTheDefaultsAndScanning) {
+    pelcaro_test::AddDuplexFeederScanner();
+    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+                                       QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+    StalledScanner stalled("options");
+    {
+        ScannerDialog reading({}, DeliverNothing(), nullptr, {kGenerousMs, kGenerousMs});
+        reading.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reading.State().readingSettings; }, kGenerousMs));
+        const ScannerState& state = reading.State();
+        EXPECT_FALSE(state.probing);
+        EXPECT_EQ(state.deviceInfo.sourceNames.size(), 2) << "the scanners are listed";
+        EXPECT_EQ(state.settings.device, QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+        EXPECT_EQ(ScannerStatusLine(state), QStringLiteral("Reading scanner settings…"));
+        EXPECT_EQ(ScannerStateTag(state), scanner_texts::kStateDetecting);
+        EXPECT_TRUE(Area(reading, ScanHit::Scan).isEmpty());
+        EXPECT_TRUE(Area(reading, ScanHit::DropdownField, int(ScanDropdown::Color)).isEmpty());
+        reading.reject();
+        EXPECT_FALSE(reading.isVisible()) << "closing does not wait for the scanner";
+    }
+
+    EngineDocumentHandle delivered;
+    ScanOutput where = ScanOutput::AppendToCurrent;
+    ScannerDialog dialog({}, Keep(delivered, where), nullptr, {kGenerousMs, 1});
+    // Released before the dialog goes, which waits for its scan.
+    const auto release = qScopeGuard([&stalled] { stalled.Release(); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.State().notResponding; }, kGenerousMs));
+    const ScannerState& state = dialog.State();
+    EXPECT_FALSE(state.readingSettings);
+    EXPECT_EQ(ScannerStatusLine(state), QStringLiteral("Scanner settings were not available. Defaults will be used."));
+    EXPECT_EQ(ScannerStateTag(state), scanner_texts::kStateNotResponding);
+    EXPECT_EQ(ProbeNoticeText(state), scanner_texts::kNotRespondingNotice);
+    Choose(dialog, ScanDropdown::Color, QStringLiteral("Grayscale"));
+    Click(dialog, ScanHit::Scan);
+    ASSERT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
+
+    stalled.Release();
+    WaitFor(dialog, ScanScreen::ScanMore);
+    ASSERT_EQ(dialog.Pages().size(), 1u);
+    EXPECT_EQ(dialog.Pages().front().colorKind, ScannedPage::kGrey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.probeRunning; }, kGenerousMs));
+    EXPECT_FALSE(state.notResponding);
+    EXPECT_TRUE(state.deviceInfo.hasDuplex) << "the scanner's own settings, come late";
 }
 
 // A feeder that jams ends the scan on the error screen with the pages it read; Retry goes on
@@ -297,7 +455,7 @@ TEST_P(ScannerDialogTest, CancellingAFeederRunKeepsItsPages) {
     Click(dialog, ScanHit::CancelScan);
     EXPECT_EQ(dialog.State().toast, QStringLiteral("No pages were scanned."));
     EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.Pages().size() >= 2, kGenerousMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Pages().size() >= 2; }, kGenerousMs));
     QTest::keyClick(&dialog, Qt::Key_Escape);  // Esc while scanning stops the scan, as Cancel scan does
     WaitFor(dialog, ScanScreen::ScanMore);
     const size_t firstBatch = dialog.Pages().size();
@@ -306,7 +464,7 @@ TEST_P(ScannerDialogTest, CancellingAFeederRunKeepsItsPages) {
     EXPECT_TRUE(dialog.isVisible());
 
     Click(dialog, ScanHit::ScanMore);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.Pages().size() >= firstBatch + 1, kGenerousMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Pages().size() >= firstBatch + 1; }, kGenerousMs));
     Click(dialog, ScanHit::CancelScan);
     WaitFor(dialog, ScanScreen::ScanMore);
     const size_t both = dialog.Pages().size();

@@ -23,9 +23,9 @@ class ScannerSessionTest : public ::testing::Test {
 protected:
     // The test backend as the only scanner, with a glass large enough for a letter page.
     void Configure(const std::string& extraLines = "") {
-        pelcaro_test::UseSaneTestScanner(config_, "number_of_devices 1\ngeometry_max 300.0\nbr_x 20.0\nbr_y 25.0\n"
-                                                  "test-picture \"Color pattern\"\n" +
-                                                      extraLines);
+        pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 300.0\nbr_x 20.0\nbr_y 25.0\n"
+                                         "test-picture \"Color pattern\"\n" +
+                                         extraLines);
     }
 
     std::vector<ScannedPage> Scan(ScannerSession& session, const ScanSettings& settings) {
@@ -57,7 +57,6 @@ protected:
         return settings;
     }
 
-    const fs::path config_ = pelcaro_test::NewTempFolder("sane");
     const fs::path pages_ = pelcaro_test::NewTempFolder("pages");
     size_t next_ = 1;
 };
@@ -122,12 +121,22 @@ TEST_F(ScannerSessionTest, TheFeederIsReadUntilItRunsEmpty) {
 TEST_F(ScannerSessionTest, TheProbeListsTheTestScanner) {
     Configure();
     ScannerSession session;
-    const ScannerDeviceInfo info = session.QueryDeviceInfo(QString());
+    std::vector<ScannerDeviceInfo> listed;
+    const ScannerDeviceInfo info =
+        session.QueryDeviceInfo(QString(), [&listed](const ScannerDeviceInfo& found) { listed.push_back(found); });
     EXPECT_EQ(info.status, ScannerDeviceInfo::kReady) << info.errorText.toStdString();
     EXPECT_EQ(info.device, QStringLiteral("test:0"));
     EXPECT_TRUE(info.hasFeeder);
     EXPECT_FALSE(info.hasDuplex) << "its feeder reads one side";
     EXPECT_EQ(info.colorModes, (QList<int>{ScanSettings::kColour, ScanSettings::kGrey, ScanSettings::kBlackWhite}));
+    EXPECT_EQ(info.scanArea.width, 300.0) << "the glass as configured";
+    EXPECT_EQ(info.scanArea.height, 300.0);
+    // The scanners are told first, before the chosen one's options are read.
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().status, ScannerDeviceInfo::kReady);
+    EXPECT_EQ(listed.front().device, QStringLiteral("test:0"));
+    EXPECT_EQ(listed.front().sourceNames, info.sourceNames);
+    EXPECT_TRUE(listed.front().colorModes.isEmpty()) << "not read yet";
 }
 
 // The source a scan asks SANE for, by the names backends give their sources.

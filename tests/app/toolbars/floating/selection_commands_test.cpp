@@ -1,10 +1,14 @@
 // The floating toolbar's commands on a text selection in a running document window:
 // markup over the selected lines (on every page the selection spans) as one undo step, a
-// highlight with its pop-up note, a link, a bookmark named after the text, and translation
-// refused. Each edit marks the document modified; the saved file is read back with qpdf.
+// highlight with its pop-up note, a link, a bookmark named after the text, translation
+// refused, and the AI actions of the toolbar's menu. Each edit marks the document modified;
+// the saved file is read back with qpdf.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +29,9 @@
 #include "annotations/tools/TextLineRects.h"
 #include "app/view/view_test_support.h"
 #include "support/test_env.h"
+#include "toolbars/floating/FloatingViewToolbar.h"
 #include "toolbars/floating/SelectionCommands.h"
+#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "view/CVktEdt_PDFView.h"
 #include "frame/CVktEdt_ShowView.h"
 #include "view/PageViewItem.h"
@@ -224,6 +230,51 @@ TEST_F(SelectionCommandsTest, EachTranslationCommandAsksForItsOwnAnswer) {
         ASSERT_EQ(asked.size(), 1u) << command;
         EXPECT_EQ(asked.front().first, Item(0)) << command;
         EXPECT_EQ(asked.front().second, mode) << command;
+    }
+    services_.host.SetTranslationWorkflows({});
+}
+
+// Once a menu opens: notes its entries and clicks the one that reads label.
+void ChooseInMenu(const QString& label, QStringList* offered) {
+    QTimer::singleShot(0, [label, offered] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            if (!menu || !menu->isVisible())
+                continue;
+            CVktEdt_MenuItem* chosen = nullptr;
+            for (int i = 0; menu->MenuItem(i); ++i) {
+                offered->push_back(menu->MenuItem(i)->Label());
+                if (menu->MenuItem(i)->Label() == label)
+                    chosen = menu->MenuItem(i);
+            }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, chosen->rect.center());
+        }
+    });
+}
+
+// The selection toolbar's menu, at the arrow beside its Translation button, offers Translation,
+// Explain and Summary; each entry asks the translation feature for its own answer on the
+// selection.
+TEST_F(SelectionCommandsTest, TheToolbarsMenuSendsExplainAndSummary) {
+    std::vector<int> asked;
+    TranslationWorkflows workflows;
+    workflows.translateSelection = [&asked](PageViewItem*, int mode) { asked.push_back(mode); };
+    services_.host.SetTranslationWorkflows(std::move(workflows));
+    Select(0, 30);
+    FloatingViewToolbar bar(window_->PageView(), [this](int command) { sc::Run(services_.host, Item(0), command); });
+    bar.resize(bar.GetIdealSize());
+    bar.show();
+    ASSERT_TRUE(bar.IsCommandAvailable(FloatingViewToolbar::kMenuArrow));
+    const std::pair<const char*, int> entries[] = {
+        {"Translation", AiTextTranslate}, {"Explain", AiTextExplain}, {"Summary", AiTextSummarize}};
+    for (const auto& [label, mode] : entries) {
+        QStringList offered;
+        ChooseInMenu(QString::fromUtf8(label), &offered);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.ButtonRect(FloatingViewToolbar::kMenuArrow).center());
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("Translation"), QStringLiteral("Explain"), QStringLiteral("Summary")}));
+        EXPECT_EQ(asked, std::vector<int>{mode}) << label;
+        asked.clear();
     }
     services_.host.SetTranslationWorkflows({});
 }

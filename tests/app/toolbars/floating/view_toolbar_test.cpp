@@ -42,12 +42,15 @@ TEST_P(ViewToolbarTest, AClickHandsTheButtonsCommandToTheTool) {
     EXPECT_EQ(run, std::vector<int>({32917, 57634}));
 }
 
-// Translation has no service in this version: its labelled button is offered but runs
-// nothing; a labelled command that can run is handed on like the others.
+// Translation has no service in this version: its labelled button and the menu of AI actions
+// beside it are offered but run nothing; a labelled command that can run is handed on like the
+// others.
 TEST_P(ViewToolbarTest, TheLabelledButtonRunsOnlyACommandThatCanRun) {
     EXPECT_FALSE(bar->IsCommandAvailable(FloatingViewToolbar::kLabelled));
+    EXPECT_FALSE(bar->IsCommandAvailable(FloatingViewToolbar::kMenuArrow));
     EXPECT_TRUE(bar->IsCommandAvailable(0));
     Click(FloatingViewToolbar::kLabelled, FloatingViewToolbar::kLabelled);
+    Click(FloatingViewToolbar::kMenuArrow, FloatingViewToolbar::kMenuArrow);
     EXPECT_TRUE(run.empty());
 
     delete bar;
@@ -83,8 +86,10 @@ TEST_P(ViewToolbarTest, LayoutFollowsTheThemeMetrics) {
     EXPECT_EQ(bar->ButtonRect(1).x(), 10 + side + gap);
     const QRect divider = bar->ButtonRect(FloatingViewToolbar::kDivider);
     EXPECT_EQ(divider.x(), bar->ButtonRect(6).x() + side);
-    EXPECT_EQ(bar->ButtonRect(FloatingViewToolbar::kLabelled).x(), divider.x() + divider.width() + 1);
-    const QRect last = bar->ButtonRect(FloatingViewToolbar::kLabelled);
+    const QRect labelled = bar->ButtonRect(FloatingViewToolbar::kLabelled);
+    EXPECT_EQ(labelled.x(), divider.x() + divider.width() + 1);
+    const QRect last = bar->ButtonRect(FloatingViewToolbar::kMenuArrow);
+    EXPECT_EQ(last.x(), labelled.x() + labelled.width()) << "the menu's arrow closes the labelled button";
     EXPECT_EQ(bar->GetIdealSize(), QSize(last.x() + last.width() + 10, last.y() + last.height() + 10));
 }
 
