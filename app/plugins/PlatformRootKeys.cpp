@@ -12,4 +12,9 @@ const std::vector<RootKey>& PlatformRootKeys() {
     return kRoots;
 }
 
+const std::string& PlatformCatalogKeyId() {
+    static const std::string kCatalogKeyId = "ed25519:40962ec940b934b5ec6b2933419e1818";
+    return kCatalogKeyId;
+}
+
 }  // namespace plugins

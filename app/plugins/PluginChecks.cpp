@@ -25,8 +25,13 @@ PluginVerdict Verdict(PluginVerdict::Kind kind, std::string message, PluginVerdi
 }  // namespace
 
 PluginCheckSetting PluginChecks::ProgramSetting() {
-    return PluginCheckSetting{GetPluginStateFolder(),  PlatformRootKeys(),  CurrentCertificateTime(),
-                              GetAppVersionString(true).toStdString(), MachineTrustStore(), UserTrustStore()};
+    return PluginCheckSetting{GetPluginStateFolder(),
+                              PlatformRootKeys(),
+                              PlatformCatalogKeyId(),
+                              CurrentCertificateTime(),
+                              GetAppVersionString(true).toStdString(),
+                              MachineTrustStore(),
+                              UserTrustStore()};
 }
 
 PluginChecks::PluginChecks(PluginCheckSetting setting) : setting_(std::move(setting)) {

@@ -40,6 +40,7 @@ struct PluginVerdict {
 struct PluginCheckSetting {
     std::filesystem::path stateFolder;  // the disabled list and the revocation list
     std::vector<RootKey> roots;
+    std::string catalogKeyId;  // the one key a plugin catalog is read under
     int64_t now = 0;  // certificate time (CertificateTime.h)
     std::string hostVersion;
     TrustStoreFile machineTrust;

@@ -25,6 +25,11 @@ inline constexpr char kCertificateScope[] = "plugin-manifest";
 // The root keys built into the program. Tests hand their own roots to the checks below.
 const std::vector<RootKey>& PlatformRootKeys();
 
+// The key id of the platform's catalog key: a plugin catalog is read only when this key signed
+// it. A root certifies many publishers; only the platform itself may say which plugins its
+// catalog offers and who publishes them.
+const std::string& PlatformCatalogKeyId();
+
 // True when the certificate is valid under rootKey at the time now (milliseconds since
 // 1970 UTC, see CertificateTime.h); the certified key is then copied to publisherKey.
 // Otherwise false with the reason in message.

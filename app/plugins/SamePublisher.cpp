@@ -5,15 +5,21 @@
 
 namespace plugins {
 
+std::string InstalledPublisherKeyId(const std::filesystem::path& installedFolder) {
+    PluginManifest installed;
+    std::string unread;
+    if (installedFolder.empty() || !ReadManifest(installedFolder, installed, unread))
+        return {};
+    return installed.publisherKeyId;
+}
+
 bool IsSamePublisherAsInstalled(const std::filesystem::path& installedFolder, const std::string& keyId,
                                 std::string& message) {
     message.clear();
-    PluginManifest installed;
-    std::string unread;
-    if (installedFolder.empty() || !ReadManifest(installedFolder, installed, unread) ||
-        installed.publisherKeyId.empty() || installed.publisherKeyId == keyId)
+    const std::string installed = InstalledPublisherKeyId(installedFolder);
+    if (installed.empty() || installed == keyId)
         return true;
-    return Fail(message, "The installed plugin comes from another publisher (key " + installed.publisherKeyId +
+    return Fail(message, "The installed plugin comes from another publisher (key " + installed +
                              "); an update must come from that publisher, not from " + keyId);
 }
 

@@ -107,12 +107,23 @@ public:
         : page_(page), font_(font), rendered_(rendered), toPage_(toPage), pixelsPerPoint_(pixelsPerPoint),
           angle_(std::atan2(toPage.b, toPage.a)) {}
 
+    // Visible text stands over what the scan showed there, which must not stay in the file
+    // under it: what lies under the boxes the lines will cover is cut away from the page (the
+    // scan's pixels, and any text or drawing), so that changing or deleting the text later
+    // leaves nothing readable. False when the page could not be changed.
+    bool CutAwayUnder(const std::vector<OcrTextLine>& lines) {
+        std::vector<PageRect> boxes;
+        for (const OcrTextLine& line : lines) {
+            if (IsWritten(line))
+                boxes.push_back(BoxOnPage(line));
+        }
+        return boxes.empty() || page_.EraseObjectsInRects(boxes.data(), static_cast<int>(boxes.size())) >= 0;
+    }
+
     void Write(const OcrTextLine& line) {
-        if (line.text.isEmpty() || line.width <= 0 || line.height <= 0)
+        if (!IsWritten(line))
             return;
-        const float size = static_cast<float>(line.height / pixelsPerPoint_ * kFontSizeOfBox);
-        if (size <= kSmallestFontSize)
-            return;
+        const float size = FontSize(line);
         // The text stands on the line's baseline, so that letters with descenders do not
         // push it below the words it covers.
         const float originX = static_cast<float>(toPage_.MapX(line.x, line.baseline));
@@ -133,7 +144,16 @@ public:
     const QString& WrittenText() const { return writtenText_; }
 
 private:
-    void AddBackground(const OcrTextLine& line, const IPDF_DIBitmap& bitmap) {
+    float FontSize(const OcrTextLine& line) const {
+        return static_cast<float>(line.height / pixelsPerPoint_ * kFontSizeOfBox);
+    }
+
+    bool IsWritten(const OcrTextLine& line) const {
+        return !line.text.isEmpty() && line.width > 0 && line.height > 0 && FontSize(line) > kSmallestFontSize;
+    }
+
+    // The line's box in page space, left, bottom, right, top.
+    PageRect BoxOnPage(const OcrTextLine& line) const {
         double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
         const double xs[] = {line.x, line.x + line.width, line.x + line.width, line.x};
         const double ys[] = {line.y, line.y, line.y + line.height, line.y + line.height};
@@ -142,13 +162,18 @@ private:
             minX = std::min(minX, x), maxX = std::max(maxX, x);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
+        return {float(minX), float(minY), float(maxX), float(maxY)};
+    }
+
+    void AddBackground(const OcrTextLine& line, const IPDF_DIBitmap& bitmap) {
+        const PageRect box = BoxOnPage(line);
         const int64_t sampled = SampleBackgroundColor(bitmap.GetBuffer(), bitmap.GetWidth(), bitmap.GetHeight(),
                                                       bitmap.GetPitch(), {line.x, line.y, line.width, line.height});
         // Opaque white is all ones, which the engine would read as "no fill": the colour goes
         // without its alpha byte.
         const int fill = sampled < 0 ? kNoColour : static_cast<int>(sampled & kRgbMask);
-        const FloatPoint corners[] = {{float(minX), float(minY)}, {float(maxX), float(minY)},
-                                      {float(maxX), float(maxY)}, {float(minX), float(maxY)}};
+        const FloatPoint corners[] = {
+            {box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
         const int kinds[] = {kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo | kPathCloseFlag};
         page_.AddPathObject(0, kNoColour, fill, corners, kinds, 4);
     }
@@ -329,11 +354,18 @@ Job::PageResult Job::ProcessPage(IPDF_Document& document, int index) {
         Fail(QStringLiteral("cannot create font"));
         return PageResult::Failed;
     }
-    PageTextWriter writer(*page, *font, options_.editable ? pixels.bitmap.get() : nullptr, toPage, pixelsPerPoint);
+    std::vector<OcrTextLine> pieces;
     for (const OcrTextLine& line : lines) {
-        for (const OcrTextLine& piece : SplitAtWideGaps(line))
-            writer.Write(piece);
+        for (OcrTextLine& piece : SplitAtWideGaps(line))
+            pieces.push_back(std::move(piece));
     }
+    PageTextWriter writer(*page, *font, options_.editable ? pixels.bitmap.get() : nullptr, toPage, pixelsPerPoint);
+    if (options_.editable && !writer.CutAwayUnder(pieces)) {
+        Fail(QStringLiteral("cannot remove the scanned text under the recognised lines"));
+        return PageResult::Failed;
+    }
+    for (const OcrTextLine& piece : pieces)
+        writer.Write(piece);
     writtenText_ += writer.WrittenText();
     if (DebugOn())
         std::printf("[ocr] page %d objects=%d\n", index, page->CountObjects());

@@ -151,7 +151,8 @@ bool ParseCatalogBody(const std::string& text, std::vector<CatalogEntry>& entrie
     return true;
 }
 
-CatalogResult VerifySignedCatalog(const std::string& envelopeText, const std::vector<RootKey>& roots, int64_t nowMs) {
+CatalogResult VerifySignedCatalog(const std::string& envelopeText, const std::vector<RootKey>& roots,
+                                  const std::string& catalogKeyId, int64_t nowMs) {
     Json::Value envelope;
     if (!ParseJsonObject(envelopeText, envelope))
         return Failed("The plugin catalog answer is not valid JSON");
@@ -176,6 +177,10 @@ CatalogResult VerifySignedCatalog(const std::string& envelopeText, const std::ve
     std::string reason;
     if (!VerifyCertificateWithRoots(certificate, roots, nowMs, catalogKey, reason))
         return Failed("The plugin catalog's certificate does not verify: " + reason);
+    // Any publisher the platform certified could sign a list of plugins; only the platform's
+    // catalog key says which plugins the platform offers.
+    if (catalogKeyId.empty() || PublisherKeyId(catalogKey) != catalogKeyId)
+        return Failed("The plugin catalog is not signed with the platform's catalog key");
     if (!Ed25519VerifyDetached(catalogKey, bytes.data(), bytes.size(), signature))
         return Failed("The plugin catalog's signature does not match");
     const std::string text(bytes.begin(), bytes.end());
@@ -220,7 +225,7 @@ CatalogResult ReadPluginList(const std::string& text, CatalogList list) {
 }
 
 CatalogResult FetchCatalogList(const cloud::RequestContext& context, CatalogList list,
-                               const std::vector<RootKey>& roots, int64_t nowMs) {
+                               const std::vector<RootKey>& roots, const std::string& catalogKeyId, int64_t nowMs) {
     static constexpr int kResources[] = {cloud::ApiClient::kPlugins, cloud::ApiClient::kPluginsPrivate,
                                          cloud::ApiClient::kPluginsTenant};
     std::string response;
@@ -237,7 +242,8 @@ CatalogResult FetchCatalogList(const cloud::RequestContext& context, CatalogList
             return Failed("Your team's plugins could not be fetched (not signed in, or offline)");
         }
     }
-    return list == CatalogList::Public ? VerifySignedCatalog(response, roots, nowMs) : ReadPluginList(response, list);
+    return list == CatalogList::Public ? VerifySignedCatalog(response, roots, catalogKeyId, nowMs)
+                                       : ReadPluginList(response, list);
 }
 
 }  // namespace plugins

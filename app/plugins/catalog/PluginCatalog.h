@@ -1,7 +1,8 @@
-// The plugins that can be installed: the public catalog the platform publishes (a publisher
-// whose key a platform certificate vouches for signs the catalog bytes, which carry an issue
-// and an expiry time), and the user's private and team lists, which the service answers
-// unsigned for the signed-in user. All three read into CatalogEntry.
+// The plugins that can be installed: the public catalog the platform publishes (the
+// platform's own catalog key, which a platform certificate vouches for, signs the catalog
+// bytes, which carry an issue and an expiry time), and the user's private and team lists,
+// which the service answers unsigned for the signed-in user. All three read into
+// CatalogEntry.
 #pragma once
 
 #include <cstdint>
@@ -63,15 +64,17 @@ bool IsValidCatalogName(const std::string& name);
 // A catalog body: kind "plugin-catalog", version 1, at most 200 plugins.
 bool ParseCatalogBody(const std::string& text, std::vector<CatalogEntry>& entries, std::string& error);
 
-// Verifies a public catalog envelope under roots at nowMs (milliseconds since 1970 UTC) and
-// reads its entries; nothing is read from a catalog that fails a check.
-CatalogResult VerifySignedCatalog(const std::string& envelope, const std::vector<RootKey>& roots, int64_t nowMs);
+// Verifies a public catalog envelope at nowMs (milliseconds since 1970 UTC): signed by the
+// key whose id is catalogKeyId, under a certificate of one of roots. Reads its entries;
+// nothing is read from a catalog that fails a check.
+CatalogResult VerifySignedCatalog(const std::string& envelope, const std::vector<RootKey>& roots,
+                                  const std::string& catalogKeyId, int64_t nowMs);
 
 // Reads the private or the team list.
 CatalogResult ReadPluginList(const std::string& text, CatalogList list);
 
 // Fetches and reads one of the lists from the service.
 CatalogResult FetchCatalogList(const cloud::RequestContext& context, CatalogList list,
-                               const std::vector<RootKey>& roots, int64_t nowMs);
+                               const std::vector<RootKey>& roots, const std::string& catalogKeyId, int64_t nowMs);
 
 }  // namespace plugins

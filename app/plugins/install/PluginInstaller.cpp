@@ -17,6 +17,7 @@
 
 #include <json/writer.h>
 
+#include "cloud/HttpRequest.h"
 #include "plugins/CanonicalJson.h"
 #include "plugins/CheckHelpers.h"
 #include "plugins/FileDigest.h"
@@ -25,6 +26,7 @@
 #include "plugins/PluginManifest.h"
 #include "plugins/PluginPack.h"
 #include "plugins/SamePublisher.h"
+#include "plugins/catalog/PluginCatalog.h"
 #include "plugins/install/PackInstall.h"
 
 namespace plugins {
@@ -109,7 +111,28 @@ void PluginInstaller::DeletePack(const std::string& id) const {
     }
 }
 
-bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const std::string& baseUrl,
+bool PluginInstaller::IsPublisherTheCatalogNames(const std::string& id, const std::string& keyId,
+                                                  const cloud::RequestContext& service,
+                                                  const DownloadControl& control, std::string& message) const {
+    const cloud::ThreadAbortScope abortWhenCancelled([&control] { return control.cancelled && control.cancelled(); });
+    const CatalogResult catalog =
+        FetchCatalogList(service, CatalogList::Public, setting_.roots, setting_.catalogKeyId, setting_.now);
+    if (!catalog.ok)
+        return Fail(message, "The plugin catalog could not be read to confirm who publishes this plugin (" +
+                                 catalog.error + ")");
+    std::vector<std::string> named;
+    for (const CatalogEntry& entry : catalog.entries) {
+        const std::string publisher = PackPublisherKeyId(entry.packDescriptor);
+        if (AsciiLower(entry.name) == AsciiLower(id) && !publisher.empty())
+            named.push_back(publisher);
+    }
+    if (named.empty() || std::find(named.begin(), named.end(), keyId) != named.end())
+        return true;
+    return Fail(message, "The plugin catalog names another publisher for this plugin (key " + named.front() +
+                             "); it must come from that publisher, not from " + keyId);
+}
+
+bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const cloud::RequestContext& service,
                                             const DownloadControl& control, std::string& error) {
     const std::lock_guard<std::mutex> hold(InstallStateLock());
     error.clear();
@@ -122,6 +145,7 @@ bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const std:
     const fs::path pack = PackPathFor(places_.packsFolder, offer.name);
     RemoveFile(pack);
     RemoveFile(PackRequestPathFor(places_.packsFolder, offer.name));
+    const std::string baseUrl = service.baseUrl.toStdString();
     if (baseUrl.empty())
         return Fail(error, "The service address is not set; the plugin cannot be installed.");
     const std::optional<std::string> url = PackDownloadUrl(baseUrl, offer.packFile);
@@ -156,11 +180,19 @@ bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const std:
         RemoveFile(pack);
         return Fail(error, "The installer pack's signature check failed and it was deleted: " + reason);
     }
+    // An update comes from the installed plugin's publisher; a first install from the one the
+    // platform's catalog names for the plugin, so that no other publisher takes its id.
     const fs::path installed = ResolvePluginFolder(offer.name, places_.programPlugins, places_.userPlugins);
-    if (!IsSamePublisherAsInstalled(installed, PackPublisherKeyId(offer.packDescriptor), reason)) {
-        PluginLog("[plugin] installer pack from another publisher than the installed plugin, deleted (not run): " +
-                  offer.name);
+    const std::string packKeyId = PackPublisherKeyId(offer.packDescriptor);
+    const bool publisherBound = InstalledPublisherKeyId(installed).empty()
+                                    ? IsPublisherTheCatalogNames(offer.name, packKeyId, service, control, reason)
+                                    : IsSamePublisherAsInstalled(installed, packKeyId, reason);
+    if (!publisherBound) {
         RemoveFile(pack);
+        if (control.cancelled && control.cancelled())
+            return Fail(error, "The download was cancelled.");
+        PluginLog("[plugin] installer pack not from the plugin's publisher, deleted (not run): " + offer.name + " / " +
+                  reason);
         return Fail(error, reason + ". The installer pack was deleted.");
     }
     if (!WriteTextFile(PackRequestPathFor(places_.packsFolder, offer.name), RequestText(offer, pack))) {

@@ -1,5 +1,7 @@
 // Plugins offered by the service arrive as installer packs: a pack is downloaded and verified
-// (hash, publisher signature, descriptor naming this plugin) and recorded as pending; at exit
+// (hash, publisher signature, descriptor naming this plugin, and its publisher: the installed
+// copy's, or for a first install the one the platform's catalog names for the plugin, when it
+// lists it) and recorded as pending; at exit
 // the program starts itself in its install mode, which waits for this run to end, installs
 // every pending pack (PackInstall.h) and starts the program again; the next start checks
 // what took effect. The user may put an offer off ("Later") or decline its version ("Not now").
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/ApiClient.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/PluginInstallState.h"
 #include "plugins/install/PackDownload.h"
@@ -55,10 +58,11 @@ class PluginInstaller {
 public:
     PluginInstaller(InstallerPlaces places, PluginCheckSetting setting);
 
-    // Fetches the offer's pack from the service at baseUrl into the packs folder, verifies it
-    // and records it as pending. False with a message for the user (a refused pack is deleted).
-    bool DownloadInstallerPack(const PluginOffer& offer, const std::string& baseUrl, const DownloadControl& control,
-                               std::string& error);
+    // Fetches the offer's pack from the service into the packs folder, verifies it and records
+    // it as pending; a first install also reads the service's catalog. False with a message for
+    // the user (a refused pack is deleted).
+    bool DownloadInstallerPack(const PluginOffer& offer, const cloud::RequestContext& service,
+                               const DownloadControl& control, std::string& error);
     // "Later": the packs are deleted and nothing is pending; the offers come back next time.
     void DeferPendingInstall(const std::vector<PluginOffer>& offers);
     // "Not now": these builds are not offered again.
@@ -84,6 +88,12 @@ private:
     std::filesystem::path StatePath() const;
     std::filesystem::path ResultPath(const std::string& id) const;
     void DeletePack(const std::string& id) const;
+    // True when the platform's catalog, read from the service, lists the plugin id with no
+    // publisher or with keyId among its publishers; false with a message when it names others
+    // or cannot be read.
+    bool IsPublisherTheCatalogNames(const std::string& id, const std::string& keyId,
+                                    const cloud::RequestContext& service, const DownloadControl& control,
+                                    std::string& message) const;
 
     InstallerPlaces places_;
     PluginCheckSetting setting_;

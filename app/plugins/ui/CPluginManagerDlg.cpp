@@ -27,6 +27,7 @@ constexpr int kButtonHeight = 30;
 constexpr int kButtonGap = 8;
 constexpr int kFoldersHeight = 36;
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kEnabledRole = Qt::UserRole + 1;
 
 QString VerdictText(const plugins::PluginVerdict& verdict) {
     using Kind = plugins::PluginVerdict::Kind;
@@ -154,6 +155,7 @@ void CPluginManagerDlg::RefreshInstalledList() {
         auto* row = new QTreeWidgetItem(list_, {QString::fromStdString(info.title), StatusText(info),
                                                 QString::fromStdString(info.version), VerdictText(verdict)});
         row->setData(kTitleColumn, kIdRole, QString::fromStdString(info.id));
+        row->setData(kTitleColumn, kEnabledRole, info.enabled);
         row->setToolTip(kTitleColumn, FolderText(info.folder));
         row->setToolTip(kChecksColumn, row->text(kChecksColumn));
     }
@@ -165,30 +167,39 @@ void CPluginManagerDlg::RefreshInstalledList() {
 }
 
 void CPluginManagerDlg::UpdateButtons() {
-    const bool selected = !SelectedId().empty();
-    enable_->setEnabled(selected);
-    disable_->setEnabled(selected);
-    uninstall_->setEnabled(selected);
-    run_->setEnabled(selected);
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    const bool any = !selected.isEmpty();
+    const bool enabled = any && selected.front()->data(kTitleColumn, kEnabledRole).toBool();
+    enable_->setEnabled(any && !enabled);
+    disable_->setEnabled(enabled);
+    uninstall_->setEnabled(any);
+    run_->setEnabled(any);
 }
 
-void CPluginManagerDlg::EnableSelected() {
+void CPluginManagerDlg::NeedRestartFor(const std::string& id) {
+    if (std::find(changedIds_.begin(), changedIds_.end(), id) == changedIds_.end())
+        changedIds_.push_back(id);
+}
+
+void CPluginManagerDlg::SetSelectedEnabled(bool enable) {
     const std::string id = SelectedId();
-    if (id.empty() || !plugins::FindInstalled(places_, id))
+    const std::optional<plugins::InstalledPluginInfo> info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
+    if (!info)
         return;
-    plugins::EnablePlugin(places_, id);
-    changedIds_.push_back(id);
+    if (enable)
+        plugins::EnablePlugin(places_, info->id);
+    else
+        plugins::DisablePlugin(places_, info->id);
+    // A task plugin is read afresh for every run; only a plugin loaded into the program waits
+    // for its next start.
+    if (!plugins::IsTaskPluginClass(info->pluginClass))
+        NeedRestartFor(info->id);
     RefreshInstalledList();
 }
 
-void CPluginManagerDlg::DisableSelected() {
-    const std::string id = SelectedId();
-    if (id.empty() || !plugins::FindInstalled(places_, id))
-        return;
-    plugins::DisablePlugin(places_, id);
-    changedIds_.push_back(id);
-    RefreshInstalledList();
-}
+void CPluginManagerDlg::EnableSelected() { SetSelectedEnabled(true); }
+
+void CPluginManagerDlg::DisableSelected() { SetSelectedEnabled(false); }
 
 void CPluginManagerDlg::UninstallSelected() {
     const std::string id = SelectedId();
@@ -208,7 +219,7 @@ void CPluginManagerDlg::UninstallSelected() {
     if (!prompts_.ask(LoadLangString(strings::kUninstallQuestion).arg(QString::fromStdString(info->id))))
         return;
     plugins::UninstallPlugin(places_, *info);
-    changedIds_.push_back(info->id);
+    NeedRestartFor(info->id);  // removed at the next start
     RefreshInstalledList();
 }
 
@@ -221,9 +232,15 @@ void CPluginManagerDlg::RunSelected() {
         prompts_.tell(plugin_run_texts::Text(plugin_run_texts::kOnlyTaskPlugins));
         return;
     }
-    // The task host refuses a disabled plugin and says so.
     const TaskRunPlaces places{places_, {checks_, places_.programPlugins, places_.userPlugins, places_.workBase}};
-    RunTaskPluginInteractive(this, info->id, {}, {}, places, TaskRunPrompts::Program(this));
+    // The run's messages and questions come from this window, like its other ones.
+    TaskRunPrompts prompts = TaskRunPrompts::Program(this);
+    prompts.tell = prompts_.tell;
+    prompts.warn = prompts_.tell;
+    prompts.ask = prompts_.ask;
+    RunTaskPluginInteractive(this, info->id, {}, {}, places, prompts);
+    // A run that failed too often in a row disabled the plugin: the list shows it.
+    RefreshInstalledList();
 }
 
 void CPluginManagerDlg::RunContextCommand(int command) {

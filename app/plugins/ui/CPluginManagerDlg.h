@@ -53,13 +53,18 @@ public:
     // The Plugin Center over these folders and checks; the list is read again after it.
     void OpenPluginCenter();
 
-    // The changes that need a restart, in order (an id may come more than once).
+    // The plugins whose changes need a restart, each once, in the order first changed: plugins
+    // loaded into the program, and any plugin whose removal waits for the next start.
     const std::vector<std::string>& ChangedIds() const { return changedIds_; }
     bool RestartNeeded() const { return !changedIds_.empty(); }
 
 private:
     void ShowContextMenu(const QPoint& at);
+    // Enable and Disable follow the selected plugin's state.
     void UpdateButtons();
+    void SetSelectedEnabled(bool enable);
+    // Remembers, once, that a change of the plugin takes effect at the next start.
+    void NeedRestartFor(const std::string& id);
 
     plugins::PluginPlaces places_;
     plugins::PluginCheckSetting checks_;

@@ -148,11 +148,12 @@ void PluginCenterWnd::StartCatalogLoad() {
     const std::shared_ptr<Fetch> fetch = fetch_;
     const cloud::RequestContext service = places_.service;
     const std::vector<plugins::RootKey> roots = places_.checks.roots;
+    const std::string catalogKeyId = places_.checks.catalogKeyId;
     const int64_t now = places_.checks.now;
     const auto list = static_cast<plugins::CatalogList>(tab_);
-    worker_ = std::thread([fetch, service, roots, now, list] {
+    worker_ = std::thread([fetch, service, roots, catalogKeyId, now, list] {
         const cloud::ThreadAbortScope abortWhenAbandoned([fetch] { return fetch->abandoned.load(); });
-        fetch->result = plugins::FetchCatalogList(service, list, roots, now);
+        fetch->result = plugins::FetchCatalogList(service, list, roots, catalogKeyId, now);
         fetch->done.store(true);
     });
 }
@@ -268,12 +269,12 @@ void PluginCenterWnd::InstallPack(const plugins::CatalogEntry& entry) {
     if (!prompts_.prompt(PromptMode::Offer, entries))
         return;
     plugins::PluginInstaller installer(places_.installer, places_.checks);
-    const std::string baseUrl = places_.service.baseUrl.toStdString();
+    const cloud::RequestContext service = places_.service;
     std::string error;
     const bool ready = RunPluginWorkWithProgress(
         this, texts::Text(texts::kCenterInstalling).arg(TitleOf(entry)),
         [&](const plugins::DownloadControl& control, std::string& message) {
-            return installer.DownloadInstallerPack(offer, baseUrl, control, message);
+            return installer.DownloadInstallerPack(offer, service, control, message);
         },
         error);
     if (!ready) {

@@ -23,12 +23,12 @@ OfferFlowSteps OfferFlowSteps::Program(QWidget* mainWindow, plugins::PluginInsta
         return prompt.DoModal() == CPluginInstallPromptDlg::kAnswerFirst;
     };
     steps.download = [owner, &installer](const plugins::PluginOffer& offer, std::string& error) {
-        const std::string baseUrl = cloud::ApiClient::Instance().BaseUrl().toStdString();
+        const cloud::RequestContext service = cloud::ApiClient::Instance().Context();
         return RunPluginWorkWithProgress(
             owner,
             plugin_install_texts::Text(plugin_install_texts::kCenterInstalling).arg(QString::fromStdString(offer.title)),
             [&](const plugins::DownloadControl& control, std::string& message) {
-                return installer.DownloadInstallerPack(offer, baseUrl, control, message);
+                return installer.DownloadInstallerPack(offer, service, control, message);
             },
             error);
     };

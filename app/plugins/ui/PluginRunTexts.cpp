@@ -34,6 +34,9 @@ constexpr EnglishText kTexts[] = {
     {kNotADataFile, "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
     {kChooseInputFiles, "Choose the files for the plugin"},
     {kChooseOutputFolder, "Choose the folder for the plugin's output"},
+    {kDisabledAfterFailures,
+     "%1 is disabled because it failed %2 times in a row. Enable it in the plugin manager to run it again."},
+    {kDisabledPlugin, "%1 is disabled. Enable it in the plugin manager to run it."},
 };
 
 }  // namespace

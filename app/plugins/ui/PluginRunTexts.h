@@ -36,6 +36,8 @@ enum : unsigned {
     kNotADataFile = 36730,
     kChooseInputFiles = 37903,
     kChooseOutputFolder = 37904,
+    kDisabledAfterFailures = 37905,
+    kDisabledPlugin = 37906,
 };
 
 QString Text(unsigned id);

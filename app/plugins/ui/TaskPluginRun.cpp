@@ -8,6 +8,7 @@
 #include "plugins/CheckHelpers.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/PluginManifest.h"
+#include "plugins/tasks/TaskFailureCounter.h"
 #include "plugins/tasks/TaskWorkspace.h"
 #include "plugins/ui/PluginRunTexts.h"
 #include "plugins/ui/PluginSettingsForm.h"
@@ -89,6 +90,15 @@ bool RunTaskPluginInteractive(QWidget* parent, const std::string& id, std::vecto
     const std::optional<plugins::InstalledPluginInfo> info = plugins::FindInstalled(places.places, id);
     if (!info) {
         prompts.tell(texts::Text(texts::kNoTaskPlugins));
+        return false;
+    }
+    // A disabled plugin is refused before anything is asked of the user.
+    if (!info->enabled) {
+        const int failures = plugins::GetFailureCount(places.places.stateFolder, info->id);
+        const QString title = QString::fromStdString(info->title);
+        prompts.warn(failures >= plugins::kFailuresBeforeDisable
+                         ? texts::Text(texts::kDisabledAfterFailures).arg(title).arg(failures)
+                         : texts::Text(texts::kDisabledPlugin).arg(title));
         return false;
     }
     // An unreadable manifest leaves the schema empty: the run goes on without a form.

@@ -133,6 +133,7 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     const bool ok = TryMu(ctx, [&] {
         DecodePlanes(ctx, decodedImage, fill, mask, &planes);
         const int w = planes.alpha->w, h = planes.alpha->h;
+        const unsigned char paper = fz_colorspace_is_device_cmyk(ctx, planes.color->colorspace) ? 0 : 255;
         for (size_t r = 0; r < areaCount; ++r) {
             const fz_irect range = PixelRange(areas[r], toUnit, w, h);
             for (int y = range.y0; y < range.y1; ++y) {
@@ -143,7 +144,7 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
                         continue;
                     cleared += a[x] != 0;
                     a[x] = 0;
-                    std::fill_n(c + x * planes.color->n, planes.color->n, 0);
+                    std::fill_n(c + x * planes.color->n, planes.color->n, paper);
                 }
             }
         }

@@ -20,8 +20,10 @@ enum class PixelErase {
 };
 
 // The image object's pixels outside the rectangles (in the object's list space) as a new
-// image XObject of doc, with the cleared pixels transparent and their colour removed. An
-// image mask comes back as an image in the colour it was painted with.
+// image XObject of doc, with the cleared pixels transparent and their colour removed: they
+// hold the colour of blank paper, so that a viewer that smooths the image while scaling it
+// draws no dark seam along what was cleared. An image mask comes back as an image in the
+// colour it was painted with.
 PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const std::vector<fz_rect>& rects,
                        std::shared_ptr<CPDF_Image>* image);
 

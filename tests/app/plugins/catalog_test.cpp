@@ -1,7 +1,7 @@
-// The plugin catalog and the private and team lists: only a catalog signed by a publisher
-// key a platform certificate vouches for, inside its time window, is read; the lists come from the
-// service with the client's version and platform, the token only where the user's own lists
-// are asked for.
+// The plugin catalog and the private and team lists: only a catalog signed by the platform's
+// catalog key, which a platform certificate vouches for, inside its time window, is read; the
+// lists come from the service with the client's version and platform, the token only where the
+// user's own lists are asked for.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -45,25 +45,13 @@ Json::Value Entry(const std::string& name) {
 }
 
 Json::Value Body() {
-    Json::Value body(Json::objectValue);
-    body["kind"] = "plugin-catalog";
-    body["version"] = 1;
-    body["issued_at"] = "2026-05-31T00:00:00Z";
-    body["expires_at"] = "2026-06-02T00:00:00.5Z";
-    body["plugins"].append(Entry("word-count"));
-    return body;
+    Json::Value plugins(Json::arrayValue);
+    plugins.append(Entry("word-count"));
+    return plugins_test::CatalogBody(plugins);
 }
 
-// The envelope of body signed by signer under certificate.
 std::string Envelope(const Json::Value& body, const TestKey& signer, const Json::Value& certificate) {
-    const std::string bytes = OneLineText(body);
-    Json::Value envelope(Json::objectValue);
-    envelope["signature_alg"] = "ed25519";
-    envelope["signature"] = signer.SignBytes(bytes);
-    envelope["certificate"] = certificate;
-    envelope["catalog_bytes"] =
-        plugins_test::Base64Url(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return OneLineText(envelope);
+    return plugins_test::SignedCatalog(body, signer, certificate);
 }
 
 std::string Upper(std::string text) {
@@ -81,7 +69,7 @@ std::string TimeText(int64_t ms) {
     return text;
 }
 
-TEST(PluginCatalog, OnlyACatalogSignedByACertifiedKeyInItsTimeWindowIsRead) {
+TEST(PluginCatalog, OnlyACatalogSignedByThePlatformsCatalogKeyInItsTimeWindowIsRead) {
     const TestKey root(1), catalogKey(4), publisher(2);
     const Json::Value certificate = CatalogCertificate(root, catalogKey);
     struct Case {
@@ -112,7 +100,8 @@ TEST(PluginCatalog, OnlyACatalogSignedByACertifiedKeyInItsTimeWindowIsRead) {
         {"algorithm in capitals", withEnvelope([](Json::Value& e) { e["signature_alg"] = "ED25519"; }), ""},
         {"unsigned", withEnvelope([](Json::Value& e) { e["signature_alg"] = "none"; }), "not signed"},
         {"signed by another certified publisher",
-         [&] { return Envelope(Body(), publisher, CatalogCertificate(root, publisher)); }, ""},
+         [&] { return Envelope(Body(), publisher, CatalogCertificate(root, publisher)); },
+         "not signed with the platform's catalog key"},
         {"certificate of a scope other than plugin-manifest",
          [&] {
              Json::Value certificate = CatalogCertificate(root, catalogKey);
@@ -161,7 +150,8 @@ TEST(PluginCatalog, OnlyACatalogSignedByACertifiedKeyInItsTimeWindowIsRead) {
          "list of plugins is not valid"},
     };
     for (const Case& c : cases) {
-        const plugins::CatalogResult result = plugins::VerifySignedCatalog(c.envelope(), root.AsRoots(), Now());
+        const plugins::CatalogResult result =
+            plugins::VerifySignedCatalog(c.envelope(), root.AsRoots(), catalogKey.KeyId(), Now());
         EXPECT_EQ(result.ok, std::string(c.error).empty()) << c.name << ": " << result.error;
         EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
         if (!result.ok) {
@@ -222,15 +212,15 @@ TEST(PluginCatalog, ListsAreFetchedWithVersionAndPlatformAndTheTokenOnlyForTheUs
                                         QStringLiteral("1.2.3.0004"), QStringLiteral("linux"), 5000};
 
     const plugins::CatalogResult catalog =
-        plugins::FetchCatalogList(context, plugins::CatalogList::Public, root.AsRoots(), Now());
+        plugins::FetchCatalogList(context, plugins::CatalogList::Public, root.AsRoots(), catalogKey.KeyId(), Now());
     ASSERT_TRUE(catalog.ok) << catalog.error;
     EXPECT_EQ(catalog.entries.at(0).name, "word-count");
     const plugins::CatalogResult mine =
-        plugins::FetchCatalogList(context, plugins::CatalogList::Private, root.AsRoots(), Now());
+        plugins::FetchCatalogList(context, plugins::CatalogList::Private, root.AsRoots(), catalogKey.KeyId(), Now());
     ASSERT_TRUE(mine.ok) << mine.error;
     EXPECT_EQ(mine.entries.at(0).name, "mine");
     const plugins::CatalogResult team =
-        plugins::FetchCatalogList(context, plugins::CatalogList::Team, root.AsRoots(), Now());
+        plugins::FetchCatalogList(context, plugins::CatalogList::Team, root.AsRoots(), catalogKey.KeyId(), Now());
     EXPECT_FALSE(team.ok);
     EXPECT_EQ(team.error, "The team plugin list is not valid");
 
@@ -245,7 +235,8 @@ TEST(PluginCatalog, ListsAreFetchedWithVersionAndPlatformAndTheTokenOnlyForTheUs
     EXPECT_EQ(requests[2].Header("Authorization"), "Bearer T0k");
 
     service.Set("GET", "/api/v1/client/plugins/tenant", {503, "application/json", "{}"});
-    EXPECT_EQ(plugins::FetchCatalogList(context, plugins::CatalogList::Team, root.AsRoots(), Now()).error,
+    EXPECT_EQ(
+        plugins::FetchCatalogList(context, plugins::CatalogList::Team, root.AsRoots(), catalogKey.KeyId(), Now()).error,
               "Your team's plugins could not be fetched (not signed in, or offline)");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "plugins/CertificateTime.h"
@@ -157,13 +158,17 @@ TEST(PublisherCertificate, RootsAnswerWithOneGenericMessage) {
     EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, plugins::PlatformRootKeys(), inside, certified, message));
 }
 
-TEST(PublisherCertificate, PlatformRootsAreWellFormed) {
+TEST(PublisherCertificate, PlatformRootsAndCatalogKeyIdAreWellFormed) {
     ASSERT_FALSE(plugins::PlatformRootKeys().empty());
     for (const plugins::RootKey& root : plugins::PlatformRootKeys()) {
         plugins::PublicKey key;
         ASSERT_TRUE(plugins::DecodeKeyText(root.publicKey, key)) << root.publicKey;
         EXPECT_EQ(plugins::PublisherKeyId(key), root.keyId);
+        // The catalog key is a publisher key the platform certified, never a root itself.
+        EXPECT_NE(plugins::PlatformCatalogKeyId(), root.keyId);
     }
+    EXPECT_TRUE(std::regex_match(plugins::PlatformCatalogKeyId(), std::regex("ed25519:[0-9a-f]{32}")))
+        << plugins::PlatformCatalogKeyId();
 }
 
 TEST(RootSignature, VerifiesUnderAnyRoot) {

@@ -38,6 +38,23 @@ using plugins_test::Now;
 using plugins_test::OneLineText;
 
 const std::string kId = "sample-plugin";
+const std::string kCatalogPath = "/api/v1/client/plugins";
+
+cloud::RequestContext ServiceAt(const pelcaro_test::LoopbackService& service) {
+    return {QString::fromStdString(service.BaseUrl()), QString(), QStringLiteral("1.0.0.0001"),
+            QStringLiteral("linux"), 5000};
+}
+
+// A catalog entry of the plugin id whose pack the publisher of keyId signs; without a key id,
+// one that names no pack.
+Json::Value CatalogEntryOf(const std::string& id, const std::string& keyId) {
+    Json::Value entry(Json::objectValue);
+    entry["name"] = id;
+    entry["version"] = "2.0.0";
+    if (!keyId.empty())
+        entry["pack_descriptor"]["publisher"]["key_id"] = keyId;
+    return entry;
+}
 
 struct TarMember {
     TarMember(std::string path, std::string bytes, mode_t type = AE_IFREG, mode_t perm = 0644, std::string link = {})
@@ -127,7 +144,17 @@ protected:
         fs::create_directories(packs);
         fs::create_directories(programPlugins);
         setting = plugins_test::TrustingCheckSetting(state, root, publisher);
+        setting.catalogKeyId = catalogKey.KeyId();
         setting.now = Now();
+    }
+
+    // The service's catalog, signed with the catalog key, lists plugins (an array).
+    void ServeCatalog(pelcaro_test::LoopbackService& service, const Json::Value& plugins) const {
+        const Json::Value certificate =
+            MakeCertificate(root, catalogKey, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
+        service.Set("GET", kCatalogPath,
+                    {200, "application/json",
+                     plugins_test::SignedCatalog(plugins_test::CatalogBody(plugins), catalogKey, certificate)});
     }
 
     // Writes the pack and the offer it answers into the packs folder.
@@ -212,7 +239,7 @@ protected:
         return plugins::InstallPluginPack(id, packs, programPlugins, setting, message, limits);
     }
 
-    const TestKey root{1}, publisher{2}, stranger{3};
+    const TestKey root{1}, publisher{2}, stranger{3}, catalogKey{4};
     fs::path base, state, packs, programPlugins;
     plugins::PluginCheckSetting setting;
     int made = 0;
@@ -345,9 +372,10 @@ TEST_F(PackInstall, APackFetchedFromTheServiceIsInstalledByTheInstallRunAndCheck
     StorePack(PackRecipe());
     const plugins::PluginOffer offer = TakeOffer("/client/plugins/packs/sample-plugin.tar");
     service.Set("GET", offer.packFile, {200, "application/x-tar", packBytes});
+    ServeCatalog(service, Json::Value(Json::arrayValue));
     plugins::PluginInstaller installer = Installer();
     std::string error;
-    ASSERT_TRUE(installer.DownloadInstallerPack(offer, service.BaseUrl(), {}, error)) << error;
+    ASSERT_TRUE(installer.DownloadInstallerPack(offer, ServiceAt(service), {}, error)) << error;
     ASSERT_EQ(service.RequestsTo(offer.packFile).size(), 1u);
     EXPECT_FALSE(service.RequestsTo(offer.packFile)[0].HasHeader("Authorization"));
     EXPECT_EQ(Record().pending.packPath, plugins::PackPathFor(packs, kId).string());
@@ -390,7 +418,7 @@ TEST_F(PackInstall, OnlyPacksOnTheServiceThatMatchTheirOfferAreKept) {
         plugins::PluginOffer offer = good;
         c.edit(offer);
         std::string error;
-        EXPECT_FALSE(installer.DownloadInstallerPack(offer, service.BaseUrl(), {}, error)) << c.name;
+        EXPECT_FALSE(installer.DownloadInstallerPack(offer, ServiceAt(service), {}, error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         EXPECT_TRUE(elsewhere.Requests().empty()) << c.name;
         EXPECT_TRUE(fs::is_empty(packs)) << c.name;
@@ -399,12 +427,72 @@ TEST_F(PackInstall, OnlyPacksOnTheServiceThatMatchTheirOfferAreKept) {
 
     std::string error;
     const plugins::DownloadControl cancelled{nullptr, [] { return true; }};
-    EXPECT_FALSE(installer.DownloadInstallerPack(good, service.BaseUrl(), cancelled, error));
+    EXPECT_FALSE(installer.DownloadInstallerPack(good, ServiceAt(service), cancelled, error));
     EXPECT_EQ(error, "The download was cancelled.");
     EXPECT_TRUE(fs::is_empty(packs));
     EXPECT_EQ(plugins::DownloadToFile(service.BaseUrl() + good.packFile, packs / "small", 100, {}, error),
               plugins::DownloadOutcome::TooLarge);
     EXPECT_TRUE(fs::is_empty(packs));
+}
+
+// Nothing installed yet: the pack must come from the publisher the platform's catalog names
+// for the plugin, whatever list offered it; a catalog that cannot be read installs nothing.
+TEST_F(PackInstall, AFirstInstallComesFromThePublisherTheCatalogNames) {
+    struct Case {
+        const char* name;
+        const TestKey* packSigner;
+        std::function<void(pelcaro_test::LoopbackService&)> serveCatalog;
+        const char* refusal;  // empty: the pack is ready
+    };
+    const auto listing = [this](const Json::Value& entry) {
+        return [this, entry](pelcaro_test::LoopbackService& service) {
+            Json::Value plugins(Json::arrayValue);
+            plugins.append(CatalogEntryOf("other-plugin", stranger.KeyId()));
+            plugins.append(entry);
+            ServeCatalog(service, plugins);
+        };
+    };
+    const Case cases[] = {
+        {"catalog names the pack's publisher", &publisher, listing(CatalogEntryOf(kId, publisher.KeyId())), ""},
+        {"catalog names another publisher", &stranger, listing(CatalogEntryOf(kId, publisher.KeyId())),
+         "names another publisher"},
+        {"catalog names another publisher, id in capitals", &stranger,
+         listing(CatalogEntryOf("Sample-Plugin", publisher.KeyId())), "names another publisher"},
+        {"catalog does not list the plugin", &stranger, listing(CatalogEntryOf("third-plugin", publisher.KeyId())),
+         ""},
+        {"catalog entry names no publisher", &stranger, listing(CatalogEntryOf(kId, "")), ""},
+        {"catalog signed by a certified publisher, not the catalog key", &publisher,
+         [this](pelcaro_test::LoopbackService& service) {
+             Json::Value plugins(Json::arrayValue);
+             plugins.append(CatalogEntryOf(kId, publisher.KeyId()));
+             const Json::Value certificate =
+                 MakeCertificate(root, publisher, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
+             service.Set("GET", kCatalogPath,
+                         {200, "application/json",
+                          plugins_test::SignedCatalog(plugins_test::CatalogBody(plugins), publisher, certificate)});
+         },
+         "could not be read"},
+        {"no catalog", &publisher,
+         [](pelcaro_test::LoopbackService& service) {
+             service.Set("GET", kCatalogPath, {503, "application/json", "{}"});
+         },
+         "could not be read"},
+    };
+    for (const Case& c : cases) {
+        pelcaro_test::LoopbackService service;
+        StorePack(PackRecipe().ManifestSigner(*c.packSigner).PackSigner(*c.packSigner));
+        const plugins::PluginOffer offer = TakeOffer("/client/plugins/packs/sample-plugin.tar");
+        service.Set("GET", offer.packFile, {200, "application/x-tar", packBytes});
+        c.serveCatalog(service);
+        plugins::PluginInstaller installer = Installer();
+        std::string error;
+        const bool ready = installer.DownloadInstallerPack(offer, ServiceAt(service), {}, error);
+        EXPECT_EQ(ready, std::string(c.refusal).empty()) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(Record().pending.IsPending(), ready) << c.name;
+        EXPECT_EQ(fs::exists(plugins::PackPathFor(packs, kId)), ready) << c.name;
+        installer.DeferPendingInstall({offer});
+    }
 }
 
 TEST_F(PackInstall, TheInstallRunIsNamedOnlyPacksInThePacksFolderUnderTheirOwnIds) {

@@ -117,14 +117,52 @@ TEST_F(PluginManager, ActionsFollowTheSelectedIdWhenTheListChangesUnderneath) {
     manager->EnableSelected();
     EXPECT_FALSE(plugins::IsPluginDisabled(state, "zeta"));
     EXPECT_EQ(plugins::GetFailureCount(state, "zeta"), 0);
-    EXPECT_EQ(manager->ChangedIds(), (std::vector<std::string>{"zeta", "zeta"}));
+    EXPECT_EQ(manager->ChangedIds(), std::vector<std::string>{"zeta"});
 
     // A plugin that went from disk is not acted on.
     manager->SelectId("alpha");
     plugins::DeleteFolderTree(places.programPlugins / "alpha");
     manager->DisableSelected();
     EXPECT_FALSE(plugins::IsPluginDisabled(state, "alpha"));
-    EXPECT_EQ(manager->ChangedIds().size(), 2u);
+    EXPECT_EQ(manager->ChangedIds().size(), 1u);
+}
+
+// The list and the Enable and Disable buttons follow a plugin's state, also when failed runs
+// disabled it while the window was open: Run refuses such a plugin at once and the list says
+// so. A task plugin takes a change at once and never asks for a restart; a plugin loaded into
+// the program is named once however often it changes.
+TEST_F(PluginManager, TheListFollowsThePluginsStateAndOnlyLoadedPluginsWaitForARestart) {
+    Package(places.userPlugins, "task", publisher, "B");
+    Package(places.programPlugins, "native", publisher, "A");
+    ScriptedPrompts script;
+    auto manager = Manager(script);
+    const auto status = [&] { return manager->List()->currentItem()->text(CPluginManagerDlg::kStatusColumn); };
+    manager->SelectId("task");
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Enabled"))) << status().toStdString();
+    EXPECT_FALSE(manager->EnableButton()->isEnabled());
+    EXPECT_TRUE(manager->DisableButton()->isEnabled());
+
+    std::string message;
+    for (int run = 0; run < plugins::kFailuresBeforeDisable; ++run)
+        plugins::CountTaskFailure(state, "task", message);
+    manager->RunSelected();
+    EXPECT_EQ(script.told, std::vector<QString>{QStringLiteral(
+                               "task is disabled because it failed 3 times in a row. Enable it in the plugin "
+                               "manager to run it again.")});
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Disabled"))) << status().toStdString();
+    EXPECT_TRUE(manager->EnableButton()->isEnabled());
+    EXPECT_FALSE(manager->DisableButton()->isEnabled());
+
+    manager->EnableSelected();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Enabled"))) << status().toStdString();
+    manager->DisableSelected();
+    manager->EnableSelected();
+    EXPECT_FALSE(manager->RestartNeeded());
+    manager->SelectId("native");
+    manager->DisableSelected();
+    manager->EnableSelected();
+    manager->DisableSelected();
+    EXPECT_EQ(manager->ChangedIds(), std::vector<std::string>{"native"});
 }
 
 TEST_F(PluginManager, AnEmptyListShowsItsTextAndTheButtonsDoNothing) {

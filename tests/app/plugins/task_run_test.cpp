@@ -434,6 +434,38 @@ TEST_F(TaskPluginRunEndToEnd, AFailingTaskShowsTheHostsMessage) {
     EXPECT_TRUE(listed.empty());
 }
 
+// Three failed runs in a row disable the plugin; a run of a disabled plugin is refused before
+// anything is asked, naming the failures when they disabled it.
+TEST_F(TaskPluginRunEndToEnd, ADisabledPluginIsRefusedBeforeAnythingIsAsked) {
+    PELCARO_SKIP_WITHOUT_SANDBOX();
+    const fs::path input = pelcaro_test::NewTempFolder("run-input") / "in.pdf";
+    pelcaro_test::WriteFile(input, "%PDF-1.4\n");
+    Install("flaky");  // no settings: the sample does not write "ok" and ends with code 2
+    for (int run = 0; run < 3; ++run)
+        EXPECT_FALSE(RunTaskPluginInteractive(nullptr, "flaky", {input}, output, places, prompts));
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[2].contains(QStringLiteral("failed 3 times in a row and was disabled"))) << told[2].toStdString();
+
+    int picked = 0;
+    prompts.pickInputs = [&picked] {
+        ++picked;
+        return std::vector<fs::path>();
+    };
+    const auto refusal = [&] {
+        told.clear();
+        EXPECT_FALSE(RunTaskPluginInteractive(nullptr, "flaky", {}, {}, places, prompts));
+        EXPECT_EQ(picked, 0);
+        return told;
+    };
+    EXPECT_EQ(refusal(), std::vector<QString>{QStringLiteral(
+                             "flaky is disabled because it failed 3 times in a row. Enable it in the plugin manager "
+                             "to run it again.")});
+    plugins::EnablePlugin(places.places, "flaky");
+    plugins::DisablePlugin(places.places, "flaky");
+    EXPECT_EQ(refusal(), std::vector<QString>{QStringLiteral(
+                             "flaky is disabled. Enable it in the plugin manager to run it.")});
+}
+
 TEST_F(TaskPluginRunEndToEnd, TheChooserOffersEnabledTaskPluginsOnly) {
     const fs::path input = pelcaro_test::NewTempFolder("run-input") / "in.pdf";
     pelcaro_test::WriteFile(input, "%PDF-1.4\n");

@@ -117,6 +117,26 @@ plugins::PluginCheckSetting TrustingCheckSetting(const std::filesystem::path& st
     return setting;
 }
 
+Json::Value CatalogBody(const Json::Value& plugins) {
+    Json::Value body(Json::objectValue);
+    body["kind"] = "plugin-catalog";
+    body["version"] = 1;
+    body["issued_at"] = "2026-05-31T00:00:00Z";
+    body["expires_at"] = "2026-06-02T00:00:00.5Z";
+    body["plugins"] = plugins;
+    return body;
+}
+
+std::string SignedCatalog(const Json::Value& body, const TestKey& signer, const Json::Value& certificate) {
+    const std::string bytes = OneLineText(body);
+    Json::Value envelope(Json::objectValue);
+    envelope["signature_alg"] = "ed25519";
+    envelope["signature"] = signer.SignBytes(bytes);
+    envelope["certificate"] = certificate;
+    envelope["catalog_bytes"] = Base64Url(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return OneLineText(envelope);
+}
+
 std::string SignedRevocationList(const TestKey& root, const std::string& id) {
     Json::Value list(Json::objectValue);
     list["sequence"] = 1;

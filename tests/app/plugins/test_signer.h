@@ -60,6 +60,12 @@ void WriteSignedManifest(const std::filesystem::path& folder, const TestKey& pub
 plugins::PluginCheckSetting TrustingCheckSetting(const std::filesystem::path& stateFolder, const TestKey& root,
                                                  const TestKey& publisher);
 
+// A plugin catalog body, kind and version as the platform writes them, issued the day before
+// Now() and expiring the day after, listing plugins (an array).
+Json::Value CatalogBody(const Json::Value& plugins);
+// The catalog envelope of body signed by signer, carrying signer's certificate.
+std::string SignedCatalog(const Json::Value& body, const TestKey& signer, const Json::Value& certificate);
+
 // A revocation list with sequence 1 that withdraws the plugin id, signed by root.
 std::string SignedRevocationList(const TestKey& root, const std::string& id);
 

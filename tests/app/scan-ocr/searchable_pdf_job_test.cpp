@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,46 @@ TEST_F(SearchablePdfJobTest, EditableTextCoversTheScannedLettersInASubsetFont) {
         EXPECT_NEAR((written[i].right - written[i].left) / (drawn[i].right - drawn[i].left), 1.0, 0.05);
         EXPECT_NEAR(written[i].top, drawn[i].top, 2.0);
     }
+}
+
+// What tesseract reads in the stored pixels of the first image on the first page, in lower case.
+std::string StoredImageText(const fs::path& pdf, const fs::path& prefix) {
+    Output("pdfimages -png -f 1 -l 1 " + Quoted(pdf) + " " + Quoted(prefix));
+    std::string text = Output("tesseract " + Quoted(prefix.string() + "-000.png") + " - 2>/dev/null");
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The words of the page's lines that tesseract reads in text.
+std::vector<std::string> WordsFound(const FixturePage& page, const std::string& text) {
+    std::vector<std::string> found;
+    for (const DrawnLine& line : page.lines) {
+        std::istringstream words(line.text);
+        for (std::string word; words >> word;) {
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (word.size() >= 4 && text.find(word) != std::string::npos)
+                found.push_back(word);
+        }
+    }
+    return found;
+}
+
+// Editable text stands where the scan showed the words, and the scan keeps nothing of them:
+// its stored pixels under the recognised lines are cut away, so that text the user changes or
+// deletes later cannot be read in the image any more.
+TEST_F(SearchablePdfJobTest, EditableOutputCutsTheScannedWordsOutOfTheImage) {
+    const FixturePage page = PlainPage();
+    Make({page}, ScanPlacement::Upright, ScanFile::Jpeg);
+    ASSERT_GE(WordsFound(page, StoredImageText(imagePdf_, folder_ / "scan")).size(), 10u)
+        << "tesseract must read the scan itself";
+    SearchablePdfOptions options;
+    options.editable = true;
+    QString error;
+    ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, nullptr, error)) << error.toStdString();
+
+    EXPECT_NE(Output("pdftotext " + Quoted(output_) + " -").find("Quick brown foxes"), std::string::npos);
+    const std::string left = StoredImageText(output_, folder_ / "kept");
+    EXPECT_EQ(WordsFound(page, left), std::vector<std::string>()) << left;
 }
 
 // A page that is one JPEG scan shown as it is stored is read from the scan's own pixels, at
