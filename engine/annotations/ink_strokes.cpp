@@ -9,6 +9,7 @@
 #include "annotations/dict_access.h"
 #include "annotations/shape_content.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 
 namespace pdsdk::annot {
 
@@ -235,7 +236,7 @@ void AppendStrokeToAppearance(pdf_document* doc, pdf_obj* dict, const Points& st
     std::string content;
     fz_context* ctx = Ctx();
     fz_buffer* buffer = nullptr;
-    TryMu(ctx, [&] { buffer = pdf_load_stream(ctx, normal); });
+    TryMu(ctx, [&] { buffer = LoadStream(ctx, normal, StreamData::kDecoded); });
     if (buffer) {
         unsigned char* data = nullptr;
         const size_t length = fz_buffer_storage(ctx, buffer, &data);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "document-tools/flattened_fields.h"
 #include "document-tools/form_placement.h"
 #include "document-tools/optimizer_passes.h"
@@ -115,7 +116,7 @@ bool AddAppearanceForm(fz_context* ctx, pdf_document* doc, pdf_obj* annot, pdf_o
         dict = pdf_copy_dict(ctx, appearance);
         pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(XObject));
         pdf_dict_put(ctx, dict, PDF_NAME(Subtype), PDF_NAME(Form));
-        data = pdf_load_raw_stream(ctx, appearance);
+        data = LoadStream(ctx, appearance, StreamData::kRaw);
         form = pdf_add_stream(ctx, doc, data, dict, 1);
         do
             fz_snprintf(name.text, sizeof name.text, "Fm%d", counter++);

@@ -1,6 +1,7 @@
 #include "document-tools/object_table.h"
 
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 
 namespace doctools {
 
@@ -22,7 +23,7 @@ std::vector<int> ObjectsInUse(fz_context* ctx, pdf_document* doc) {
 int64_t StoredStreamLength(fz_context* ctx, pdf_obj* stream) {
     if (!pdf_is_stream(ctx, stream))
         return 0;
-    fz_buffer* raw = pdf_load_raw_stream(ctx, stream);
+    fz_buffer* raw = pdsdk::LoadStream(ctx, stream, pdsdk::StreamData::kRaw);
     const auto length = static_cast<int64_t>(fz_buffer_storage(ctx, raw, nullptr));
     fz_drop_buffer(ctx, raw);
     return length;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "document-tools/object_table.h"
 #include "document-tools/optimizer_passes.h"
-#include "pdf-extensions/stream_lengths.h"
 
 using namespace pdsdk;
 
@@ -43,10 +43,6 @@ fz_buffer* DeflatedIfSmaller(fz_context* ctx, fz_buffer* data) {
 
 int RecompressStreams(const OptimizePass& pass, Variant variant) {
     fz_context* ctx = Ctx();
-    // Every stream is loaded whole below: a length that cannot be right would ask for an
-    // impossible buffer.
-    if (!TryMu(ctx, [&] { pdfext::BoundStreamLengths(ctx, pass.doc); }))
-        return 0;
     const std::vector<int> numbers = ObjectsInUse(ctx, pass.doc);
     const int highest = numbers.empty() ? 1 : std::max(numbers.back(), 1);
     int handled = 0;
@@ -62,13 +58,14 @@ int RecompressStreams(const OptimizePass& pass, Variant variant) {
             ref = pdf_new_indirect(ctx, pass.doc, num, 0);
             if (!TakesPart(ctx, ref, variant))
                 return;
-            raw = pdf_load_raw_stream_number(ctx, pass.doc, num);
+            raw = LoadStream(ctx, pass.doc, num, StreamData::kRaw);
             const size_t rawLength = fz_buffer_storage(ctx, raw, nullptr);
             if (rawLength == 0)
                 return;
             // The data to compress: as stored, or for LZW decoded with the stream's own
             // parameters (early change, predictor) as any reader decodes it.
-            data = variant == Variant::kLzw ? pdf_load_stream_number(ctx, pass.doc, num) : fz_keep_buffer(ctx, raw);
+            data = variant == Variant::kLzw ? LoadStream(ctx, pass.doc, num, StreamData::kDecoded)
+                                            : fz_keep_buffer(ctx, raw);
             const size_t length = fz_buffer_storage(ctx, data, nullptr);
             if (length == 0)
                 return;

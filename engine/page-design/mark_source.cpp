@@ -12,6 +12,7 @@
 #include "page-design/text_block.h"
 #include "pdf-extensions/content_syntax.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 
 namespace pdsdk {
@@ -30,7 +31,7 @@ void JoinContents(fz_context* ctx, pdf_obj* page, fz_buffer* joined, ObjectImpor
         pdf_obj* part = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
         if (!pdf_is_stream(ctx, part))
             continue;
-        fz_buffer* decoded = import->Hold(pdf_load_stream(ctx, part));
+        fz_buffer* decoded = import->Hold(LoadStream(ctx, part, StreamData::kDecoded));
         if (fz_buffer_storage(ctx, joined, nullptr) > 0)
             fz_append_byte(ctx, joined, ' ');
         fz_append_buffer(ctx, joined, decoded);

@@ -1,6 +1,7 @@
 #include "page-design/mark_tags.h"
 
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 
 namespace pdsdk {
 
@@ -39,7 +40,7 @@ std::string ReadDocSettings(pdf_obj* formDict) {
     TryMu(ctx, [&] {
         pdf_obj* stream = pdf_dict_gets(ctx, compound, "DocSettings");
         if (pdf_is_stream(ctx, stream))
-            buffer = pdf_load_stream(ctx, stream);
+            buffer = LoadStream(ctx, stream, StreamData::kDecoded);
     });
     if (!buffer)
         return {};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/engine_context.h"
+#include "core/stream_load.h"
 
 namespace pdsdk {
 
@@ -58,7 +59,7 @@ pdf_obj* ObjectImport::CopyAt(pdf_obj* obj, int depth) {
         pdf_drop_obj(ctx, copy);
         if (pdf_is_stream(ctx, obj)) {
             buffers_.push_back(nullptr);
-            buffers_.back() = pdf_load_raw_stream(ctx, obj);
+            buffers_.back() = LoadStream(ctx, obj, StreamData::kRaw);
             pdf_obj* reference = pdf_new_indirect(ctx, target_, copyNumber, 0);
             pdf_update_stream(ctx, target_, reference, buffers_.back(), 1);
             pdf_drop_obj(ctx, reference);

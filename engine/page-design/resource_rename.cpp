@@ -9,6 +9,7 @@
 #include "page-design/text_block.h"
 #include "pdf-extensions/content_syntax.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 
 namespace pdsdk {
 
@@ -212,7 +213,7 @@ bool RenameFormResources(pdf_document* doc, pdf_obj* formStream) {
     pdf_obj* resources = nullptr;
     if (!TryMu(ctx, [&] {
             resources = pdf_dict_get(ctx, formStream, PDF_NAME(Resources));
-            buffer = pdf_load_stream(ctx, formStream);
+            buffer = LoadStream(ctx, formStream, StreamData::kDecoded);
         }))
         return false;
     unsigned char* data = nullptr;

@@ -45,12 +45,10 @@ void CParaLine::PullPieces(CParaLine& next, int n, bool addSpace) {
 void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange) {
     extentChange = 0;
     bottomChange = 0;
-    if (m.pieces.empty())
+    if (m.pieces.empty() || !TakesLineInFront())
         return;
     const ParaQuad before = Layout(false);
     if (!pieces.empty()) {
-        if (skewed || vertical)
-            return;
         const fz_point origin = FirstPiece()->TextObject()->Origin();
         CParaTextPiece& tail = *m.LastPiece();
         const int count = tail.CountChars();
@@ -66,8 +64,6 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
         m.Move(origin.x - head.x, origin.y - head.y);
         pieces.insert(pieces.begin(), std::make_move_iterator(m.pieces.begin()), std::make_move_iterator(m.pieces.end()));
     } else {
-        if (skewed)
-            return;
         const float dx = box.x0 - m.box.x0;
         const float dy = box.y0 - m.box.y0;
         for (auto& piece : m.pieces) {

@@ -105,9 +105,13 @@ public:
     // end (one space further, with a space added to this line's text, when addSpace is set and
     // neither side has one). Neither line is laid out.
     void PullPieces(CParaLine& next, int n, bool addSpace);
-    // Joins line m in front of this one. Answers how far the top came down (the right edge moved
-    // left on a vertical line) and how far the bottom went down.
+    // Joins line m in front of this one, when this line takes it (TakesLineInFront). Answers how
+    // far the top came down (the right edge moved left on a vertical line) and how far the bottom
+    // went down.
     void PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange);
+    // Whether PrependLine can join a line in front of this one: not in front of a skewed line,
+    // nor in front of the text of a vertical one.
+    bool TakesLineInFront() const { return !skewed && (pieces.empty() || !vertical); }
     // Where the line must break so that its text ends before x: out names the piece and the
     // character that starts the next line. False for a skewed or vertical line and for a line
     // that ends before x. The break never falls inside a web address nor before punctuation, and

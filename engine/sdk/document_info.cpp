@@ -3,6 +3,7 @@
 
 #include "sdk/document.h"
 #include "sdk/xmp_metadata.h"
+#include "core/stream_load.h"
 
 using namespace pdsdk;
 
@@ -21,7 +22,7 @@ const char* MappedXmpKey(const char* key) {
 
 std::string ReadStreamText(fz_context* ctx, pdf_obj* stream) {
     fz_buffer* buffer = nullptr;
-    if (!TryMu(ctx, [&] { buffer = pdf_load_stream(ctx, stream); }) || !buffer)
+    if (!TryMu(ctx, [&] { buffer = LoadStream(ctx, stream, StreamData::kDecoded); }) || !buffer)
         return {};
     FzBufferPtr holder(buffer);
     unsigned char* data = nullptr;

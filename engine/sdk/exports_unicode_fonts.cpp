@@ -8,6 +8,7 @@
 #include "pdf-extensions/font_identity.h"
 #include "pdf-extensions/font_program.h"
 #include "sdk/document.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 #include "sdk/font.h"
 
@@ -98,7 +99,7 @@ PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* fon
             type0 = pdf_resolve_indirect(ctx, dict);
             parts = FindIdentityTrueType(ctx, type0);
             if (parts.program)
-                loaded = pdf_load_stream(ctx, parts.program);
+                loaded = LoadStream(ctx, parts.program, StreamData::kDecoded);
         }) ||
         !loaded)
         return 0;

@@ -14,6 +14,7 @@
 #include "core/objects/image_object.h"
 #include "core/objects/rect_util.h"
 #include "sdk/page_object.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 
 using namespace pdsdk;
@@ -71,7 +72,7 @@ BufferRef StreamBytes(const CPDF_Image& image) {
     fz_buffer* raw = nullptr;
     if (image.IsInline())
         raw = fz_keep_buffer(ctx, image.InlineData());
-    else if (!TryMu(ctx, [&] { raw = pdf_load_raw_stream(ctx, dict); }))
+    else if (!TryMu(ctx, [&] { raw = LoadStream(ctx, dict, StreamData::kRaw); }))
         return BufferRef();
     BufferRef rawHolder = BufferRef::Adopt(raw);
     if (!raw || filters.names.empty() || (keepLast && filters.names.size() == 1))

@@ -11,6 +11,7 @@
 #include "core/objects/graphic_states.h"
 
 class CPDF_Font;
+class CPDF_Form;
 class CPDF_Page;
 class CPDF_PageObjects;
 
@@ -51,5 +52,10 @@ struct InterpreterState {
 // Answers false when part of the content could not be read, or when the parse went past its
 // budget (parse_budget.h) and stopped.
 bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page);
+
+// As InterpretContent, for a form read on its own: its stream into its list, the form
+// counting as one of the forms being read, so that a form that draws itself is not entered
+// from inside. The form's content counts as read from then on (CPDF_Form::SetContentRead).
+bool InterpretForm(CPDF_Form& form, const InterpreterState& initial);
 
 }  // namespace pdsdk

@@ -31,12 +31,15 @@ fz_rect CPDF_Form::Area() const {
 }
 
 void CPDF_Form::ParseContent() {
-    if (IsEmpty())
-        InterpretContent(*this, Stream(), InterpreterState::Initial().ForForm(formMatrix_), nullptr);
+    if (!contentRead_ && IsEmpty())
+        InterpretForm(*this, InterpreterState::Initial().ForForm(formMatrix_));
 }
 
 CPDF_Form::CPDF_Form(const CPDF_Form& source, SameHolder)
-    : CPDF_PageObjects(source, SameHolder{}), formMatrix_(source.formMatrix_), bbox_(source.bbox_) {}
+    : CPDF_PageObjects(source, SameHolder{}),
+      formMatrix_(source.formMatrix_),
+      bbox_(source.bbox_),
+      contentRead_(source.contentRead_) {}
 
 std::unique_ptr<CPDF_Form> CPDF_Form::CloneForm() const {
     // A copy for each drawing of a form that is drawn tens of thousands of times shares the

@@ -36,9 +36,15 @@ public:
     const fz_matrix& FormMatrix() const { return formMatrix_; }
 
     // Parses the stream into the list, starting from the default graphic state (for a form
-    // used on its own, such as an annotation appearance). Does nothing when the list is
-    // not empty.
+    // used on its own, such as an annotation appearance); the form is not entered again from
+    // inside itself. Does nothing when the content was read before (SetContentRead) or the
+    // list is not empty.
     void ParseContent();
+    // Marks the stream as read into the list, here or by the parse of the content that draws
+    // the form. That parse leaves out the forms it is reading already and those nested too
+    // deep, so the list of a form that draws only itself stays empty: reading it again, without
+    // the forms around it, would go round the same forms once more.
+    void SetContentRead() { contentRead_ = true; }
 
     // A copy with copies of the objects (see CPDF_FormObject::Clone).
     std::unique_ptr<CPDF_Form> CloneForm() const;
@@ -48,6 +54,7 @@ private:
 
     fz_matrix formMatrix_ = fz_identity;
     fz_rect bbox_ = fz_empty_rect;
+    bool contentRead_ = false;
 };
 
 class CPDF_FormObject : public CPDF_PageObject {

@@ -98,6 +98,7 @@ std::shared_ptr<CPDF_Form> ContentInterpreter::FormList(pdf_obj* form, pdf_obj* 
     ContentInterpreter inner(*list, list->Stream(), state_.ForForm(list->FormMatrix()), page_, run_);
     // What a form cannot read is not lost: a form object is written back by reference.
     inner.Run();
+    list->SetContentRead();
     run_.formChain.pop_back();
     if (run_.budget.Spent())
         return nullptr;
@@ -204,6 +205,17 @@ bool InterpreterState::StartsFormsAlike(const InterpreterState& other) const {
 bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page) {
     ParseRun run;
     return ContentInterpreter(holder, contents, initial, page, run).Run();
+}
+
+bool InterpretForm(CPDF_Form& form, const InterpreterState& initial) {
+    fz_context* ctx = Ctx();
+    ParseRun run;
+    int number = 0;
+    TryMu(ctx, [&] { number = pdf_to_num(ctx, form.Stream()); });
+    if (number > 0)
+        run.formChain.push_back(number);
+    form.SetContentRead();
+    return ContentInterpreter(form, form.Stream(), initial, nullptr, run).Run();
 }
 
 }  // namespace pdsdk

@@ -12,6 +12,7 @@
 #include "annotations/dict_access.h"
 #include "core/engine_context.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 #include "sdk/annotations/annot.h"
 #include "sdk/annotations/annot_xml.h"
@@ -130,7 +131,7 @@ std::string RawStreamBytes(pdf_obj* stream) {
     unsigned char* data = nullptr;
     size_t length = 0;
     TryMu(ctx, [&] {
-        buffer = pdf_load_raw_stream(ctx, stream);
+        buffer = LoadStream(ctx, stream, StreamData::kRaw);
         length = fz_buffer_storage(ctx, buffer, &data);
     });
     FzBufferPtr holder(buffer);

@@ -9,6 +9,7 @@
 #include "annotations/dict_access.h"
 #include "annotations/embedded_files.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 #include "pdsdk.h"
 #include "sdk/document.h"
@@ -206,7 +207,7 @@ std::string CPDSDK_AttachmentMgr::Decoded(AttachmentEntry& entry) {
     fz_context* ctx = Ctx();
     fz_buffer* buffer = nullptr;
     pdf_obj* stream = entry.stream;
-    TryMu(ctx, [&] { buffer = pdf_load_stream(ctx, stream); });
+    TryMu(ctx, [&] { buffer = LoadStream(ctx, stream, StreamData::kDecoded); });
     std::string data;
     if (buffer) {
         unsigned char* bytes = nullptr;

@@ -11,6 +11,7 @@
 #include "annotations/embedded_files.h"
 #include "annotations/image_appearance.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 #include "pdsdk.h"
 #include "sdk/annotations/annot.h"
@@ -221,7 +222,7 @@ PDSDK_EXPORT int64_t PDSDK_GetRichMediaData(PDSDK_Object* annotDict, uint8_t* bu
         return -1;
     fz_context* ctx = Ctx();
     fz_buffer* data = nullptr;
-    TryMu(ctx, [&] { data = pdf_load_stream(ctx, file); });
+    TryMu(ctx, [&] { data = LoadStream(ctx, file, StreamData::kDecoded); });
     if (!data)
         return -1;
     unsigned char* bytes = nullptr;

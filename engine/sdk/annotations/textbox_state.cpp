@@ -4,6 +4,7 @@
 #include "annotations/appearance_store.h"
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "core/text_encoding.h"
 #include "paragraphs/para_block.h"
 #include "pdsdk.h"
@@ -21,7 +22,7 @@ std::string DecodedStream(pdf_obj* stream) {
     fz_buffer* buffer = nullptr;
     std::string data;
     TryMu(ctx, [&] {
-        buffer = pdf_load_stream(ctx, stream);
+        buffer = LoadStream(ctx, stream, StreamData::kDecoded);
         unsigned char* bytes = nullptr;
         const size_t length = fz_buffer_storage(ctx, buffer, &bytes);
         data.assign(reinterpret_cast<const char*>(bytes), length);

@@ -4,6 +4,7 @@
 
 #include "IPDF_DIBitmap.h"
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 
 namespace pdsdk::forms {
 namespace {
@@ -15,11 +16,19 @@ constexpr uint32_t kMarkerArrowColor = 0xFF6B7785;
 // The script of a JavaScript action as UTF-8; empty when there is none.
 std::string ActionScript(fz_context* ctx, pdf_obj* actions, pdf_obj* key) {
     char* script = nullptr;
+    fz_buffer* stored = nullptr;
     TryMu(ctx, [&] {
         pdf_obj* js = pdf_dict_get(ctx, pdf_dict_get(ctx, actions, key), PDF_NAME(JS));
-        if (js)
-            script = pdf_load_stream_or_string_as_utf8(ctx, js);
+        if (pdf_is_stream(ctx, js)) {
+            stored = LoadStream(ctx, js, StreamData::kDecoded);
+            unsigned char* data = nullptr;
+            const size_t length = fz_buffer_storage(ctx, stored, &data);
+            script = pdf_new_utf8_from_pdf_string(ctx, reinterpret_cast<const char*>(data), length);
+        } else if (js) {
+            script = pdf_new_utf8_from_pdf_string_obj(ctx, js);
+        }
     });
+    FzBufferPtr holder(stored);
     std::string text = script ? script : "";
     fz_free(ctx, script);
     return text;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 #include "sdk/organizer/extract_info.h"
 #include "sdk/organizer/page_tree.h"
 
@@ -171,7 +172,7 @@ void CPDSDK_PageOrgnaizer::CopyPendingObjects(fz_context* ctx) {
             copy = CopyValue(ctx, original, 0);
             pdf_update_object(ctx, To(), copyNum, copy);
             if (pdf_obj_num_is_stream(ctx, From(), num)) {
-                data = pdf_load_raw_stream_number(ctx, From(), num);
+                data = LoadStream(ctx, From(), num, StreamData::kRaw);
                 ref = pdf_new_indirect(ctx, To(), copyNum, 0);
                 pdf_update_stream(ctx, To(), ref, data, 1);
             }

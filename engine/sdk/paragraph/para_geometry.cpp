@@ -9,6 +9,7 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"
+#include "core/stream_load.h"
 #include "pdf-extensions/content_writer.h"
 #include "sdk/paragraph/para_impl.h"
 #include "sdk/paragraph/para_undo.h"
@@ -38,7 +39,7 @@ pdf_obj* CopyFormStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream) {
     fz_buffer* content = nullptr;
     pdf_obj* copy = nullptr;
     const bool ok = pdsdk::TryMu(ctx, [&] {
-        content = pdf_load_stream(ctx, stream);
+        content = pdsdk::LoadStream(ctx, stream, pdsdk::StreamData::kDecoded);
         dict = pdf_copy_dict(ctx, stream);
         pdf_dict_del(ctx, dict, PDF_NAME(Filter));
         pdf_dict_del(ctx, dict, PDF_NAME(DecodeParms));

@@ -12,6 +12,7 @@
 #include "paragraphs/char_index.h"
 #include "paragraphs/para_block.h"
 
+class CPDF_TextObject;
 class CPDSDK_DocumentImpl;
 class CPDSDK_Undo_ModifyParaItem;
 
@@ -193,9 +194,17 @@ public:
     bool SplitRangeToPieces(int start, int end, PieceRange& out);
     // Every line from first through last, in order.
     std::vector<CParaLine*> LinesBetween(const CParaLine* first, const CParaLine* last) const;
-    // After pieces were split, moves an anchor past its piece's end into the piece that took the
-    // tail of its text.
-    void SettleAnchors();
+    // The text objects of the anchors' pieces: what stays of them while a wrap or a reflow cuts
+    // pieces, moves them between lines and drops lines.
+    struct AnchorObjects {
+        const CPDF_TextObject* start = nullptr;
+        const CPDF_TextObject* end = nullptr;
+    };
+    AnchorObjects KeepAnchors() const;
+    // Finds the anchors' pieces again by their kept text objects (an anchor whose object no piece
+    // of the block holds any more is dropped), then moves an anchor past its piece's end into the
+    // piece that took the tail of its text.
+    void SettleAnchors(const AnchorObjects& kept);
 
 private:
     // Typing with a library font; fontDict is what an undo item keeps of it.

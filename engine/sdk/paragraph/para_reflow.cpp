@@ -129,19 +129,20 @@ bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>
         return false;
     line.Layout(true);
 
-    // A hard break ends the last part; otherwise the last part runs on into the next line.
+    // A hard break ends the last part. Otherwise the last part runs on into the next line, or,
+    // when that line takes nothing in front of its text (a skewed one), stays a line of its own.
+    auto place = std::next(Find(*block_, line));
     std::unique_ptr<CParaLine> runOn;
     if (line.hardBreak) {
         parts.back()->hardBreak = line.hardBreak;
         line.hardBreak = 0;
-    } else {
+    } else if (place == block_->lines.end() || (*place)->TakesLineInFront()) {
         runOn = std::move(parts.back());
         parts.pop_back();
     }
 
     float descent = 0;
     const float advance = GetLineAdvance(line, descent, false);
-    auto place = std::next(Find(*block_, line));
     CParaLine* last = &line;
     for (size_t j = 0; j < parts.size(); ++j) {
         CParaLine& part = *parts[j];

@@ -74,8 +74,9 @@ bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem
         if (first <= last && last < line->CountPieces())
             change(*line, first, last);
     }
+    const CPDSDK_ParaImpl::AnchorObjects kept = paragraph.KeepAnchors();
     settle();
-    paragraph.SettleAnchors();
+    paragraph.SettleAnchors(kept);
     paragraph.RebuildCharIndex();
     paragraph.RestoreSelection();
     paragraph.RebuildDecorations();

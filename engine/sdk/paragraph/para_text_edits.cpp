@@ -50,7 +50,22 @@ std::vector<CParaLine*> CPDSDK_ParaImpl::LinesBetween(const CParaLine* first, co
     return out;
 }
 
-void CPDSDK_ParaImpl::SettleAnchors() {
+CPDSDK_ParaImpl::AnchorObjects CPDSDK_ParaImpl::KeepAnchors() const {
+    return {startAnchorPiece ? startAnchorPiece->TextObject() : nullptr,
+            endAnchorPiece ? endAnchorPiece->TextObject() : nullptr};
+}
+
+void CPDSDK_ParaImpl::SettleAnchors(const AnchorObjects& kept) {
+    const auto pieceOf = [this](const CPDF_TextObject* object) -> CParaTextPiece* {
+        if (object)
+            for (const auto& line : block_->lines)
+                for (const auto& p : line->pieces)
+                    if (p->TextObject() == object)
+                        return p.get();
+        return nullptr;
+    };
+    startAnchorPiece = pieceOf(kept.start);
+    endAnchorPiece = pieceOf(kept.end);
     const auto settle = [this](CParaTextPiece*& piece, int& k) {
         while (piece && k > piece->CountChars()) {
             CParaTextPiece* tail = nullptr;
@@ -206,8 +221,9 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
             if (after.Right() > right) {
                 if ((after.Width() > width || !shiftsBack) && after.Right() - right > kOverflowTolerance) {
                     const std::vector<BreakPosition> points = CollectWrapPoints(line);
+                    const AnchorObjects kept = KeepAnchors();
                     WrapLine(line, &points);
-                    SettleAnchors();
+                    SettleAnchors(kept);
                     block_->CalcBBox(true);
                     if (minWidth > 0) {
                         block_->box.x1 = block_->box.x2 = std::max(block_->box.Right(), right);

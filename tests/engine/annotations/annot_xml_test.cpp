@@ -85,6 +85,25 @@ TEST(AnnotXml, ExportedSquareReadsBackWithoutPageLinks) {
     EXPECT_FALSE(AppearanceText(appended).empty());
 }
 
+// An appearance whose /Length cannot be right travels whole: its data is read up to its
+// "endstream" rather than asked for by its length.
+TEST(AnnotXml, AnAppearanceWithAnImpossibleLengthTravelsWhole) {
+    const std::string content = "1 0 0 rg 0 0 100 50 re f";
+    DocumentPtr document = OpenPdf(PageWithAnnots(
+        {"<< /Type /Annot /Subtype /Square /Rect [10 20 110 70] /AP << /N 5 0 R >> >>"}, "impossible-length.pdf",
+        {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 50] /Length -2147483648 >>\nstream\n" + content +
+         "\nendstream"}));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    Owned<iVkt_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
+    iVkt_XmlElement* element = page->GetAnnotList()->GetAnnot(0)->ExportXml();
+    ASSERT_TRUE(element);
+    root->AppendChild(element);
+    Owned<IPDF_Annot> copy(PDSDK_NewAnnotFromXML(element, document.get()));
+    element->Release();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(DecodedStream(da::Get(da::Get(copy->GetDict(), "AP"), "N")).substr(0, content.size()), content);
+}
+
 TEST(AnnotXml, KeysThatAreNoTagsAreEncoded) {
     struct Case {
         std::string key;

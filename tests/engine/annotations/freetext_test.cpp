@@ -10,6 +10,7 @@
 #include "annotations/default_appearance.h"
 #include "annotations/dict_access.h"
 #include "engine/save/saved_pdf.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 
 namespace {
@@ -459,6 +460,45 @@ TEST(FreeTextText, ParagraphEditsTheBoxText) {
     std::string text;
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
     EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
+}
+
+// A text box from another program whose appearance has a slanted line under a full line of three
+// words: a letter typed at any place of the box that pushes the last word out of the full line
+// puts it on a line of its own, since the slanted line takes nothing in front of its text; no
+// letter is lost or doubled and the caret stays after the letter typed.
+TEST(FreeTextText, TypingAtEveryPlaceAboveASlantedLineKeepsEveryLetter) {
+    const std::string appearance = "BT /Helv 12 Tf 2 32 Td (alpha ) Tj (bravo ) Tj (charlie) Tj ET "
+                                   "BT /Helv 12 Tf 1 0.05 0 1 2 8 Tm (delta) Tj ET";
+    const auto path = PageWithAnnots(
+        {"<< /Type /Annot /Subtype /FreeText /Rect [10 10 118 60] /DA (/Helv 12 Tf 0 g) /AP << /N 5 0 R >> >>"},
+        "slanted-line.pdf",
+        {pelcaro_test::RawStream(appearance, "/Type /XObject /Subtype /Form /BBox [0 0 108 50] "
+                                             "/Resources << /Font << /Helv 6 0 R >> >>"),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
+    const auto letters = [](std::u16string text) {
+        std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\n'; });
+        return text;
+    };
+    int places = 0;
+    {
+        DocumentPtr document = OpenPdf(path);
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        IPDF_Paragraph* paragraph = page->GetAnnotList()->GetAnnot(0)->GetParagraph();
+        ASSERT_NE(paragraph, nullptr);
+        ASSERT_EQ(paragraph->GetLineCount(), 2);
+        places = paragraph->GetCharCount();
+    }
+    for (int index = 0; index < places; ++index) {
+        SCOPED_TRACE(index);
+        DocumentPtr document = OpenPdf(path);
+        Owned<IPDF_Page> page(document->LoadPage(0));
+        IPDF_Paragraph* paragraph = page->GetAnnotList()->GetAnnot(0)->GetParagraph();
+        const std::u16string before = letters(paragraph->GetText(0, index));
+        const std::u16string after = letters(paragraph->GetText(index, places - 1));
+        ASSERT_EQ(paragraph->InsertText(index, paragraph->GetFont(1), 12, 0, u"W", 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(letters(paragraph->GetText(-1, -1)), before + u"W" + after);
+        EXPECT_EQ(paragraph->GetChar(paragraph->GetCaretIndex()), u'W');
+    }
 }
 
 // Lines the user opened with Enter hold no text, so the appearance cannot show them; the box
