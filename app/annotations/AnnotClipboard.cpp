@@ -16,6 +16,7 @@
 #include "pdsdk.h"
 #include "base/host/iVktEdt_Document.h"
 #include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
 #include "document/UndoManager.h"
 
 namespace {
@@ -164,7 +165,7 @@ int AnnotClipboard::Paste(iVktEdt_Document* document) {
 }
 
 int AnnotClipboard::PasteContainer(iVktEdt_Document* document, const QByteArray& container) {
-    if (!MayAnnotate(document) || !document->MayChange())
+    if (!MayAnnotate(document) || !MayMakeChange(document, DocumentRight::AnnotateAndFill))
         return 0;
     int index = -1;
     auto* item = dynamic_cast<PageViewItem*>(document->GetCurrentPageObject(&index));

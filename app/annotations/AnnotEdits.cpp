@@ -136,7 +136,7 @@ void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx
 int MoveSelectedAnnotations(iVktEdt_Document* document, float dx, float dy) {
     std::vector<SelectedAnnotationEntry> entries = SelectedAnnotations(document);
     std::erase_if(entries, [](const SelectedAnnotationEntry& e) { return !IsMovableType(e.annotation->GetType()); });
-    if (entries.empty() || (dx == 0 && dy == 0) || !document->MayChange())
+    if (entries.empty() || (dx == 0 && dy == 0) || !MayMakeChange(document, DocumentRight::AnnotateAndFill))
         return 0;
     UndoManager* undo = document->GetUndoManager();
     undo->BeginGroup(UndoNameMoveAnnots(), 1);

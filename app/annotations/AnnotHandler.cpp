@@ -27,6 +27,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
+#include "view/PermissionGate.h"
 #include "document/UndoManager.h"
 #include "view/iVktEdt_ViewHost.h"
 
@@ -300,7 +301,7 @@ void AnnotHandler::FinishDrag(IntPoint end) {
     }
     iVktEdt_AnnotHandler* owner = workspace_.Host().GetAnnotHandlerById(annotation->GetType());
     auto* handler = dynamic_cast<AnnotHandler*>(owner);
-    if (!handler || !item->GetDocument()->MayChange())
+    if (!handler || !MayMakeChange(item->GetDocument(), DocumentRight::AnnotateAndFill))
         return;
     const AnnotGeometry before = CaptureGeometry(annotation);
     handler->ApplyGeometry(annotation, handler->Reshaped(before, drag.grip, offset.x, offset.y));

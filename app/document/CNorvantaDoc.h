@@ -165,8 +165,8 @@ private:
     void StampModificationDate();
     // Where the save dialog starts: the document's folder and its title as a PDF file name.
     QString SuggestedSavePath() const;
-    // Writes the whole document to `target` with the pending security; tells the user why
-    // when it fails.
+    // Writes the document to `target` with the pending security, as an update after the
+    // bytes its signatures cover when it holds any; tells the user why when it fails.
     WriteOutcome WriteTo(const QString& target);
     // Writes the document to `target`, which is its file from then on.
     int SaveTo(const QString& target);

@@ -1,6 +1,8 @@
 // Saving a document: in place, under a new name, and the first save of a document made in
-// memory. The engine writes the whole file beside its target and renames it into place, so
-// a save that fails or is cancelled leaves the file that was there untouched.
+// memory. The engine writes the new file beside its target and renames it into place, so a
+// save that fails or is cancelled leaves the file that was there untouched. A document that
+// holds digital signatures keeps the bytes they sign: its save (under a new name too) copies
+// them and appends the changes as an update, and a save that cannot do that asks first.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include "document/DocumentServices.h"
 #include "document/SameFile.h"
 #include "document/SaveProgress.h"
+#include "document/SignedFields.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/iVktEdt_ObjectHandler.h"
 #include "base/lang/LanguageLayer.h"
@@ -86,8 +89,15 @@ QByteArray CNorvantaDoc::PasswordOfSavedFile() const {
 }
 
 CNorvantaDoc::WriteOutcome CNorvantaDoc::WriteTo(const QString& target) {
+    // Signatures of a document read from a file cover its bytes; one made in memory has none
+    // to keep. Content taken out on purpose leaves the file with every earlier revision.
+    const int signatures = engineFile_.isEmpty() ? 0 : static_cast<int>(ReadSignedFields(engine_).size());
+    const bool rewriteAgreed = (flags_ & kDocumentFlagRewriteOnSave) != 0;
+    uint32_t flags = kCreatorObjectStreams | kCreatorProgressive;
+    if (signatures > 0 && !rewriteAgreed)
+        flags |= kCreatorIncremental;
     std::unique_ptr<IPDF_Creator, CreatorRelease> creator(engine_ ? PDSDK_NewCreator() : nullptr);
-    if (!creator || !creator->Attach(engine_, kCreatorObjectStreams | kCreatorProgressive)) {
+    if (!creator || !creator->Attach(engine_, flags)) {
         services_.ShowMessage(LoadLangString(strings::kSaveWriteFailed).arg(target), true);
         return WriteOutcome::Failed;
     }
@@ -110,6 +120,9 @@ CNorvantaDoc::WriteOutcome CNorvantaDoc::WriteTo(const QString& target) {
         creator->SetAES256Security(security_.permissions, owner.constData(), nullptr, 0, 0,
                                    security_.encryptMetadata ? 1 : 0);
     }
+    if (signatures > 0 && !rewriteAgreed && !creator->AppendsUpdate() &&
+        !services_.ConfirmRewriteSignedDocument(signatures))
+        return WriteOutcome::Cancelled;
 
     std::unique_ptr<ProgressSession> session = services_.BeginProgress(LoadLangString(strings::kSaving));
     SavePause pause;
@@ -232,6 +245,7 @@ int CNorvantaDoc::SaveTo(const QString& target) {
     }
     security_.Wipe();
     security_ = DocumentSecurity();
+    flags_ &= ~kDocumentFlagRewriteOnSave;
     host.FireAfterSave(this);
     modified_ = 1;
     SetModified(0);

@@ -66,6 +66,10 @@ public:
     virtual QString AskSavePath(const QString& suggestedPath) = 0;
     // Whether the user goes on editing a digitally signed document.
     virtual bool ConfirmEditSignedDocument() = 0;
+    // Whether the user lets a save write a signed document anew (with new security, or a file
+    // no update can be appended to), which leaves its signatures invalid. Services that ask
+    // nothing answer no: signatures are never lost unasked.
+    virtual bool ConfirmRewriteSignedDocument(int signatures) { return false; }
     // Shows what the signatures of a document just opened are; true when the user asks for the
     // signatures page. Services that show nothing answer no.
     virtual bool AskToOpenSignaturePanel(const SignatureSummary& summary) { return false; }

@@ -5,6 +5,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "security/signatures/DocumentSignatures.h"
+#include "security/signatures/SignatureMarks.h"
 #include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
@@ -29,28 +30,21 @@ std::vector<SignedField> ReadSignedFields(IPDF_Document* document) {
 std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
     std::vector<SignedField> fields = ReadSignedFields(document);
     const std::vector<DocumentSignature> checked = CheckDocumentSignatures(document, UserTrustSources());
+    const std::vector<StatusIcon> marks = SignatureMarks(checked);
     for (SignedField& field : fields) {
-        for (const DocumentSignature& signature : checked) {
+        for (size_t i = 0; i < checked.size(); ++i) {
+            const DocumentSignature& signature = checked[i];
             if (signature.fieldName != field.field || signature.pageIndex != field.page)
                 continue;
-            using platform::crypto::SignatureStatus;
-            const SignatureStatus status = signature.result.status;
-            field.state = SignatureStatusText(signature.result);
-            // Whether the signer is trusted is said of signatures that hold.
-            const QStringList lines = SignatureResultLines(signature);
-            if ((status == SignatureStatus::Valid || status == SignatureStatus::Expired ||
-                 status == SignatureStatus::NotYetValid) &&
-                lines.size() > 1)
-                field.state += QStringLiteral(", ") + lines[1];
-            field.icon = StatusIconOf(status);
+            field.state = SignatureStateText(signature.result);
+            field.icon = marks[i];
+            field.certification = signature.certification;
             const QString certification = CertificationLine(signature.certification);
             if (!certification.isEmpty())
                 field.notes << certification;
             const QString changes = LaterChangesLine(signature.laterChanges);
             if (!changes.isEmpty())
                 field.notes << changes;
-            if (field.icon != StatusIcon::Invalid && (signature.laterChanges & ~kLaterChangeSignatures) != 0)
-                field.icon = StatusIcon::ChangedAfterSigning;
             // The signer is the one the certificate names; the signature's own name is only given.
             if (!signature.result.signerCommonName.empty())
                 field.signer = QString::fromStdString(signature.result.signerCommonName);
@@ -66,6 +60,7 @@ SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString noteIndent = QStringLiteral("   ");
     int invalid = 0;
     int changed = 0;
+    bool changesRefused = false;
     std::vector<StatusIcon> icons;
     for (const SignedField& field : fields) {
         const QString state = field.state.isEmpty() ? LoadLangString(strings::kSignatureNotVerified) : field.state;
@@ -76,9 +71,13 @@ SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
             text += noteIndent + note + lineBreak;
         invalid += field.icon == StatusIcon::Invalid ? 1 : 0;
         changed += field.icon == StatusIcon::ChangedAfterSigning ? 1 : 0;
+        changesRefused = changesRefused || field.certification == kCertificationNoChanges;
         icons.push_back(field.icon);
     }
-    text += lineBreak + LoadLangString(strings::kSignedDocumentEditWarning);
+    // Saving appends changes after the signed content, so editing breaks no signature unless a
+    // certification permits no change at all.
+    text += lineBreak + (changesRefused ? LoadLangString(strings::kSignedDocumentEditWarning)
+                                        : signature_texts::SignatureText(signature_texts::kChangesKeepSignatures));
     if (invalid > 0)
         text += lineBreak + lineBreak + signature_texts::SignatureText(signature_texts::kSummaryInvalid).arg(invalid);
     if (changed > 0)

@@ -21,6 +21,9 @@ struct SignedField {
     // What else checking found: what the signature certifies, what changed after it.
     QStringList notes;
     StatusIcon icon = StatusIcon::Unknown;
+    // What this signature's certification permits (PDSDK_CertificationPermission); 0 when it
+    // certifies nothing.
+    int certification = 0;
 };
 
 // What the user is told about the signatures of a document that opens: the text, and the
@@ -34,12 +37,12 @@ struct SignatureSummary {
 std::vector<SignedField> ReadSignedFields(IPDF_Document* document);
 // The same, each signature checked against the user's trust: the signer is the one its
 // certificate names, the state says whether the signature holds and who trusts it, and the
-// notes what it certifies and what changed after it. A signature that holds over a document
-// changed after it (beyond signatures added) takes the changed mark.
+// notes what it certifies and what changed after it; its mark is the one SignatureMarks gives.
 std::vector<SignedField> CheckSignedFields(IPDF_Document* document);
 
 // The count, then one entry per signature (signer, state, field and 1-based page, its notes),
-// then the warning that editing breaks them, how many are invalid and how many hold over a
-// changed document, blank lines between the parts; lines end with CR LF. The mark is the one
-// of all the signatures together.
+// then what editing does to them (kept valid by an update after the signed content, or
+// invalid where a certification permits no change), how many are invalid and how many hold
+// over a changed document, blank lines between the parts; lines end with CR LF. The mark is
+// the one of all the signatures together.
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields);

@@ -20,6 +20,7 @@
 #include "security/CUnlockPasswordDlg.h"
 #include "security/signatures/CConfirmEditSignedDlg.h"
 #include "security/signatures/CSignatureStatusDlg.h"
+#include "security/signatures/SignatureTexts.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -96,6 +97,13 @@ QString ShellDocumentServices::AskSavePath(const QString& suggestedPath) {
 
 bool ShellDocumentServices::ConfirmEditSignedDocument() {
     return CConfirmEditSignedDlg(&frame_).exec() == QDialog::Accepted;
+}
+
+bool ShellDocumentServices::ConfirmRewriteSignedDocument(int signatures) {
+    using namespace signature_texts;
+    CVktEdt_PromptDlg prompt(SignatureText(kDigitalSignatureTitle),
+                             SignatureText(kRewriteSignedDocument).arg(signatures), &frame_);
+    return prompt.DoModal() == kAnswerOk;
 }
 
 bool ShellDocumentServices::AskToOpenSignaturePanel(const SignatureSummary& summary) {

@@ -15,6 +15,7 @@ public:
     PasswordAnswer AskPermissionPassword() override;
     QString AskSavePath(const QString& suggestedPath) override;
     bool ConfirmEditSignedDocument() override;
+    bool ConfirmRewriteSignedDocument(int signatures) override;
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;
     void ShowMessage(const QString& text, bool warning) override;
     std::unique_ptr<ProgressSession> BeginProgress(const QString& text) override;

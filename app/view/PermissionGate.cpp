@@ -62,8 +62,12 @@ bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidge
             return false;
         }
     }
-    if (!ChangesDocument(right))
-        return true;
+    return !ChangesDocument(right) || MayMakeChange(document, right);
+}
+
+bool MayMakeChange(iVktEdt_Document* document, DocumentRight right) {
+    if (!document)
+        return false;
     if (!CertificationPermits(document->GetCertification(), right)) {
         document->TellCertificationRefusal();
         return false;

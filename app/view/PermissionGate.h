@@ -30,3 +30,7 @@ bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right);
 // not permit (saying so), and a signed document asks before its first change
 // (iVktEdt_Document::MayChange); the answer is false when the user keeps it unchanged.
 bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent);
+// The part of EnsureDocumentRight after the permission answers, for a change whose right was
+// checked already: what the certification does not permit is refused (saying so), and a
+// signed document asks before its first change.
+bool MayMakeChange(iVktEdt_Document* document, DocumentRight right);

@@ -50,5 +50,10 @@ public:
     virtual int SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword,
                                   int unused1, int unused2, int encryptMetadata) = 0;
     virtual int RemoveSecurity() = 0;
+    // Nonzero when SaveToFile, with the flags and security given so far, appends an update
+    // after the bytes the document was read from, which stay as they are (a signature over
+    // them stays valid); zero when it writes the file anew. Only kCreatorIncremental appends,
+    // and only to a file that was read whole, keeping its security.
+    virtual int AppendsUpdate() = 0;
     virtual ~IPDF_Creator() = default;
 };

@@ -111,7 +111,8 @@ enum PDSDK_SignatureLaterChange : int32_t {
     kLaterChangeAnnotations = 1 << 2,
     // What pages draw (content, resources, boxes, rotation) and the page tree.
     kLaterChangePages = 1 << 3,
-    // The document information dictionary and the XMP metadata.
+    // The document information dictionary (beyond the modification date a save stamps) and the
+    // XMP metadata.
     kLaterChangeDocumentInfo = 1 << 4,
     // Anything else: the catalog's other entries, objects no page or form names as above.
     kLaterChangeOther = 1 << 5,

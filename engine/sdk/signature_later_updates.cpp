@@ -76,6 +76,15 @@ std::vector<pdf_obj*> ChangedKeys(fz_context* ctx, pdf_obj* before, pdf_obj* now
     return keys;
 }
 
+// Whether the two document information dictionaries (either may be null) differ in more than
+// the modification date, which every save stamps and which names no change of its own.
+bool InfoChanged(fz_context* ctx, pdf_obj* before, pdf_obj* now) {
+    for (pdf_obj* key : ChangedKeys(ctx, before, now))
+        if (!pdf_name_eq(ctx, key, PDF_NAME(ModDate)))
+            return true;
+    return false;
+}
+
 // What the later updates may name, as the document stands now.
 struct DocumentParts {
     int catalog = 0;
@@ -162,7 +171,9 @@ int32_t ChangeOf(fz_context* ctx, pdf_document* doc, int num, int signedSection,
             changes = 0;
         } else if (IsSignatureValue(ctx, now)) {
             changes = kLaterChangeSignatures;
-        } else if (num == parts.info || num == parts.metadata) {
+        } else if (num == parts.info) {
+            changes = InfoChanged(ctx, before, now) ? kLaterChangeDocumentInfo : 0;
+        } else if (num == parts.metadata) {
             changes = kLaterChangeDocumentInfo;
         } else if (num == parts.catalog) {
             changes = CatalogChange(ctx, before, now);
@@ -194,9 +205,16 @@ int32_t TrailerChange(fz_context* ctx, pdf_document* doc, int signedSection) {
     pdf_obj* signedTrailer = doc->xref_sections[signedSection].trailer;
     pdf_obj* trailer = pdf_trailer(ctx, doc);
     int32_t changes = 0;
-    if (pdf_to_num(ctx, pdf_dict_get(ctx, signedTrailer, PDF_NAME(Info))) !=
-        pdf_to_num(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Info))))
-        changes |= kLaterChangeDocumentInfo;
+    const int signedInfo = pdf_to_num(ctx, pdf_dict_get(ctx, signedTrailer, PDF_NAME(Info)));
+    pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
+    if (signedInfo != pdf_to_num(ctx, info)) {
+        pdf_obj* before = signedInfo > 0 ? LoadAsSigned(ctx, doc, signedInfo, signedSection) : nullptr;
+        bool changed = true;
+        TryMu(ctx, [&] { changed = InfoChanged(ctx, before, info); });
+        TryMu(ctx, [&] { pdf_drop_obj(ctx, before); });
+        if (changed)
+            changes |= kLaterChangeDocumentInfo;
+    }
     if (pdf_to_num(ctx, pdf_dict_get(ctx, signedTrailer, PDF_NAME(Root))) !=
         pdf_to_num(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Root))))
         changes |= kLaterChangeOther;

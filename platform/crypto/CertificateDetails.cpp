@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include "platform/crypto/OpenSslHandles.h"
+#include "platform/crypto/SigningUsage.h"
 
 namespace platform::crypto {
 namespace {
@@ -73,6 +74,7 @@ CertificateDetails DetailsOf(const X509* certificate) {
     details.notBefore = TimeText(X509_get0_notBefore(certificate));
     details.notAfter = TimeText(X509_get0_notAfter(certificate));
     details.thumbprint = Thumbprint(certificate);
+    details.signsDocuments = MaySignDocuments(certificate);
     return details;
 }
 

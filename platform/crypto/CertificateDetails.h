@@ -19,6 +19,8 @@ struct CertificateDetails {
     std::string notAfter;
     // Upper-case hexadecimal SHA-256 of the DER encoding.
     std::string thumbprint;
+    // Its key usages let it sign documents (MaySignDocuments): what it signs can be trusted.
+    bool signsDocuments = false;
 };
 
 CertificateDetails DetailsOf(const X509* certificate);

@@ -95,8 +95,10 @@ std::vector<StoredId> DigitalIdStore::List() const {
         id.details = DetailsOf(certificate.get());
         ids.push_back(std::move(id));
     }
+    // IDs that can sign documents come first, so that none other is offered first.
     std::sort(ids.begin(), ids.end(), [](const StoredId& a, const StoredId& b) {
-        return std::tie(a.details.commonName, a.details.thumbprint) < std::tie(b.details.commonName, b.details.thumbprint);
+        return std::tie(b.details.signsDocuments, a.details.commonName, a.details.thumbprint) <
+               std::tie(a.details.signsDocuments, b.details.commonName, b.details.thumbprint);
     });
     return ids;
 }

@@ -37,7 +37,8 @@ class DigitalIdStore {
 public:
     explicit DigitalIdStore(std::filesystem::path folder);
 
-    // The stored IDs, by common name, then thumbprint.
+    // The stored IDs: those that can sign documents first, each part by common name, then
+    // thumbprint.
     std::vector<StoredId> List() const;
     // The certificate copies, for trusting the user's own IDs.
     std::vector<std::string> CertificateFiles() const;

@@ -1,17 +1,14 @@
 #include "platform/crypto/SignatureVerifier.h"
 
-#include <algorithm>
-#include <iterator>
-#include <string_view>
 #include <utility>
 
 #include <openssl/err.h>
-#include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
 #include "platform/crypto/CertificateDetails.h"
 #include "platform/crypto/OpenSslHandles.h"
+#include "platform/crypto/SigningUsage.h"
 
 namespace platform::crypto {
 namespace {
@@ -49,46 +46,6 @@ void AddCertificatesFrom(X509_STORE* store, const std::string& path) {
     CertificatePtr certificate(der ? d2i_X509_bio(der.get(), nullptr) : nullptr);
     if (certificate)
         X509_STORE_add_cert(store, certificate.get());
-}
-
-// Extended key usages that let a key sign documents, besides e-mail protection and any
-// purpose: the two "document signing" usages in use.
-constexpr std::string_view kDocumentSigningUsages[] = {"1.3.6.1.4.1.311.10.3.12", "1.2.840.113583.1.1.5"};
-
-bool IsSigningUsage(const ASN1_OBJECT* usage) {
-    const int nid = OBJ_obj2nid(usage);
-    if (nid == NID_email_protect || nid == NID_anyExtendedKeyUsage)
-        return true;
-    char oid[80];
-    const int length = OBJ_obj2txt(oid, sizeof oid, usage, 1);
-    if (length <= 0 || length >= static_cast<int>(sizeof oid))
-        return false;
-    return std::find(std::begin(kDocumentSigningUsages), std::end(kDocumentSigningUsages), std::string_view(oid)) !=
-           std::end(kDocumentSigningUsages);
-}
-
-// An extended key usage, when the certificate has one, must name a signing usage.
-bool ExtendedUsageAllowsSigning(X509* certificate) {
-    const uint32_t flags = X509_get_extension_flags(certificate);
-    if (flags & EXFLAG_INVALID)
-        return false;
-    if (!(flags & EXFLAG_XKUSAGE))
-        return true;
-    ExtendedKeyUsagePtr usages(
-        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(certificate, NID_ext_key_usage, nullptr, nullptr)));
-    if (!usages)
-        return false;
-    for (int i = 0; i < sk_ASN1_OBJECT_num(usages.get()); ++i) {
-        if (IsSigningUsage(sk_ASN1_OBJECT_value(usages.get(), i)))
-            return true;
-    }
-    return false;
-}
-
-// The signer's key usage, when it has one, must allow signatures or non-repudiation.
-bool KeyUsageAllowsSigning(X509* signer) {
-    // Without the extension X509_get_key_usage answers every usage.
-    return (X509_get_key_usage(signer) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) != 0;
 }
 
 // Whether signer chains, through the certificates the signature carries, to a certificate the

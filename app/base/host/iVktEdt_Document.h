@@ -33,6 +33,12 @@ public:
     virtual ~iVktEdt_SelectableItem() = default;
 };
 
+// A bit of iVktEdt_Document::AddFlags and GetFlags: what was taken out of the document
+// (redacted content, its metadata) must leave the file, so the next save writes the file anew
+// and keeps no earlier revision, even one that digital signatures cover; the user agreed to
+// lose those signatures before the content was taken out. The save clears the bit.
+inline constexpr int kDocumentFlagRewriteOnSave = 1 << 4;
+
 class iVktEdt_Document {
 public:
     virtual IPDF_Document* GetPDFDocument() = 0;

@@ -403,8 +403,8 @@ constexpr StringEntry kStrings[] = {
      "Can not open this file. Maybe the file is not a supported PDF format or it has been damaged!"},
     {strings::kSignedEditNotUndone, "The last change could not be undone automatically. Please undo it by hand."},
     {strings::kEditSignedDocument,
-     "This document contains digital signatures.\r\n\r\nEditing it further breaks the existing signatures, and they "
-     "cannot be restored. Continue editing?"},
+     "This document contains digital signatures.\r\n\r\nYour changes are saved after the signed content: the "
+     "signatures stay valid, and checking them shows what changed after signing. Continue editing?"},
     {strings::kFileNotFound, "The file \"%1\" does not exist."},
     {strings::kNoReadablePage, "No page of \"%1\" could be read: the file is damaged or is not a PDF document."},
     {strings::kPasswordNeeded, "\"%1\" is protected by a password. Enter the password to open it."},

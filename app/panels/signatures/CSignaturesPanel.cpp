@@ -9,6 +9,7 @@
 #include "IPDF_Document.h"
 #include "base/host/iVktEdt_Document.h"
 #include "security/look/SidePanelStyle.h"
+#include "security/signatures/SignatureMarks.h"
 #include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureTexts.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -20,6 +21,8 @@ namespace {
 using namespace signature_texts;
 
 constexpr int kMargin = 14;
+// The side of each signature's mark, in pixels.
+constexpr int kMarkSide = 22;
 
 }  // namespace
 
@@ -65,10 +68,14 @@ void CSignaturesPanel::Refresh(bool force) {
     const std::vector<DocumentSignature>& signatures = cache_.ResultsFor(QString::fromStdU16String(path), engine);
     if (signatures.empty())
         list_->addItem(SignatureText(kNoSignatures));
-    for (const DocumentSignature& signature : signatures) {
-        auto* item = new QListWidgetItem(signature.fieldName + QLatin1Char('\n') +
-                                         SignatureResultLines(signature).join(QLatin1Char('\n')));
+    const std::vector<StatusIcon> marks = SignatureMarks(signatures);
+    for (size_t i = 0; i < signatures.size(); ++i) {
+        const DocumentSignature& signature = signatures[i];
+        auto* item = new QListWidgetItem(StatusIconImage(marks[i], kMarkSide),
+                                         signature.fieldName + QLatin1Char('\n') +
+                                             SignatureResultLines(signature).join(QLatin1Char('\n')));
         item->setData(Qt::UserRole, signature.pageIndex);
+        item->setData(kMarkRole, static_cast<int>(marks[i]));
         list_->addItem(item);
     }
 }

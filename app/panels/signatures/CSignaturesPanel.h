@@ -1,7 +1,9 @@
-// CSignaturesPanel: the right panel's list of the document's digital signatures with what
-// checking each found; "Validate All" checks them again, "Digital IDs…" opens the IDs.
+// CSignaturesPanel: the right panel's list of the document's digital signatures, each with its
+// mark (SignatureMarks) and what checking it found; "Validate All" checks them again,
+// "Digital IDs…" opens the IDs.
 #pragma once
 
+#include <Qt>
 #include <QWidget>
 
 #include "panels/signatures/SignatureResultCache.h"
@@ -13,6 +15,9 @@ class QListWidget;
 class CSignaturesPanel : public QWidget {
     Q_OBJECT
 public:
+    // The item data of a listed signature that holds its mark (a StatusIcon value).
+    static constexpr int kMarkRole = Qt::UserRole + 1;
+
     CSignaturesPanel(CVktEdt_PDFView* pageView, QWidget* parent);
 
     // Lists the signatures of the page view's document; again only when its file changed,

@@ -24,10 +24,11 @@ namespace {
 // Point kinds of the four corners of a cover block: move, line, line, line and close.
 constexpr std::array<int, 4> kCoverPointKinds{6, 2, 2, 3};
 constexpr int kNoStroke = -1;
-// The document's flags: annotations changed, page content changed, other content removed.
+// The document's flags: annotations changed, page content changed, other content removed;
+// whatever was taken out leaves the file with the next save (kDocumentFlagRewriteOnSave).
 constexpr int kAnnotsChangedFlag = 1;
-constexpr int kContentChangedFlags = 3;
-constexpr int kHiddenContentFlag = 8;
+constexpr int kContentChangedFlags = 3 | kDocumentFlagRewriteOnSave;
+constexpr int kHiddenContentFlag = 8 | kDocumentFlagRewriteOnSave;
 constexpr float kOverlayInset = 3;
 
 // An annotation reaches into a mark when they share more than an edge: a strip as wide as

@@ -75,7 +75,8 @@ void CDigitalIdsDlg::Rebuild(const std::string& selectThumbprint) {
         const auto& details = ids_[i].details;
         list_->addItem(QString::fromStdString(details.commonName) + QLatin1Char('\n') +
                        SignatureText(kIssuedBy).arg(QString::fromStdString(details.issuer),
-                                                    QString::fromStdString(details.notAfter), ExpiredMark(details)));
+                                                    QString::fromStdString(details.notAfter),
+                                                    ExpiredMark(details) + UsageMark(details)));
         if (details.thumbprint == selectThumbprint)
             selected = static_cast<int>(i);
     }
@@ -112,6 +113,11 @@ bool CDigitalIdsDlg::ImportFile(const QString& path, const platform::crypto::Sec
     if (store.Import(path.toStdString(), passphrase, &imported) != platform::crypto::IdStoreError::None)
         return false;
     Rebuild(imported.details.thumbprint);
+    // The ID is kept (the user may need it), but what it signs will not be trusted.
+    if (!imported.details.signsDocuments)
+        QMessageBox::warning(this, SignatureText(kImportTitle),
+                             SignatureText(kServerCertificateImported)
+                                 .arg(QString::fromStdString(imported.details.commonName)));
     return true;
 }
 

@@ -24,7 +24,9 @@ public:
     std::string SelectedThumbprint() const;
     QString DetailsShown() const;
 
-    // Imports the file with the passphrase; false (with the list unchanged) when it fails.
+    // Imports the file with the passphrase; false (with the list unchanged) when it fails. An
+    // ID whose certificate is not meant for signing documents is imported with a warning that
+    // what it signs will not be trusted.
     bool ImportFile(const QString& path, const platform::crypto::SecretText& passphrase);
 
 private:

@@ -169,7 +169,7 @@ void CDigitalSignDlg::UpdatePreview() {
         const platform::crypto::CertificateDetails& details = ids_[static_cast<size_t>(index)].details;
         issuer_->setText(SignatureText(kIssuedBy)
                              .arg(QString::fromStdString(details.issuer), QString::fromStdString(details.notAfter),
-                                  ExpiredMark(details)));
+                                  ExpiredMark(details) + UsageMark(details)));
     } else {
         issuer_->clear();
     }

@@ -18,3 +18,7 @@ QString ExpiredMark(const platform::crypto::CertificateDetails& details) {
     using namespace signature_texts;
     return HasExpired(details, QDateTime::currentDateTimeUtc()) ? SignatureText(kExpiredMark) : QString();
 }
+
+QString UsageMark(const platform::crypto::CertificateDetails& details) {
+    return details.signsDocuments ? QString() : signature_texts::SignatureText(signature_texts::kNotForSigningMark);
+}

@@ -1,4 +1,5 @@
-// Whether a certificate's validity has ended, judged now, and the mark lists put after its end.
+// Whether a certificate's validity has ended, judged now, and the marks lists put after its
+// end: that it has ended, that it is not meant for signing documents.
 #pragma once
 
 #include <QDateTime>
@@ -10,3 +11,6 @@ bool HasExpired(const platform::crypto::CertificateDetails& details, const QDate
 
 // " (expired)" for a certificate whose validity has ended, else nothing.
 QString ExpiredMark(const platform::crypto::CertificateDetails& details);
+// " (not for document signing)" for a certificate whose key usages do not let it sign
+// documents, else nothing.
+QString UsageMark(const platform::crypto::CertificateDetails& details);

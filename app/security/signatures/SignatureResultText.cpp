@@ -21,6 +21,12 @@ unsigned StatusTextId(SignatureStatus status) {
     return kCouldNotVerify;
 }
 
+// The signature matches the bytes it signs (its certificate's dates aside).
+bool HoldsOverSignedBytes(SignatureStatus status) {
+    return status == SignatureStatus::Valid || status == SignatureStatus::Expired ||
+           status == SignatureStatus::NotYetValid;
+}
+
 unsigned CoverageTextId(FileCoverage coverage) {
     switch (coverage) {
     case FileCoverage::WholeFile: return kWholeDocument;
@@ -80,15 +86,27 @@ QString CertificationLine(int certification) {
 }
 
 QString SignatureStatusText(const platform::crypto::SignatureResult& result) {
+    if (result.status == SignatureStatus::Valid && !result.signerTrusted)
+        return SignatureText(kIntactSignerUnknown);
     return SignatureText(StatusTextId(result.status));
+}
+
+QString SignatureStateText(const platform::crypto::SignatureResult& result) {
+    const QString status = SignatureStatusText(result);
+    if (!HoldsOverSignedBytes(result.status))
+        return status;
+    if (result.signerTrusted)
+        return status + QStringLiteral(", ") + SignatureText(kSignerTrusted);
+    // A valid signature's own text already says the signer is unknown.
+    if (result.status == SignatureStatus::Valid)
+        return status;
+    return status + QStringLiteral(", ") + SignatureText(kSignerUnknown);
 }
 
 QStringList SignatureResultLines(const DocumentSignature& signature) {
     const platform::crypto::SignatureResult& result = signature.result;
     QStringList lines{SignatureStatusText(result)};
-    const bool intact = result.status == SignatureStatus::Valid || result.status == SignatureStatus::Expired ||
-                        result.status == SignatureStatus::NotYetValid;
-    if (intact)
+    if (HoldsOverSignedBytes(result.status))
         lines << SignatureText(result.signerTrusted ? kSignerTrusted : kSignerNotTrusted);
     if (!result.signerSubject.empty())
         lines << SignatureText(kSignedBy).arg(QString::fromStdString(result.signerCommonName));

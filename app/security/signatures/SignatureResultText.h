@@ -8,7 +8,11 @@
 
 #include "security/signatures/DocumentSignatures.h"
 
+// What checking found, first line: a signature that holds over the signed bytes reads as valid
+// only when its signer is trusted, else as intact with an unknown signer.
 QString SignatureStatusText(const platform::crypto::SignatureResult& result);
+// The same with whether the signer is trusted, on one line for a summary.
+QString SignatureStateText(const platform::crypto::SignatureResult& result);
 QStringList SignatureResultLines(const DocumentSignature& signature);
 
 // What updates after signing change (PDSDK_SignatureLaterChange bits), named; empty for none.

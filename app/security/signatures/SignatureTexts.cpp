@@ -57,7 +57,8 @@ constexpr EnglishText kTexts[] = {
     {kNotYetValid, "Certificate not yet valid"},
     {kNotVerified, "Not verified: this kind of signature is not checked"},
     {kSignerTrusted, "Signer identity trusted"},
-    {kSignerNotTrusted, "Signature intact, signer identity not trusted"},
+    {kSignerNotTrusted,
+     "Signer unknown: no certificate you trust vouches for it, and anyone can make a certificate with this name"},
     {kSignedBy, "Signed by: %1"},
     {kNameGiven, "Name given: %1"},
     {kWholeDocument, "The signature covers the whole document."},
@@ -122,6 +123,19 @@ constexpr EnglishText kTexts[] = {
     {kNoCertificate, "This signature carries no certificate that could be read."},
     {kInstantSignAs, "Sign as %1 with the last style. Passphrase:"},
     {kContinueEditing, "Continue Editing"},
+    {kIntactSignerUnknown, "Signature intact, but the signer is unknown"},
+    {kSignerUnknown, "signer unknown"},
+    {kChangesKeepSignatures,
+     "Changes you save are added after the signed content: the signatures stay valid, and checking them shows what "
+     "changed after signing."},
+    {kRewriteSignedDocument,
+     "This save writes the document anew (new security settings, or a file no update can be added to): its %1 "
+     "digital signature(s) will no longer be valid, and they cannot be restored.\r\n\r\nSave anyway?"},
+    {kServerCertificateImported,
+     "\"%1\" was imported, but its certificate is not meant for signing documents (it is made for other uses, such "
+     "as identifying a web server). Signatures made with it will not be trusted; get a certificate for document "
+     "signing instead."},
+    {kNotForSigningMark, " (not for document signing)"},
     {kLaterUpdatesOnly, "Changed after signing: later updates only %1."},
     {kLaterUpdatesChange, "Changed after signing: later updates %1."},
     {kChangeFillForms, "fill in form fields"},

@@ -88,6 +88,8 @@ int CPDSDK_CreatorImpl::RemoveSecurity() {
     return 1;
 }
 
+int CPDSDK_CreatorImpl::AppendsUpdate() { return document_ && document_->Pdf() && PlanSave().incremental ? 1 : 0; }
+
 int CPDSDK_CreatorImpl::SaveToFile(const char* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
     return path ? Save(path, pause, progress) : kSaveFailed;
 }

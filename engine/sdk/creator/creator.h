@@ -23,6 +23,7 @@ public:
     int SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword, int unused1,
                           int unused2, int encryptMetadata) override;
     int RemoveSecurity() override;
+    int AppendsUpdate() override;
 
     uint32_t Flags() const { return flags_; }
 

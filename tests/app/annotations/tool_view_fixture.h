@@ -38,12 +38,21 @@ public:
 
     bool ConfirmEditSignedDocument() override {
         ++signedEditQuestions;
-        if (signedEditAnswers.empty())
-            return true;
-        const bool answer = signedEditAnswers.front();
-        signedEditAnswers.pop_front();
-        return answer;
+        return NextAnswer(signedEditAnswers, true);
     }
+
+    // The answers to the question before a save that writes a signed document anew, in turn;
+    // no once they run out.
+    std::deque<bool> rewriteAnswers;
+    int rewriteQuestions = 0;
+    bool ConfirmRewriteSignedDocument(int) override {
+        ++rewriteQuestions;
+        return NextAnswer(rewriteAnswers, false);
+    }
+
+    // Where Save As puts the document; empty: the user cancels.
+    QString saveAsPath;
+    QString AskSavePath(const QString&) override { return saveAsPath; }
 
     iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
         return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
@@ -53,6 +62,16 @@ public:
         if (index)
             *index = current;
         return current >= 0 ? view->GetPageItem(current) : nullptr;
+    }
+
+private:
+    // The first of the answers, taken out; whenEmpty once none is left.
+    static bool NextAnswer(std::deque<bool>& answers, bool whenEmpty) {
+        if (answers.empty())
+            return whenEmpty;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 };
 

@@ -1,15 +1,16 @@
 // Editing a certified document in a running page view: what its certification does not permit
-// is refused before anything changes (no question, no undo step, not modified), and what it
-// permits asks the usual question of a signed document.
+// is refused before anything changes (no question, no undo step, not modified), whether a tool
+// is chosen or a comment moved, and what it permits asks the usual question of a signed
+// document.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
-#include "app/annotations/tool_view_fixture.h"
+#include "app/security/signatures/signed_view_fixture.h"
 #include "document/UndoManager.h"
 #include "support/raw_pdf.h"
 #include "view/PageViewCommandIds.h"
-#include "view/SelectTextModule.h"
 
 namespace {
 
@@ -30,28 +31,13 @@ std::string CertifiedDocumentPdf(int p) {
     });
 }
 
-class CertifiedEditTest : public tool_test::ToolViewTest {
+class CertifiedEditTest : public signed_view_test::SignedViewTest {
 protected:
-    void SetUp() override {
-        ToolViewTest::SetUp();
-        selectText_.SetHost(&services_.host);
-        selectText_.Init();
-    }
-    void TearDown() override {
-        services_.host.SetCurrentToolByName("Hand", 1);
-        ToolViewTest::TearDown();
-    }
-
     void OpenCertified(int p) {
-        services_.host.SetCurrentToolByName("Hand", 1);
         const std::filesystem::path path = pelcaro_test::NewTempFolder("certified") / "certified.pdf";
         std::ofstream(path, std::ios::binary) << CertifiedDocumentPdf(p);
-        OpenFile(path);
-        ASSERT_TRUE(document_ && document_->CheckSignaturesOnce());
-        services_.signedEditQuestions = 0;
+        OpenSignedFile(path);
     }
-
-    SelectTextModule selectText_;
 };
 
 TEST_F(CertifiedEditTest, WhatTheCertificationForbidsIsRefusedBeforeAnythingChanges) {
@@ -79,16 +65,29 @@ TEST_F(CertifiedEditTest, WhatTheCertificationForbidsIsRefusedBeforeAnythingChan
     }
 }
 
+// Moving a comment changes comments: refused before anything moves where only form filling
+// is permitted, asked about where comments are.
+TEST_F(CertifiedEditTest, MovingACommentFollowsTheCertification) {
+    for (const auto& [p, permitted] : {std::pair{2, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(p);
+        OpenCertified(p);
+        const std::vector<IPDF_Annot*> squares = Made(5);
+        ASSERT_EQ(squares.size(), 1u);
+        const PageRect before = squares.front()->GetRect();
+        SelectAndMove(At(175, 350));
+        EXPECT_EQ(services_.signedEditQuestions, permitted ? 1 : 0);
+        EXPECT_EQ(squares.front()->GetRect().left != before.left, permitted);
+        EXPECT_EQ(document_->IsModified(), permitted ? 1 : 0);
+    }
+}
+
 // With no changes allowed, an edit that changes the document before asking is taken back.
 TEST_F(CertifiedEditTest, NoChangesAllowedTakesBackAnEditMadeBeforeAsking) {
     OpenCertified(1);
     const std::vector<IPDF_Annot*> squares = Made(5);
     ASSERT_EQ(squares.size(), 1u);
     const PageRect before = squares.front()->GetRect();
-    const QPoint body = At(175, 350);
-    Mouse(QEvent::MouseButtonPress, body);
-    Mouse(QEvent::MouseButtonRelease, body);
-    Drag({body, body + QPoint(20, 20), body + QPoint(40, 40)});
+    SelectAndMove(At(175, 350));
     EXPECT_EQ(services_.signedEditQuestions, 0);
     EXPECT_EQ(squares.front()->GetRect().left, before.left);
     EXPECT_EQ(squares.front()->GetRect().top, before.top);

@@ -185,7 +185,8 @@ struct ChangeCase {
 
 TEST_F(SignatureChangesTest, EachUpdateAfterSigningIsNamedAndMarked) {
     const ChangeCase cases[] = {
-        {"intact", Update::None, 0, FileCoverage::WholeFile, StatusIcon::Valid, nullptr},
+        // The signer is no one the user trusts: an intact signature shows the caution sign.
+        {"intact", Update::None, 0, FileCoverage::WholeFile, StatusIcon::UnknownSigner, nullptr},
         {"drawn on page 1", Update::DrawOnPage, kLaterChangePages, FileCoverage::ChangedAfterSigning,
          StatusIcon::ChangedAfterSigning, "Changed after signing: later updates change what the pages show."},
         {"title changed", Update::Title, kLaterChangeDocumentInfo, FileCoverage::ChangedAfterSigning,
@@ -193,8 +194,8 @@ TEST_F(SignatureChangesTest, EachUpdateAfterSigningIsNamedAndMarked) {
          "Changed after signing: later updates change the document information (title, author, metadata)."},
         {"page layout changed", Update::PageLayout, kLaterChangeOther, FileCoverage::ChangedAfterSigning,
          StatusIcon::ChangedAfterSigning, "Changed after signing: later updates change other parts of the document."},
-        {"signed again", Update::SignAgain, kLaterChangeSignatures, FileCoverage::LaterFormFillOnly, StatusIcon::Valid,
-         "Changed after signing: later updates only add signatures."},
+        {"signed again", Update::SignAgain, kLaterChangeSignatures, FileCoverage::LaterFormFillOnly,
+         StatusIcon::UnknownSigner, "Changed after signing: later updates only add signatures."},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -39,6 +39,15 @@ QString PanelText(CSignaturesPanel& panel) {
     return text;
 }
 
+// The mark the panel shows beside its first signature.
+StatusIcon FirstMark(CSignaturesPanel& panel) {
+    auto* list = panel.findChild<QListWidget*>();
+    if (!list || list->count() == 0)
+        return StatusIcon::Unknown;
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+    return static_cast<StatusIcon>(list->item(0)->data(CSignaturesPanel::kMarkRole).toInt());
+}
+
 // A corpus file signed with the user's ID, whose signature gives another name.
 class SignedCopy {
 public:
@@ -91,13 +100,26 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     EXPECT_TRUE(text.contains(QStringLiteral("Name given: Someone Else"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("covers the whole document"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Revocation: not checked"))) << text.toStdString();
+    EXPECT_EQ(FirstMark(*panel), StatusIcon::Valid);
+    std::vector<SignedField> fields = CheckSignedFields(document->GetPDFDocument());
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields.front().icon, StatusIcon::Valid);
 
     // Once the ID is gone from the user's store, the same signature is intact but its signer
-    // is no one the user trusts.
+    // is no one the user trusts: no tick, and no "valid", but a caution sign that says so.
     copy.id.Remove();
     panel->Refresh(true);
     text = PanelText(*panel);
-    EXPECT_TRUE(text.contains(QStringLiteral("Signature intact, signer identity not trusted"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nSignature intact, but the signer is unknown\nSigner unknown: no "
+                                             "certificate you trust vouches for it")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Signature valid"))) << text.toStdString();
+    EXPECT_EQ(FirstMark(*panel), StatusIcon::UnknownSigner);
+    fields = CheckSignedFields(document->GetPDFDocument());
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields.front().icon, StatusIcon::UnknownSigner);
+    EXPECT_EQ(fields.front().state, QStringLiteral("Signature intact, but the signer is unknown"));
+    EXPECT_EQ(SummarizeSignatures(fields).icon, StatusIcon::UnknownSigner);
 }
 
 // The summary after opening a signed document says what checking each signature found and

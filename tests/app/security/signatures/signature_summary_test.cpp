@@ -1,13 +1,14 @@
 // The summary shown when a signed document opens, and the question before its first edit: the
-// mark of all signatures together (invalid before expired before unchecked before valid), the
-// note on invalid ones with their count, the page of a field without one, and the answers the
-// two dialogs give.
+// mark of all signatures together (invalid before expired before an unknown signer before
+// unchecked before valid), the note on invalid ones with their count, what editing does to the
+// signatures, the page of a field without one, and the answers the two dialogs give.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/view/view_test_support.h"
 #include "document/SignedFields.h"
+#include "pdsdk_types.h"
 #include "security/signatures/CConfirmEditSignedDlg.h"
 #include "security/signatures/CSignatureStatusDlg.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -38,6 +39,11 @@ TEST(SignatureSummary, TheMarkAndTheInvalidNoteFollowTheWorstSignature) {
          StatusIcon::Expired,
          nullptr},
         {"valid and unchecked", {StatusIcon::Valid, StatusIcon::Unknown}, StatusIcon::Unknown, nullptr},
+        {"valid and an unknown signer", {StatusIcon::Valid, StatusIcon::UnknownSigner}, StatusIcon::UnknownSigner,
+         nullptr},
+        {"unknown signer and unchecked", {StatusIcon::Unknown, StatusIcon::UnknownSigner}, StatusIcon::UnknownSigner,
+         nullptr},
+        {"unknown signer and expired", {StatusIcon::UnknownSigner, StatusIcon::Expired}, StatusIcon::Expired, nullptr},
         {"one invalid among others",
          {StatusIcon::Expired, StatusIcon::Invalid, StatusIcon::Valid},
          StatusIcon::Invalid,
@@ -57,6 +63,22 @@ TEST(SignatureSummary, TheMarkAndTheInvalidNoteFollowTheWorstSignature) {
             EXPECT_TRUE(summary.text.contains(QLatin1String(c.invalidNote))) << summary.text.toStdString();
         else
             EXPECT_FALSE(summary.text.contains(QLatin1String("Note:"))) << summary.text.toStdString();
+    }
+}
+
+// Saving appends changes after the signed content, so the summary warns that editing breaks
+// the signatures only where a certification permits no change.
+TEST(SignatureSummary, EditingIsSaidToBreakSignaturesOnlyWhereNoChangeIsPermitted) {
+    for (const int certification : {kCertificationNone, kCertificationFormFill, kCertificationAnnotateAndFormFill,
+                                    kCertificationNoChanges}) {
+        SCOPED_TRACE(certification);
+        SignedField field = Field("Ada", StatusIcon::Valid);
+        field.certification = certification;
+        const QString text = SummarizeSignatures({Field("Bo", StatusIcon::Valid), field}).text;
+        const bool refused = certification == kCertificationNoChanges;
+        EXPECT_EQ(text.contains(QLatin1String("Editing this document makes its signatures invalid")), refused)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("the signatures stay valid")), !refused) << text.toStdString();
     }
 }
 

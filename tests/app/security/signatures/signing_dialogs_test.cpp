@@ -1,16 +1,20 @@
 // The signing dialogs as a user drives them: the sign dialog replacing the source when
 // "SaveCopy" is off, signing a dragged field at once with the last ID, the style dialog's
-// live preview, importing an ID in the IDs dialog and the settings that are kept.
+// live preview, importing an ID in the IDs dialog (with a warning for one not meant for
+// signing) and the settings that are kept.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <openssl/pkcs12.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -279,6 +283,60 @@ TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
             fs::remove(id.idFile);
             fs::remove(id.certificateFile);
         }
+}
+
+// A web server's certificate (server authentication only) imports as an ID, but with a warning
+// that what it signs will not be trusted, and it is listed after the IDs that can sign
+// documents, even where its name comes first; a document-signing certificate imports without
+// a word and takes its place by name.
+TEST_F(SigningDialogs, ImportingAServerCertificateWarnsThatItsSignaturesWillNotBeTrusted) {
+    const signature_test::IdInStore signer(UserDigitalIdStore(), signature_test::SharedId(), kPassphrase);
+    const struct {
+        const char* commonName;
+        const char* extendedUsage;
+        bool warned;
+    } cases[] = {
+        {"Aaa Document Signer", "emailProtection", false},
+        {"Aaa Web Server", "serverAuth", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commonName);
+        const fs::path key = folder_ / "key.pem", certificate = folder_ / "certificate.pem", file = folder_ / "id.p12";
+        ASSERT_EQ(pelcaro_test::RunCommand(
+                      "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -keyout '" + key.string() + "' -out '" +
+                      certificate.string() + "' -subj '/CN=" + c.commonName +
+                      "' -addext 'keyUsage=critical,digitalSignature,keyEncipherment' -addext 'extendedKeyUsage=" +
+                      c.extendedUsage + "' 2>/dev/null && openssl pkcs12 -export -inkey '" + key.string() + "' -in '" +
+                      certificate.string() + "' -out '" + file.string() + "' -passout pass:import"),
+                  0);
+
+        CDigitalIdsDlg dialog(nullptr);
+        QString warning;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&warning] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->accept();
+            }
+        });
+        answer.start(0);
+        ASSERT_TRUE(dialog.ImportFile(QString::fromStdString(file.string()), Secret("import")));
+        answer.stop();
+        EXPECT_EQ(warning.contains(QLatin1String("will not be trusted")), c.warned) << warning.toStdString();
+
+        const std::vector<StoredId> ids = UserDigitalIdStore().List();
+        const auto imported = std::find_if(ids.begin(), ids.end(), [&](const StoredId& id) {
+            return id.details.thumbprint == dialog.SelectedThumbprint();
+        });
+        ASSERT_NE(imported, ids.end());
+        EXPECT_EQ(imported->details.signsDocuments, !c.warned);
+        EXPECT_EQ(imported == ids.begin(), !c.warned) << "offered first only when it can sign documents";
+        EXPECT_EQ(dialog.findChild<QListWidget*>()->currentItem()->text().contains(
+                      QLatin1String("(not for document signing)")),
+                  c.warned);
+        fs::remove(imported->idFile);
+        fs::remove(imported->certificateFile);
+    }
 }
 
 // With no digital ID there is no certificate to show: "View Certificate…" is greyed and says why.
