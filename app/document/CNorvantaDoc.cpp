@@ -15,6 +15,7 @@
 #include "document/DocumentPermissions.h"
 #include "document/DocumentServices.h"
 #include "document/SignedFields.h"
+#include "security/PermissionPassword.h"
 #include "security/signatures/DocumentSignatures.h"
 #include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureSettings.h"
@@ -333,15 +334,15 @@ int CNorvantaDoc::RequestPassword() {
     int answer = 0;
     int failures = 0;
     while (engine_ && failures < kPasswordAttempts) {
-        PasswordAnswer typed = services_.AskPermissionPassword();
+        PasswordAnswer typed = services_.AskPermissionPassword(
+            [this](const QByteArray& utf8) { return IsPermissionPassword(*engine_, utf8); });
         if (typed.end == PasswordAnswer::End::Cancel) {
             WipeSecret(typed.utf8);
             break;
         }
         if (typed.end == PasswordAnswer::End::Other)
             continue;
-        answer = engine_->CheckPassword(reinterpret_cast<const uint8_t*>(typed.utf8.constData()),
-                                        static_cast<uint32_t>(typed.utf8.size()), 1);
+        answer = IsPermissionPassword(*engine_, typed.utf8) ? 1 : 0;
         WipeSecret(typed.utf8);
         if (answer)
             break;

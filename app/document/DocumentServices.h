@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "pdsdk_types.h"
+#include "security/UnlockPromptLoop.h"
 
 class AppHostCore;
 struct SignatureSummary;
@@ -59,8 +60,9 @@ public:
     virtual PasswordAnswer AskPasswordAgain(const QString& fullPath, const QString& fileName) {
         return AskPassword(fullPath, fileName);
     }
-    // The unlock prompt asking for a document's permission password; the caller checks it.
-    virtual PasswordAnswer AskPermissionPassword() { return AskPassword(QString(), QString()); }
+    // The unlock prompt asking for a document's permission password; the prompt may tell a
+    // wrong one by the check it gets, and the caller checks what it answers.
+    virtual PasswordAnswer AskPermissionPassword(const PasswordCheck&) { return AskPassword(QString(), QString()); }
     // The path to save a document under, starting from the suggested one (a folder and a file
     // name); empty when cancelled.
     virtual QString AskSavePath(const QString& suggestedPath) = 0;

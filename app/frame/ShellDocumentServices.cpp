@@ -75,9 +75,10 @@ PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const
     return PasswordAnswerOf(prompt.Ask());
 }
 
-PasswordAnswer ShellDocumentServices::AskPermissionPassword() {
+PasswordAnswer ShellDocumentServices::AskPermissionPassword(const PasswordCheck& isRight) {
     CUnlockPasswordDlg prompt(&frame_);
     prompt.SetPermissionPrompt(true);
+    prompt.SetPasswordCheck(isRight);
     return PasswordAnswerOf(prompt.Ask());
 }
 

@@ -12,7 +12,7 @@ public:
 
     AppHostCore& Host() override { return host_; }
     PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) override;
-    PasswordAnswer AskPermissionPassword() override;
+    PasswordAnswer AskPermissionPassword(const PasswordCheck& isRight) override;
     QString AskSavePath(const QString& suggestedPath) override;
     bool ConfirmEditSignedDocument() override;
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;
