@@ -104,6 +104,14 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
          },
          {RowState::Failed, RowState::Failed},
          {}},
+        {"compress a protected file with the password typed when it was added",
+         [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
+             settings.mode = Mode::Compress;
+             settings.operation = "compress";
+             files = {{corpus(kProtected, "locked.pdf"), "openpassword"}};
+         },
+         {RowState::Done},
+         {"locked_Compressed.pdf"}},
         {"compress an unreadable file",
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Compress;
