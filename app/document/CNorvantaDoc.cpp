@@ -11,6 +11,7 @@
 
 #include "IPDF_Document.h"
 #include "pdsdk.h"
+#include "pdsdk_document_queries.h"
 #include "base/resources/StringTable.h"
 #include "document/DocumentPermissions.h"
 #include "document/DocumentServices.h"
@@ -83,6 +84,7 @@ void CNorvantaDoc::ResetSignatureFlags() {
 void CNorvantaDoc::SetEngineDocument(IPDF_Document* document, const QString& path) {
     ResetSignatureFlags();
     engine_ = document;
+    repairedFile_ = document && PDSDK_WasDocumentRepaired(document) != 0;
     engineFile_ = QFileInfo(path).absoluteFilePath();
     SetPathName(path);
 }

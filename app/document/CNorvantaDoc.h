@@ -61,6 +61,8 @@ public:
     // The title and file of the document from now on.
     void SetPathName(const QString& path);
     bool NeedsFileName() const { return needsFileName_; }
+    // Whether the file the document was read from was damaged and repaired to open.
+    bool IsRepairedFile() const { return repairedFile_; }
     int OpenKind() const { return openKind_; }
 
     // Tells the listeners the document is closing; its window then destroys it.
@@ -206,6 +208,7 @@ private:
     std::vector<iVktEdt_SelectableItem*> selection_;
     std::vector<PDSDK_Object*> pendingContentPages_;
     bool needsFileName_ = false;
+    bool repairedFile_ = false;
     QString chosenSavePath_;
     int openKind_ = 0;
     std::u16string docText_;
