@@ -61,7 +61,8 @@ public:
     // The title and file of the document from now on.
     void SetPathName(const QString& path);
     bool NeedsFileName() const { return needsFileName_; }
-    // Whether the file the document was read from was damaged and repaired to open.
+    // Whether the file the document was read from was damaged and repaired to open: its first
+    // save asks before it replaces the file.
     bool IsRepairedFile() const { return repairedFile_; }
     int OpenKind() const { return openKind_; }
 
@@ -172,6 +173,9 @@ private:
     WriteOutcome WriteTo(const QString& target);
     // Writes the document to `target`, which is its file from then on.
     int SaveTo(const QString& target);
+    // The first save of a repaired file: replaces it, saves as another file, or nothing, as the
+    // user answers.
+    int SaveRepairedFile();
     // After the document was written to `target` (not the engine's own file): the engine
     // document reads that file from now on.
     void RebindTo(const QString& target);

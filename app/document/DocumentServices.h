@@ -43,6 +43,9 @@ inline PasswordAnswer PasswordAnswerOf(std::optional<QByteArray> typed) {
     return answer;
 }
 
+// How the first save of a document whose file was repaired when it opened goes on.
+enum class RepairedFileSave { Replace, SaveAs, Cancel };
+
 struct MailResult {
     int status = -1;  // 0 sent, 1 the user aborted, anything else failed
     QString message;
@@ -66,6 +69,8 @@ public:
     // The path to save a document under, starting from the suggested one (a folder and a file
     // name); empty when cancelled.
     virtual QString AskSavePath(const QString& suggestedPath) = 0;
+    // Asks before the first save replaces a file that was damaged and repaired when it opened.
+    virtual RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) = 0;
     // Whether the user goes on editing a digitally signed document.
     virtual bool ConfirmEditSignedDocument() = 0;
     // Shows what the signatures of a document just opened are; true when the user asks for the

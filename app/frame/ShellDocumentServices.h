@@ -14,6 +14,7 @@ public:
     PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) override;
     PasswordAnswer AskPermissionPassword(const PasswordCheck& isRight) override;
     QString AskSavePath(const QString& suggestedPath) override;
+    RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) override;
     bool ConfirmEditSignedDocument() override;
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;
     void ShowMessage(const QString& text, bool warning) override;

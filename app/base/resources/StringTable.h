@@ -356,6 +356,7 @@ enum : unsigned {
     kMailSaveFirst = 36011,
     kSaveFileReadOnly = 36012,
     kFileRepaired = 36021,
+    kReplaceRepairedFile = 36022,
     kRenameBadName = 36101,
     kRenameExists = 36102,
     kRenameFailed = 36103,
