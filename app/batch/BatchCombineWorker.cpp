@@ -1,12 +1,16 @@
 // Combining every file of the list into one PDF with one top-level bookmark per file. A file
-// counts as done only once the combined file holding it is saved.
+// counts as done only once the combined file holding it is saved; a PDF that does not allow
+// its pages into another document is left out unless its permission password opened it.
 #include <vector>
 
 #include "IPDF_Combinner.h"
 #include "batch/BatchOutputPlace.h"
 #include "batch/BatchRunFrame.h"
+#include "batch/BatchTasks.h"
 #include "batch/BatchTexts.h"
 #include "pdsdk.h"
+#include "security/PermissionPassword.h"
+#include "view/PermissionGate.h"
 
 namespace batch {
 
@@ -18,6 +22,16 @@ QString RefusalReason(int appendResult) {
     if (appendResult == kLoadPassword)
         return BatchText(kNeedsPassword);
     return BatchText(appendResult == kLoadCannotOpen ? kCannotOpen : kFileRefused);
+}
+
+// Whether the pages of the row's file may go into the combined file: a PDF that does not
+// allow that, opened without its permission password, may not. A file that does not open is
+// left to the combiner, which says why.
+bool MayCombine(const RunFrame& run, int row) {
+    if (!HasExtensionIn(run.File(row).path, {QStringLiteral("pdf")}))
+        return true;
+    EngineDocument document;
+    return run.Open(row, document) != kLoadSuccess || HasEngineDocumentRight(document.get(), DocumentRight::CopyPages);
 }
 
 void FailAll(RunFrame& run, const std::vector<int>& rows, const QString& reason) {
@@ -39,6 +53,11 @@ void RunCombine(RunFrame& run) {
         const QString title = BaseNameOf(file.path);
         const std::u16string path = file.path.toStdU16String();
         const std::u16string title16 = title.toStdU16String();
+        if (!MayCombine(run, row)) {
+            run.Fail(row, PagesRefusal(file.path));
+            run.AfterFile(row, 0.8f);
+            continue;
+        }
         const int result = combiner ? combiner->AppendInput(path.c_str(), title16.c_str(),
                                                             file.password.isEmpty() ? nullptr : file.password.constData())
                                     : kLoadCannotOpen;

@@ -68,10 +68,13 @@ int RunFrame::Open(int row, EngineDocument& into) const {
     if (!document)
         return kLoadCannotOpen;
     const BatchFile& file = File(row);
-    if (!file.password.isEmpty())
-        document->SetPassword(file.password.constData());
     const std::u16string path = file.path.toStdU16String();
-    const int result = document->LoadFromFileW(path.c_str(), 0);
+    int result = document->LoadFromFileW(path.c_str(), 0);
+    // The engine takes a password for the load after one that asked for it.
+    if (result == kLoadPassword && !file.password.isEmpty()) {
+        document->SetPassword(file.password.constData());
+        result = document->LoadFromFileW(path.c_str(), 0);
+    }
     if (result != kLoadSuccess)
         return result;
     if (document->GetPageCount() <= 0)

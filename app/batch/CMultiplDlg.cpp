@@ -26,6 +26,7 @@
 #include "scan-ocr/OcrInstallMessages.h"
 #include "scan-ocr/OcrLanguageInstaller.h"
 #include "scan-ocr/OcrLanguages.h"
+#include "security/PermissionPassword.h"
 #include "security/UnlockPromptLoop.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconResources.h"
@@ -37,6 +38,7 @@
 #include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "view/PermissionGate.h"
 
 using namespace batch;
 using namespace batch_texts;
@@ -95,6 +97,9 @@ CMultiplDlg::CMultiplDlg(QWidget* parent) : CVktEdt_SkinnedDialog(parent) {
     setFixedSize(kWidth, kHeight);
     passwordQuestion_ = [](const QString& path, int attempt) {
         return UnlockPromptAsker(path, QFileInfo(path).fileName())(attempt);
+    };
+    permissionQuestion_ = [this](const QString& path, const PasswordCheck& isRight) {
+        return AskPagesPermissionPassword(this, path, isRight);
     };
     problemTeller_ = [this](const QString& text) {
         CVktEdt_PromptDlg::ShowNotice(Text(kRunFailedTitle), text, this);
@@ -343,18 +348,25 @@ QByteArray CMultiplDlg::AskPassword(const QString& path) {
     if (!document)
         return {};
     const std::u16string file = path.toStdU16String();
-    if (document->LoadFromFileW(file.c_str(), 0) != kLoadPassword)
-        return {};
+    int result = document->LoadFromFileW(file.c_str(), 0);
     QByteArray accepted;
-    const int result = RunUnlockPromptLoop([&](int attempt) { return passwordQuestion_(path, attempt); },
-                                           [&](const QByteArray& utf8) {
-                                               document->SetPassword(utf8.constData());
-                                               const int loaded = document->LoadFromFileW(file.c_str(), 0);
-                                               if (loaded == kLoadSuccess)
-                                                   accepted = utf8;
-                                               return loaded;
-                                           });
-    return result == kLoadSuccess ? accepted : QByteArray();
+    if (result == kLoadPassword)
+        result = RunUnlockPromptLoop([&](int attempt) { return passwordQuestion_(path, attempt); },
+                                     [&](const QByteArray& utf8) {
+                                         document->SetPassword(utf8.constData());
+                                         const int loaded = document->LoadFromFileW(file.c_str(), 0);
+                                         if (loaded == kLoadSuccess)
+                                             accepted = utf8;
+                                         return loaded;
+                                     });
+    if (result != kLoadSuccess || ModeOf(mode) != Mode::Combine)
+        return accepted;
+    // Without its permission password such a file is refused when the run reaches it.
+    const PermissionPasswordAsker ask = [&](const PasswordCheck& isRight) {
+        return permissionQuestion_(path, isRight);
+    };
+    EnsureEngineDocumentRight(*document, path, DocumentRight::CopyPages, ask, &accepted);
+    return accepted;
 }
 
 void CMultiplDlg::AddFiles(const QStringList& paths) {

@@ -18,6 +18,7 @@
 
 #include "batch/BatchRun.h"
 #include "batch/BatchStatusCard.h"
+#include "security/UnlockPromptLoop.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class BatchFileListCtrl;
@@ -77,6 +78,12 @@ public:
     // How a password is asked (the unlock prompt unless replaced): nothing when the user gave up.
     using PasswordQuestion = std::function<std::optional<QByteArray>(const QString& path, int attempt)>;
     void SetPasswordQuestion(PasswordQuestion question) { passwordQuestion_ = std::move(question); }
+    // How the permission password of a file to combine is asked, when the file does not allow
+    // its pages into another document (the permission prompt unless replaced); the check tells
+    // a right one. Nothing when the user gave up.
+    using PermissionQuestion =
+        std::function<std::optional<QByteArray>(const QString& path, const PasswordCheck& isRight)>;
+    void SetPermissionQuestion(PermissionQuestion question) { permissionQuestion_ = std::move(question); }
     // How the failures of a run are told (a message box unless replaced).
     void SetProblemTeller(std::function<void(const QString& text)> teller) { problemTeller_ = std::move(teller); }
 
@@ -134,6 +141,9 @@ private:
     void FillLanguages(const QString& preferredTag);
     void OnLanguageChosen();
     void OnLanguageInstalled(int result, const QString& errorText);
+    // The password a PDF of the list opens with: its open password, or for combining, the
+    // permission password of a file that does not allow its pages into another document;
+    // empty when none was given.
     QByteArray AskPassword(const QString& path);
     void LoadPresetFiles();
     void OnRowState(int row, int state, const QString& reason);
@@ -179,6 +189,7 @@ private:
 
     QMap<QString, QByteArray> filePasswords_;
     PasswordQuestion passwordQuestion_;
+    PermissionQuestion permissionQuestion_;
     std::function<void(const QString&)> problemTeller_;
     std::function<void(const QStringList&)> itemShower_;
 

@@ -11,10 +11,12 @@
 
 #include "IPDF_Document.h"
 #include "pdsdk.h"
+#include "pdsdk_document_queries.h"
 #include "base/resources/StringTable.h"
 #include "document/DocumentPermissions.h"
 #include "document/DocumentServices.h"
 #include "document/SignedFields.h"
+#include "security/PermissionPassword.h"
 #include "security/signatures/DocumentSignatures.h"
 #include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureSettings.h"
@@ -82,6 +84,7 @@ void CNorvantaDoc::ResetSignatureFlags() {
 void CNorvantaDoc::SetEngineDocument(IPDF_Document* document, const QString& path) {
     ResetSignatureFlags();
     engine_ = document;
+    repairedFile_ = document && PDSDK_WasDocumentRepaired(document) != 0;
     engineFile_ = QFileInfo(path).absoluteFilePath();
     SetPathName(path);
 }
@@ -333,15 +336,15 @@ int CNorvantaDoc::RequestPassword() {
     int answer = 0;
     int failures = 0;
     while (engine_ && failures < kPasswordAttempts) {
-        PasswordAnswer typed = services_.AskPermissionPassword();
+        PasswordAnswer typed = services_.AskPermissionPassword(
+            [this](const QByteArray& utf8) { return IsPermissionPassword(*engine_, utf8); });
         if (typed.end == PasswordAnswer::End::Cancel) {
             WipeSecret(typed.utf8);
             break;
         }
         if (typed.end == PasswordAnswer::End::Other)
             continue;
-        answer = engine_->CheckPassword(reinterpret_cast<const uint8_t*>(typed.utf8.constData()),
-                                        static_cast<uint32_t>(typed.utf8.size()), 1);
+        answer = IsPermissionPassword(*engine_, typed.utf8) ? 1 : 0;
         WipeSecret(typed.utf8);
         if (answer)
             break;

@@ -61,6 +61,9 @@ public:
     // The title and file of the document from now on.
     void SetPathName(const QString& path);
     bool NeedsFileName() const { return needsFileName_; }
+    // Whether the file the document was read from was damaged and repaired to open: its first
+    // save asks before it replaces the file.
+    bool IsRepairedFile() const { return repairedFile_; }
     int OpenKind() const { return openKind_; }
 
     // Tells the listeners the document is closing; its window then destroys it.
@@ -170,6 +173,9 @@ private:
     WriteOutcome WriteTo(const QString& target);
     // Writes the document to `target`, which is its file from then on.
     int SaveTo(const QString& target);
+    // The first save of a repaired file: replaces it, saves as another file, or nothing, as the
+    // user answers.
+    int SaveRepairedFile();
     // After the document was written to `target` (not the engine's own file): the engine
     // document reads that file from now on.
     void RebindTo(const QString& target);
@@ -206,6 +212,7 @@ private:
     std::vector<iVktEdt_SelectableItem*> selection_;
     std::vector<PDSDK_Object*> pendingContentPages_;
     bool needsFileName_ = false;
+    bool repairedFile_ = false;
     QString chosenSavePath_;
     int openKind_ = 0;
     std::u16string docText_;

@@ -200,6 +200,8 @@ QString CNorvantaDoc::SuggestedSavePath() const {
 int CNorvantaDoc::Save() {
     if (!engine_)
         return 0;
+    if (repairedFile_ && !needsFileName_)
+        return SaveRepairedFile();
     RegenerateContentPages();
     StampModificationDate();
     QString target = pathName_;

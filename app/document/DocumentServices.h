@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "pdsdk_types.h"
+#include "security/UnlockPromptLoop.h"
 
 class AppHostCore;
 struct SignatureSummary;
@@ -42,6 +43,9 @@ inline PasswordAnswer PasswordAnswerOf(std::optional<QByteArray> typed) {
     return answer;
 }
 
+// How the first save of a document whose file was repaired when it opened goes on.
+enum class RepairedFileSave { Replace, SaveAs, Cancel };
+
 struct MailResult {
     int status = -1;  // 0 sent, 1 the user aborted, anything else failed
     QString message;
@@ -59,11 +63,14 @@ public:
     virtual PasswordAnswer AskPasswordAgain(const QString& fullPath, const QString& fileName) {
         return AskPassword(fullPath, fileName);
     }
-    // The unlock prompt asking for a document's permission password; the caller checks it.
-    virtual PasswordAnswer AskPermissionPassword() { return AskPassword(QString(), QString()); }
+    // The unlock prompt asking for a document's permission password; the prompt may tell a
+    // wrong one by the check it gets, and the caller checks what it answers.
+    virtual PasswordAnswer AskPermissionPassword(const PasswordCheck&) { return AskPassword(QString(), QString()); }
     // The path to save a document under, starting from the suggested one (a folder and a file
     // name); empty when cancelled.
     virtual QString AskSavePath(const QString& suggestedPath) = 0;
+    // Asks before the first save replaces a file that was damaged and repaired when it opened.
+    virtual RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) = 0;
     // Whether the user goes on editing a digitally signed document.
     virtual bool ConfirmEditSignedDocument() = 0;
     // Whether the user lets a save write a signed document anew (with new security, or a file

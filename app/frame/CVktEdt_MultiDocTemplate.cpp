@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "dialogs/CVktEdt_OpenPdfErrorDlg.h"
 #include "document/CNorvantaDoc.h"
 #include "document/DocumentLoader.h"
@@ -54,6 +56,9 @@ CNorvantaDoc* CVktEdt_MultiDocTemplate::OpenDocumentFile(const QString& path) {
     CNorvantaDoc* opened = document.get();
     frame_.AddChildFrame(new CChildFrame(std::move(document), nullptr, frame_.UiConfig()));
     services_.AddRecentFile(opened->PathName());
+    // Shown over the document's window, so that the user sees which file it is about.
+    if (opened->IsRepairedFile())
+        services_.ShowMessage(LoadLangString(strings::kFileRepaired).arg(QFileInfo(path).fileName()), true);
     return opened;
 }
 

@@ -9,6 +9,7 @@
 
 #include "print-mail/DocumentMailer.h"
 #include "base/resources/StringTable.h"
+#include "dialogs/CRepairedFileSaveDlg.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "dialogs/DialogLook.h"
 #include "document/RecentFileList.h"
@@ -76,9 +77,10 @@ PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const
     return PasswordAnswerOf(prompt.Ask());
 }
 
-PasswordAnswer ShellDocumentServices::AskPermissionPassword() {
+PasswordAnswer ShellDocumentServices::AskPermissionPassword(const PasswordCheck& isRight) {
     CUnlockPasswordDlg prompt(&frame_);
     prompt.SetPermissionPrompt(true);
+    prompt.SetPasswordCheck(isRight);
     return PasswordAnswerOf(prompt.Ask());
 }
 
@@ -93,6 +95,15 @@ QString ShellDocumentServices::AskSavePath(const QString& suggestedPath) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+RepairedFileSave ShellDocumentServices::AskToReplaceRepairedFile(const QString& fileName) {
+    switch (CRepairedFileSaveDlg(fileName, &frame_).Run()) {
+    case CRepairedFileSaveDlg::kReplace: return RepairedFileSave::Replace;
+    case CRepairedFileSaveDlg::kSaveAs: return RepairedFileSave::SaveAs;
+    case CRepairedFileSaveDlg::kCancel: break;
+    }
+    return RepairedFileSave::Cancel;
 }
 
 bool ShellDocumentServices::ConfirmEditSignedDocument() {

@@ -12,8 +12,9 @@ public:
 
     AppHostCore& Host() override { return host_; }
     PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) override;
-    PasswordAnswer AskPermissionPassword() override;
+    PasswordAnswer AskPermissionPassword(const PasswordCheck& isRight) override;
     QString AskSavePath(const QString& suggestedPath) override;
+    RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) override;
     bool ConfirmEditSignedDocument() override;
     bool ConfirmRewriteSignedDocument(int signatures) override;
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;

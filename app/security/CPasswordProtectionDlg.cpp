@@ -12,6 +12,7 @@
 #include "security/PasswordField.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "security/PermissionModel.h"
+#include "security/PermissionPassword.h"
 #include "security/SecurityTexts.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_SegmentButton.h"
@@ -23,7 +24,6 @@ using namespace security_texts;
 namespace pm = permission_model;
 
 constexpr int kWidth = 480;
-constexpr int kOwnerCheckTries = 2;
 constexpr char kNote[] =
     "Note:\nIf a Document Open Password is set, the Permission Password can still open the document and change "
     "the permission settings.\nSecurity settings will be applied to the document when you save it.";
@@ -94,7 +94,7 @@ void CPasswordProtectionDlg::SetDocument(IPDF_Document* document) {
     if (!document)
         return;
     document_ = document;
-    authorised_ = document->IsOwner() != 0 || document->CheckPassword(nullptr, 0, 1) != 0;
+    authorised_ = PermissionPasswordGuardsNothing(*document);
     const uint8_t* key = nullptr;
     int keyLength = 0;
     documentCipher_ = 0;
@@ -108,31 +108,25 @@ void CPasswordProtectionDlg::SetDocument(IPDF_Document* document) {
     dontEncryptMetadata_ = document->IsEncrypted() && !document->IsMetadataEncrypted() ? 1 : 0;
 }
 
-bool CPasswordProtectionDlg::CheckOwnerPassword(const QString& password) const {
-    QByteArray utf8 = password.toUtf8();
-    const bool owner =
-        document_->CheckPassword(reinterpret_cast<const uint8_t*>(utf8.constData()), uint32_t(utf8.size()), 1) != 0;
-    utf8.fill('\0');
-    return owner;
-}
-
 bool CPasswordProtectionDlg::PassOwnerCheck() {
-    if (!authorised_ && !permissionPassword_.isEmpty())
-        authorised_ = CheckOwnerPassword(permissionPassword_);
-    for (int tries = 0; !authorised_ && tries < kOwnerCheckTries; ++tries) {
-        CUnlockPasswordDlg prompt(parentWidget());
-        prompt.SetPermissionPrompt(true);
-        std::optional<QByteArray> typed = prompt.Ask();
-        if (!typed)
-            return false;
-        const QString password = QString::fromUtf8(*typed);
-        typed->fill('\0');
-        if (CheckOwnerPassword(password)) {
-            authorised_ = true;
-            permissionPassword_ = password;
-        }
+    if (!authorised_ && !permissionPassword_.isEmpty()) {
+        QByteArray utf8 = permissionPassword_.toUtf8();
+        authorised_ = IsPermissionPassword(*document_, utf8);
+        WipeSecret(utf8);
     }
-    return authorised_;
+    if (authorised_)
+        return true;
+    // The prompt says "Incorrect password" until the right one is typed or the user gives up.
+    CUnlockPasswordDlg prompt(parentWidget());
+    prompt.SetPermissionPrompt(true);
+    prompt.SetPasswordCheck([this](const QByteArray& utf8) { return IsPermissionPassword(*document_, utf8); });
+    std::optional<QByteArray> typed = prompt.Ask();
+    if (!typed)
+        return false;
+    permissionPassword_ = QString::fromUtf8(*typed);
+    WipeSecret(*typed);
+    authorised_ = true;
+    return true;
 }
 
 CPasswordProtectionDlg::Outcome CPasswordProtectionDlg::Run() {

@@ -4,7 +4,8 @@
 // after Apply and keeps it as the settings the next save applies.
 //
 // Before any window shows, a document opened without owner rights must be unlocked with its
-// permission password (two tries), whichever page the dialog starts on.
+// permission password, whichever page the dialog starts on, unless that password guards
+// nothing (the document grants every right).
 #pragma once
 
 #include <QString>
@@ -81,7 +82,6 @@ protected:
 
 private:
     bool PassOwnerCheck();
-    bool CheckOwnerPassword(const QString& password) const;
     void FillPages();
     void OnApply();
     void FitToPage();

@@ -143,8 +143,9 @@ void CUnlockPasswordDlg::OnUnlock() {
     if (typed.isEmpty())
         return;
     QByteArray utf8 = typed.toUtf8();
-    // Without a file the caller checks the text itself.
-    if (!path_.isEmpty() && !PasswordOpens(path_, utf8)) {
+    // Without a file and without a check the caller checks the text itself.
+    const bool right = !path_.isEmpty() ? PasswordOpens(path_, utf8) : !check_ || check_(utf8);
+    if (!right) {
         WipeSecret(utf8);
         SetErrorShown(true);
         return;

@@ -1,13 +1,16 @@
 // CUnlockPasswordDlg: the one prompt through which the program asks for a PDF password.
 // For a file's open password it names the file and tests each typed password on a
-// throw-away engine document, showing "Incorrect password" until one opens it; in
-// permission mode (no file) it only collects the text for its caller to check.
+// throw-away engine document, showing "Incorrect password" until one opens it; without a
+// file it tests each typed password with the check its caller gives, or, given none, only
+// collects the text for its caller to check.
 #pragma once
 
 #include <QByteArray>
 
 #include <optional>
+#include <utility>
 
+#include "security/UnlockPromptLoop.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class CVktEdt_PushButton;
@@ -27,6 +30,9 @@ public:
     void SetPromptInfo(const QString& path, const QString& fileName, const QString& message = QString());
     // Asks for the permission password: the default message says so.
     void SetPermissionPrompt(bool on);
+    // Without a file, Unlock accepts only a password (UTF-8) that the check calls right and
+    // shows "Incorrect password" for any other.
+    void SetPasswordCheck(PasswordCheck check) { check_ = std::move(check); }
 
     // The typed password in UTF-8 after Unlock; the dialog keeps no copy.
     QByteArray TakePassword();
@@ -53,6 +59,7 @@ private:
     QString fileName_;
     QString message_;
     bool permissionPrompt_ = false;
+    PasswordCheck check_;
     QByteArray entered_;
     QLabel* messageLabel_;
     PasswordField* field_;

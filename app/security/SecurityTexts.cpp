@@ -31,6 +31,15 @@ constexpr EnglishText kTexts[] = {
     {kSecurityRemoved, "The security was successfully removed from the current document."},
     {kProtectedFromOpening, "This document is successfully protected by an open password."},
     {kAttention, "Attention"},
+    {kPagesNeedPermissionPassword,
+     "\u201C%1\u201D does not allow its pages to be put into another document.\r\nPlease enter its Permission "
+     "Password to use its pages."},
+    {kPagesLeftOut,
+     "The pages of \u201C%1\u201D were left out: the file does not allow its pages to be put into another "
+     "document without its permission password."},
+    {kDocumentKeepsItsPages,
+     "This document does not allow its pages to be put into another document. Please enter its permission "
+     "password, or reopen it with the permission password, to use its pages."},
     {kIncorrectPassword, "Incorrect password"},
     {kKeepOpenPassword,
      "This document has an open password that it was not opened with. Enter it on the Document Open page so "

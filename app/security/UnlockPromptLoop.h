@@ -20,6 +20,8 @@
 // Loads the file with the typed password (UTF-8) and answers the engine's load result
 // (kLoadSuccess, kLoadPassword, ...). The password is wiped after the call.
 using PasswordAttempt = std::function<int(const QByteArray& utf8)>;
+// Tells whether a typed password (UTF-8) is the right one.
+using PasswordCheck = std::function<bool(const QByteArray& utf8)>;
 // Asks for a password; nothing when the user cancelled. `attempt` counts from 0.
 using PasswordAsker = std::function<std::optional<QByteArray>(int attempt)>;
 

@@ -11,6 +11,7 @@
 #include "document/CNorvantaDoc.h"
 #include "security/CEncryptWithPasswordDlg.h"
 #include "security/CPasswordProtectionDlg.h"
+#include "security/PermissionPassword.h"
 #include "security/SecurityPrompts.h"
 #include "security/SecurityTexts.h"
 #include "view/CVktEdt_PDFView.h"
@@ -93,7 +94,8 @@ void CVktEdt_PDFView::OnRemovePassword() {
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     if (!engine || CRemovePasswordPromptDlg(window()).exec() != QDialog::Accepted)
         return;
-    if (!engine->IsOwner() && !document->IsPermissionUnlocked() && !document->RequestPassword()) {
+    if (!PermissionPasswordGuardsNothing(*engine) && !document->IsPermissionUnlocked() &&
+        !document->RequestPassword()) {
         CVktEdt_PromptDlg(QString(), LoadLangString(strings::kProtectedDocument), window()).DoModal();
         return;
     }

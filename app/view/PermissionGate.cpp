@@ -3,6 +3,7 @@
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "base/values/SecretWipe.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "document/DocumentPermissions.h"
 #include "pdsdk_types.h"
@@ -17,7 +18,8 @@ bool Grants(const DocumentPermissions& p, DocumentRight right) {
     case DocumentRight::FillForms: return p.fillForms != 0;
     case DocumentRight::Copy: return p.copy != 0;
     case DocumentRight::ModifyAndAnnotate: return p.modifyAndAnnotate != 0;
-    case DocumentRight::CopyPages: return p.copy != 0 || p.assemble != 0;
+    // A page put into another document leaves the protection of its own behind.
+    case DocumentRight::CopyPages: return p.assemble != 0;
     }
     return false;
 }
@@ -51,13 +53,28 @@ bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right) {
     return engine && Grants(ReadDocumentPermissions(engine, false), right);
 }
 
+bool EnsureEngineDocumentRight(IPDF_Document& engine, const QString& path, DocumentRight right,
+                               const PermissionPasswordAsker& ask, QByteArray* given) {
+    if (HasEngineDocumentRight(&engine, right))
+        return true;
+    std::optional<QByteArray> typed = UnlockWithPermissionPassword(engine, path, ask);
+    if (!typed)
+        return false;
+    if (given)
+        *given = *typed;
+    WipeSecret(*typed);
+    return HasEngineDocumentRight(&engine, right);
+}
+
 bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent) {
     if (!document)
         return false;
     if (!HasDocumentRight(document, right)) {
         document->RequestPassword();
         if (!document->IsPermissionUnlocked()) {
-            CVktEdt_PromptDlg refusal(QString(), LoadLangString(strings::kProtectedDocument), parent);
+            const QString why = right == DocumentRight::CopyPages ? DocumentPagesRefusal()
+                                                                  : LoadLangString(strings::kProtectedDocument);
+            CVktEdt_PromptDlg refusal(QString(), why, parent);
             refusal.DoModal();
             return false;
         }

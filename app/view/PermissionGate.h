@@ -5,6 +5,11 @@
 // change of a signed document.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
+#include "security/PermissionPassword.h"
+
 class IPDF_Document;
 class QWidget;
 class iVktEdt_Document;
@@ -16,13 +21,19 @@ enum class DocumentRight {
     FillForms,
     Copy,  // copying and extracting text
     ModifyAndAnnotate,
-    CopyPages,  // copying whole pages into another document: copying and extracting, or assembling
+    CopyPages,  // whole pages going into another document: page assembly
 };
 
 // Whether the document grants the right now; false without a document.
 bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right);
 // The same for an engine document the program opened for itself (no window shows it).
 bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right);
+// For an engine document the program read from `path` for itself: true when it grants the
+// right, or once the user gave its permission password (asked with `ask`), with which the
+// file is read again, so that the document has the owner's rights from then on. The password
+// given goes to `given` when the caller keeps it.
+bool EnsureEngineDocumentRight(IPDF_Document& engine, const QString& path, DocumentRight right,
+                               const PermissionPasswordAsker& ask, QByteArray* given = nullptr);
 
 // True when the document grants the right, or grants it after the user typed the permission
 // password; otherwise the refusal is shown over the parent and the answer is false. For a

@@ -1,7 +1,8 @@
 // What the program reads from a document beyond IPDF_Document: the Keywords entry of its
-// Info, and its optional-content groups (layers) with their visibility in what the engine
-// draws. Texts are UTF-8; a text is copied into the caller's buffer (size bytes, terminating
-// 0 included, cut when too long) and its full length in bytes is returned.
+// Info, its optional-content groups (layers) with their visibility in what the engine
+// draws, and whether its file had to be repaired to be read. Texts are UTF-8; a text is
+// copied into the caller's buffer (size bytes, terminating 0 included, cut when too long)
+// and its full length in bytes is returned.
 #pragma once
 
 #include "pdsdk_types.h"
@@ -10,6 +11,12 @@ class IPDF_Document;
 
 // The Keywords of the document's Info; 0 (and an empty buffer) when it has none.
 PDSDK_EXPORT int PDSDK_GetDocumentKeywords(IPDF_Document* document, char* buffer, int size);
+
+// 1 when the document's file was damaged (its cross-reference table missing or wrong) and
+// the engine rebuilt it from what it could find: objects, pages among them, may be missing,
+// and writing the document replaces the file with only what was found. 0 otherwise, and for
+// a document made in memory.
+PDSDK_EXPORT int PDSDK_WasDocumentRepaired(IPDF_Document* document);
 
 // The optional-content groups of the document, in the order of its default configuration;
 // 0 for a document without any.

@@ -1,4 +1,4 @@
-// The document's Keywords and its optional-content groups.
+// The document's Keywords, its optional-content groups and whether its file was repaired.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -32,6 +32,16 @@ int LayerCount(fz_context* ctx, pdf_document* pdf) {
 }
 
 }  // namespace
+
+PDSDK_EXPORT int PDSDK_WasDocumentRepaired(IPDF_Document* document) {
+    pdf_document* pdf = PdfOf(document);
+    if (!pdf)
+        return 0;
+    fz_context* ctx = Ctx();
+    int repaired = 0;
+    TryMu(ctx, [&] { repaired = pdf_was_repaired(ctx, pdf); });
+    return repaired ? 1 : 0;
+}
 
 PDSDK_EXPORT int PDSDK_GetDocumentKeywords(IPDF_Document* document, char* buffer, int size) {
     std::string keywords;

@@ -85,6 +85,9 @@ private:
     QString ChooseSourceFile(const QString& suggestion, const QString& filter);
     enum class SecurityChange { OpenPassword, Permissions, Remove };
     int ChangeSecurity(SecurityChange change);
+    // Whether the pages of the source read from `path` may go into the document: the file
+    // allows it, or the user gave its permission password; refuses (false) otherwise.
+    bool MayTakePagesOf(IPDF_Document& source, const QString& path);
     // Inserts the source's pages as one undo step and shows the first of them.
     int InsertAndShow(iVktEdt_Document& document, int position, IPDF_Document& source, const PageIndexArray& pages);
     int StampMark(const AiActionCard& card, int markType, bool modify);

@@ -15,6 +15,7 @@
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "platform/shell/FileManager.h"
+#include "security/PermissionPassword.h"
 #include "view/CVktEdt_PDFView.h"
 
 using namespace ai_texts;
@@ -72,7 +73,7 @@ QString AiCommandExecutor::ChooseSourceFile(const QString& suggestion, const QSt
 
 bool AiCommandExecutor::OwnerRights() {
     IPDF_Document* engine = context_.document->GetPDFDocument();
-    if (!engine->IsEncrypted() || engine->IsOwner() || context_.document->IsPermissionUnlocked())
+    if (!engine->IsEncrypted() || PermissionPasswordGuardsNothing(*engine) || context_.document->IsPermissionUnlocked())
         return true;
     return context_.requestOwnerPassword ? context_.requestOwnerPassword() : context_.document->RequestPassword() != 0;
 }

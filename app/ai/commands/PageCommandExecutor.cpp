@@ -186,6 +186,16 @@ int AiCommandExecutor::AddBlankPages(const AiActionCard& card) {
     return InsertAndShow(*document, position, *blank, pages);
 }
 
+bool AiCommandExecutor::MayTakePagesOf(IPDF_Document& source, const QString& path) {
+    const PermissionPasswordAsker ask = [&](const PasswordCheck& isRight) {
+        return AskPagesPermissionPassword(context_.parent, path, isRight);
+    };
+    if (EnsureEngineDocumentRight(source, path, DocumentRight::CopyPages, ask))
+        return true;
+    Refuse(PagesRefusal(path));
+    return false;
+}
+
 int AiCommandExecutor::InsertAndShow(iVktEdt_Document& document, int position, IPDF_Document& source,
                                      const PageIndexArray& pages) {
     int inserted = 0;
@@ -301,6 +311,8 @@ int AiCommandExecutor::InsertPages(const AiActionCard& card) {
         return Refuse(AiText(kActionFailed));
     if (loaded != PdfLoadOutcome::Loaded)
         return Refuse(AiText(kSourceNotLoaded).arg(path));
+    if (!MayTakePagesOf(*source, path))
+        return 0;
     const int sourceCount = source->GetPageCount();
     std::vector<int> pages;
     if (card.pageRanges.isEmpty() || card.pageRanges == QLatin1String(",")) {
@@ -336,6 +348,8 @@ int AiCommandExecutor::ReplacePages(const AiActionCard& card) {
     const PdfLoadOutcome loaded = LoadPdfWithPasswordPrompt(source.get(), path);
     if (loaded != PdfLoadOutcome::Loaded)
         return Refuse(loaded == PdfLoadOutcome::Cancelled ? AiText(kActionFailed) : AiText(kSourceNotLoaded).arg(path));
+    if (!MayTakePagesOf(*source, path))
+        return 0;
     const int sourceCount = source->GetPageCount();
     const PageSelection sourcePages = SelectPages(card.sourceRanges, sourceCount);
     if (!sourcePages.Accepted())

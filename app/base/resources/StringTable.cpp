@@ -414,6 +414,12 @@ constexpr StringEntry kStrings[] = {
     {strings::kSaveFileReadOnly,
      "The document was not saved: \"%1\" is read-only. Use Save As to save it under another name. "
      "The original file is unchanged."},
+    {strings::kFileRepaired,
+     "\"%1\" is damaged: it was repaired to open, and pages or other content of the original may be missing. "
+     "Saving it replaces the file with what could be read; use Save As to keep the original."},
+    {strings::kReplaceRepairedFile,
+     "\"%1\" was damaged and repaired when it opened, and pages or other content may be missing. Saving "
+     "replaces the original file with the repaired document. Replace it, or save the document as a new file?"},
     {strings::kRenameBadName, "A file name cannot contain \"/\", and cannot be \".\" or \"..\"."},
     {strings::kRenameExists, "A file named \"%1\" already exists in this folder. Choose another name."},
     {strings::kRenameFailed, "The file could not be renamed (%1). It keeps its old name."},

@@ -355,6 +355,8 @@ enum : unsigned {
     kWrongPassword = 36010,
     kMailSaveFirst = 36011,
     kSaveFileReadOnly = 36012,
+    kFileRepaired = 36021,
+    kReplaceRepairedFile = 36022,
     kRenameBadName = 36101,
     kRenameExists = 36102,
     kRenameFailed = 36103,

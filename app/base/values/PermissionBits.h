@@ -15,4 +15,9 @@ constexpr uint32_t kExtractForAccessibility = 0x200;
 constexpr uint32_t kAssemble = 0x400;
 constexpr uint32_t kPrintHighQuality = 0x800;
 
+// Every right above: a document that grants them all restricts nothing.
+constexpr uint32_t kEveryRight =
+    kPrint | kModify | kCopy | kAnnotate | kFillForms | kExtractForAccessibility | kAssemble | kPrintHighQuality;
+constexpr bool GrantsEveryRight(uint32_t permissions) { return (permissions & kEveryRight) == kEveryRight; }
+
 }  // namespace permission_bits

@@ -10,6 +10,7 @@
 #include "pages/CReplacePagesDlg.h"
 #include "pages/CInsertBlankPagesDlg.h"
 #include "security/CUnlockPasswordDlg.h"
+#include "security/PermissionPassword.h"
 #include "panels/thumbnails/SourceDocument.h"
 #include "panels/thumbnails/ThumbnailPrompts.h"
 #include "base/resources/StringTable.h"
@@ -98,6 +99,15 @@ public:
         const QString password = QString::fromUtf8(*typed);
         typed->fill('\0');
         return password;
+    }
+
+    std::optional<QByteArray> AskSourcePermissionPassword(QWidget* parent, const QString& path,
+                                                          const PasswordCheck& isRight) override {
+        return AskPagesPermissionPassword(parent, path, isRight);
+    }
+
+    void TellSourceRefused(QWidget* parent, const QString& path) override {
+        CVktEdt_PromptDlg::ShowNotice(QString(), PagesRefusal(path), parent);
     }
 
     void RefuseDeletingAllPages(QWidget* parent) override {

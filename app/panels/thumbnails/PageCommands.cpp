@@ -173,7 +173,8 @@ void PageCommands::SplitIntoFiles() {
 void PageCommands::ExtractPages(const PageChoice& choice) {
     if (!document_ || !document_->GetPDFDocument())
         return;
-    if (!EnsureDocumentRight(document_, DocumentRight::ModifyAndAnnotate, parent_))
+    if (!EnsureDocumentRight(document_, DocumentRight::ModifyAndAnnotate, parent_) ||
+        !EnsureDocumentRight(document_, DocumentRight::CopyPages, parent_))
         return;
     if (!HasPages(choice))
         return;

@@ -8,6 +8,7 @@
 #include "panels/thumbnails/ThumbnailPrompts.h"
 #include "pdsdk.h"
 #include "security/UnlockPromptLoop.h"
+#include "view/PermissionGate.h"
 
 EngineDocumentHandle LoadSource(const QString& path, ThumbnailPrompts& prompts, QWidget* parent) {
     EngineDocumentHandle source(PDSDK_NewDocument());
@@ -29,5 +30,14 @@ EngineDocumentHandle LoadSource(const QString& path, ThumbnailPrompts& prompts, 
     }
     if (result != kLoadSuccess)
         return nullptr;
+    // Its pages go into another document: a file that does not allow that asks for its
+    // permission password first.
+    const PermissionPasswordAsker ask = [&](const PasswordCheck& isRight) {
+        return prompts.AskSourcePermissionPassword(parent, path, isRight);
+    };
+    if (!EnsureEngineDocumentRight(*source, path, DocumentRight::CopyPages, ask)) {
+        prompts.TellSourceRefused(parent, path);
+        return nullptr;
+    }
     return source;
 }

@@ -3,11 +3,14 @@
 // The program asks with dialogs; tests answer in their place.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "base/engine/EngineHandle.h"
+#include "security/UnlockPromptLoop.h"
 #include "panels/thumbnails/PageRanges.h"
 
 class IPDF_Document;
@@ -56,6 +59,12 @@ public:
     virtual bool AskExtractPages(QWidget* parent, int firstPage, int pageCount, ExtractChoice& choice) = 0;
     // The password of a file to read pages from; empty when cancelled.
     virtual QString AskSourcePassword(QWidget* parent, const QString& path, bool again) = 0;
+    // The permission password of a file whose pages go into another document only with it;
+    // a password that isRight refuses is not taken. Nothing when the user gave up.
+    virtual std::optional<QByteArray> AskSourcePermissionPassword(QWidget* parent, const QString& path,
+                                                                  const PasswordCheck& isRight) = 0;
+    // Tells the user why the pages of the file were left out.
+    virtual void TellSourceRefused(QWidget* parent, const QString& path) = 0;
     // Tells the user that a document keeps at least one page.
     virtual void RefuseDeletingAllPages(QWidget* parent) = 0;
     // Opens the extracted pages in a window of their own, which then owns the document;

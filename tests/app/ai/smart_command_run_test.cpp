@@ -38,6 +38,9 @@
 #include "panels/search/AdvancedSearchDlg.h"
 #include "panels/search/AdvancedSearchOptionsDlg.h"
 #include "panels/search/SearchPanelHeader.h"
+#include "security/CUnlockPasswordDlg.h"
+#include "security/PasswordField.h"
+#include "ui/kit/CVktEdt_Edit.h"
 #include "support/image_contrast.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
@@ -445,6 +448,54 @@ TEST_F(SmartCommandRunTest, HostileAnswersAreRefusedAndTheFileStaysAsItWas) {
     EXPECT_EQ(ParseAssistantAnswer(unknown, R"({"intent":{"steps":[{"operation":"formatDisk","params":{}}]}})"), 0);
     EXPECT_TRUE(unknown.cards.empty());
     EXPECT_EQ(Shell("sha256sum < '" + path_.string() + "'"), before);
+}
+
+// Pages inserted from a file that does not allow its pages into another document come only
+// with its permission password: the open password typed for it is wrong there, and without
+// the right one nothing is inserted and the message says why.
+TEST_F(SmartCommandRunTest, InsertedPagesOfAFileThatKeepsThemNeedItsPermissionPassword) {
+    OpenSixPages();
+    const std::filesystem::path source = folder_ / "locked.pdf";
+    pelcaro_test::CopyWritable(view_test::CorpusPath(kProtected).toStdString(), source);
+    const std::string answer = Answer("insertPage", R"([{"sourcePath":")" + source.string() + R"("}])");
+    struct Case {
+        const char* what;
+        const char* permission;  // null: the permission prompt is cancelled
+        int pages;
+    };
+    for (const Case& c : {Case{"given up", nullptr, 6}, Case{"given", "permissionpassword", 7}}) {
+        SCOPED_TRACE(c.what);
+        int wrongShown = 0;
+        QTimer answerPrompts;
+        QObject::connect(&answerPrompts, &QTimer::timeout, [&] {
+            auto* prompt = qobject_cast<CUnlockPasswordDlg*>(QApplication::activeModalWidget());
+            if (!prompt || prompt->IsShowingError())
+                return;
+            const bool permission = prompt->Message().contains(QLatin1String("does not allow its pages"));
+            if (permission && wrongShown == 0) {
+                prompt->Field()->Edit()->setText(QStringLiteral("openpassword"));
+                prompt->UnlockButton()->click();
+                wrongShown += prompt->IsShowingError() ? 1 : 0;
+                prompt->UnlockButton()->click();  // back to the edit
+                return;
+            }
+            if (permission && !c.permission) {
+                prompt->reject();
+                return;
+            }
+            prompt->Field()->Edit()->setText(QString::fromLatin1(permission ? c.permission : "openpassword"));
+            prompt->UnlockButton()->click();
+        });
+        answerPrompts.start(10);
+        QString message;
+        EXPECT_EQ(Run(answer, &message), c.permission ? 1 : 0) << message.toStdString();
+        answerPrompts.stop();
+        EXPECT_EQ(wrongShown, 1);
+        EXPECT_EQ(document_->GetPageCount(), c.pages);
+        if (!c.permission) {
+            EXPECT_TRUE(message.contains(QLatin1String("were left out"))) << message.toStdString();
+        }
+    }
 }
 
 // Removing security needs the owner's rights: a document opened with its open password

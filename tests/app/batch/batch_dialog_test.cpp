@@ -53,6 +53,7 @@ protected:
         dialog->OutputFolderEdit()->setText(Q(out));
         dialog->SetProblemTeller([this](const QString& text) { told << text; });
         dialog->SetPasswordQuestion([](const QString&, int) { return std::optional<QByteArray>(); });
+        dialog->SetPermissionQuestion([](const QString&, const PasswordCheck&) { return std::optional<QByteArray>(); });
         dialog->show();
         return dialog;
     }
@@ -213,8 +214,20 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
         ++asked;
         return QByteArray(attempt == 0 ? "wrong" : "openpassword");
     });
+    // The file does not allow its pages into another document: its permission password is
+    // asked too, and the open password is not taken for it.
+    int permissionAsked = 0;
+    bool openPasswordTaken = true;
+    dialog->SetPermissionQuestion([&](const QString& path, const PasswordCheck& isRight) -> std::optional<QByteArray> {
+        EXPECT_EQ(path, Q(locked));
+        ++permissionAsked;
+        openPasswordTaken = isRight("openpassword");
+        return QByteArray("permissionpassword");
+    });
     dialog->AddFiles({Q(locked), Q(plain), Q(folder / "notes.df"), Q(plain)});
     EXPECT_EQ(asked, 2);
+    EXPECT_EQ(permissionAsked, 1);
+    EXPECT_FALSE(openPasswordTaken);
     EXPECT_EQ(dialog->FileList()->Paths(), QStringList({Q(locked), Q(plain)}));
     EXPECT_TRUE(dialog->StartButton()->isEnabled());
 

@@ -88,14 +88,23 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
          },
          {RowState::Failed, RowState::Done},
          {"m_Combined.pdf"}},
-        {"combine with the password typed when the file was added",
+        {"combine with the permission password typed when the file was added",
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Combine;
              settings.operation = "combin";
-             files = {{corpus(kProtected, "locked.pdf"), "openpassword"}};
+             files = {{corpus(kProtected, "locked.pdf"), "permissionpassword"}};
          },
          {RowState::Done},
          {"locked_Combined.pdf"}},
+        {"combine leaves out a file that does not allow page assembly, opened with its open password",
+         [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
+             settings.mode = Mode::Combine;
+             settings.operation = "combin";
+             files = {{corpus(kProtected, "locked.pdf"), "openpassword"},
+                      {corpus("001-trivial/minimal-document.pdf", "m.pdf"), {}}};
+         },
+         {RowState::Failed, RowState::Done},
+         {"m_Combined.pdf"}},
         {"combine where every file is refused writes nothing",
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Combine;
@@ -104,6 +113,14 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
          },
          {RowState::Failed, RowState::Failed},
          {}},
+        {"compress a protected file with the password typed when it was added",
+         [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
+             settings.mode = Mode::Compress;
+             settings.operation = "compress";
+             files = {{corpus(kProtected, "locked.pdf"), "openpassword"}};
+         },
+         {RowState::Done},
+         {"locked_Compressed.pdf"}},
         {"compress an unreadable file",
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Compress;

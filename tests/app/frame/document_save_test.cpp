@@ -311,3 +311,66 @@ TEST_F(DocumentSaveTest, NewPasswordsStayOnTheFileAcrossLaterSaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file cut short: the first 1500 bytes of a ten-page file, which the engine repairs to open
+// with only the pages it finds.
+fs::path CutShortFile(const fs::path& folder) {
+    const std::string whole = pelcaro_test::PdfBuilder().AddPages(10).Bytes();
+    const fs::path path = folder / "cut.pdf";
+    pelcaro_test::WriteFile(path, whole.substr(0, 1500));
+    return path;
+}
+
+// The first save of a document whose file was repaired asks before it replaces the file:
+// Cancel writes nothing, "Save As" writes another file and leaves the damaged one, "Replace"
+// writes over it. Once answered, later saves ask nothing.
+TEST_F(DocumentSaveTest, TheFirstSaveOfARepairedFileAsksBeforeReplacingIt) {
+    struct Case {
+        const char* what;
+        std::deque<RepairedFileSave> answers;
+        bool replaced;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"cancel", {RepairedFileSave::Cancel}, false, false},
+        {"save as", {RepairedFileSave::SaveAs}, false, true},
+        {"replace", {RepairedFileSave::Replace}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = pelcaro_test::NewTempFolder("repaired");
+        const fs::path cut = CutShortFile(folder);
+        const std::string original = pelcaro_test::ReadFile(cut);
+        ScriptedServices services;
+        services.repairedFileAnswers = c.answers;
+        services.savePath = QString::fromStdString((folder / "kept.pdf").string());
+        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(cut.string()), services);
+        ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
+        CNorvantaDoc document(services);
+        document.SetEngineDocument(loaded.document, QString::fromStdString(cut.string()));
+        ASSERT_TRUE(document.IsRepairedFile());
+        const int pages = document.GetPageCount();
+        ASSERT_LT(pages, 10);
+
+        EXPECT_EQ(document.Save(), c.replaced || c.copied ? 1 : 0);
+        EXPECT_EQ(services.repairedFileQuestions, QStringList{QStringLiteral("cut.pdf")});
+        EXPECT_EQ(pelcaro_test::ReadFile(cut) == original, !c.replaced) << "the damaged file is kept unless replaced";
+        EXPECT_EQ(fs::exists(folder / "kept.pdf"), c.copied);
+        const fs::path written = c.copied ? folder / "kept.pdf" : cut;
+        if (c.replaced || c.copied) {
+            EXPECT_EQ(Rotations(written).size(), static_cast<size_t>(pages));
+            EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + written.string() + "' >/dev/null 2>&1"), 0);
+            EXPECT_FALSE(document.IsRepairedFile());
+            Change(document);
+            EXPECT_EQ(document.Save(), 1);
+            EXPECT_EQ(services.repairedFileQuestions.size(), 1) << "later saves ask nothing";
+            EXPECT_EQ(Rotations(written)[0], 1);
+        } else {
+            EXPECT_TRUE(document.IsRepairedFile()) << "the next save asks again";
+        }
+    }
+}
+
+}  // namespace

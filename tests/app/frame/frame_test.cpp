@@ -379,6 +379,32 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsExplainedAndOpensNothing) {
     }
 }
 
+// A damaged file that opens after a repair opens in its window and says so: pages may be
+// missing. A whole file says nothing.
+TEST_F(MainFrameTest, AFileRepairedToOpenSaysThatPagesMayBeMissing) {
+    const std::string whole = pelcaro_test::PdfBuilder().AddPages(10).Bytes();
+    pelcaro_test::WriteFile(folder_ / "whole.pdf", whole);
+    pelcaro_test::WriteFile(folder_ / "cut.pdf", whole.substr(0, 1500));
+    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    struct Case {
+        const char* name;
+        bool told;
+    };
+    for (const Case& c : {Case{"whole.pdf", false}, Case{"cut.pdf", true}}) {
+        SCOPED_TRACE(c.name);
+        services_.messages.clear();
+        CNorvantaDoc* opened = documents.OpenDocumentFile(QString::fromStdString((folder_ / c.name).string()));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->IsRepairedFile(), c.told);
+        ASSERT_EQ(services_.messages.size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_TRUE(services_.messages[0].contains(QLatin1String("\"cut.pdf\" is damaged")));
+            EXPECT_TRUE(services_.messages[0].contains(QLatin1String("may be missing")));
+        }
+    }
+    EXPECT_EQ(frame_->FrameCount(), 2);
+}
+
 TEST_F(MainFrameTest, AFileAlreadyOpenBringsItsWindowForwardByAnyPath) {
     const auto path = pelcaro_test::PdfBuilder().AddPages(2).WriteTo(folder_ / "report.pdf");
     std::filesystem::create_directory(folder_ / "sub");

@@ -19,6 +19,8 @@ public:
     QString savePath;
     int savePathPrompts = 0;
     QString suggestedSavePath;
+    std::deque<RepairedFileSave> repairedFileAnswers;  // none left: Cancel
+    QStringList repairedFileQuestions;
     std::deque<bool> signedEditAnswers;
     QStringList messages;
     int openProgressWindows = 0;
@@ -55,6 +57,14 @@ public:
         ++savePathPrompts;
         suggestedSavePath = suggested;
         return savePath;
+    }
+    RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) override {
+        repairedFileQuestions << fileName;
+        if (repairedFileAnswers.empty())
+            return RepairedFileSave::Cancel;
+        const RepairedFileSave answer = repairedFileAnswers.front();
+        repairedFileAnswers.pop_front();
+        return answer;
     }
     bool ConfirmEditSignedDocument() override {
         if (signedEditAnswers.empty())

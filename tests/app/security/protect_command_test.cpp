@@ -39,6 +39,17 @@ std::string EncryptionAsQpdfSees(const std::filesystem::path& file, const std::s
     return out;
 }
 
+// Services whose prompts answer with one password, the open password as a user who knows no
+// other would type it.
+class OnePasswordServices : public view_test::QuietServices {
+public:
+    explicit OnePasswordServices(const char* password) : password_(password) {}
+    PasswordAnswer AskPassword(const QString&, const QString&) override { return {PasswordAnswer::End::Ok, password_}; }
+
+private:
+    QByteArray password_;
+};
+
 class ProtectCommandTest : public SecurityTest {
 protected:
     void SetUp() override {
@@ -102,6 +113,68 @@ TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
         EXPECT_NE(readers.find(line), std::string::npos) << line << "\n" << readers;
     const std::string owners = EncryptionAsQpdfSees(restricted, "perm");
     EXPECT_NE(owners.find("Supplied password is owner password"), std::string::npos) << owners;
+}
+
+// Protected with an open password alone, the file has a permission password nobody ever typed,
+// and grants every right: whoever opens it with its open password may remove its security or
+// change it, without being asked for a permission password.
+TEST_F(ProtectCommandTest, AnOpenPasswordAloneMayBeRemovedOrChangedWithIt) {
+    struct Case {
+        const char* what;
+        std::function<void(CVktEdt_PDFView*)> command;
+        const char* password;  // that opens the saved file; null: it opens with none
+    };
+    const Case cases[] = {
+        {"Remove Password",
+         [](CVktEdt_PDFView* view) {
+             WhenModal<CRemovePasswordPromptDlg>([](CRemovePasswordPromptDlg* prompt) {
+                 WhenModal<CPasswordSaveHintDlg>([](CPasswordSaveHintDlg* hint) { hint->FirstButton()->click(); });
+                 prompt->FirstButton()->click();
+             });
+             view->OnRemovePassword();
+         },
+         nullptr},
+        {"a new open password",
+         [](CVktEdt_PDFView* view) {
+             WhenModal<CChangeSecurityPromptDlg>([](CChangeSecurityPromptDlg* prompt) {
+                 WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* dialog) {
+                     TypeBoth(dialog->OpenPage(), "new");
+                     WhenModal<CPasswordSaveHintDlg>([](CPasswordSaveHintDlg* hint) { hint->FirstButton()->click(); });
+                     dialog->ApplyButton()->click();
+                 });
+                 prompt->FirstButton()->click();
+             });
+             view->ChangeSecurity(false);
+         },
+         "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = Protect([](CPasswordProtectionDlg* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
+        {
+            OnePasswordServices services("open");
+            std::unique_ptr<CNorvantaDoc> document =
+                view_test::OpenDocument(QString::fromStdString(file.string()), services);
+            ASSERT_TRUE(document);
+            document->SetCurrentPassword("open");
+            ASSERT_EQ(document->GetPDFDocument()->IsOwner(), 0);
+            QMainWindow window;
+            auto* view = new CVktEdt_PDFView(document.get(), services.host);
+            window.setCentralWidget(view);
+            window.show();
+            c.command(view);
+            EXPECT_EQ(document->IsModified(), 0) << "saved from the hint";
+        }
+        if (!c.password) {
+            const std::string shown = EncryptionAsQpdfSees(file, "");
+            EXPECT_NE(shown.find("File is not encrypted"), std::string::npos) << shown;
+            continue;
+        }
+        const std::string shown = EncryptionAsQpdfSees(file, c.password);
+        EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
+        EXPECT_NE(pelcaro_test::RunCommand("qpdf --password=open --check '" + file.string() + "' >/dev/null 2>&1"), 0)
+            << "the old open password no longer opens it";
+    }
 }
 
 // The Permission page's restrictions wait for a permission password: greyed until one is

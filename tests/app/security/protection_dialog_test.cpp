@@ -91,38 +91,68 @@ TEST_F(ProtectionDialogTest, NoValidPasswordSaysWhichConfirmationDiffers) {
                                       "password again."));
 }
 
-// Opened with the open password, the document asks for the permission password before any
-// change, whichever page the dialog starts on; two wrong ones end it.
-TEST_F(ProtectionDialogTest, TheOwnerCheckComesFirstOnEitherPage) {
-    const auto file = ProtectedCopy("open", "perm", 256, "gate.pdf");
-    DocumentPtr document = Load(file, "open");
-    ASSERT_TRUE(document);
+// Opened with the open password, a document that restricts anything asks for the permission
+// password before any change, whichever page the dialog starts on: a wrong one, the open
+// password too, says "Incorrect password" and is asked again; Cancel ends it. A document that
+// grants every right has nothing its permission password guards and asks nothing.
+TEST_F(ProtectionDialogTest, APermissionPasswordIsAskedOnlyWhereItGuardsSomething) {
+    DocumentPtr restricted = Load(ProtectedCopy("open", "perm", 256, "gate.pdf", "--assemble=n"), "open");
+    DocumentPtr granting = Load(ProtectedCopy("open", "perm", 256, "open.pdf"), "open");
+    ASSERT_TRUE(restricted && granting);
+    struct Case {
+        const char* what;
+        IPDF_Document* document;
+        std::vector<const char*> typed;  // to the permission prompt, in order; null: Cancel
+        int outcome;
+        int wrongShown;
+    };
+    const Case cases[] = {
+        {"right at once", restricted.get(), {"perm"}, CPasswordProtectionDlg::kCancelled, 0},
+        {"the open password, then the right one", restricted.get(), {"open", "nope", "perm"},
+         CPasswordProtectionDlg::kCancelled, 2},
+        {"cancelled after a wrong one", restricted.get(), {"open", nullptr}, CPasswordProtectionDlg::kNotShown, 1},
+        {"every right granted", granting.get(), {}, CPasswordProtectionDlg::kCancelled, 0},
+    };
     for (const bool startOnPermission : {false, true}) {
-        CPasswordProtectionDlg refused(startOnPermission);
-        refused.SetOpenPassword(QStringLiteral("open"));
-        refused.SetDocument(document.get());
-        int prompts = 0;
-        std::function<void(CUnlockPasswordDlg*)> wrong = [&](CUnlockPasswordDlg* prompt) {
-            ++prompts;
-            EXPECT_TRUE(prompt->Message().contains(QStringLiteral("Permission Password")));
-            if (prompts < 2)
-                WhenModal<CUnlockPasswordDlg>(wrong);
-            prompt->Field()->Edit()->setText(QStringLiteral("nope"));
-            prompt->UnlockButton()->click();
-        };
-        WhenModal<CUnlockPasswordDlg>(wrong);
-        EXPECT_EQ(refused.Run(), CPasswordProtectionDlg::kNotShown) << startOnPermission;
-        EXPECT_EQ(prompts, 2) << startOnPermission;
-
-        CPasswordProtectionDlg allowed(startOnPermission);
-        allowed.SetDocument(document.get());
-        WhenModal<CUnlockPasswordDlg>([](CUnlockPasswordDlg* prompt) {
-            WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) { shown->reject(); });
-            prompt->Field()->Edit()->setText(QStringLiteral("perm"));
-            prompt->UnlockButton()->click();
-        });
-        EXPECT_EQ(allowed.Run(), CPasswordProtectionDlg::kCancelled) << startOnPermission;
-        EXPECT_TRUE(allowed.IsAuthorised());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (startOnPermission ? ", permission page" : ", open page"));
+            CPasswordProtectionDlg dialog(startOnPermission);
+            dialog.SetOpenPassword(QStringLiteral("open"));
+            dialog.SetDocument(c.document);
+            int wrongShown = 0;
+            bool prompted = false;
+            const auto closeDialog = [] {
+                WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) { shown->reject(); });
+            };
+            if (c.typed.empty()) {
+                closeDialog();
+            } else {
+                WhenModal<CUnlockPasswordDlg>([&](CUnlockPasswordDlg* prompt) {
+                    prompted = true;
+                    EXPECT_TRUE(prompt->Message().contains(QStringLiteral("Permission Password")));
+                    for (const char* typed : c.typed) {
+                        if (!typed) {
+                            prompt->reject();
+                            return;
+                        }
+                        prompt->Field()->Edit()->setText(QString::fromLatin1(typed));
+                        if (std::string(typed) == "perm")
+                            closeDialog();
+                        prompt->UnlockButton()->click();
+                        if (prompt->IsShowingError()) {
+                            ++wrongShown;
+                            EXPECT_TRUE(prompt->isVisible());
+                            EXPECT_EQ(prompt->ErrorBox()->text(), QStringLiteral("Incorrect password"));
+                            prompt->UnlockButton()->click();  // back to the edit
+                        }
+                    }
+                });
+            }
+            EXPECT_EQ(dialog.Run(), c.outcome);
+            EXPECT_EQ(prompted, !c.typed.empty());
+            EXPECT_EQ(wrongShown, c.wrongShown);
+            EXPECT_EQ(dialog.IsAuthorised(), c.outcome != CPasswordProtectionDlg::kNotShown);
+        }
     }
 }
 

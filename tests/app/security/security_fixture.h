@@ -32,14 +32,15 @@ using DocumentPtr = std::unique_ptr<IPDF_Document, DocumentRelease>;
 
 inline std::filesystem::path PlainFile() { return pelcaro_test::TestDataDir() / "minimal-document.pdf"; }
 
-// A copy of the plain file protected by qpdf: `keyBits` 40, 128 or 256 (AES for 256).
+// A copy of the plain file protected by qpdf: `keyBits` 40, 128 or 256 (AES for 256), with
+// qpdf's restrictions (such as "--assemble=n"); without any, every right is granted.
 inline std::filesystem::path ProtectedCopy(const std::string& user, const std::string& owner, int keyBits,
-                                           const std::string& name) {
+                                           const std::string& name, const std::string& restrictions = "") {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("protected");
     const std::filesystem::path out = folder / name;
     const std::string aes = keyBits == 128 ? " --use-aes=y" : "";
     const std::string command = "qpdf --encrypt '" + user + "' '" + owner + "' " + std::to_string(keyBits) + aes +
-                                " -- '" + PlainFile().string() + "' '" + out.string() + "'";
+                                " " + restrictions + " -- '" + PlainFile().string() + "' '" + out.string() + "'";
     EXPECT_EQ(pelcaro_test::RunCommand(command), 0) << command;
     return out;
 }

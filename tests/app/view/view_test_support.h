@@ -31,6 +31,8 @@ public:
     AppHostCore& Host() override { return host; }
     PasswordAnswer AskPassword(const QString&, const QString&) override { return {}; }
     QString AskSavePath(const QString&) override { return {}; }
+    // Saves go on as they always did.
+    RepairedFileSave AskToReplaceRepairedFile(const QString&) override { return RepairedFileSave::Replace; }
     bool ConfirmEditSignedDocument() override { return true; }
     void ShowMessage(const QString&, bool) override {}
     std::unique_ptr<ProgressSession> BeginProgress(const QString&) override { return nullptr; }

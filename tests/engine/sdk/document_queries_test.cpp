@@ -80,6 +80,33 @@ TEST(DocumentQueries, KeywordsComeFromTheInfo) {
     EXPECT_EQ(PDSDK_GetDocumentKeywords(nullptr, nullptr, 0), 0);
 }
 
+// A file cut short has no cross-reference table at its end: the engine rebuilds one from the
+// objects it finds, and says so. Whole files, and documents made in memory, were not repaired.
+TEST(DocumentQueries, AFileCutShortIsReportedRepaired) {
+    const std::string whole = PdfBuilder().AddPages(10).Bytes();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int repaired;
+    };
+    const Case cases[] = {
+        {"whole", whole, 0},
+        {"its first 1500 bytes", whole.substr(0, 1500), 1},
+    };
+    for (const Case& c : cases) {
+        auto document = Load(c.bytes);
+        EXPECT_EQ(PDSDK_WasDocumentRepaired(document.get()), c.repaired) << c.what;
+        if (c.repaired) {
+            EXPECT_GT(document->GetPageCount(), 0) << c.what;
+            EXPECT_LT(document->GetPageCount(), 10) << c.what << ": pages were lost";
+        }
+    }
+    DocumentPtr made(PDSDK_NewDocument());
+    ASSERT_TRUE(made->CreateNew(612, 792, 1));
+    EXPECT_EQ(PDSDK_WasDocumentRepaired(made.get()), 0);
+    EXPECT_EQ(PDSDK_WasDocumentRepaired(nullptr), 0);
+}
+
 TEST(DocumentQueries, LayersAreListedWithTheirDefaultVisibility) {
     auto document = Load(TwoLayers());
     ASSERT_EQ(PDSDK_CountLayers(document.get()), 2);

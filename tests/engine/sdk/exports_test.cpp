@@ -82,6 +82,7 @@ const std::set<std::string> kExports = {
     "PDSDK_AESDecrypt",
     "PDSDK_NewCreator",
     "PDSDK_GetDocumentKeywords",
+    "PDSDK_WasDocumentRepaired",
     "PDSDK_CountLayers",
     "PDSDK_GetLayerName",
     "PDSDK_IsLayerVisible",

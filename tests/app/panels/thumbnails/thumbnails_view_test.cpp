@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -23,7 +24,10 @@
 #include "base/engine/EngineHandle.h"
 #include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
+#include "panels/thumbnails/PageCommands.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
+#include "support/when_dialog_shows.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "view/CVktEdt_PDFView.h"
@@ -55,6 +59,12 @@ public:
     EngineDocumentHandle extracted;
     QString sourcePassword;
     int passwordAsks = 0;
+    // What is typed into the permission prompt, in turn: it takes the first right one, and
+    // ends with nothing after the last.
+    std::vector<QByteArray> permissionTries;
+    int permissionAsks = 0;
+    int wrongPermissionPasswords = 0;
+    int sourceRefusals = 0;
 
     int AskBlankPageCount(QWidget*) override { return blankPages; }
     QString AskInsertFile(QWidget*) override { return insertFile; }
@@ -76,6 +86,17 @@ public:
         ++passwordAsks;
         return sourcePassword;
     }
+    std::optional<QByteArray> AskSourcePermissionPassword(QWidget*, const QString&,
+                                                          const PasswordCheck& isRight) override {
+        ++permissionAsks;
+        for (const QByteArray& typed : permissionTries) {
+            if (isRight(typed))
+                return typed;
+            ++wrongPermissionPasswords;
+        }
+        return std::nullopt;
+    }
+    void TellSourceRefused(QWidget*, const QString&) override { ++sourceRefusals; }
     void RefuseDeletingAllPages(QWidget*) override { ++refusals; }
     bool OpenExtracted(IPDF_Document* document) override {
         extracted.reset(document);
@@ -369,14 +390,15 @@ TEST_F(ThumbnailsViewTest, AProtectedSourceIsAskedForItsPasswordOnce) {
         const int steps = undo.GetPosition();
         const int pages = window_->document->GetPageCount();
         prompts_->passwordAsks = 0;
-        prompts_->sourcePassword = QStringLiteral("openpassword");
+        // The permission password opens the file with the owner's rights: nothing else is asked.
+        prompts_->sourcePassword = QStringLiteral("permissionpassword");
         prompts_->answerReplace = true;
         prompts_->replace = {sourcePath, 0, 0, 0, 0, {}, nullptr};
         if (c.dialogReadTheSource) {
             const std::u16string wide = sourcePath.toStdU16String();
             EngineDocumentHandle unlocked(PDSDK_NewDocument());
             ASSERT_EQ(unlocked->LoadFromFileW(wide.c_str(), 0), kLoadPassword);
-            unlocked->SetPassword("openpassword");
+            unlocked->SetPassword("permissionpassword");
             ASSERT_EQ(unlocked->LoadFromFileW(wide.c_str(), 0), kLoadSuccess);
             prompts_->replace.source = std::move(unlocked);
         }
@@ -386,6 +408,55 @@ TEST_F(ThumbnailsViewTest, AProtectedSourceIsAskedForItsPasswordOnce) {
         EXPECT_EQ(window_->document->GetPageCount(), pages);
         ASSERT_EQ(undo.GetPosition(), steps + 1);
         undo.Undo();
+    }
+}
+
+// A file that does not allow its pages into another document gives them only with its
+// permission password: opened with its open password alone, it asks for that too, says
+// "wrong" of the open password, and leaves its pages out, saying why, when the user gives up.
+TEST_F(ThumbnailsViewTest, ASourceThatKeepsItsPagesGivesThemOnlyWithItsPermissionPassword) {
+    const std::filesystem::path source = pelcaro_test::NewTempFolder("insert") / "protected.pdf";
+    pelcaro_test::CopyWritable(
+        pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf", source);
+    struct Case {
+        const char* what;
+        const char* openedWith;
+        std::vector<QByteArray> permissionTries;
+        int permissionAsks;
+        int wrong;
+        bool inserted;
+    };
+    const Case cases[] = {
+        {"the permission prompt cancelled", "openpassword", {}, 1, 0, false},
+        {"the open password typed again", "openpassword", {"openpassword"}, 1, 1, false},
+        {"the permission password after a wrong one", "openpassword", {"openpassword", "permissionpassword"}, 1, 1,
+         true},
+        {"opened with the permission password", "permissionpassword", {}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int pages = window_->document->GetPageCount();
+        prompts_->permissionAsks = 0;
+        prompts_->wrongPermissionPasswords = 0;
+        prompts_->sourceRefusals = 0;
+        prompts_->insertFile = QString::fromStdString(source.string());
+        prompts_->sourcePassword = QString::fromLatin1(c.openedWith);
+        prompts_->permissionTries = c.permissionTries;
+        prompts_->insert.position = pages;
+        Click(0);
+        thumbs_->OnCommand(kInsertFromFile);
+        EXPECT_EQ(prompts_->permissionAsks, c.permissionAsks);
+        EXPECT_EQ(prompts_->wrongPermissionPasswords, c.wrong);
+        EXPECT_EQ(prompts_->sourceRefusals, c.inserted ? 0 : 1);
+        ASSERT_EQ(window_->document->GetPageCount(), pages + (c.inserted ? 1 : 0));
+        ASSERT_EQ(window_->document->Save(), 1);
+        ASSERT_EQ(panel_test::PageCount(window_->file), pages + (c.inserted ? 1 : 0));
+        const std::string last = panel_test::PageText(window_->file, panel_test::PageCount(window_->file));
+        EXPECT_EQ(last.find("Lorem ipsum") != std::string::npos, c.inserted) << last.substr(0, 60);
+        if (c.inserted) {
+            window_->document->DeletePages(pages, 1);
+            ASSERT_EQ(window_->document->Save(), 1);
+        }
     }
 }
 
@@ -523,6 +594,61 @@ TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
         for (int x = 0; x < after.width(); ++x)
             changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 20);
+}
+
+// Extracting pages puts them into a new document: a document opened with its open password
+// alone that does not allow its pages into another document asks for its permission
+// password, and without it extracts nothing and says why.
+TEST(ThumbnailsExtractTest, ADocumentThatKeepsItsPagesExtractsThemOnlyWithItsPermissionPassword) {
+    PELCARO_REQUIRE_CORPUS();
+    view_test::StartQtEngineAndTheme();
+    // Every prompt is answered from the list: the open password first, then what is typed
+    // into the permission prompts.
+    struct AnsweringServices : view_test::QuietServices {
+        std::deque<QByteArray> answers;
+        PasswordAnswer AskPassword(const QString&, const QString&) override {
+            if (answers.empty())
+                return {};
+            PasswordAnswer answer{PasswordAnswer::End::Ok, answers.front()};
+            answers.pop_front();
+            return answer;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::deque<QByteArray> answers;
+        bool extracted;
+    };
+    const Case cases[] = {
+        {"the permission password given", {"openpassword", "permissionpassword"}, true},
+        {"only the open password known", {"openpassword", "openpassword", "openpassword", "openpassword"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsweringServices services;
+        services.answers = c.answers;
+        std::unique_ptr<CNorvantaDoc> document = view_test::OpenDocument(
+            view_test::CorpusPath("005-libreoffice-writer-password/libreoffice-writer-password.pdf"), services);
+        ASSERT_TRUE(document);
+        ScriptedPrompts prompts;
+        prompts.answerExtract = true;
+        prompts.extract.rangeText = "1";
+        PageCommands commands(document.get(), prompts, nullptr);
+        QString refusal;
+        if (!c.extracted) {
+            pelcaro_test::WhenDialogShows<CVktEdt_PromptDlg>([&refusal](CVktEdt_PromptDlg* shown) {
+                refusal = shown->Message();
+                shown->reject();
+            });
+        }
+        commands.Run(kExtractPages, PageChoice{0, 0, 0, QStringLiteral("1,")});
+        EXPECT_EQ(prompts.extracted != nullptr, c.extracted);
+        if (prompts.extracted) {
+            EXPECT_EQ(prompts.extracted->GetPageCount(), 1);
+        }
+        EXPECT_EQ(refusal.contains(QStringLiteral("permission password")), !c.extracted) << refusal.toStdString();
+        QApplication::processEvents();
+    }
 }
 
 // How much of the image is not white.
