@@ -22,7 +22,12 @@ bool ChangeAnnotProperty(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* 
         return false;
     document->GetUndoManager()->AddAction(
         new AnnotPropertyUndo(AnnotRef::Of(item, annotation), property, before, value));
-    if (property != AnnotProperty::BorderWidth)
+    // The colour new annotations of the kind take is their line colour: a shape's fill never
+    // stands in for it, while a note's or a mark's one colour is both.
+    const bool lineColor = property == AnnotProperty::LineColor ||
+                           (property == AnnotProperty::FillColor &&
+                            !AppliesTo(AnnotProperty::LineColor, annotation->GetType()));
+    if (lineColor)
         host.SetAnnotKindValue(annotation->GetType(), value);
     AfterAnnotationsChanged(item, true);
     RefreshCommandStates(item);

@@ -41,7 +41,7 @@ QColor SlotColor(int slot) {
     return theme ? QColor::fromRgba(theme->Slot(slot)) : QColor(Qt::gray);
 }
 
-// Where three corners of the MediaBox land on a picture of width x height showing the page
+// Where three corners of the box shown land on a picture of width x height showing the page
 // turned clockwise by quarter turns: its bottom-left, top-left and bottom-right corners.
 std::array<QPointF, 3> CornerPlaces(int quarterTurns, double width, double height) {
     switch (((quarterTurns % 4) + 4) % 4) {
@@ -59,9 +59,11 @@ CVktEdt_CropPreview::CVktEdt_CropPreview(QWidget* parent) : QWidget(parent) { se
 void CVktEdt_CropPreview::SetPage(IPDF_Page* page) {
     page_ = page;
     media_ = {};
+    visible_ = {};
     quarterTurns_ = 0;
     if (page_ && page_->GetMediaBox(&media_)) {
         media_ = NormalisedBox(media_);
+        visible_ = page_->GetCropBox(&visible_) ? NormalisedBox(visible_) : media_;
         quarterTurns_ = page_->GetRotation();
     }
     picture_ = QImage();
@@ -86,8 +88,9 @@ void CVktEdt_CropPreview::SetMargins(const CropMargins& shown) {
 }
 
 QSizeF CVktEdt_CropPreview::ShownPageSize() const {
-    const double width = media_.right - media_.left;
-    const double height = media_.top - media_.bottom;
+    const PageRect& box = ShownBox();
+    const double width = box.right - box.left;
+    const double height = box.top - box.bottom;
     return quarterTurns_ % 2 ? QSizeF(height, width) : QSizeF(width, height);
 }
 
@@ -136,15 +139,16 @@ void CVktEdt_CropPreview::RenderPage() {
     const QSize size = pageRect_.size();
     if (!page_ || size.isEmpty())
         return;
-    const double width = media_.right - media_.left;
-    const double height = media_.top - media_.bottom;
+    const PageRect& box = ShownBox();
+    const double width = box.right - box.left;
+    const double height = box.top - box.bottom;
     const auto [p0, p1, p2] = CornerPlaces(quarterTurns_, size.width(), size.height());
     const double a = (p2.x() - p0.x()) / width;
     const double b = (p2.y() - p0.y()) / width;
     const double c = (p1.x() - p0.x()) / height;
     const double d = (p1.y() - p0.y()) / height;
-    const double e = p0.x() - a * media_.left - c * media_.bottom;
-    const double f = p0.y() - b * media_.left - d * media_.bottom;
+    const double e = p0.x() - a * box.left - c * box.bottom;
+    const double f = p0.y() - b * box.left - d * box.bottom;
     EngineHandle<IPDF_Matrix> matrix(PDSDK_NewMatrix(float(a), float(b), float(c), float(d), float(e), float(f)));
     EngineHandle<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapArgb, size.width(), size.height()));
     EngineHandle<IPDF_RenderContext> context(PDSDK_NewRenderContext());

@@ -60,6 +60,8 @@ private:
     void UpdateCropRect();
     void RenderPage();
     QSizeF ShownPageSize() const;
+    // Cropping works on the whole MediaBox; a split divides what the page shows.
+    const PageRect& ShownBox() const { return splitMode_ ? visible_ : media_; }
     int HandleAt(QPoint point) const;
     QRect HandleRect(int handle) const;
     void DragCrop(QPoint point);
@@ -71,6 +73,8 @@ private:
 
     IPDF_Page* page_ = nullptr;
     PageRect media_{};
+    // What the page shows: its CropBox, or its MediaBox when it has none.
+    PageRect visible_{};
     int quarterTurns_ = 0;
     QImage picture_;
     QRect pageRect_;

@@ -50,15 +50,16 @@ SplitOutcome SplitPageIntoTiles(iVktEdt_Document& document, int pageIndex, const
     IPDF_Document* engine = document.GetPDFDocument();
     if (!engine || pageIndex < 0 || pageIndex >= engine->GetPageCount())
         return Refused(strings::kSplitFailed);
-    PageRect media{};
+    // The tiles divide what the page shows: a strip cropped away stays away.
+    PageRect visible{};
     {
         EngineHandle<IPDF_Page> page(engine->LoadPage(pageIndex));
-        if (!page || !page->GetMediaBox(&media))
+        if (!page || (!page->GetCropBox(&visible) && !page->GetMediaBox(&visible)))
             return Refused(strings::kSplitFailed);
         if (page->GetRotation() != 0)
             return Refused(strings::kSplitRotated);
     }
-    const std::vector<PageRect> tiles = grid.Tiles(media);
+    const std::vector<PageRect> tiles = grid.Tiles(visible);
     const EngineDocumentHandle scratch = MakeTiles(document, pageIndex, tiles);
     if (!scratch)
         return Refused(strings::kSplitFailed);

@@ -14,17 +14,20 @@
 #include "base/engine/EngineHandle.h"
 #include "pages/NewFileNames.h"
 #include "pages/PageCopies.h"
+#include "pages/PartBookmarks.h"
 #include "pdsdk.h"
 
 namespace {
 
 constexpr qint64 kBytesPerMegabyte = 1024 * 1024;
 
-// Writes copies of the pages into a new file at path, replacing what is there.
+// Writes copies of the pages, with the bookmarks that lead to them, into a new file at path,
+// replacing what is there.
 bool WritePages(IPDF_Document& source, const std::vector<int>& pages, const QString& path) {
     const EngineDocumentHandle part = pages.empty() ? nullptr : CopyOfPages(source, pages);
     if (!part)
         return false;
+    CopyBookmarksInto(source, pages, *part);
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
     if (!creator || !creator->Attach(part.get(), 0))
         return false;

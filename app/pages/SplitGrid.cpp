@@ -67,8 +67,8 @@ int SplitGrid::MoveLine(std::vector<double>& lines, int index, double fraction) 
     return static_cast<int>(std::find(lines.begin(), lines.end(), moved) - lines.begin());
 }
 
-std::vector<PageRect> SplitGrid::Tiles(const PageRect& mediaBox) const {
-    const PageRect box = NormalisedBox(mediaBox);
+std::vector<PageRect> SplitGrid::Tiles(const PageRect& visibleBox) const {
+    const PageRect box = NormalisedBox(visibleBox);
     const double width = box.right - box.left;
     const double height = box.top - box.bottom;
     std::vector<double> rows{0.0};

@@ -34,9 +34,9 @@ public:
     int MoveHorizontal(int index, double fraction) { return MoveLine(horizontal_, index, fraction); }
     int MoveVertical(int index, double fraction) { return MoveLine(vertical_, index, fraction); }
 
-    // The tiles of a page with that MediaBox in reading order: the top row from left to right,
+    // The tiles of the visible box of a page in reading order: the top row from left to right,
     // then the next row down.
-    std::vector<PageRect> Tiles(const PageRect& mediaBox) const;
+    std::vector<PageRect> Tiles(const PageRect& visibleBox) const;
 
 private:
     static bool AddLine(std::vector<double>& lines);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "annotations/annot_properties.h"
 #include "annotations/appearance_store.h"
@@ -40,6 +41,39 @@ fz_rect Corners(const fz_rect& r) {
 }
 
 bool Inside(const fz_rect& r, fz_point p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
+
+// The stretch of the segment from a (0) to b (1) that lies in the rectangle.
+struct SegmentPart {
+    double from;
+    double to;
+};
+
+std::optional<SegmentPart> PartInside(const fz_rect& r, fz_point a, fz_point b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double toward[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {a.x - r.x0, r.x1 - a.x, a.y - r.y0, r.y1 - a.y};
+    SegmentPart part{0, 1};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (toward[edge] == 0) {
+            if (room[edge] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = room[edge] / toward[edge];
+        if (toward[edge] < 0)
+            part.from = std::max(part.from, t);
+        else
+            part.to = std::min(part.to, t);
+    }
+    if (part.from > part.to)
+        return std::nullopt;
+    return part;
+}
+
+fz_point PointAlong(fz_point a, fz_point b, double t) {
+    return fz_point{static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(a.y + (b.y - a.y) * t)};
+}
 
 void Widen(fz_rect& box, fz_point p) {
     box.x0 = std::min(box.x0, p.x);
@@ -255,18 +289,37 @@ bool EraseInkPoints(pdf_obj* dict, const fz_rect& corners) {
     Strokes kept;
     bool erased = false;
     for (const Points& stroke : ReadInkStrokes(dict)) {
-        Points run;
-        for (const fz_point& p : stroke) {
-            if (Inside(r, p)) {
+        if (stroke.size() == 1) {
+            if (Inside(r, stroke.front()))
                 erased = true;
-                if (!run.empty())
-                    kept.push_back(std::move(run));
-                run.clear();
-            } else {
-                run.push_back(p);
-            }
+            else
+                kept.push_back(stroke);
+            continue;
         }
-        if (!run.empty())
+        Points run;
+        for (size_t k = 0; k + 1 < stroke.size(); ++k) {
+            const fz_point a = stroke[k];
+            const fz_point b = stroke[k + 1];
+            const std::optional<SegmentPart> under = PartInside(r, a, b);
+            if (!under) {
+                if (run.empty())
+                    run.push_back(a);
+                run.push_back(b);
+                continue;
+            }
+            erased = true;
+            if (under->from > 0) {
+                if (run.empty())
+                    run.push_back(a);
+                run.push_back(PointAlong(a, b, under->from));
+            }
+            if (run.size() > 1)
+                kept.push_back(std::move(run));
+            run.clear();
+            if (under->to < 1)
+                run = {PointAlong(a, b, under->to), b};
+        }
+        if (run.size() > 1)
             kept.push_back(std::move(run));
     }
     if (!erased)
@@ -280,10 +333,13 @@ bool HasInkPointInRect(pdf_obj* dict, const fz_rect& corners) {
     const fz_rect overlap = fz_intersect_rect(r, StoredRect(dict));
     if (overlap.x1 - overlap.x0 <= 0 || overlap.y1 - overlap.y0 <= 0)
         return false;
-    for (const Points& stroke : ReadInkStrokes(dict))
-        for (const fz_point& p : stroke)
-            if (Inside(r, p))
+    for (const Points& stroke : ReadInkStrokes(dict)) {
+        if (stroke.size() == 1 && Inside(r, stroke.front()))
+            return true;
+        for (size_t k = 0; k + 1 < stroke.size(); ++k)
+            if (PartInside(r, stroke[k], stroke[k + 1]))
                 return true;
+    }
     return false;
 }
 

@@ -32,9 +32,11 @@ void BuildInkAppearance(pdf_document* doc, pdf_obj* dict);
 // Adds one stroke to the existing normal appearance (or rebuilds it when there is none).
 void AppendStrokeToAppearance(pdf_document* doc, pdf_obj* dict, const Points& stroke);
 
-// Takes the points inside the rectangle (two opposite corners) out of the strokes, splitting
-// a stroke where points leave it; false (nothing changed) when no point was inside.
+// Takes what lies inside the rectangle (two opposite corners) out of the strokes: a segment
+// the rectangle covers in part is cut at its edges, and a stroke cut in the middle goes on as
+// two. False (nothing changed) when no stroke passes through the rectangle.
 bool EraseInkPoints(pdf_obj* dict, const fz_rect& corners);
+// Whether a stroke passes through the rectangle, between its points or at one.
 bool HasInkPointInRect(pdf_obj* dict, const fz_rect& corners);
 // Maps the strokes from the annotation's rectangle onto target, corner onto corner.
 bool ScaleInkToRect(pdf_obj* dict, const fz_rect& target);

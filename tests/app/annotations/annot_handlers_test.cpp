@@ -808,6 +808,33 @@ TEST_F(AnnotHandlersTest, PropertyChangesAreUndoneOneByOne) {
     EXPECT_FLOAT_EQ(square->GetOpacity(), 0.5f);
 }
 
+// New annotations of a kind take the last line colour given to one: a pale fill given to a
+// shape does not become the line and label colour of the next one.
+TEST_F(AnnotHandlersTest, OnlyALineColourBecomesTheColourOfNewAnnotationsOfItsKind) {
+    OpenView& open = Open(BlankPages(1, "kind.pdf"));
+    IPDF_Annot* square = AddSquare(open, {100, 500, 200, 600});
+    IPDF_Annot* note = List(open)->CreateAnnot(kAnnotText);
+    note->SetRect({300, 500, 320, 520});
+    PageViewItem* item = open.view->GetPageItem(0);
+    iVktEdt_AppHost& host = open.services.host;
+    const struct {
+        const char* name;
+        IPDF_Annot* annotation;
+        AnnotProperty property;
+        int value;
+        int kindValue;
+    } cases[] = {
+        {"a shape's line", square, AnnotProperty::LineColor, 0x00FF00, 0x00FF00},
+        {"a shape's fill", square, AnnotProperty::FillColor, 0xE0F0FF, 0x00FF00},
+        {"a note's one colour", note, AnnotProperty::FillColor, 0x00FFFF, 0x00FFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ChangeAnnotProperty(host, item, c.annotation, c.property, c.value));
+        EXPECT_EQ(host.GetAnnotKindValue(c.annotation->GetType()), c.kindValue);
+    }
+}
+
 // The property popup shows what the annotation's type has and changes the annotation; it
 // closes when its annotation is deleted.
 TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {

@@ -135,8 +135,9 @@ TEST_P(CropDialogTest, TheSplitTabSplitsThePageItShowsAsOneUndoStep) {
     PageRect box{};
     tile->GetMediaBox(&box);
     tile->Release();
-    EXPECT_NEAR(box.right - box.left, 306, 0.01);
-    EXPECT_NEAR(box.top - box.bottom, 264, 0.01);
+    // The tiles divide the inset CropBox, not the MediaBox around it.
+    EXPECT_NEAR(box.right - box.left, 270, 0.01);
+    EXPECT_NEAR(box.top - box.bottom, 240, 0.01);
     document_->GetUndoManager()->Undo();
     EXPECT_EQ(document_->GetPageCount(), 5);
 }

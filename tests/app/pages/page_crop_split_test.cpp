@@ -157,6 +157,17 @@ TEST_F(PageCropSplitTest, AGridOnPageFiveMakesSixTilesAndOneUndoTakesThemBack) {
     ExpectBox(BoxesOf(9).crop, 300, 0, 600, 800.0f / 3);
 }
 
+TEST_F(PageCropSplitTest, ACroppedPageIsSplitWithinWhatItShows) {
+    Open(TenPages());
+    ASSERT_TRUE(CropPages(*document_, {4}, {100, 0, 0, 0}).done);
+    ASSERT_TRUE(SplitPageIntoTiles(*document_, 4, SplitGrid::Even(2, 1), false).done);
+    ASSERT_EQ(PageCount(), 11);
+    ExpectBox(BoxesOf(4).media, 0, 350, 600, 700);
+    ExpectBox(BoxesOf(4).crop, 0, 350, 600, 700);
+    ExpectBox(BoxesOf(5).media, 0, 0, 600, 350);
+    EXPECT_NE(SavedCropBox(5).find("700.00"), std::string::npos);
+}
+
 TEST_F(PageCropSplitTest, KeepingTheOriginalPutsTheTilesAfterIt) {
     Open(TenPages());
     const SplitOutcome outcome = SplitPageIntoTiles(*document_, 4, SplitGrid::Even(3, 2), true);

@@ -32,6 +32,15 @@ int PagesOf(const QString& path) {
     return std::stoi(output);
 }
 
+// A part's outline as mutool reads it: one line a bookmark, a tab a level, then its title and
+// the page it leads to.
+std::string OutlineOf(const QString& path) {
+    std::string output;
+    pelcaro_test::RunCommand("mutool show '" + path.toStdString() + "' outline | sed -E 's/^[-+|]//; s/&.*//'",
+                             &output);
+    return output;
+}
+
 std::vector<std::string> NamesOf(const QStringList& paths) {
     std::vector<std::string> names;
     for (const QString& path : paths)
@@ -151,6 +160,21 @@ TEST_F(SplitEngineTest, BookmarkTitlesBecomeSafeNamesInsideTheFolder) {
         }
         EXPECT_EQ(QDir(naming.folder).entryList(QDir::Files).size(), 6);
     }
+}
+
+TEST_F(SplitEngineTest, EachPartKeepsTheBookmarksThatLeadIntoIt) {
+    // Pages 1-3 make the first part and 4-6 the second. A bookmark leading into the other part
+    // is left out and what it holds for this part moves up in its place.
+    OpenPages(6, {{"One", 0, {{"One.a", 1, {}}, {"Far", 4, {{"Near", 2, {}}}}}},
+                  {"Two", 3, {{"Two.a", 5, {}}}}});
+    const SplitReport report = SplitByPageCount(*document_, source_, 3, Naming());
+    ASSERT_EQ(report.written.size(), 2);
+    EXPECT_EQ(OutlineOf(report.written[0]), "\t\"One\"\t#page=1\n"
+                                            "\t\t\"One.a\"\t#page=2\n"
+                                            "\t\t\"Near\"\t#page=3\n");
+    EXPECT_EQ(OutlineOf(report.written[1]), "\t\"Far\"\t#page=2\n"
+                                            "\t\"Two\"\t#page=1\n"
+                                            "\t\t\"Two.a\"\t#page=3\n");
 }
 
 TEST_F(SplitEngineTest, PartsStayWithinTheSize) {

@@ -129,7 +129,8 @@ TEST(InkStrokes, SmoothedPaths) {
     EXPECT_EQ(straight.annot->SetStrokePoints(1, &path), 0);
 }
 
-// Erasing across the middle of a stroke leaves its two ends as two strokes.
+// Erasing across the middle of a stroke leaves its two ends as two strokes, cut where the
+// rubber's edges cross it.
 TEST(InkStrokes, ErasingSplitsStrokes) {
     Ink ink;
     std::vector<FloatPoint> points;
@@ -143,13 +144,49 @@ TEST(InkStrokes, ErasingSplitsStrokes) {
     EXPECT_EQ(ink.annot->HasPointInRect(PageRect{85, 90, 115, 110}), 1);
     EXPECT_EQ(ink.annot->ErasePointsInRect(PageRect{115, 110, 85, 90}), 1);
     ASSERT_EQ(ink.annot->GetStrokeCount(), 2);
-    EXPECT_EQ(Stroke(ink.annot, 0).size(), 4u);
-    EXPECT_EQ(Stroke(ink.annot, 1).size(), 4u);
-    EXPECT_FLOAT_EQ(Stroke(ink.annot, 1)[0].x, 130);
+    ASSERT_EQ(Stroke(ink.annot, 0).size(), 5u);
+    EXPECT_FLOAT_EQ(Stroke(ink.annot, 0)[4].x, 85);
+    ASSERT_EQ(Stroke(ink.annot, 1).size(), 5u);
+    EXPECT_FLOAT_EQ(Stroke(ink.annot, 1)[0].x, 115);
 
     EXPECT_EQ(ink.annot->ErasePointsInRect(PageRect{0, 0, 300, 300}), 1);
     EXPECT_EQ(ink.annot->GetStrokeCount(), 0);
     EXPECT_TRUE(da::IsArray(da::Get(ink.annot->GetDict(), "InkList")));
+}
+
+// The rubber takes what lies under it, whether or not a recorded point is there, and
+// nothing beyond its edges.
+TEST(InkStrokes, ErasingCutsSegmentsAtTheRubbersEdges) {
+    struct Case {
+        const char* name;
+        PageRect rubber;
+        std::vector<std::vector<float>> xs;  // what remains: the x of each point of each stroke
+    } cases[] = {
+        {"between two points", {55, 90, 65, 110}, {{10, 55}, {65, 110, 210}}},
+        {"on a point", {105, 90, 115, 110}, {{10, 105}, {115, 210}}},
+        {"over an end", {0, 90, 20, 110}, {{20, 110, 210}}},
+        {"the whole stroke", {0, 0, 300, 300}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ink ink;
+        SetStroke(ink.annot, {{10, 100}, {110, 100}, {210, 100}});
+        EXPECT_EQ(ink.annot->HasPointInRect(c.rubber), 1);
+        EXPECT_EQ(ink.annot->ErasePointsInRect(c.rubber), 1);
+        std::vector<std::vector<float>> xs;
+        for (int k = 0; k < ink.annot->GetStrokeCount(); ++k) {
+            xs.emplace_back();
+            for (const FloatPoint& p : Stroke(ink.annot, k)) {
+                xs.back().push_back(p.x);
+                EXPECT_FLOAT_EQ(p.y, 100);
+            }
+        }
+        EXPECT_EQ(xs, c.xs);
+    }
+    Ink ink;
+    SetStroke(ink.annot, {{10, 100}, {110, 100}});
+    EXPECT_EQ(ink.annot->HasPointInRect(PageRect{55, 105, 65, 115}), 0);
+    EXPECT_EQ(ink.annot->ErasePointsInRect(PageRect{55, 105, 65, 115}), 0);
 }
 
 // Scaling maps the old rectangle onto the new one: every point keeps its place relative to
