@@ -12,10 +12,11 @@ class IPDF_Document;
 // The Keywords of the document's Info; 0 (and an empty buffer) when it has none.
 PDSDK_EXPORT int PDSDK_GetDocumentKeywords(IPDF_Document* document, char* buffer, int size);
 
-// 1 when the document's file was damaged (its cross-reference table missing or wrong) and
-// the engine rebuilt it from what it could find: objects, pages among them, may be missing,
-// and writing the document replaces the file with only what was found. 0 otherwise, and for
-// a document made in memory.
+// 1 when the document's file was damaged (its cross-reference table missing or wrong, or its
+// page tree lost or broken so that its pages were found by their page objects) and the engine
+// rebuilt it from what it could find: objects, pages among them, may be missing, and writing
+// the document replaces the file with only what was found. 0 otherwise, and for a document
+// made in memory.
 PDSDK_EXPORT int PDSDK_WasDocumentRepaired(IPDF_Document* document);
 
 // The optional-content groups of the document, in the order of its default configuration;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pdf-extensions/dictionary_type_scan.h"
+#include "pdf-extensions/inherited_page_attributes.h"
 #include "core/mupdf_guard.h"
 
 namespace pdsdk {
@@ -110,12 +111,15 @@ private:
     }
 
     // A new page object in the place of the kid the frame's node lists next, with the values
-    // of the page it lists again; what they refer to is shared. Answers the new page. May throw.
+    // of the page it lists again (those it inherits too); what they refer to is shared.
+    // Answers the new page. May throw.
     pdf_obj* CopyPage(pdf_obj* kid, const Frame& frame) {
         pdf_obj* copy = pdf_add_object_drop(ctx_, doc_, pdf_deep_copy_obj(ctx_, pdf_resolve_indirect(ctx_, kid)));
         fz_try(ctx_) {
-            if (pdf_is_indirect(ctx_, frame.node))
+            if (pdf_is_indirect(ctx_, frame.node)) {
+                pdfext::MakeInheritedExplicit(ctx_, copy);
                 pdf_dict_put(ctx_, copy, PDF_NAME(Parent), frame.node);
+            }
             pdf_array_put(ctx_, frame.kids, frame.next, copy);
         }
         fz_always(ctx_) { pdf_drop_obj(ctx_, copy); }

@@ -80,21 +80,22 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source)
     if (locked_.doc && locked_.source.SameAs(source))
         doc = std::move(locked_.doc);
     locked_ = {};
-    bool treeLost = false;
+    TreeRepairs repairs;
     bool nothingOpened = false;
-    const int result = OpenParsed(stream, doc, treeLost, nothingOpened);
+    const int result = OpenParsed(stream, doc, repairs, nothingOpened);
     if (result == kLoadPassword && nothingOpened)
         locked_ = {std::move(doc), source};
     if (result != kLoadSuccess)
         return result;
     pdf_ = std::move(doc);
     parsed_ = true;
-    pageTreeLost_ = treeLost;
+    pageTreeLost_ = repairs.treeLost;
+    pagesFoundByObjects_ = repairs.pagesFound;
     RebindPages(bindings);
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, bool& pageTreeLost,
+int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs& repairs,
                                     bool& nothingOpened) {
     fz_context* ctx = Ctx();
     MuError error;
@@ -113,11 +114,11 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, bool
     // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
     // by billions: they are made to agree with the pages the tree holds before anything
     // asks for a page. Objects are read only now that they can be decrypted.
-    pageTreeLost = GiveLostPageTree(ctx, doc.get());
+    repairs.treeLost = GiveLostPageTree(ctx, doc.get());
     const PageTreeRepair tree = RepairPageTree(ctx, doc.get());
     // A tree that is lost or broken and shows no page: its pages are found by their objects.
-    if (tree.pages == 0 && (pageTreeLost || tree.damaged))
-        pdfext::AdoptLoosePages(ctx, doc.get());
+    if (tree.pages == 0 && (repairs.treeLost || tree.damaged))
+        repairs.pagesFound = pdfext::AdoptLoosePages(ctx, doc.get()) > 0;
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
     const bool counted = TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc.get()); });
@@ -179,9 +180,9 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     password_ = password;
     const std::vector<int> bindings = LivePageIndexes();
     PdfDocumentPtr doc;
-    bool treeLost = false;
+    TreeRepairs repairs;
     bool nothingOpened = false;
-    const int result = OpenParsed(stream, doc, treeLost, nothingOpened);
+    const int result = OpenParsed(stream, doc, repairs, nothingOpened);
     if (result != kLoadSuccess) {
         WipeString(password_);
         password_ = previous;
@@ -195,7 +196,8 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     pdf_ = std::move(doc);
     // The file written for a document that had lost its tree holds an empty one: what the
     // lost tree cut off is still kept.
-    pageTreeLost_ = pageTreeLost_ || treeLost;
+    pageTreeLost_ = pageTreeLost_ || repairs.treeLost;
+    pagesFoundByObjects_ = repairs.pagesFound;
     RebindPages(bindings);
     return kLoadSuccess;
 }

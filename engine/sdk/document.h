@@ -83,6 +83,9 @@ public:
     // True when the file had lost its page tree and the load gave it an empty one: a save
     // then keeps the objects nothing refers to, pages cut off from the lost tree among them.
     bool KeepsUnreachableObjects() const { return pageTreeLost_; }
+    // True when the page tree the file was read from last was lost or broken and its pages
+    // were found by their page objects.
+    bool PagesFoundByObjects() const { return pagesFoundByObjects_; }
 
     // Opens the document's file again with the given password, which becomes the kept one,
     // after a save replaced that file. Pages handed out stay usable and show the new file.
@@ -119,11 +122,17 @@ private:
         pdsdk::LoadSource source;
     };
 
+    // What an open did to the page tree of the file.
+    struct TreeRepairs {
+        bool treeLost = false;    // the file had none: an empty one was made
+        bool pagesFound = false;  // the tree showed no page: they were found by their objects
+    };
+
     int LoadStream(fz_stream* stream, const pdsdk::LoadSource& source);
     // Parses the stream into doc, unless doc holds a document already (one kept locked), and
     // opens it with the kept password. doc keeps the document when the answer is success, or
     // a password when nothingOpened tells that no password opened it.
-    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& doc, bool& pageTreeLost, bool& nothingOpened);
+    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& doc, TreeRepairs& repairs, bool& nothingOpened);
     // emptyRefused: the empty password is known to open nothing.
     int Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened);
     // Where each live page stands in the current PDF, before that PDF is replaced.
@@ -143,6 +152,7 @@ private:
     bool hasLoader_ = false;  // a load was tried; a password can be set for the next one
     int authResult_ = 0;      // bits of the last successful authentication
     bool pageTreeLost_ = false;
+    bool pagesFoundByObjects_ = false;
     std::string path_;
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;

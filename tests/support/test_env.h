@@ -28,6 +28,10 @@ std::filesystem::path TestDataDir();
 std::filesystem::path CorpusLocation();
 // The shared corpus; empty when it is absent.
 std::filesystem::path CorpusDir();
+// The corpus file whose page tree lay in bytes that were zeroed, with one of its four pages and
+// the fonts and colour spaces of two others (relative to CorpusDir()). The engine opens it with
+// the three pages it finds by their objects; MuPDF and mutool read no page of it.
+inline constexpr const char* kCorpusLostPageTree = "017-unreadable-meta-data/unreadablemetadata.pdf";
 std::filesystem::path BinaryDir();
 
 std::string ReadFile(const std::filesystem::path& path);

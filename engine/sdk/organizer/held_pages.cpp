@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/inherited_page_attributes.h"
 #include "sdk/organizer/page_tree.h"
 #include "sdk/organizer/reference_paths.h"
 
@@ -69,7 +70,7 @@ void InsertPage(fz_context* ctx, pdf_document* doc, int index, pdf_obj* page) {
     }
     if (place < 0) {
         if (parent)
-            organizer::MakeInheritedExplicit(ctx, page);
+            pdfext::MakeInheritedExplicit(ctx, page);
         pdf_insert_page(ctx, doc, index, page);
         return;
     }

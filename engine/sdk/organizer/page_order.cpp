@@ -2,12 +2,13 @@
 #include <algorithm>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/inherited_page_attributes.h"
 #include "sdk/organizer/page_tree.h"
 #include "sdk/organizer/page_worker.h"
 
 using namespace pdsdk;
 using organizer::IndexInKids;
-using organizer::MakeInheritedExplicit;
+using pdfext::MakeInheritedExplicit;
 
 void CPDSDK_PageOrgnaizer::DeletePageAt(int index) {
     fz_context* ctx = Ctx();

@@ -5,6 +5,7 @@
 #include "core/mupdf_guard.h"
 #include "core/stream_load.h"
 #include "sdk/organizer/extract_info.h"
+#include "pdf-extensions/inherited_page_attributes.h"
 #include "sdk/organizer/page_tree.h"
 
 using namespace pdsdk;
@@ -222,7 +223,7 @@ void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* c
         pdf_dict_put_drop(ctx, copy, key, CopyValue(ctx, pdf_dict_get_val(ctx, source, i), 0));
     }
     // Attributes the source inherits from its page tree become the copy's own.
-    organizer::FillInheritedAttributes(
+    pdfext::FillInheritedAttributes(
         ctx, source, copy,
         [](fz_context* c, pdf_obj* value, void* self) {
             return static_cast<CPDSDK_PageOrgnaizer*>(self)->CopyValue(c, value, 0);

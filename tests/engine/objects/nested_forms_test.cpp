@@ -146,10 +146,14 @@ TEST(NestedForms, EveryCorpusPageIsReadWhole) {
         OpenedPage first(bytes);
         if (!first.Loaded())
             continue;  // the encrypted sample needs its password
+        // The pages of the file that lost its page tree name fonts and colour spaces that were
+        // lost with it: their content is read only up to what is missing.
+        const bool resourcesLost =
+            entry.path() == pelcaro_test::CorpusDir() / pelcaro_test::kCorpusLostPageTree;
         for (int i = 0; i < first.Document()->GetPageCount(); ++i) {
             OpenedPage opened(bytes, i);
             ASSERT_TRUE(opened.Loaded());
-            EXPECT_TRUE(opened.Model().IsComplete()) << "page " << i;
+            EXPECT_TRUE(opened.Model().IsComplete() || resourcesLost) << "page " << i;
         }
     }
 }

@@ -101,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The root lists rootKids; pages One (4) and Two (5) are its own, Three (6) belongs to the
-// inner node 10, which lists Three and One.
+// inner node 10, which lists Three and One and turns its pages upside down.
 std::string TreeListing(const std::string& rootKids) {
     return RawPdf({kCatalog, "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>", kFont, Page(2, 7), Page(2, 8),
                    Page(10, 9), Word("One"), Word("Two"), Word("Three"),
-                   "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 4 0 R] /Count 2 >>"});
+                   "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 4 0 R] /Count 2 /Rotate 180 >>"});
 }
 
 // The rotation of every page of the file, in quarter turns, through poppler.
@@ -120,17 +120,19 @@ std::vector<int> QuarterTurns(const std::filesystem::path& file, int pages) {
 
 }  // namespace
 
-// A page the tree lists more than once is shown each time, as every reader shows it. Each
-// listing becomes a page of its own: the copy is sound, and turning one leaves the others.
+// A page the tree lists more than once is shown each time, as every reader shows it (with
+// what it inherits where it belongs). Each listing becomes a page of its own: the copy is
+// sound, and turning one leaves the others.
 TEST(PageListedAgain, IsAPageOfItsOwnEachTime) {
     const struct {
         const char* name;
         std::string pdf;
         std::vector<std::string> words;
+        std::vector<int> quarterTurns;
     } cases[] = {
-        {"twice in a row", TreeListing("4 0 R 4 0 R 5 0 R"), {"One", "One", "Two"}},
-        {"three times apart", TreeListing("4 0 R 5 0 R 4 0 R 4 0 R"), {"One", "Two", "One", "One"}},
-        {"under two nodes", TreeListing("4 0 R 10 0 R"), {"One", "Three", "One"}},
+        {"twice in a row", TreeListing("4 0 R 4 0 R 5 0 R"), {"One", "One", "Two"}, {0, 0, 0}},
+        {"three times apart", TreeListing("4 0 R 5 0 R 4 0 R 4 0 R"), {"One", "Two", "One", "One"}, {0, 0, 0, 0}},
+        {"under two nodes", TreeListing("4 0 R 10 0 R"), {"One", "Three", "One"}, {0, 2, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,12 +148,13 @@ TEST(PageListedAgain, IsAPageOfItsOwnEachTime) {
         // qpdf warns of a page object listed twice.
         EXPECT_EQ(QpdfCheck(saved), 0);
         EXPECT_EQ(PageWords(saved), c.words);
+        EXPECT_EQ(QuarterTurns(saved, count), c.quarterTurns);
 
         OrganizerPtr organizer(document->CreatePageOrganizer());
         organizer->SetPageRotation(count - 1, 1);
         const auto turned = folder / "turned.pdf";
         ASSERT_EQ(Save(document.get(), turned), kSaveDone);
-        std::vector<int> expected(c.words.size(), 0);
+        std::vector<int> expected = c.quarterTurns;
         expected.back() = 1;
         EXPECT_EQ(QuarterTurns(turned, count), expected);
         EXPECT_EQ(PageWords(turned), c.words);

@@ -144,6 +144,10 @@ TEST(CorpusRecognition, ParagraphsHoldTheirCharactersAndTheTextOfThePage) {
     int comparedPages = 0;
     for (const fs::path& file : files) {
         const std::string name = fs::relative(file, pelcaro_test::CorpusDir()).generic_string();
+        // Its pages draw their headings twice (filled, then outlined), which MuPDF's text reads
+        // once, and two of them lost their fonts: nothing here to measure recognition by.
+        if (name == pelcaro_test::kCorpusLostPageTree)
+            continue;
         IPDF_Document* document = PDSDK_NewDocument();
         if (document->LoadFromFile(file.c_str(), 0) != kLoadSuccess) {
             PDSDK_ReleaseDocument(document);  // the password-protected sample

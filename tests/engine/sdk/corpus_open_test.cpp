@@ -15,9 +15,7 @@ using namespace pelcaro_test;
 
 namespace {
 
-// Its page tree lies in bytes that were zeroed, with one of its four pages: it opens with the
-// three page objects that are left.
-constexpr const char* kLostPageTree = "017-unreadable-meta-data/unreadablemetadata.pdf";
+// The pages of the file whose page tree was lost: the three page objects that are left.
 constexpr int kPagesLeft = 3;
 
 }  // namespace
@@ -36,7 +34,7 @@ TEST(CorpusOpen, EveryFileOpensWithItsPageCount) {
         SCOPED_TRACE(relative);
         DocumentPtr document(PDSDK_NewDocument());
         int result = document->LoadFromFile(path.c_str(), 0);
-        const int pages = relative == kLostPageTree ? kPagesLeft : entry["pages"].asInt();
+        const int pages = relative == kCorpusLostPageTree ? kPagesLeft : entry["pages"].asInt();
         if (entry["encrypted"].asBool()) {
             ASSERT_EQ(result, kLoadPassword);
             document->SetPassword("openpassword");

@@ -81,7 +81,8 @@ TEST(DocumentQueries, KeywordsComeFromTheInfo) {
 }
 
 // A file cut short has no cross-reference table at its end: the engine rebuilds one from the
-// objects it finds, and says so. Whole files, and documents made in memory, were not repaired.
+// objects it finds, and says so; as it does for a file whose page tree is lost, whose pages it
+// finds by their objects. Whole files, and documents made in memory, were not repaired.
 TEST(DocumentQueries, AFileCutShortIsReportedRepaired) {
     const std::string whole = PdfBuilder().AddPages(10).Bytes();
     struct Case {
@@ -92,6 +93,8 @@ TEST(DocumentQueries, AFileCutShortIsReportedRepaired) {
     const Case cases[] = {
         {"whole", whole, 0},
         {"its first 1500 bytes", whole.substr(0, 1500), 1},
+        {"its page tree lost",
+         RawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "null", "<< /Type /Page /MediaBox [0 0 200 200] >>"}), 1},
     };
     for (const Case& c : cases) {
         auto document = Load(c.bytes);

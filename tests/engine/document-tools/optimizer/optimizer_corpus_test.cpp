@@ -61,19 +61,21 @@ TEST(OptimizerCorpus, EachMeasureKeepsEveryFileSound) {
     PELCARO_REQUIRE_CORPUS();
     for (const fs::path& file : CorpusFiles()) {
         const std::string password = file.string().find("password") != std::string::npos ? kCorpusPassword : "";
-        const std::string pages = PdfInfo(file, "Pages");
-        // What the creator cannot write even unchanged, or a file whose page tree is lost (the
-        // engine opens it with no pages, where other readers rebuild some), says nothing about
-        // the optimizer.
+        // What the creator cannot write even unchanged, or a file that opens without pages (its
+        // page tree and every page object lost), says nothing about the optimizer.
         const auto opened = save_test::Open(file, password);
         if (opened && opened->GetPageCount() == 0) {
-            std::cout << "[ note ] " << file.filename() << ": its page tree is lost; skipped\n";
+            std::cout << "[ note ] " << file.filename() << ": no page is left; skipped\n";
             continue;
         }
-        if (save_test::Save(opened.get(), OutputPath("plain.pdf"), 0) != kSaveDone) {
+        const fs::path plain = OutputPath("plain.pdf");
+        if (save_test::Save(opened.get(), plain, 0) != kSaveDone) {
             std::cout << "[ note ] " << file.filename() << ": the creator does not save it unchanged; skipped\n";
             continue;
         }
+        // The pages the file opens with: for a file whose page tree is lost, those found by
+        // their page objects, where another reader may count what the lost tree claimed.
+        const std::string pages = PdfInfo(plain, "Pages");
         for (const Measure& measure : kMeasures) {
             PdfOptimizeOptions options = NoMeasures();
             measure.set(options);

@@ -34,6 +34,9 @@ TEST(PageRender, EveryCorpusPageMatchesMutoolDraw) {
     for (const CorpusFile& file : CorpusFiles()) {
         if (file.path.parent_path().filename() == kOwnAppearances)
             continue;
+        // mutool draws no page of a file whose page tree is lost.
+        if (file.path == pelcaro_test::CorpusDir() / pelcaro_test::kCorpusLostPageTree)
+            continue;
         DocumentPtr document = OpenDocument(file.path, file.password);
         ASSERT_TRUE(document) << file.path;
         for (int index = 0; index < document->GetPageCount(); ++index) {
