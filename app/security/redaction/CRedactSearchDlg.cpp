@@ -3,9 +3,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include <algorithm>
-#include <iterator>
-
 #include "base/host/iVktEdt_Document.h"
 #include "security/redaction/RedactionTexts.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
@@ -21,31 +18,50 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 360;
 constexpr int kRow = 30;
 constexpr int kButtonWidth = 110;
-constexpr unsigned kKindNames[] = {kKindLiteral, kKindIdCard, kKindMobile, kKindBankCard, kKindEmail};
+constexpr int kGap = 10;
+
+// The kinds in the order the list offers them, each named by what it looks for.
+struct KindEntry {
+    RedactSearchKind kind;
+    unsigned name;
+};
+constexpr KindEntry kKinds[] = {
+    {RedactSearchKind::Literal, kKindLiteral},
+    {RedactSearchKind::IdCard, kKindIdCard},
+    {RedactSearchKind::Mobile, kKindMobile},
+    {RedactSearchKind::InternationalPhone, kKindInternationalPhone},
+    {RedactSearchKind::GroupedPhone, kKindGroupedPhone},
+    {RedactSearchKind::BankCard, kKindBankCard},
+    {RedactSearchKind::Email, kKindEmail},
+};
 
 }  // namespace
 
 CRedactSearchDlg::CRedactSearchDlg(iVktEdt_Document* document, int currentPage, FindMarker markFind, QWidget* parent)
     : CRedactUiDlg(RedactionText(kSearchTitle), QSize(kWidth, kHeight), parent), document_(document),
       currentPage_(currentPage), markFind_(std::move(markFind)) {
+    // The kinds say what they look for, so they take a row of their own with Scan; the text
+    // to find and the scope share the next.
+    constexpr int kScanWidth = 100;
+    constexpr int kScopeWidth = 130;
     int top = BodyTop();
     kind_ = new CVktEdt_ComboBox(this);
-    for (int i = 0; i < static_cast<int>(std::size(kKindNames)); ++i)
-        kind_->AddString(RedactionText(kKindNames[i]))->SetData(i);
+    for (const KindEntry& entry : kKinds)
+        kind_->AddString(RedactionText(entry.name))->SetData(static_cast<int>(entry.kind));
     kind_->SetCurSel(0);
-    kind_->setGeometry(BodyLeft(), top, 160, kRow);
+    kind_->setGeometry(BodyLeft(), top, BodyWidth() - kScanWidth - kGap, kRow);
+    auto* scan = new CVktEdt_PushButton(RedactionText(kScan), this);
+    scan->setGeometry(BodyLeft() + BodyWidth() - kScanWidth, top, kScanWidth, kRow);
+    top += kRow + kGap;
+    text_ = new CVktEdt_Edit(this);
+    ThemeEditBox(*text_);
+    text_->setGeometry(BodyLeft(), top, BodyWidth() - kScopeWidth - kGap, kRow);
     scope_ = new CVktEdt_ComboBox(this);
     scope_->AddString(RedactionText(redaction_texts::kAllPages))->SetData(kAllPages);
     scope_->AddString(RedactionText(redaction_texts::kCurrentPage))->SetData(kCurrentPage);
     scope_->SetCurSel(0);
-    scope_->setGeometry(BodyLeft() + 170, top, 130, kRow);
-    auto* scan = new CVktEdt_PushButton(RedactionText(kScan), this);
-    scan->setGeometry(BodyLeft() + BodyWidth() - 100, top, 100, kRow);
-    top += kRow + 10;
-    text_ = new CVktEdt_Edit(this);
-    ThemeEditBox(*text_);
-    text_->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
-    top += kRow + 10;
+    scope_->setGeometry(BodyLeft() + BodyWidth() - kScopeWidth, top, kScopeWidth, kRow);
+    top += kRow + kGap;
     list_ = new QListWidget(this);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setGeometry(BodyLeft(), top, BodyWidth(), 150);
@@ -71,7 +87,8 @@ void CRedactSearchDlg::Scan() {
         return;
     finds_.clear();
     list_->clear();
-    const auto kind = static_cast<RedactSearchKind>(std::max(0, kind_->GetCurSel()));
+    const CVktEdt_DropDownItem* chosen = kind_->GetSelectedItem();
+    const auto kind = chosen ? static_cast<RedactSearchKind>(chosen->GetData()) : RedactSearchKind::Literal;
     const QString literal = text_->text();
     if (kind == RedactSearchKind::Literal && literal.isEmpty()) {
         status_->setText(RedactionText(kEnterText));

@@ -13,16 +13,29 @@ namespace {
 
 // No digit may stand right before or after a number: it would be part of a longer one. The
 // bank card takes 16 to 19 digits in any grouping of single spaces or hyphens.
+//
+// Phone numbers are written in groups: digits, or digits in parentheses, between single
+// spaces (no-break and thin ones too), dots or hyphens (any dash). A "+" number starts with
+// its country code. A grouped national number has at least two groups and is never the tail
+// of a "+" number or of a longer grouped run.
 const QRegularExpression& PatternOf(RedactSearchKind kind) {
+    static const QString kGap = QStringLiteral(R"([ \x{00A0}\x{2009}\x{202F}.\-\x{2010}-\x{2013}])");
     static const QRegularExpression kIdCard(QStringLiteral(R"((?<!\d)\d{17}[\dXx](?!\d))"));
     static const QRegularExpression kMobile(QStringLiteral(R"((?<!\d)1[3-9]\d(?:[\s-]?\d{4}){2}(?!\d))"));
     static const QRegularExpression kBankCard(QStringLiteral(R"((?<!\d)\d(?:[\s-]?\d){15,18}(?!\d))"));
     static const QRegularExpression kEmail(QStringLiteral(R"([\w.+-]+@[\w-]+\.[\w.]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kInternationalPhone(
+        QStringLiteral(R"((?<![\w+])\+\d{1,4}(?:%1?(?:\(\d{1,4}\)|\d{1,8}))+(?!\d))").arg(kGap));
+    static const QRegularExpression kGroupedPhone(
+        QStringLiteral(R"((?<![\w+(]|\d%1|\)|\)%1)(?:\(\d{1,5}\)%1?|\d{1,5}%1)\d{1,8}(?:%1\d{1,8})*(?!\d))")
+            .arg(kGap));
     switch (kind) {
     case RedactSearchKind::IdCard: return kIdCard;
     case RedactSearchKind::Mobile: return kMobile;
     case RedactSearchKind::BankCard: return kBankCard;
+    case RedactSearchKind::InternationalPhone: return kInternationalPhone;
+    case RedactSearchKind::GroupedPhone: return kGroupedPhone;
     default: return kEmail;
     }
 }
@@ -62,6 +75,8 @@ bool ValidateRedactMatch(RedactSearchKind kind, const QString& match) {
     case RedactSearchKind::BankCard:
         return digits.size() >= 16 && digits.size() <= 19 &&
                (digits[0] == QLatin1Char('4') || digits[0] == QLatin1Char('5') || digits[0] == QLatin1Char('6'));
+    case RedactSearchKind::InternationalPhone: return digits.size() >= 8 && digits.size() <= 15;
+    case RedactSearchKind::GroupedPhone: return digits.size() >= 9 && digits.size() <= 12;
     default: return true;
     }
 }

@@ -104,6 +104,8 @@ enum : unsigned {
     kSearchMark = 37190,
     kPageMark = 37191,
     kImageMark = 37192,
+    kKindInternationalPhone = 37193,
+    kKindGroupedPhone = 37194,
 };
 
 QString RedactionText(unsigned id);

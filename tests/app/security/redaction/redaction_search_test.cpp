@@ -1,12 +1,19 @@
 // The number and address patterns of search and redact over a page's text: what each kind
-// finds, and that a number is never cut out of a longer run of digits.
+// finds, and that a number is never cut out of a longer run of digits; and the dialog's list
+// of kinds, each named by what it looks for.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QStringList>
 
 #include <ostream>
 
+#include "redaction_fixture.h"
+#include "security/redaction/CRedactSearchDlg.h"
 #include "security/redaction/RedactSearch.h"
+#include "security/redaction/RedactionTexts.h"
+#include "support/pdf_builder.h"
+#include "ui/kit/CVktEdt_ComboBox.h"
 
 namespace {
 
@@ -46,6 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"mobile_plain", K::Mobile, "tel:13912345678", {"13912345678"}},
         FindCase{"mobile_second_digit_two", K::Mobile, "tel 12912345678", {}},
         FindCase{"mobile_inside_longer_run", K::Mobile, "1391234567890", {}},
+        FindCase{"mobile_leaves_other_countries", K::Mobile, "SF 415 555 0199, London +44 7700 900123", {}},
+        FindCase{"plus_grouped", K::InternationalPhone, "London +44 7700 900123, US +1 (415) 555-0199.",
+                 {"+44 7700 900123", "+1 (415) 555-0199"}},
+        FindCase{"plus_unspaced_dotted_and_trunk", K::InternationalPhone,
+                 "+447700900123; +33.1.23.45.67.89; +44 (0)20 7946 0958",
+                 {"+447700900123", "+33.1.23.45.67.89", "+44 (0)20 7946 0958"}},
+        FindCase{"plus_no_break_spaces_and_dashes", K::InternationalPhone, "tel +49\u00a030\u2009123\u20114567",
+                 {"+49\u00a030\u2009123\u20114567"}},
+        FindCase{"plus_too_short_or_long", K::InternationalPhone, "score +12 34; +1234 5678 9012 3456; C+44 7700 900123",
+                 {}},
+        FindCase{"groups_of_several_countries", K::GroupedPhone,
+                 "SF 415 555 0199; (415) 555-0199; 415.555.0199; UK 020 7946 0958; FR 01 23 45 67 89",
+                 {"415 555 0199", "(415) 555-0199", "415.555.0199", "020 7946 0958", "01 23 45 67 89"}},
+        FindCase{"groups_never_the_tail_of_a_plus_number", K::GroupedPhone, "+44 7700 900123 and +1 (415) 555-0199",
+                 {}},
+        FindCase{"groups_leave_dates_amounts_cards_and_plain_runs", K::GroupedPhone,
+                 "2024-01-15, 1 250.00 EUR, 6222 0212 3456 7890, 4155550199, 12 34", {}},
         FindCase{"card_sixteen_grouped", K::BankCard, "card 6222 0212 3456 7890 ok", {"6222 0212 3456 7890"}},
         FindCase{"card_nineteen_grouped", K::BankCard, "card 6222-0212-3456-7890-123 ok", {"6222-0212-3456-7890-123"}},
         FindCase{"card_nineteen_plain", K::BankCard, "card 6222021234567890123 ok", {"6222021234567890123"}},
@@ -75,6 +99,57 @@ TEST(RedactSearchDigits, CheckTheDigitsOfEachKind) {
     EXPECT_TRUE(ValidateRedactMatch(RedactSearchKind::BankCard, QStringLiteral("5222-0212-3456-7890-123")));
     EXPECT_FALSE(ValidateRedactMatch(RedactSearchKind::BankCard, QStringLiteral("5222 0212 3456 7890 1234")));
     EXPECT_TRUE(ValidateRedactMatch(RedactSearchKind::Email, QStringLiteral("anything")));
+    const std::pair<K, std::pair<const char*, const char*>> phoneLimits[] = {
+        {K::InternationalPhone, {"+12 345 678", "+1234 567"}},            // 8 digits and 7
+        {K::InternationalPhone, {"+123 456 789 012 345", "+1234 567 890 123 456"}},  // 15 and 16
+        {K::GroupedPhone, {"123 456 789", "1234 5678"}},                  // 9 digits and 8
+        {K::GroupedPhone, {"1234 5678 9012", "1234 5678 9012 3"}},        // 12 and 13
+    };
+    for (const auto& [kind, texts] : phoneLimits) {
+        EXPECT_TRUE(ValidateRedactMatch(kind, QString::fromLatin1(texts.first))) << texts.first;
+        EXPECT_FALSE(ValidateRedactMatch(kind, QString::fromLatin1(texts.second))) << texts.second;
+    }
+}
+
+// In the dialog each kind is chosen by the name that says what it looks for; numbers of other
+// countries are found by the phone kinds and the Chinese mobile pattern stays as it was.
+class RedactSearchDialog : public redaction_test::RedactionTest {};
+
+TEST_F(RedactSearchDialog, EachKindIsChosenByWhatItLooksFor) {
+    pelcaro_test::TestPage page;
+    page.texts = {{72, 720, 14, "San Francisco office: 415 555 0199"},
+                  {72, 690, 14, "London mobile: +44 7700 900123"},
+                  {72, 660, 14, "Beijing mobile: 138 1234 5678"}};
+    OpenFixture(pelcaro_test::PdfBuilder().AddPage(page).Bytes());
+    CRedactSearchDlg dialog(document_.get(), 0, {}, nullptr);
+    struct Case {
+        unsigned name;
+        QStringList finds;
+    };
+    using namespace redaction_texts;
+    const Case cases[] = {
+        {kKindMobile, {QStringLiteral("138 1234 5678")}},
+        {kKindInternationalPhone, {QStringLiteral("+44 7700 900123")}},
+        {kKindGroupedPhone, {QStringLiteral("415 555 0199"), QStringLiteral("138 1234 5678")}},
+    };
+    for (const Case& c : cases) {
+        const QString name = RedactionText(c.name);
+        SCOPED_TRACE(name.toStdString());
+        const int entry = dialog.KindList()->FindStringExact(name);
+        ASSERT_GE(entry, 0) << "the list offers it";
+        dialog.KindList()->SetCurSel(entry);
+        dialog.Scan();
+        QStringList found;
+        for (const RedactSearchMatch& find : dialog.Finds())
+            found << find.text;
+        EXPECT_EQ(found, c.finds);
+        EXPECT_NE(dialog.StatusLine()->text(), RedactionText(kNoFinds));
+    }
+    QStringList names;
+    for (int i = 0; i < dialog.KindList()->Count(); ++i)
+        names << dialog.KindList()->GetItemText(i);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 7) << names.join(u'|').toStdString();
 }
 
 }  // namespace
