@@ -31,7 +31,7 @@ CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent) : HomeFil
     SetEmptyStateFlag(false);
 }
 
-CloudFilePane::~CloudFilePane() { loader_.Join(); }
+CloudFilePane::~CloudFilePane() = default;
 
 const HomeFileItem* CloudFilePane::Item(int index) const {
     return index >= 0 && index < static_cast<int>(items_.size()) ? &items_[static_cast<size_t>(index)] : nullptr;

@@ -1,6 +1,6 @@
 // The cloud file list and pane against a loopback cloud file service, offscreen: loading,
-// the empty state, opening (downloading first), upload, delete, and the record of local
-// copies in the settings.
+// the empty state, opening (downloading first), upload, delete, the record of local copies
+// in the settings, and going away while the service is silent.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <chrono>
+#include <functional>
 
 #include "../ui/qt_app.h"
 #include "cloud/CloudFileClient.h"
@@ -23,6 +26,7 @@
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
+#include "silent_service.h"
 #include "home/HomeFileListWnd.h"
 #include "document/RecentFileList.h"
 #include "support/test_env.h"
@@ -386,6 +390,43 @@ TEST_F(CloudPane, UpdatesWithoutALocalCopyDoNothing) {
     pane->UpdateLocalFromCloudItem(0);
     EXPECT_FALSE(pane->IsBusy());
     EXPECT_TRUE(service.Requests().empty());
+}
+
+// The pane going away (its window closed) ends a request that waits on a silent service at
+// once, whether it loads the list or transfers a file.
+TEST_F(CloudPane, GoingAwayEndsARequestThatWaitsOnASilentService) {
+    fake.AddFile("report.pdf", "%PDF report");
+    pelcaro_test::SilentService silent;
+    std::string base = service.BaseUrl();
+    CloudFileClient switchable([&] {
+        return CloudFileEndpoint{QString::fromStdString(base), QString::fromLatin1(kToken),
+                                 {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
+    });
+    const auto folder = pelcaro_test::NewTempFolder("pane-silent");
+    pelcaro_test::WriteFile(folder / "up.pdf", "%PDF up");
+    const QString upload = QString::fromStdString((folder / "up.pdf").string());
+    struct Case {
+        const char* what;
+        std::function<void(CloudFilePane&)> start;
+    };
+    const Case cases[] = {
+        {"loading the list", [](CloudFilePane& pane) { pane.RefreshCloudList(); }},
+        {"downloading", [](CloudFilePane& pane) { pane.OpenCloudItem(0); }},
+        {"uploading", [&upload](CloudFilePane& pane) { pane.UploadFile(upload); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base = service.BaseUrl();
+        auto pane = ShownPane(&switchable);
+        ASSERT_EQ(pane->Items().size(), 1u);
+        base = silent.BaseUrl();
+        const int before = silent.Accepted();
+        c.start(*pane);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() > before; }, 10000));
+        const auto start = std::chrono::steady_clock::now();
+        pane.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "it waited for the service";
+    }
 }
 
 }  // namespace
