@@ -487,6 +487,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kSignInKeptInStore, "You stay signed in: your session is kept in your desktop's secret store."},
     {strings::kSignInKeptThisRun, "No secret store answers on this desktop, so your session is kept only until Pelcaro closes."},
     {strings::kSignInKeepInFile, "Keep me signed in with a file only I can read"},
+    {strings::kRunningCopyNoAnswer, "Pelcaro is already running, or still closing, and does not answer. Start it again once it has closed."},
     {strings::kPluginsTitle, "Plugins"},
     {strings::kPluginsNone, "No plugins are installed."},
     {strings::kPluginsFolders, "Pelcaro looks for plugins in %1 and %2."},

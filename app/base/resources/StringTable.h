@@ -424,6 +424,7 @@ enum : unsigned {
     kSignInKeptInStore = 36615,
     kSignInKeptThisRun = 36616,
     kSignInKeepInFile = 36617,
+    kRunningCopyNoAnswer = 36620,
     kPluginsTitle = 36701,
     kPluginsNone = 36702,
     kPluginsFolders = 36703,
