@@ -1,6 +1,6 @@
 // The cloud file list and pane against a loopback cloud file service, offscreen: loading,
-// the empty state, opening (downloading first), upload, delete, the record of local copies
-// in the settings, and going away while the service is silent.
+// the empty state, opening (downloading first), upload, delete, updating a local copy, the
+// record of local copies in the settings, and going away while the service is silent.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -390,6 +390,64 @@ TEST_F(CloudPane, UpdatesWithoutALocalCopyDoNothing) {
     pane->UpdateLocalFromCloudItem(0);
     EXPECT_FALSE(pane->IsBusy());
     EXPECT_TRUE(service.Requests().empty());
+}
+
+// Update from Cloud replaces a local copy that holds nothing but what was last synchronised;
+// one changed here since then is replaced only after the user agrees, and is kept beside.
+TEST_F(CloudPane, UpdateFromCloudAsksBeforeReplacingLocalChangesAndKeepsThem) {
+    fake.AddFile("report.pdf", "%PDF first");
+    auto pane = ShownPane();
+    pane->OpenCloudItem(0);
+    ASSERT_TRUE(WaitForJob(*pane));
+    const QString key = pane->Items()[0].key;
+    const QString local = CloudFileList::FindLocalPath(key);
+    const QString kept = QFileInfo(local).absolutePath() + "/report (my version).pdf";
+    ASSERT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF first");
+    const auto elsewhere = pelcaro_test::NewTempFolder("elsewhere") / "report.pdf";
+    const auto changeInTheCloud = [&](const std::string& bytes) {
+        pelcaro_test::WriteFile(elsewhere, bytes);
+        CloudFileInfo info;
+        QString message;
+        ASSERT_TRUE(client.UpdateFile(QString::fromStdString(elsewhere.string()), key, info, nullptr, message, nullptr));
+    };
+    const auto updateFromCloud = [&] {
+        pane->UpdateLocalFromCloudItem(0);
+        if (pane->IsBusy()) {
+            ASSERT_TRUE(WaitForJob(*pane));
+        }
+    };
+
+    // Changed only in the cloud: replaced without a question.
+    changeInTheCloud("%PDF second");
+    updateFromCloud();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF second");
+
+    // Changed here: the user is asked; no leaves the file as it is.
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF my edits");
+    changeInTheCloud("%PDF third");
+    answer = false;
+    updateFromCloud();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("\"report (my version).pdf\""))) << questions[0].toStdString();
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF my edits");
+    EXPECT_FALSE(QFileInfo::exists(kept));
+
+    // Yes: the cloud's version comes, and the local one stays beside it.
+    answer = true;
+    updateFromCloud();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF third");
+    EXPECT_EQ(pelcaro_test::ReadFile(kept.toStdString()), "%PDF my edits");
+
+    // What went up with Update to Cloud counts as synchronised too.
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF sent up");
+    pane->UpdateCloudItemFromLocal(0);
+    ASSERT_TRUE(WaitForJob(*pane));  // the upload
+    ASSERT_TRUE(WaitForJob(*pane));  // the reload after it
+    updateFromCloud();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF sent up");
 }
 
 // The pane going away (its window closed) ends a request that waits on a silent service at
