@@ -114,6 +114,7 @@ bool CloudFileList::UpdateFile(const QString& localPath, const QString& fileName
             item.name = fileName;
         break;
     }
+    AddLocalCopy(localPath, key);
     return true;
 }
 
@@ -174,9 +175,11 @@ void CloudFileList::AddLocalCopy(const QString& path, const QString& key) {
     int index = FindLocalCopy(settings, key);
     if (index < 0)
         index = settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
+    const QString digest = FileMd5Hex(path);
     settings.Store().BeginBatch();
     settings.Write(setting::kCloudFilePath, path, index + 1);
     settings.Write(setting::kCloudFileKey, key, index + 1);
+    settings.Write(setting::kCloudFileSyncedMd5, digest, index + 1);
     settings.Store().EndBatch();
 }
 
@@ -191,6 +194,7 @@ void CloudFileList::RemoveLocalCopy(const QString& key) {
     for (int j = index + 1; j < count; ++j) {
         settings.Write(setting::kCloudFilePath, settings.Read(setting::kCloudFilePath, j + 1), j);
         settings.Write(setting::kCloudFileKey, settings.Read(setting::kCloudFileKey, j + 1), j);
+        settings.Write(setting::kCloudFileSyncedMd5, settings.Read(setting::kCloudFileSyncedMd5, j + 1), j);
     }
     settings.Store().DeleteProfileSection(QString::fromUtf16(kLocalCopySection) + u'\\' + QString::number(count));
     settings.Store().EndBatch();
@@ -204,6 +208,18 @@ QString CloudFileList::FindLocalPath(const QString& key) {
 
 bool CloudFileList::HasLocalCopy(const QString& key) {
     return !FindLocalPath(key).isEmpty();
+}
+
+bool CloudFileList::LocalCopyChanged(const QString& key, const QString& cloudMd5) {
+    Settings settings;
+    const int index = FindLocalCopy(settings, key);
+    if (index < 0)
+        return false;
+    const QString path = settings.Read(setting::kCloudFilePath, index + 1);
+    if (!QFileInfo::exists(path))
+        return false;
+    const QString synced = settings.Read(setting::kCloudFileSyncedMd5, index + 1);
+    return FileMd5Hex(path).compare(synced.isEmpty() ? cloudMd5 : synced, Qt::CaseInsensitive) != 0;
 }
 
 bool CloudFileList::IsLocalCopyPath(const QString& path) {

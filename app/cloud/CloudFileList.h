@@ -50,10 +50,16 @@ public:
     // The local-copy record.
     static int GetLocalCopyCount();
     static bool GetLocalCopy(int index, QString& path, QString& key);
+    // Records the path as the key's local copy, with the digest of its bytes now: what was
+    // last synchronised with the cloud.
     static void AddLocalCopy(const QString& path, const QString& key);
     static void RemoveLocalCopy(const QString& key);
     static QString FindLocalPath(const QString& key);
     static bool HasLocalCopy(const QString& key);
+    // True when the key's local copy holds bytes that were never synchronised: they differ
+    // from the digest recorded at the last download or upload (for a copy recorded without
+    // one, from the cloud's own digest). False when there is no local copy.
+    static bool LocalCopyChanged(const QString& key, const QString& cloudMd5);
     // True when a record names that local path.
     static bool IsLocalCopyPath(const QString& path);
     // Every record of the old path takes the new one (a renamed local file).

@@ -1,13 +1,16 @@
-// Saving one local file to the user's cloud storage as a new cloud file, with a modal
-// progress window over the caller's window: the upload runs on a worker thread while the
-// window shows how far it got, and the window's Cancel stops it. The file's local copy is
-// recorded (CloudFileList), so the home lists mark it as kept in the cloud.
+// Saving one local file to the user's cloud storage as a new cloud file, with a progress
+// window over the caller's window: the upload runs on a worker thread while the window shows
+// how far it got, and the window's Cancel stops it. The caller's window stays free meanwhile,
+// so it can also be closed, which ends the upload. The file's local copy is recorded
+// (CloudFileList), so the home lists mark it as kept in the cloud.
 #pragma once
 
 #include <QString>
 
+#include <functional>
+
+class CloudProgressTransfer;
 class ICloudFileService;
-class QWidget;
 
 struct CloudUploadOutcome {
     bool ok = false;
@@ -16,9 +19,10 @@ struct CloudUploadOutcome {
     QString message;  // the service's own words, when it gave some
 };
 
-// Uploads the file under name; blocks the caller (events still run) until it ends.
-CloudUploadOutcome UploadFileWithProgress(QWidget* owner, ICloudFileService& service, const QString& path,
-                                          const QString& name);
+// Starts uploading the file under name on transfer; done gets the outcome on the transfer
+// owner's thread once the upload ended. False, and nothing starts, while transfer runs.
+bool StartCloudUpload(CloudProgressTransfer& transfer, ICloudFileService& service, const QString& path,
+                      const QString& name, std::function<void(CloudUploadOutcome)> done);
 
 // What a failed upload of the file called name tells the user.
 QString CloudUploadFailureText(const QString& name, const CloudUploadOutcome& outcome);

@@ -4,7 +4,8 @@
 //
 // What it always does: certificates and host names are verified, TLS 1.2 or later, only
 // http and https, no redirect is followed except, when asked, to the same scheme, host and
-// port; header lines holding CR or LF are refused.
+// port; header lines holding CR or LF are refused; a connect and an idle time-out end an
+// exchange with a server that stays silent.
 //
 // libcurl and the libraries it needs lie in the transfer library (HttpLibrary.h), opened the
 // first time an exchange starts or a URL is read. Without it no exchange starts and no URL
@@ -19,11 +20,15 @@
 
 namespace cloud {
 
+// The connect and idle time-out of an exchange that names none: no exchange waits on a silent
+// server without end.
+constexpr long kDefaultExchangeTimeoutMs = 30000;
+
 struct ExchangeRequest {
     std::string url;
     std::string verb = "GET";
-    // Connect time-out, and the longest silence tolerated while sending or receiving; 0 for
-    // none.
+    // Connect time-out, and the longest silence tolerated while sending or receiving; 0 (or
+    // less) takes kDefaultExchangeTimeoutMs.
     long timeoutMs = 0;
     // "Name: value" lines without line ends.
     std::vector<std::string> headers;

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "IPDF_Document.h"
+#include "cloud/CloudProgressTransfer.h"
 #include "cloud/SessionTokenWatcher.h"
 #include "base/resources/StringTable.h"
 #include "caption/CaptionBar.h"
@@ -46,7 +47,8 @@ constexpr char kNeutralTool[] = "Hand";
 }  // namespace
 
 CMainFrame::CMainFrame(AppHostCore& host, Commands commands, QWidget* parent)
-    : QMainWindow(parent), host_(host), commands_(std::move(commands)) {
+    : QMainWindow(parent), host_(host), commands_(std::move(commands)),
+      cloudUpload_(std::make_unique<CloudProgressTransfer>(this)) {
     setObjectName(QStringLiteral("NorvantaMainWnd"));
     setWindowTitle(LoadLangString(strings::kAppTitle));
     setAcceptDrops(true);
@@ -284,6 +286,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // An upload of Save To Cloud ends with the window, whatever the service does.
+    cloudUpload_->Cancel();
     if (fullScreen_)
         ExitFullScreen();
     SaveWindowState();

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "cloud/ApiClient.h"
@@ -38,6 +39,7 @@ struct CompareOutcome;
 class CVktEdt_PDFView;
 class CVktEdt_PopupMenu;
 class CVktEdt_ToolPane;
+class CloudProgressTransfer;
 class ICloudFileService;
 class QAction;
 class QMenu;
@@ -222,8 +224,12 @@ private:
     // Reads the files again in the tabs that show them, after their new version replaced them.
     void ReloadFiles(const QStringList& paths);
     // Uploads the shown document's file as a new cloud file (saving the document first when
-    // it has changes or no file yet, and signing in first when nobody is).
+    // it has changes or no file yet, and signing in first when nobody is). The window stays
+    // free while the upload runs; closing it ends the upload.
     void SaveActiveDocumentToCloud();
+    // The upload of Save To Cloud; once more after signing in again when the session ran out
+    // and mayRetry is set.
+    void UploadToCloud(const QString& path, bool mayRetry);
     void SignInOrOut();
     void ShowToast(const QString& text);
     // Fetches the platform's plugin revocation list and keeps it when it verifies.
@@ -284,4 +290,6 @@ private:
     bool pendingHomeLists_ = false;
     QStringList pendingHomeHidden_;
     QStringList pendingHiddenIds_;
+    // The upload of Save To Cloud; one at a time.
+    std::unique_ptr<CloudProgressTransfer> cloudUpload_;
 };

@@ -7,6 +7,7 @@
 #include "base/resources/StringTable.h"
 #include "cloud/CSignInDlg.h"
 #include "cloud/CloudErrors.h"
+#include "cloud/CloudProgressTransfer.h"
 #include "cloud/CloudSession.h"
 #include "cloud/CloudUpload.h"
 #include "cloud/ICloudFileService.h"
@@ -35,7 +36,8 @@ void CMainFrame::AddServiceCommands() {
     frameCommands_[kSaveToCloud] = {[this] { SaveActiveDocumentToCloud(); },
                                     [this] {
                                         const bool service = commands_.cloudFiles && commands_.cloudFiles();
-                                        return CommandAnswer{IsDocumentAreaShown() && service, {}, {}};
+                                        return CommandAnswer{
+                                            IsDocumentAreaShown() && service && !cloudUpload_->IsRunning(), {}, {}};
                                     }};
     frameCommands_[kSignIn] = {[this] { SignInOrOut(); },
                                [] {
@@ -59,6 +61,8 @@ void CMainFrame::SignInOrOut() {
 }
 
 void CMainFrame::SaveActiveDocumentToCloud() {
+    if (cloudUpload_->IsRunning())
+        return;
     CChildFrame* frame = IsDocumentAreaShown() ? ActiveFrame() : nullptr;
     CNorvantaDoc* document = frame ? frame->GetActiveDocument() : nullptr;
     ICloudFileService* service = commands_.cloudFiles ? commands_.cloudFiles() : nullptr;
@@ -70,20 +74,28 @@ void CMainFrame::SaveActiveDocumentToCloud() {
         return;
     if (document->NeedsFileName() || (!service->HasToken() && !SignInWithDialog(this)))
         return;
-    const QString path = document->PathName();
+    UploadToCloud(document->PathName(), true);
+}
+
+void CMainFrame::UploadToCloud(const QString& path, bool mayRetry) {
+    ICloudFileService* service = commands_.cloudFiles ? commands_.cloudFiles() : nullptr;
+    if (!service)
+        return;
     const QString name = QFileInfo(path).fileName();
-    CloudUploadOutcome outcome = UploadFileWithProgress(this, *service, path, name);
-    if (!outcome.ok && outcome.kind == cloud::kCloudUnauthorized) {
-        // The session ran out: once signed in again, the upload is tried once more.
-        CVktEdt_PromptDlg::ShowNotice(QString(), CloudUploadFailureText(name, outcome), this);
-        if (!SignInWithDialog(this))
+    StartCloudUpload(*cloudUpload_, *service, path, name, [this, path, name, mayRetry](CloudUploadOutcome outcome) {
+        router_->RequestUpdate();
+        if (outcome.ok) {
+            ShowToast(LoadLangString(strings::kSavedToCloud).arg(name));
             return;
-        outcome = UploadFileWithProgress(this, *service, path, name);
-    }
-    if (outcome.ok)
-        ShowToast(LoadLangString(strings::kSavedToCloud).arg(name));
-    else if (!outcome.cancelled)
+        }
+        if (outcome.cancelled)
+            return;
         CVktEdt_PromptDlg::ShowNotice(QString(), CloudUploadFailureText(name, outcome), this);
+        // The session ran out: once signed in again, the upload is tried once more.
+        if (outcome.kind == cloud::kCloudUnauthorized && mayRetry && SignInWithDialog(this))
+            UploadToCloud(path, false);
+    });
+    router_->RequestUpdate();
 }
 
 void CMainFrame::RefreshRevocationList() {

@@ -1,6 +1,7 @@
 #include "home/CloudFilePane.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPushButton>
@@ -31,7 +32,7 @@ CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent) : HomeFil
     SetEmptyStateFlag(false);
 }
 
-CloudFilePane::~CloudFilePane() { loader_.Join(); }
+CloudFilePane::~CloudFilePane() = default;
 
 const HomeFileItem* CloudFilePane::Item(int index) const {
     return index >= 0 && index < static_cast<int>(items_.size()) ? &items_[static_cast<size_t>(index)] : nullptr;
@@ -340,6 +341,21 @@ void CloudFilePane::UpdateLocalFromCloudItem(int index) {
     const QString local = CloudFileList::FindLocalPath(item->key);
     if (local.isEmpty())
         return;
+    // Changes made here since the last download or upload are not lost without a word: the
+    // user agrees first, and this version is kept beside the file.
+    if (CloudFileList::LocalCopyChanged(item->key, item->md5)) {
+        const QFileInfo file(local);
+        const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+        const QString kept = SafeTargetPath(file.absolutePath(), file.completeBaseName() +
+                                                                     LoadLangString(strings::kLocalVersionSuffix) + suffix);
+        if (!AskConfirm(Actions(), this,
+                        LoadLangString(strings::kLocalCopyChangedQuestion).arg(file.fileName(), QFileInfo(kept).fileName())))
+            return;
+        if (!QFile::copy(local, kept)) {
+            Message(LoadLangString(strings::kLocalCopyNotKept).arg(file.fileName()));
+            return;
+        }
+    }
     DownloadItemTo(index, local, true);
 }
 

@@ -108,6 +108,6 @@ private:
     bool loading_ = false;
     CVktEdt_LoadingSpinner* spinner_ = nullptr;
     CVktEdt_PushButton* signInButton_ = nullptr;
-    // Joined before the widget itself goes.
+    // Last, so that it goes first: the list request under way is aborted before the pane goes.
     CloudTransferJob loader_;
 };

@@ -21,7 +21,6 @@
 #include "ui/ScrollBarHelper.h"
 #include "ui/icons/IconResources.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
-#include "ui/kit/CVktEdt_ProgressWnd.h"
 
 namespace {
 
@@ -57,12 +56,7 @@ HomeFileListWnd::HomeFileListWnd(HomeFileActions actions, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-HomeFileListWnd::~HomeFileListWnd() {
-    thumbnails_.Stop();
-    if (progress_)
-        progress_->Cancel();
-    CloseProgress();
-}
+HomeFileListWnd::~HomeFileListWnd() { thumbnails_.Stop(); }
 
 ICloudFileService* HomeFileListWnd::CloudService() const {
     return actions_.cloudService ? actions_.cloudService() : nullptr;
@@ -653,7 +647,7 @@ void HomeFileListWnd::OnUploadToCloud() {
                 RefreshMarks();
                 return;
             }
-            if (progress_ && progress_->IsCancelled())
+            if (IsTransferCancelled())
                 return;
             Tell(actions_, this, error.isEmpty() ? QStringLiteral("Upload Failed") : error);
             BringHomePageBack();
@@ -663,43 +657,22 @@ void HomeFileListWnd::OnUploadToCloud() {
 bool HomeFileListWnd::StartTransfer(const QString& title, std::function<bool(CloudFileList&, IPDF_Progress*)> work,
                                     std::function<void(bool, const QString&)> done) {
     // One transfer per window: a second request while one runs is refused.
-    if (transfer_.IsRunning())
-        return false;
-    CloseProgress();
-    QPointer<HomeFileListWnd> self(this);
-    progress_ = std::make_shared<TransferProgress>(this, [self](int percent) {
-        if (self && self->progressWnd_)
-            self->progressWnd_->SetPos(percent);
-    });
-    progressWnd_ = new CVktEdt_ProgressWnd(this, title);
-    auto progress = progress_;
-    connect(progressWnd_, &CVktEdt_ProgressWnd::Cancelled, this, [progress] { progress->Cancel(); });
     ICloudFileService* service = CloudService();
     struct Outcome {
         bool ok = false;
         QString error;
     };
-    transfer_.Run<Outcome>(
-        this,
-        [service, progress, work] {
+    return transfer_.Run<Outcome>(
+        title,
+        [service, work](IPDF_Progress* progress) {
             CloudFileList list(service);
             Outcome outcome;
-            outcome.ok = work(list, progress.get());
+            outcome.ok = work(list, progress);
             outcome.error = list.ErrorText();
             return outcome;
         },
         [this, done](Outcome outcome) {
-            CloseProgress();
             done(outcome.ok, outcome.error);
             emit JobFinished(outcome.ok);
         });
-    return true;
-}
-
-void HomeFileListWnd::CloseProgress() {
-    if (progressWnd_) {
-        progressWnd_->hide();
-        progressWnd_->deleteLater();
-    }
-    progressWnd_.clear();
 }

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -19,14 +18,13 @@
 #include <memory>
 #include <set>
 
-#include "cloud/CloudTransferJob.h"
+#include "cloud/CloudProgressTransfer.h"
 #include "home/FileListItems.h"
 #include "home/FileThumbnail.h"
 #include "home/HomeFileActions.h"
 
 class CloudFileList;
 class CVktEdt_PopupMenu;
-class CVktEdt_ProgressWnd;
 class CVktEdt_ScrollBarHelper;
 
 class HomeFileListWnd : public QWidget {
@@ -128,6 +126,8 @@ protected:
     bool StartTransfer(const QString& title, std::function<bool(CloudFileList&, IPDF_Progress*)> work,
                        std::function<void(bool ok, const QString& error)> done);
     bool IsTransferRunning() const { return transfer_.IsRunning(); }
+    // True when the user cancelled the transfer under way, or the last one.
+    bool IsTransferCancelled() const { return transfer_.IsCancelled(); }
     ICloudFileService* CloudService() const;
     const HomeFileActions& Actions() const { return actions_; }
 
@@ -163,7 +163,6 @@ private:
     void ScrollTo(int position);
     int MaxScroll() const;
     void RefreshMarks();
-    void CloseProgress();
 
     HomeFileActions actions_;
     int viewMode_ = FileListGroup::kListMode;
@@ -182,9 +181,7 @@ private:
     std::set<QString> starredPaths_;
     std::set<QString> starredKeys_;
     std::map<QString, QString> localCopies_;  // local path -> cloud key
-    QPointer<CVktEdt_ProgressWnd> progressWnd_;
-    std::shared_ptr<TransferProgress> progress_;
     // Joined before the window goes.
     ThumbnailLoader thumbnails_;
-    CloudTransferJob transfer_;
+    CloudProgressTransfer transfer_{this};
 };

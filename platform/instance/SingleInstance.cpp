@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -25,6 +26,7 @@ constexpr int kHeaderBytes = 4;
 constexpr int kPeerTimeoutMs = 5000;
 constexpr char kAccepted = '1';
 constexpr int kBacklog = 8;
+constexpr auto kClaimRetryPause = std::chrono::milliseconds(100);
 
 QString RuntimeFolder(const QString& folder) {
     if (!folder.isEmpty())
@@ -226,6 +228,24 @@ bool SingleInstance::SendToPrimary(const QString& message, int timeoutMs) const 
     }
     ::close(fd);
     return accepted;
+}
+
+SingleInstance::Claim SingleInstance::ClaimOrHandOver(const QString& message, int handOverTimeoutMs, int waitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (TryBecomePrimary()) {
+            Listen();
+            return Claim::kPrimary;
+        }
+        // Only a marker held by a live copy counts; one that cannot be made at all says nothing.
+        if (!lock_ || lock_->error() != QLockFile::LockFailedError)
+            return Claim::kNoMarker;
+        if (SendToPrimary(message, handOverTimeoutMs))
+            return Claim::kHandedOver;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Claim::kNoAnswer;
+        std::this_thread::sleep_for(kClaimRetryPause);
+    }
 }
 
 void SingleInstance::CloseChannel() {

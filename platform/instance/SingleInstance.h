@@ -25,6 +25,13 @@ class SingleInstance : public QObject {
 public:
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
 
+    enum class Claim {
+        kPrimary,     // this copy holds the marker and listens
+        kHandedOver,  // the running copy took the message
+        kNoAnswer,    // another copy holds the marker and took no message the whole time
+        kNoMarker,    // no marker can be made here, so there is nothing to go by
+    };
+
     // Lock file and socket named after `name`, in `folder` (the runtime folder when empty).
     explicit SingleInstance(const QString& name, const QString& folder = QString(), QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -36,6 +43,12 @@ public:
     bool Listen();
     // Hands a message to the running copy; true once it confirmed receipt.
     bool SendToPrimary(const QString& message, int timeoutMs) const;
+    // Becomes the primary copy (and listens), or hands the message to the copy that runs. A
+    // copy that holds the marker but takes no message (it is ending, or not listening yet) is
+    // waited for up to waitMs, trying both again: two copies never run at once.
+    Claim ClaimOrHandOver(const QString& message, int handOverTimeoutMs, int waitMs);
+    // Takes no more messages; the marker stays held until Release.
+    void CloseChannel();
     // Closes the channel and gives the marker up.
     void Release();
 
@@ -48,7 +61,6 @@ private:
     class Peer;
 
     void Accept();
-    void CloseChannel();
 
     QString lockPath_;
     QString socketPath_;

@@ -172,6 +172,65 @@ TEST_F(SingleInstanceTest, WithoutARunningCopyNothingIsSent) {
     EXPECT_FALSE(lonely.SendToPrimary(QStringLiteral("x|y|"), 1000));
 }
 
+// A later copy never runs beside the copy that holds the marker: it hands its message to one
+// that takes it, waits for one that is ending (its channel closed) until it lets go, and gives
+// up on one that never answers. Where no marker can be made it has nothing to go by.
+TEST_F(SingleInstanceTest, ALaterCopyHandsOverWaitsOrGivesUpButNeverRunsBeside) {
+    using Claim = platform::SingleInstance::Claim;
+    struct Case {
+        const char* holder;
+        bool listening;
+        bool letsGo;
+        int waitMs;
+        Claim claim;
+    };
+    const Case cases[] = {
+        {"running", true, false, 20000, Claim::kHandedOver},
+        {"ending", false, true, 20000, Claim::kPrimary},
+        {"not answering", false, false, 300, Claim::kNoAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        auto holder = std::make_unique<platform::SingleInstance>(QStringLiteral("Pelcaro"), folder_);
+        ASSERT_TRUE(holder->TryBecomePrimary());
+        if (c.listening) {
+            ASSERT_TRUE(holder->Listen());
+        }
+        QStringList received;
+        QObject::connect(holder.get(), &platform::SingleInstance::MessageReceived,
+                         [&received](const QString& message) { received << message; });
+        std::atomic<bool> lettingGo{false};
+        std::atomic<bool> done{false};
+        Claim claim = Claim::kNoMarker;
+        bool besideTheHolder = false;
+        std::thread later([&] {
+            platform::SingleInstance copy(QStringLiteral("Pelcaro"), folder_);
+            claim = copy.ClaimOrHandOver(QStringLiteral("/p|/a.pdf|"), 2000, c.waitMs);
+            besideTheHolder = copy.IsPrimary() && !lettingGo;
+            done = true;
+        });
+        if (c.letsGo) {
+            // The ending copy writes what it keeps for a moment, then lets go.
+            QElapsedTimer ending;
+            ending.start();
+            ProcessEventsUntil([&] { return ending.elapsed() >= 300; });
+            lettingGo = true;
+            holder->Release();
+        }
+        ProcessEventsUntil([&] { return done.load(); });
+        later.join();
+        EXPECT_EQ(static_cast<int>(claim), static_cast<int>(c.claim));
+        EXPECT_FALSE(besideTheHolder);
+        EXPECT_EQ(received, c.listening ? QStringList{QStringLiteral("/p|/a.pdf|")} : QStringList{});
+    }
+
+    const QString notAFolder = folder_ + QStringLiteral("/file");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    platform::SingleInstance nowhere(QStringLiteral("Pelcaro"), notAFolder);
+    EXPECT_EQ(static_cast<int>(nowhere.ClaimOrHandOver(QStringLiteral("x|"), 100, 20000)),
+              static_cast<int>(Claim::kNoMarker));
+}
+
 TEST_F(SingleInstanceTest, PeerUserIdIsTheConnectedProcesssUser) {
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);

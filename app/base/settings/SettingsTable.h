@@ -66,10 +66,12 @@ inline constexpr TextSetting kCloudFileBaseUrl{u"Cloud", u"FileBaseUrl", u"https
 inline constexpr TextSetting kCloudStorageHosts{u"Cloud", u"StorageHosts", u"storage.pelcaro.com", 0, 4096};
 
 // Local copies of cloud files: one numbered section per copy ("CloudFile\1" first), the
-// local path and the cloud file's key.
+// local path, the cloud file's key, and the MD5 (32 hex digits) of the local bytes when they
+// were last downloaded or uploaded (empty for a copy recorded before it was kept).
 inline constexpr char16_t kCloudFileSection[] = u"CloudFile\\%1";
 inline constexpr TextSetting kCloudFilePath{kCloudFileSection, u"File", u"", 0, 32767};
 inline constexpr TextSetting kCloudFileKey{kCloudFileSection, u"FID", u"", 0, 4096};
+inline constexpr TextSetting kCloudFileSyncedMd5{kCloudFileSection, u"SyncedMD5", u"", 0, 32};
 
 // Update check: the signed update description (https; plain http only to a loopback host).
 inline constexpr TextSetting kUpdateDescriptionUrl{u"Updater", u"DescriptionUrl",
@@ -142,7 +144,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kLanguageId,
     kStartupTimes,
     kCloudServiceBaseUrl, kCloudFileBaseUrl, kCloudStorageHosts,
-    kCloudFilePath, kCloudFileKey,
+    kCloudFilePath, kCloudFileKey, kCloudFileSyncedMd5,
     kUpdateDescriptionUrl, kLastUpdateCheck,
     kMainWindowMaximized, kMainWindowLeft, kMainWindowTop, kMainWindowWidth, kMainWindowHeight,
     kNavPanelExpanded, kNavPanelCurrentButton, kNavPanelWidth,

@@ -216,11 +216,11 @@ bool CurlConnection::Launch(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlConnection::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    if (request_.timeoutMs > 0) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request_.timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, request_.timeoutMs / 1000));
-    }
+    // Less than a byte a second for that long is silence.
+    const long timeoutMs = request_.timeoutMs > 0 ? request_.timeoutMs : kDefaultExchangeTimeoutMs;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, timeoutMs / 1000));
 
     const bool redirected = redirects_ > 0;
     const std::string& verb = redirected ? std::string("GET") : request_.verb;

@@ -52,6 +52,9 @@ namespace {
 
 const QString kProgId = QStringLiteral("Norvanta.document");
 constexpr int kHandOverTimeoutMs = 5000;
+// How long a start waits for a copy that holds the profile but takes no files: one that is
+// closing lets go well within it.
+constexpr int kRunningCopyWaitMs = 15000;
 // What waits for the first page shown starts by then at the latest.
 constexpr int kServicesLatestStartMs = 3000;
 // The theme's fill colour of tooltips.
@@ -111,15 +114,21 @@ void CNorvantaApp::CreateModules() {
 
 bool CNorvantaApp::HandOverToRunningCopy(const QStringList& arguments) {
     instance_ = std::make_unique<platform::SingleInstance>(applicationName());
-    if (instance_->TryBecomePrimary()) {
-        instance_->Listen();
-        return false;
-    }
     // Paths travel absolute: the running copy has a working folder of its own.
     QStringList absolute;
     for (const QString& argument : arguments)
         absolute << (argument.startsWith(u'-') ? argument : QDir::current().absoluteFilePath(argument));
-    return instance_->SendToPrimary(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs);
+    switch (instance_->ClaimOrHandOver(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs,
+                                       kRunningCopyWaitMs)) {
+    case platform::SingleInstance::Claim::kPrimary:
+    case platform::SingleInstance::Claim::kNoMarker: return false;
+    case platform::SingleInstance::Claim::kHandedOver: return true;
+    case platform::SingleInstance::Claim::kNoAnswer: break;
+    }
+    // Another copy has the profile and will not let go: this one must not run beside it.
+    CVktEdt_PromptDlg::ShowNotice(LoadLangString(strings::kAppTitle), LoadLangString(strings::kRunningCopyNoAnswer),
+                                  nullptr);
+    return true;
 }
 
 void CNorvantaApp::ConfigureCloudClient() {
@@ -294,6 +303,10 @@ void CNorvantaApp::StartUserServices(const QString& sessionToken) {
 
 int CNorvantaApp::ExitInstance(int exitCode) {
     ending_ = true;
+    // A later start takes no hand-over from here now; it waits until this copy has written
+    // what it keeps and let go of the profile at the end.
+    if (instance_)
+        instance_->CloseChannel();
     if (sessionRead_.valid())
         sessionRead_.wait();
     plugins::StopMyPluginsFetch();
@@ -302,8 +315,6 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     const bool installing = mainFrame_ && plugins::PluginInstaller(plugins::InstallerPlaces::Program(),
                                                                    plugins::PluginChecks::ProgramSetting())
                                               .LaunchRelauncher(platform::ProgramPath().toStdString(), getpid());
-    if (instance_)
-        instance_->Release();
     // The plugins go first: their panels live in the main window, and their entries must
     // be gone before they are destroyed.
     if (pluginLoader_)
@@ -328,6 +339,8 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     streamFiles_.reset();
     if (startCounter_.joinable())
         startCounter_.join();
+    if (instance_)
+        instance_->Release();
     if (!installing)
         restart_.StartIfScheduled(platform::ProgramPath());
     return exitCode;

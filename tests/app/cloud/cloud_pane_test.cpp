@@ -1,6 +1,6 @@
 // The cloud file list and pane against a loopback cloud file service, offscreen: loading,
-// the empty state, opening (downloading first), upload, delete, and the record of local
-// copies in the settings.
+// the empty state, opening (downloading first), upload, delete, updating a local copy, the
+// record of local copies in the settings, and going away while the service is silent.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <chrono>
+#include <functional>
 
 #include "../ui/qt_app.h"
 #include "cloud/CloudFileClient.h"
@@ -23,6 +26,7 @@
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
+#include "silent_service.h"
 #include "home/HomeFileListWnd.h"
 #include "document/RecentFileList.h"
 #include "support/test_env.h"
@@ -386,6 +390,101 @@ TEST_F(CloudPane, UpdatesWithoutALocalCopyDoNothing) {
     pane->UpdateLocalFromCloudItem(0);
     EXPECT_FALSE(pane->IsBusy());
     EXPECT_TRUE(service.Requests().empty());
+}
+
+// Update from Cloud replaces a local copy that holds nothing but what was last synchronised;
+// one changed here since then is replaced only after the user agrees, and is kept beside.
+TEST_F(CloudPane, UpdateFromCloudAsksBeforeReplacingLocalChangesAndKeepsThem) {
+    fake.AddFile("report.pdf", "%PDF first");
+    auto pane = ShownPane();
+    pane->OpenCloudItem(0);
+    ASSERT_TRUE(WaitForJob(*pane));
+    const QString key = pane->Items()[0].key;
+    const QString local = CloudFileList::FindLocalPath(key);
+    const QString kept = QFileInfo(local).absolutePath() + "/report (my version).pdf";
+    ASSERT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF first");
+    const auto elsewhere = pelcaro_test::NewTempFolder("elsewhere") / "report.pdf";
+    const auto changeInTheCloud = [&](const std::string& bytes) {
+        pelcaro_test::WriteFile(elsewhere, bytes);
+        CloudFileInfo info;
+        QString message;
+        ASSERT_TRUE(client.UpdateFile(QString::fromStdString(elsewhere.string()), key, info, nullptr, message, nullptr));
+    };
+    const auto updateFromCloud = [&] {
+        pane->UpdateLocalFromCloudItem(0);
+        if (pane->IsBusy()) {
+            ASSERT_TRUE(WaitForJob(*pane));
+        }
+    };
+
+    // Changed only in the cloud: replaced without a question.
+    changeInTheCloud("%PDF second");
+    updateFromCloud();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF second");
+
+    // Changed here: the user is asked; no leaves the file as it is.
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF my edits");
+    changeInTheCloud("%PDF third");
+    answer = false;
+    updateFromCloud();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("\"report (my version).pdf\""))) << questions[0].toStdString();
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF my edits");
+    EXPECT_FALSE(QFileInfo::exists(kept));
+
+    // Yes: the cloud's version comes, and the local one stays beside it.
+    answer = true;
+    updateFromCloud();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF third");
+    EXPECT_EQ(pelcaro_test::ReadFile(kept.toStdString()), "%PDF my edits");
+
+    // What went up with Update to Cloud counts as synchronised too.
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF sent up");
+    pane->UpdateCloudItemFromLocal(0);
+    ASSERT_TRUE(WaitForJob(*pane));  // the upload
+    ASSERT_TRUE(WaitForJob(*pane));  // the reload after it
+    updateFromCloud();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF sent up");
+}
+
+// The pane going away (its window closed) ends a request that waits on a silent service at
+// once, whether it loads the list or transfers a file.
+TEST_F(CloudPane, GoingAwayEndsARequestThatWaitsOnASilentService) {
+    fake.AddFile("report.pdf", "%PDF report");
+    pelcaro_test::SilentService silent;
+    std::string base = service.BaseUrl();
+    CloudFileClient switchable([&] {
+        return CloudFileEndpoint{QString::fromStdString(base), QString::fromLatin1(kToken),
+                                 {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
+    });
+    const auto folder = pelcaro_test::NewTempFolder("pane-silent");
+    pelcaro_test::WriteFile(folder / "up.pdf", "%PDF up");
+    const QString upload = QString::fromStdString((folder / "up.pdf").string());
+    struct Case {
+        const char* what;
+        std::function<void(CloudFilePane&)> start;
+    };
+    const Case cases[] = {
+        {"loading the list", [](CloudFilePane& pane) { pane.RefreshCloudList(); }},
+        {"downloading", [](CloudFilePane& pane) { pane.OpenCloudItem(0); }},
+        {"uploading", [&upload](CloudFilePane& pane) { pane.UploadFile(upload); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base = service.BaseUrl();
+        auto pane = ShownPane(&switchable);
+        ASSERT_EQ(pane->Items().size(), 1u);
+        base = silent.BaseUrl();
+        const int before = silent.Accepted();
+        c.start(*pane);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() > before; }, 10000));
+        const auto start = std::chrono::steady_clock::now();
+        pane.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "it waited for the service";
+    }
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ FakeCloudFiles::FakeCloudFiles(LoopbackService& service, LoopbackService& storag
         if (!update) {
             ++nextId_;
             file.name = Member(r.body, "name");
+            ServeObject(id);
         }
         file.bytes = object->second;
         file.md5 = Md5(file.bytes);
@@ -162,11 +163,18 @@ std::string FakeCloudFiles::AddFile(const std::string& name, const std::string& 
     std::lock_guard lock(mutex_);
     const std::string id = std::to_string(nextId_++);
     files_[id] = File{name, bytes, Md5(bytes), "2026-12-01 09:30:00"};
-    Reply content;
-    content.contentType = "application/octet-stream";
-    content.body = bytes;
-    storage_.Set("GET", "/objects/" + id, content);
+    ServeObject(id);
     return id;
+}
+
+void FakeCloudFiles::ServeObject(const std::string& id) {
+    storage_.Handle("GET", "/objects/" + id, [this, id](const RecordedRequest&) {
+        std::lock_guard lock(mutex_);
+        const auto file = files_.find(id);
+        if (file == files_.end())
+            return Reply{404, "text/plain", "Not Found"};
+        return Reply{200, "application/octet-stream", file->second.bytes};
+    });
 }
 
 std::map<std::string, FakeCloudFiles::File> FakeCloudFiles::Files() const {

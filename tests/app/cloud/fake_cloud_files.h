@@ -21,8 +21,8 @@ public:
     };
 
     // Serves the cloud file paths on service, the storage upload ("/upload") and the file
-    // bytes ("/objects/<key>") on storage. Only requests carrying "Authorization: <token>"
-    // reach the file paths.
+    // bytes ("/objects/<id>", as the file holds them now) on storage. Only requests carrying
+    // "Authorization: <token>" reach the file paths.
     FakeCloudFiles(LoopbackService& service, LoopbackService& storage, std::string token);
 
     // Signing in with this e-mail address and password ("POST /api/v1/auth/session") hands
@@ -36,6 +36,9 @@ public:
     void SetPolicyHost(std::string url);
 
 private:
+    // Serves the bytes the file with that id holds at the time of each download.
+    void ServeObject(const std::string& id);
+
     LoopbackService& service_;
     LoopbackService& storage_;
     std::string token_;

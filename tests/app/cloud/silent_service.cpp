@@ -37,6 +37,13 @@ SilentService::~SilentService() {
         ::close(connection);
 }
 
+void SilentService::HangUp() {
+    std::lock_guard lock(mutex_);
+    for (const int connection : connections_)
+        ::close(connection);
+    connections_.clear();
+}
+
 std::string SilentService::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void SilentService::Serve() {

@@ -21,6 +21,8 @@ public:
     std::string BaseUrl() const;
     // How many connections it took so far.
     int Accepted() const { return accepted_; }
+    // Closes every connection it took, as a server that finally gives up.
+    void HangUp();
 
 private:
     void Serve();

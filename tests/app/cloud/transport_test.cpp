@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "IPDF_Progress.h"
 #include "cloud/HttpTransport.h"
+#include "silent_service.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 
@@ -187,6 +191,39 @@ TEST_F(Download, UnsizedReplyReportsOnlyTheEnd) {
     ASSERT_EQ(HttpDownloadToFile(Url("/f"), Target(), {}, &progress), kHttpOk);
     EXPECT_EQ(progress.positions, std::vector<float>{100.0f});
     EXPECT_EQ(pelcaro_test::ReadFile(Target()).size(), 150000u);
+}
+
+// The list request names no time-out of its own: when its server takes the connection and
+// never answers, the request still gives up by itself instead of waiting without end.
+TEST(TransportTimeOut, AGetWhoseServerNeverAnswersGivesUpByItself) {
+    pelcaro_test::SilentService silent;
+    // Only a request without a time-out of its own is still waiting when the server gives up.
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    bool hungUp = false;
+    std::thread server([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(120), [&] { return done; })) {
+            hungUp = true;
+            silent.HangUp();
+        }
+    });
+    std::string body;
+    long status = -1;
+    EXPECT_EQ(HttpGetJson(silent.BaseUrl() + "/api/file/page?current=1&size=200", {"Authorization: T"}, body,
+                          nullptr, &status),
+              kHttpFailed);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    server.join();
+    EXPECT_FALSE(hungUp) << "the request waited until the server gave up";
+    EXPECT_EQ(silent.Accepted(), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(body.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,9 +13,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 #include "../cloud/fake_cloud_files.h"
+#include "../cloud/silent_service.h"
 #include "cloud/ApiClient.h"
 #include "cloud/CSignInDlg.h"
 #include "cloud/CloudFileClient.h"
@@ -332,6 +335,8 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
 
     EXPECT_TRUE(frame_->Dispatch(kSaveToCloud));
     EXPECT_FALSE(document->IsModified()) << "the changes were saved before the upload";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Router().StateOf(kSaveToCloud).enabled; }, 10000))
+        << "the upload ended";
     const auto files = fake.Files();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files.begin()->second.name, "a.pdf");
@@ -357,6 +362,44 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
     EXPECT_TRUE(askedToSignIn);
     EXPECT_EQ(fake.Files().size(), 1u);
     CloudFileList::RemoveLocalCopy(QString::fromStdString(files.begin()->first));
+}
+
+// Save To Cloud waiting on a silent service leaves the window free: the command returns at
+// once with no modal window up, a second upload waits for the first, and closing the window
+// ends the upload without waiting for the service.
+TEST_F(FrameWindowTest, SaveToCloudWaitingOnASilentServiceLeavesTheWindowFreeToClose) {
+    pelcaro_test::SilentService silent;
+    CloudFileClient client([&] { return CloudFileEndpoint{QString::fromStdString(silent.BaseUrl()), QStringLiteral("T"), {}}; });
+    CMainFrame::Commands commands;
+    commands.cloudFiles = [&client] { return static_cast<ICloudFileService*>(&client); };
+    MakeFrame(std::move(commands));
+    ShowWithDocument();
+    // Only a window that waits for the service is still waiting when the service gives up;
+    // what such a window says then is dismissed, so that the test goes on to its checks.
+    QObject guard;
+    bool hungUp = false;
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    QTimer::singleShot(20000, &guard, [&] {
+        hungUp = true;
+        silent.HangUp();
+        dismiss.start(100);
+    });
+
+    EXPECT_TRUE(frame_->Dispatch(kSaveToCloud));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() > 0; }, 10000));
+    EXPECT_FALSE(hungUp) << "Save To Cloud held the window until the service gave up";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(frame_->Router().StateOf(kSaveToCloud).enabled) << "one upload at a time";
+
+    EXPECT_TRUE(frame_->close());
+    const auto start = std::chrono::steady_clock::now();
+    frame_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "closing waited for the service";
+    EXPECT_FALSE(hungUp);
 }
 
 // The main menu's sign-in entry reads what it does: it signs in, or out when somebody is,

@@ -1,0 +1,36 @@
+#include "cloud/CloudProgressTransfer.h"
+
+#include "ui/kit/CVktEdt_ProgressWnd.h"
+
+CloudProgressTransfer::~CloudProgressTransfer() {
+    Cancel();
+    CloseWindow();
+}
+
+bool CloudProgressTransfer::IsCancelled() const { return progress_ && progress_->IsCancelled() != 0; }
+
+void CloudProgressTransfer::Cancel() {
+    if (progress_)
+        progress_->Cancel();
+}
+
+std::shared_ptr<TransferProgress> CloudProgressTransfer::OpenWindow(const QString& title) {
+    CloseWindow();
+    window_ = new CVktEdt_ProgressWnd(owner_, title);
+    QPointer<CVktEdt_ProgressWnd> window = window_;
+    progress_ = std::make_shared<TransferProgress>(owner_, [window](int percent) {
+        if (window)
+            window->SetPos(percent);
+    });
+    std::shared_ptr<TransferProgress> progress = progress_;
+    QObject::connect(window_, &CVktEdt_ProgressWnd::Cancelled, window_, [progress] { progress->Cancel(); });
+    return progress_;
+}
+
+void CloudProgressTransfer::CloseWindow() {
+    if (window_) {
+        window_->hide();
+        window_->deleteLater();
+    }
+    window_.clear();
+}
