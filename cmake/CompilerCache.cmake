@@ -1,7 +1,7 @@
 # Compiles through ccache when it is installed. Paths under the checkout are hashed relative to
 # it and the build folder's own path is left out of the hash, so a second clone of the project
-# on the same machine (CI's, say) reuses what this one compiled. PELCARO_CCACHE=OFF compiles
-# directly.
+# on the same machine (CI's, say), built by the same user with the same cache folder, reuses
+# what this one compiled. PELCARO_CCACHE=OFF compiles directly.
 option(PELCARO_CCACHE "Compile through ccache when it is installed" ON)
 find_program(PELCARO_CCACHE_PROGRAM ccache)
 if(PELCARO_CCACHE AND PELCARO_CCACHE_PROGRAM)
