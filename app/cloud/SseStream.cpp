@@ -75,9 +75,11 @@ void ParseSseEvent(SseStreamState& state, const std::string& event) {
     } else if (IsTrue(object, "interrupted")) {
         state.interrupted = true;
     } else if (object["error"].isString()) {
+        // The code is for the program; the user reads the service's message about a failed
+        // answer, or the kind's own words.
         state.errorKind = MapCloudErrorKind(0, object);
-        state.errorText = state.errorKind == kCloudServerError ? JsonWide(object, "error")
-                                                               : CloudErrorMessage(state.errorKind);
+        state.errorText = CloudErrorMessage(
+            state.errorKind, state.errorKind == kCloudServerError ? JsonWide(object, "message") : QString());
     } else {
         const QString fragment = JsonWide(object, "t");
         if (!fragment.isEmpty()) {

@@ -20,6 +20,12 @@ constexpr float kCopiedShare = 0.35f;
 
 MailOutcome Refused(int code, unsigned text) { return {code, LoadLangString(text)}; }
 
+// The folder of the copies in the user's cache; empty when there is no cache.
+QString CopiesPath() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("mail"));
+}
+
 // Removes the folders of mails handed over longer ago than a mail program needs them.
 void RemoveOldCopies(const QString& folder) {
     const QDateTime limit = QDateTime::currentDateTime().addSecs(
@@ -84,14 +90,17 @@ MailProgramAnswer RunMailProgram(const MailHandOffRequest& request) {
 }
 
 QString ProgramMailJob::CopiesFolder() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty())
-        return {};
-    const QString folder = QDir(cache).filePath(QStringLiteral("mail"));
-    if (!QDir().mkpath(folder))
+    const QString folder = CopiesPath();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
+}
+
+void ProgramMailJob::RemoveCopies() {
+    const QString folder = CopiesPath();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
 }
 
 MailOutcome ProgramMailJob::CheckMessage(const MailMessage& message) {

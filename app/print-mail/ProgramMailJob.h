@@ -1,8 +1,9 @@
 // ProgramMailJob: the mail job that hands its message to the desktop's mail program
 // (xdg-email). Attachments go as copies, under safe names, in a private folder of the
-// user's cache; the mail program may read them long after it took the message (when the
-// message is finally sent), so copies of a message it took are kept and removed by a later
-// mail once they are a week old, and copies of one it did not take go at once.
+// user's cache; the mail program may read them after it took the message (when the message
+// is finally sent), so copies of a message it took are kept until the program quits, and
+// copies of one it did not take go at once. Copies left by a run that never quit in order
+// are removed by a later mail once they are a week old.
 #pragma once
 
 #include <QString>
@@ -24,13 +25,15 @@ MailProgramAnswer RunMailProgram(const MailHandOffRequest& request);
 
 class ProgramMailJob : public MailJob {
 public:
-    // How long a copy handed to the mail program is kept.
+    // How long a copy left behind by a run that did not quit in order is kept.
     static constexpr std::chrono::hours kCopyLifetime{24 * 7};
 
     explicit ProgramMailJob(MailProgramRunner runner = RunMailProgram) : runner_(std::move(runner)) {}
 
     // Where the copies are kept, one folder per mail; empty when there is no such folder.
     static QString CopiesFolder();
+    // Removes every copy: the program calls it as it quits.
+    static void RemoveCopies();
     // What keeps a message from going before the mail program is asked: a hostile address, a
     // missing attachment, no mail program. kMailHanded when nothing does.
     static MailOutcome CheckMessage(const MailMessage& message);

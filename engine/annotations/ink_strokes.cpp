@@ -329,10 +329,9 @@ bool EraseInkPoints(pdf_obj* dict, const fz_rect& corners) {
 }
 
 bool HasInkPointInRect(pdf_obj* dict, const fz_rect& corners) {
+    // The strokes alone decide: a stored /Rect may not hold them (some writers swap its
+    // coordinates), and the strokes are drawn where their points are.
     const fz_rect r = Corners(corners);
-    const fz_rect overlap = fz_intersect_rect(r, StoredRect(dict));
-    if (overlap.x1 - overlap.x0 <= 0 || overlap.y1 - overlap.y0 <= 0)
-        return false;
     for (const Points& stroke : ReadInkStrokes(dict)) {
         if (stroke.size() == 1 && Inside(r, stroke.front()))
             return true;

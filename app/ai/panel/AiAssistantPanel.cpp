@@ -554,6 +554,7 @@ void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) 
     job_.reset();
     FlushTyping();
     streaming_ = false;
+    const bool stopped = stopPressed_;
     stopPressed_ = false;
     SetStatus(0);
     // A request of the previous account adds nothing to this account's sessions or chat.
@@ -574,7 +575,7 @@ void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) 
     }
     UpdateMindMapWaiting();
     if (!result.ok) {
-        ApplyJobFailure(result);
+        ApplyJobFailure(result, stopped);
         return;
     }
     if (!jobDocumentPath_.isEmpty() && sameAccount)
@@ -664,33 +665,38 @@ void AiAssistantPanel::RememberChatTurn(const QString& ask, const QString& answe
         chatHistory_.erase(chatHistory_.begin());
 }
 
-void AiAssistantPanel::ApplyJobFailure(const AiJobResult& result) {
+void AiAssistantPanel::ApplyJobFailure(const AiJobResult& result, bool stopped) {
     TranscriptEntry* entry = LastEntry(jobMode_);
+    // The part that arrived stays. What the service kept wins over what was shown only when
+    // it kept something.
+    if (entry && !result.reply.content.isEmpty())
+        entry->answer = result.reply.content;
     if (result.errorKind == kCloudStreamBroken || result.errorKind == kCloudCancelled) {
-        // Stopped or cut off: the part that arrived stays, marked as cut short. What the
-        // service kept wins over what was shown only when it kept something.
         if (entry) {
-            if (!result.reply.content.isEmpty())
-                entry->answer = result.reply.content;
             entry->pending = false;
-            entry->truncated = true;
+            entry->stopped = stopped;
+            entry->truncated = !stopped;
         }
         RenderTranscript();
         return;
     }
+    const QString reason = result.errorText.isEmpty() ? CloudErrorMessage(result.errorKind) : result.errorText;
+    // A question answered in part stays in the transcript with its answer; one that got
+    // nothing comes back into the box to be sent again.
+    const bool answeredInPart = entry && !entry->answer.isEmpty();
     const bool typedQuestion = jobMode_ == kAiModeChat || jobMode_ == kAiModeDocumentChat;
-    if (typedQuestion && jobMode_ == mode_ && input_->GetText().isEmpty())
+    if (typedQuestion && jobMode_ == mode_ && !answeredInPart && input_->GetText().isEmpty())
         input_->setPlainText(jobQuestion_);
     if (entry) {
         entry->pending = false;
         entry->closed = true;
-        entry->answer.clear();
+        entry->failure = reason;
     }
     RenderTranscript();
     if (jobMode_ == mode_ && jobMode_ != kAiModeMindMap)
         ShowErrorCard(result.errorKind, result.errorText);
     else
-        ShowFailureMessage(result.errorText.isEmpty() ? CloudErrorMessage(result.errorKind) : result.errorText);
+        ShowFailureMessage(reason);
 }
 
 void AiAssistantPanel::OnSourcePage(int pageNumber) {

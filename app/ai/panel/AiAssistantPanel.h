@@ -125,7 +125,7 @@ private:
     // The request of the current mode for what the user typed or chose; false when there is
     // nothing to send (a card may say why).
     bool BuildRequest(AiJobRequest& request);
-    void ApplyJobFailure(const AiJobResult& result);
+    void ApplyJobFailure(const AiJobResult& result, bool stopped);
     void KeepSession(const AiJobResult& result);
     void RevealTyping();
     void FlushTyping();

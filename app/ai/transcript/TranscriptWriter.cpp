@@ -198,10 +198,13 @@ void WriteTranscript(QTextDocument& document, const std::vector<TranscriptEntry>
         WriteAnswer(cursor, entry.answer, base);
         if (entry.pending)
             WriteNote(cursor, LoadLangString(strings::kAiGenerating), MutedText(), base);
-        if (entry.truncated)
+        if (entry.stopped)
+            WriteNote(cursor, LoadLangString(strings::kAiAnswerStopped), MutedText(), base);
+        else if (entry.truncated)
             WriteNote(cursor, LoadLangString(strings::kAiAnswerCutShort), MutedText(), base);
         if (entry.closed)
-            WriteNote(cursor, LoadLangString(strings::kAiAnswerFailed), kErrorText, base);
+            WriteNote(cursor, entry.failure.isEmpty() ? LoadLangString(strings::kAiAnswerFailed) : entry.failure,
+                      kErrorText, base);
         if (!entry.pending && !entry.closed && !entry.answer.isEmpty())
             WriteActionRow(cursor, index, entry.sourcePages, base);
         first = false;

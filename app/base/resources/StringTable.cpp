@@ -449,6 +449,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kAiSendCommand, "Send"},
     {strings::kAiAnswerFailed, "The request failed."},
     {strings::kAiNeedsCopyRight, "This document does not allow copying its text, so its text cannot be sent to the AI service."},
+    {strings::kAiAnswerStopped, "Stopped."},
     {strings::kAiSummarize, "AI Summarize"},
     {strings::kAiTalkPdf, "Talk PDF"},
     {strings::kAiMindMap, "Doc Mind Map"},

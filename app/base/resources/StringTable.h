@@ -386,6 +386,7 @@ enum : unsigned {
     kAiSendCommand = 36455,
     kAiAnswerFailed = 36456,
     kAiNeedsCopyRight = 36457,
+    kAiAnswerStopped = 36458,
     kAiSummarize = 36462,
     kAiTalkPdf = 36463,
     kAiMindMap = 36464,

@@ -40,6 +40,7 @@
 #include "frame/update/UpdateSchedule.h"
 #include "frame/CVktEdt_MultiDocTemplate.h"
 #include "frame/ShellDocumentServices.h"
+#include "print-mail/ProgramMailJob.h"
 #include "view/CVktEdt_PDFView.h"
 #include "translate-compare/translate/TranslationFeature.h"
 #include "base/lang/LanguageLayer.h"
@@ -330,6 +331,8 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     // A start that never loaded the history (it handed its files over) leaves it as stored.
     if (historyLoaded_)
         history_.Save();
+    // The mail program had the whole run to read the attachments it took.
+    ProgramMailJob::RemoveCopies();
     Shutdown();
     modules_.clear();
     if (engineStarted_) {

@@ -265,11 +265,40 @@ TEST_F(AssistantPanelTest, ADroppedStreamAndStopKeepThePartialAnswer) {
     QTest::mouseClick(panel_->SendButton(), Qt::LeftButton);
     EXPECT_EQ(panel_->SendButton()->text(), QStringLiteral("Stopping…"));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_TRUE(Last().truncated);
+    EXPECT_TRUE(Last().stopped);
+    EXPECT_FALSE(Last().truncated);
     EXPECT_TRUE(Last().answer.startsWith(QStringLiteral("word0 ")));
     EXPECT_FALSE(Last().answer.contains(QStringLiteral("word199")));
     ASSERT_EQ(panel_->Entries(kAiModeDocumentChat).size(), 2u);
     EXPECT_EQ(panel_->Entries(kAiModeDocumentChat)[0].answer, QStringLiteral("Partial answer"));
+    // The stopped answer says so; only the dropped one says it was cut short.
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Stopped.")));
+    EXPECT_EQ(Shown().count(QStringLiteral("The answer was cut short.")), 1);
+}
+
+// A model error in the middle of an answer keeps what arrived and says why the rest is
+// missing; the question stays with it in the transcript, so the next one is typed afresh.
+TEST_F(AssistantPanelTest, AModelErrorMidAnswerKeepsWhatArrived) {
+    EventStream failing;
+    failing.events = {Fragment("Once upon "), Fragment("a time"), "data: {\"error\":\"model_failed\"}\n\n"};
+    service_.Events("POST", kMessages1, failing);
+    Ask(QStringLiteral("Tell me a long story"));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(panel_->Entries(kAiModeDocumentChat).size(), 1u);
+    EXPECT_EQ(Last().answer, QStringLiteral("Once upon a time"));
+    EXPECT_FALSE(Last().pending);
+    const QString shown = Shown();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Once upon a time"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("The model call failed. Please try again later."))) << shown.toStdString();
+    EXPECT_TRUE(panel_->Input()->GetText().isEmpty());
+
+    service_.Events("POST", kMessages1, Answer("Another one.", 1));
+    Ask(QStringLiteral("Another story please"));
+    ASSERT_TRUE(WaitIdle());
+    const auto sent = service_.RequestsTo(kMessages1);
+    ASSERT_EQ(sent.size(), 2u);
+    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(sent[1].body)).object();
+    EXPECT_EQ(body.value(QStringLiteral("content")).toString(), QStringLiteral("Another story please"));
 }
 
 // Failures show a card in the user's words; the transcript so far stays and the question

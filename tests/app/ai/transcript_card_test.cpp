@@ -83,10 +83,12 @@ protected:
     void SetUp() override {
         view_.resize(kWidth, 200);
         std::vector<TranscriptEntry> entries;
-        for (int i = 0; i < 8; ++i)
-            entries.push_back({QStringLiteral("Question %1").arg(i), QStringLiteral("An answer long enough to wrap "
-                                                                                   "over more than one line here."),
-                               false, false, false, {}});
+        for (int i = 0; i < 8; ++i) {
+            TranscriptEntry entry;
+            entry.ask = QStringLiteral("Question %1").arg(i);
+            entry.answer = QStringLiteral("An answer long enough to wrap over more than one line here.");
+            entries.push_back(entry);
+        }
         view_.SetEntries(entries);
         view_.show();
         QApplication::processEvents();

@@ -100,10 +100,16 @@ TEST(SseReader, ErrorEventsMapTheirCode) {
     EXPECT_EQ(known.errorText, CloudErrorMessage(kCloudTooLarge));
     EXPECT_FALSE(known.errorText.isEmpty());
 
+    // A failed answer is told in words, never by its code.
     SseStreamState unknown;
     Feed(unknown, {"data: {\"error\":\"quota_spent\"}\n\n"});
     EXPECT_EQ(unknown.errorKind, kCloudServerError);
-    EXPECT_EQ(unknown.errorText, QStringLiteral("quota_spent"));
+    EXPECT_EQ(unknown.errorText, QStringLiteral("The model call failed. Please try again later."));
+
+    SseStreamState told;
+    Feed(told, {"data: {\"error\":\"quota_spent\",\"message\":\"This month's questions are used up.\"}\n\n"});
+    EXPECT_EQ(told.errorKind, kCloudServerError);
+    EXPECT_EQ(told.errorText, QStringLiteral("This month's questions are used up."));
 }
 
 TEST(SseReader, MalformedDataOnlyCountsAsData) {

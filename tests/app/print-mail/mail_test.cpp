@@ -122,9 +122,13 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
     EXPECT_TRUE(copy.isWritable());
     const QFileInfo privateFolder(copy.absolutePath());
     EXPECT_EQ(privateFolder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
-    // The mail program may read the copy only when the message goes, after the program quit.
+    // The mail program may read the copy only when the message goes: closing the window keeps
+    // it, quitting removes it.
     mailer.reset();
     EXPECT_TRUE(QFileInfo::exists(copy.absoluteFilePath()));
+    ProgramMailJob::RemoveCopies();
+    EXPECT_FALSE(QFileInfo::exists(copy.absoluteFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(privateFolder.absoluteFilePath()));
 }
 
 TEST_F(MailHandOffTest, CopiesAreKeptForAWeekThenALaterMailRemovesThem) {

@@ -189,6 +189,29 @@ TEST(InkStrokes, ErasingCutsSegmentsAtTheRubbersEdges) {
     EXPECT_EQ(ink.annot->ErasePointsInRect(PageRect{55, 105, 65, 115}), 0);
 }
 
+// Ink whose /Rect does not hold its strokes (the corpus file's /Rect has x and y swapped) is
+// erased where its strokes are drawn.
+TEST(InkStrokes, ErasingFollowsTheStrokesNotTheStoredRectangle) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* ink = nullptr;
+    for (int i = 0; i < page->GetAnnotList()->GetCount() && !ink; ++i) {
+        if (page->GetAnnotList()->GetAnnot(i)->GetType() == kAnnotInk)
+            ink = page->GetAnnotList()->GetAnnot(i);
+    }
+    ASSERT_NE(ink, nullptr);
+    ASSERT_EQ(ink->GetStrokeCount(), 1);
+    // Across the middle of the stroke's first segment, from (28.35 501.73) to (56.69 530.08).
+    const PageRect rubber{38, 511, 47, 520};
+    EXPECT_EQ(ink->HasPointInRect(rubber), 1);
+    EXPECT_EQ(ink->ErasePointsInRect(rubber), 1);
+    ASSERT_EQ(ink->GetStrokeCount(), 2);
+    EXPECT_FLOAT_EQ(Stroke(ink, 0).front().x, 28.35f);
+    EXPECT_GT(Stroke(ink, 1).size(), 2u);
+}
+
 // Scaling maps the old rectangle onto the new one: every point keeps its place relative to
 // the rectangle, whichever edges moved.
 TEST(InkStrokes, ScalingMapsTheRectangleCornerOntoCorner) {
