@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "IPDF_Font.h"
 #include "edit_view_fixture.h"
 
 namespace edit_test {
@@ -29,6 +30,17 @@ protected:
         Click(CaretPoint(paragraph, kAfterFirstWord));
         EXPECT_EQ(Tool().State().paragraph, paragraph);
         return paragraph;
+    }
+    // The first paragraph with the caret at the end of its first line, which is not its last;
+    // null when the caret cannot be put there.
+    IPDF_Paragraph* CaretAtFirstLineEnd() {
+        IPDF_Paragraph* paragraph = ClickIntoFirstParagraph();
+        if (!paragraph)
+            return nullptr;
+        Key(Qt::Key_End);
+        const bool notLast = Tool().State().caret < paragraph->GetCharCount() - 1;
+        EXPECT_TRUE(notLast) << "the first line is the last";
+        return notLast ? paragraph : nullptr;
     }
     // The paragraph's text without its line breaks.
     static std::string Flat(IPDF_Paragraph* paragraph) {
@@ -67,11 +79,8 @@ protected:
 // follow it there, in the order typed.
 TEST_F(EditParaTypingTest, TextTypedAtTheEndOfAFullLineKeepsItsOrder) {
     PELCARO_REQUIRE_CORPUS();
-    IPDF_Paragraph* paragraph = ClickIntoFirstParagraph();
+    IPDF_Paragraph* paragraph = CaretAtFirstLineEnd();
     ASSERT_TRUE(paragraph);
-    Key(Qt::Key_End);
-    const int lineEnd = Tool().State().caret;
-    ASSERT_LT(lineEnd, paragraph->GetCharCount() - 1) << "the first line is not the last";
     Type(QStringLiteral("7 8 9"));
     const std::string text = Flat(paragraph);
     EXPECT_NE(text.find("7 8 9"), std::string::npos) << text;
@@ -130,6 +139,38 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
     ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
     EXPECT_NE(fonts.find("CMR10"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
+}
+
+
+// Enter at the end of a line starts an empty line that goes on in the font, size and colour at
+// the caret: text typed there is in the page's own font (its subset has the letters), and the
+// saved page uses no other font.
+TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
+    PELCARO_REQUIRE_CORPUS();
+    IPDF_Paragraph* paragraph = CaretAtFirstLineEnd();
+    ASSERT_TRUE(paragraph);
+    const int lineEnd = Tool().State().caret;
+    const std::u16string face = paragraph->GetFont(lineEnd)->GetPsName();
+    const float size = paragraph->GetFontSize(lineEnd);
+    const uint32_t colour = paragraph->GetColor(lineEnd);
+    Key(Qt::Key_Return);
+    const int lineStart = Tool().State().caret;
+    ASSERT_GT(lineStart, lineEnd);
+    Type(QStringLiteral("the"));
+    ASSERT_NE(std::string(paragraph->GetTextUtf8(-1, -1)).find("the"), std::string::npos);
+    for (int at = lineStart + 1; at <= lineStart + 3; ++at) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(paragraph->GetFont(at));
+        EXPECT_EQ(std::u16string(paragraph->GetFont(at)->GetPsName()), face);
+        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), size);
+        EXPECT_EQ(paragraph->GetColor(at), colour);
+    }
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+    std::string fonts;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
+    EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
 }
 
 }  // namespace
