@@ -42,6 +42,25 @@ protected:
         EXPECT_TRUE(notLast) << "the first line is the last";
         return notLast ? paragraph : nullptr;
     }
+    // The format at the caret where Enter is pressed.
+    struct CaretFormat {
+        std::u16string face;
+        float size = 0;
+        uint32_t colour = 0;
+    };
+    // The first paragraph with an empty line made by Enter at the end of its first line, the
+    // caret on it; format gets the format at the caret before Enter. Null when that fails.
+    IPDF_Paragraph* NewLineAfterFirstLine(CaretFormat& format) {
+        IPDF_Paragraph* paragraph = CaretAtFirstLineEnd();
+        if (!paragraph || !paragraph->GetFont(Tool().State().caret))
+            return nullptr;
+        const int lineEnd = Tool().State().caret;
+        format = {paragraph->GetFont(lineEnd)->GetPsName(), paragraph->GetFontSize(lineEnd),
+                  paragraph->GetColor(lineEnd)};
+        Key(Qt::Key_Return);
+        EXPECT_GT(Tool().State().caret, lineEnd);
+        return paragraph;
+    }
     // The paragraph's text without its line breaks.
     static std::string Flat(IPDF_Paragraph* paragraph) {
         std::string flat;
@@ -147,23 +166,18 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
 // saved page uses no other font.
 TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     PELCARO_REQUIRE_CORPUS();
-    IPDF_Paragraph* paragraph = CaretAtFirstLineEnd();
+    CaretFormat format;
+    IPDF_Paragraph* paragraph = NewLineAfterFirstLine(format);
     ASSERT_TRUE(paragraph);
-    const int lineEnd = Tool().State().caret;
-    const std::u16string face = paragraph->GetFont(lineEnd)->GetPsName();
-    const float size = paragraph->GetFontSize(lineEnd);
-    const uint32_t colour = paragraph->GetColor(lineEnd);
-    Key(Qt::Key_Return);
     const int lineStart = Tool().State().caret;
-    ASSERT_GT(lineStart, lineEnd);
     Type(QStringLiteral("the"));
     ASSERT_NE(std::string(paragraph->GetTextUtf8(-1, -1)).find("the"), std::string::npos);
     for (int at = lineStart + 1; at <= lineStart + 3; ++at) {
         SCOPED_TRACE(at);
         ASSERT_TRUE(paragraph->GetFont(at));
-        EXPECT_EQ(std::u16string(paragraph->GetFont(at)->GetPsName()), face);
-        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), size);
-        EXPECT_EQ(paragraph->GetColor(at), colour);
+        EXPECT_EQ(std::u16string(paragraph->GetFont(at)->GetPsName()), format.face);
+        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
+        EXPECT_EQ(paragraph->GetColor(at), format.colour);
     }
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
@@ -171,6 +185,23 @@ TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
+}
+
+// The page's TeX font has no space: a typed blank goes in a stand-in font, and the word after
+// it goes on in the font at the caret.
+TEST_F(EditParaTypingTest, AfterABlankTheFontLacksTypingGoesOnInTheFontAtTheCaret) {
+    PELCARO_REQUIRE_CORPUS();
+    CaretFormat format;
+    IPDF_Paragraph* paragraph = NewLineAfterFirstLine(format);
+    ASSERT_TRUE(paragraph);
+    Type(QStringLiteral("the end"));
+    const int caret = Tool().State().caret;
+    for (int at = caret - 2; at <= caret; ++at) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(paragraph->GetFont(at));
+        EXPECT_EQ(std::u16string(paragraph->GetFont(at)->GetPsName()), format.face);
+        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
+    }
 }
 
 }  // namespace
