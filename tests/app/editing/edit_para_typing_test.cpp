@@ -61,6 +61,17 @@ protected:
         EXPECT_GT(Tool().State().caret, lineEnd);
         return paragraph;
     }
+    // The characters before the places first to last are in the format.
+    static void ExpectFormat(IPDF_Paragraph* paragraph, int first, int last, const CaretFormat& format) {
+        for (int at = first; at <= last; ++at) {
+            SCOPED_TRACE(at);
+            IPDF_Font* font = paragraph->GetFont(at);
+            ASSERT_TRUE(font);
+            EXPECT_EQ(std::u16string(font->GetPsName()), format.face);
+            EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
+            EXPECT_EQ(paragraph->GetColor(at), format.colour);
+        }
+    }
     // The paragraph's text without its line breaks.
     static std::string Flat(IPDF_Paragraph* paragraph) {
         std::string flat;
@@ -172,13 +183,7 @@ TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     const int lineStart = Tool().State().caret;
     Type(QStringLiteral("the"));
     ASSERT_NE(std::string(paragraph->GetTextUtf8(-1, -1)).find("the"), std::string::npos);
-    for (int at = lineStart + 1; at <= lineStart + 3; ++at) {
-        SCOPED_TRACE(at);
-        ASSERT_TRUE(paragraph->GetFont(at));
-        EXPECT_EQ(std::u16string(paragraph->GetFont(at)->GetPsName()), format.face);
-        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
-        EXPECT_EQ(paragraph->GetColor(at), format.colour);
-    }
+    ExpectFormat(paragraph, lineStart + 1, lineStart + 3, format);
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
     std::string fonts;
@@ -196,12 +201,7 @@ TEST_F(EditParaTypingTest, AfterABlankTheFontLacksTypingGoesOnInTheFontAtTheCare
     ASSERT_TRUE(paragraph);
     Type(QStringLiteral("the end"));
     const int caret = Tool().State().caret;
-    for (int at = caret - 2; at <= caret; ++at) {
-        SCOPED_TRACE(at);
-        ASSERT_TRUE(paragraph->GetFont(at));
-        EXPECT_EQ(std::u16string(paragraph->GetFont(at)->GetPsName()), format.face);
-        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
-    }
+    ExpectFormat(paragraph, caret - 2, caret, format);
 }
 
 }  // namespace
