@@ -174,15 +174,16 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
 
 // Enter at the end of a line starts an empty line that goes on in the font, size and colour at
 // the caret: text typed there is in the page's own font (its subset has the letters), and the
-// saved page uses no other font.
+// saved page uses no font without its program (the blank, which the font lacks, is written
+// in an embedded subset of an installed face).
 TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     PELCARO_REQUIRE_CORPUS();
     CaretFormat format;
     IPDF_Paragraph* paragraph = NewLineAfterFirstLine(format);
     ASSERT_TRUE(paragraph);
     const int lineStart = Tool().State().caret;
-    Type(QStringLiteral("the"));
-    ASSERT_NE(std::string(paragraph->GetTextUtf8(-1, -1)).find("the"), std::string::npos);
+    Type(QStringLiteral("the end"));
+    ASSERT_NE(std::string(paragraph->GetTextUtf8(-1, -1)).find("the end"), std::string::npos);
     ExpectFormat(paragraph, lineStart + 1, lineStart + 3, format);
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
@@ -190,6 +191,10 @@ TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << "a font without its program: " << fonts;
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -f 1 -l 1 '" + SavedPath() + "' -", &text), 0);
+    EXPECT_NE(text.find("the end"), std::string::npos) << text;
 }
 
 // The page's TeX font has no space: a typed blank goes in a stand-in font, and the word after
