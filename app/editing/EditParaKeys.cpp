@@ -65,11 +65,15 @@ bool CVktEdt_EditParaTool::InsertCharacter(char32_t character, bool typed) {
     const int at = state_.caret;
     // The format chosen for the next text, else the style of the text before the caret.
     const NextTextFormat& next = state_.next;
+    IPDF_Font* caretFont = paragraph->GetFont(at);
     IPDF_Font* font = next.font && next.font->CanShowChar(character)
                           ? next.font
-                          : fonts_.FontFor(document->GetPDFDocument(), paragraph->GetFont(at), character);
+                          : fonts_.FontFor(document->GetPDFDocument(), caretFont, character);
     if (!font)
         return false;
+    // A blank the caret's font lacks (a TeX font has no space) goes in a stand-in font; the
+    // words after it go on in the caret's font.
+    const bool blankInStandIn = character == U' ' && caretFont && font != caretFont && !next.font;
     float size = next.size > 0 ? next.size : paragraph->GetFontSize(at);
     if (size <= 0)
         size = kNewTextSize;
@@ -90,6 +94,8 @@ bool CVktEdt_EditParaTool::InsertCharacter(char32_t character, bool typed) {
     if (!inserted)
         return false;
     state_.caret = state_.anchor = CaretAfterEdit(at);
+    if (blankInStandIn)
+        state_.next.font = caretFont;
     if (typed) {
         typing_.caret = state_.caret;
         typing_.since.start();

@@ -2,6 +2,7 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Font.h"
+#include "pdsdk_unicode_fonts.h"
 #include "platform/fonts/CharacterCoverage.h"
 
 namespace {
@@ -10,6 +11,8 @@ constexpr char kStandardFont[] = "Helvetica";
 constexpr int kDefaultCharset = 1;
 constexpr int kSimplifiedChineseCharset = 134;
 constexpr char32_t kFirstCjkCharacter = 0x2E80;
+constexpr char32_t kBlank = U' ';
+constexpr int kEmbed = 1;
 
 // The character set a face file is added in: the CJK sets give the font two-byte codes, which
 // ideographs (those outside the Basic Multilingual Plane too) need.
@@ -26,6 +29,10 @@ IPDF_Font* TypingFonts::FontFor(IPDF_Document* document, IPDF_Font* caretFont, c
         return caretFont;
     if (!document)
         return nullptr;
+    if (character == kBlank) {
+        if (IPDF_Font* blank = BlankFont(document))
+            return blank;
+    }
     if (character < 0x80) {
         IPDF_Font* standard = document->AddStandardFont(kStandardFont, 0);
         if (Shows(standard, character))
@@ -45,6 +52,19 @@ IPDF_Font* TypingFonts::Installed(IPDF_Document* document, const QString& file, 
     return font;
 }
 
+IPDF_Font* TypingFonts::BlankFont(IPDF_Document* document) {
+    if (const auto found = blanks_.find(document); found != blanks_.end())
+        return found->second;
+    IPDF_Font* blank = nullptr;
+    const QString file = platform::FontFileCovering(kBlank);
+    IPDF_Font* font = file.isEmpty() ? nullptr : PDSDK_AddUnicodeFont(document, file.toUtf8().constData(), 0, kEmbed);
+    if (font && PDSDK_SubsetUnicodeFont(document, font, u" ") && Shows(font, kBlank))
+        blank = font;
+    blanks_[document] = blank;
+    return blank;
+}
+
 void TypingFonts::Forget(IPDF_Document* document) {
     std::erase_if(added_, [document](const auto& entry) { return std::get<0>(entry.first) == document; });
+    blanks_.erase(document);
 }

@@ -148,7 +148,7 @@ bool CWatermarkElement::EnsureForm(CPDF_Page& page, bool preview) {
                 defaultFont_ = PdfRef::Adopt(AddDefaultMarkFont(doc_));
             style.font = page.Fonts()->GetFont(defaultFont_.get());
         }
-        const fz_rect box = LayoutTextForm(*form, settings_.text.substr(first, last - first + 1), style);
+        const fz_rect box = LayoutTextForm(*form, settings_.text.substr(first, last - first + 1), style, markFonts_);
         if (!fz_is_empty_rect(box))
             form_ = {ReloadForm(page.Fonts(), form->Stream()), box, preview};
     }

@@ -69,7 +69,7 @@ bool CHeaderFooterElement::MakeBlock(CPDF_Page& page, int position, int pageInde
         std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), block.kind.c_str(), !preview);
         if (!form)
             return false;
-        block.box = LayoutTextForm(*form, block.expanded, Style(page));
+        block.box = LayoutTextForm(*form, block.expanded, Style(page), markFonts_);
         if (fz_is_empty_rect(block.box))
             return false;
         block.form = ReloadForm(page.Fonts(), form->Stream());

@@ -159,6 +159,7 @@ void CPageFormatElement::Reset() {
 void CPageFormatElement::Rebind(pdf_document* doc) {
     doc_ = doc;
     group_.reset();
+    markFonts_.Clear();
     date_.clear();
     DropCache();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "page-design/mark_fonts.h"
 #include "page-design/mark_settings.h"
 #include "core/objects/mu_ref.h"
 
@@ -75,6 +76,8 @@ protected:
 
     pdf_document* doc_;
     pdsdk::PdfRef group_;
+    // The embedded copies of the fonts the element's texts are written in.
+    pdsdk::MarkFonts markFonts_;
 
 private:
     std::string date_;

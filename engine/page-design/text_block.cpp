@@ -8,6 +8,7 @@
 #include "core/objects/font.h"
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"
+#include "core/text_encoding.h"
 
 namespace pdsdk {
 
@@ -15,13 +16,7 @@ namespace {
 
 std::vector<CPDF_TextChar> Encode(const CPDF_Font& font, const std::u16string& line) {
     std::vector<CPDF_TextChar> chars;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char32_t unicode = line[i];
-        if (unicode >= 0xD800 && unicode < 0xDC00 && i + 1 < line.size() && line[i + 1] >= 0xDC00 &&
-            line[i + 1] < 0xE000) {
-            unicode = 0x10000 + ((unicode - 0xD800) << 10) + (line[i + 1] - 0xDC00);
-            ++i;
-        }
+    for (const char32_t unicode : CodePointsOf(line.c_str())) {
         const int64_t code = font.CodeOf(unicode);
         if (code >= 0)
             chars.push_back(CPDF_TextChar{static_cast<uint32_t>(code), 0});
@@ -29,12 +24,15 @@ std::vector<CPDF_TextChar> Encode(const CPDF_Font& font, const std::u16string& l
     return chars;
 }
 
-std::unique_ptr<CPDF_TextObject> TextLine(const std::u16string& line, const TextStyle& style) {
+// The line in the style's font, written with shown: the style's font or its embedded copy,
+// which has the same codes.
+std::unique_ptr<CPDF_TextObject> TextLine(const std::u16string& line, const TextStyle& style,
+                                          const std::shared_ptr<CPDF_Font>& shown) {
     auto object = std::make_unique<CPDF_TextObject>();
     object->States().graphState = CPDF_GraphState::Make(CPDF_GraphStateData{});
     object->States().generalState = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
     CPDF_TextStateData text;
-    text.font = style.font;
+    text.font = shown;
     text.fontSize = style.size;
     object->States().textState = CPDF_TextState::Make(std::move(text));
     const CPDF_Color colour = CPDF_Color::Rgb((style.colour & 0xFF) / 255.0f, ((style.colour >> 8) & 0xFF) / 255.0f,
@@ -72,11 +70,12 @@ bool SetStreamData(pdf_document* doc, pdf_obj* stream, const std::string& data) 
     return ok;
 }
 
-fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style) {
+fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style, MarkFonts& markFonts) {
     form.ClearObjects();
     fz_rect box = fz_empty_rect;
-    if (!style.font)
+    if (!style.font || !form.Fonts())
         return box;
+    const std::shared_ptr<CPDF_Font> shown = markFonts.Embedded(*form.Fonts(), style.font, text);
     std::vector<std::u16string> lines;
     for (size_t start = 0;;) {
         const size_t end = text.find(u"\r\n", start);
@@ -88,7 +87,7 @@ fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextSt
     float y = 0;
     bool any = false;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        auto object = TextLine(*line, style);
+        auto object = TextLine(*line, style, shown);
         object->SetOrigin(0, y);
         object->CalcBoundingBox();
         const fz_rect rect = object->GetRect();

@@ -7,6 +7,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include "page-design/mark_fonts.h"
+
 class CPDF_DocFonts;
 class CPDF_Font;
 class CPDF_Form;
@@ -26,8 +28,9 @@ pdf_obj* AddDefaultMarkFont(pdf_document* doc);
 // Fills the empty form with one text object per line (lines split at CR LF): the last line
 // on the baseline 0, each earlier line 12 points above the box of the one below, all
 // starting at x 0. Writes the form's content stream and sets its /BBox to the box of the
-// lines, which it answers (empty when nothing could be shown).
-fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style);
+// lines, which it answers (empty when nothing could be shown). A font without its program
+// is written as the embedded copy markFonts gives for the text.
+fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style, MarkFonts& markFonts);
 
 // A form over the stream, parsed from what the stream now holds.
 std::shared_ptr<CPDF_Form> ReloadForm(CPDF_DocFonts* fonts, pdf_obj* stream);

@@ -42,6 +42,7 @@ bool DescribeFace(fz_context* ctx, fz_font* font, FaceDescription* out) {
     MuLock lock(ctx, FZ_LOCK_FREETYPE);
     FaceDescription d;
     d.family = face->family_name ? face->family_name : "";
+    d.index = static_cast<int>(face->face_index & 0xFFFF);
     d.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     d.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 || StyleNameSaysItalic(face->style_name);
     d.fixedWidth = FT_IS_FIXED_WIDTH(face);

@@ -12,6 +12,7 @@ namespace pdsdk {
 
 struct FaceDescription {
     std::string family;
+    int index = 0;  // the face's place in its file (a collection holds several)
     bool bold = false;
     bool italic = false;
     bool fixedWidth = false;

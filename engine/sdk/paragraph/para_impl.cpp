@@ -432,6 +432,16 @@ const CaretPosition* CPDSDK_ParaImpl::StylePosition(int index) const {
     const CaretPosition* p = PositionAt(index);
     if (!p)
         return nullptr;
+    if (!p->piece && p->line && p->line->pieces.empty()) {
+        // An empty line (one that Enter made) goes on in the text before it.
+        for (int k = index - 1; k >= 0; --k)
+            if (const CaretPosition* before = PositionAt(k); before && before->piece)
+                return before;
+        for (int k = index + 1; k < static_cast<int>(positions_.size()); ++k)
+            if (const CaretPosition* after = PositionAt(k); after && after->piece)
+                return after;
+        return p;
+    }
     if (index != 0 && !IsLineStartPosition(positions_, index))
         p = PositionAt(index - 1);
     return p;

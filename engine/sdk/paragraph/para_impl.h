@@ -219,7 +219,8 @@ private:
     fz_point MapOut(fz_point p) const;
     void QuadOut(const ParaQuad& q, float* out) const;
     // The place the style queries read: the character before the caret, the one after it at a
-    // line's start. Null when there is none.
+    // line's start; on an empty line the nearest text before it (after it in a paragraph that
+    // starts with empty lines). Null when there is none.
     const CaretPosition* StylePosition(int index) const;
     // The text of a range as GetText builds it.
     std::u16string RangeText(const CaretPosition& s, const CaretPosition& e);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "IPDF_Font.h"
 #include "edit_view_fixture.h"
 
 namespace edit_test {
@@ -29,6 +30,47 @@ protected:
         Click(CaretPoint(paragraph, kAfterFirstWord));
         EXPECT_EQ(Tool().State().paragraph, paragraph);
         return paragraph;
+    }
+    // The first paragraph with the caret at the end of its first line, which is not its last;
+    // null when the caret cannot be put there.
+    IPDF_Paragraph* CaretAtFirstLineEnd() {
+        IPDF_Paragraph* paragraph = ClickIntoFirstParagraph();
+        if (!paragraph)
+            return nullptr;
+        Key(Qt::Key_End);
+        const bool notLast = Tool().State().caret < paragraph->GetCharCount() - 1;
+        EXPECT_TRUE(notLast) << "the first line is the last";
+        return notLast ? paragraph : nullptr;
+    }
+    // The format at the caret where Enter is pressed.
+    struct CaretFormat {
+        std::u16string face;
+        float size = 0;
+        uint32_t colour = 0;
+    };
+    // The first paragraph with an empty line made by Enter at the end of its first line, the
+    // caret on it; format gets the format at the caret before Enter. Null when that fails.
+    IPDF_Paragraph* NewLineAfterFirstLine(CaretFormat& format) {
+        IPDF_Paragraph* paragraph = CaretAtFirstLineEnd();
+        if (!paragraph || !paragraph->GetFont(Tool().State().caret))
+            return nullptr;
+        const int lineEnd = Tool().State().caret;
+        format = {paragraph->GetFont(lineEnd)->GetPsName(), paragraph->GetFontSize(lineEnd),
+                  paragraph->GetColor(lineEnd)};
+        Key(Qt::Key_Return);
+        EXPECT_GT(Tool().State().caret, lineEnd);
+        return paragraph;
+    }
+    // The characters before the places first to last are in the format.
+    static void ExpectFormat(IPDF_Paragraph* paragraph, int first, int last, const CaretFormat& format) {
+        for (int at = first; at <= last; ++at) {
+            SCOPED_TRACE(at);
+            IPDF_Font* font = paragraph->GetFont(at);
+            ASSERT_TRUE(font);
+            EXPECT_EQ(std::u16string(font->GetPsName()), format.face);
+            EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
+            EXPECT_EQ(paragraph->GetColor(at), format.colour);
+        }
     }
     // The paragraph's text without its line breaks.
     static std::string Flat(IPDF_Paragraph* paragraph) {
@@ -67,11 +109,8 @@ protected:
 // follow it there, in the order typed.
 TEST_F(EditParaTypingTest, TextTypedAtTheEndOfAFullLineKeepsItsOrder) {
     PELCARO_REQUIRE_CORPUS();
-    IPDF_Paragraph* paragraph = ClickIntoFirstParagraph();
+    IPDF_Paragraph* paragraph = CaretAtFirstLineEnd();
     ASSERT_TRUE(paragraph);
-    Key(Qt::Key_End);
-    const int lineEnd = Tool().State().caret;
-    ASSERT_LT(lineEnd, paragraph->GetCharCount() - 1) << "the first line is not the last";
     Type(QStringLiteral("7 8 9"));
     const std::string text = Flat(paragraph);
     EXPECT_NE(text.find("7 8 9"), std::string::npos) << text;
@@ -130,6 +169,44 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
     ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
     EXPECT_NE(fonts.find("CMR10"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
+}
+
+
+// Enter at the end of a line starts an empty line that goes on in the font, size and colour at
+// the caret: text typed there is in the page's own font (its subset has the letters), and the
+// saved page uses no font without its program (the blank, which the font lacks, is written
+// in an embedded subset of an installed face).
+TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
+    PELCARO_REQUIRE_CORPUS();
+    CaretFormat format;
+    IPDF_Paragraph* paragraph = NewLineAfterFirstLine(format);
+    ASSERT_TRUE(paragraph);
+    const int lineStart = Tool().State().caret;
+    Type(QStringLiteral("the end"));
+    ASSERT_NE(std::string(paragraph->GetTextUtf8(-1, -1)).find("the end"), std::string::npos);
+    ExpectFormat(paragraph, lineStart + 1, lineStart + 3, format);
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+    std::string fonts;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
+    EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << "a font without its program: " << fonts;
+    std::string text;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -f 1 -l 1 '" + SavedPath() + "' -", &text), 0);
+    EXPECT_NE(text.find("the end"), std::string::npos) << text;
+}
+
+// The page's TeX font has no space: a typed blank goes in a stand-in font, and the word after
+// it goes on in the font at the caret.
+TEST_F(EditParaTypingTest, AfterABlankTheFontLacksTypingGoesOnInTheFontAtTheCaret) {
+    PELCARO_REQUIRE_CORPUS();
+    CaretFormat format;
+    IPDF_Paragraph* paragraph = NewLineAfterFirstLine(format);
+    ASSERT_TRUE(paragraph);
+    Type(QStringLiteral("the end"));
+    const int caret = Tool().State().caret;
+    ExpectFormat(paragraph, caret - 2, caret, format);
 }
 
 }  // namespace
