@@ -15,6 +15,9 @@ namespace {
 
 using FontPtr = MuPtr<fz_font, fz_drop_font>;
 
+// The height of one line of a multi-line field that MuPDF draws whole, in sizes: the gap
+// between its lines and the descent below the last.
+constexpr float kLinesTallest = 1.116f + 0.2f;
 // What stands before the text block once it is fitted.
 constexpr char kFitted[] = " cm\n";
 
@@ -48,14 +51,19 @@ float TextWidth(fz_context* ctx, fz_font* font, const char* text) {
     return width;
 }
 
-// Text taller than the field drawn at the size that fits. MuPDF sets a one-line text at size
-// s with its baseline 0.3 s below the middle of the field, from the left padding, the middle
-// or the right padding by quadding: the same text at the fitted size is the text scaled
-// about that point of the middle line.
+// Text taller than the field drawn at the size that fits. MuPDF sets one line of text at
+// size s with its baseline 0.3 s below the middle of the field; the first line of a
+// multi-line field, when one line is taller than the field, with its baseline 0.2 s above the
+// bottom padding. Lines start at the left padding, the middle or the right padding by
+// quadding. The same text at the fitted size is that text scaled about the point of the
+// middle line (one line) or of the bottom padding (several) where it starts.
 void FitText(fz_context* ctx, pdf_annot* widget) {
-    const std::optional<OneLineTextField> field = ReadOneLineTextField(ctx, widget);
-    // A size of 0 MuPDF fits itself.
-    if (!field || field->size <= field->InnerHeight() || field->InnerHeight() <= 0 || field->InnerWidth() <= 0)
+    const std::optional<TextFieldText> field = ReadTextFieldText(ctx, widget);
+    if (!field || field->InnerHeight() <= 0 || field->InnerWidth() <= 0)
+        return;
+    // A size of 0 MuPDF fits itself (a multi-line field at 12).
+    const float tallest = field->multiline ? field->InnerHeight() / kLinesTallest : field->InnerHeight();
+    if (field->size <= tallest)
         return;
     fz_font* loaded = nullptr;
     float width = 0;
@@ -65,7 +73,7 @@ void FitText(fz_context* ctx, pdf_annot* widget) {
         }))
         return;
     const FontPtr font(loaded);
-    const float fitted = width > 0 ? std::min(field->InnerHeight(), field->InnerWidth() / width) : field->InnerHeight();
+    const float fitted = width > 0 && !field->multiline ? std::min(tallest, field->InnerWidth() / width) : tallest;
     std::optional<std::string> content = ReadContent(ctx, field->stream);
     const size_t begin = content ? content->find(kFieldTextBegin) : std::string::npos;
     const size_t end = content ? content->rfind(kFieldTextEnd) : std::string::npos;
@@ -73,7 +81,7 @@ void FitText(fz_context* ctx, pdf_annot* widget) {
         return;
     const float scale = fitted / field->size;
     const float centreX = field->Padding() + static_cast<float>(std::clamp(field->quadding, 0, 2)) * field->InnerWidth() / 2;
-    const float centreY = field->Padding() + field->InnerHeight() / 2;
+    const float centreY = field->Padding() + (field->multiline ? 0 : field->InnerHeight() / 2);
     std::string matrix = "q\n";
     for (const float value : {scale, 0.0f, 0.0f, scale, centreX * (1 - scale), centreY * (1 - scale)}) {
         annot::AppendShortest(matrix, value);

@@ -5,14 +5,15 @@
 
 namespace pdsdk::forms {
 
-std::optional<OneLineTextField> ReadOneLineTextField(fz_context* ctx, pdf_annot* widget) {
-    OneLineTextField field;
-    bool oneLine = false;
+std::optional<TextFieldText> ReadTextFieldText(fz_context* ctx, pdf_annot* widget) {
+    TextFieldText field;
+    bool hasStream = false;
     const bool read = TryMu(ctx, [&] {
         pdf_obj* obj = pdf_annot_obj(ctx, widget);
-        if (pdf_widget_type(ctx, widget) != PDF_WIDGET_TYPE_TEXT ||
-            (pdf_field_flags(ctx, obj) & (PDF_TX_FIELD_IS_MULTILINE | PDF_TX_FIELD_IS_COMB)))
+        const int flags = pdf_field_flags(ctx, obj);
+        if (pdf_widget_type(ctx, widget) != PDF_WIDGET_TYPE_TEXT || (flags & PDF_TX_FIELD_IS_COMB))
             return;
+        field.multiline = (flags & PDF_TX_FIELD_IS_MULTILINE) != 0;
         field.stream = pdf_dict_getp(ctx, obj, "AP/N");
         const fz_rect rect = pdf_dict_get_rect(ctx, obj, PDF_NAME(Rect));
         const int rotation = pdf_dict_get_int(ctx, pdf_dict_get(ctx, obj, PDF_NAME(MK)), PDF_NAME(R)) % 360;
@@ -25,9 +26,9 @@ std::optional<OneLineTextField> ReadOneLineTextField(fz_context* ctx, pdf_annot*
         float color[4] = {0, 0, 0, 0};
         pdf_annot_default_appearance(ctx, widget, &field.fontName, &field.size, &components, color);
         field.text = pdf_field_value(ctx, obj);
-        oneLine = pdf_is_stream(ctx, field.stream);
+        hasStream = pdf_is_stream(ctx, field.stream);
     });
-    if (!read || !oneLine || !field.text || !*field.text)
+    if (!read || !hasStream || !field.text || !*field.text)
         return std::nullopt;
     return field;
 }

@@ -1,6 +1,6 @@
-// The appearance MuPDF drew for a one-line text field (neither multi-line nor comb), as the
-// engine mends it: the field's size in the appearance's space, its text settings and the
-// content of its /AP /N stream.
+// The appearance MuPDF drew for a text field other than a comb field, as the engine mends
+// it: the field's size in the appearance's space, its text settings and the content of its
+// /AP /N stream.
 #pragma once
 
 #include <mupdf/pdf.h>
@@ -16,7 +16,7 @@ constexpr float kFieldPaddingInBorderWidths = 2;
 constexpr char kFieldTextBegin[] = "BT\n";
 constexpr char kFieldTextEnd[] = "ET\n";
 
-struct OneLineTextField {
+struct TextFieldText {
     pdf_obj* stream = nullptr;  // /AP /N
     float width = 0;
     float height = 0;
@@ -25,14 +25,15 @@ struct OneLineTextField {
     float size = 0;          // of /DA; 0 asks for the size that fits
     const char* fontName = nullptr;  // of /DA
     const char* text = nullptr;      // the value, UTF-8
+    bool multiline = false;
     float Padding() const { return kFieldPaddingInBorderWidths * border; }
     float InnerWidth() const { return width - 2 * Padding(); }
     float InnerHeight() const { return height - 2 * Padding(); }
 };
 
-// The field when the widget is a one-line text field with a value and an appearance stream.
-// The document's local objects must be pushed (pdf_annot_push_local_xref).
-std::optional<OneLineTextField> ReadOneLineTextField(fz_context* ctx, pdf_annot* widget);
+// The field when the widget is a text field (not a comb field) with a value and an
+// appearance stream. The document's local objects must be pushed (pdf_annot_push_local_xref).
+std::optional<TextFieldText> ReadTextFieldText(fz_context* ctx, pdf_annot* widget);
 
 // The decoded content of the stream; nothing when it cannot be read.
 std::optional<std::string> ReadContent(fz_context* ctx, pdf_obj* stream);

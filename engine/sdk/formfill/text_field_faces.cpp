@@ -88,8 +88,8 @@ std::string ColourLine(const std::string& content, size_t textBegin) {
 }  // namespace
 
 void ShowTextInCoveringFace(fz_context* ctx, pdf_annot* widget) {
-    const std::optional<OneLineTextField> field = ReadOneLineTextField(ctx, widget);
-    if (!field)
+    const std::optional<TextFieldText> field = ReadTextFieldText(ctx, widget);
+    if (!field || field->multiline)
         return;
     const std::u32string text = CodePoints(field->text);
     if (std::all_of(text.begin(), text.end(), [](char32_t c) { return StandardFontsShow(static_cast<int>(c)); }))

@@ -95,10 +95,11 @@ int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
     return dark;
 }
 
-// The first and last rows (from the top of the image) holding near-black pixels inside the
-// widget's rectangle, `inset` points in from its edges, on a page pageHeight points high;
+// The first and last rows (from the top of the image) holding ink (small grey text drawn
+// smoothed is light) inside the widget's rectangle, `inset` points in from its edges, on a page pageHeight points high;
 // -1, -1 when none does.
 std::pair<int, int> InkRowsIn(const Image& image, const QpdfWidget& widget, double inset, double pageHeight) {
+    constexpr uint8_t kInk = 200;
     const int x0 = static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint);
     const int x1 = static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint);
     const int y0 = static_cast<int>((pageHeight - widget.rect[3] + inset) * kPixelsPerPoint);
@@ -107,7 +108,7 @@ std::pair<int, int> InkRowsIn(const Image& image, const QpdfWidget& widget, doub
     for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y) {
         for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
             const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-            if (std::max({p[0], p[1], p[2]}) < 96) {
+            if (std::max({p[0], p[1], p[2]}) < kInk) {
                 rows = {rows.first < 0 ? y : rows.first, y};
                 break;
             }
@@ -341,25 +342,28 @@ TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
     }
 }
 
-// The LibreOffice form's name fields are lower (7.7 points) than their /DA size (11 points):
-// their text is drawn at the size that fits, whole, with blank rows above and below it, on
-// screen and in the saved file as MuPDF draws it (Poppler draws fields of a form that asks
-// for it again itself).
+// The LibreOffice form's name fields are lower (7.7 and 8.4 points) than their /DA size (11
+// points), the second a multi-line field: their text is drawn at the size that fits, whole,
+// with blank rows above and below it, on screen and in the saved file as MuPDF draws it
+// (Poppler draws the fields of a form that asks for it again itself).
 TEST(MissingAppearances, TextTallerThanItsFieldIsDrawnWholeAtASizeThatFits) {
     PELCARO_REQUIRE_CORPUS();
     const auto path = pelcaro_test::CorpusDir() / "012-libreoffice-form/libreoffice-form.pdf";
-    const QpdfWidget field = Widget(QpdfWidgets(path), "First Name");
+    const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
     constexpr double kA4Width = 595.304;
     constexpr double kA4Height = 841.89;
     // Inside the field's clip, one border width (1 point) in from its edges.
     constexpr double kInsideClip = 1;
-    const int top = static_cast<int>((kA4Height - field.rect[3] + kInsideClip) * kPixelsPerPoint);
-    const int bottom = static_cast<int>((kA4Height - field.rect[1] - kInsideClip) * kPixelsPerPoint) - 1;
     auto expectWhole = [&](const Image& image, const char* where) {
-        const std::pair<int, int> rows = InkRowsIn(image, field, kInsideClip, kA4Height);
-        ASSERT_GE(rows.first, 0) << where << ": the value \"Alice\" is drawn";
-        EXPECT_GT(rows.first, top) << where << ": cut at the top";
-        EXPECT_LT(rows.second, bottom) << where << ": cut at the bottom";
+        for (const char* name : {"First Name", "First Name_2"}) {
+            const QpdfWidget& field = Widget(widgets, name);
+            const int top = static_cast<int>((kA4Height - field.rect[3] + kInsideClip) * kPixelsPerPoint);
+            const int bottom = static_cast<int>((kA4Height - field.rect[1] - kInsideClip) * kPixelsPerPoint) - 1;
+            const std::pair<int, int> rows = InkRowsIn(image, field, kInsideClip, kA4Height);
+            ASSERT_GE(rows.first, 0) << where << ", " << name << ": the value is drawn";
+            EXPECT_GT(rows.first, top) << where << ", " << name << ": cut at the top";
+            EXPECT_LT(rows.second, bottom) << where << ", " << name << ": cut at the bottom";
+        }
     };
     FormSession session(pelcaro_test::ReadFile(path));
     ASSERT_TRUE(session.Form());
