@@ -77,16 +77,26 @@ Image RenderOnScreen(FormSession& session, double pageWidth = 612, double pageHe
     return image;
 }
 
+// The pixels of the widget's rectangle, `inset` points in from its edges, on a page
+// pageHeight points high: columns x0 to x1 and rows (from the top) y0 to y1, ends excluded.
+struct PixelBox {
+    int x0, x1, y0, y1;
+};
+
+PixelBox PixelsOf(const QpdfWidget& widget, double inset, double pageHeight = kPageHeight) {
+    return PixelBox{static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint),
+                    static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint),
+                    static_cast<int>((pageHeight - widget.rect[3] + inset) * kPixelsPerPoint),
+                    static_cast<int>((pageHeight - widget.rect[1] - inset) * kPixelsPerPoint)};
+}
+
 // Near-black pixels inside the widget's rectangle, `inset` points in from its edges (so
 // that a coloured border is not counted).
 int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
-    const int x0 = static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint);
-    const int x1 = static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint);
-    const int y0 = static_cast<int>((kPageHeight - widget.rect[3] + inset) * kPixelsPerPoint);
-    const int y1 = static_cast<int>((kPageHeight - widget.rect[1] - inset) * kPixelsPerPoint);
+    const PixelBox box = PixelsOf(widget, inset);
     int dark = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
             const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
             if (std::max({p[0], p[1], p[2]}) < 96)
                 ++dark;
@@ -100,13 +110,10 @@ int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
 // -1, -1 when none does.
 std::pair<int, int> InkRowsIn(const Image& image, const QpdfWidget& widget, double inset, double pageHeight) {
     constexpr uint8_t kInk = 200;
-    const int x0 = static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint);
-    const int x1 = static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint);
-    const int y0 = static_cast<int>((pageHeight - widget.rect[3] + inset) * kPixelsPerPoint);
-    const int y1 = static_cast<int>((pageHeight - widget.rect[1] - inset) * kPixelsPerPoint);
+    const PixelBox box = PixelsOf(widget, inset, pageHeight);
     std::pair<int, int> rows{-1, -1};
-    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
             const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
             if (std::max({p[0], p[1], p[2]}) < kInk) {
                 rows = {rows.first < 0 ? y : rows.first, y};
@@ -357,12 +364,11 @@ TEST(MissingAppearances, TextTallerThanItsFieldIsDrawnWholeAtASizeThatFits) {
     auto expectWhole = [&](const Image& image, const char* where) {
         for (const char* name : {"First Name", "First Name_2"}) {
             const QpdfWidget& field = Widget(widgets, name);
-            const int top = static_cast<int>((kA4Height - field.rect[3] + kInsideClip) * kPixelsPerPoint);
-            const int bottom = static_cast<int>((kA4Height - field.rect[1] - kInsideClip) * kPixelsPerPoint) - 1;
+            const PixelBox clip = PixelsOf(field, kInsideClip, kA4Height);
             const std::pair<int, int> rows = InkRowsIn(image, field, kInsideClip, kA4Height);
             ASSERT_GE(rows.first, 0) << where << ", " << name << ": the value is drawn";
-            EXPECT_GT(rows.first, top) << where << ", " << name << ": cut at the top";
-            EXPECT_LT(rows.second, bottom) << where << ", " << name << ": cut at the bottom";
+            EXPECT_GT(rows.first, clip.y0) << where << ", " << name << ": cut at the top";
+            EXPECT_LT(rows.second, clip.y1 - 1) << where << ", " << name << ": cut at the bottom";
         }
     };
     FormSession session(pelcaro_test::ReadFile(path));
