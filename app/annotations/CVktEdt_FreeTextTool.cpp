@@ -261,14 +261,18 @@ void CVktEdt_FreeTextTool::DiscardEmptyBox(PageViewItem* item, IPDF_Annot* annot
     // The steps that made the box and changed it go by what they name, wherever they stand:
     // the box and its steps are as if never made.
     PDSDK_Object* dict = annotation->GetDict();
-    if (UndoManager* undo = document->GetUndoManager()) {
+    UndoManager* undo = document->GetUndoManager();
+    if (undo) {
         undo->RemoveSteps([dict](const iVktEdt_UndoAction& step) {
             const auto* annotStep = dynamic_cast<const AnnotUndoStep*>(&step);
             return annotStep && annotStep->Names(dict);
         });
     }
     RemoveAnnotation(host_, item, annotation);
-    AfterAnnotationsChanged(item, true);
+    AfterAnnotationsChanged(item, false);
+    // Nor does it leave a change: a document that was as saved before the box is so again.
+    if (undo && undo->IsAtSavedState())
+        document->SetModified(0);
     RefreshCommandStates(item);
 }
 

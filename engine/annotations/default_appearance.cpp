@@ -1,8 +1,9 @@
 #include "annotations/default_appearance.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "annotations/content_numbers.h"
@@ -11,11 +12,21 @@ namespace pdsdk::annot {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
+// The white space between the words of a /DA text.
+constexpr const char* kSpaces = " \t\r\n\f";
+
+struct Word {
+    std::string text;
+    size_t begin;  // where it stands in the text
+};
+
+std::vector<Word> Words(const std::string& text) {
+    std::vector<Word> words;
+    for (size_t at = text.find_first_not_of(kSpaces); at != std::string::npos;) {
+        const size_t end = std::min(text.find_first_of(kSpaces, at), text.size());
+        words.push_back({text.substr(at, end - at), at});
+        at = text.find_first_not_of(kSpaces, end);
+    }
     return words;
 }
 
@@ -40,15 +51,15 @@ CMarkupAnnot_DefualAppearance::ColorOperator CMarkupAnnot_DefualAppearance::Find
         int operands;
         int kind;
     } kOperators[] = {{"g", 1, kDaColorGray}, {"rg", 3, kDaColorRgb}, {"k", 4, kDaColorCmyk}};
-    const std::vector<std::string> words = Words(text_);
+    const std::vector<Word> words = Words(text_);
     ColorOperator found;
     for (const auto& op : kOperators) {
         for (size_t i = op.operands; i < words.size(); ++i) {
-            if (words[i] != op.name)
+            if (words[i].text != op.name)
                 continue;
             found.kind = op.kind;
             for (int k = 0; k < op.operands; ++k) {
-                const std::string& word = words[i - op.operands + k];
+                const std::string& word = words[i - op.operands + k].text;
                 found.operands[k] = Operand(word);
                 found.words += word + ' ';
             }
@@ -99,6 +110,36 @@ void CMarkupAnnot_DefualAppearance::SetColor(int color) {
     for (size_t at = text_.find(current); at != std::string::npos;
          at = text_.find(current, at + replacement.size()))
         text_.replace(at, current.size(), replacement);
+}
+
+std::optional<CMarkupAnnot_DefualAppearance::FontOperator> CMarkupAnnot_DefualAppearance::FindFont() const {
+    const std::vector<Word> words = Words(text_);
+    for (size_t i = 2; i < words.size(); ++i) {
+        const std::string& name = words[i - 2].text;
+        if (words[i].text == "Tf" && name.size() > 1 && name[0] == '/')
+            return FontOperator{name.substr(1), static_cast<float>(Operand(words[i - 1].text)), words[i - 2].begin,
+                                words[i].begin + 2};
+    }
+    return std::nullopt;
+}
+
+bool CMarkupAnnot_DefualAppearance::GetFont(std::string& name, float& size) const {
+    const std::optional<FontOperator> font = FindFont();
+    if (!font)
+        return false;
+    name = font->name;
+    size = font->size;
+    return true;
+}
+
+void CMarkupAnnot_DefualAppearance::SetFont(const std::string& name, float size) {
+    std::string replacement = '/' + name + ' ';
+    AppendShortest(replacement, size);
+    replacement += " Tf";
+    if (const std::optional<FontOperator> current = FindFont())
+        text_.replace(current->begin, current->end - current->begin, replacement);
+    else
+        text_ = replacement + (text_.empty() || std::isspace(static_cast<unsigned char>(text_[0])) ? "" : " ") + text_;
 }
 
 }  // namespace pdsdk::annot

@@ -13,6 +13,11 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+struct CharSetDeleter {
+    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
+};
+using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDeleter>;
+
 struct LanguageEntry {
     int codePage;
     std::string_view language;
@@ -69,6 +74,14 @@ std::optional<SystemFontFace> FindSystemFont(const SystemFontRequest& request) {
     if (!language.empty())
         FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    if (!request.characters.empty()) {
+        CharSetPtr characters(FcCharSetCreate());
+        if (!characters)
+            return std::nullopt;
+        for (const char32_t c : request.characters)
+            FcCharSetAddChar(characters.get(), c);
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+    }
 
     if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern))
         return std::nullopt;

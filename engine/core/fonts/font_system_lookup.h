@@ -15,6 +15,7 @@ struct SystemFontRequest {
     bool monospace = false;
     int codePage = 0;    // Windows code page: picks the script the face must cover (0: any)
     bool familyOnly = false;  // answer only a face of family itself (blanks and case aside)
+    std::u32string characters;  // code points the face should have: one with more of them wins
 };
 
 struct SystemFontFace {

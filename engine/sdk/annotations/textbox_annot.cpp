@@ -331,6 +331,16 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
     RebuildParagraph();
 }
 
+void CPDSDK_TextBoxAnnot::WriteDefaultFont(const std::string& textContent) {
+    std::string name;
+    float size = 0;
+    if (!CMarkupAnnot_DefualAppearance(textContent).GetFont(name, size) || size <= 0)
+        return;
+    CMarkupAnnot_DefualAppearance da(Bytes(Get(Dict(), "DA")));
+    da.SetFont(name, size);
+    PutLiteral(Dict(), "DA", da.Text());
+}
+
 void CPDSDK_TextBoxAnnot::Build(const Drawing& drawing, const std::string& textContent) {
     if (!Dict())
         return;
@@ -354,6 +364,7 @@ void CPDSDK_TextBoxAnnot::Build(const Drawing& drawing, const std::string& textC
                    std::max(bbox.top, p.y + 2)};
     }
     content += textContent;
+    WriteDefaultFont(textContent);
     pdf_obj* stream = WriteAppearanceStream(Doc(), Dict(), "N", bbox, fz_identity, WithOpacity(content, opacity));
     if (stream && opacity < 0.999f) {
         pdf_obj* state = EnsureDict(EnsureDict(EnsureDict(stream, "Resources"), "ExtGState"), kFreeTextOpacityState);

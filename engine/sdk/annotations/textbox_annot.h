@@ -83,6 +83,9 @@ private:
         const fz_point* calloutPoint = nullptr;
     };
     void Build(const Drawing& drawing, const std::string& textContent);
+    // /DA names the font resource and size the text content starts in, so that a reader
+    // that draws the box again from /DA keeps them; text content without a font leaves it.
+    void WriteDefaultFont(const std::string& textContent);
     // The callout form of GenerateAppearance: knee and end placed on the side of the box that
     // faces the start point, the box grown to the text, /Rect around box, knee and start.
     void LayoutCallout();

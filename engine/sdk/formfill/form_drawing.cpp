@@ -5,6 +5,7 @@
 #include "IPDF_DIBitmap.h"
 #include "IPDF_FormFill.h"
 #include "sdk/formfill/date_fields.h"
+#include "sdk/formfill/text_field_appearance.h"
 #include "core/mupdf_guard.h"
 
 namespace pdsdk::forms {
@@ -86,7 +87,7 @@ void DrawForm(const FormDrawing& drawing, const std::vector<WidgetInfo>& widgets
                     FillSelection(ctx, device, part, drawing.pageToDevice);
             }
             // A widget whose appearance went with a dropped synthesis table is drawn from its value again.
-            TryMu(ctx, [&] { pdf_update_annot(ctx, widget.annot); });
+            UpdateWidgetAppearance(ctx, widget.annot);
             TryMu(ctx, [&] { pdf_run_annot(ctx, widget.annot, device, annotToDevice, nullptr); });
         }
         if (drawing.dropDown)

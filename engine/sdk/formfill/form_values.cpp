@@ -3,6 +3,7 @@
 #include "IPDF_FormFill.h"
 #include "core/mupdf_guard.h"
 #include "sdk/formfill/button_appearance.h"
+#include "sdk/formfill/text_field_appearance.h"
 
 namespace pdsdk::forms {
 namespace {
@@ -45,7 +46,7 @@ std::vector<std::string> ChoiceOptionTexts(const WidgetInfo& widget, bool export
 
 void RenewAppearances(fz_context* ctx, pdf_page* page) {
     for (pdf_annot* annot = pdf_first_widget(ctx, page); annot; annot = pdf_next_widget(ctx, annot))
-        TryMu(ctx, [&] { pdf_update_widget(ctx, annot); });
+        UpdateWidgetAppearance(ctx, annot);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sdk/formfill/requested_appearances.h"
 
 #include "annotations/appearance_store.h"
+#include "sdk/formfill/text_field_appearance.h"
 
 namespace pdsdk::forms {
 namespace {
@@ -29,8 +30,13 @@ void DrawRequestedAppearances(fz_context* ctx, pdf_page* page, std::unordered_se
         annot::RequestDocumentAppearance(ctx, widget);
         requested = true;
     }
-    if (requested)
-        pdf_update_page(ctx, page);
+    if (!requested)
+        return;
+    pdf_update_page(ctx, page);
+    for (pdf_annot* widget = pdf_first_widget(ctx, page); widget; widget = pdf_next_widget(ctx, widget)) {
+        if (redrawn.count(pdf_to_num(ctx, pdf_annot_obj(ctx, widget))))
+            MendTextFieldAppearance(ctx, widget);
+    }
 }
 
 }  // namespace pdsdk::forms

@@ -13,7 +13,8 @@ namespace pdsdk::forms {
 // when the document's form asks for it. `redrawn` holds the object numbers of the widgets
 // already drawn again and is kept by the document, so a page loaded a second time keeps what
 // was drawn. Widgets without any appearance are left to the synthesis of missing ones.
-// Plain MuPDF calls: it runs inside TryMu.
+// It runs inside TryMu; the mending of the text fields drawn again (text_field_appearance.h)
+// catches its own errors.
 void DrawRequestedAppearances(fz_context* ctx, pdf_page* page, std::unordered_set<int>& redrawn);
 
 }  // namespace pdsdk::forms

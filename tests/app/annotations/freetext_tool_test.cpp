@@ -277,6 +277,41 @@ TEST_F(FreeTextToolTest, AnEmptyNewBoxGoesAwayWithItsStepsAndNoOther) {
     EXPECT_EQ(Undo()->GetPosition(), room - 2);
 }
 
+// A new box that goes away leaves no change behind: a document as saved before it is so
+// again (closing asks nothing, signing goes on), and one changed before it stays changed.
+TEST_F(FreeTextToolTest, AnEmptyNewBoxThatGoesAwayLeavesTheDocumentAsItWas) {
+    PELCARO_REQUIRE_CORPUS();
+    const struct {
+        const char* name;
+        bool changedBefore;
+        QString typed;  // then taken back with Backspace
+    } cases[] = {
+        {"untouched.pdf", false, QString()},
+        {"typed-and-erased.pdf", false, QStringLiteral("ab")},
+        {"changed-before.pdf", true, QString()},
+    };
+    for (const auto& c : cases) {
+        Open(kFourPages, c.name);
+        ASSERT_EQ(document_->IsModified(), 0) << c.name;
+        if (c.changedBefore) {
+            Undo()->AddAction(new PlainStep);
+            document_->SetModified(1);
+        }
+        const int steps = Undo()->GetCount();
+        Choose("Textbox");
+        Click(At(100, 600));
+        ASSERT_NE(OnlyBox(), nullptr) << c.name;
+        EXPECT_EQ(document_->IsModified(), 1) << c.name;
+        Type(c.typed);
+        for (qsizetype i = 0; i < c.typed.size(); ++i)
+            Key(Qt::Key_Backspace);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(OnlyBox(), nullptr) << c.name;
+        EXPECT_EQ(Undo()->GetCount(), steps) << c.name;
+        EXPECT_EQ(document_->IsModified(), c.changedBefore ? 1 : 0) << c.name;
+    }
+}
+
 // A style change while editing: with a selection it changes the selected text, one step;
 // without one the text size applies to what is typed next; a box change covers the box.
 TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {

@@ -4,6 +4,8 @@
 // as through the engine.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "IPDF_Paragraph.h"
 #include "pdsdk_freetext_frame.h"
 #include "annot_fixture.h"
@@ -116,6 +118,35 @@ TEST(FreeTextColor, DefaultAppearanceColourOperators) {
     EXPECT_EQ(box->GetColor(&color), 0);
     box->SetColor(0x00FF00);
     EXPECT_EQ(DaOf(box), "/Helv 12 Tf 0 1 0 rg");
+}
+
+// The font operator of /DA is replaced where it stands, whatever spaces surround it, or put
+// before a /DA that has none.
+TEST(FreeTextColor, DefaultAppearanceFontOperator) {
+    const struct {
+        const char* da;
+        const char* written;
+    } cases[] = {
+        {"/Helv 12 Tf 0 g", "/F2 9.5 Tf 0 g"},
+        {"0 0 1 rg\n/Cour  7 Tf", "0 0 1 rg\n/F2 9.5 Tf"},
+        {" 0 0 0 rg", "/F2 9.5 Tf 0 0 0 rg"},
+        {"0 g", "/F2 9.5 Tf 0 g"},
+        {"", "/F2 9.5 Tf"},
+    };
+    for (const auto& c : cases) {
+        da::CMarkupAnnot_DefualAppearance appearance(c.da);
+        appearance.SetFont("F2", 9.5f);
+        EXPECT_EQ(appearance.Text(), c.written) << c.da;
+        std::string name;
+        float size = 0;
+        ASSERT_TRUE(appearance.GetFont(name, size)) << c.da;
+        EXPECT_EQ(name, "F2");
+        EXPECT_FLOAT_EQ(size, 9.5f);
+    }
+    std::string name = "kept";
+    float size = 3;
+    EXPECT_FALSE(da::CMarkupAnnot_DefualAppearance("0 g 12 Tf").GetFont(name, size));
+    EXPECT_EQ(name, "kept");
 }
 
 // The frame is drawn in /C, else in the text colour of /DA, else in red; other annotations
@@ -460,6 +491,53 @@ TEST(FreeTextText, ParagraphEditsTheBoxText) {
     std::string text;
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
     EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
+}
+
+// A box saved with text names in /DA the font resource of its appearance and the size its
+// text starts in, whatever its form, so that a reader drawing it again from /DA keeps them;
+// the text colour stays beside them.
+TEST(FreeTextText, DefaultAppearanceNamesTheFontAndSizeOfTheText) {
+    DocumentPtr document = OpenPdf(PageWithAnnots({}, "da-font.pdf"));
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Font* latin = document->LoadFontFromFile(kDejaVuSans, 0, 0);
+    ASSERT_NE(latin, nullptr);
+    const struct {
+        int intent;
+        float size;
+        FloatPoint corners[2];
+    } cases[] = {
+        {kFreeTextBox, 14, {{30, 200}, {200, 260}}},
+        {kFreeTextTypewriter, 9.5f, {{30, 120}, {200, 150}}},
+        {kFreeTextCallout, 20, {{100, 20}, {280, 80}}},
+    };
+    for (const auto& c : cases) {
+        IPDF_Annot* box = NewBlackTextBox(page.get(), c.corners[0], c.corners[1]);
+        ASSERT_NE(box, nullptr);
+        box->SetFreeTextIntent(c.intent);
+        if (c.intent == kFreeTextCallout)
+            box->SetCalloutPoint(10, 10);
+        box->GenerateAppearance();
+        IPDF_Paragraph* paragraph = box->GetParagraph();
+        ASSERT_NE(paragraph, nullptr);
+        ASSERT_GT(paragraph->InsertText(0, latin, c.size, 0x000000, u"Noted", 0, 0, 0, nullptr), 0);
+        box->GenerateAppearance();
+    }
+
+    const auto saved = SaveCopy(document.get(), "da-font-saved.pdf");
+    std::unique_ptr<QPDF> pdf = ReadWithQpdf(saved);
+    const std::vector<int> numbers = AnnotObjectNumbers(*pdf);
+    ASSERT_EQ(numbers.size(), std::size(cases));
+    const std::regex fontOperator(R"(/(\S+) ([0-9.]+) Tf)");
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        QPDFObjectHandle annot = pdf->getObjectByID(numbers[i], 0);
+        const std::string text = annot.getKey("/DA").getStringValue();
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(text, match, fontOperator)) << text;
+        EXPECT_FLOAT_EQ(std::stof(match[2].str()), cases[i].size) << text;
+        QPDFObjectHandle fonts = annot.getKey("/AP").getKey("/N").getDict().getKey("/Resources").getKey("/Font");
+        EXPECT_TRUE(fonts.isDictionary() && fonts.hasKey("/" + match[1].str())) << text;
+        EXPECT_NE(text.find("0 0 0 rg"), std::string::npos) << text;
+    }
 }
 
 // A text box from another program whose appearance has a slanted line under a full line of three

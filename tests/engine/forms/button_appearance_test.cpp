@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IPDF_DIBitmap.h"
@@ -57,10 +58,11 @@ Image RenderSaved(const std::filesystem::path& pdf, Reader reader) {
     return ReadPpm(pelcaro_test::ReadFile(out));
 }
 
-// The page as the form-fill environment draws its controls over white, at kDpi.
-Image RenderOnScreen(FormSession& session) {
-    const int width = static_cast<int>(612 * kPixelsPerPoint);
-    const int height = static_cast<int>(kPageHeight * kPixelsPerPoint);
+// The page (of the size given in points) as the form-fill environment draws its controls
+// over white, at kDpi.
+Image RenderOnScreen(FormSession& session, double pageWidth = 612, double pageHeight = kPageHeight) {
+    const int width = static_cast<int>(pageWidth * kPixelsPerPoint);
+    const int height = static_cast<int>(pageHeight * kPixelsPerPoint);
     IPDF_DIBitmap* bitmap = PDSDK_NewDIBitmap(2, width, height);
     bitmap->Clear(0xFFFFFFFF);
     session.Form()->DrawPage(session.Page(), bitmap, 0, 0, width, height, 0);
@@ -75,22 +77,51 @@ Image RenderOnScreen(FormSession& session) {
     return image;
 }
 
+// The pixels of the widget's rectangle, `inset` points in from its edges, on a page
+// pageHeight points high: columns x0 to x1 and rows (from the top) y0 to y1, ends excluded.
+struct PixelBox {
+    int x0, x1, y0, y1;
+};
+
+PixelBox PixelsOf(const QpdfWidget& widget, double inset, double pageHeight = kPageHeight) {
+    return PixelBox{static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint),
+                    static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint),
+                    static_cast<int>((pageHeight - widget.rect[3] + inset) * kPixelsPerPoint),
+                    static_cast<int>((pageHeight - widget.rect[1] - inset) * kPixelsPerPoint)};
+}
+
 // Near-black pixels inside the widget's rectangle, `inset` points in from its edges (so
 // that a coloured border is not counted).
 int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
-    const int x0 = static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint);
-    const int x1 = static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint);
-    const int y0 = static_cast<int>((kPageHeight - widget.rect[3] + inset) * kPixelsPerPoint);
-    const int y1 = static_cast<int>((kPageHeight - widget.rect[1] - inset) * kPixelsPerPoint);
+    const PixelBox box = PixelsOf(widget, inset);
     int dark = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
             const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
             if (std::max({p[0], p[1], p[2]}) < 96)
                 ++dark;
         }
     }
     return dark;
+}
+
+// The first and last rows (from the top of the image) holding ink (small grey text drawn
+// smoothed is light) inside the widget's rectangle, `inset` points in from its edges, on a page pageHeight points high;
+// -1, -1 when none does.
+std::pair<int, int> InkRowsIn(const Image& image, const QpdfWidget& widget, double inset, double pageHeight) {
+    constexpr uint8_t kInk = 200;
+    const PixelBox box = PixelsOf(widget, inset, pageHeight);
+    std::pair<int, int> rows{-1, -1};
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
+            const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+            if (std::max({p[0], p[1], p[2]}) < kInk) {
+                rows = {rows.first < 0 ? y : rows.first, y};
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 const QpdfWidget& Widget(const std::vector<QpdfWidget>& widgets, const std::string& name, int nth = 0) {
@@ -270,9 +301,15 @@ TEST(ButtonAppearances, SoundAppearancesOfTheLibreOfficeFormAreKept) {
 // "salad πʬ" and a list box of three fruits with "Banana" chosen, once with no appearances and
 // once with empty ones (as some writers leave them for the reader to draw). Their values show
 // on screen, also once the page was loaded a second time (as the thumbnails do beside the page
-// view), and in the saved file as other readers draw it.
+// view), and in the saved file as other readers draw it, every character in a face that has it.
 TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
-    for (const char* file : {"need-appearances-form.pdf", "stale-appearances-form.pdf"}) {
+    // A field without any appearance gets one for the screen alone; the saved file leaves
+    // it to its reader.
+    const struct {
+        const char* file;
+        bool savesAppearance;
+    } forms[] = {{"need-appearances-form.pdf", false}, {"stale-appearances-form.pdf", true}};
+    for (const auto& [file, savesAppearance] : forms) {
         SCOPED_TRACE(file);
         const auto path = pelcaro_test::TestDataDir() / file;
         const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
@@ -296,5 +333,49 @@ TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
         EXPECT_EQ(QpdfFieldValues(saved).at("Potato"), "u:salad πʬ");
         const Image printed = RenderSaved(saved, Reader::Mutool);
         EXPECT_GT(DarkPixelsIn(printed, text, kInsideBorder), 40);
+        if (!savesAppearance)
+            continue;
+        // Every character is drawn, ʬ too, in a face that has it (MuPDF's standard fonts
+        // lack it), which the saved file carries once however often the field was drawn.
+        std::string shown;
+        ASSERT_EQ(pelcaro_test::RunCommand("mutool draw -q -F txt -o - '" + saved.string() + "' 1 2>/dev/null", &shown), 0);
+        EXPECT_NE(shown.find("salad πʬ"), std::string::npos) << shown;
+        std::string objects;
+        ASSERT_EQ(pelcaro_test::RunCommand("qpdf --json=2 --json-key=qpdf '" + saved.string() + "'", &objects), 0);
+        size_t programs = 0;
+        for (size_t at = objects.find("\"/FontFile2\""); at != std::string::npos; at = objects.find("\"/FontFile2\"", at + 1))
+            ++programs;
+        EXPECT_EQ(programs, 1u);
     }
+}
+
+// The LibreOffice form's name fields are lower (7.7 and 8.4 points) than their /DA size (11
+// points), the second a multi-line field: their text is drawn at the size that fits, whole,
+// with blank rows above and below it, on screen and in the saved file as MuPDF draws it
+// (Poppler draws the fields of a form that asks for it again itself).
+TEST(MissingAppearances, TextTallerThanItsFieldIsDrawnWholeAtASizeThatFits) {
+    PELCARO_REQUIRE_CORPUS();
+    const auto path = pelcaro_test::CorpusDir() / "012-libreoffice-form/libreoffice-form.pdf";
+    const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
+    constexpr double kA4Width = 595.304;
+    constexpr double kA4Height = 841.89;
+    // Inside the field's clip, one border width (1 point) in from its edges.
+    constexpr double kInsideClip = 1;
+    auto expectWhole = [&](const Image& image, const char* where) {
+        for (const char* name : {"First Name", "First Name_2"}) {
+            const QpdfWidget& field = Widget(widgets, name);
+            const PixelBox clip = PixelsOf(field, kInsideClip, kA4Height);
+            const std::pair<int, int> rows = InkRowsIn(image, field, kInsideClip, kA4Height);
+            ASSERT_GE(rows.first, 0) << where << ", " << name << ": the value is drawn";
+            EXPECT_GT(rows.first, clip.y0) << where << ", " << name << ": cut at the top";
+            EXPECT_LT(rows.second, clip.y1 - 1) << where << ", " << name << ": cut at the bottom";
+        }
+    };
+    FormSession session(pelcaro_test::ReadFile(path));
+    ASSERT_TRUE(session.Form());
+    expectWhole(RenderOnScreen(session, kA4Width, kA4Height), "on screen");
+    const auto saved = pelcaro_test::NewTempFolder("fitted-field") / "saved.pdf";
+    ASSERT_TRUE(session.SaveTo(saved));
+    EXPECT_TRUE(QpdfAccepts(saved));
+    expectWhole(RenderSaved(saved, Reader::Mutool), "mutool");
 }
