@@ -39,9 +39,8 @@ void CVktEdt_ShowView::RecalcLayout() {
     int right = client.right() + 1;
     if (rightPanel_) {
         if (rightPanel_->IsShown()) {
-            // The panel takes at most half of what the navigation panel leaves, so that on a
-            // narrow window (or at a large scale) the page keeps its room.
-            const int width = std::min(GetRightPanelWidth(), (client.right() + 1 - panelWidth) / 2);
+            const int beside = client.right() + 1 - panelWidth;
+            const int width = std::min(GetRightPanelWidth(), std::max(beside - kPageRoom, beside / 2));
             right = client.right() + 1 - width;
             rightPanel_->setGeometry(right, client.top(), client.right() + 1 - right, client.height());
             rightPanel_->show();
