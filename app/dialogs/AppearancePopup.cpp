@@ -72,11 +72,19 @@ QPoint AppearancePopup::Place(QPoint cursor, const QRect& area) {
     return QPoint(std::max(left, area.left() + kMargin), std::max(top, area.top() + kMargin));
 }
 
+QRect AppearancePopup::PlacementArea(const QRect& workArea, const QRect& window) {
+    const QRect inside = window.intersected(workArea);
+    const int margin = 2 * kMargin;
+    return inside.width() >= kWidth + margin && inside.height() >= kHeight + margin ? inside : workArea;
+}
+
 void AppearancePopup::OpenAt(QPoint cursor) {
     const QScreen* screen = QGuiApplication::screenAt(cursor);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = owner ? PlacementArea(workArea, owner->frameGeometry()) : workArea;
     move(Place(cursor, area));
     // On a screen shorter than the popup, it shrinks to the screen and scrolls.
     fit_->Fit(area);

@@ -30,9 +30,12 @@ public:
 
     explicit AppearancePopup(QWidget* parent);
 
-    // Opens the popup beside the cursor position, kept 8 pixels inside the work area.
+    // Opens the popup beside the cursor position, kept 8 pixels inside its owner's window where
+    // it fits there, else inside the work area.
     void OpenAt(QPoint cursor);
     static QPoint Place(QPoint cursor, const QRect& workArea);
+    // Where the popup is kept: the part of the window on the work area when the popup fits in it.
+    static QRect PlacementArea(const QRect& workArea, const QRect& window);
 
     static int HitTestSwatch(QPoint point);
     static QRect SwatchRect(int swatch);

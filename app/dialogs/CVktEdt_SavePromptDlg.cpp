@@ -10,6 +10,7 @@
 #include "dialogs/DialogLook.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
+#include "ui/ThemeSlots.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void CVktEdt_SavePromptDlg::paintEvent(QPaintEvent*) {
     font.setBold(true);
     font.setPointSizeF(10.5);
     painter.setFont(font);
-    painter.setPen(ThemeColorOr(207, 0x242424));
+    painter.setPen(ThemeColorOr(theme_slot::kText, 0x242424));
     painter.drawText(QRect(26, 160, width() - 52, 48), Qt::AlignCenter | Qt::TextWordWrap, Text());
 }
 

@@ -39,8 +39,9 @@ void CVktEdt_ShowView::RecalcLayout() {
     int right = client.right() + 1;
     if (rightPanel_) {
         if (rightPanel_->IsShown()) {
-            const int width = GetRightPanelWidth();
-            right = std::max(client.right() + 1 - width, panelWidth);
+            const int beside = client.right() + 1 - panelWidth;
+            const int width = std::min(GetRightPanelWidth(), std::max(beside - kPageRoom, beside / 2));
+            right = client.right() + 1 - width;
             rightPanel_->setGeometry(right, client.top(), client.right() + 1 - right, client.height());
             rightPanel_->show();
         } else {

@@ -36,7 +36,11 @@ public:
     void OnInitialUpdate();
     // The panel at the left at its own width, the right panel (when shown) at the right
     // edge, the page view between them.
+    // Lays out the navigation panel, the page view and the right panel. The right panel keeps
+    // its width while the page keeps kPageRoom beside it; narrower (a small window, a large
+    // scale) the page keeps at least half of what the navigation panel leaves.
     void RecalcLayout();
+    static constexpr int kPageRoom = 360;
     // The page view replaces its engine viewer and the panels read the document again (after
     // it was saved or reloaded).
     void RefreshAll();

@@ -48,6 +48,7 @@ CPasswordProtectionDlg::CPasswordProtectionDlg(bool startOnPermission, QWidget* 
     setWindowTitle(SecurityText(kPasswordProtectionTitle));
     setFixedWidth(kWidth);
     openTab_->AddToGroup(permissionTab_);
+    permissionTab_->AddToGroup(openTab_);
     connect(openTab_, &QAbstractButton::clicked, this, [this] { SelectTab(kOpenTab); });
     connect(permissionTab_, &QAbstractButton::clicked, this, [this] { SelectTab(kPermissionTab); });
     for (PasswordPage* page : Pages())

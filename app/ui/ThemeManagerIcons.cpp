@@ -112,7 +112,7 @@ const SetTable& CachedSets() {
         AddSet(table, kViewToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
         AddSet(table, kEditToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
         table[kAnnotationToolsActive] = {{kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(theme_slot::kToolbarIcon), none};
-        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), none};
+        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), grey};
         AddSet(table, kAnnotationProperties, SquareSlot(theme_slot::kAnnotationPropertyIcon), grey);
         AddSet(table, kPasswordDialog, SquareSlot(theme_slot::kPasswordDialogIcon), grey);
         AddSet(table, kCommentList,
@@ -122,10 +122,10 @@ const SetTable& CachedSets() {
                                                            : theme_slot::kCommentListIcon);
                    return QSize(size, size);
                },
-               none);
+               grey);
         AddSet(table, kDropArrows, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all);
         AddSet(table, kBookmarkTree,
-               [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, none);
+               [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, grey);
         return table;
     }();
     return sets;
@@ -157,7 +157,7 @@ const SetTable& OwnedSets() {
                grey);
         AddSet(table, kBatchFileList, Square(24), none);
         AddSet(table, kSignaturePanel, SquareSlot(theme_slot::kViewToolbarButton), grey);
-        AddSet(table, kRecentFiles, Square(18), none);
+        AddSet(table, kRecentFiles, Square(18), grey);
         return table;
     }();
     return sets;

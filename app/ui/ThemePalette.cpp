@@ -245,6 +245,9 @@ constexpr Rule kRules[] = {
     Bg(374, 0xF5F5F5, 0.10f, 0x3C4043, 0.20f),
     Bg(375, 0xE3E3E3, 0.14f, 0x3C4043, 0.28f),
     Bg(376, 0xD7D7D7, 0.12f, 0x3C4043, 0.30f),
+    // A comment card's byline and text: readable on the card in each of its states.
+    Txt(379, 0x5B5B5B, 0xBDC1C6),
+    Txt(380, 0x3D3D3D, 0xE8EAED),
     KeepTint(377, 0xE3E3E3, 0.10f),
     KeepTint(378, 0xD1D1D1, 0.12f),
     Bg(386, 0xD7D7D7, 0.12f, 0x3C4043, 0.30f),

@@ -154,6 +154,8 @@ bool CVktEdt_PDFView::MakeViewer(int zoomMode, float zoom) {
     setup.zoom = zoom;
     setup.rotation = 0;
     setup.sideMargin = scale_.ToDevice(kPageMargin);
+    // Pages side by side stand a side margin apart; the fitting zooms leave room for it.
+    setup.columnGap = setup.sideMargin;
     setup.topMargin = scale_.ToDevice(kPageMargin);
     setup.rowGap = scale_.ToDevice(kPageMargin);
     const int dpi = static_cast<int>(std::lround(kScreenDpi * scale_.ratio));

@@ -22,8 +22,6 @@ constexpr int kDeletePressedSlot = 378;
 constexpr int kBylineSlot = 379;
 constexpr int kTextSlot = 380;
 constexpr int kEmptyTextSlot = 206;
-constexpr uint32_t kPageTitleColor = 0xFF565656;
-constexpr uint32_t kCardSeparatorColor = 0xCDEBECF0;
 constexpr float kCardCorner = 8;
 constexpr float kBylinePoints = 7.5f;
 constexpr float kTextPoints = 9.0f;
@@ -109,7 +107,7 @@ void CVktEdt_NavAnnotListView::PaintGroup(QPainter& painter, const CommentPageGr
     const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
     const QRect header = Shown(group.HeaderRect());
     painter.setFont(boldFont_);
-    painter.setPen(QColor::fromRgba(kPageTitleColor));
+    painter.setPen(QColor::fromRgba(theme.Color(theme_slot::kText)));
     painter.drawText(header.adjusted(kCardInset, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      CommentPageTitle(group.page));
 
@@ -125,8 +123,9 @@ void CVktEdt_NavAnnotListView::PaintGroup(QPainter& painter, const CommentPageGr
         const CommentCard& card = *group.cards[i];
         PaintCard(painter, card);
         if (i + 1 < group.cards.size()) {
+            // The cards are parted by a line of the list's own background.
             const QRect shown = Shown(card.rect);
-            DrawLineGdip(painter, kCardSeparatorColor, 2, shown.left(), shown.bottom() + 1, shown.right(),
+            DrawLineGdip(painter, theme.Color(kBackgroundSlot), 2, shown.left(), shown.bottom() + 1, shown.right(),
                          shown.bottom() + 1);
         }
     }

@@ -14,6 +14,7 @@
 #include "plugins/ui/PluginCenterWnd.h"
 #include "plugins/ui/PluginRunTexts.h"
 #include "plugins/ui/TaskPluginRun.h"
+#include "ui/ScreenFit.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
@@ -60,7 +61,12 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
     : CVktEdt_SkinnedDialog(parent), places_(std::move(places)), checks_(std::move(checks)),
       prompts_(prompts.ask ? std::move(prompts) : PluginManagerPrompts::ProgramPrompts(this)) {
     setWindowTitle(LoadLangString(strings::kPluginsTitle));
-    setFixedSize(kWidth, kHeight);
+    // As wide as the screen it opens on allows: on a small screen, or at a large scale, the list
+    // narrows instead of the dialog running past the screen's edge.
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    const QRect screen = AvailableScreenArea(owner ? owner->geometry().center() : QPoint());
+    const int dialogWidth = screen.isEmpty() ? kWidth : std::min(kWidth, screen.width());
+    setFixedSize(dialogWidth, kHeight);
 
     const QRect client = ClientArea().adjusted(kMargin, 12, -kMargin, -(kButtonHeight + 30));
     auto* folders = new QLabel(LoadLangString(strings::kPluginsFolders)
@@ -115,7 +121,7 @@ CPluginManagerDlg::CPluginManagerDlg(plugins::PluginPlaces places, plugins::Plug
 
     auto* close = new CVktEdt_PushButton(LoadLangString(strings::kClose), this);
     ApplyDialogButtonColors(close, nullptr);
-    close->setGeometry(kWidth - kMargin - kButtonWidth + 20, kHeight - kButtonHeight - 18, kButtonWidth - 20,
+    close->setGeometry(dialogWidth - kMargin - kButtonWidth + 20, kHeight - kButtonHeight - 18, kButtonWidth - 20,
                        kButtonHeight);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "base/host/HostState.h"
 #include "base/host/iVktEdt_AppHost.h"
 #include "base/lang/LanguageLayer.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
@@ -502,9 +503,11 @@ void CVktEdt_ToolPane::paintEvent(QPaintEvent*) {
     if (!aligned_)
         return;
     const QRect tabs = tabGroup_->GetRect();
-    // The zoom is a page's: with no document in front (the home page) there is none to show.
+    // The zoom is a page's: with no document in front (the home page) or the page organiser in
+    // place of the reading view, there is none to show.
+    const bool organizerInFront = host_ && (host_->GetHostState() & host_state::kOrganizerMode) != 0;
     const bool pageInFront = services_.documentAreaShown && services_.documentAreaShown() && services_.activeView &&
-                             services_.activeView();
+                             services_.activeView() && !organizerInFront;
     // The zoom box shares the first row with the file group and, on one row, the tabs.
     const QRect row = RowOf(fileGroup_.get());
     const QRect beside = tabsOnSecondRow_ ? fileGroup_->GetRect() : tabs;

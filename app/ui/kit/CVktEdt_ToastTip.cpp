@@ -30,19 +30,10 @@ void CVktEdt_ToastTip::resizeEvent(QResizeEvent* event) {
 }
 
 void CVktEdt_ToastTip::paintEvent(QPaintEvent*) {
-    // The tip is composed whole, then blended as one over what lies beneath it.
+    // The tip is opaque: blended over a page, the page's own text showed through its words.
     const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
-    const qreal ratio = devicePixelRatioF();
-    QImage tip(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    tip.setDevicePixelRatio(ratio);
-    tip.fill(QColor::fromRgba(theme->Color(button_slot::kToastBackground) | 0xFF000000));
-    {
-        QPainter painter(&tip);
-        DrawTextInRect(painter, text_, QRectF(rect()),
-                       TextBoxFormat{.centre = true, .ellipsis = true, .singleLine = true},
-                       theme->Color(button_slot::kToastText) | 0xFF000000, theme->FaceName(), kTextPoints, kFontRegular);
-    }
     QPainter painter(this);
-    painter.setOpacity(kOpacity / 255.0);
-    painter.drawImage(QPoint(0, 0), tip);
+    painter.fillRect(rect(), QColor::fromRgba(theme->Color(button_slot::kToastBackground) | 0xFF000000));
+    DrawTextInRect(painter, text_, QRectF(rect()), TextBoxFormat{.centre = true, .ellipsis = true, .singleLine = true},
+                   theme->Color(button_slot::kToastText) | 0xFF000000, theme->FaceName(), kTextPoints, kFontRegular);
 }

@@ -1,6 +1,5 @@
-// CVktEdt_ToastTip: a small rounded, semi-transparent tip with one line of text that hides
-// itself after a delay. It is a child of the window it appears over and blends with that
-// window's own painting, so it needs no compositor.
+// CVktEdt_ToastTip: a small rounded tip with one line of text that hides itself after a delay.
+// It is a child of the window it appears over, so it needs no compositor.
 #pragma once
 
 #include <QTimer>
@@ -10,7 +9,6 @@ class CVktEdt_ToastTip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCornerDiameter = 6;
-    static constexpr int kOpacity = 180;
     static constexpr float kTextPoints = 15.0f;
 
     CVktEdt_ToastTip(const QString& text, QWidget* parent);

@@ -46,6 +46,26 @@ TEST(AppearancePlaceTest, PopupsStayInsideTheWorkArea) {
     EXPECT_EQ(ColorPickerPopup::Place(QPoint(1800, 1000), area), QPoint(1800 - 353, 1080 - 166));
 }
 
+// The popup stays inside the window it was opened from where it fits there; a window too small
+// for it (or off the screen) leaves it the work area.
+TEST(AppearancePlaceTest, PopupsStayInsideTheirWindowWhereTheyFit) {
+    const QRect area(0, 0, 1600, 1000);
+    const struct {
+        QRect window, kept;
+    } cases[] = {
+        {QRect(0, 0, 1110, 745), QRect(0, 0, 1110, 745)},
+        {QRect(-200, 100, 1000, 800), QRect(0, 100, 800, 800)},
+        {QRect(100, 100, 415, 700), area},
+        {QRect(100, 100, 900, 650), area},
+        {QRect(2000, 0, 900, 900), area},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppearancePopup::PlacementArea(area, c.window), c.kept) << c.window.x() << "," << c.window.y();
+    const QRect window(0, 0, 1110, 745);
+    const QPoint placed = AppearancePopup::Place(QPoint(1050, 90), AppearancePopup::PlacementArea(area, window));
+    EXPECT_LE(placed.y() + AppearancePopup::kHeight, window.bottom() + 1 - 8) << "the bottom edge stays in the window";
+}
+
 class AppearanceTest : public ThemedDialogTest {
 protected:
     void SetUp() override {

@@ -100,7 +100,8 @@ protected:
 };
 
 // The pane's zoom box shows the zoom of the page in front: none on the home page, before a
-// document is opened or while the home page is in front of one.
+// document is opened, while the home page is in front of one or while the page organiser
+// stands in place of the reading view.
 TEST_F(FrameWindowTest, TheZoomBoxShowsOnlyWithAPageInFront) {
     MakeFrame();
     frame_->resize(1100, 700);
@@ -112,6 +113,14 @@ TEST_F(FrameWindowTest, TheZoomBoxShowsOnlyWithAPageInFront) {
     ASSERT_NE(ShowWithDocument(), nullptr);
     pane->grab();
     EXPECT_FALSE(pane->ZoomBoxRect().isEmpty());
+    auto* view = frame_->findChild<CNorvantaView*>();
+    ASSERT_NE(view, nullptr);
+    view->ShowPageOrganizerMode();
+    pane->grab();
+    EXPECT_TRUE(pane->ZoomBoxRect().isEmpty()) << "the organiser in front";
+    view->ShowDocumentMode();
+    pane->grab();
+    EXPECT_FALSE(pane->ZoomBoxRect().isEmpty()) << "the reading view back";
     frame_->ShowHomePage(true);
     pane->grab();
     EXPECT_TRUE(pane->ZoomBoxRect().isEmpty()) << "the home page in front";

@@ -2,6 +2,7 @@
 // plugin from a folder (trust, staging, what the user is told), and the restart prompt's lines.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -21,6 +22,8 @@
 #include "plugins/ui/PluginPromptLines.h"
 #include "support/test_env.h"
 #include "test_signer.h"
+#include "ui/ScreenFit.h"
+#include "ui/ScreenFitScroller.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
@@ -179,6 +182,23 @@ TEST_F(PluginManager, AnEmptyListShowsItsTextAndTheButtonsDoNothing) {
     manager->EnableSelected();
     manager->DisableSelected();
     EXPECT_FALSE(manager->RestartNeeded());
+}
+
+// The dialog fits the screen it opens on: no part of it, its Close button included, needs a
+// scroll bar to be reached.
+TEST_F(PluginManager, TheDialogFitsItsScreen) {
+    ScriptedPrompts script;
+    auto manager = Manager(script);
+    manager->show();
+    const QRect screen = AvailableScreenArea(manager->geometry().center());
+    ASSERT_FALSE(screen.isEmpty());
+    EXPECT_LE(manager->width(), screen.width());
+    EXPECT_FALSE(manager->ScreenFit().IsScrolling());
+    const auto buttons = manager->findChildren<QAbstractButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const QAbstractButton* button : buttons)
+        EXPECT_LE(button->geometry().right(), manager->width() - 1) << button->text().toStdString();
+    manager->hide();
 }
 
 TEST_F(PluginManager, UninstallRemovesALocalTaskPluginAtOnceAndMarksOthersForTheNextStart) {

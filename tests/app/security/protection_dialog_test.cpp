@@ -13,6 +13,7 @@
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_SegmentButton.h"
 
 namespace {
 
@@ -214,6 +215,26 @@ TEST_F(ProtectionDialogTest, MoreOptionsShowsTheAlgorithmAndSwitchingPagesCollap
         shown->SelectTab(CPasswordProtectionDlg::kPermissionTab);
         shown->SelectTab(CPasswordProtectionDlg::kOpenTab);
         EXPECT_FALSE(page->IsExpanded());
+        shown->reject();
+    });
+    EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);
+}
+
+// Picking a tab by a click leaves only that tab underlined, whichever was picked before.
+TEST_F(ProtectionDialogTest, OnlyThePickedTabIsUnderlined) {
+    DocumentPtr document = Load(PlainFile());
+    CPasswordProtectionDlg dialog(false);
+    dialog.SetDocument(document.get());
+    WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) {
+        const auto tabs = shown->findChildren<CVktEdt_SegmentButton*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(tabs.size(), 2);
+        for (int picked : {CPasswordProtectionDlg::kPermissionTab, CPasswordProtectionDlg::kOpenTab,
+                           CPasswordProtectionDlg::kPermissionTab}) {
+            tabs[picked]->click();
+            EXPECT_EQ(shown->CurrentTab(), picked);
+            EXPECT_TRUE(tabs[picked]->GetCheck()) << "tab " << picked;
+            EXPECT_FALSE(tabs[1 - picked]->GetCheck()) << "tab " << picked;
+        }
         shown->reject();
     });
     EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);

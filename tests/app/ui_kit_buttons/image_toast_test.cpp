@@ -96,7 +96,8 @@ TEST_P(ImageButtonTest, BorderTakesTheStateColour) {
 using ToastTipTest = KitModeTest;
 KIT_INSTANTIATE_MODES(ToastTipTest);
 
-TEST_P(ToastTipTest, BlendsOverItsWindowAndFollowsItsSize) {
+// Nothing of what lies beneath shows through the tip: over a page its words would mix with the page's.
+TEST_P(ToastTipTest, HidesWhatLiesBeneathAndFollowsItsSize) {
     QWidget window;
     window.resize(400, 200);
     window.setAutoFillBackground(true);
@@ -108,9 +109,7 @@ TEST_P(ToastTipTest, BlendsOverItsWindowAndFollowsItsSize) {
     tip.setGeometry(50, 50, 200, 40);
     tip.ShowFor(60000);
     EXPECT_TRUE(tip.isVisible());
-    const uint32_t background = ThemeColor(button_slot::kToastBackground) | 0xFF000000;
-    const uint32_t blended = Over((background & 0xFFFFFF) | (CVktEdt_ToastTip::kOpacity << 24), 0xFF204060);
-    EXPECT_TRUE(SameColor(Sample(window, {54, 70}), blended, 3));
+    EXPECT_TRUE(SameColor(Sample(window, {54, 70}), ThemeColor(button_slot::kToastBackground) | 0xFF000000, 1));
     // The rounded outline leaves the window showing at the corner.
     EXPECT_TRUE(SameColor(Sample(window, {50, 50}), 0xFF204060, 3));
     tip.resize(300, 60);

@@ -263,6 +263,25 @@ TEST_F(ViewCommandsTest, ZoomIdsOfTheWindowReachThePageView) {
     EXPECT_GT(viewer->GetZoom(), before);
 }
 
+// Fitted into the view, pages side by side are as wide as the view at the most: no horizontal
+// scroll bar is left.
+TEST_F(ViewCommandsTest, FittedPagesSideBySideNeedNoHorizontalScrolling) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(view_test::CorpusPath(kFourPages));
+    CVktEdt_PDFView* view = window_->GetPDFView();
+    using namespace view_context_commands;
+    for (int layout : {kTwoPage, kTwoPageScrolling, kSinglePage}) {
+        view->RunContextCommand(layout);
+        for (int fit : {kFitPage, kFitWidth}) {
+            view->RunContextCommand(fit);
+            int width = 0;
+            int height = 0;
+            view->Viewer()->GetDocSize(&width, &height);
+            EXPECT_LE(width, view->width()) << "layout " << layout << ", fit " << fit;
+        }
+    }
+}
+
 // The context menu checks the current layout and zoom mode and leaves the commands of
 // missing features disabled; its rotation wraps both ways, and the cover page always
 // comes with two pages scrolling.

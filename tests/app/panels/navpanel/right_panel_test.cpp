@@ -286,6 +286,26 @@ TEST_F(RightPanelTest, HidingTheRightPanelKeepsItHiddenThroughLaterLayouts) {
     EXPECT_EQ(pageView_->geometry().right(), window_->view->width() - 1);
 }
 
+// The right panel has its width in a wide window; however narrow the window, the page keeps its
+// room beside it, at the least half of what the navigation panel leaves.
+TEST_F(RightPanelTest, ThePageKeepsItsRoomBesideTheRightPanel) {
+    window_->view->ShowRightPanel(true, right_panel::kAiAssistant);
+    CVktEdt_RightPanelView* right = RightPanel();
+    ASSERT_NE(right, nullptr);
+    for (int width : {1400, 1100, 800, 600, 400}) {
+        window_->view->resize(width, window_->view->height());
+        window_->view->RecalcLayout();
+        const int beside = width - pageView_->geometry().left();
+        if (beside >= GetRightPanelWidth() + CVktEdt_ShowView::kPageRoom) {
+            EXPECT_EQ(right->width(), GetRightPanelWidth()) << width;
+        }
+        EXPECT_LE(right->width(), GetRightPanelWidth()) << width;
+        EXPECT_GE(pageView_->width(), std::min(CVktEdt_ShowView::kPageRoom, beside / 2)) << width;
+        EXPECT_EQ(pageView_->geometry().right() + 1, right->geometry().left()) << width;
+        EXPECT_EQ(right->geometry().right(), width - 1) << width;
+    }
+}
+
 TEST(RightPanelKindTest, KindsMapToTheirSlots) {
     const int expected[] = {-1, 0, 1, 2, 3, 4, 5, -1, 6, 7, 8, -1};
     for (int kind = 0; kind < 12; ++kind)
