@@ -69,32 +69,38 @@ pdf_obj* CopyDictionaries(fz_context* ctx, pdf_document* doc, pdf_obj* fontDict,
 
 }  // namespace
 
-pdf_obj* AddSubsetFontCopy(fz_context* ctx, pdf_document* doc, pdf_obj* fontDict, fz_font* face,
-                           const std::vector<char32_t>& unicodes) {
+std::optional<FaceSubset> SubsetFace(fz_context* ctx, fz_font* face, const std::vector<char32_t>& unicodes) {
     FaceDescription description;
-    if (!ctx || !doc || !fontDict || !face || !face->buffer || !DescribeFace(ctx, face, &description))
-        return nullptr;
+    if (!ctx || !face || !face->buffer || !DescribeFace(ctx, face, &description))
+        return std::nullopt;
     unsigned char* data = nullptr;
     const size_t size = fz_buffer_storage(ctx, face->buffer, &data);
-    FontProgram program =
-        ReadFontProgram(std::string_view(reinterpret_cast<const char*>(data), size), description.index);
-    if (program.kind == FontProgramKind::kNone)
-        return nullptr;
-
+    FaceSubset subset;
+    subset.program = ReadFontProgram(std::string_view(reinterpret_cast<const char*>(data), size), description.index);
+    if (subset.program.kind == FontProgramKind::kNone)
+        return std::nullopt;
     std::set<uint32_t> glyphs{0};
     for (const uint32_t glyph : GlyphsForUnicodes(ctx, face, unicodes))
         glyphs.insert(glyph);
-    std::string tag;
-    if (std::optional<FontProgram> subset =
-            SubsetFontProgram(program, glyphs, std::set<char32_t>(unicodes.begin(), unicodes.end()))) {
-        program = std::move(*subset);
-        tag = SubsetTag(std::set<uint16_t>(glyphs.begin(), glyphs.end()));
+    if (std::optional<FontProgram> cut =
+            SubsetFontProgram(subset.program, glyphs, std::set<char32_t>(unicodes.begin(), unicodes.end()))) {
+        subset.program = std::move(*cut);
+        subset.tag = SubsetTag(std::set<uint16_t>(glyphs.begin(), glyphs.end()));
     }
+    return subset;
+}
 
-    pdf_obj* copy = nullptr;
-    if (!TryMu(ctx, [&] { copy = CopyDictionaries(ctx, doc, fontDict, tag); }))
+pdf_obj* AddSubsetFontCopy(fz_context* ctx, pdf_document* doc, pdf_obj* fontDict, fz_font* face,
+                           const std::vector<char32_t>& unicodes) {
+    if (!doc || !fontDict)
         return nullptr;
-    if (!EmbedFontProgram(ctx, doc, copy, face, program)) {
+    const std::optional<FaceSubset> subset = SubsetFace(ctx, face, unicodes);
+    if (!subset)
+        return nullptr;
+    pdf_obj* copy = nullptr;
+    if (!TryMu(ctx, [&] { copy = CopyDictionaries(ctx, doc, fontDict, subset->tag); }))
+        return nullptr;
+    if (!EmbedFontProgram(ctx, doc, copy, face, subset->program)) {
         pdf_drop_obj(ctx, copy);
         return nullptr;
     }

@@ -5,9 +5,24 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "pdf-extensions/font_program.h"
+
 namespace pdsdk {
+
+// A face's program cut down to some of its glyphs, which keep their numbers.
+struct FaceSubset {
+    FontProgram program;
+    std::string tag;  // "ABCDEF", empty when the program could not be cut and is whole
+};
+
+// The program of face (a face loaded from a file) holding glyph 0 and the glyphs of the
+// Unicode values; the whole program where it cannot be cut (a Type 1 program). Nothing for a
+// face whose program PDF cannot embed as it is.
+std::optional<FaceSubset> SubsetFace(fz_context* ctx, fz_font* face, const std::vector<char32_t>& unicodes);
 
 // New dictionaries for the font (its base dictionary, its descendant for a Type0 font, and
 // its descriptor) with the codes, widths and encoding of fontDict, embedding face (the face

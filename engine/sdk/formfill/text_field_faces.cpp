@@ -11,6 +11,7 @@
 #include "annotations/dict_access.h"
 #include "core/fonts/font_system_lookup.h"
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/font_subset_copy.h"
 #include "sdk/formfill/text_field_content.h"
 
 namespace pdsdk::forms {
@@ -78,6 +79,23 @@ fz_font* CoveringFace(fz_context* ctx, const std::u32string& text) {
     return font;
 }
 
+// The face to embed: face cut down to the characters of the text, its glyphs keeping their
+// numbers, so that the codes written for face stay right; face itself where it cannot be cut.
+FontPtr EmbeddedFace(fz_context* ctx, fz_font* face, const std::u32string& text) {
+    const std::optional<FaceSubset> subset = SubsetFace(ctx, face, std::vector<char32_t>(text.begin(), text.end()));
+    fz_font* cut = nullptr;
+    if (subset && !subset->tag.empty()) {
+        const std::vector<uint8_t>& bytes = subset->program.bytes;
+        fz_buffer* buffer = nullptr;
+        TryMu(ctx, [&] {
+            buffer = fz_new_buffer_from_copied_data(ctx, bytes.data(), bytes.size());
+            cut = fz_new_font_from_buffer(ctx, nullptr, buffer, 0, 0);
+        });
+        fz_drop_buffer(ctx, buffer);
+    }
+    return FontPtr(cut ? cut : fz_keep_font(ctx, face));
+}
+
 // The colour operator MuPDF wrote first in its text block.
 std::string ColourLine(const std::string& content, size_t textBegin) {
     const size_t start = textBegin + std::strlen(kFieldTextBegin);
@@ -120,8 +138,10 @@ void ShowTextInCoveringFace(fz_context* ctx, pdf_annot* widget) {
                 fz_snprintf(hex, sizeof hex, "%04x", glyph & 0xFFFF);
                 glyphs += hex;
             }
-            fontRef = pdf_add_cid_font(ctx, pdf_annot_page(ctx, widget)->doc, loaded);
         }))
+        return;
+    const FontPtr embedded = EmbeddedFace(ctx, loaded, text);
+    if (!TryMu(ctx, [&] { fontRef = pdf_add_cid_font(ctx, pdf_annot_page(ctx, widget)->doc, embedded.get()); }))
         return;
     const PdfObjPtr held(fontRef);
     pdf_obj* fonts = annot::EnsureDict(annot::EnsureDict(field->stream, "Resources"), "Font");

@@ -346,6 +346,8 @@ TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
         for (size_t at = objects.find("\"/FontFile2\""); at != std::string::npos; at = objects.find("\"/FontFile2\"", at + 1))
             ++programs;
         EXPECT_EQ(programs, 1u);
+        // The face goes in cut down to the field's characters: whole, it adds over 700 KB.
+        EXPECT_LT(std::filesystem::file_size(saved), std::filesystem::file_size(path) + 60'000);
     }
 }
 
