@@ -1,16 +1,16 @@
-#include "sdk/creator/object_stream_pass.h"
+#include "sdk/creator/one_pass_writer.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/mupdf_guard.h"
+#include "core/stream_load.h"
 
 using namespace pdsdk;
 using pdfext::PassResult;
@@ -22,11 +22,9 @@ namespace {
 constexpr size_t kObjectsPerStream = 100;
 // Objects written between two questions to the caller.
 constexpr int kObjectsPerStep = 64;
-// The version that brought object streams, as pdf_version() gives it.
+// The version that brought object streams and cross-reference streams, as pdf_version() gives it.
 constexpr int kObjectStreamVersion = 15;
 constexpr int kLargestGeneration = 65535;
-// Bytes copied from a stream at a time.
-constexpr size_t kCopyChunk = 16 * 1024;
 
 using FzOutputPtr = MuPtr<fz_output, fz_drop_output>;
 
@@ -59,97 +57,209 @@ void AppendBigEndian(std::string& to, uint64_t value, int bytes) {
         to.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
-// One object of the input as it is written again.
-struct InputObject {
-    bool inUse = false;
+// Where MuPDF's encryption hands its output.
+void AppendTo(fz_context*, void* to, const unsigned char* data, size_t n) {
+    static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(data), n);
+}
+
+// A filter list of one filter as the name alone, with its parameters alone (none when null),
+// as MuPDF writes them: some readers check a stream only where its filter is a name.
+void SimplifyFilters(fz_context* ctx, pdf_obj* dict) {
+    pdf_obj* filters = pdf_dict_get(ctx, dict, PDF_NAME(Filter));
+    if (!pdf_is_array(ctx, filters) || pdf_array_len(ctx, filters) != 1)
+        return;
+    pdf_dict_put(ctx, dict, PDF_NAME(Filter), pdf_array_get(ctx, filters, 0));
+    pdf_obj* parameters = pdf_dict_get(ctx, dict, PDF_NAME(DecodeParms));
+    if (!pdf_is_array(ctx, parameters))
+        return;
+    pdf_obj* only = pdf_array_get(ctx, parameters, 0);
+    if (pdf_is_dict(ctx, only))
+        pdf_dict_put(ctx, dict, PDF_NAME(DecodeParms), only);
+    else
+        pdf_dict_del(ctx, dict, PDF_NAME(DecodeParms));
+}
+
+bool IsTypeOf(fz_context* ctx, pdf_obj* dict, pdf_obj* type) {
+    return pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Type)), type);
+}
+
+// Marks every object the trailer leads to (its encryption dictionary aside: the writer writes
+// the one it is given). Walks with a list of its own, so no depth of nesting exhausts a stack.
+bool MarkReachable(fz_context* ctx, pdf_document* doc, std::vector<uint8_t>& live) {
+    std::vector<pdf_obj*> todo;
+    return TryMu(ctx, [&] {
+        pdf_obj* trailer = pdf_trailer(ctx, doc);
+        for (int i = 0, n = pdf_dict_len(ctx, trailer); i < n; ++i)
+            if (!pdf_name_eq(ctx, pdf_dict_get_key(ctx, trailer, i), PDF_NAME(Encrypt)))
+                todo.push_back(pdf_dict_get_val(ctx, trailer, i));
+        while (!todo.empty()) {
+            pdf_obj* value = todo.back();
+            todo.pop_back();
+            if (pdf_is_indirect(ctx, value)) {
+                const int num = pdf_to_num(ctx, value);
+                if (num <= 0 || num >= static_cast<int>(live.size()) || live[static_cast<size_t>(num)])
+                    continue;
+                live[static_cast<size_t>(num)] = 1;
+                value = pdf_resolve_indirect(ctx, value);
+            }
+            if (pdf_is_dict(ctx, value)) {
+                for (int i = 0, n = pdf_dict_len(ctx, value); i < n; ++i)
+                    todo.push_back(pdf_dict_get_val(ctx, value, i));
+            } else if (pdf_is_array(ctx, value)) {
+                for (int i = 0, n = pdf_array_len(ctx, value); i < n; ++i)
+                    todo.push_back(pdf_array_get(ctx, value, i));
+            }
+        }
+    });
+}
+
+// One object of the document as it is written.
+struct ObjectToWrite {
+    bool write = false;  // in use, and no object or cross-reference stream of the source
     bool stream = false;
     int generation = 0;
-    int64_t length = 0;  // a stream's encoded bytes
 };
 
-// The input, read back with MuPDF, and one buffer that holds the text of the object read last.
-class InputFile {
+// The document's objects as text and stream data ready to be written, one at a time.
+class DocumentObjects {
 public:
-    bool Open(FILE* input) {
+    DocumentObjects(pdf_document* doc, const OnePassOptions& options) : doc_(doc), options_(options) {}
+
+    bool Open() {
         fz_context* ctx = Ctx();
-        fz_stream* stream = nullptr;
-        pdf_document* doc = nullptr;
         fz_buffer* text = nullptr;
         fz_output* out = nullptr;
         const bool opened = TryMu(ctx, [&] {
-            stream = fz_open_file_ptr_no_close(ctx, input);
-            doc = pdf_open_document_with_stream(ctx, stream);
             text = fz_new_buffer(ctx, 4096);
             out = fz_new_output_with_buffer(ctx, text);
-            count_ = pdf_xref_len(ctx, doc);
-            version_ = pdf_version(ctx, doc);
-            encrypted_ = doc->crypt != nullptr;
+            count_ = pdf_xref_len(ctx, doc_);
+            version_ = pdf_version(ctx, doc_);
         });
-        stream_.reset(stream);
-        doc_.reset(doc);
         text_.reset(text);
         out_.reset(out);
-        return opened && !encrypted_;
+        return opened;
     }
 
     int Count() const { return count_; }
     int Version() const { return version_; }
 
-    // Reads object num; its text (a stream's dictionary) is Text() until the next read.
-    bool Read(int num, InputObject& object) {
+    // Reads object num; it is the current object until the next read.
+    bool Read(int num, ObjectToWrite& object) {
         fz_context* ctx = Ctx();
         pdf_obj* obj = nullptr;
         char type = 0;
-        object.stream = false;
-        object.generation = 0;
-        object.length = 0;
+        int generation = 0;
+        bool stream = false;
+        bool sourceStructure = false;
         const bool read = TryMu(ctx, [&] {
-            fz_clear_buffer(ctx, text_.get());
-            const pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc_.get(), num);
+            const pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc_, num);
             type = entry->type;
-            object.generation = entry->gen;
+            // An object inside an object stream has generation 0; its entry keeps its place there.
+            generation = type == 'n' ? entry->gen : 0;
             if (type != 'n' && type != 'o')
                 return;
-            obj = pdf_load_object(ctx, doc_.get(), num);
-            object.stream = pdf_obj_num_is_stream(ctx, doc_.get(), num);
-            // MuPDF wrote the input with every stream's length given directly.
-            if (object.stream)
-                object.length = pdf_to_int64(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Length)));
-            pdf_print_obj(ctx, out_.get(), obj, 1, 0);
+            obj = pdf_load_object(ctx, doc_, num);
+            stream = pdf_obj_num_is_stream(ctx, doc_, num);
+            sourceStructure =
+                stream && (IsTypeOf(ctx, obj, PDF_NAME(ObjStm)) || IsTypeOf(ctx, obj, PDF_NAME(XRef)));
         });
-        PdfObjPtr owner(obj);
-        object.inUse = type == 'n' || type == 'o';
+        current_.reset(obj);
+        object.write = read && (type == 'n' || type == 'o') && !sourceStructure;
+        object.stream = stream;
+        object.generation = generation;
         return read;
     }
 
-    // Hands the encoded bytes of stream num to sink a chunk at a time, without holding them
-    // whole; false unless there were exactly length of them.
-    bool CopyStream(int num, int64_t length, const std::function<void(std::string_view)>& sink) {
+    // The current object's text as it goes into an object stream, which is encrypted whole.
+    bool PrintPacked() {
         fz_context* ctx = Ctx();
-        fz_stream* raw = nullptr;
-        int64_t copied = 0;
-        const bool read = TryMu(ctx, [&] {
-            raw = pdf_open_raw_stream_number(ctx, doc_.get(), num);
-            unsigned char chunk[kCopyChunk];
-            for (size_t n; (n = fz_read(ctx, raw, chunk, sizeof chunk)) > 0; copied += static_cast<int64_t>(n))
-                sink({reinterpret_cast<const char*>(chunk), n});
+        return TryMu(ctx, [&] {
+            fz_clear_buffer(ctx, text_.get());
+            pdf_print_obj(ctx, out_.get(), current_.get(), 1, 0);
         });
-        FzStreamPtr owner(raw);
-        return read && copied == length;
+    }
+
+    // The current object, number num, as written on its own: its text, and for a stream its
+    // data in data (compressed when it had no filter, then encrypted).
+    bool PrintWhole(int num, const ObjectToWrite& object, std::string& data) {
+        data.clear();
+        if (!object.stream)
+            return Print(current_.get(), num, object.generation);
+        fz_context* ctx = Ctx();
+        fz_buffer* raw = nullptr;
+        bool compress = false;
+        const bool loaded = TryMu(ctx, [&] {
+            raw = LoadStream(ctx, doc_, num, StreamData::kRaw);
+            // Metadata stays readable to tools that do not inflate, as other writers keep it.
+            compress = !pdf_dict_get(ctx, current_.get(), PDF_NAME(Filter)) &&
+                       !IsTypeOf(ctx, current_.get(), PDF_NAME(Metadata));
+        });
+        const FzBufferPtr owner(raw);
+        if (!loaded)
+            return false;
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(ctx, raw, &bytes);
+        const std::string_view stored(reinterpret_cast<const char*>(bytes), size);
+        if (compress) {
+            std::optional<std::string> deflated = Deflated(stored);
+            if (!deflated)
+                return false;
+            data = std::move(*deflated);
+        } else {
+            data.assign(stored);
+        }
+        if (!Encrypt(num, object.generation, data))
+            return false;
+        pdf_obj* dict = nullptr;
+        const bool made = TryMu(ctx, [&] {
+            dict = pdf_copy_dict(ctx, current_.get());
+            if (compress) {
+                pdf_dict_put(ctx, dict, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+                pdf_dict_del(ctx, dict, PDF_NAME(DecodeParms));
+            }
+            SimplifyFilters(ctx, dict);
+            pdf_dict_put_int(ctx, dict, PDF_NAME(Length), static_cast<int64_t>(data.size()));
+        });
+        const PdfObjPtr dictOwner(dict);
+        return made && Print(dict, num, object.generation);
+    }
+
+    // Encrypts bytes as the data of stream num in place; nothing to do without security.
+    bool Encrypt(int num, int generation, std::string& bytes) {
+        if (!options_.crypt)
+            return true;
+        std::string encrypted;
+        const bool done = TryMu(Ctx(), [&] {
+            fz_context* ctx = Ctx();
+            encrypted.reserve(pdf_encrypted_len(ctx, options_.crypt, num, generation, bytes.size()));
+            pdf_encrypt_data(ctx, options_.crypt, num, generation, AppendTo, &encrypted,
+                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        });
+        bytes = std::move(encrypted);
+        return done;
+    }
+
+    // The encryption dictionary, whose strings are never encrypted.
+    bool PrintEncryption() {
+        fz_context* ctx = Ctx();
+        return TryMu(ctx, [&] {
+            fz_clear_buffer(ctx, text_.get());
+            pdf_print_obj(ctx, out_.get(), options_.encryption, 1, 0);
+        });
     }
 
     // The trailer's entries (not those of its cross-reference section) with the given
-    // cross-reference stream's entries, as the text of one dictionary in Text().
-    bool ReadXrefDictionary(int size, const int (&widths)[3], size_t length) {
+    // cross-reference stream's entries, the new encryption and its ID, as one dictionary.
+    bool PrintXrefDictionary(int size, const int (&widths)[3], size_t length, int encryptionNum) {
         fz_context* ctx = Ctx();
         pdf_obj* dict = nullptr;
-        const bool read = TryMu(ctx, [&] {
+        const bool printed = TryMu(ctx, [&] {
             fz_clear_buffer(ctx, text_.get());
-            pdf_obj* trailer = pdf_trailer(ctx, doc_.get());
-            dict = pdf_new_dict(ctx, doc_.get(), 8);
+            pdf_obj* trailer = pdf_trailer(ctx, doc_);
+            dict = pdf_new_dict(ctx, doc_, 10);
             for (int i = 0, n = pdf_dict_len(ctx, trailer); i < n; ++i) {
                 pdf_obj* key = pdf_dict_get_key(ctx, trailer, i);
-                if (!IsSectionKey(key))
+                if (!IsSectionKey(ctx, key))
                     pdf_dict_put(ctx, dict, key, pdf_dict_get_val(ctx, trailer, i));
             }
             pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(XRef));
@@ -159,10 +269,14 @@ public:
                 pdf_array_push_int(ctx, w, width);
             pdf_dict_put(ctx, dict, PDF_NAME(Filter), PDF_NAME(FlateDecode));
             pdf_dict_put_int(ctx, dict, PDF_NAME(Length), static_cast<int64_t>(length));
+            if (options_.encryption) {
+                pdf_dict_put_drop(ctx, dict, PDF_NAME(Encrypt), pdf_new_indirect(ctx, doc_, encryptionNum, 0));
+                pdf_dict_put(ctx, dict, PDF_NAME(ID), options_.id);
+            }
             pdf_print_obj(ctx, out_.get(), dict, 1, 0);
         });
-        PdfObjPtr owner(dict);
-        return read;
+        const PdfObjPtr owner(dict);
+        return printed;
     }
 
     std::string_view Text() const {
@@ -172,30 +286,39 @@ public:
     }
 
 private:
-    static bool IsSectionKey(pdf_obj* key) {
+    static bool IsSectionKey(fz_context* ctx, pdf_obj* key) {
         for (pdf_obj* name : {PDF_NAME(Size), PDF_NAME(Prev), PDF_NAME(XRefStm), PDF_NAME(Type), PDF_NAME(W),
-                              PDF_NAME(Index), PDF_NAME(Filter), PDF_NAME(DecodeParms), PDF_NAME(Length)})
-            if (pdf_name_eq(Ctx(), key, name))
+                              PDF_NAME(Index), PDF_NAME(Filter), PDF_NAME(DecodeParms), PDF_NAME(Length),
+                              PDF_NAME(Encrypt)})
+            if (pdf_name_eq(ctx, key, name))
                 return true;
         return false;
     }
 
-    // Declared in the order they are dropped backwards: the output before its buffer, the
-    // document before its stream.
-    FzStreamPtr stream_;
-    PdfDocumentPtr doc_;
+    bool Print(pdf_obj* obj, int num, int generation) {
+        fz_context* ctx = Ctx();
+        return TryMu(ctx, [&] {
+            fz_clear_buffer(ctx, text_.get());
+            pdf_print_encrypted_obj(ctx, out_.get(), obj, 1, 0, options_.crypt, num, generation);
+        });
+    }
+
+    pdf_document* doc_;
+    const OnePassOptions& options_;
+    PdfObjPtr current_;
+    // The output before its buffer: members are dropped backwards.
     FzBufferPtr text_;
     FzOutputPtr out_;
     int count_ = 0;
     int version_ = 0;
-    bool encrypted_ = false;
 };
 
 // The output file: objects written whole or packed into object streams, and the
 // cross-reference stream that finds them.
 class PackedOutput {
 public:
-    PackedOutput(FILE* file, int count) : file_(file), rows_(static_cast<size_t>(count)) {
+    PackedOutput(FILE* file, DocumentObjects& objects)
+        : file_(file), objects_(objects), rows_(static_cast<size_t>(objects.Count())) {
         if (!rows_.empty())
             rows_[0].index = kLargestGeneration;
     }
@@ -205,27 +328,31 @@ public:
         Write("%PDF-" + std::to_string(version / 10) + "." + std::to_string(version % 10) + "\n%\xE2\xE3\xCF\xD3\n");
     }
 
-    // Writes object num as it is, its text in input's Text(); false when a stream's bytes
-    // could not be copied.
-    bool WriteWhole(int num, const InputObject& object, InputFile& input) {
-        rows_[num] = {1, offset_, static_cast<uint32_t>(object.generation)};
-        Write(std::to_string(num) + " " + std::to_string(object.generation) + " obj\n");
-        Write(input.Text());
-        if (object.stream) {
+    // A number after the document's own, for an object the writer adds.
+    int NewNumber() {
+        rows_.emplace_back();
+        return static_cast<int>(rows_.size() - 1);
+    }
+
+    // Writes object num with the text the objects printed last, and a stream's data.
+    void WriteWhole(int num, int generation, bool stream, std::string_view data) {
+        rows_[static_cast<size_t>(num)] = {1, offset_, static_cast<uint32_t>(generation)};
+        Write(std::to_string(num) + " " + std::to_string(generation) + " obj\n");
+        Write(objects_.Text());
+        if (stream) {
             Write("\nstream\n");
-            if (!input.CopyStream(num, object.length, [this](std::string_view bytes) { Write(bytes); }))
-                return false;
+            Write(data);
             Write("\nendstream");
         }
         Write("\nendobj\n");
-        return true;
     }
 
-    // Packs a plain object of generation 0; false when its stream could not be written.
-    bool Pack(int num, std::string_view text) {
+    // Packs the text the objects printed last as object num (generation 0); false when a
+    // full object stream could not be written.
+    bool Pack(int num) {
         packed_.push_back(num);
         packedOffsets_.push_back(packedText_.size());
-        packedText_.append(text);
+        packedText_.append(objects_.Text());
         packedText_.push_back('\n');
         return packed_.size() < kObjectsPerStream || WritePacked();
     }
@@ -234,21 +361,21 @@ public:
     bool WritePacked() {
         if (packed_.empty())
             return true;
-        const uint64_t streamNum = rows_.size();
+        const int streamNum = NewNumber();
         std::string stream;
         for (size_t i = 0; i < packed_.size(); ++i) {
             stream += std::to_string(packed_[i]) + " " + std::to_string(packedOffsets_[i]) + " ";
-            rows_[static_cast<size_t>(packed_[i])] = {2, streamNum, static_cast<uint32_t>(i)};
+            rows_[static_cast<size_t>(packed_[i])] = {2, static_cast<uint64_t>(streamNum), static_cast<uint32_t>(i)};
         }
         stream.back() = '\n';
         const size_t first = stream.size();
         stream += packedText_;
-        const std::optional<std::string> deflated = Deflated(stream);
-        if (!deflated)
+        std::optional<std::string> deflated = Deflated(stream);
+        if (!deflated || !objects_.Encrypt(streamNum, 0, *deflated))
             return false;
-        rows_.push_back({1, offset_, 0});
-        Write(std::to_string(streamNum) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(packed_.size()) +
-              "/First " + std::to_string(first) + "/Filter/FlateDecode/Length " + std::to_string(deflated->size()) +
+        rows_[static_cast<size_t>(streamNum)] = {1, offset_, 0};
+        Write(std::to_string(streamNum) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(packed_.size()) + "/First " +
+              std::to_string(first) + "/Filter/FlateDecode/Length " + std::to_string(deflated->size()) +
               ">>\nstream\n");
         Write(*deflated);
         Write("\nendstream\nendobj\n");
@@ -258,9 +385,9 @@ public:
         return true;
     }
 
-    // Writes the cross-reference stream, which lists itself, with the trailer's entries and
-    // the end of the file.
-    bool WriteXrefStream(InputFile& input) {
+    // Writes the cross-reference stream, which lists itself and is never encrypted, with the
+    // trailer's entries and the end of the file.
+    bool WriteXrefStream(int encryptionNum) {
         const uint64_t start = offset_;
         rows_.push_back({1, start, 0});
         uint64_t largestWhere = 0;
@@ -279,10 +406,10 @@ public:
         }
         const std::optional<std::string> deflated = Deflated(table);
         const int size = static_cast<int>(rows_.size());
-        if (!deflated || !input.ReadXrefDictionary(size, widths, deflated->size()))
+        if (!deflated || !objects_.PrintXrefDictionary(size, widths, deflated->size(), encryptionNum))
             return false;
         Write(std::to_string(size - 1) + " 0 obj\n");
-        Write(input.Text());
+        Write(objects_.Text());
         Write("\nstream\n");
         Write(*deflated);
         Write("\nendstream\nendobj\nstartxref\n" + std::to_string(start) + "\n%%EOF\n");
@@ -299,6 +426,7 @@ private:
     }
 
     FILE* file_;
+    DocumentObjects& objects_;
     uint64_t offset_ = 0;
     bool ok_ = true;
     std::vector<XrefRow> rows_;
@@ -309,27 +437,48 @@ private:
 
 }  // namespace
 
-PassResult WriteWithObjectStreams(FILE* input, FILE* output, const std::function<bool()>& step) {
-    InputFile file;
-    if (std::fflush(input) != 0 || !file.Open(input))
+PassResult WriteInOnePass(pdf_document* doc, FILE* output, const OnePassOptions& options,
+                          const std::function<bool()>& step) {
+    DocumentObjects objects(doc, options);
+    if (!objects.Open())
         return PassResult::kFailed;
-    PackedOutput packed(output, file.Count());
-    packed.WriteHeader(file.Version());
-    InputObject object;
-    for (int num = 1; num < file.Count(); ++num) {
+    const int count = objects.Count();
+    std::vector<uint8_t> live(static_cast<size_t>(count), options.keepUnreferenced ? 1 : 0);
+    if (!options.keepUnreferenced && !MarkReachable(Ctx(), doc, live))
+        return PassResult::kFailed;
+
+    PackedOutput packed(output, objects);
+    packed.WriteHeader(std::max(objects.Version(), options.minimumVersion));
+    int encryptionNum = 0;
+    if (options.encryption) {
+        encryptionNum = packed.NewNumber();
+        if (!objects.PrintEncryption())
+            return PassResult::kFailed;
+        packed.WriteWhole(encryptionNum, 0, false, {});
+    }
+    ObjectToWrite object;
+    std::string data;
+    for (int num = 1; num < count; ++num) {
         if (num % kObjectsPerStep == 0 && step && !step())
             return PassResult::kCancelled;
-        if (!file.Read(num, object))
-            return PassResult::kFailed;
-        if (!object.inUse)
+        if (!live[static_cast<size_t>(num)])
             continue;
-        if (object.stream || object.generation != 0 ? !packed.WriteWhole(num, object, file)
-                                                    : !packed.Pack(num, file.Text()))
+        if (!objects.Read(num, object))
             return PassResult::kFailed;
+        if (!object.write)
+            continue;
+        if (options.objectStreams && !object.stream && object.generation == 0) {
+            if (!objects.PrintPacked() || !packed.Pack(num))
+                return PassResult::kFailed;
+        } else {
+            if (!objects.PrintWhole(num, object, data))
+                return PassResult::kFailed;
+            packed.WriteWhole(num, object.generation, object.stream, data);
+        }
         if (!packed.Ok())
             return PassResult::kFailed;
     }
-    if (!packed.WritePacked() || !packed.WriteXrefStream(file) || !packed.Ok() || std::fflush(output) != 0)
+    if (!packed.WritePacked() || !packed.WriteXrefStream(encryptionNum) || !packed.Ok() || std::fflush(output) != 0)
         return PassResult::kFailed;
     return PassResult::kDone;
 }
