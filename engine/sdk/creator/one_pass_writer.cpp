@@ -20,8 +20,6 @@ namespace {
 // Objects packed into one stream, as other writers do: a reader that wants one object
 // inflates few others with it.
 constexpr size_t kObjectsPerStream = 100;
-// Objects written between two questions to the caller.
-constexpr int kObjectsPerStep = 64;
 // The version that brought object streams and cross-reference streams, as pdf_version() gives it.
 constexpr int kObjectStreamVersion = 15;
 constexpr int kLargestGeneration = 65535;
@@ -459,7 +457,9 @@ PassResult WriteInOnePass(pdf_document* doc, FILE* output, const OnePassOptions&
     ObjectToWrite object;
     std::string data;
     for (int num = 1; num < count; ++num) {
-        if (num % kObjectsPerStep == 0 && step && !step())
+        // Every object is a point where the caller may take control; its pause handler
+        // decides how often it does.
+        if (step && !step())
             return PassResult::kCancelled;
         if (!live[static_cast<size_t>(num)])
             continue;
