@@ -1,7 +1,7 @@
 // The security a document is written with: the source file's, none, new standard
-// security, or new passwords and permissions for a source that uses AES-256. New security
-// and password changes are applied by libqpdf to the file MuPDF has written
-// (qpdf-pass/qpdf_security.h).
+// security, or new passwords and permissions for a source that uses AES-256. The engine
+// writes new AES-256 security itself (aes256_security.h); libqpdf applies the others and
+// password changes to the file MuPDF has written (qpdf-pass/qpdf_security.h).
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,22 @@ struct Aes256Update {
     bool hasOwnerPassword = false;
     std::string ownerPassword;
 };
+
+// The encryption dictionary a standard security setting leads to, as written.
+struct StandardSecurityPlan {
+    int version = 0;
+    int revision = 0;
+    int keyBits = 0;
+    bool aes = false;
+    bool cryptFilters = false;
+    bool encryptMetadata = true;
+};
+
+StandardSecurityPlan PlanStandardSecurity(const StandardSecuritySettings& settings);
+
+// The P entry written for the permissions asked for at a revision: the bits no permission
+// uses set, the two lowest clear, no high-quality printing without printing, and from
+// revision 4 the deprecated accessibility bit set.
+int32_t WrittenPermissions(int32_t requested, int revision);
 
 }  // namespace pdfext

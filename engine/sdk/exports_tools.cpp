@@ -26,17 +26,8 @@ public:
         if (!worker.BeginCopy(source, CPDSDK_PageOrgnaizer::Mode::kImport))
             return false;
         worker.KeepFormFields();
-        fz_context* ctx = Ctx();
-        int first = 0;
-        int count = 0;
-        if (!TryMu(ctx, [&] {
-                first = pdf_count_pages(ctx, target);
-                count = pdf_count_pages(ctx, source);
-            }))
+        if (!worker.AppendAllSourcePages())
             return false;
-        for (int i = 0; i < count; ++i)
-            if (!worker.ImportPageAt(first + i, i))
-                return false;
         worker.MergeFormFields();
         return true;
     }

@@ -54,29 +54,6 @@ void UseSecureRandomInQpdf() {
 
 }  // namespace
 
-StandardSecurityPlan PlanStandardSecurity(const StandardSecuritySettings& s) {
-    StandardSecurityPlan plan;
-    plan.encryptMetadata = s.encryptMetadata;
-    plan.aes = s.cipher == 2 || s.cipher == 3;
-    plan.cryptFilters = plan.aes || !s.encryptMetadata;
-    if (!plan.cryptFilters) {
-        // RC4 without crypt filters: 40-bit keys give revision 2, longer ones 128-bit revision 3.
-        plan.version = s.keyLength > 5 ? 2 : 1;
-        plan.revision = s.keyLength > 5 ? 3 : 2;
-        plan.keyBits = s.keyLength > 5 ? 128 : 40;
-    } else if (plan.aes && s.keyLength > 16) {
-        plan.version = 5;
-        plan.revision = s.cipher == 3 ? 6 : 5;
-        plan.keyBits = 256;
-    } else {
-        // Crypt filters with 128-bit keys: AESV2, or RC4 whose metadata stays readable.
-        plan.version = 4;
-        plan.revision = 4;
-        plan.keyBits = 128;
-    }
-    return plan;
-}
-
 bool ApplyStandardSecurity(QPDFWriter& writer, const StandardSecuritySettings& s) {
     const std::string owner = s.ownerPassword.empty() ? NewRandomPassword() : s.ownerPassword;
     if (owner.empty())

@@ -8,18 +8,6 @@ class QPDFWriter;
 
 namespace pdfext {
 
-// The encryption dictionary a standard security setting leads to, as written.
-struct StandardSecurityPlan {
-    int version = 0;
-    int revision = 0;
-    int keyBits = 0;
-    bool aes = false;
-    bool cryptFilters = false;
-    bool encryptMetadata = true;
-};
-
-StandardSecurityPlan PlanStandardSecurity(const StandardSecuritySettings& settings);
-
 // Sets up new standard security on the writer. A missing owner password is replaced by a
 // random one, so the user password never grants the owner's rights. False when no random
 // password could be made.

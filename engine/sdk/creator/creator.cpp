@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "pdsdk.h"
+#include "pdf-extensions/aes256_security.h"
 #include "sdk/creator/mupdf_pass.h"
-#include "sdk/creator/object_stream_pass.h"
+#include "sdk/creator/one_pass_writer.h"
 #include "sdk/creator/replacement_file.h"
 #include "sdk/creator/save_steps.h"
 #include "sdk/creator/written_file_check.h"
@@ -39,6 +40,9 @@ FilePtr NewMemoryFile() {
 }
 
 std::string PasswordText(const char* password) { return password ? password : ""; }
+
+// AES-256 security came with PDF 1.7 (as pdf_version() gives it).
+constexpr int kAes256Version = 17;
 
 }  // namespace
 
@@ -120,11 +124,37 @@ CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
                        plan.security == OutputSecurity::kKeep && !document_->KeepsUnreachableObjects();
     plan.encrypted = plan.security == OutputSecurity::kStandard || plan.security == OutputSecurity::kAes256Update ||
                      (plan.security == OutputSecurity::kKeep && plan.sourceEncrypted);
-    plan.secondPass = !plan.incremental && ((flags_ & kCreatorObjectStreams) || plan.encrypted);
+    // The engine writes object streams itself, and new AES-256 security; libqpdf writes the
+    // other encryptions.
+    const bool newAes256 =
+        plan.security == OutputSecurity::kStandard && pdfext::NewAes256Security::Makes(standard_);
+    plan.onePass = !plan.incremental && (((flags_ & kCreatorObjectStreams) && !plan.encrypted) || newAes256);
+    plan.secondPass = !plan.incremental && !plan.onePass && ((flags_ & kCreatorObjectStreams) || plan.encrypted);
     return plan;
 }
 
+PassResult CPDSDK_CreatorImpl::WriteDirectly(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
+    pdf_document* doc = document_->Pdf();
+    PrepareFullRewrite(doc);
+    OnePassOptions options;
+    options.objectStreams = (flags_ & kCreatorObjectStreams) != 0;
+    options.keepUnreferenced = document_->KeepsUnreachableObjects();
+    pdfext::NewAes256Security security;
+    if (plan.security == OutputSecurity::kStandard) {
+        if (!security.Make(doc, standard_))
+            return PassResult::kFailed;
+        options.crypt = security.Crypt();
+        options.encryption = security.Dictionary();
+        options.id = security.Id();
+        options.minimumVersion = kAes256Version;
+    }
+    const std::function<bool()> step = [&steps] { return steps.Step(); };
+    return WriteInOnePass(doc, output, options, step);
+}
+
 PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
+    if (plan.onePass)
+        return WriteDirectly(plan, output, steps);
     MuPdfPassOptions first;
     first.incremental = plan.incremental;
     // The first pass keeps the source's encryption only for the second pass to read or
@@ -148,9 +178,6 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
     second.password = document_->Password();
     second.keepUnreferenced = first.keepUnreferenced;
     const std::function<bool()> step = [&steps] { return steps.Step(); };
-    // Without security the engine packs the objects itself; libqpdf encrypts.
-    if (second.objectStreams && !plan.encrypted)
-        return WriteWithObjectStreams(between.get(), output, step);
     const pdfext::QpdfPassFunction pass = pdfext::QpdfPass();
     if (!pass)
         return PassResult::kFailed;

@@ -1,7 +1,8 @@
-// CPDSDK_CreatorImpl: writes an engine document to a file. MuPDF writes the document; a
-// second pass rewrites that output when object streams or encryption are wanted: the
-// engine's own for object streams alone, libqpdf's for encryption. The result reaches the
-// target only by a rename of the complete file.
+// CPDSDK_CreatorImpl: writes an engine document to a file. A full rewrite with object streams,
+// or with new AES-256 security, is the engine's own one pass over the document's objects
+// (one_pass_writer.h). Otherwise MuPDF writes the document, in full or as an appended update,
+// and libqpdf rewrites that output when it is to be encrypted (or keep its encryption with
+// object streams). The result reaches the target only by a rename of the complete file.
 #pragma once
 
 #include <cstdio>
@@ -33,12 +34,14 @@ private:
         bool incremental = false;
         bool sourceEncrypted = false;
         bool encrypted = false;  // the file written is encrypted
+        bool onePass = false;    // the engine's own writer writes the whole file
         bool secondPass = false;
     };
 
     int Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress);
     SavePlan PlanSave() const;
     pdfext::PassResult Write(const SavePlan& plan, FILE* output, SaveSteps& steps) const;
+    pdfext::PassResult WriteDirectly(const SavePlan& plan, FILE* output, SaveSteps& steps) const;
     std::string PasswordAfterSave(const SavePlan& plan) const;
 
     CPDSDK_DocumentImpl* document_ = nullptr;

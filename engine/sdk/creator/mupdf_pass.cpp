@@ -42,6 +42,13 @@ size_t WriterStackBytes(fz_context* ctx, pdf_document* doc) {
 
 }  // namespace
 
+void PrepareFullRewrite(pdf_document* doc) {
+    fz_context* ctx = Ctx();
+    pdfext::MakeStreamLengthsDirect(ctx, doc);
+    pdfext::MakeFilterListsWritable(ctx, doc);
+    pdfext::NullUnreadableObjects(ctx, doc);
+}
+
 PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOptions& options, SaveSteps& steps) {
     pdf_write_options opts = pdf_default_write_options;
     opts.do_incremental = options.incremental;
@@ -53,11 +60,8 @@ PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOption
     opts.do_encrypt = options.keepEncryption ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE;
 
     fz_context* callerCtx = Ctx();
-    if (!options.incremental) {
-        pdfext::MakeStreamLengthsDirect(callerCtx, doc);
-        pdfext::MakeFilterListsWritable(callerCtx, doc);
-        pdfext::NullUnreadableObjects(callerCtx, doc);
-    }
+    if (!options.incremental)
+        PrepareFullRewrite(doc);
     if (options.keepEncryption)
         pdfext::RestoreStoredPasswordEntries(callerCtx, doc);
     // The writer runs on a thread of its own with a stack no document can exhaust; its pause

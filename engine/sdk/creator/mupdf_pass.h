@@ -16,4 +16,9 @@ struct MuPdfPassOptions {
     bool keepUnreferenced = false;  // a full rewrite also writes the objects nothing refers to
 };
 
+// Before any full rewrite: every stream's length a sound direct number, filter lists a writer
+// can keep, and what cannot be read null (pdf-extensions/stream_lengths.h, stream_filters.h,
+// unreadable_objects.h).
+void PrepareFullRewrite(pdf_document* doc);
+
 pdfext::PassResult WriteWithMuPdf(pdf_document* doc, FILE* output, const MuPdfPassOptions& options, SaveSteps& steps);

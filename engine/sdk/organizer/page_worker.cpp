@@ -6,6 +6,7 @@
 #include "core/stream_load.h"
 #include "sdk/organizer/extract_info.h"
 #include "pdf-extensions/inherited_page_attributes.h"
+#include "pdf-extensions/page_tree_walk.h"
 #include "sdk/organizer/page_tree.h"
 
 using namespace pdsdk;
@@ -231,6 +232,39 @@ void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* c
         this);
     CopyPendingObjects(ctx);
     FixAnnotations(ctx, copy);
+}
+
+// The copies are appended to the target's root node: after its last leaf whatever the shape of
+// its tree, so pages already open keep their numbers.
+void CPDSDK_PageOrgnaizer::AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources) {
+    pdf_obj* rootRef = pdf_dict_getp(ctx, pdf_trailer(ctx, To()), "Root/Pages");
+    pdf_obj* kids = pdf_dict_get(ctx, rootRef, PDF_NAME(Kids));
+    if (!pdf_is_indirect(ctx, rootRef) || !pdf_is_array(ctx, kids))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "no page tree to append to");
+    for (pdf_obj* source : sources) {
+        pdf_obj* page = pdf_add_new_dict(ctx, To(), 8);
+        fz_try(ctx) {
+            pdf_dict_put(ctx, page, PDF_NAME(Type), PDF_NAME(Page));
+            pdf_dict_put(ctx, page, PDF_NAME(Parent), rootRef);
+            pdf_array_push(ctx, kids, page);
+            pdf_dict_put_int(ctx, rootRef, PDF_NAME(Count), pdf_dict_get_int(ctx, rootRef, PDF_NAME(Count)) + 1);
+            CopyPage(ctx, source, page);
+        }
+        fz_always(ctx) { pdf_drop_obj(ctx, page); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
+    }
+}
+
+bool CPDSDK_PageOrgnaizer::AppendAllSourcePages() {
+    if (!other_ || mode_ != Mode::kImport)
+        return false;
+    fz_context* ctx = Ctx();
+    // One walk of the source's tree finds every page, where a lookup per page would walk it
+    // from the root each time.
+    std::vector<pdf_obj*> sources;
+    if (!ForEachPage(ctx, From(), [&](pdf_obj* page) { sources.push_back(page); }))
+        return false;
+    return TryMu(ctx, [&] { AppendPages(ctx, sources); });
 }
 
 pdf_obj* CPDSDK_PageOrgnaizer::ImportPageAt(int toIndex, int fromIndex) {

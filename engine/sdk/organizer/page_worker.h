@@ -29,6 +29,10 @@ public:
     pdf_obj* ImportPageAt(int toIndex, int fromIndex);
     // 1 when page fromIndex was copied to the end of the receiving document, else 0.
     int AppendSourcePage(int fromIndex);
+    // Copies every page of the other document, in order, to the end of the receiving one in
+    // time linear in the pages: one walk finds the source's pages, and the copies go straight
+    // under the target's root page-tree node. False when a page fails.
+    bool AppendAllSourcePages();
     // The page at toIndex keeps its dictionary and takes the content of page fromIndex.
     void ReplacePageAt(int toIndex, int fromIndex);
     // The page at toIndex takes what page fromIndex draws (page_drawing.cpp): content,
@@ -62,6 +66,7 @@ private:
     // The source page fromIndex and the target page toIndex; nulls when either is outside.
     std::pair<pdf_obj*, pdf_obj*> PagePair(fz_context* ctx, int toIndex, int fromIndex);
     void CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
+    void AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources);
     pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
     pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);
     void CopyPendingObjects(fz_context* ctx);

@@ -1,9 +1,11 @@
 // A program that saves as programs outside the project do: it compiles against the engine's
 // public headers alone and links only the shared library. It opens the PDF file it is given
-// and writes it to the target with new standard security (AES-256, user password "host-user"),
-// printing whether libqpdf was loaded before the save and after it, and whether the save
-// was done: "qpdf-before=0\nsaved=1\nqpdf-after=1\n". Answers 0 when the file opened.
+// and writes it to the target with new standard security (user password "host-user") of
+// 128-bit or 256-bit AES, as its third argument says ("128" or "256"), printing whether
+// libqpdf was loaded before the save and after it, and whether the save was done:
+// "qpdf-before=0\nsaved=1\nqpdf-after=1\n". Answers 0 when the file opened.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -25,8 +27,9 @@ bool QpdfLoaded() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 4)
         return 2;
+    const bool aes256 = std::strcmp(argv[3], "256") == 0;
     PDF_LoadSDK();
     IPDF_Document* document = PDSDK_NewDocument();
     if (document->LoadFromFile(argv[1], 0) != kLoadSuccess) {
@@ -38,7 +41,8 @@ int main(int argc, char** argv) {
     IPDF_Creator* creator = PDSDK_NewCreator();
     int saved = 0;
     if (creator->Attach(document, 0) &&
-        creator->SetStandardSecurity({-4, "host-owner", "host-user", kCipherAesRevision6, 32, 1}))
+        creator->SetStandardSecurity({-4, "host-owner", "host-user", aes256 ? kCipherAesRevision6 : kCipherAes,
+                                      aes256 ? 32 : 16, 1}))
         saved = creator->SaveToFile(argv[2], nullptr, nullptr) == kSaveDone ? 1 : 0;
     std::printf("saved=%d\nqpdf-after=%d\n", saved, QpdfLoaded() ? 1 : 0);
     creator->Release();

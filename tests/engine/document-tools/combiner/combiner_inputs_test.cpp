@@ -192,3 +192,23 @@ TEST(CombinerInputs, FormFieldsOfEveryInputJoinTheForm) {
 }
 
 }  // namespace
+
+// pdfTeX keeps its pages in a tree of several levels; the combined file has them flat, in
+// order, after the pages of the inputs before.
+TEST(CombinerInputs, PagesOfANestedPageTreeFollowInOrder) {
+    PELCARO_REQUIRE_CORPUS();
+    const fs::path nested = pelcaro_test::CorpusDir() / "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+    const fs::path four = pelcaro_test::CorpusDir() / "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+    CombinerPtr combiner(PDSDK_NewPDFCombinner());
+    for (const fs::path& input : {four, nested, four})
+        ASSERT_EQ(Append(combiner.get(), input), 0) << input;
+
+    const fs::path out = SaveCombined(combiner.get());
+    std::vector<std::string> expected = save_test::PageTexts(four);
+    const std::vector<std::string> nestedTexts = save_test::PageTexts(nested);
+    expected.insert(expected.end(), nestedTexts.begin(), nestedTexts.end());
+    const std::vector<std::string> fourTexts = save_test::PageTexts(four);
+    expected.insert(expected.end(), fourTexts.begin(), fourTexts.end());
+    ASSERT_EQ(expected.size(), 125u);
+    EXPECT_EQ(save_test::PageTexts(out), expected);
+}
