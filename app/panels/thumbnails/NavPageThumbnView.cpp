@@ -445,6 +445,26 @@ void CVktEdt_NavPageThumbnView::resizeEvent(QResizeEvent*) {
 }
 
 void CVktEdt_NavPageThumbnView::showEvent(QShowEvent*) {
+    // Laying out the grid of a long document takes a while: the page the reader opened is on
+    // the screen first.
+    if (!organizer_ && !viewer_ && pageView_ && !pageView_->HasShownPages()) {
+        if (!waitingForPageView_) {
+            waitingForPageView_ = true;
+            connect(
+                pageView_, &CVktEdt_PDFView::PagesShown, this,
+                [this] {
+                    waitingForPageView_ = false;
+                    if (isVisible())
+                        ShowGrid();
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    ShowGrid();
+}
+
+void CVktEdt_NavPageThumbnView::ShowGrid() {
     OnInitialUpdate();
     if (focus_ >= 0)
         ScrollFocusIntoView();
