@@ -215,7 +215,7 @@ void CVktEdt_NavPageThumbnView::SetUpViewer() {
     if (start < 0 || start >= ItemCount())
         start = 0;
     selection_.clear();
-    focus_ = ItemCount() > 0 ? start : -1;
+    SetFocusIndex(start);
     if (focus_ >= 0)
         selection_.push_back(static_cast<uint32_t>(focus_));
     viewer_->GoToPage(start, 0);

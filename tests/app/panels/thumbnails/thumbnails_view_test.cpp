@@ -586,6 +586,14 @@ TEST(ThumbnailsStartTest, TheGridIsLaidOutOnceThePageViewShowsItsPages) {
     EXPECT_TRUE(pageView->HasShownPages());
     thumbs->RenderAll();
     EXPECT_FALSE(thumbs->PageImageRect(3).isEmpty());
+    // The page shown is the thumbnail in focus, which the header's page buttons act on.
+    EXPECT_EQ(thumbs->FocusIndex(), 0);
+    auto* header = static_cast<ThumbnailPanelHeader*>(panel->Header(nav_panel::kThumbnails));
+    for (const int command : {kRotateLeft, kRotateRight, kDeletePages}) {
+        const PanelButton* button = header->Row()->Find(command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->enabled) << "command " << command;
+    }
 }
 
 // Annotations taken off a page leave its thumbnail too.
