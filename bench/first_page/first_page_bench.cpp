@@ -6,6 +6,10 @@
 // monotonic clock) to the file its environment names, the bare window the moment its first
 // frame is drawn; the bench starts each, waits for that file, and stops it.
 //
+// Then the program's own start with long documents beside a short one: the pages of a
+// four-page corpus file repeated by qpdf into one flat page tree of 20, 200 and 2000 pages, so
+// that what grows with the page count shows as the ratio to the 20-page file.
+//
 // Cold runs first drop the program, its libraries, mutool and the PDF from the page cache and
 // give the program fresh settings; warm runs keep both. The display is the one the
 // environment names (an Xvfb display, say); with none, the program draws offscreen.
@@ -15,6 +19,8 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/startup/StartupMarks.h"
 #include "support/interleaved_ratio.h"
@@ -31,6 +37,10 @@ constexpr std::array<const char*, 3> kFiles = {
 // The width the page view gives a page in the program's first window, as mutool draws it.
 constexpr int kPageWidth = 884;
 constexpr char kMutool[] = "/usr/bin/mutool";
+constexpr char kRepeatedFile[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr int kRepeatedPages = 4;
+constexpr int kShortDocumentPages = 20;
+constexpr std::array<int, 2> kLongDocumentPages = {200, 2000};
 
 double MutoolDraw(const std::string& file, bool cold) {
     if (cold) {
@@ -44,12 +54,30 @@ double MutoolDraw(const std::string& file, bool cold) {
     return bench::MonotonicSeconds() - started;
 }
 
+// The corpus file's pages repeated into one document of the page count; empty when qpdf failed.
+std::string RepeatedPages(const std::filesystem::path& folder, int pages) {
+    const std::string source = std::string(PELCARO_CORPUS_DIR "/") + kRepeatedFile;
+    std::vector<std::string> arguments{"qpdf", "--empty", "--pages"};
+    for (int copy = 0; copy < pages / kRepeatedPages; ++copy) {
+        arguments.push_back(source);
+        arguments.push_back("1-z");
+    }
+    const std::string file = (folder / (std::to_string(pages) + "-pages.pdf")).string();
+    arguments.insert(arguments.end(), {"--", file});
+    return bench::RunQpdf(arguments) ? file : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const int rounds = bench::RoundsFromArguments(argc, argv);
     const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-first-page-" + std::to_string(getpid()));
+    fs::create_directories(folder / "documents");
+    const std::string shortDocument = RepeatedPages(folder / "documents", kShortDocumentPages);
+    std::vector<std::pair<int, std::string>> longDocuments;
+    for (const int pages : kLongDocumentPages)
+        longDocuments.emplace_back(pages, RepeatedPages(folder / "documents", pages));
     for (const bool cold : {false, true}) {
         bench::ProgramRun program(folder / "program", cold);
         bench::ProgramRun toolkitWindow(folder / "toolkit", cold, {PELCARO_TOOLKIT_WINDOW});
@@ -63,6 +91,16 @@ int main(int argc, char** argv) {
             bench::CompareMeasured("start to first page painted / bare toolkit window drawn, " + temperature + name,
                                    bench::Kind::kWholeProcess, firstPage,
                                    [&] { return toolkitWindow.Run(startup_marks::kWindowShown, ""); }, rounds);
+        }
+        for (const auto& [pages, longDocument] : longDocuments) {
+            if (shortDocument.empty() || longDocument.empty())
+                continue;
+            bench::CompareMeasured("start to first page painted, " + std::to_string(pages) + " pages / " +
+                                       std::to_string(kShortDocumentPages) + " pages, " + temperature + kRepeatedFile,
+                                   bench::Kind::kWholeProcess,
+                                   [&] { return program.Run(startup_marks::kFirstPagePainted, longDocument); },
+                                   [&] { return program.Run(startup_marks::kFirstPagePainted, shortDocument); },
+                                   rounds);
         }
     }
     fs::remove_all(folder);

@@ -216,6 +216,23 @@ bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
     });
 }
 
+PageList::PageList(fz_context* ctx, pdf_document* doc) : ctx_(ctx) {
+    if (!ForEachPage(ctx, doc, [&](pdf_obj* page) { pages_.push_back(pdf_keep_obj(ctx, page)); })) {
+        for (pdf_obj* page : pages_)
+            pdf_drop_obj(ctx, page);
+        pages_.clear();
+    }
+}
+
+PageList::~PageList() {
+    for (pdf_obj* page : pages_)
+        pdf_drop_obj(ctx_, page);
+}
+
+pdf_obj* PageList::At(int index) const {
+    return index >= 0 && index < Count() ? pages_[static_cast<size_t>(index)] : nullptr;
+}
+
 PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) {
     TreeWalk walk(ctx, doc, true, nullptr);
     PageTreeRepair repair;

@@ -13,6 +13,7 @@
 #include <mupdf/pdf.h>
 
 #include <functional>
+#include <vector>
 
 namespace pdsdk {
 
@@ -26,6 +27,26 @@ bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pd
 // be others were not visited.
 bool ForEachOtherPage(fz_context* ctx, pdf_document* doc, pdf_obj* page,
                       const std::function<void(pdf_obj* other)>& visit);
+
+// The pages of the tree in page order, found by one walk and held until the list goes: finding
+// every page of a long document from the root one by one costs the length of the tree each
+// time. The list is what the tree held when it was made; it is made again after the pages
+// change. A tree that cannot be walked whole gives an empty list.
+class PageList {
+public:
+    PageList(fz_context* ctx, pdf_document* doc);
+    ~PageList();
+    PageList(const PageList&) = delete;
+    PageList& operator=(const PageList&) = delete;
+
+    int Count() const { return static_cast<int>(pages_.size()); }
+    // The page at index as MuPDF's page lookup hands it out; null outside the list.
+    pdf_obj* At(int index) const;
+
+private:
+    fz_context* ctx_;
+    std::vector<pdf_obj*> pages_;
+};
 
 // Makes the tree say what it holds, so that MuPDF's page count and page lookups, which go by
 // "Count", agree with the walk: every inner node's "Count" becomes the number of pages under

@@ -184,6 +184,8 @@ private:
 
     void RebuildItems();
     void ForgetPages(int from, int to);
+    // Sets the grid up when it has none yet, and shows the focused page.
+    void ShowGrid();
     void SetUpViewer();
     void ReloadViewer();
     bool IsOwnDocument(iVktEdt_Document* document) const;
@@ -228,6 +230,7 @@ private:
     bool sourceStale_ = true;        // the renderer needs the document as it is now
     bool changedSinceSave_ = false;  // the file no longer holds the pages shown
     bool requestScheduled_ = false;
+    bool waitingForPageView_ = false;  // the grid is set up once the page view shows its pages
     std::vector<uint32_t> selection_;
     int focus_ = -1;
     QString rangeText_;

@@ -215,7 +215,7 @@ void CVktEdt_NavPageThumbnView::SetUpViewer() {
     if (start < 0 || start >= ItemCount())
         start = 0;
     selection_.clear();
-    focus_ = ItemCount() > 0 ? start : -1;
+    SetFocusIndex(start);
     if (focus_ >= 0)
         selection_.push_back(static_cast<uint32_t>(focus_));
     viewer_->GoToPage(start, 0);
@@ -445,6 +445,26 @@ void CVktEdt_NavPageThumbnView::resizeEvent(QResizeEvent*) {
 }
 
 void CVktEdt_NavPageThumbnView::showEvent(QShowEvent*) {
+    // Laying out the grid of a long document takes a while: the page the reader opened is on
+    // the screen first.
+    if (!organizer_ && !viewer_ && pageView_ && !pageView_->HasShownPages()) {
+        if (!waitingForPageView_) {
+            waitingForPageView_ = true;
+            connect(
+                pageView_, &CVktEdt_PDFView::PagesShown, this,
+                [this] {
+                    waitingForPageView_ = false;
+                    if (isVisible())
+                        ShowGrid();
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    ShowGrid();
+}
+
+void CVktEdt_NavPageThumbnView::ShowGrid() {
     OnInitialUpdate();
     if (focus_ >= 0)
         ScrollFocusIntoView();

@@ -1,5 +1,6 @@
 #include "sdk/viewer/inner_viewer.h"
 
+#include "pdf-extensions/page_tree_walk.h"
 #include "sdk/page.h"
 #include "sdk/render/page_render_state.h"
 #include "sdk/viewer/document_layout.h"
@@ -46,10 +47,20 @@ CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
     std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(pageIndex)];
     if (!view) {
         view = std::make_unique<CPDSDK_PageViewImpl>(this, pageIndex);
-        view->ReadSize(provider_->GetDocument());
+        view->ReadSize(LookUpPage(pageIndex));
         view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     }
     return view.get();
+}
+
+pdf_obj* CPDE_ViewerImpl::LookUpPage(int pageIndex) {
+    pdf_document* document = provider_->GetDocument();
+    if (!document)
+        return nullptr;
+    fz_context* ctx = pdsdk::Ctx();
+    pdf_obj* dict = nullptr;
+    pdsdk::TryMu(ctx, [&] { dict = pdf_lookup_page_obj(ctx, document, pageIndex); });
+    return dict;
 }
 
 void CPDE_ViewerImpl::SetClientSize(int width, int height) {
@@ -145,10 +156,21 @@ IPDF_PageView* CPDE_ViewerImpl::InvalidatePage(int pageIndex) {
 }
 
 void CPDE_ViewerImpl::LayoutPages() {
+    if (stopFlag_ || pageCount_ <= 0)
+        return;
     pdf_document* document = provider_->GetDocument();
+    if (!document)
+        return;
+    // One walk of the tree finds every page; a tree that does not hold as many pages as it
+    // counts is asked page by page, as the rest of the engine asks it.
+    const pdsdk::PageList pages(pdsdk::Ctx(), document);
+    const bool listed = pages.Count() == pageCount_;
+    pageViews_.resize(static_cast<size_t>(pageCount_));
     for (int i = 0; i < pageCount_ && !stopFlag_; ++i) {
-        CPDSDK_PageViewImpl* view = PageView(i);
-        view->ReadSize(document);
+        std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(i)];
+        if (!view)
+            view = std::make_unique<CPDSDK_PageViewImpl>(this, i);
+        view->ReadSize(listed ? pages.At(i) : LookUpPage(i));
         view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     }
 }

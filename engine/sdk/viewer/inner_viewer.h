@@ -104,6 +104,8 @@ public:
 
 private:
     int ReadPageCount();
+    // The page's dictionary, looked up from the root of the tree; null when there is none.
+    pdf_obj* LookUpPage(int pageIndex);
     void EnsurePageViews();
     bool PreparePass();
     void UpdateVisibility();

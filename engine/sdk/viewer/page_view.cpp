@@ -34,10 +34,8 @@ void CPDSDK_PageViewImpl::GetDocRect(IntRect* out) {
         *out = viewer_->Layout()->GetPageDocRect(index_);
 }
 
-void CPDSDK_PageViewImpl::ReadSize(pdf_document* document) {
-    fz_context* ctx = pdsdk::Ctx();
-    pdf_obj* dict = nullptr;
-    if (!document || !pdsdk::TryMu(ctx, [&] { dict = pdf_lookup_page_obj(ctx, document, index_); }) || !dict) {
+void CPDSDK_PageViewImpl::ReadSize(pdf_obj* dict) {
+    if (!dict) {
         pointWidth_ = pointHeight_ = 0;
         return;
     }

@@ -60,8 +60,9 @@ public:
     int GetPageIndex() const override { return index_; }
     void GetDocRect(IntRect* out) override;
 
-    // Reads the page's size in points (boxes, /Rotate and /UserUnit) from the document.
-    void ReadSize(pdf_document* document);
+    // Reads the page's size in points (boxes, /Rotate and /UserUnit) from its dictionary; a
+    // page without one has no size.
+    void ReadSize(pdf_obj* dict);
     // The size in pixels at zoom 1 for a resolution and view rotation.
     void UpdatePixelSize(int dpiX, int dpiY, int rotation);
     int PixelWidth() const { return pixelWidth_; }

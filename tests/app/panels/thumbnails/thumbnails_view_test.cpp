@@ -568,6 +568,34 @@ CVktEdt_NavPageThumbnView* ShowThumbnails(OpenWindow& window) {
     return thumbs;
 }
 
+// Laying out the grid of a long document takes a while: the thumbnails shown with a document
+// just opened wait until the page view has drawn the page the reader opened.
+TEST(ThumbnailsStartTest, TheGridIsLaidOutOnceThePageViewShowsItsPages) {
+    PELCARO_REQUIRE_CORPUS();
+    std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy(kFourPages);
+    ASSERT_TRUE(window->document);
+    const CVktEdt_PDFView* pageView = window->view->PageView();
+    ASSERT_FALSE(pageView->HasShownPages());
+    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    panel->OnCommand(nav_panel::kThumbnails);
+    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    ASSERT_NE(thumbs, nullptr);
+    ASSERT_TRUE(thumbs->isVisible());
+    EXPECT_EQ(thumbs->Viewer(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([thumbs] { return thumbs->Viewer() != nullptr; }));
+    EXPECT_TRUE(pageView->HasShownPages());
+    thumbs->RenderAll();
+    EXPECT_FALSE(thumbs->PageImageRect(3).isEmpty());
+    // The page shown is the thumbnail in focus, which the header's page buttons act on.
+    EXPECT_EQ(thumbs->FocusIndex(), 0);
+    auto* header = static_cast<ThumbnailPanelHeader*>(panel->Header(nav_panel::kThumbnails));
+    for (const int command : {kRotateLeft, kRotateRight, kDeletePages}) {
+        const PanelButton* button = header->Row()->Find(command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->enabled) << "command " << command;
+    }
+}
+
 // Annotations taken off a page leave its thumbnail too.
 TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
     PELCARO_REQUIRE_CORPUS();

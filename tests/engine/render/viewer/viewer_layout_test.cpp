@@ -1,7 +1,12 @@
 // The document layout: layout requests, right-to-left and cover-page grids, one-row paging,
-// the view history, zoom limits, /XYZ destinations and pages with a user unit.
+// the view history, zoom limits, /XYZ destinations, pages with a user unit, and page sizes
+// read from the page tree, also after its pages were moved, taken out and added.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "IPDF_PageOrganizer.h"
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -199,6 +204,72 @@ TEST(ViewerLayout, AUserUnitOfTwoDoublesThePage) {
     EXPECT_EQ(plain.right - plain.left, 300);
     EXPECT_EQ(doubled.right - doubled.left, 600);
     EXPECT_EQ(doubled.bottom - doubled.top, 800);
+}
+
+// The widths of the pages as the viewer lays them out, in points at zoom 1 and 72 dpi.
+std::vector<int> LaidOutWidths(IPDF_Viewer& viewer, int count) {
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) {
+        const IntRect rect = viewer.GetPageViewRect(i, 1);
+        widths.push_back(rect.right - rect.left);
+    }
+    return widths;
+}
+
+// Pages inherit their size from the nodes above them, a nested node comes first.
+TEST(ViewerLayout, PagesOfANestedTreeTakeTheirOwnOrInheritedSizes) {
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("viewer") / "nested-tree.pdf";
+    pelcaro_test::WriteFile(file, HandWrittenPdf({
+                                      "<< /Type /Catalog /Pages 2 0 R >>",
+                                      "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+                                      "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 "
+                                      "/MediaBox [0 0 300 300] >>",
+                                      "<< /Type /Page /Parent 3 0 R >>",
+                                      "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 400 400] >>",
+                                      "<< /Type /Page /Parent 2 0 R >>",
+                                  }));
+    ViewerFixture f = OpenViewer(file, kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f));
+    EXPECT_EQ(LaidOutWidths(*f.viewer, 3), (std::vector<int>{300, 400, 200}));
+}
+
+// The viewer stays alive while the organiser changes the pages; once told, it lays out the
+// pages the document holds now, in their new order.
+TEST(ViewerLayout, PageEditsAreLaidOutInTheirNewOrder) {
+    pelcaro_test::PdfBuilder builder;
+    for (const float width : {100.0f, 200.0f, 300.0f, 400.0f, 500.0f}) {
+        pelcaro_test::TestPage page;
+        page.width = width;
+        page.height = 600;
+        builder.AddPage(page);
+    }
+    const std::filesystem::path file = builder.WriteTo(pelcaro_test::NewTempFolder("viewer") / "widths.pdf");
+    ViewerFixture f = OpenViewer(file, kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f));
+    ASSERT_EQ(LaidOutWidths(*f.viewer, 5), (std::vector<int>{100, 200, 300, 400, 500}));
+    pelcaro_test::Released<IPDF_PageOrganizer> organizer(f.document->CreatePageOrganizer());
+    struct Step {
+        const char* edit;
+        std::function<void()> apply;
+        std::vector<int> widths;
+    };
+    const std::vector<Step> steps = {
+        {"first and last exchanged", [&] { organizer->MovePage(0, 4); }, {500, 200, 300, 400, 100}},
+        {"second taken out", [&] { organizer->DeletePages(1, 1); }, {500, 300, 400, 100}},
+        {"blank page put first", [&] { organizer->InsertBlankPage(0, 250, 600); }, {250, 500, 300, 400, 100}},
+        {"two moved to the front", [&] {
+             const int moved[] = {3, 4};
+             organizer->MovePages(0, moved, 2);
+         }, {400, 100, 250, 500, 300}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.edit);
+        step.apply();
+        f.viewer->ReloadPages();
+        EXPECT_EQ(LaidOutWidths(*f.viewer, static_cast<int>(step.widths.size())), step.widths);
+        // Turning the view lays the pages out again from the tree as it is.
+        f.viewer->SetRotation(1);
+        f.viewer->SetRotation(0);
+        EXPECT_EQ(LaidOutWidths(*f.viewer, static_cast<int>(step.widths.size())), step.widths);
+    }
 }
 
 }  // namespace
