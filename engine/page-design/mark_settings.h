@@ -92,6 +92,9 @@ struct CMarkSource {
     // Set when the path came from a document's settings text: such a path names nothing
     // to open; the user picks the file again.
     bool labelOnly = false;
+    // With a label-only path: the object number of the form through which a mark of the
+    // document draws the source, so a mark made again draws the same content; 0 for none.
+    int documentForm = 0;
 
     // The "SourceFile" element, empty for an empty path.
     std::string WriteXml() const;
