@@ -5,18 +5,15 @@
 // once per page.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
-#include <vector>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "IPDF_PageDesigner.h"
 #include "app/view/view_test_support.h"
@@ -26,9 +23,9 @@
 #include "page-design/MarkTextBox.h"
 #include "page-design/PageDesignDialogs.h"
 #include "page-design/RotationScaleRows.h"
+#include "support/popup_menu_reading.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_SpinEdit.h"
 #include "view/CVktEdt_PDFView.h"
@@ -231,17 +228,7 @@ TEST_F(PageMarkUpdateTest, UpdateAndRemoveNeedAMarkOfTheirKind) {
                           {"watermark", kWatermarkMenu, kWatermarkAdd}};
     const auto offered = [this](const Menu& menu) {
         std::map<int, bool> items{{menu.add, false}, {menu.add + 1, false}, {menu.add + 2, false}};
-        QTimer::singleShot(0, [&items] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* popup = qobject_cast<CVktEdt_PopupMenu*>(top);
-                if (!popup || !popup->isVisible())
-                    continue;
-                for (auto& [command, enabled] : items)
-                    enabled = popup->FindMenuItemById(command)->enabled;
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(popup, &escape);
-            }
-        });
+        pelcaro_test::ReadPopupMenu(items);
         window_->GetPDFView()->ShowPageMarkMenu(menu.button, QPoint(100, 100));
         return std::vector<bool>{items[menu.add], items[menu.add + 1], items[menu.add + 2]};
     };
