@@ -40,6 +40,7 @@ void CPDSDK_PageArts::SetDocument(IPDF_Document* document) {
     // Object numbers of the former PDF name nothing in this one.
     for (int type = kBackground; type <= kWatermark; ++type) {
         FileSource(type)->documentForm = 0;
+        FileSource(type)->formDocument = nullptr;
         documentSources_[static_cast<size_t>(type)] = CMarkSource{};
     }
 }

@@ -78,8 +78,10 @@ int CPDSDK_PageArts::LoadMarkSettings(int pageIndex, const char* kindName, int l
             element->DropCache();
         const int type = element == background_.get() ? kBackground : element == watermark_.get() ? kWatermark : -1;
         if (CMarkSource* source = FileSource(type)) {
-            if (source->labelOnly)
+            if (source->labelOnly) {
                 source->documentForm = pdf_to_num(ctx, found);
+                source->formDocument = doc;
+            }
             documentSources_[static_cast<size_t>(type)] = source->labelOnly ? *source : CMarkSource{};
         }
     }

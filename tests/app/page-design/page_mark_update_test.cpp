@@ -22,6 +22,7 @@
 #include "page-design/CwatermarksettinDlg.h"
 #include "page-design/MarkTextBox.h"
 #include "page-design/PageDesignDialogs.h"
+#include "page-design/PageDesignPreview.h"
 #include "page-design/RotationScaleRows.h"
 #include "support/popup_menu_reading.h"
 #include "support/test_env.h"
@@ -190,6 +191,13 @@ TEST_F(PageMarkUpdateTest, UpdateOfAnImageWatermarkKeepsItsPicture) {
             EXPECT_EQ(dialog->ChosenSource(), CwatermarksettinDlg::Source::Image);
             EXPECT_EQ(dialog->SourceFileLabel()->text(), QStringLiteral("mark.png"));
             dialog->Appearance()->RotationField()->SetIntValue(45);
+            dialog->Preview()->Refresh();
+            const QImage shown = dialog->Preview()->Picture();
+            int red = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    red += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            EXPECT_GT(red, 0) << "the preview draws the picture the document shows";
             dialog->ApplyButton()->click();
             problem = dialog->ProblemText();
             applied = dialog->result() == QDialog::Accepted;
