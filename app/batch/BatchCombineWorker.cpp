@@ -5,34 +5,17 @@
 
 #include "IPDF_Combinner.h"
 #include "batch/BatchOutputPlace.h"
+#include "batch/BatchPageCopy.h"
 #include "batch/BatchRunFrame.h"
-#include "batch/BatchTasks.h"
 #include "batch/BatchTexts.h"
 #include "pdsdk.h"
 #include "security/PermissionPassword.h"
-#include "view/PermissionGate.h"
 
 namespace batch {
 
 using namespace batch_texts;
 
 namespace {
-
-QString RefusalReason(int appendResult) {
-    if (appendResult == kLoadPassword)
-        return BatchText(kNeedsPassword);
-    return BatchText(appendResult == kLoadCannotOpen ? kCannotOpen : kFileRefused);
-}
-
-// Whether the pages of the row's file may go into the combined file: a PDF that does not
-// allow that, opened without its permission password, may not. A file that does not open is
-// left to the combiner, which says why.
-bool MayCombine(const RunFrame& run, int row) {
-    if (!HasExtensionIn(run.File(row).path, {QStringLiteral("pdf")}))
-        return true;
-    EngineDocument document;
-    return run.Open(row, document) != kLoadSuccess || HasEngineDocumentRight(document.get(), DocumentRight::CopyPages);
-}
 
 void FailAll(RunFrame& run, const std::vector<int>& rows, const QString& reason) {
     for (int row : rows)
@@ -53,7 +36,7 @@ void RunCombine(RunFrame& run) {
         const QString title = BaseNameOf(file.path);
         const std::u16string path = file.path.toStdU16String();
         const std::u16string title16 = title.toStdU16String();
-        if (!MayCombine(run, row)) {
+        if (!MayCopyPages(run, row)) {
             run.Fail(row, PagesRefusal(file.path));
             run.AfterFile(row, 0.8f);
             continue;
@@ -67,7 +50,7 @@ void RunCombine(RunFrame& run) {
                 firstTitle = title;
             run.Progress(row, 100);
         } else {
-            run.Fail(row, RefusalReason(result));
+            run.Fail(row, AppendRefusal(result));
         }
         run.AfterFile(row, 0.8f);
     }

@@ -1,6 +1,6 @@
 // Conversions: PDF files to office formats and text through the web service's conversion
-// jobs, and other files to PDF (office files and text through the service, images by the
-// engine). In create mode with "All files into one" the made PDFs stay in the run's private
+// jobs, and other files to PDF (office files and text through the service, images and the
+// pages of PDFs by the engine). In create mode with "All files into one" the made PDFs stay in the run's private
 // folder until they are merged; a file counts as done only once the merged file is saved
 // and opens again.
 #include <QFile>
@@ -12,10 +12,12 @@
 #include "IPDF_Combinner.h"
 #include "IPDF_Document.h"
 #include "batch/BatchOutputPlace.h"
+#include "batch/BatchPageCopy.h"
 #include "batch/BatchRunFrame.h"
 #include "batch/BatchTexts.h"
 #include "cloud/IConvertService.h"
 #include "pdsdk.h"
+#include "security/PermissionPassword.h"
 
 namespace batch {
 
@@ -47,7 +49,10 @@ private:
     // The place the file's output is written to before it is final; empty with a failure told.
     void ConvertFile(int row);
     bool ConvertThroughService(int row, const QString& operation, const QString& target, QString& failure);
-    bool ImageToPdf(int row, const QString& target, QString& failure);
+    // Images and PDFs become PDFs here, through the combiner: an image as one page, a PDF
+    // with its pages.
+    bool MadeHere(const QString& path, const QString& operation) const;
+    bool PagesToPdf(int row, const QString& target, QString& failure);
     void Deliver(int row, const QString& made, const QString& finalPath);
     void ServiceFailure(int kind);
     void Merge();
@@ -60,6 +65,11 @@ private:
 
 QString ConversionRun::OperationFor(const QString& path) const {
     return settings_.mode == Mode::Create ? MapExtensionToOperation(ExtensionOf(path)) : settings_.operation;
+}
+
+bool ConversionRun::MadeHere(const QString& path, const QString& operation) const {
+    return operation == QLatin1String("images-to-pdf") ||
+           (settings_.mode == Mode::Create && HasExtensionIn(path, {QStringLiteral("pdf")}));
 }
 
 QString ConversionRun::OutputExtension() const {
@@ -139,23 +149,35 @@ bool ConversionRun::ConvertThroughService(int row, const QString& operation, con
     }
 }
 
-bool ConversionRun::ImageToPdf(int row, const QString& target, QString& failure) {
-    const QString& path = run_.File(row).path;
+bool ConversionRun::PagesToPdf(int row, const QString& target, QString& failure) {
+    const BatchFile& file = run_.File(row);
+    if (!MayCopyPages(run_, row)) {
+        failure = PagesRefusal(file.path);
+        return false;
+    }
     EngineHandle<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
-    QImageReader reader(path);
-    const QImage probe = reader.read();
-    if (!combiner || probe.isNull()) {
+    if (!combiner) {
         failure = BatchText(kFileRefused);
         return false;
     }
-    // The image's own resolution sizes the page; 96 dpi when it tells none.
-    const auto dpi = [](int dotsPerMeter) { return dotsPerMeter > 0 ? qRound(dotsPerMeter * 0.0254) : 96; };
-    combiner->SetImageResolution(dpi(probe.dotsPerMeterX()), dpi(probe.dotsPerMeterY()));
+    if (IsImageFile(file.path)) {
+        QImageReader reader(file.path);
+        const QImage probe = reader.read();
+        if (probe.isNull()) {
+            failure = BatchText(kFileRefused);
+            return false;
+        }
+        // The image's own resolution sizes the page; 96 dpi when it tells none.
+        const auto dpi = [](int dotsPerMeter) { return dotsPerMeter > 0 ? qRound(dotsPerMeter * 0.0254) : 96; };
+        combiner->SetImageResolution(dpi(probe.dotsPerMeterX()), dpi(probe.dotsPerMeterY()));
+    }
     run_.Progress(row, 10);
-    const std::u16string path16 = path.toStdU16String();
-    const std::u16string title = BaseNameOf(path).toStdU16String();
-    if (combiner->AppendInput(path16.c_str(), title.c_str(), nullptr) != 0) {
-        failure = BatchText(kFileRefused);
+    const std::u16string path16 = file.path.toStdU16String();
+    const std::u16string title = BaseNameOf(file.path).toStdU16String();
+    const int appended =
+        combiner->AppendInput(path16.c_str(), title.c_str(), file.password.isEmpty() ? nullptr : file.password.constData());
+    if (appended != 0) {
+        failure = AppendRefusal(appended);
         return false;
     }
     run_.Progress(row, 70);
@@ -205,9 +227,8 @@ void ConversionRun::ConvertFile(int row) {
         return;
     }
     QString failure;
-    const bool made = operation == QLatin1String("images-to-pdf")
-                          ? ImageToPdf(row, working, failure)
-                          : ConvertThroughService(row, operation, working, failure);
+    const bool made = MadeHere(path, operation) ? PagesToPdf(row, working, failure)
+                                                : ConvertThroughService(row, operation, working, failure);
     if (!made) {
         QFile::remove(working);
         run_.Fail(row, failure.isEmpty() ? BatchText(kSaveFailed) : failure);

@@ -359,9 +359,10 @@ QByteArray CMultiplDlg::AskPassword(const QString& path) {
                                              accepted = utf8;
                                          return loaded;
                                      });
-    if (result != kLoadSuccess || ModeOf(mode) != Mode::Combine)
+    if (result != kLoadSuccess || (ModeOf(mode) != Mode::Combine && ModeOf(mode) != Mode::Create))
         return accepted;
-    // Without its permission password such a file is refused when the run reaches it.
+    // Combining and creating copy the file's pages: without its permission password a file
+    // that does not allow that is refused when the run reaches it.
     const PermissionPasswordAsker ask = [&](const PasswordCheck& isRight) {
         return permissionQuestion_(path, isRight);
     };

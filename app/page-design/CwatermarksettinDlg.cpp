@@ -70,7 +70,8 @@ CwatermarksettinDlg::CwatermarksettinDlg(IPDF_PageDesigner& designer, CFontList*
     }
     BuildControls(documentName);
     FinishSetUp();
-    // A name read from the document reaches the designer no further.
+    // A name read from the document reaches the designer no further: the designer keeps
+    // the picture the document's mark draws.
     if (!documentName.isEmpty())
         HandSource();
 }

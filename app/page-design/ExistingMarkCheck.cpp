@@ -11,6 +11,7 @@
 #include "ui/ThemeSlots.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "view/PageMarkLookup.h"
 
 namespace {
 
@@ -41,15 +42,6 @@ const MarkKindTexts* TextsOf(int markType) {
     return nullptr;
 }
 
-int LoadFromPage(IPDF_PageDesigner& designer, int markType, int index) {
-    switch (markType) {
-    case IPDF_PageDesigner::kBackground: return designer.LoadBackgroundFromPage(index, 1);
-    case IPDF_PageDesigner::kWatermark: return designer.LoadWatermarkFromPage(index, 1);
-    case IPDF_PageDesigner::kHeaderFooter: return designer.LoadHeaderFooterFromPage(index, 1);
-    default: return designer.LoadBatesFromPage(index, 1);
-    }
-}
-
 }  // namespace
 
 bool FindExistingMark(IPDF_PageDesigner& designer, int markType, QWidget* progressOwner) {
@@ -68,7 +60,7 @@ bool FindExistingMark(IPDF_PageDesigner& designer, int markType, QWidget* progre
         progress.PumpMessages(true);
         if (progress.IsCancelled())
             return false;
-        if (LoadFromPage(designer, markType, index))
+        if (LoadPageMark(designer, markType, index, true))
             return true;
     }
     return false;

@@ -83,6 +83,8 @@ void FileSourceRows::ShowName(bool pdf) {
     QString shown;
     if (HasFile(pdf))
         shown = QFileInfo(file_.Path()).fileName();
+    else if (KeepsDocumentPicture(pdf))
+        shown = documentName_;
     else if (!documentName_.isEmpty())
         shown = documentName_ + QStringLiteral(" (choose the file again)");
     name_->setText(shown);
@@ -98,6 +100,13 @@ bool FileSourceRows::Take(const QString& path) {
     pdfShown_ = file_.IsPdf();
     ShowThumbnail();
     return true;
+}
+
+bool FileSourceRows::KeepsDocumentPicture(bool pdf) const {
+    // The designer holds the name only while it keeps the mark's picture.
+    return !file_.IsChosen() && !documentName_.isEmpty() &&
+           documentName_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) == pdf &&
+           dialog_.Designer().GetSourceFile(dialog_.MarkType()) != nullptr;
 }
 
 void FileSourceRows::OnBrowse() {
@@ -117,7 +126,7 @@ void FileSourceRows::HandTo(IPDF_PageDesigner& designer, int markType, int sourc
 }
 
 QString FileSourceRows::Problem(bool pdf) const {
-    return HasFile(pdf) ? QString() : LoadLangString(strings::kSourceFileNeeded);
+    return HasFile(pdf) || KeepsDocumentPicture(pdf) ? QString() : LoadLangString(strings::kSourceFileNeeded);
 }
 
 void FileSourceRows::AddPresetValues(PresetValues& values) const {

@@ -1,8 +1,9 @@
 // The file rows of the watermark and background dialogs: the chosen file's name with its
 // Browse button, the page of a PDF source with the file's page count, and a thumbnail of the
 // image or of the chosen page. Only a file the user chose here reaches the designer; a name
-// read from a mark in the document is shown and asks for the file again. The rows take three
-// row heights.
+// read from a mark in the document is shown; until the user chooses a file the mark keeps
+// the picture it has in the document when the designer holds it, else the name asks for the
+// file again. The rows take three row heights.
 #pragma once
 
 #include <QObject>
@@ -32,6 +33,9 @@ public:
     // Whether a file of the kind is chosen.
     bool HasFile(bool pdf) const { return file_.IsChosen() && file_.IsPdf() == pdf; }
     bool ChosenIsPdf() const { return file_.IsPdf(); }
+    // Whether no file is chosen and a mark of the document shows a source of the kind,
+    // whose picture a mark made now keeps.
+    bool KeepsDocumentPicture(bool pdf) const;
     QLabel* NameLabel() const { return name_; }
     // "/ N", N the chosen PDF's page count.
     QLabel* PageCountLabel() const { return pageCount_; }

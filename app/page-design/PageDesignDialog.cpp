@@ -37,7 +37,11 @@ constexpr int kPreviewHeight = 420;
 constexpr int kIconButton = 30;
 constexpr int kButtonWidth = 96;
 constexpr int kButtonGap = 12;
-constexpr int kDefaultFontSize = 16;
+// The size a mark starts with in a fresh designer, so a fresh dialog shows it and
+// "[None specified]" returns to it: 12 points for a watermark, 11 for the header and footer
+// and for Bates numbers.
+constexpr int kWatermarkFontSize = 12;
+constexpr int kHeaderFooterFontSize = 11;
 constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr int kFullOpacity = 100;
 
@@ -74,6 +78,10 @@ QString Number(float value) {
 }
 
 }  // namespace
+
+int PageDesignDialog::DefaultFontSize() const {
+    return markType_ == IPDF_PageDesigner::kWatermark ? kWatermarkFontSize : kHeaderFooterFontSize;
+}
 
 PageDesignDialog::PageDesignDialog(IPDF_PageDesigner& designer, int markType, const QString& presetKind,
                                    CFontList* fonts, int currentPage, const QString& title, QWidget* parent)
@@ -192,7 +200,7 @@ void PageDesignDialog::AddFontRow(int top) {
     for (const int size : kFontSizes) {
         CVktEdt_DropDownItem* item = fontSize_->AddString(QString::number(size));
         item->SetData(size);
-        if (size == kDefaultFontSize)
+        if (size == DefaultFontSize())
             fontSize_->SelectItem(item);
     }
     connect(fontFace_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnFontFaceChosen(); });
@@ -309,7 +317,7 @@ void PageDesignDialog::ShowSharedValues() {
             if (fontFace_->GetItemText(i) == fonts_->EntryAt(index).faceName)
                 fontFace_->SetCurSel(i);
         }
-        float size = kDefaultFontSize;
+        float size = DefaultFontSize();
         designer_.GetFont(markType_, &size, nullptr, nullptr);
         for (int i = 0; i < fontSize_->Count(); ++i) {
             if (fontSize_->GetItemText(i) == QString::number(qRound(size)))
@@ -342,7 +350,7 @@ void PageDesignDialog::ResetFontRow() {
     setUp_ = false;
     fontFace_->SetCurSel(DefaultFaceItem());
     for (int i = 0; i < fontSize_->Count(); ++i) {
-        if (fontSize_->GetItemText(i) == QString::number(kDefaultFontSize))
+        if (fontSize_->GetItemText(i) == QString::number(DefaultFontSize()))
             fontSize_->SetCurSel(i);
     }
     setUp_ = wasSetUp;
@@ -395,7 +403,7 @@ void PageDesignDialog::OnFontFaceChosen() {
     if (!item)
         return;
     const int index = item->GetData();
-    float size = kDefaultFontSize;
+    float size = DefaultFontSize();
     int charset = 0;
     int underline = 0;
     designer_.GetFont(markType_, &size, &charset, &underline);
@@ -567,7 +575,7 @@ bool PageDesignDialog::SavePreset(const QString& name) {
             values.append({QLatin1String(kFontKey), fontFace_->GetSelectedItem()->GetText()});
         values.append({QLatin1String(kFontSizeKey),
                        QString::number(fontSize_->GetSelectedItem() ? fontSize_->GetSelectedItem()->GetData()
-                                                                     : kDefaultFontSize)});
+                                                                     : DefaultFontSize())});
         values.append({QLatin1String(kColorKey), QString::number(designer_.GetColor(markType_))});
     }
     if (unit_) {
@@ -614,7 +622,7 @@ void PageDesignDialog::LoadPreset(const QString& name) {
         const int face = fontFace_->FindStringExact(PresetValue(values, QLatin1String(kFontKey)));
         if (face >= 0)
             fontFace_->SetCurSel(face);
-        const QString size = QString::number(number(kFontSizeKey, kDefaultFontSize));
+        const QString size = QString::number(number(kFontSizeKey, DefaultFontSize()));
         const int sizeIndex = fontSize_->FindStringExact(size);
         if (sizeIndex >= 0)
             fontSize_->SetCurSel(sizeIndex);

@@ -120,8 +120,9 @@ protected:
     // "[None specified]" chosen: the dialog's defaults, shown and handed to the mark; a
     // dialog without defaults of its own keeps what it shows.
     virtual void ResetToDefaults() {}
-    // Parts of the defaults: the font row's default face at 16 points, full opacity, and the
-    // margins (points) shown in inches; each handed to the mark.
+    // Parts of the defaults: the font row's default face at the size a fresh mark of the
+    // type has, full opacity, and the margins (points) shown in inches; each handed to the
+    // mark.
     void ResetFontRow();
     void ResetOpacity();
     void ResetMargins(float left, float right, float top, float bottom);
@@ -148,6 +149,8 @@ private:
     void OnMarginTyped(int id);
     void ShowSharedValues();
     void ShowMargins(float left, float right, float top, float bottom);
+    // The font size of a fresh mark of the dialog's type.
+    int DefaultFontSize() const;
     // The face the font row offers first: the system's interface face when listed.
     int DefaultFaceItem() const;
     void OnApply();

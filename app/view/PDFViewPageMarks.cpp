@@ -15,6 +15,7 @@
 #include "ui/kit/CVktEdt_PopupMenu.h"
 #include "ui/kit/CVktEdt_ProgressWnd.h"
 #include "view/CVktEdt_PDFView.h"
+#include "view/PageMarkLookup.h"
 #include "view/PageMarkPages.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PermissionGate.h"
@@ -138,6 +139,12 @@ int CVktEdt_PDFView::ShowPageMarkMenu(int button, QPoint global) {
         menu.AppendItem(LoadLangString(strings::kMarkAddCommand), kind.firstCommand);
         menu.AppendItem(LoadLangString(strings::kMarkUpdateCommand), kind.firstCommand + 1);
         menu.AppendItem(LoadLangString(strings::kMarkRemoveCommand), kind.firstCommand + 2);
+        // Only a mark the document carries can be updated or removed.
+        IPDF_PageDesigner* designer = PageDesigner();
+        if (!designer || !DocumentHasPageMark(*designer, FindPageMarkCommand(kind.firstCommand)->markType)) {
+            menu.SetItemState(kind.firstCommand + 1, CVktEdt_PopupMenu::kGrayed);
+            menu.SetItemState(kind.firstCommand + 2, CVktEdt_PopupMenu::kGrayed);
+        }
         const int chosen = menu.TrackPopup(kDropDownFlags, global.x(), global.y());
         if (chosen >= kind.firstCommand && chosen <= kind.firstCommand + 2)
             OnPageMarkCommand(chosen);

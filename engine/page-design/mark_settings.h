@@ -92,6 +92,11 @@ struct CMarkSource {
     // Set when the path came from a document's settings text: such a path names nothing
     // to open; the user picks the file again.
     bool labelOnly = false;
+    // With a label-only path: the form through which a mark of the document draws the
+    // source (its object number in formDocument, which the designer keeps open), so a
+    // mark made again draws the same content; 0 and null for none.
+    int documentForm = 0;
+    pdf_document* formDocument = nullptr;
 
     // The "SourceFile" element, empty for an empty path.
     std::string WriteXml() const;

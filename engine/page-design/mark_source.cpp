@@ -141,6 +141,36 @@ fz_rect BuildFromRenderedPage(pdf_document* doc, pdf_obj* formStream, const CMar
     return form;
 }
 
+// Draws what the document's form draws: its content, resources and box. In the form's own
+// document the resources' objects are shared with it; into another (a preview's scratch
+// copy) they are copied. Empty when the object is no form.
+fz_rect BuildFromDocumentForm(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source) {
+    fz_context* ctx = Ctx();
+    pdf_document* from = source.formDocument;
+    ObjectImport import(doc);
+    ObjectImport* importer = &import;
+    pdf_obj* form = nullptr;
+    fz_buffer* contents = nullptr;
+    fz_rect box = fz_empty_rect;
+    const bool ok = from && TryMu(ctx, [&] {
+        form = pdf_new_indirect(ctx, from, source.documentForm, 0);
+        if (!pdf_is_stream(ctx, form) || !pdf_name_eq(ctx, pdf_dict_get(ctx, form, PDF_NAME(Subtype)), PDF_NAME(Form)))
+            return;
+        box = pdf_dict_get_rect(ctx, form, PDF_NAME(BBox));
+        if (fz_is_empty_rect(box))
+            return;
+        contents = LoadStream(ctx, from, source.documentForm, StreamData::kDecoded);
+        pdf_obj* resources = pdf_dict_get(ctx, form, PDF_NAME(Resources));
+        pdf_dict_put_drop(ctx, formStream, PDF_NAME(Resources),
+                          from == doc ? pdf_deep_copy_obj(ctx, resources) : importer->Copy(resources));
+        pdf_dict_put_rect(ctx, formStream, PDF_NAME(BBox), box);
+        pdf_update_stream(ctx, doc, formStream, contents, 0);
+    });
+    fz_drop_buffer(ctx, contents);
+    pdf_drop_obj(ctx, form);
+    return ok && contents ? box : fz_empty_rect;
+}
+
 }  // namespace
 
 int SniffSourceKind(const std::u16string& path) {
@@ -156,7 +186,9 @@ int SniffSourceKind(const std::u16string& path) {
 }
 
 fz_rect BuildSourceForm(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source, bool preview) {
-    if (source.labelOnly || source.path.empty())
+    if (source.labelOnly)
+        return source.documentForm > 0 ? BuildFromDocumentForm(doc, formStream, source) : fz_empty_rect;
+    if (source.path.empty())
         return fz_empty_rect;
     switch (SniffSourceKind(source.path)) {
     case CMarkSource::kPdf:

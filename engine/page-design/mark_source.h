@@ -1,6 +1,7 @@
 // Filling a mark's form XObject from the file a background or watermark shows: a page of
 // a PDF file or an image. Only files the user picked are opened: a name read from a
-// document's settings is a label (CMarkSource::labelOnly) and opens nothing.
+// document's settings is a label (CMarkSource::labelOnly) and opens nothing; such a source
+// draws again what the document's mark draws (CMarkSource::documentForm).
 #pragma once
 
 #include <mupdf/fitz.h>

@@ -37,6 +37,20 @@ void CPDSDK_PageArts::SetDocument(IPDF_Document* document) {
     document_ = static_cast<CPDSDK_DocumentImpl*>(document);
     for (int type = kBackground; type <= kBates; ++type)
         Element(type)->Rebind(document_->Pdf());
+    // Object numbers of the former PDF name nothing in this one.
+    for (int type = kBackground; type <= kWatermark; ++type) {
+        FileSource(type)->documentForm = 0;
+        FileSource(type)->formDocument = nullptr;
+        documentSources_[static_cast<size_t>(type)] = CMarkSource{};
+    }
+}
+
+CMarkSource* CPDSDK_PageArts::FileSource(int type) {
+    switch (type) {
+    case kBackground: return &background_->Background().source;
+    case kWatermark: return &watermark_->Watermark().source;
+    default: return nullptr;
+    }
 }
 
 void CPDSDK_PageArts::FollowDocument() {
@@ -194,18 +208,17 @@ void CPDSDK_PageArts::SetSource(int type, int source, const char16_t* text, cons
                      : source == kSourcePdf                          ? CMarkSource::kPdf
                      : source == kSourceImage                        ? CMarkSource::kImage
                                                                      : CMarkSource::kNone;
-    CMarkSource* stored = nullptr;
-    if (type == kBackground)
-        stored = &background_->Background().source;
-    else if (type == kWatermark)
-        stored = &watermark_->Watermark().source;
-    else
+    CMarkSource* stored = FileSource(type);
+    if (!stored)
         return;
     CMarkSource chosen;
     chosen.path = TextOf(path);
     chosen.password = password ? password : "";
     chosen.pageIndex = pageIndex;
     chosen.kind = kind;
+    const CMarkSource& fromDocument = documentSources_[static_cast<size_t>(type)];
+    if (chosen.path.empty() && fromDocument.documentForm > 0 && fromDocument.kind == kind)
+        chosen = fromDocument;
     const bool fileChanged = (kind == CMarkSource::kImage || kind == CMarkSource::kPdf) &&
                              (chosen.path != stored->path || pageIndex != stored->pageIndex || stored->labelOnly);
     bool changed = kind != stored->kind || fileChanged;

@@ -88,6 +88,8 @@ private:
     int LoadMarkSettings(int pageIndex, const char* kindName, int loadSettings);
     // Moves the elements to the document's current PDF when it changed (after a save).
     void FollowDocument();
+    // The file source of the background or watermark settings; null for other types.
+    CMarkSource* FileSource(int type);
 
     CPDSDK_DocumentImpl* document_;
     std::unique_ptr<CBackgroundElement> background_;
@@ -95,6 +97,9 @@ private:
     std::unique_ptr<CHeaderFooterElement> headerFooter_;
     std::unique_ptr<CBatesNumberElement> bates_;
     bool preview_ = false;
+    // The background's and the watermark's source as last read from a mark of the document:
+    // a file kind chosen without a file takes it back, so the mark keeps its picture.
+    std::array<CMarkSource, 2> documentSources_;
     // The last preview of each mark type, over pixels its settings own.
     std::array<std::unique_ptr<CPDSDK_DIBitmap>, 4> previews_;
     // The fonts handed in, reported back by GetFont (not owned).

@@ -76,6 +76,14 @@ int CPDSDK_PageArts::LoadMarkSettings(int pageIndex, const char* kindName, int l
             element = bates_.get();
         if (!xml.empty() && element->Settings().FromXml(xml.data(), xml.size()))
             element->DropCache();
+        const int type = element == background_.get() ? kBackground : element == watermark_.get() ? kWatermark : -1;
+        if (CMarkSource* source = FileSource(type)) {
+            if (source->labelOnly) {
+                source->documentForm = pdf_to_num(ctx, found);
+                source->formDocument = doc;
+            }
+            documentSources_[static_cast<size_t>(type)] = source->labelOnly ? *source : CMarkSource{};
+        }
     }
     return 1;
 }

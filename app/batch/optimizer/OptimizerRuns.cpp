@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
+#include "batch/BatchOutputPlace.h"
 #include "pdsdk.h"
 
 namespace {
@@ -29,10 +32,10 @@ int LoadWithPassword(IPDF_Document* document, const QString& path, const QByteAr
     return loaded;
 }
 
-enum class RunKind { Audit, Optimize };
-
-int RunOptimizer(RunKind kind, const QString& sourcePath, const QByteArray& password, const QString& outputPath,
-                 const OptimizerSettings& settings, PdfOptimizeResult* result, OptimizeProgressSink* sink) {
+// Loads the file, runs every chosen pass on the document in memory and writes the
+// result to outputPath.
+int OptimizeAndSave(const QString& sourcePath, const QByteArray& password, const QString& outputPath,
+                    const OptimizerSettings& settings, PdfOptimizeResult* result, OptimizeProgressSink* sink) {
     EngineDocumentHandle made(PDSDK_NewDocument());
     if (!made)
         return kRunCannotOpen;
@@ -48,14 +51,11 @@ int RunOptimizer(RunKind kind, const QString& sourcePath, const QByteArray& pass
 
     int code = kRunOptimizerFailed;
     if (EngineHandle<IPDF_Optimizer> optimizer{PDSDK_NewOptimizer()}) {
-        const int answer = kind == RunKind::Audit ? optimizer->Audit(document.get(), &options, &own, &hook)
-                                                  : optimizer->Optimize(document.get(), &options, &own, &hook);
+        const int answer = optimizer->Optimize(document.get(), &options, &own, &hook);
         code = answer == kOptimizeDone ? kRunDone : answer == kOptimizeStopped ? kRunCancelled : kRunOptimizerFailed;
     }
     if (result)
         *result = own;
-    if (kind == RunKind::Audit)
-        return code;
 
     if (code == kRunDone) {
         EngineHandle<IPDF_Creator> writer{PDSDK_NewCreator()};
@@ -90,7 +90,22 @@ int32_t OptimizerProgressCallback(void* data, int32_t percent, int32_t* stop) {
 
 int AuditPdfFile(const QString& sourcePath, const QByteArray& password, const OptimizerSettings& settings,
                  PdfOptimizeResult* result, OptimizeProgressSink* sink) {
-    return RunOptimizer(RunKind::Audit, sourcePath, password, {}, settings, result, sink);
+    // Most of what a compressed copy saves comes from writing it anew (object streams, the
+    // objects the passes let go), which no pass can count. So the estimate is the copy
+    // itself: made as Compress makes it, in a private folder, measured and thrown away.
+    const batch::PrivateTempFolder folder;
+    const QString copy = folder.NewFile(QStringLiteral(".pdf"));
+    if (copy.isEmpty())
+        return kRunOptimizerFailed;
+    PdfOptimizeResult own{};
+    const int code = OptimizeAndSave(sourcePath, password, copy, settings, &own, sink);
+    if (code == kRunSaveFailed)
+        return kRunOptimizerFailed;
+    if (code == kRunDone)
+        own.totalBytes = std::max<int64_t>(0, QFileInfo(sourcePath).size() - QFileInfo(copy).size());
+    if (result)
+        *result = own;
+    return code;
 }
 
 int OptimizePdfFile(const QString& sourcePath, const QByteArray& password, const QString& outputPath,
@@ -100,7 +115,7 @@ int OptimizePdfFile(const QString& sourcePath, const QByteArray& password, const
     if (outputPath.isEmpty() || output.absoluteFilePath() == source.absoluteFilePath() ||
         (output.exists() && output.canonicalFilePath() == source.canonicalFilePath()))
         return kRunSaveFailed;
-    return RunOptimizer(RunKind::Optimize, sourcePath, password, outputPath, settings, result, sink);
+    return OptimizeAndSave(sourcePath, password, outputPath, settings, result, sink);
 }
 
 OptimizerDocumentInfo LoadOptimizerDocumentInfo(const QString& sourcePath, const QByteArray& password) {

@@ -37,7 +37,9 @@ enum OptimizeRunCode : int {
 // is cancelled.
 int32_t OptimizerProgressCallback(void* sink, int32_t percent, int32_t* stop);
 
-// result and sink may be null.
+// The estimate: the passes' own counts, with totalBytes what a copy made as
+// OptimizePdfFile makes it saves on the file's size (the copy is written to a
+// private folder and removed). result and sink may be null.
 int AuditPdfFile(const QString& sourcePath, const QByteArray& password, const OptimizerSettings& settings,
                  PdfOptimizeResult* result, OptimizeProgressSink* sink);
 // Writes the optimised document to outputPath, which must not be sourcePath;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
@@ -242,6 +243,41 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
     dialog->CloseWithResults();
     EXPECT_TRUE(dialog->succeeded);
     EXPECT_EQ(dialog->resultPath, Q(out / "locked_Combined.pdf"));
+}
+
+// Create PDF takes PDFs with the other files: their pages go into the made file, behind
+// the same password and permission questions as when combining.
+TEST_F(BatchDialog, CreatePdfTakesThePagesOfPdfs) {
+    PELCARO_REQUIRE_CORPUS();
+    auto dialog = Open(2, {});
+    const fs::path locked = CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder,
+                                       "locked.pdf");
+    const fs::path pages = CorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf", folder, "pages.pdf");
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(Q(folder / "picture.png"), "PNG"));
+    dialog->SetPasswordQuestion([](const QString&, int) { return std::optional<QByteArray>("openpassword"); });
+    int permissionAsked = 0;
+    dialog->SetPermissionQuestion([&](const QString&, const PasswordCheck&) -> std::optional<QByteArray> {
+        ++permissionAsked;
+        return QByteArray("permissionpassword");
+    });
+    dialog->AddFiles({Q(pages), Q(folder / "picture.png"), Q(locked)});
+    EXPECT_EQ(permissionAsked, 1);
+    ASSERT_EQ(dialog->FileList()->Paths(), QStringList({Q(pages), Q(folder / "picture.png"), Q(locked)}));
+
+    dialog->TaskSelector()->SetCurSel(1);  // all files into one
+    dialog->OutputFolderEdit()->setText(Q(out));
+    dialog->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    ASSERT_TRUE(dialog->IsDone());
+    EXPECT_EQ(dialog->Outcome().done, 3) << told.join("; ").toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
+    const fs::path made = out / "Norvanta_Combine.pdf";
+    EXPECT_EQ(PdfPageCount(made), 4 + 1 + 1);
+    EXPECT_EQ(TopLevelOutline(made), (std::vector<std::string>{"pages", "picture", "locked"}));
+    EXPECT_TRUE(QpdfCheckClean(made));
+    EXPECT_NE(PdfText(made).find("Huardest gefburn"), std::string::npos);
 }
 
 TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {

@@ -32,6 +32,7 @@
 #include "frame/CMainFrame.h"
 #include "commands/MainFrameCommands.h"
 #include "support/pdf_builder.h"
+#include "support/popup_menu_reading.h"
 #include "support/test_env.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
 
@@ -56,6 +57,8 @@ void AnswerSavePrompt(QPushButton* (CVktEdt_SavePromptDlg::*button)() const) {
     });
 }
 
+using pelcaro_test::ReadPopupMenu;
+
 // Chooses the entry with that command in the popup menu once it shows.
 void ChooseInPopupMenu(int command) {
     QTimer::singleShot(0, [command] {
@@ -66,22 +69,6 @@ void ChooseInPopupMenu(int command) {
             const QPoint at = menu->FindMenuItemById(command)->rect.center();
             Press(menu, at);
             Release(menu, at);
-        }
-    });
-}
-
-// Reads whether each of those commands is offered in the popup menu once it shows, then
-// closes the menu without a choice.
-void ReadPopupMenu(std::map<int, bool>& offered) {
-    QTimer::singleShot(0, [&offered] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
-            if (!menu || !menu->isVisible())
-                continue;
-            for (auto& [command, enabled] : offered)
-                enabled = menu->FindMenuItemById(command)->enabled;
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(menu, &escape);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "../dialogs/dialog_fixture.h"
@@ -335,6 +336,48 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedResetsTheMark) {
     designer_->GetScaleRotationOpacity(kBates, &scale, &rotation, &opacity);
     EXPECT_FLOAT_EQ(opacity, 1.0f);
     bates.RemovePreset(preset);
+}
+
+// "[None specified]" puts the font size back where a fresh dialog of the kind starts: the
+// size a fresh mark has.
+TEST_P(PageDesignDialogTest, NoneSpecifiedTakesTheFreshFontSize) {
+    const QString preset = GetParam() ? QStringLiteral("dark size") : QStringLiteral("light size");
+    const auto sizeOf = [this](int type) {
+        float size = 0;
+        designer_->GetFont(type, &size, nullptr, nullptr);
+        return size;
+    };
+    struct Case {
+        const char* what;
+        int type;
+        std::function<std::unique_ptr<PageDesignDialog>()> open;
+        float freshSize;
+    };
+    const Case cases[] = {
+        {"header and footer", kHeaderFooter,
+         [this] { return std::make_unique<CHeaderFooterDlg>(*designer_, nullptr, 0, nullptr); }, 11.0f},
+        {"Bates numbers", kBates,
+         [this] { return std::make_unique<CBatesDlg>(*designer_, nullptr, 0, false, nullptr); }, 11.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<PageDesignDialog> dialog = c.open();
+        CVktEdt_ComboBox* sizes = dialog->FontSizeSelector();
+        ASSERT_GE(sizes->GetCurSel(), 0);
+        EXPECT_EQ(sizes->GetItemText(sizes->GetCurSel()), QString::number(c.freshSize));
+        sizes->SetCurSel(sizes->FindStringExact(QStringLiteral("20")));
+        dialog->RemovePreset(preset);
+        ASSERT_TRUE(dialog->SavePreset(preset));
+        dialog->PresetSelector()->SetCurSel(0);
+        ASSERT_GE(sizes->GetCurSel(), 0);
+        EXPECT_EQ(sizes->GetItemText(sizes->GetCurSel()), QString::number(c.freshSize));
+        EXPECT_FLOAT_EQ(sizeOf(c.type), c.freshSize);
+        dialog->RemovePreset(preset);
+    }
+    CwatermarksettinDlg watermark(*designer_, nullptr, 0, false, nullptr);
+    CVktEdt_ComboBox* sizes = watermark.FontSizeSelector();
+    ASSERT_GE(sizes->GetCurSel(), 0);
+    EXPECT_EQ(sizes->GetItemText(sizes->GetCurSel()), QStringLiteral("12"));
 }
 
 // A PDF source shows its page count and a thumbnail of the chosen page, an image source a

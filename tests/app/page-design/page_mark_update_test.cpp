@@ -5,9 +5,15 @@
 // once per page.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
+
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "IPDF_PageDesigner.h"
 #include "app/view/view_test_support.h"
@@ -16,9 +22,13 @@
 #include "page-design/CwatermarksettinDlg.h"
 #include "page-design/MarkTextBox.h"
 #include "page-design/PageDesignDialogs.h"
+#include "page-design/PageDesignPreview.h"
+#include "page-design/RotationScaleRows.h"
+#include "support/popup_menu_reading.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CVktEdt_SpinEdit.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 
@@ -151,6 +161,92 @@ TEST_F(PageMarkUpdateTest, UpdateReplacesTheMarkOnEveryPage) {
             }
         }
     }
+}
+
+// Update of an image watermark keeps the picture the document shows: the dialog applies
+// without the picture file (gone by then), and the saved file shows the picture once on
+// every page, at its size.
+TEST_F(PageMarkUpdateTest, UpdateOfAnImageWatermarkKeepsItsPicture) {
+    for (const bool openAgain : {false, true}) {
+        SCOPED_TRACE(openAgain ? "opened again" : "same session");
+        NewCopy();
+        Open();
+        const std::filesystem::path picture = path_.parent_path() / "mark.png";
+        QImage image(64, 32, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+        WhenDialogShows<CwatermarksettinDlg>([&](CwatermarksettinDlg* dialog) {
+            EXPECT_TRUE(dialog->TakeSourceFile(QString::fromStdString(picture.string())));
+            dialog->ApplyButton()->click();
+        });
+        ASSERT_TRUE(window_->GetPDFView()->OnPageMarkCommand(kWatermarkAdd));
+        ASSERT_TRUE(document_->Save());
+        std::filesystem::remove(picture);
+        if (openAgain)
+            Open();
+
+        QString problem;
+        bool applied = false;
+        WhenDialogShows<CwatermarksettinDlg>([&](CwatermarksettinDlg* dialog) {
+            EXPECT_EQ(dialog->ChosenSource(), CwatermarksettinDlg::Source::Image);
+            EXPECT_EQ(dialog->SourceFileLabel()->text(), QStringLiteral("mark.png"));
+            dialog->Appearance()->RotationField()->SetIntValue(45);
+            dialog->Preview()->Refresh();
+            const QImage shown = dialog->Preview()->Picture();
+            int red = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    red += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            EXPECT_GT(red, 0) << "the preview draws the picture the document shows";
+            dialog->ApplyButton()->click();
+            problem = dialog->ProblemText();
+            applied = dialog->result() == QDialog::Accepted;
+            if (!applied)
+                dialog->reject();
+        });
+        ASSERT_TRUE(window_->GetPDFView()->OnPageMarkCommand(kWatermarkUpdate));
+        EXPECT_TRUE(applied) << problem.toStdString();
+        ASSERT_TRUE(document_->Save());
+        std::string list;
+        ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + path_.string() + "'", &list), 0);
+        for (int page = 1; page <= kPageCount; ++page) {
+            int pictures = 0;
+            std::istringstream rows(list);
+            for (std::string row; std::getline(rows, row);) {
+                std::istringstream fields(row);
+                int number = 0;
+                std::string num, type;
+                int width = 0, height = 0;
+                if (fields >> number >> num >> type >> width >> height && number == page && width == 64 && height == 32)
+                    ++pictures;
+            }
+            EXPECT_EQ(pictures, 1) << "page " << page << ":\n" << list;
+        }
+    }
+}
+
+// Update and Remove of a kind are offered only while the document carries a mark of it.
+TEST_F(PageMarkUpdateTest, UpdateAndRemoveNeedAMarkOfTheirKind) {
+    struct Menu {
+        const char* name;
+        int button;
+        int add;
+    };
+    const Menu menus[] = {{"header and footer", kHeaderFooterMenu, kHeaderFooterAdd},
+                          {"watermark", kWatermarkMenu, kWatermarkAdd}};
+    const auto offered = [this](const Menu& menu) {
+        std::map<int, bool> items{{menu.add, false}, {menu.add + 1, false}, {menu.add + 2, false}};
+        pelcaro_test::ReadPopupMenu(items);
+        window_->GetPDFView()->ShowPageMarkMenu(menu.button, QPoint(100, 100));
+        return std::vector<bool>{items[menu.add], items[menu.add + 1], items[menu.add + 2]};
+    };
+    NewCopy();
+    Open();
+    for (const Menu& menu : menus)
+        EXPECT_EQ(offered(menu), (std::vector<bool>{true, false, false})) << menu.name << ", no mark yet";
+    RunWithDialog(kKinds[1], kWatermarkAdd, QStringLiteral("FIRSTMARK"));
+    EXPECT_EQ(offered(menus[1]), (std::vector<bool>{true, true, true})) << "watermark added";
+    EXPECT_EQ(offered(menus[0]), (std::vector<bool>{true, false, false})) << "a watermark is no header";
 }
 
 }  // namespace

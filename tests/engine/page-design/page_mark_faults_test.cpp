@@ -183,7 +183,8 @@ TEST(PageMarkFaults, FailedSourceLoadAddsNothingAndIsNotCached) {
     page->Release();
 }
 
-// A source named in a document's settings is a label: loading the settings opens nothing.
+// A source named in a document's settings is a label: loading the settings opens nothing,
+// and a mark made again from them draws what the document's mark draws, the file gone.
 TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
     DocumentPtr document = Created(1);
     const std::filesystem::path source = NewTempFolder("named") / "stamp.pdf";
@@ -194,14 +195,22 @@ TEST(PageMarkFaults, SourceNamesReadFromDocumentsAreNotOpened) {
                             source.u16string().c_str(), nullptr, 0);
         Apply(document.get(), designer.get(), IPDF_PageDesigner::kBackground);
     }
+    std::filesystem::remove(source);
     DesignerPtr reader(document->CreatePageDesigner());
     ASSERT_EQ(reader->LoadBackgroundFromPage(0, 1), 1);
     EXPECT_EQ(std::u16string(reader->GetSourceFile(IPDF_PageDesigner::kBackground)), u"stamp.pdf");
     EXPECT_EQ(reader->GetSourceKind(IPDF_PageDesigner::kBackground), IPDF_PageDesigner::kSourcePdf);
     IPDF_Page* page = document->LoadPage(0);
     page->ParseContent();
-    EXPECT_EQ(reader->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 0);
+    const int before = page->CountObjects();
+    EXPECT_TRUE(reader->RemoveFromPage(page, IPDF_PageDesigner::kBackground));
+    EXPECT_EQ(reader->AddToPage(page, 0, IPDF_PageDesigner::kBackground), 1);
+    EXPECT_EQ(page->CountObjects(), before);
+    page->GenerateContent();
     page->Release();
+    const std::vector<std::string> texts = TextsOf(document.get());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Lorem ipsum"), std::string::npos) << texts[0];
 }
 
 // A mark built while the preview flag was set lacks the optional content and settings a mark

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kImageFile[] = "023-cmyk-image/cmyk-image.pdf";
+constexpr char kPdfTexFile[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 constexpr char kLockedFile[] = "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
 constexpr char kLockedPassword[] = "openpassword";
 
@@ -86,6 +87,33 @@ TEST(OptimizerRuns, CompressedCopyIsSmallerSoundAndLeavesTheSourceAlone) {
     EXPECT_EQ(AuditPdfFile(Q(source), {}, Standard(), &estimate, nullptr), kRunDone);
     EXPECT_GT(estimate.imageBytes, 0);
     EXPECT_EQ(Sha256(source), sourceHash);
+}
+
+// What Analyze estimates is what Compress then saves: the copy written anew saves far
+// more than the passes count on their own (object streams, unused objects), and the
+// estimate includes it.
+TEST(OptimizerRuns, EstimateMatchesWhatTheCopySaves) {
+    PELCARO_REQUIRE_CORPUS();
+    const fs::path folder = pelcaro_test::NewTempFolder("optimize-estimate");
+    const fs::path source = CorpusCopy(kPdfTexFile, folder);
+    const auto sourceSize = static_cast<int64_t>(fs::file_size(source));
+    struct Case {
+        const char* what;
+        int preset;
+    };
+    const Case cases[] = {{"standard", 1}, {"lossless", 3}};
+    for (const Case& c : cases) {
+        OptimizerSettings settings = Standard();
+        settings.ApplyPreset(c.preset);
+        PdfOptimizeResult estimate{};
+        ASSERT_EQ(AuditPdfFile(Q(source), {}, settings, &estimate, nullptr), kRunDone) << c.what;
+        const fs::path output = folder / (std::string(c.what) + ".pdf");
+        ASSERT_EQ(OptimizePdfFile(Q(source), {}, Q(output), settings, nullptr, nullptr), kRunDone) << c.what;
+        const int64_t saved = sourceSize - static_cast<int64_t>(fs::file_size(output));
+        ASSERT_GT(saved, sourceSize / 10) << c.what;
+        EXPECT_NEAR(static_cast<double>(estimate.totalBytes), static_cast<double>(saved), saved * 0.03)
+            << c.what << ": estimated " << estimate.totalBytes << ", saved " << saved;
+    }
 }
 
 TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
