@@ -10,6 +10,8 @@
 PageWalk::PageWalk(SearchSource source, int first, int last, PageWork work, Done done)
     : source_(std::move(source)), first_(first), last_(last), work_(std::move(work)), done_(std::move(done)) {
     thread_ = std::thread([this] { Run(); });
+    // Named here, so that the thread carries its name from the moment the walk exists.
+    pthread_setname_np(thread_.native_handle(), kThreadName);
 }
 
 PageWalk::~PageWalk() {
@@ -19,7 +21,6 @@ PageWalk::~PageWalk() {
 }
 
 void PageWalk::Run() {
-    pthread_setname_np(pthread_self(), kThreadName);
     // Only what the work hands on leaves this thread: its engine context need not be shared.
     PDSDK_UseOwnThreadContext();
     {

@@ -49,11 +49,10 @@ FindSearch::FindSearch(SearchSource source, FindQuery query, uint64_t generation
 
 void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery& query, uint64_t generation,
                             const std::atomic<bool>& stop, const HitSink& onHit) {
+    // The page text is read from the page itself: its objects need not be parsed.
     EngineHandle<IPDF_Page> page(document.LoadPage(index));
     if (!page)
         return;
-    if (!page->IsParsed())
-        page->ParseContent();
     EngineHandle<IPDF_PageText> text(page->CreatePageText());
     if (!text || (!text->IsLoaded() && !text->Load()))
         return;
