@@ -151,6 +151,8 @@ void CNorvantaDoc::RefreshTab() {
 }
 
 void CNorvantaDoc::SetModified(int modified) {
+    if (modified)
+        ++edits_;
     if (undoManager_) {
         if (modified)
             undoManager_->NoteChange();
@@ -298,7 +300,10 @@ UndoManager* CNorvantaDoc::GetUndoManager() {
         // Undoing back to where the document was saved leaves it unmodified; a document made
         // in memory stays modified until it has a file.
         undoManager_ = std::make_unique<UndoManager>(
-            [this](bool atSavedState) { SetModified(atSavedState && !needsFileName_ ? 0 : 1); },
+            [this](bool atSavedState) {
+                ++edits_;
+                SetModified(atSavedState && !needsFileName_ ? 0 : 1);
+            },
             !modified_ && !needsFileName_);
     }
     return undoManager_.get();

@@ -100,6 +100,7 @@ public:
     iVktEdt_PageItem* FindPageObjectById(PDSDK_Object* pageDict) override;
     iVktEdt_PageItem* GetCurrentPageObject(int* pageIndex) override;
     int IsModified() override { return modified_; }
+    uint64_t GetEditCount() override { return edits_; }
     void SetModified(int modified) override;
     int AddFlags(int bits) override { return flags_ |= bits; }
     int GetFlags() override { return flags_; }
@@ -203,6 +204,7 @@ private:
     int viewState_ = 0;
     iVktEdt_SelectableItem* focus_ = nullptr;
     int modified_ = 0;
+    uint64_t edits_ = 0;
     bool hasSignatures_ = false;
     bool signaturesScanned_ = false;
     bool signedEditConfirmed_ = false;

@@ -125,4 +125,7 @@ public:
     virtual int GetCertification() = 0;
     // Tells the user that the certification does not permit the change.
     virtual void TellCertificationRefusal() = 0;
+    // How many times the document has changed since it was opened (edits, undo and redo):
+    // what a worker read from a copy of it is out of date once this number moves.
+    virtual uint64_t GetEditCount() = 0;
 };

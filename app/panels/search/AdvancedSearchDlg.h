@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "view/find/SearchCopy.h"
+#include "base/engine/SearchCopy.h"
 
 class AdvancedSearchOptionsDlg;
 class AdvancedSearchResultsDlg;

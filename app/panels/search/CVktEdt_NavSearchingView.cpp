@@ -43,8 +43,11 @@ void CVktEdt_NavSearchingView::ShowResultCount() {
     std::set<int> pages;
     for (int i = 0; i < results_->ResultCount(); ++i)
         pages.insert(results_->ResultAt(i).page);
-    normal_->ShowCount(ResultCountLine(results_->ResultCount(), static_cast<int>(pages.size()),
-                                       results_->IsSearching()));
+    if (results_->StoppedByEdit())
+        normal_->ShowCount(LoadLangString(strings::kSearchStoppedByEdit).arg(results_->ResultCount()));
+    else
+        normal_->ShowCount(ResultCountLine(results_->ResultCount(), static_cast<int>(pages.size()),
+                                           results_->IsSearching()));
 }
 
 QString ResultCountLine(int hits, int pages, bool searching) {

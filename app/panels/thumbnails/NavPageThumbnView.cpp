@@ -35,7 +35,7 @@
 #include "toolbars/pane/CVktEdt_ToolPane.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "view/find/SearchCopy.h"
+#include "base/engine/SearchCopy.h"
 
 namespace {
 

@@ -12,26 +12,6 @@
 #include "pdsdk.h"
 #include "pdsdk_memory.h"
 
-namespace {
-
-// The file opened on the calling thread, with the password when it asks for one.
-EngineDocument OpenSource(const SearchSource& source) {
-    EngineDocument document(PDSDK_NewDocument());
-    if (!document)
-        return document;
-    const std::u16string file = source.file.u16string();
-    int loaded = document->LoadFromFileW(file.c_str(), 0);
-    if (loaded == kLoadPassword && !source.password.empty()) {
-        document->SetPassword(source.password.c_str());
-        loaded = document->LoadFromFileW(file.c_str(), 0);
-    }
-    if (loaded != kLoadSuccess)
-        document.reset();
-    return document;
-}
-
-}  // namespace
-
 QImage RenderThumbnail(IPDF_Document& document, int page, QSize size) {
     if (size.isEmpty() || page < 0 || page >= document.GetPageCount())
         return {};

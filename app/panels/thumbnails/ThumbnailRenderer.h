@@ -18,7 +18,7 @@
 #include <optional>
 #include <thread>
 
-#include "view/find/FindSearch.h"
+#include "base/engine/SearchSource.h"
 
 class IPDF_Document;
 

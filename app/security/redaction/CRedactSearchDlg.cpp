@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
+
 #include "base/host/iVktEdt_Document.h"
 #include "security/redaction/RedactionTexts.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
@@ -82,37 +84,90 @@ CRedactSearchDlg::CRedactSearchDlg(iVktEdt_Document* document, int currentPage, 
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
+CRedactSearchDlg::~CRedactSearchDlg() = default;
+
+void CRedactSearchDlg::done(int result) {
+    // Closing ends the scan: its worker is waited for here.
+    scan_.reset();
+    CRedactUiDlg::done(result);
+}
+
 void CRedactSearchDlg::Scan() {
     if (!document_)
         return;
+    if (scan_)
+        scan_->Stop();
     finds_.clear();
     list_->clear();
     const CVktEdt_DropDownItem* chosen = kind_->GetSelectedItem();
     const auto kind = chosen ? static_cast<RedactSearchKind>(chosen->GetData()) : RedactSearchKind::Literal;
     const QString literal = text_->text();
+    mark_->setEnabled(false);
     if (kind == RedactSearchKind::Literal && literal.isEmpty()) {
         status_->setText(RedactionText(kEnterText));
-        mark_->setEnabled(false);
         return;
     }
     const bool current = scope_->GetCurSel() == kCurrentPage;
-    const int first = current ? currentPage_ : 0;
-    const int last = current ? currentPage_ : document_->GetPageCount() - 1;
-    finds_ = SearchDocument(document_, kind, literal, first, last);
-    for (size_t i = 0; i < finds_.size(); ++i) {
-        auto* line = new QListWidgetItem(RedactionText(kFindLine).arg(finds_[i].pageIndex + 1).arg(finds_[i].text));
-        line->setData(Qt::UserRole, static_cast<int>(i));
+    scanFirst_ = current ? currentPage_ : 0;
+    scanLast_ = current ? currentPage_ : document_->GetPageCount() - 1;
+    pagesScanned_ = 0;
+    if (!scan_) {
+        scan_ = std::make_unique<RedactScan>(
+            *document_, [this](int page, std::vector<RedactSearchMatch> finds) { AddFinds(page, std::move(finds)); },
+            [this](RedactScan::End end) { ScanEnded(end); });
+    }
+    ShowProgress();
+    scan_->Start(kind, literal, scanFirst_, scanLast_);
+}
+
+void CRedactSearchDlg::AddFinds(int page, std::vector<RedactSearchMatch> finds) {
+    pagesScanned_ = page - scanFirst_ + 1;
+    for (RedactSearchMatch& find : finds) {
+        auto* line = new QListWidgetItem(RedactionText(kFindLine).arg(find.pageIndex + 1).arg(find.text));
+        line->setData(Qt::UserRole, static_cast<int>(finds_.size()));
         list_->addItem(line);
         line->setSelected(true);
+        finds_.push_back(std::move(find));
     }
-    status_->setText(finds_.empty() ? RedactionText(kNoFinds)
-                                    : RedactionText(kFinds).arg(static_cast<int>(finds_.size())));
     mark_->setEnabled(!finds_.empty());
+    ShowProgress();
+}
+
+void CRedactSearchDlg::ShowProgress() {
+    status_->setText(RedactionText(kScanning)
+                         .arg(static_cast<int>(finds_.size()))
+                         .arg(std::min(pagesScanned_ + 1, scanLast_ - scanFirst_ + 1))
+                         .arg(scanLast_ - scanFirst_ + 1));
+}
+
+void CRedactSearchDlg::ScanEnded(RedactScan::End end) {
+    switch (end) {
+    case RedactScan::End::kComplete:
+        status_->setText(finds_.empty() ? RedactionText(kNoFinds)
+                                        : RedactionText(kFinds).arg(static_cast<int>(finds_.size())));
+        mark_->setEnabled(!finds_.empty());
+        break;
+    case RedactScan::End::kEdited:
+        // The finds were read from the document as it was: their places may no longer hold.
+        finds_.clear();
+        list_->clear();
+        mark_->setEnabled(false);
+        status_->setText(RedactionText(kScanStoppedByEdit));
+        break;
+    case RedactScan::End::kNoCopy:
+        status_->setText(RedactionText(kNoCopyToScan));
+        break;
+    }
 }
 
 int CRedactSearchDlg::MarkSelected() {
     if (!document_ || !markFind_)
         return 0;
+    // Marking changes the document: a scan still running ends with the finds listed so far.
+    if (IsScanning()) {
+        scan_->Stop();
+        ScanEnded(RedactScan::End::kComplete);
+    }
     int made = 0;
     for (const QListWidgetItem* line : list_->selectedItems()) {
         const int index = line->data(Qt::UserRole).toInt();

@@ -1,12 +1,16 @@
 // CRedactSearchDlg: finds text to redact (a literal text, or numbers and addresses by kind) on
 // all pages or the current one, lists the finds, all selected, and turns the chosen ones into
-// pending marks. Nothing is deleted here.
+// pending marks. Nothing is deleted here. The scan runs on a worker: the list fills page by
+// page while the dialog stays live; a new scan, marking, closing the dialog or a change of
+// the document ends it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "security/look/CRedactUiDlg.h"
+#include "security/redaction/RedactScan.h"
 #include "security/redaction/RedactSearch.h"
 
 class CVktEdt_ComboBox;
@@ -25,9 +29,11 @@ public:
     using FindMarker = std::function<int(int pageIndex, const std::vector<PageRect>& rects)>;
 
     CRedactSearchDlg(iVktEdt_Document* document, int currentPage, FindMarker markFind, QWidget* parent);
+    ~CRedactSearchDlg() override;
 
-    // "Scan": fills the list with the finds of the chosen kind and scope.
+    // "Scan": starts filling the list with the finds of the chosen kind and scope.
     void Scan();
+    bool IsScanning() const { return scan_ && scan_->IsRunning(); }
     // "Mark selected": one mark per rectangle of each selected find, each find one undo step;
     // closes the dialog when any was made. Answers the number of marks made.
     int MarkSelected();
@@ -40,11 +46,23 @@ public:
     QLabel* StatusLine() const { return status_; }
     CVktEdt_PushButton* MarkButton() const { return mark_; }
 
+protected:
+    void done(int result) override;
+
 private:
+    void AddFinds(int page, std::vector<RedactSearchMatch> finds);
+    void ScanEnded(RedactScan::End end);
+    // The status line while the scan runs.
+    void ShowProgress();
+
     iVktEdt_Document* document_;
     int currentPage_;
     FindMarker markFind_;
     std::vector<RedactSearchMatch> finds_;
+    std::unique_ptr<RedactScan> scan_;
+    int scanFirst_ = 0;
+    int scanLast_ = 0;
+    int pagesScanned_ = 0;
     CVktEdt_Edit* text_;
     CVktEdt_ComboBox* kind_;
     CVktEdt_ComboBox* scope_;

@@ -2,11 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "IPDF_Page.h"
 #include "IPDF_PageText.h"
-#include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
 #include "security/redaction/RedactionMarks.h"
 
 namespace {
@@ -101,28 +97,20 @@ std::vector<TextSpan> FindRedactSpans(RedactSearchKind kind, const QString& page
     return spans;
 }
 
-std::vector<RedactSearchMatch> SearchDocument(iVktEdt_Document* document, RedactSearchKind kind,
-                                              const QString& literal, int firstPage, int lastPage) {
+std::vector<RedactSearchMatch> SearchPageText(IPDF_PageText& text, int pageIndex, RedactSearchKind kind,
+                                              const QString& literal) {
     std::vector<RedactSearchMatch> finds;
-    const int pages = document ? document->GetPageCount() : 0;
-    for (int index = std::max(0, firstPage); index <= lastPage && index < pages; ++index) {
-        iVktEdt_PageItem* item = document->GetPageObject(index);
-        IPDF_Page* page = item ? item->GetPage() : nullptr;
-        EngineHandle<IPDF_PageText> text{page ? page->CreatePageText() : nullptr};
-        if (!text || (!text->IsLoaded() && !text->Load()))
-            continue;
-        for (const TextSpan& span : FindRedactSpans(kind, PageTextOf(*text), literal)) {
-            const int last = span.start + span.length - 1;
-            RedactSearchMatch find{index, {}, span.text};
-            const int count = text->CountRects(span.start, last);
-            for (int i = 0; i < count; ++i) {
-                PageRect rect{};
-                if (text->GetRect(i, &rect))
-                    find.rects.push_back(NormalizedRect(rect));
-            }
-            if (!find.rects.empty())
-                finds.push_back(std::move(find));
+    for (const TextSpan& span : FindRedactSpans(kind, PageTextOf(text), literal)) {
+        const int last = span.start + span.length - 1;
+        RedactSearchMatch find{pageIndex, {}, span.text};
+        const int count = text.CountRects(span.start, last);
+        for (int i = 0; i < count; ++i) {
+            PageRect rect{};
+            if (text.GetRect(i, &rect))
+                find.rects.push_back(NormalizedRect(rect));
         }
+        if (!find.rects.empty())
+            finds.push_back(std::move(find));
     }
     return finds;
 }

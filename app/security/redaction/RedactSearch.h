@@ -9,7 +9,7 @@
 
 #include "pdsdk_types.h"
 
-class iVktEdt_Document;
+class IPDF_PageText;
 
 // Mobile is the Chinese mobile number; InternationalPhone a number written with "+" and its
 // country code (E.164); GroupedPhone a national number written in groups.
@@ -47,6 +47,6 @@ bool ValidateRedactMatch(RedactSearchKind kind, const QString& match);
 // to letter case; an empty text finds nothing.
 std::vector<TextSpan> FindRedactSpans(RedactSearchKind kind, const QString& pageText, const QString& literal);
 
-// The finds of the kind on the pages from first to last (both included) of the document.
-std::vector<RedactSearchMatch> SearchDocument(iVktEdt_Document* document, RedactSearchKind kind,
-                                              const QString& literal, int firstPage, int lastPage);
+// The finds of the kind in the loaded text of the page with the index, in text order.
+std::vector<RedactSearchMatch> SearchPageText(IPDF_PageText& text, int pageIndex, RedactSearchKind kind,
+                                              const QString& literal);

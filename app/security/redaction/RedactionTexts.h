@@ -106,6 +106,9 @@ enum : unsigned {
     kImageMark = 37192,
     kKindInternationalPhone = 37193,
     kKindGroupedPhone = 37194,
+    kScanning = 37195,
+    kScanStoppedByEdit = 37196,
+    kNoCopyToScan = 37197,
 };
 
 QString RedactionText(unsigned id);

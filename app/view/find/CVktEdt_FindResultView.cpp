@@ -12,6 +12,7 @@
 #include "base/resources/StringTable.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
+#include "base/host/iVktEdt_Document.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/find/FindSearch.h"
 
@@ -67,6 +68,7 @@ void CVktEdt_FindResultView::StopSearch() {
 
 void CVktEdt_FindResultView::StartSearch(const QString& text, bool matchCase, bool wholeWord) {
     StopSearch();
+    stoppedByEdit_ = false;
     ClearResults();
     query_ = FindQuery{Trimmed(text), matchCase, wholeWord};
     if (query_.text.empty() || !document_)
@@ -76,17 +78,35 @@ void CVktEdt_FindResultView::StartSearch(const QString& text, bool matchCase, bo
         return;
     const uint64_t generation = generation_;
     searching_ = true;
+    editCount_ = document_->GetEditCount();
     search_ = std::make_unique<FindSearch>(
         *source, query_, generation,
         [this](FindHit hit) {
             QMetaObject::invokeMethod(this, [this, hit = std::move(hit)]() mutable { AddResult(std::move(hit)); },
                                       Qt::QueuedConnection);
         },
-        [this](uint64_t done) { QMetaObject::invokeMethod(this, [this, done] { Finished(done); }, Qt::QueuedConnection); });
+        [this](uint64_t done) { QMetaObject::invokeMethod(this, [this, done] { Finished(done); }, Qt::QueuedConnection); },
+        [this](uint64_t done, int) {
+            QMetaObject::invokeMethod(this, [this, done] { PageSearched(done); }, Qt::QueuedConnection);
+        });
+}
+
+bool CVktEdt_FindResultView::PageSearched(uint64_t generation) {
+    if (generation != generation_)
+        return false;
+    // The worker reads the document as it was when the search started: an edit since then
+    // ends the search, and the hits found before stay listed.
+    if (document_ && document_->GetEditCount() != editCount_) {
+        StopSearch();
+        stoppedByEdit_ = true;
+        emit SearchFinished();
+        return false;
+    }
+    return true;
 }
 
 void CVktEdt_FindResultView::Finished(uint64_t generation) {
-    if (generation != generation_)
+    if (!PageSearched(generation))
         return;
     searching_ = false;
     emit SearchFinished();
@@ -135,7 +155,7 @@ void CVktEdt_FindResultView::RelayoutCards() {
 }
 
 void CVktEdt_FindResultView::AddResult(FindHit hit) {
-    if (hit.generation != generation_)
+    if (!PageSearched(hit.generation))
         return;
     const int top = cards_.empty() ? kListMargin : cards_.back().rect.bottom() + kCardGap;
     Card card;

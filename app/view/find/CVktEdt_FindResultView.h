@@ -2,7 +2,8 @@
 // with the page it is on over the text around the hit, the search word marked. The search runs page by page on a
 // worker with its own copy of the document; each hit arrives the moment it is found, tagged
 // with the search it belongs to, so a new search never shows an older one's hits. A click on
-// a card shows the hit in the page view.
+// a card shows the hit in the page view. An edit of the document ends a running search: the
+// worker reads the document as it was when the search started.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -15,7 +16,7 @@
 
 #include "view/find/FindHit.h"
 #include "view/find/ResultLayout.h"
-#include "view/find/SearchCopy.h"
+#include "base/engine/SearchCopy.h"
 
 class CVktEdt_PDFView;
 class FindSearch;
@@ -43,6 +44,8 @@ public:
     void StartSearch(const QString& text, bool matchCase, bool wholeWord);
     void StopSearch();
     bool IsSearching() const { return searching_; }
+    // The last search ended because the document changed before every page was searched.
+    bool StoppedByEdit() const { return stoppedByEdit_; }
     int ResultCount() const { return static_cast<int>(cards_.size()); }
     const FindHit& ResultAt(int index) const { return cards_.at(static_cast<size_t>(index)).hit; }
     // The card's rectangle in viewport pixels as it is shown now.
@@ -56,7 +59,7 @@ public:
 signals:
     // A hit was added, or the list emptied for a new search.
     void ResultsChanged();
-    // The search of this generation went through every page.
+    // The search of this generation went through every page, or an edit ended it.
     void SearchFinished();
 
 protected:
@@ -79,6 +82,9 @@ private:
 
     void AddResult(FindHit hit);
     void Finished(uint64_t generation);
+    // Whether what the worker sent with the generation still counts: it belongs to the running
+    // search and the document has not changed since it started (else the search ends here).
+    bool PageSearched(uint64_t generation);
     void ClearResults();
     // Lays the card out below the previous one at the current width.
     void LayoutCard(Card& card, int top);
@@ -97,6 +103,8 @@ private:
     std::unique_ptr<FindSearch> search_;
     uint64_t generation_ = 0;
     bool searching_ = false;
+    bool stoppedByEdit_ = false;
+    uint64_t editCount_ = 0;
     FindQuery query_;
     std::vector<Card> cards_;
     int hovered_ = -1;

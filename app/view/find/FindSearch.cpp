@@ -31,50 +31,28 @@ std::u16string OneLine(const char16_t* text) {
 
 }  // namespace
 
-FindSearch::FindSearch(SearchSource source, FindQuery query, uint64_t generation, HitSink onHit, DoneSink onDone)
-    : source_(std::move(source)),
-      query_(std::move(query)),
-      generation_(generation),
-      onHit_(std::move(onHit)),
-      onDone_(std::move(onDone)) {
-    thread_ = std::thread([this] { Run(); });
-}
-
-FindSearch::~FindSearch() {
-    Stop();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void FindSearch::Run() {
-    // Only hits leave this thread: its engine context need not be shared with the page view.
-    PDSDK_UseOwnThreadContext();
-    EngineDocument document(PDSDK_NewDocument());
-    if (document && !query_.text.empty()) {
-        const std::u16string file = source_.file.u16string();
-        int loaded = document->LoadFromFileW(file.c_str(), 0);
-        // The engine takes a password once a load asked for it.
-        if (loaded == kLoadPassword && !source_.password.empty()) {
-            document->SetPassword(source_.password.c_str());
-            loaded = document->LoadFromFileW(file.c_str(), 0);
-        }
-        if (loaded == kLoadSuccess) {
-            const int count = document->GetPageCount();
-            for (int index = 0; index < count && !stop_.load(); ++index)
-                SearchPage(*document, index, query_, generation_, stop_, onHit_);
-        }
-    }
-    if (onDone_ && !stop_.load())
-        onDone_(generation_);
+FindSearch::FindSearch(SearchSource source, FindQuery query, uint64_t generation, HitSink onHit, DoneSink onDone,
+                       PageSink onPage) {
+    PageWalk::PageWork work = [query = std::move(query), generation, onHit = std::move(onHit),
+                               onPage = std::move(onPage)](IPDF_Document& document, int page,
+                                                           const std::atomic<bool>& stop) {
+        if (!query.text.empty())
+            SearchPage(document, page, query, generation, stop, onHit);
+        if (onPage && !stop.load())
+            onPage(generation, page);
+    };
+    PageWalk::Done done;
+    if (onDone)
+        done = [generation, onDone = std::move(onDone)] { onDone(generation); };
+    walk_ = std::make_unique<PageWalk>(std::move(source), 0, -1, std::move(work), std::move(done));
 }
 
 void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery& query, uint64_t generation,
                             const std::atomic<bool>& stop, const HitSink& onHit) {
+    // The page text is read from the page itself: its objects need not be parsed.
     EngineHandle<IPDF_Page> page(document.LoadPage(index));
     if (!page)
         return;
-    if (!page->IsParsed())
-        page->ParseContent();
     EngineHandle<IPDF_PageText> text(page->CreatePageText());
     if (!text || (!text->IsLoaded() && !text->Load()))
         return;
@@ -88,7 +66,8 @@ void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery&
         hit.rects.resize(static_cast<size_t>(std::max(text->CountMatchRects(), 0)), PageRect{0, 0, 0, 0});
         for (size_t i = 0; i < hit.rects.size(); ++i)
             text->GetMatchRect(static_cast<int>(i), &hit.rects[i]);
-        hit.text = OneLine(text->GetTextAround(text->GetMatchIndex(), kTextReach));
+        hit.matchIndex = text->GetMatchIndex();
+        hit.text = OneLine(text->GetTextAround(hit.matchIndex, kTextReach));
         onHit(std::move(hit));
     }
 }

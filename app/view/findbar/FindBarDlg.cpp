@@ -111,6 +111,10 @@ FindBarDlg::FindBarDlg(CVktEdt_PDFView& view)
     connect(wholeWord_, &QAbstractButton::clicked, this, &FindBarDlg::OnOptionClicked);
     connect(next_, &QAbstractButton::clicked, this, &FindBarDlg::OnNext);
     connect(previous_, &QAbstractButton::clicked, this, &FindBarDlg::OnPrevious);
+    search_.OnCountChanged([this] {
+        if (lastResult_ == FindBarSearch::Result::kHit)
+            ShowStep(lastResult_);
+    });
 }
 
 void FindBarDlg::ShowAt(int currentPage) {
@@ -142,19 +146,34 @@ void FindBarDlg::OnPrevious() {
 }
 
 void FindBarDlg::ShowStep(FindBarSearch::Result result) {
+    lastResult_ = result;
     if (result == FindBarSearch::Result::kHit) {
-        const FindBarSearch::HitPosition hit = search_.LastHit();
-        position_->setText(
-            LoadLangString(strings::kFindHitInDocument).arg(hit.number).arg(hit.count).arg(hit.page + 1));
+        position_->setText(HitPositionLine(search_.LastHit()));
     } else {
         position_->setText(result == FindBarSearch::Result::kEnd ? LoadLangString(strings::kFindNoMore) : QString());
     }
+}
+
+QString HitPositionLine(const FindBarSearch::HitPosition& hit) {
+    using Count = FindBarSearch::HitPosition::Count;
+    const int page = hit.page + 1;
+    switch (hit.counted) {
+    case Count::kComplete:
+        return LoadLangString(strings::kFindHitInDocument).arg(hit.number).arg(hit.count).arg(page);
+    case Count::kCounting:
+        if (hit.number > 0)
+            return LoadLangString(strings::kFindHitCounting).arg(hit.number).arg(hit.count).arg(page);
+        return LoadLangString(strings::kFindPageCounting).arg(page).arg(hit.count);
+    case Count::kNone: break;
+    }
+    return LoadLangString(strings::kSearchPage).arg(page);
 }
 
 QString FindBarDlg::PositionText() const { return position_->text(); }
 
 void FindBarDlg::OnTextChanged(const QString& text) {
     position_->clear();
+    lastResult_ = FindBarSearch::Result::kNothing;
     search_.SetText(text.toStdU16String());
     next_->setEnabled(!text.isEmpty());
     previous_->setEnabled(!text.isEmpty());

@@ -3,7 +3,8 @@
 // steps to the next hit, Shift+Enter to the previous one; each hit is shown in the view.
 // Reaching the last (first) page without a further hit disables "Next" ("Previous") until a
 // hit the other way or a change of the text enables it again. A line under the options tells
-// which hit of its page is shown, and on which page. Its close box only hides it:
+// which hit of the document is shown, and on which page; the hits are counted in the
+// background, and the line fills in as they are. Its close box only hides it:
 // the next time it shows, the search starts afresh on the page the view shows then.
 //
 // The bar is a child of the view and can be dragged by its surface within it.
@@ -68,7 +69,7 @@ private:
     void OnTextChanged(const QString& text);
     void OnOptionClicked();
     void Close();
-    // The position line after a step.
+    // The position line after a step, and again while the hits are counted.
     void ShowStep(FindBarSearch::Result result);
 
     FindBarSearch search_;
@@ -78,9 +79,14 @@ private:
     CVktEdt_PushButton* previous_;
     CVktEdt_PushButton* next_;
     QLabel* position_;
+    FindBarSearch::Result lastResult_ = FindBarSearch::Result::kNothing;
     QString title_;
     bool closeHot_ = false;
     // Where the pointer took hold of the bar, in the bar; null while not dragging.
     QPoint dragAnchor_;
     bool dragging_ = false;
 };
+
+// The position line of a shown hit: "12 of 340 (page 5)" once every page is counted, "12 of
+// 340… (page 5), searching" while pages are counted, and the page alone without a count.
+QString HitPositionLine(const FindBarSearch::HitPosition& hit);

@@ -5,12 +5,19 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
 #include "view/CVktEdt_PDFView.h"
-#include "base/engine/EngineHandle.h"
+
+FindBarSearch::FindBarSearch(CVktEdt_PDFView& view)
+    : view_(view), count_(view.Document(), [this] {
+          UpdatePosition();
+          if (countChanged_)
+              countChanged_();
+      }) {}
 
 void FindBarSearch::SetText(std::u16string text) {
     text_ = std::move(text);
     StartAfresh();
     lastHit_ = {};
+    shownHit_ = false;
 }
 
 void FindBarSearch::SetMatchCase(bool on) {
@@ -85,45 +92,31 @@ void FindBarSearch::ShowHit(IPDF_PageText& text) {
         text.GetMatchRect(static_cast<int>(i), &rects[i]);
     if (!rects.empty())
         view_.ShowSearchHit(page_, FirstLineOfMatch(rects));
-    const std::vector<std::vector<int>>& hits = HitsByPage();
-    lastHit_ = {};
-    if (page_ >= static_cast<int>(hits.size()))
+    shownHit_ = true;
+    shownPage_ = page_;
+    shownMatchIndex_ = text.GetMatchIndex();
+    // The hit is on screen: the document's hits are counted behind it, unless a count of
+    // the document as it is now runs or ran already.
+    if (!count_.IsCurrent())
+        count_.Start(FindQuery{text_, matchCase_, wholeWord_});
+    UpdatePosition();
+}
+
+void FindBarSearch::UpdatePosition() {
+    if (!shownHit_)
         return;
-    int before = 0;
-    int total = 0;
-    for (size_t index = 0; index < hits.size(); ++index) {
-        if (static_cast<int>(index) < page_)
-            before += static_cast<int>(hits[index].size());
-        total += static_cast<int>(hits[index].size());
-    }
-    const std::vector<int>& onPage = hits[static_cast<size_t>(page_)];
-    const auto at = std::find(onPage.begin(), onPage.end(), text.GetMatchIndex());
-    lastHit_.page = page_;
-    lastHit_.count = total;
-    lastHit_.number = at == onPage.end() ? 0 : before + static_cast<int>(at - onPage.begin()) + 1;
-}
-
-const std::vector<std::vector<int>>& FindBarSearch::HitsByPage() {
-    if (hitsByPage_.empty()) {
-        for (int index = 0; index < view_.PageItemCount(); ++index)
-            hitsByPage_.push_back(HitsOnPage(index));
-    }
-    return hitsByPage_;
-}
-
-std::vector<int> FindBarSearch::HitsOnPage(int index) const {
-    std::vector<int> hits;
-    PageViewItem* item = view_.GetPageItem(index);
-    IPDF_Page* page = item ? item->GetPage() : nullptr;
-    EngineHandle<IPDF_PageText> counter(page ? page->CreatePageText() : nullptr);
-    if (!counter || !counter->Load())
-        return hits;
-    const int flags = (matchCase_ ? kFindMatchCase : 0) | (wholeWord_ ? kFindWholeWord : 0);
-    if (counter->FindStart(text_.c_str(), flags, 0) > 0) {
-        while (counter->FindNext() > 0)
-            hits.push_back(counter->GetMatchIndex());
-    }
-    return hits;
+    lastHit_ = {};
+    lastHit_.page = shownPage_;
+    if (!count_.IsCurrent())
+        return;
+    lastHit_.count = count_.Total();
+    lastHit_.counted = count_.IsComplete() ? HitPosition::Count::kComplete : HitPosition::Count::kCounting;
+    if (shownPage_ >= count_.PagesCounted())
+        return;
+    const std::vector<int>& onPage = count_.HitsOnPage(shownPage_);
+    const auto at = std::find(onPage.begin(), onPage.end(), shownMatchIndex_);
+    if (at != onPage.end())
+        lastHit_.number = count_.HitsBefore(shownPage_) + static_cast<int>(at - onPage.begin()) + 1;
 }
 
 FloatRect FirstLineOfMatch(const std::vector<PageRect>& rects) {

@@ -1,6 +1,7 @@
 // The find results view: hits agree with pdftotext for corpus words, a new search never
-// shows an older search's hits, a click shows the hit in the page view, and the worker reads
-// an encrypted document from a copy that stays encrypted.
+// shows an older search's hits, the first hits are listed while the search goes on, an edit
+// ends a running search, a click shows the hit in the page view, and the worker reads an
+// encrypted document from a copy that stays encrypted.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@
 #include "view/CVktEdt_PDFView.h"
 #include "view/ViewGeometry.h"
 #include "view/find/CVktEdt_FindResultView.h"
-#include "view/find/SearchCopy.h"
+#include "base/engine/SearchCopy.h"
 
 namespace {
 
@@ -139,6 +140,33 @@ TEST_F(FindResultsTest, ANewSearchShowsOnlyItsOwnHits) {
         EXPECT_TRUE(text.contains("omega")) << text.toStdString();
         EXPECT_EQ(results_->ResultAt(i).page, i);
     }
+}
+
+// The list grows while the worker searches: hits arrive before the search is finished. An
+// edit of the document then ends the search; the hits found before stay, and nothing more comes.
+TEST_F(FindResultsTest, HitsComeFirstAndAnEditEndsTheSearch) {
+    constexpr int kPages = 300;
+    Open(TwoWordPages(kPages));
+    std::vector<std::pair<int, bool>> told;  // hits listed then, and whether still searching
+    bool finished = false;
+    QObject::connect(results_.get(), &CVktEdt_FindResultView::ResultsChanged, [&] {
+        told.emplace_back(results_->ResultCount(), results_->IsSearching());
+        // The document changes as soon as the first hit is listed.
+        if (results_->ResultCount() == 1 && !finished)
+            document_->SetModified(1);
+    });
+    QObject::connect(results_.get(), &CVktEdt_FindResultView::SearchFinished, [&] { finished = true; });
+    results_->StartSearch("omega", false, false);
+    WaitForSearch();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[1], std::make_pair(1, true)) << "the first hit is listed while the search goes on";
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(results_->StoppedByEdit());
+    const int kept = results_->ResultCount();
+    EXPECT_EQ(kept, 1) << "the search ended at the edit";
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(results_->ResultCount(), kept);
 }
 
 TEST_F(FindResultsTest, ClickOnACardShowsTheHitInThePageView) {

@@ -1,7 +1,10 @@
 #include "redaction_fixture.h"
 
+#include <QCoreApplication>
+
 #include <fstream>
 
+#include "security/redaction/CRedactSearchDlg.h"
 #include "support/raw_pdf.h"
 
 namespace redaction_test {
@@ -156,6 +159,12 @@ std::string RedactionTest::Output(const std::string& command) {
     std::string output;
     EXPECT_EQ(pelcaro_test::RunCommand(command, &output), 0) << command;
     return output;
+}
+
+void ScanToTheEnd(CRedactSearchDlg& dialog) {
+    dialog.Scan();
+    while (dialog.IsScanning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 }  // namespace redaction_test

@@ -10,6 +10,8 @@
 #include "pdsdk_types.h"
 #include "view/SelectTextModule.h"
 
+class CRedactSearchDlg;
+
 namespace redaction_test {
 
 // "HIDDENALPHA visible KEEPBETA" at (72, 700), Helvetica 14: the first word ends at 171.6.
@@ -50,6 +52,8 @@ std::string MetadataFixturePdf();
 int Count(const std::string& text, const std::string& word);
 // The photo's pixel (column, row) as 0xRRGGBB.
 unsigned PhotoPixel(int column, int row);
+// Presses the dialog's Scan and runs the event loop until the scan has ended.
+void ScanToTheEnd(CRedactSearchDlg& dialog);
 
 class RedactionTest : public tool_test::ToolViewTest {
 protected:

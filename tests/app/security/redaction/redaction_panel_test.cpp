@@ -187,7 +187,7 @@ TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
         document_.get(), 0,
         [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
     dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
-    dialog.Scan();
+    redaction_test::ScanToTheEnd(dialog);
     ASSERT_EQ(dialog.Finds().size(), 2u) << "both lines, without regard to case";
     EXPECT_TRUE(dialog.MarkButton()->isEnabled());
     UndoManager* undo = document_->GetUndoManager();
@@ -211,7 +211,7 @@ TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
         document_.get(), 0,
         [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
     dialog.TextEdit()->setText(QStringLiteral("KEEPBETA"));
-    dialog.Scan();
+    redaction_test::ScanToTheEnd(dialog);
     ASSERT_FALSE(dialog.Finds().empty());
     dialog.MarkSelected();
     panel_->MarkWholePage();

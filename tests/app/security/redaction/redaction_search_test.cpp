@@ -1,19 +1,35 @@
 // The number and address patterns of search and redact over a page's text: what each kind
-// finds, and that a number is never cut out of a longer run of digits; and the dialog's list
-// of kinds, each named by what it looks for.
+// finds, and that a number is never cut out of a longer run of digits; the dialog's list
+// of kinds, each named by what it looks for; the scan on a worker finds what a search of the
+// shown document's pages finds, fills the list page by page while the dialog stays live, and
+// ends with a change of the document, a new scan or the dialog.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QStringList>
 
-#include <ostream>
+#include <QCoreApplication>
+#include <QListWidget>
 
+#include <numeric>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "IPDF_Page.h"
+#include "IPDF_PageText.h"
+#include "base/engine/EngineHandle.h"
+#include "base/host/iVktEdt_ObjectHandler.h"
 #include "redaction_fixture.h"
+#include "security/redaction/RedactScan.h"
 #include "security/redaction/CRedactSearchDlg.h"
 #include "security/redaction/RedactSearch.h"
 #include "security/redaction/RedactionTexts.h"
 #include "support/pdf_builder.h"
+#include "support/test_env.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
@@ -138,7 +154,7 @@ TEST_F(RedactSearchDialog, EachKindIsChosenByWhatItLooksFor) {
         const int entry = dialog.KindList()->FindStringExact(name);
         ASSERT_GE(entry, 0) << "the list offers it";
         dialog.KindList()->SetCurSel(entry);
-        dialog.Scan();
+        redaction_test::ScanToTheEnd(dialog);
         QStringList found;
         for (const RedactSearchMatch& find : dialog.Finds())
             found << find.text;
@@ -150,6 +166,132 @@ TEST_F(RedactSearchDialog, EachKindIsChosenByWhatItLooksFor) {
         names << dialog.KindList()->GetItemText(i);
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 7) << names.join(u'|').toStdString();
+}
+
+// The finds of every page, read from the pages the document shows.
+std::vector<RedactSearchMatch> ShownFinds(iVktEdt_Document& document, RedactSearchKind kind, const QString& literal) {
+    std::vector<RedactSearchMatch> finds;
+    for (int index = 0; index < document.GetPageCount(); ++index) {
+        IPDF_Page* page = document.GetPageObject(index)->GetPage();
+        EngineHandle<IPDF_PageText> text(page ? page->CreatePageText() : nullptr);
+        if (!text || !text->Load())
+            continue;
+        for (RedactSearchMatch& find : SearchPageText(*text, index, kind, literal))
+            finds.push_back(std::move(find));
+    }
+    return finds;
+}
+
+bool SameFinds(const std::vector<RedactSearchMatch>& a, const std::vector<RedactSearchMatch>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].pageIndex != b[i].pageIndex || a[i].text != b[i].text || a[i].rects.size() != b[i].rects.size())
+            return false;
+        for (size_t r = 0; r < a[i].rects.size(); ++r) {
+            const PageRect& x = a[i].rects[r];
+            const PageRect& y = b[i].rects[r];
+            if (x.left != y.left || x.bottom != y.bottom || x.right != y.right || x.top != y.top)
+                return false;
+        }
+    }
+    return true;
+}
+
+class RedactScanTest : public redaction_test::RedactionTest {};
+
+// The worker reads a copy of the document; its finds, page by page and in order, are those
+// that the shown document's pages give.
+TEST_F(RedactScanTest, FindsWhatTheShownPagesGive) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        RedactSearchKind kind;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {"004-pdflatex-4-pages/pdflatex-4-pages.pdf", RedactSearchKind::Literal, "kjift"},
+        {"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", RedactSearchKind::Literal, "Sphäre"},
+        {"026-latex-multicolumn/multicolumn.pdf", RedactSearchKind::Literal, "molestie"},
+        {"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", RedactSearchKind::Email, ""},
+        {"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", RedactSearchKind::GroupedPhone, ""},
+        {"011-google-doc-document/google-doc-document.pdf", RedactSearchKind::Literal, "better"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.literal + " " + std::to_string(static_cast<int>(c.kind)));
+        OpenFile(view_test::CorpusPath(c.file).toStdString());
+        ASSERT_TRUE(document_);
+        const QString literal = QString::fromUtf8(c.literal);
+        const std::vector<RedactSearchMatch> expected = ShownFinds(*document_, c.kind, literal);
+        if (c.kind == RedactSearchKind::Literal) {
+            EXPECT_FALSE(expected.empty());
+        }
+        std::vector<RedactSearchMatch> scanned;
+        std::vector<int> pages;
+        std::optional<RedactScan::End> ended;
+        RedactScan scan(
+            *document_,
+            [&](int page, std::vector<RedactSearchMatch> finds) {
+                pages.push_back(page);
+                for (RedactSearchMatch& find : finds)
+                    scanned.push_back(std::move(find));
+            },
+            [&](RedactScan::End end) { ended = end; });
+        scan.Start(c.kind, literal, 0, document_->GetPageCount() - 1);
+        while (!ended)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(*ended, RedactScan::End::kComplete);
+        EXPECT_FALSE(scan.IsRunning());
+        EXPECT_TRUE(SameFinds(scanned, expected)) << scanned.size() << " against " << expected.size();
+        std::vector<int> every(static_cast<size_t>(document_->GetPageCount()));
+        std::iota(every.begin(), every.end(), 0);
+        EXPECT_EQ(pages, every) << "each page once, in order";
+    }
+}
+
+// Scan returns at once and the list fills while the dialog runs its events; a change of the
+// document ends the scan and empties the list (its places were read from the document as it
+// was); closing the dialog ends a running scan.
+TEST_F(RedactScanTest, TheDialogStaysLiveWhileItScans) {
+    PELCARO_REQUIRE_CORPUS();
+    OpenFile(view_test::CorpusPath("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf").toStdString());
+    ASSERT_TRUE(document_);
+    using namespace redaction_texts;
+    const size_t expected = ShownFinds(*document_, RedactSearchKind::Literal, QStringLiteral("Sphäre")).size();
+    ASSERT_GT(expected, 1u);
+
+    CRedactSearchDlg dialog(document_.get(), 0, {}, nullptr);
+    dialog.TextEdit()->setText(QStringLiteral("Sphäre"));
+    dialog.Scan();
+    EXPECT_TRUE(dialog.IsScanning());
+    EXPECT_TRUE(dialog.Finds().empty()) << "nothing is found before the events run";
+    EXPECT_TRUE(dialog.StatusLine()->text().endsWith(QStringLiteral("…")));
+    bool listedWhileScanning = false;
+    while (dialog.IsScanning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        listedWhileScanning = listedWhileScanning || (!dialog.Finds().empty() && dialog.IsScanning());
+    }
+    EXPECT_TRUE(listedWhileScanning) << "finds are listed before the last page is searched";
+    EXPECT_EQ(dialog.Finds().size(), expected);
+    EXPECT_EQ(dialog.FindList()->count(), static_cast<int>(expected));
+    EXPECT_EQ(dialog.StatusLine()->text(), RedactionText(kFinds).arg(static_cast<int>(expected)));
+
+    dialog.Scan();
+    document_->SetModified(1);
+    while (dialog.IsScanning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(dialog.Finds().empty());
+    EXPECT_EQ(dialog.FindList()->count(), 0);
+    EXPECT_FALSE(dialog.MarkButton()->isEnabled());
+    EXPECT_EQ(dialog.StatusLine()->text(), RedactionText(kScanStoppedByEdit));
+
+    dialog.Scan();
+    ASSERT_TRUE(dialog.IsScanning());
+    dialog.reject();
+    EXPECT_FALSE(dialog.IsScanning());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.Finds().empty()) << "nothing arrives after the dialog closed";
 }
 
 }  // namespace

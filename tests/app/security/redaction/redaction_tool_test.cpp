@@ -124,7 +124,7 @@ TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
                  [&panel](int page, const std::vector<PageRect>& rects) { return panel.MarkFind(page, rects); },
                  nullptr);
              dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
-             dialog.Scan();
+             redaction_test::ScanToTheEnd(dialog);
              ASSERT_EQ(dialog.Finds().size(), 2u);
              dialog.FindList()->item(1)->setSelected(false);
              EXPECT_EQ(dialog.MarkSelected(), 1);

@@ -1,8 +1,11 @@
 // The find bar: stepping through a document's hits agrees with pdftotext page by page, both
 // ways; the end of the document stops a step and disables its button; option changes start
-// the page afresh; the shown rectangle is the hit's first line; and the bar as the user
-// meets it: Ctrl+F's command opens it at the view's top right, Enter and Shift+Enter step,
-// emptying the text disables both buttons, and its close box hides it.
+// the page afresh; the shown rectangle is the hit's first line; the hits counted in the
+// background are those a search of the view's own pages finds, the first hit shows before
+// the count is complete, and a new text, closing the bar, closing the tab or an edit ends the
+// count's worker; and the bar as the user meets it: Ctrl+F's command opens it at the view's
+// top right, Enter and Shift+Enter step, emptying the text disables both buttons, and its
+// close box hides it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,13 +13,21 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "IPDF_Page.h"
+#include "IPDF_PageText.h"
 #include "app/view/view_test_support.h"
+#include "base/engine/EngineHandle.h"
+#include "base/engine/PageWalk.h"
 #include "support/test_env.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
@@ -25,6 +36,7 @@
 #include "frame/CNorvantaView.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
+#include "view/findbar/FindBarCount.h"
 #include "view/findbar/FindBarDlg.h"
 #include "view/findbar/FindBarSearch.h"
 
@@ -46,6 +58,32 @@ std::map<int, int> PdftotextHits(const QString& file, const QString& word) {
             hits[page] = static_cast<int>(count);
     }
     return hits;
+}
+
+// Runs the event loop until the hits are counted on every page.
+void WaitForCount(const FindBarSearch& search) {
+    while (search.Count().IsRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The page walks' worker threads of this process.
+int ThreadCount() {
+    int walks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == PageWalk::kThreadName)
+            ++walks;
+    }
+    return walks;
+}
+
+// The same once the threads that were joined have left: a joined thread may stay listed for
+// a moment while the system releases it.
+int ThreadsAfterJoin(int expected) {
+    for (int i = 0; i < 2000 && ThreadCount() != expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ThreadCount();
 }
 
 bool SameRect(const FloatRect& a, const FloatRect& b) {
@@ -108,6 +146,7 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
         std::vector<int> pages;
         Result result;
         while ((result = search.Next()) == Result::kHit) {
+            WaitForCount(search);
             const int page = search.CurrentPage();
             ++forward[page];
             pages.push_back(page);
@@ -117,6 +156,7 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
             EXPECT_EQ(hit.page, page);
             EXPECT_EQ(hit.number, static_cast<int>(pages.size()));
             EXPECT_EQ(hit.count, total);
+            EXPECT_EQ(hit.counted, FindBarSearch::HitPosition::Count::kComplete);
         }
         EXPECT_EQ(result, Result::kEnd);
         EXPECT_EQ(forward, expected);
@@ -227,9 +267,12 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     const int onFirstPage = perPage.at(0);
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_EQ(bar->Search().CurrentPage(), 0);
-    EXPECT_EQ(bar->PositionText(), QStringLiteral("1 of %1 (page 1)").arg(inDocument));
+    // The hit shows at once; the count fills in behind it.
     const FloatRect first = Highlight(0);
     EXPECT_GT(first.right, first.left);
+    EXPECT_TRUE(bar->PositionText().endsWith(QStringLiteral("searching…"))) << bar->PositionText().toStdString();
+    WaitForCount(bar->Search());
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("1 of %1 (page 1)").arg(inDocument));
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_FALSE(SameRect(Highlight(0), first));
     EXPECT_EQ(bar->PositionText(), QStringLiteral("2 of %1 (page 1)").arg(inDocument));
@@ -270,6 +313,153 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     EXPECT_TRUE(bar->isVisible());
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_EQ(bar->Search().CurrentPage(), 2);
+}
+
+// The hits the worker counts on a copy of the document, page by page, are those that a search
+// of the view's own page texts finds, with every option.
+TEST_F(FindBarTest, TheCountAgreesWithTheViewsOwnPages) {
+    PELCARO_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        const char* word;
+        bool matchCase;
+        bool wholeWord;
+    };
+    const Case cases[] = {
+        {kFourPages, "Kjift", false, false},
+        {kFourPages, "hello", true, false},
+        {kFourPages, "the", false, true},
+        {kGeoTopo, "Möbius", false, false},
+        {kGeoTopo, "sphäre", false, false},
+        {"026-latex-multicolumn/multicolumn.pdf", "molestie", false, true},
+        {"002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf", "dolor", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.word);
+        Open(view_test::CorpusPath(c.file));
+        const std::u16string word = QString::fromUtf8(c.word).toStdU16String();
+        const int flags = (c.matchCase ? kFindMatchCase : 0) | (c.wholeWord ? kFindWholeWord : 0);
+        std::vector<std::vector<int>> expected;
+        for (int page = 0; page < view_->PageItemCount(); ++page) {
+            IPDF_Page* engine = view_->GetPageItem(page)->GetPage();
+            ASSERT_TRUE(engine);
+            EngineHandle<IPDF_PageText> text(engine->CreatePageText());
+            ASSERT_TRUE(text && text->Load());
+            std::vector<int> hits;
+            if (text->FindStart(word.c_str(), flags, 0) > 0) {
+                while (text->FindNext() > 0)
+                    hits.push_back(text->GetMatchIndex());
+            }
+            expected.push_back(hits);
+        }
+        int pagesSeen = 0;
+        FindBarCount count(document_.get(), [&] { ++pagesSeen; });
+        count.Start(FindQuery{word, c.matchCase, c.wholeWord});
+        while (count.IsRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(count.IsComplete());
+        EXPECT_EQ(pagesSeen, view_->PageItemCount() + 1) << "each page, then the end";
+        std::vector<std::vector<int>> counted;
+        int total = 0;
+        for (int page = 0; page < count.PagesCounted(); ++page) {
+            counted.push_back(count.HitsOnPage(page));
+            EXPECT_EQ(count.HitsBefore(page), total);
+            total += static_cast<int>(count.HitsOnPage(page).size());
+        }
+        EXPECT_EQ(counted, expected);
+        EXPECT_EQ(count.Total(), total);
+    }
+}
+
+// A document of many pages: the corpus file's four pages a hundred times over.
+QString ManyPages() {
+    const std::filesystem::path file = pelcaro_test::NewTempFolder("many") / "many.pdf";
+    std::string command = "qpdf --empty --pages";
+    for (int i = 0; i < 100; ++i)
+        command += " '" + view_test::CorpusPath(kFourPages).toStdString() + "' 1-z";
+    EXPECT_EQ(pelcaro_test::RunCommand(command + " -- '" + file.string() + "'"), 0);
+    return QString::fromStdString(file.string());
+}
+
+// The first hit is on screen and told while the pages are still counted; each way of ending
+// the search ends the count's worker, and nothing of it arrives afterwards: a new text, the
+// close box, an edit of the document (the line then tells the page alone) and closing the tab.
+TEST_F(FindBarTest, EndingTheSearchEndsTheCount) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(ManyPages());
+    ASSERT_EQ(view_->PageItemCount(), 400);
+    int inFourPages = 0;
+    for (const auto& [page, count] : PdftotextHits(view_test::CorpusPath(kFourPages), QStringLiteral("Kjift")))
+        inFourPages += count;
+    ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
+    FindBarDlg* bar = view_->FindBar();
+    QTest::keyClicks(bar->TextBox(), QStringLiteral("Kjift"));
+    const int threads = ThreadCount();
+    const auto search = [&] {
+        PressKey(bar->TextBox(), Qt::Key_Return);
+        EXPECT_GT(Highlight(bar->Search().CurrentPage()).right, 0);
+        EXPECT_TRUE(bar->Search().Count().IsRunning());
+        // No page is counted before the event loop runs again.
+        EXPECT_EQ(bar->PositionText().toStdString(), "Page 1; 0 found so far, searching…");
+    };
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } ends[] = {
+        {"a new text", [&] { QTest::keyClicks(bar->TextBox(), QStringLiteral("e")); }},
+        {"the close box", [&] {
+             const QPoint close = bar->CloseBox().center();
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(close), QPointF(bar->mapToGlobal(close)),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(bar, &press);
+         }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.how);
+        bar->TextBox()->setText(QStringLiteral("Kjift"));
+        if (!bar->isVisible()) {
+            ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
+        }
+        view_->GoToPage(0, 1);
+        bar->ShowAt(0);
+        search();
+        EXPECT_EQ(ThreadCount(), threads + 1) << "the count's worker";
+        e.end();
+        EXPECT_FALSE(bar->Search().Count().IsRunning());
+        EXPECT_EQ(ThreadsAfterJoin(threads), threads);
+        const QString line = bar->PositionText();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(bar->PositionText(), line) << "nothing of the count arrives";
+    }
+
+    // An edit: the count stops at its next page, and the line keeps the page alone.
+    bar->TextBox()->setText(QStringLiteral("Kjift"));
+    if (!bar->isVisible()) {
+        ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
+    }
+    bar->ShowAt(0);
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    ASSERT_TRUE(bar->Search().Count().IsRunning());
+    document_->SetModified(1);
+    WaitForCount(bar->Search());
+    EXPECT_FALSE(bar->Search().Count().IsComplete());
+    EXPECT_EQ(ThreadsAfterJoin(threads), threads);
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("Page 1"));
+    // The next step counts the document as it is now.
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    WaitForCount(bar->Search());
+    EXPECT_TRUE(bar->Search().Count().IsComplete());
+    EXPECT_EQ(bar->PositionText(), QStringLiteral("2 of %1 (page 1)").arg(100 * inFourPages));
+
+    // Closing the tab while the count runs.
+    bar->TextBox()->setText(QStringLiteral("hello"));
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    ASSERT_TRUE(bar->Search().Count().IsRunning());
+    window_.reset();
+    EXPECT_EQ(ThreadsAfterJoin(threads), threads);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "view/find/FindSearch.h"
+#include "base/engine/SearchSource.h"
 
 class iVktEdt_Document;
 

@@ -1,4 +1,4 @@
-#include "view/find/SearchCopy.h"
+#include "base/engine/SearchCopy.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

@@ -1,0 +1,73 @@
+#include "security/redaction/RedactScan.h"
+
+#include "IPDF_Document.h"
+#include "IPDF_Page.h"
+#include "IPDF_PageText.h"
+#include "base/engine/EngineHandle.h"
+#include "base/engine/PageWalk.h"
+#include "base/host/iVktEdt_Document.h"
+
+RedactScan::RedactScan(iVktEdt_Document& document, PageFinds onPage, Ended onEnd)
+    : document_(document), onPage_(std::move(onPage)), onEnd_(std::move(onEnd)), receiver_(std::make_unique<QObject>()) {}
+
+RedactScan::~RedactScan() { Stop(); }
+
+void RedactScan::Stop() {
+    // Waits for the worker; what it posted before it ended is dropped by its generation.
+    walk_.reset();
+    ++generation_;
+}
+
+void RedactScan::Start(RedactSearchKind kind, const QString& literal, int firstPage, int lastPage) {
+    Stop();
+    const std::optional<SearchSource> source = copy_.SourceFor(document_);
+    if (!source) {
+        if (onEnd_)
+            onEnd_(End::kNoCopy);
+        return;
+    }
+    editCount_ = document_.GetEditCount();
+    const uint64_t generation = generation_;
+    QObject* receiver = receiver_.get();
+    auto work = [this, receiver, generation, kind, literal](IPDF_Document& document, int index,
+                                                             const std::atomic<bool>&) {
+        EngineHandle<IPDF_Page> page(document.LoadPage(index));
+        EngineHandle<IPDF_PageText> text(page ? page->CreatePageText() : nullptr);
+        std::vector<RedactSearchMatch> finds;
+        if (text && (text->IsLoaded() || text->Load()))
+            finds = SearchPageText(*text, index, kind, literal);
+        QMetaObject::invokeMethod(
+            receiver,
+            [this, generation, index, finds = std::move(finds)]() mutable {
+                if (Current(generation) && onPage_)
+                    onPage_(index, std::move(finds));
+            },
+            Qt::QueuedConnection);
+    };
+    auto done = [this, receiver, generation] {
+        QMetaObject::invokeMethod(
+            receiver,
+            [this, generation] {
+                if (Current(generation))
+                    Finish(End::kComplete);
+            },
+            Qt::QueuedConnection);
+    };
+    walk_ = std::make_unique<PageWalk>(*source, firstPage, lastPage, std::move(work), std::move(done));
+}
+
+bool RedactScan::Current(uint64_t generation) {
+    if (generation != generation_)
+        return false;
+    if (document_.GetEditCount() != editCount_) {
+        Finish(End::kEdited);
+        return false;
+    }
+    return true;
+}
+
+void RedactScan::Finish(End end) {
+    Stop();
+    if (onEnd_)
+        onEnd_(end);
+}
