@@ -643,6 +643,7 @@ TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
     TabToolStrip* strip = organizer->OrganizerStrip();
     ASSERT_TRUE(strip && strip->isVisible());
     EXPECT_EQ(strip->CurrentIndex(), static_cast<int>(StripTab::Organize));
+    EXPECT_GT(organizer->CellRect(0).top(), strip->geometry().bottom()) << "the strip covers no page";
     frame_->Router().UpdateAll();
     for (const int button : {12804, 33047, 12805, 12806, 12810, 33057, 12807, 12809}) {
         ToolbarButtonItem* item = strip->FindButton(button);
