@@ -771,6 +771,33 @@ TEST_F(FrameCommandsTest, TheCheckedTabTakesTheNewTextColourWhenTheThemeSwitches
     }
 }
 
+// The tool tabs stay where they stand while a side panel opens and closes, other tabs are
+// picked and the organiser stands in place of the reading view.
+TEST_F(FrameCommandsTest, TheToolTabsStayStillWhileTheViewBesideThemChanges) {
+    ASSERT_TRUE(ShowWithDocument());
+    frame_->resize(1400, 800);  // room for the tabs to stand apart from the file group
+    QApplication::processEvents();
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_NE(pane, nullptr);
+    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    const QRect tabs = pane->TabGroup()->GetRect();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"right panel opened", [reading] { reading->ShowRightPanel(true, 0); }},
+        {"right panel closed", [reading] { reading->ShowRightPanel(false, 0); }},
+        {"Comment tab", [pane] { pane->ClickTab(static_cast<int>(StripTab::Comment)); }},
+        {"organiser", [pane] { pane->ClickTab(static_cast<int>(StripTab::Organize)); }},
+        {"Read tab", [pane] { pane->ClickTab(static_cast<int>(StripTab::Read)); }},
+    };
+    for (const auto& change : changes) {
+        change.change();
+        QApplication::processEvents();
+        EXPECT_EQ(pane->TabGroup()->GetRect(), tabs) << change.what;
+    }
+}
+
 // Menu items read as written English, and show their keys one way: as the platform writes
 // the item's own shortcut.
 TEST_F(FrameCommandsTest, MenuItemsReadCleanlyAndShowTheirKeysOneWay) {
