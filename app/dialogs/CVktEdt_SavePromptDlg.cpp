@@ -72,6 +72,9 @@ void CVktEdt_SavePromptDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor background = ThemeColorOr(31, 0xF0F0F0);
     painter.fillRect(rect(), background);
+    // Without a window frame the box needs an outline of its own to stand out from the pages.
+    painter.setPen(ThemeColorOr(theme_slot::kSecondaryText, 0x767676));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? ThemeColorOr(40, 0xE81123) : background,
                   closeBox_.Hot() ? QColor(0xE1, 0xE1, 0xE1) : ThemeColorOr(131, 0x585858), 8);
     QFont font = painter.font();

@@ -28,7 +28,6 @@
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "toolbars/pane/ToolPaneInstall.h"
-#include "toolbars/strip/TabToolStrip.h"
 #include "ui/ScreenFit.h"
 #include "ui/ThemeChangedEvent.h"
 #include "frame/CNorvantaView.h"
@@ -175,13 +174,9 @@ void CMainFrame::LayoutToolPane() {
     if (!pane)
         return;
     pane->RecalcLayout();
-    // The tabs stand over the active page view's tab strip, else over the window's middle.
-    int centre = mapToGlobal(QPoint(width() / 2, 0)).x();
-    if (CVktEdt_PDFView* view = IsDocumentAreaShown() ? GetActivePDFView() : nullptr) {
-        if (const TabToolStrip* strip = view->findChild<TabToolStrip*>(); strip && strip->isVisible())
-            centre = strip->mapToGlobal(QPoint(strip->width() / 2, 0)).x();
-    }
-    pane->CenterTabsAt(centre);
+    // The tabs stand over the window's middle, where side panels, dialogs and the page view's
+    // own strip leave them.
+    pane->CenterTabsAt(mapToGlobal(QPoint(width() / 2, 0)).x());
     pane->update();
     pane->FloatingGroups().RepositionFloatingGroups();
 }

@@ -8,6 +8,7 @@
 #include "IPDF_Document.h"
 #include "base/lang/Localize.h"
 #include "security/CPermPwdDlg.h"
+#include "security/PasswordPage.h"
 #include "security/CUnlockPasswordDlg.h"
 #include "security/PasswordField.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -54,7 +55,7 @@ CPasswordProtectionDlg::CPasswordProtectionDlg(bool startOnPermission, QWidget* 
     for (PasswordPage* page : Pages())
         connect(page, &PasswordPage::HeightChanged, this, &CPasswordProtectionDlg::FitToPage);
     note_->setWordWrap(true);
-    note_->setStyleSheet(QStringLiteral("color: #969696;"));
+    note_->setStyleSheet(QStringLiteral("color: %1;").arg(PasswordPage::GreyText().name()));
     ApplyDialogButtonColors(apply_, cancel_);
     // Enter in any password field applies.
     for (PasswordPage* page : Pages()) {

@@ -7,6 +7,8 @@
 #include "security/PasswordField.h"
 #include "security/PermissionModel.h"
 #include "security/SecurityTexts.h"
+#include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_DropDownItem.h"
@@ -16,14 +18,17 @@ namespace {
 using namespace security_texts;
 
 constexpr int kListHeight = 30;
-constexpr char kLabelStyle[] = "color: #808080; font-weight: bold;";
 constexpr char kMoreStyle[] = "QPushButton { color: #EFC882; border: none; text-align: left; }";
 
 }  // namespace
 
+QColor PasswordPage::GreyText() {
+    return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(theme_slot::kSecondaryText));
+}
+
 QLabel* PasswordPage::PageLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QString::fromLatin1(kLabelStyle));
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(GreyText().name()));
     return label;
 }
 

@@ -3,6 +3,7 @@
 // metadata". A page starts collapsed, showing only the two passwords.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class CVktEdt_CheckBox;
@@ -15,6 +16,9 @@ class QVBoxLayout;
 class PasswordPage : public QWidget {
     Q_OBJECT
 public:
+    // The colour of the dialog's grey texts, the theme's secondary text, which reads on the
+    // dialog in either theme.
+    static QColor GreyText();
     static constexpr int kAlgorithmListId = 34316;
 
     // The labels of the password and of its confirmation.

@@ -51,12 +51,16 @@ constexpr int kLineStepDivisor = 20;
 constexpr int kThumbTrackRepaintStep = 5;
 // While the page view still draws, thumbnails wait this long before asking again.
 constexpr int kPageViewWaitMs = 50;
-// The organiser's strip: the least room left beside it, and its distance from the top.
+// The organiser's strip: the least room left beside it, its distance from the top and the
+// room between it and the first row of pages.
 constexpr int kOrganizerStripInset = 12;
 constexpr int kOrganizerStripTop = 6;
+constexpr int kOrganizerStripGap = 10;
+// Above the first row of thumbnails in the panel.
+constexpr int kPanelFirstRowTop = 20;
 
-// The grid's settings: thumbnail layout, one column, custom zoom 1.0 and a top margin.
-constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, 68, 0, 0, 0, 0};
+// The grid's settings: thumbnail layout, one column, custom zoom 1.0 and the panel's top margin.
+constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, kPanelFirstRowTop, 0, 0, 0, 0};
 
 }  // namespace
 
@@ -210,7 +214,11 @@ void CVktEdt_NavPageThumbnView::SetUpViewer() {
         return;
     viewer_->Initialize(viewerHost_.get(), kViewerThumbnailGrid);
     viewer_->SetClientSize(std::max(width(), 1), std::max(height(), 1));
-    viewer_->SetupView(kDpi, kDpi, kGridSetup);
+    ViewSetupRecord setup = kGridSetup;
+    // The organiser's pages start below its floating strip.
+    if (strip_)
+        setup.topMargin = kOrganizerStripTop + strip_->GetIdealSize().height() + kOrganizerStripGap;
+    viewer_->SetupView(kDpi, kDpi, setup);
     int start = pageView_ ? pageView_->CurrentPage() : 0;
     if (start < 0 || start >= ItemCount())
         start = 0;

@@ -491,8 +491,11 @@ bool CVktEdt_ToolPane::event(QEvent* event) {
 
 void CVktEdt_ToolPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (width() > 0 && height() > 0)
-        RecalcLayout();
+    if (width() <= 0 || height() <= 0)
+        return;
+    RecalcLayout();
+    // The tabs stay in the middle of the pane, which spans the window.
+    CenterTabsAt(mapToGlobal(QPoint(width() / 2, 0)).x());
 }
 
 void CVktEdt_ToolPane::paintEvent(QPaintEvent*) {

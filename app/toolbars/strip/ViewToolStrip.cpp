@@ -123,8 +123,6 @@ void ViewToolStrip::Place() {
     const int x = std::max(kInset, (width - size.width()) / 2);
     strip_->setGeometry(x, kTop, size.width(), size.height());
     strip_->RecalcLayout();
-    if (pane && view_.isVisible())
-        pane->CenterTabsAt(strip_->mapToGlobal(QPoint(size.width() / 2, 0)).x());
     if (groups) {
         groups->SetLayoutCase(layoutCase);
         groups->RepositionFloatingGroups();

@@ -10,7 +10,6 @@ namespace {
 constexpr double kCellPageWidth = 612;
 constexpr double kCellPageHeight = 792;
 constexpr int kOuterMargin = 10;
-constexpr int kFirstRowTop = 20;
 
 int Pixels(int dpi, double zoom, double points) { return static_cast<int>(dpi * zoom * points / 72 + 0.5); }
 
@@ -52,7 +51,7 @@ void CPDSDK_PanelViewLayout::LayoutGrid() {
     docHeight_ = 0;
     for (int i = 0; i < pageCount_; ++i) {
         const int x = left + (i % columns_) * cellWidth;
-        const int y = kFirstRowTop + (i / columns_) * cellHeight;
+        const int y = s.topMargin + (i / columns_) * cellHeight;
         cells_.push_back(fz_make_irect(x, y, x + cellWidth, y + cellHeight));
         docWidth_ = std::max(docWidth_, x + cellWidth);
         docHeight_ = y + cellHeight;

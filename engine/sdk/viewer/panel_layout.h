@@ -1,6 +1,6 @@
 // CPDSDK_PanelViewLayout: the thumbnail grid. Every page gets a cell of the same size, a
 // Letter page at the current zoom plus a border; cells fill rows left to right with as many
-// columns as fit the client width, and each thumbnail is scaled to fit inside its cell. It
+// columns as fit the client width below the setup's top margin, and each thumbnail is scaled to fit inside its cell. It
 // keeps no history and understands no destinations.
 #pragma once
 

@@ -643,6 +643,7 @@ TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
     TabToolStrip* strip = organizer->OrganizerStrip();
     ASSERT_TRUE(strip && strip->isVisible());
     EXPECT_EQ(strip->CurrentIndex(), static_cast<int>(StripTab::Organize));
+    EXPECT_GT(organizer->CellRect(0).top(), strip->geometry().bottom()) << "the strip covers no page";
     frame_->Router().UpdateAll();
     for (const int button : {12804, 33047, 12805, 12806, 12810, 33057, 12807, 12809}) {
         ToolbarButtonItem* item = strip->FindButton(button);
@@ -767,6 +768,33 @@ TEST_F(FrameCommandsTest, TheCheckedTabTakesTheNewTextColourWhenTheThemeSwitches
             EXPECT_EQ(tab->CheckedTextColor(), theme->Color(200)) << mode << " tab " << index;
         }
         EXPECT_EQ(pane->TabGroup()->GetRect(), tabs) << "the tabs stay centred over the strip";
+    }
+}
+
+// The tool tabs stay where they stand while a side panel opens and closes, other tabs are
+// picked and the organiser stands in place of the reading view.
+TEST_F(FrameCommandsTest, TheToolTabsStayStillWhileTheViewBesideThemChanges) {
+    ASSERT_TRUE(ShowWithDocument());
+    frame_->resize(1400, 800);  // room for the tabs to stand apart from the file group
+    QApplication::processEvents();
+    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    ASSERT_NE(pane, nullptr);
+    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    const QRect tabs = pane->TabGroup()->GetRect();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"right panel opened", [reading] { reading->ShowRightPanel(true, 0); }},
+        {"right panel closed", [reading] { reading->ShowRightPanel(false, 0); }},
+        {"Comment tab", [pane] { pane->ClickTab(static_cast<int>(StripTab::Comment)); }},
+        {"organiser", [pane] { pane->ClickTab(static_cast<int>(StripTab::Organize)); }},
+        {"Read tab", [pane] { pane->ClickTab(static_cast<int>(StripTab::Read)); }},
+    };
+    for (const auto& change : changes) {
+        change.change();
+        QApplication::processEvents();
+        EXPECT_EQ(pane->TabGroup()->GetRect(), tabs) << change.what;
     }
 }
 

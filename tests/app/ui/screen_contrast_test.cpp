@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "app/panels/panel_test_support.h"
 #include "dialogs/CVktEdt_SavePromptDlg.h"
+#include "security/CPasswordProtectionDlg.h"
 #include "home/HomeMenus.h"
 #include "panels/bookmarks/CVktEdt_NavCatalogView.h"
 #include "panels/comments/CVktEdt_NavAnnotListView.h"
@@ -135,10 +137,41 @@ Areas CloudRowMenu() {
     return areas;
 }
 
-// The question asked before a changed file closes.
+// The question asked before a changed file closes, and its edges over the organiser's pages
+// area.
 Areas SaveQuestion() {
+    constexpr int kOrganizerBackground = 366;
+    constexpr int kAround = 4;
     CVktEdt_SavePromptDlg question(QStringLiteral("a.pdf"), nullptr);
-    return {{question.Text(), question.grab().toImage(), QRect(26, 160, question.width() - 52, 48), kBodyText}};
+    const QImage box = question.grab().toImage();
+    QImage over(box.size() + QSize(2 * kAround, 2 * kAround), QImage::Format_RGB32);
+    over.fill(QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(kOrganizerBackground)));
+    QPainter(&over).drawImage(kAround, kAround, box);
+    const int middleX = over.width() / 2;
+    const int middleY = over.height() / 2;
+    return {{question.Text(), box, QRect(26, 160, question.width() - 52, 48), kBodyText},
+            {"left edge", over, QRect(0, middleY, kAround + 1, 1), kIcon},
+            {"right edge", over, QRect(over.width() - kAround - 1, middleY, kAround + 1, 1), kIcon},
+            {"top edge", over, QRect(middleX, 0, 1, kAround + 1), kIcon},
+            {"bottom edge", over, QRect(middleX, over.height() - kAround - 1, 1, kAround + 1), kIcon}};
+}
+
+// The Password Protection dialog's labels and note, on both of its tabs.
+Areas PasswordProtection() {
+    CPasswordProtectionDlg dialog(false, nullptr);
+    Areas areas;
+    for (const int tab : {CPasswordProtectionDlg::kOpenTab, CPasswordProtectionDlg::kPermissionTab}) {
+        dialog.SelectTab(tab);
+        dialog.show();
+        const QImage shot = dialog.grab().toImage();
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                areas.push_back({label->text().left(40), shot,
+                                 QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size()), kText});
+        }
+    }
+    dialog.hide();
+    return areas;
 }
 
 // The notice after a save that ends the undoing of text edits, over a page full of text.
@@ -173,7 +206,7 @@ TEST_P(ScreenContrastTest, TextsAndPicturesStandOutFromTheirBackground) {
         std::function<Areas()> areas;
     } screens[] = {{"comments panel", CommentCards},   {"bookmarks panel", BookmarkTree},
                    {"cloud row menu", CloudRowMenu},   {"save question", SaveQuestion},
-                   {"after-save notice", AfterSaveNotice}};
+                   {"after-save notice", AfterSaveNotice}, {"password protection", PasswordProtection}};
     for (const auto& screen : screens) {
         const Areas areas = screen.areas();
         EXPECT_FALSE(areas.empty()) << screen.name << " shows nothing to measure";

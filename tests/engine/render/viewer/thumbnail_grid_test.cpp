@@ -1,5 +1,5 @@
 // The thumbnail grid: cells of one size whatever the pages, columns that fit the width,
-// and a first visible page that stays at the top.
+// a first row below the top margin and a first visible page that stays at the top.
 #include <gtest/gtest.h>
 
 #include "pdsdk.h"
@@ -51,6 +51,18 @@ TEST(ThumbnailGrid, PagesOfOtherSizesShareTheCellSize) {
     f.viewer->SetZoom(kZoomActualSize, 1, 0, 0, 0);  // only the custom zoom is understood
     const IntRect after = f.viewer->GetPageDocRect(0);
     EXPECT_EQ(after.right - after.left, cellA.right - cellA.left);
+}
+
+TEST(ThumbnailGrid, TheFirstRowStartsAtTheTopMargin) {
+    for (const int margin : {8, 68}) {
+        ViewSetupRecord setup = ViewSetup(kLayoutContinuous, 1, 0.5f);
+        setup.topMargin = margin;
+        ViewerFixture f = OpenViewer(TenPages(), kViewerThumbnailGrid, setup);
+        f.viewer->SetZoom(kZoomCustom, 0.5f, 0, 0, 0);
+        const int columns = f.viewer->GetColumnCount();
+        EXPECT_EQ(f.viewer->GetPageDocRect(0).top, margin);
+        EXPECT_EQ(f.viewer->GetPageDocRect(columns - 1).top, margin);
+    }
 }
 
 TEST(ThumbnailGrid, GoToPageKeepsTheFirstVisiblePageAtTheTop) {
