@@ -39,6 +39,15 @@ void TellHandlers(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotat
     }
 }
 
+// Comments go with the right to comment, which a certification that allows comments
+// leaves open; a form field is part of the form, and removing it changes the document.
+DocumentRight RightToDelete(const std::vector<SelectedAnnotationEntry>& entries) {
+    for (const SelectedAnnotationEntry& entry : entries)
+        if (entry.annotation->GetType() == kAnnotWidget)
+            return DocumentRight::Modify;
+    return DocumentRight::AnnotateAndFill;
+}
+
 }  // namespace
 
 void TellAnnotationAdded(PageViewItem* item, IPDF_Annot* annotation) {
@@ -167,7 +176,7 @@ bool NudgeOffsetForKey(uint32_t key, float* dx, float* dy) {
 
 int DeleteSelectedAnnotations(iVktEdt_AppHost& host, iVktEdt_Document* document, QWidget* parent) {
     const std::vector<SelectedAnnotationEntry> entries = SelectedAnnotations(document);
-    if (entries.empty() || !EnsureDocumentRight(document, DocumentRight::Modify, parent))
+    if (entries.empty() || !EnsureDocumentRight(document, RightToDelete(entries), parent))
         return 0;
     UndoManager* undo = document->GetUndoManager();
     undo->BeginGroup(UndoNameDeleteAnnots(), 1);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "annotations/AnnotEdits.h"
 #include "app/security/signatures/signed_view_fixture.h"
 #include "document/UndoManager.h"
 #include "support/raw_pdf.h"
@@ -77,6 +78,20 @@ TEST_F(CertifiedEditTest, MovingACommentFollowsTheCertification) {
         SelectAndMove(At(175, 350));
         EXPECT_EQ(services_.signedEditQuestions, permitted ? 1 : 0);
         EXPECT_EQ(squares.front()->GetRect().left != before.left, permitted);
+        EXPECT_EQ(document_->IsModified(), permitted ? 1 : 0);
+    }
+}
+
+// Deleting a comment changes comments, as moving one does.
+TEST_F(CertifiedEditTest, DeletingACommentFollowsTheCertification) {
+    for (const auto& [p, permitted] : {std::pair{2, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(p);
+        OpenCertified(p);
+        ASSERT_EQ(Made(5).size(), 1u);
+        Mouse(QEvent::MouseButtonPress, At(175, 350));
+        Mouse(QEvent::MouseButtonRelease, At(175, 350));
+        EXPECT_EQ(DeleteSelectedAnnotations(services_.host, document_.get(), view_.get()), permitted ? 1 : 0);
+        EXPECT_EQ(Made(5).size(), permitted ? 0u : 1u);
         EXPECT_EQ(document_->IsModified(), permitted ? 1 : 0);
     }
 }
