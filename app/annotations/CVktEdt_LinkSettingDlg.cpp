@@ -3,12 +3,12 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "annotations/AnnotTexts.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
@@ -34,9 +34,10 @@ QString Text(int controlId, const char* english) {
 
 CVktEdt_LinkSettingDlg::CVktEdt_LinkSettingDlg(const LinkSettings& settings, QWidget* parent, QString documentFolder,
                                                bool offerPageView)
-    : QDialog(parent), documentFolder_(std::move(documentFolder)) {
+    : CVktEdt_SkinnedDialog(parent), documentFolder_(std::move(documentFolder)) {
     setWindowTitle(Text(0, "Link"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(ClientMargins());
     if (offerPageView) {
         pageView_ = new QRadioButton(Text(kPageViewRadioId, "Go to a page view"), this);
         layout->addWidget(pageView_);
@@ -97,7 +98,7 @@ QString CVktEdt_LinkSettingDlg::RefusalOfShownTarget() const {
 void CVktEdt_LinkSettingDlg::accept() {
     const std::optional<LinkSettings> checked = CheckedLinkTarget(ShownSettings(), documentFolder_);
     if (!checked) {
-        QMessageBox::warning(this, windowTitle(), RefusalOfShownTarget());
+        CVktEdt_PromptDlg::ShowNotice(windowTitle(), RefusalOfShownTarget(), this);
         return;
     }
     accepted_ = checked;

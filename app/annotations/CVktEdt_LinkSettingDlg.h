@@ -4,10 +4,10 @@
 // and a target the link rules refuse is named and not accepted.
 #pragma once
 
-#include <QDialog>
 
 #include <optional>
 
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
 #include "annotations/LinkSettings.h"
 
 class QLineEdit;
@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class CVktEdt_LinkSettingDlg final : public QDialog {
+class CVktEdt_LinkSettingDlg final : public CVktEdt_SkinnedDialog {
 public:
     // documentFolder: where relative files are looked for and stored from (empty while the
     // document has no file); offerPageView adds the choice of a page view of the document.

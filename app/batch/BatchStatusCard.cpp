@@ -1,6 +1,7 @@
 #include "batch/BatchStatusCard.h"
 
 #include "batch/BatchTexts.h"
+#include "base/resources/CountText.h"
 
 namespace batch {
 
@@ -9,7 +10,7 @@ using namespace batch_texts;
 StatusCardText DescribeStatusCard(const StatusCardInput& input) {
     constexpr int kFull = 100;
     StatusCardText card;
-    card.third = BatchText(kFileCount).arg(input.files);
+    card.third = CountText(input.files, BatchText(kOneFile), BatchText(kFileCount));
     if (input.done) {
         card.bar = kFull;
         if (input.failedFiles == 0) {

@@ -59,6 +59,7 @@ enum : unsigned {
     kAllDone = 35611,
     kSomeFailed = 35612,
     kFileCount = 35613,
+    kOneFile = 37920,
     kSameFolderAsSources = 35614,
     kMergeCaption = 35624,
     kOnePdfPerFile = 35625,

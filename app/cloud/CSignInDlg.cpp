@@ -1,5 +1,6 @@
 #include "cloud/CSignInDlg.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -82,6 +83,7 @@ CSignInDlg::CSignInDlg(QWidget* parent, ContextSource context)
     setTabOrder(password_, keepInFile_);
     setTabOrder(keepInFile_, signIn_);
     setTabOrder(signIn_, cancel_);
+    keepInFile_->installEventFilter(this);
 
     connect(email_, &QLineEdit::textChanged, this, &CSignInDlg::UpdateButton);
     connect(password_, &QLineEdit::textChanged, this, &CSignInDlg::UpdateButton);
@@ -109,6 +111,17 @@ CSignInDlg::~CSignInDlg() {
     *closing_ = true;
     if (worker_.joinable())
         worker_.join();
+}
+
+bool CSignInDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == keepInFile_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Submit();
+            return true;
+        }
+    }
+    return CVktEdt_SkinnedDialog::eventFilter(watched, event);
 }
 
 QString CSignInDlg::ErrorText() const { return error_->text(); }

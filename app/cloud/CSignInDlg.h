@@ -58,6 +58,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter on the "keep me signed in" box signs in, as it does in the boxes above it; Space
+    // ticks the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateButton();

@@ -39,7 +39,7 @@ CDocInfoDlg::CDocInfoDlg(const DocumentInfoValues& values, QWidget* parent) : QW
         top += kRowStep;
     }
     top += 8;
-    advance_ = AddHeading(QStringLiteral("Advance"), kAdvanceHeadingId, top);
+    advance_ = AddHeading(QStringLiteral("Advanced"), kAdvanceHeadingId, top);
     top += kHeadingStep;
     const struct {
         const char* label;

@@ -1,9 +1,10 @@
-// CVktEdt_OpenPdfErrorDlg: tells the user that a file cannot be opened, and why when known.
+// CVktEdt_OpenPdfErrorDlg: tells the user that a file cannot be opened, and why when known,
+// in the program's message box with OK alone.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/CVktEdt_PromptDlg.h"
 
-class CVktEdt_OpenPdfErrorDlg : public QDialog {
+class CVktEdt_OpenPdfErrorDlg : public CVktEdt_PromptDlg {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 489;
@@ -11,11 +12,7 @@ public:
     explicit CVktEdt_OpenPdfErrorDlg(QWidget* parent = nullptr);
     // Names the file in the window's caption.
     void SetFileName(const QString& fileName);
-    // Replaces the general text by the reason the file did not open.
-    void SetMessage(const QString& text);
-    QString Text() const;
+    QString Text() const { return Message(); }
+    // OK, the close box and Esc all end it.
     int DoModal();
-
-private:
-    class QLabel* text_ = nullptr;
 };

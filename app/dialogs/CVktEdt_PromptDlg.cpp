@@ -1,6 +1,7 @@
 #include "dialogs/CVktEdt_PromptDlg.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,12 +12,18 @@
 #include "base/lang/Localize.h"
 #include "ui/ScreenFit.h"
 #include "ui/ThemeSlots.h"
+#include "ui/kit/CVktEdt_Edit.h"
 
 namespace {
 
 constexpr int kWidth = 406;
 constexpr int kHeight = 170;
 constexpr int kFrame = 4;
+// The message starts where the caption's text does: the box shows no icon.
+constexpr int kMessageLeft = 32;
+constexpr int kMessageRight = 28;
+constexpr int kEntryHeight = 28;
+constexpr int kEntryGap = 12;
 
 }  // namespace
 
@@ -32,12 +39,36 @@ CVktEdt_PromptDlg::CVktEdt_PromptDlg(const QString& title, const QString& messag
     connect(ok_, &QPushButton::clicked, this, [this] { done(kAnswerOk); });
     connect(cancel_, &QPushButton::clicked, this, [this] { done(kAnswerCancel); });
     LocalizeDialog(this, kDialogId);
+    FitToMessage();
+}
 
-    const std::vector<QRect> blocks = LayoutMessage(message_, QRect(0, 0, kWidth - 110, 0), MessageFont());
+void CVktEdt_PromptDlg::FitToMessage() {
+    const std::vector<QRect> blocks =
+        LayoutMessage(message_, QRect(0, 0, kWidth - kMessageLeft - kMessageRight, 0), MessageFont());
     const int height = std::max(kHeight, kCaptionHeight + 90 + blocks.back().bottom());
     setFixedSize(kWidth, height);
     ok_->setGeometry(kWidth - 95, height - 40, 75, 26);
     cancel_->setGeometry(kWidth - 183, height - 40, 75, 26);
+}
+
+void CVktEdt_PromptDlg::SetMessage(const QString& message) {
+    message_ = message;
+    FitToMessage();
+    update();
+}
+
+QLineEdit* CVktEdt_PromptDlg::AddEntry(const QString& text) {
+    const QRect last = LayoutMessage(message_, MessageArea(), MessageFont()).back();
+    entry_ = new CVktEdt_Edit(this);
+    entry_->setText(text);
+    setFixedSize(width(), height() + kEntryHeight + kEntryGap);
+    entry_->setGeometry(kMessageLeft, last.bottom() + 1 + kEntryGap, width() - kMessageLeft - kMessageRight,
+                        kEntryHeight);
+    entry_->selectAll();
+    entry_->setFocus();
+    ok_->move(ok_->x(), height() - 40);
+    cancel_->move(cancel_->x(), height() - 40);
+    return entry_;
 }
 
 int CVktEdt_PromptDlg::DoModal() { return exec() == kAnswerOk ? kAnswerOk : kAnswerCancel; }
@@ -46,6 +77,10 @@ void CVktEdt_PromptDlg::ShowNotice(const QString& title, const QString& message,
     CVktEdt_PromptDlg notice(title, message, parent);
     notice.CancelButton()->hide();
     notice.DoModal();
+}
+
+bool CVktEdt_PromptDlg::Ask(const QString& title, const QString& message, QWidget* parent) {
+    return CVktEdt_PromptDlg(title, message, parent).DoModal() == kAnswerOk;
 }
 
 void CVktEdt_PromptDlg::showEvent(QShowEvent* event) {
@@ -63,7 +98,8 @@ QString CVktEdt_PromptDlg::CaptionText() const { return title_.isEmpty() ? windo
 QRect CVktEdt_PromptDlg::CloseBox() const { return QRect(width() - 44, (kCaptionHeight - 24) / 2, 24, 24); }
 
 QRect CVktEdt_PromptDlg::MessageArea() const {
-    return QRect(82, kCaptionHeight + 20, width() - 82 - 28, height() - kCaptionHeight - 70);
+    return QRect(kMessageLeft, kCaptionHeight + 20, width() - kMessageLeft - kMessageRight,
+                 height() - kCaptionHeight - 70);
 }
 
 QFont CVktEdt_PromptDlg::MessageFont() const {
@@ -111,7 +147,8 @@ void CVktEdt_PromptDlg::paintEvent(QPaintEvent*) {
 
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    painter.setPen(QPen(ThemeColorOr(66, 0xD7D7D7), 1));
+    // Without a window frame the box needs an outline that stands out from what lies behind it.
+    painter.setPen(QPen(ThemeColorOr(theme_slot::kSecondaryText, 0x767676), 1));
     painter.drawPath(outline);
     PaintCloseBox(painter, CloseBox(), closeBox_.Hot() ? ThemeColorOr(128, 0xE81123) : ThemeColorOr(31, 0xF0F0F0),
                   closeBox_.Hot() ? ThemeColorOr(132, 0xFFFFFF) : ThemeColorOr(131, 0x8C8C9D), 6);

@@ -46,7 +46,7 @@ QString ReadPdfVersion(const QString& path) {
 }
 
 QString FormatPageSize(float widthPoints, float heightPoints) {
-    return QStringLiteral("%1 * %2 %3")
+    return QStringLiteral("%1 × %2 %3")
         .arg(widthPoints / kPointsPerInch, 0, 'f', 2)
         .arg(heightPoints / kPointsPerInch, 0, 'f', 2)
         .arg(LoadLangString(strings::kInches));

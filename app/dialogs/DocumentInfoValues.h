@@ -33,7 +33,7 @@ QString EngineText(const char* utf8);
 // empty when the file cannot be read.
 QString ReadPdfVersion(const QString& path);
 
-// A page size given in PDF points, shown in inches: "8.50 * 11.00 Inches".
+// A page size given in PDF points, shown in inches: "8.50 × 11.00 in".
 QString FormatPageSize(float widthPoints, float heightPoints);
 
 // A date of the document ("D:20161231184323+01'00'", or the ISO form its XMP uses) as the

@@ -3,6 +3,7 @@
 #include "IPDF_Document.h"
 #include "pdsdk_types.h"
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 #include "security/signatures/DocumentSignatures.h"
 #include "security/signatures/SignatureMarks.h"
@@ -56,7 +57,9 @@ std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
 
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString lineBreak = QStringLiteral("\r\n");
-    QString text = LoadLangString(strings::kSignedDocumentSummary).arg(fields.size()) + lineBreak + lineBreak;
+    QString text = CountText(qint64(fields.size()), LoadLangString(strings::kSignedDocumentSummaryOne),
+                             LoadLangString(strings::kSignedDocumentSummary)) +
+                   lineBreak + lineBreak;
     const QString noteIndent = QStringLiteral("   ");
     int invalid = 0;
     int changed = 0;
@@ -78,9 +81,14 @@ SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     // certification permits no change at all.
     text += lineBreak + (changesRefused ? LoadLangString(strings::kSignedDocumentEditWarning)
                                         : signature_texts::SignatureText(signature_texts::kChangesKeepSignatures));
+    using signature_texts::SignatureText;
     if (invalid > 0)
-        text += lineBreak + lineBreak + signature_texts::SignatureText(signature_texts::kSummaryInvalid).arg(invalid);
+        text += lineBreak + lineBreak +
+                CountText(invalid, SignatureText(signature_texts::kSummaryInvalidOne),
+                          SignatureText(signature_texts::kSummaryInvalid));
     if (changed > 0)
-        text += lineBreak + lineBreak + signature_texts::SignatureText(signature_texts::kSummaryChanged).arg(changed);
+        text += lineBreak + lineBreak +
+                CountText(changed, SignatureText(signature_texts::kSummaryChangedOne),
+                          SignatureText(signature_texts::kSummaryChanged));
     return SignatureSummary{text, SummaryStatusIcon(icons)};
 }

@@ -4,7 +4,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -439,11 +440,15 @@ void CMainFrame::GoToPageWithPrompt() {
     const int pages = view ? view->GetPageCount() : 0;
     if (pages < 1)
         return;
-    bool ok = false;
-    const int page = QInputDialog::getInt(this, LoadLangString(strings::kGoToPageTitle),
-                                          LoadLangString(strings::kGoToPageLabel).arg(pages),
-                                          view->CurrentPage() + 1, 1, pages, 1, &ok);
+    CVktEdt_PromptDlg ask(LoadLangString(strings::kGoToPageTitle), LoadLangString(strings::kGoToPageLabel).arg(pages),
+                          this);
+    QLineEdit* entry = ask.AddEntry(QString::number(view->CurrentPage() + 1));
+    entry->setValidator(new QIntValidator(1, pages, entry));
+    // OK goes to a page only while the entry holds one.
+    connect(entry, &QLineEdit::textChanged, &ask, [&ask, entry] { ask.OkButton()->setEnabled(entry->hasAcceptableInput()); });
+    if (ask.DoModal() != kAnswerOk || !entry->hasAcceptableInput())
+        return;
     // The view may have closed while the question was open.
-    if (ok && GetCurrentView())
-        GetCurrentView()->OnGoToPageNumber(page);
+    if (GetCurrentView())
+        GetCurrentView()->OnGoToPageNumber(entry->text().toInt());
 }

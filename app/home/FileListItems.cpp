@@ -1,12 +1,14 @@
 #include "home/FileListItems.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <map>
 
 #include "home/HomeLook.h"
 
@@ -91,10 +93,6 @@ int FileTypeIcon(const QString& name) {
         if (suffix == slides)
             return home_icon::kSlidesFile;
     return home_icon::kOtherFile;
-}
-
-QString FileDateText(const QDate& date, const QLocale& locale) {
-    return date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString();
 }
 
 QString CloudDateText(const QString& updateTime, const QLocale& locale) {
@@ -325,6 +323,18 @@ void FileListGroup::Layout() {
     }
     if (!items_.empty())
         rect_.setBottom(items_.back()->Rect().bottom());
+}
+
+void FileListGroup::NameSameFilesByFolder() {
+    std::map<QString, int> shown;
+    for (const auto& item : items_)
+        if (item->Key().isEmpty())
+            ++shown[QFileInfo(item->Path()).fileName()];
+    for (const auto& item : items_) {
+        const QFileInfo file(item->Path());
+        if (item->Key().isEmpty() && shown[file.fileName()] > 1)
+            item->SetName(file.fileName() + QStringLiteral(" — ") + QDir::toNativeSeparators(file.absolutePath()));
+    }
 }
 
 void FileListGroup::Offset(int dy) {

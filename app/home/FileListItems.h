@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/values/FileDateText.h"
+
 class QPainter;
 
 // Home-page icon numbers the items draw.
@@ -32,11 +34,8 @@ inline constexpr int kOtherFile = 21;
 // document, a spreadsheet, slides or any other file).
 int FileTypeIcon(const QString& name);
 
-// The dates the lists show, local files and cloud files alike: the day in the short form of
-// the user's locale.
-QString FileDateText(const QDate& date, const QLocale& locale = QLocale());
 // A cloud file's update time as the service sends it ("yyyy-MM-dd HH:mm:ss" or its date
-// alone) in the same form; a text that holds no such date is shown as it came.
+// alone) in the form of FileDateText, which the lists show local files' dates in; a text that holds no such date is shown as it came.
 QString CloudDateText(const QString& updateTime, const QLocale& locale = QLocale());
 
 class FileListRowItem {
@@ -178,6 +177,9 @@ public:
     void Swap(int first, int second);
     // The height of what the items cover, from the group's top.
     int ContentHeight() const;
+    // Local files whose names the group shows more than once are named with their folder
+    // ("name.pdf — /folder") so that they can be told apart.
+    void NameSameFilesByFolder();
 
 private:
     std::vector<std::unique_ptr<FileListRowItem>> items_;

@@ -167,6 +167,7 @@ void HomeFileListWnd::CreateItems(int first, int end) {
         item->SetStarred(starred);
         group_->Add(std::move(item));
     }
+    group_->NameSameFilesByFolder();
 }
 
 void HomeFileListWnd::OnLoadMore() {

@@ -47,14 +47,18 @@ CExtractPageRangeDlg::CExtractPageRangeDlg(QWidget* parent)
 }
 
 void CExtractPageRangeDlg::SetInitialRange(const QString& text) {
+    // The selection's ranges come with a separator after each; the box shows them without
+    // the last one.
     initialRange_ = text;
-    if (!text.isEmpty())
-        edit_->setText(text);
+    while (initialRange_.endsWith(u','))
+        initialRange_.chop(1);
+    if (!initialRange_.isEmpty())
+        edit_->setText(initialRange_);
 }
 
 void CExtractPageRangeDlg::SetCurrentPage(int page) {
     if (initialRange_.isEmpty())
-        edit_->setText(QStringLiteral("%1,").arg(page + 1));
+        edit_->setText(QString::number(page + 1));
 }
 
 void CExtractPageRangeDlg::SetPageCount(int count) {

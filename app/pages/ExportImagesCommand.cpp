@@ -6,6 +6,7 @@
 #include "IPDF_Document.h"
 #include "base/host/iVktEdt_Document.h"
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "pages/CPDF2ImgDlg.h"
@@ -20,8 +21,8 @@ int Ask(const QString& message, QWidget* parent) { return CVktEdt_PromptDlg(QStr
 }  // namespace
 
 QString ExportSummary(const PageImagesExportResult& result, const QString& folder) {
-    QString text = LoadLangString(strings::kExportWritten)
-                       .arg(result.written.size())
+    QString text = CountText(result.written.size(), LoadLangString(strings::kExportWrittenOne),
+                             LoadLangString(strings::kExportWritten))
                        .arg(QDir::toNativeSeparators(folder));
     if (!result.failedPages.isEmpty()) {
         QStringList pages;

@@ -1,11 +1,12 @@
 #include "print-mail/PrintCommands.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <memory>
 
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "platform/print/PrinterBackend.h"
@@ -16,7 +17,7 @@
 #include "print-mail/PrinterList.h"
 #include "view/PrintSource.h"
 
-void PrintMessage(QWidget* parent, const QString& text) { QMessageBox::warning(parent, QString(), text); }
+void PrintMessage(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(QString(), text, parent); }
 
 int RunPrintJob(PrintJob& job, QWidget* parent) {
     if (!job.CanPrint()) {
@@ -29,12 +30,12 @@ int RunPrintJob(PrintJob& job, QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     const int printed = PrintAcceptedJob(job, parent, [parent](const QString& prompt) {
-        return QMessageBox::information(parent, QString(), prompt, QMessageBox::Ok | QMessageBox::Cancel) ==
-               QMessageBox::Ok;
+        return CVktEdt_PromptDlg::Ask(QString(), prompt, parent);
     });
     if (const QString written = PrintedFileText(job); printed == 1 && !written.isEmpty()) {
         // Told without holding the caller: the file is already written.
-        auto* told = new QMessageBox(QMessageBox::Information, QString(), written, QMessageBox::Ok, parent);
+        auto* told = new CVktEdt_PromptDlg(QString(), written, parent);
+        told->CancelButton()->hide();
         told->setAttribute(Qt::WA_DeleteOnClose);
         told->open();
     }

@@ -187,8 +187,7 @@ void OcrDialog::BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtr
 void OcrDialog::BuildDone(QWidget* page) {
     const int width = ClientArea().width() - 2 * kMargin;
     AddScreenText(page, Text(strings::kOcrDone), QRect(kMargin, 80, width, 30), true);
-    AddScreenText(page, Text(kind_ == Kind::Recognize ? strings::kOcrDoneText : strings::kDoubleLayerDoneText),
-            QRect(kMargin, 120, width, 40));
+    doneText_ = AddScreenText(page, QString(), QRect(kMargin, 120, width, 40));
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
     openFile_ = AddScreenButton(page, Text(strings::kOcrOpenFile),
                           QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
@@ -396,6 +395,8 @@ void OcrDialog::OnProgress(int percent) {
     percent_->setText(QStringLiteral("%1%").arg(percent));
 }
 
+QString OcrDialog::DoneText() const { return doneText_->text(); }
+
 void OcrDialog::OnFinished(bool ok, const QString& errorText) {
     if (worker_.joinable())
         worker_.join();
@@ -403,6 +404,12 @@ void OcrDialog::OnFinished(bool ok, const QString& errorText) {
         return;
     if (ok) {
         lastError_.clear();
+        // An editable result rebuilds the page's text as objects: only a text layer leaves the
+        // page as it looked.
+        const bool editable = outputType_ && outputType_->GetCurSel() == 1;
+        doneText_->setText(Text(kind_ == Kind::DoubleLayer ? strings::kDoubleLayerDoneText
+                                : editable                 ? strings::kOcrEditableDoneText
+                                                           : strings::kOcrDoneText));
         ShowScreen(Screen::Done);
         return;
     }

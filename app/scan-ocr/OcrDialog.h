@@ -44,6 +44,8 @@ public:
     CVktEdt_Edit* PageRangeEdit() const { return pageRange_; }
     CVktEdt_PushButton* StartButton() const { return start_; }
     CVktEdt_PushButton* OpenFileButton() const { return openFile_; }
+    // What the finished screen says the result is.
+    QString DoneText() const;
     CVktEdt_PushButton* InstallCancelButton() const { return cancelInstall_; }
     CVktEdt_PushButton* NoEngineInstallButton() const { return installEngineData_; }
     // The page range the run takes: empty for all pages.
@@ -108,6 +110,7 @@ private:
     QLabel* percent_ = nullptr;
     CVktEdt_PushButton* cancelRun_ = nullptr;
     CVktEdt_PushButton* openFile_ = nullptr;
+    QLabel* doneText_ = nullptr;
     QLabel* installingText_ = nullptr;
     CVktEdt_PushButton* cancelInstall_ = nullptr;
     CVktEdt_PushButton* installEngineData_ = nullptr;

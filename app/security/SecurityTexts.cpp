@@ -45,6 +45,7 @@ constexpr EnglishText kTexts[] = {
      "This document has an open password that it was not opened with. Enter it on the Document Open page so "
      "that the document stays protected, or remove the security first."},
     {kPasswordProtectionTitle, "Password Protection"},
+    {kProtectedByBoth, "This document is successfully protected by an open password and a permission password."},
 };
 
 }  // namespace
@@ -52,6 +53,12 @@ constexpr EnglishText kTexts[] = {
 QString SecurityText(unsigned id) {
     // The pack's texts use the program's "%s" and "%d"; the defaults above are Qt's numbered ones.
     return FeatureText(id, kTexts, true);
+}
+
+QString ProtectionHeadline(bool openPassword, bool permissionPassword) {
+    if (!openPassword)
+        return {};
+    return SecurityText(permissionPassword ? kProtectedByBoth : kProtectedFromOpening);
 }
 
 std::span<const EnglishText> SecurityEnglishTexts() { return kTexts; }

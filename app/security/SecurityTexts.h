@@ -39,9 +39,13 @@ enum : unsigned {
     kIncorrectPassword = 34747,
     kKeepOpenPassword = 34748,
     kPasswordProtectionTitle = 34750,
+    kProtectedByBoth = 37932,
 };
 
 QString SecurityText(unsigned id);
+// The headline of the hint after new security is set: which passwords now protect the
+// document; empty (the hint's own headline) when no open password was set.
+QString ProtectionHeadline(bool openPassword, bool permissionPassword);
 // The English defaults of the table.
 std::span<const EnglishText> SecurityEnglishTexts();
 

@@ -83,10 +83,12 @@ void CVktEdt_PDFView::ChangeSecurity(bool startOnPermission) {
     // never carries the owner's rights.
     security.permissions = static_cast<int>(choice.permissions);
     security.encryptMetadata = !choice.dontEncryptMetadata;
-    const bool opensWithPassword = choice.openPasswordGiven && !choice.openPassword.isEmpty();
+    const QString headline =
+        ProtectionHeadline(choice.openPasswordGiven && !choice.openPassword.isEmpty(),
+                           choice.permissionPasswordGiven && !choice.permissionPassword.isEmpty());
     document->SetSecurity(std::move(security));
     document->SetModified(1);
-    ShowSaveHint(*document, opensWithPassword ? SecurityText(kProtectedFromOpening) : QString(), window());
+    ShowSaveHint(*document, headline, window());
 }
 
 void CVktEdt_PDFView::OnRemovePassword() {

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTimer>
-#include <QMessageBox>
 #include <QString>
 
 #include <algorithm>
 #include <vector>
 
 #include "IPDF_Document.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "document/CNorvantaDoc.h"
@@ -55,13 +55,14 @@ void ShowVerificationSummary(QWidget* window, IPDF_Document* engine) {
         default: ++other; break;
         }
     }
-    QMessageBox::information(window, SignatureText(kDigitalSignatureTitle),
-                             SignatureText(kVerifySummary)
-                                 .arg(static_cast<int>(signatures.size()))
-                                 .arg(valid)
-                                 .arg(invalid)
-                                 .arg(expired)
-                                 .arg(other));
+    CVktEdt_PromptDlg::ShowNotice(SignatureText(kDigitalSignatureTitle),
+                                  SignatureText(kVerifySummary)
+                                      .arg(static_cast<int>(signatures.size()))
+                                      .arg(valid)
+                                      .arg(invalid)
+                                      .arg(expired)
+                                      .arg(other),
+                                  window);
 }
 
 // Tells how to place the signature, near the bottom of the view, for a few seconds.
@@ -87,12 +88,13 @@ bool MaySignSavedDocument(CVktEdt_PDFView& view) {
         return false;
     // What is signed is the saved file: unsaved edits would not be in it.
     if (document->IsModified()) {
-        QMessageBox::information(view.window(), SignatureText(kDigitalSignatureTitle), SignatureText(kSaveFirst));
+        CVktEdt_PromptDlg::ShowNotice(SignatureText(kDigitalSignatureTitle), SignatureText(kSaveFirst), view.window());
         return false;
     }
     const char16_t* path = document->GetPathName();
     if (!path || !*path) {
-        QMessageBox::warning(view.window(), SignatureText(kDigitalSignatureTitle), SignatureText(kCannotOpenCopy));
+        CVktEdt_PromptDlg::ShowNotice(SignatureText(kDigitalSignatureTitle), SignatureText(kCannotOpenCopy),
+                                      view.window());
         return false;
     }
     return true;

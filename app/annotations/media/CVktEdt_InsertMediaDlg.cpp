@@ -41,9 +41,10 @@ QString CVktEdt_InsertMediaDlg::DurationText(double seconds) {
 
 CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platform::MediaProbeInfo& info,
                                                QWidget* parent)
-    : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Insert media"));
+    : CVktEdt_SkinnedDialog(parent) {
+    setWindowTitle(QStringLiteral("Insert Media"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(ClientMargins());
     auto* facts = new QFormLayout;
     facts->addRow(QStringLiteral("File:"), new QLabel(QFileInfo(path).fileName(), this));
     facts->addRow(QStringLiteral("Size:"), new QLabel(platform::FormatFileSize(path), this));

@@ -4,14 +4,14 @@
 // option to convert it first.
 #pragma once
 
-#include <QDialog>
 
+#include "ui/kit/CVktEdt_SkinnedDialog.h"
 #include "annotations/media/MediaSelection.h"
 
 class QCheckBox;
 class QRadioButton;
 
-class CVktEdt_InsertMediaDlg final : public QDialog {
+class CVktEdt_InsertMediaDlg final : public CVktEdt_SkinnedDialog {
 public:
     CVktEdt_InsertMediaDlg(const QString& path, const platform::MediaProbeInfo& info, QWidget* parent);
 

@@ -2,11 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "annotations/media/CVktEdt_InsertMediaDlg.h"
 #include "platform/media/MediaLibrary.h"
 #include "platform/media/MediaScratch.h"
@@ -56,7 +56,9 @@ std::optional<QString> Convert(QWidget* parent, const QString& source, QString* 
     return std::nullopt;
 }
 
-void Warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, QStringLiteral("Insert media"), text); }
+const QString kInsertMediaTitle = QStringLiteral("Insert Media");
+
+void Warn(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(kInsertMediaTitle, text, parent); }
 
 }  // namespace
 
@@ -85,15 +87,15 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
                                     "Please compress or trim it first."));
         return std::nullopt;
     case MediaSizeVerdict::Ask:
-        if (QMessageBox::warning(parent, QStringLiteral("Insert media"),
-                                 QStringLiteral("This media file exceeds 200 MB. The PDF will be much larger and saving "
-                                                "will take longer.\n\nInsert anyway?"),
-                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (!CVktEdt_PromptDlg::Ask(kInsertMediaTitle,
+                                    QStringLiteral("This media file exceeds 200 MB. The PDF will be much larger and "
+                                                   "saving will take longer.\r\nInsert anyway?"),
+                                    parent))
             return std::nullopt;
         break;
     case MediaSizeVerdict::Note:
-        QMessageBox::information(parent, QStringLiteral("Insert media"),
-                                 QStringLiteral("This media file exceeds 50 MB; the PDF will grow noticeably."));
+        CVktEdt_PromptDlg::ShowNotice(kInsertMediaTitle,
+                                      QStringLiteral("This media file exceeds 50 MB; the PDF will grow noticeably."), parent);
         break;
     case MediaSizeVerdict::Fine: break;
     }
@@ -114,10 +116,10 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
         if (reason.isEmpty())
             return std::nullopt;
         const QString question =
-            QStringLiteral("Transcoding failed: %1\n\nInsert the original video anyway? (This app may not be able to play it.)")
+            QStringLiteral("Transcoding failed: %1\r\nInsert the original video anyway? (This app may not be able to "
+                           "play it.)")
                 .arg(reason);
-        if (QMessageBox::warning(parent, QStringLiteral("Insert media"), question, QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        if (!CVktEdt_PromptDlg::Ask(kInsertMediaTitle, question, parent))
             return std::nullopt;
         return selection;
     }

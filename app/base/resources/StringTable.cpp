@@ -16,7 +16,7 @@ struct StringEntry {
 // Sorted by number.
 constexpr StringEntry kStrings[] = {
     {strings::kDocumentTemplate, "\nPDF\nPDF\nPDF Files(*.pdf)\n.pdf\nPelcaro.Document\nPelcaro Document"},
-    {strings::kInches, "Inches"},
+    {strings::kInches, "in"},
     {strings::kEditMenu, "Edit"},
     {strings::kCompressTool, "Compress"},
     {strings::kImageCut, "Cut\tCtrl+X"},
@@ -111,7 +111,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kAddingWatermark, "Adding watermark..."},
     {strings::kWatermarkKind, "Watermark"},
     {strings::kBackgroundKind, "Background"},
-    {strings::kHeaderFooterKind, "Header&Footer"},
+    {strings::kHeaderFooterKind, "Header & Footer"},
     {strings::kMarkOverlapNote, "Note: If you choose to add another %1, it might overlap the existing one."},
     {strings::kWatermarkExists, "This file already contains a Watermark. Would you like to update the existing Watermark with the one you are adding?"},
     {strings::kBackgroundExists, "This file already contains a Background. Would you like to update the existing Background with the one you are adding?"},
@@ -400,7 +400,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kSaveReplaceFailed,
      "The saved document could not replace \"%1\" (%2). The original file is unchanged."},
     {strings::kOpenFailed,
-     "Can not open this file. Maybe the file is not a supported PDF format or it has been damaged!"},
+     "Cannot open this file. Maybe it is not a supported PDF file or it has been damaged."},
     {strings::kSignedEditNotUndone, "The last change could not be undone automatically. Please undo it by hand."},
     {strings::kEditSignedDocument,
      "This document contains digital signatures.\r\n\r\nYour changes are saved after the signed content: the "
@@ -455,7 +455,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kAiMindMap, "Doc Mind Map"},
     {strings::kAiPdfAssistant, "AI PDF Assistant"},
     {strings::kSignedDocumentTitle, "Digital Signature"},
-    {strings::kSignedDocumentSummary, "This document contains %1 digital signature(s):"},
+    {strings::kSignedDocumentSummary, "This document contains %1 digital signatures:"},
     {strings::kSignedDocumentEntry, "\u2022 %1 (%2)\r\n   Field: %3 \u00b7 Page %4"},
     {strings::kSignatureNotVerified, "not verified"},
     {strings::kSignedDocumentEditWarning, "Editing this document makes its signatures invalid, and they cannot be restored."},
@@ -595,9 +595,13 @@ constexpr StringEntry kStrings[] = {
     {strings::kExportChooseFolder, "Please select the destination folder."},
     {strings::kExportFolderUnusable, "The images cannot be written into \"%1\": no folder could be made there."},
     {strings::kExportNoCopy, "The pages could not be prepared for the export. Nothing was written."},
-    {strings::kExportWritten, "%1 image(s) written to the folder %2"},
+    {strings::kExportWritten, "%1 images written to the folder %2"},
     {strings::kExportPagesFailed, "These pages could not be written: %1"},
     {strings::kExportOpenFolder, "Do you want to open the target folder?"},
+    {strings::kExportWrittenOne, "1 image written to the folder %2"},
+    {strings::kSignedDocumentSummaryOne, "This document contains 1 digital signature:"},
+    {strings::kOcrEditableDoneText, "The recognized text was written as editable text; the page's text now looks different."},
+    {strings::kUpdateChecking, "Checking for updates\u2026"},
     {strings::kAppTitle, "Pelcaro"},
 };
 // Looked up by binary search: the table stays in the order of its ids.

@@ -6,6 +6,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "frame/update/UpdateDownloadDlg.h"
 #include "cloud/HttpRequest.h"
+#include "ui/kit/CVktEdt_ToastTip.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,11 +21,11 @@
 
 namespace {
 
-void Tell(QWidget* parent, const QString& text) {
-    CVktEdt_PromptDlg prompt(QString(), text, parent);
-    prompt.CancelButton()->hide();
-    prompt.DoModal();
-}
+void Tell(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(QString(), text, parent); }
+
+// The tip "Checking for updates..." stays over the window until the answer arrives; this is
+// only its longest life, should the answer never come.
+constexpr int kCheckingTipMs = 120000;
 
 // The prompt of an offer: "New version %s is released!", then the "What's New" lines.
 bool OfferUpdate(QWidget* parent, const UpdateRecord& record) {
@@ -72,8 +73,15 @@ void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& 
 // closed window never receives the answer and never waits on the service.
 class UpdateCheckJob : public QObject {
 public:
-    UpdateCheckJob(QWidget* window, bool quiet) : QObject(window), window_(window), quiet_(quiet) {}
+    UpdateCheckJob(QWidget* window, bool quiet) : QObject(window), window_(window), quiet_(quiet) {
+        // A check the user asked for shows that it is running.
+        if (!quiet && window) {
+            checking_ = new CVktEdt_ToastTip(LoadLangString(strings::kUpdateChecking), window);
+            checking_->ShowFor(kCheckingTipMs);
+        }
+    }
     ~UpdateCheckJob() override {
+        delete checking_.data();
         abandoned_ = true;
         if (worker_.joinable())
             worker_.join();
@@ -93,6 +101,7 @@ public:
                     if (!self)
                         return;
                     self->worker_.join();
+                    delete self->checking_.data();
                     OnChecked(self->window_, outcome, record, self->quiet_);
                     self->deleteLater();
                 },
@@ -102,6 +111,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    QPointer<CVktEdt_ToastTip> checking_;
     const bool quiet_;
     std::atomic<bool> abandoned_{false};
     std::thread worker_;

@@ -2,36 +2,38 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
 
 constexpr int kWidth = 395;
-constexpr int kHeight = 120;
+constexpr int kHeight = 120 + CVktEdt_SkinnedDialog::kCaptionHeight;
 
 }  // namespace
 
 AttachmentDescriptionDlg::AttachmentDescriptionDlg(const QRect& rowOnScreen, const QString& description,
                                                    QWidget* parent)
-    : QDialog(parent), edit_(new QPlainTextEdit(this)) {
+    : CVktEdt_SkinnedDialog(parent), edit_(new QPlainTextEdit(this)) {
     setWindowTitle(QStringLiteral("Attachment"));
     setModal(true);
     edit_->setPlainText(description);
     edit_->moveCursor(QTextCursor::End);
-    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    apply->setDefault(true);
-    connect(apply, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* apply = new CVktEdt_PushButton(QStringLiteral("Apply"), this);
+    auto* cancel = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
+    ApplyDialogButtonColors(apply, cancel);
+    connect(apply, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(ClientMargins());
     layout->addWidget(edit_);
     layout->addLayout(buttons);
-    resize(kWidth, kHeight);
+    setFixedSize(kWidth, kHeight);
     move(rowOnScreen.topRight());
     edit_->setFocus();
 }

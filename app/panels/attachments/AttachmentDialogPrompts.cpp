@@ -1,9 +1,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QUrl>
 
 #include "panels/attachments/AttachmentDescriptionDlg.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "panels/attachments/AttachmentFiles.h"
 #include "panels/attachments/AttachmentPrompts.h"
 #include "base/resources/StringTable.h"
@@ -30,7 +30,7 @@ public:
     }
 
     void ReportFailure(QWidget* parent, const QString& message) override {
-        QMessageBox::warning(parent, LoadLangString(strings::kNavAttachments), message);
+        CVktEdt_PromptDlg::ShowNotice(LoadLangString(strings::kNavAttachments), message, parent);
     }
 
     void ShowInDesktopViewer(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

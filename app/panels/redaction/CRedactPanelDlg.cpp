@@ -599,15 +599,16 @@ void CRedactPanelDlg::paintEvent(QPaintEvent*) {
         DrawLineIcon(p, LineIcon::ShieldTick, QRectF(box.left() + 16, box.top() + 16, 28, 28), style.accent, 1.7);
         DrawPanelText(p, RedactionText(kResultTitle), QRectF(box.left() + 56, box.top() + 14, cw - 70, 32),
                       style.titleText, 16, face, PanelTextAlign::Left, true);
-        DrawPanelText(p, RedactionText(kAppliedSummary).arg(lastResult_.marksApplied),
+        DrawPanelText(p, AppliedSummaryText(lastResult_.marksApplied, lastResult_.objectsRemoved),
                       QRectF(box.left() + 16, box.top() + 56, cw - 32, 22), style.bodyText, 13, face);
         const int figures[] = {lastResult_.marksApplied, lastResult_.pagesCovered, lastResult_.objectsRemoved};
+        const unsigned oneCaptions[] = {kFigureMark, kFigurePage, kFigureObject};
         const unsigned captions[] = {kFigureMarks, kFigurePages, kFigureObjects};
         for (int i = 0; i < 3; ++i) {
             const QRectF cell(box.left() + 16 + i * (cw - 32) / 3, box.top() + 92, (cw - 32) / 3, 60);
             DrawPanelText(p, QString::number(figures[i]), cell.adjusted(0, 0, 0, -24), style.accentStrong, 22, face,
                           PanelTextAlign::Centre, true);
-            DrawPanelText(p, RedactionText(captions[i]), cell.adjusted(0, 36, 0, 0), style.secondaryText, 12, face,
+            DrawPanelText(p, FigureCaption(figures[i], oneCaptions[i], captions[i]), cell.adjusted(0, 36, 0, 0), style.secondaryText, 12, face,
                           PanelTextAlign::Centre);
         }
         if (!backupPath_.isEmpty())

@@ -83,17 +83,21 @@ PluginCenterWnd::PluginCenterWnd(PluginCenterPlaces places, QWidget* parent, Plu
         return QRect(client.left() + x, client.top() + y, width, height);
     };
     status_ = new QLabel(texts::Text(texts::kCenterLoading), this);
-    status_->setGeometry(at(kMargin, 14, 732, 22));
+    // A long refusal of the catalog wraps onto a second line within the window.
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status_->setGeometry(at(kMargin, 4, 732, 36));
     search_ = new QLineEdit(this);
     search_->setPlaceholderText(texts::Text(texts::kCenterSearch));
     search_->setClearButtonEnabled(true);
-    search_->setGeometry(at(kMargin, 42, 504, 26));
+    search_->setGeometry(at(kMargin, 42, 436, 26));
     FrameEdit(search_);
     const unsigned tabTexts[] = {texts::kCenterPublic, texts::kCenterPrivate, texts::kCenterTeam};
     for (int tab = kPublic; tab <= kTeam; ++tab) {
         tabs_[tab] = new CVktEdt_PushButton(texts::Text(tabTexts[tab]), this);
         ApplyDialogButtonColors(nullptr, tabs_[tab]);
-        tabs_[tab]->setGeometry(at(532 + 76 * tab, 42, 72, 26));
+        // Wide enough that every tab's text keeps clear of its frame.
+        tabs_[tab]->setGeometry(at(464 + 96 * tab, 42, 92, 26));
         connect(tabs_[tab], &QAbstractButton::clicked, this, [this, tab] { ShowTab(tab); });
     }
     list_ = new QTreeWidget(this);

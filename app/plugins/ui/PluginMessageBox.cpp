@@ -1,16 +1,7 @@
 #include "plugins/ui/PluginMessageBox.h"
 
-#include <QPushButton>
-
 #include "dialogs/CVktEdt_PromptDlg.h"
 
-void TellPluginMessage(QWidget* parent, const QString& message) {
-    CVktEdt_PromptDlg prompt(QString(), message, parent);
-    prompt.CancelButton()->hide();
-    prompt.DoModal();
-}
+void TellPluginMessage(QWidget* parent, const QString& message) { CVktEdt_PromptDlg::ShowNotice(QString(), message, parent); }
 
-bool AskPluginQuestion(QWidget* parent, const QString& question) {
-    CVktEdt_PromptDlg prompt(QString(), question, parent);
-    return prompt.DoModal() == 1;
-}
+bool AskPluginQuestion(QWidget* parent, const QString& question) { return CVktEdt_PromptDlg::Ask(QString(), question, parent); }

@@ -37,12 +37,23 @@ constexpr EnglishText kTexts[] = {
     {kDisabledAfterFailures,
      "%1 is disabled because it failed %2 times in a row. Enable it in the plugin manager to run it again."},
     {kDisabledPlugin, "%1 is disabled. Enable it in the plugin manager to run it."},
+    {kRunFailed, "The plugin \u201C%1\u201D stopped. %2"},
 };
 
 }  // namespace
 
 QString Text(unsigned id) {
     return FeatureText(id, kTexts, true);
+}
+
+QString RunFailureText(const QString& title, const QString& reason) {
+    QString sentence = reason.trimmed();
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+        if (!sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?'))
+            sentence += u'.';
+    }
+    return Text(kRunFailed).arg(title, sentence);
 }
 
 std::span<const EnglishText> EnglishTexts() { return kTexts; }

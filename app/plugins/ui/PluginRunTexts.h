@@ -38,9 +38,14 @@ enum : unsigned {
     kChooseOutputFolder = 37904,
     kDisabledAfterFailures = 37905,
     kDisabledPlugin = 37906,
+    kRunFailed = 37935,
 };
 
 QString Text(unsigned id);
+// What the user is told when a run of the plugin titled title failed: the plugin's name and
+// the host's reason, made a sentence ("the plugin exited with code 1" becomes "The plugin
+// exited with code 1.").
+QString RunFailureText(const QString& title, const QString& reason);
 // The English defaults of the table.
 std::span<const EnglishText> EnglishTexts();
 

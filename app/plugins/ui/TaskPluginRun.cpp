@@ -19,9 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace texts = plugin_run_texts;
 
-plugins::TaskResult RunWithProgress(QWidget* parent, const plugins::TaskRequest& request,
+// The progress window is captioned with the plugin's title; its body says what is going on.
+plugins::TaskResult RunWithProgress(QWidget* parent, const QString& title, const plugins::TaskRequest& request,
                                     const plugins::TaskHostSetting& host) {
-    PluginTaskProgressWnd progress(texts::Text(texts::kRunning), parent);
+    PluginTaskProgressWnd progress(title, parent);
     return progress.RunTask(request, [host](const plugins::TaskRequest& task) { return plugins::PluginTaskHost(task, host); });
 }
 
@@ -92,10 +93,10 @@ bool RunTaskPluginInteractive(QWidget* parent, const std::string& id, std::vecto
         prompts.tell(texts::Text(texts::kNoTaskPlugins));
         return false;
     }
+    const QString title = QString::fromStdString(info->title);
     // A disabled plugin is refused before anything is asked of the user.
     if (!info->enabled) {
         const int failures = plugins::GetFailureCount(places.places.stateFolder, info->id);
-        const QString title = QString::fromStdString(info->title);
         prompts.warn(failures >= plugins::kFailuresBeforeDisable
                          ? texts::Text(texts::kDisabledAfterFailures).arg(title).arg(failures)
                          : texts::Text(texts::kDisabledPlugin).arg(title));
@@ -106,7 +107,7 @@ bool RunTaskPluginInteractive(QWidget* parent, const std::string& id, std::vecto
     std::string unread;
     plugins::ReadManifest(info->folder, manifest, unread);
     plugins::TaskRequest request;
-    if (!AskPluginSettings(parent, manifest.settingsSchema, QString::fromStdString(info->title), request.settings))
+    if (!AskPluginSettings(parent, manifest.settingsSchema, title, request.settings))
         return false;
     if (inputs.empty() && (inputs = prompts.pickInputs()).empty())
         return false;
@@ -116,17 +117,17 @@ bool RunTaskPluginInteractive(QWidget* parent, const std::string& id, std::vecto
     request.inputs = std::move(inputs);
     request.outputFolder = outputFolder;
     request.timeoutMs = kInteractiveTaskTimeoutMs;
-    plugins::TaskResult result = RunWithProgress(parent, request, places.host);
+    plugins::TaskResult result = RunWithProgress(parent, title, request, places.host);
     if (!result.ok && result.outputConflict && prompts.ask(texts::Text(texts::kOverwriteQuestion))) {
         request.overwrite = true;
-        result = RunWithProgress(parent, request, places.host);
+        result = RunWithProgress(parent, title, request, places.host);
     }
     if (result.cancelled) {
         prompts.tell(texts::Text(texts::kCancelled));
         return false;
     }
     if (!result.ok) {
-        prompts.warn(QString::fromStdString(result.message));
+        prompts.warn(texts::RunFailureText(title, QString::fromStdString(result.message)));
         return false;
     }
     PluginTaskOutputWnd output(result, outputFolder, prompts.desktop, parent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/resources/CountText.h"
 #include "base/resources/FeatureTexts.h"
 
 namespace redaction_texts {
@@ -97,7 +98,7 @@ constexpr EnglishText kTexts[] = {
     {kImageMark, "Image"},
     {kClearAll, "Clear all"},
     {kApplyRedactions, "Apply redactions"},
-    {kAppliedSummary, "%1 item(s) were deleted for good."},
+    {kAppliedSummary, "%1 applied, %2 deleted for good."},
     {kFigureMarks, "marks"},
     {kFigurePages, "pages"},
     {kFigureObjects, "objects removed"},
@@ -109,6 +110,13 @@ constexpr EnglishText kTexts[] = {
     {kPresetRedacted, "REDACTED"},
     {kPresetExemption, "Exemption code"},
     {kExemptionText, "Exemption 5 U.S.C. § 552(b)(6)"},
+    {kOneMark, "1 mark"},
+    {kMarkCount, "%1 marks"},
+    {kOneObject, "1 object"},
+    {kObjectCount, "%1 objects"},
+    {kFigureMark, "mark"},
+    {kFigurePage, "page"},
+    {kFigureObject, "object removed"},
 };
 
 }  // namespace
@@ -116,6 +124,16 @@ constexpr EnglishText kTexts[] = {
 QString RedactionText(unsigned id) {
     // The pack's texts use the program's "%s" and "%d"; the defaults above are Qt's numbered ones.
     return FeatureText(id, kTexts, true);
+}
+
+QString AppliedSummaryText(int marks, int objects) {
+    return RedactionText(kAppliedSummary)
+        .arg(CountText(marks, RedactionText(kOneMark), RedactionText(kMarkCount)),
+             CountText(objects, RedactionText(kOneObject), RedactionText(kObjectCount)));
+}
+
+QString FigureCaption(int figure, unsigned oneText, unsigned otherText) {
+    return RedactionText(figure == 1 ? oneText : otherText);
 }
 
 std::span<const EnglishText> RedactionEnglishTexts() { return kTexts; }

@@ -109,9 +109,21 @@ enum : unsigned {
     kScanning = 37195,
     kScanStoppedByEdit = 37196,
     kNoCopyToScan = 37197,
+    kOneMark = 37925,
+    kMarkCount = 37926,
+    kOneObject = 37927,
+    kObjectCount = 37928,
+    kFigureMark = 37929,
+    kFigurePage = 37930,
+    kFigureObject = 37931,
 };
 
 QString RedactionText(unsigned id);
+// The summary after applying: the marks applied and the content objects removed, each worded
+// for its count.
+QString AppliedSummaryText(int marks, int objects);
+// The caption under a figure of the result: the one-text for 1, else the other.
+QString FigureCaption(int figure, unsigned oneText, unsigned otherText);
 // The English defaults of the table.
 std::span<const EnglishText> RedactionEnglishTexts();
 

@@ -146,6 +146,8 @@ constexpr EnglishText kTexts[] = {
     {kChangeOther, "change other parts of the document"},
     {kListAnd, "%1 and %2"},
     {kSummaryChanged, "Note: the document was changed after %1 of the signatures were made."},
+    {kSummaryChangedOne, "Note: the document was changed after one of the signatures was made."},
+    {kSummaryInvalidOne, "Note: one of the signatures is invalid; the file may have been changed after signing."},
     {kCertifiedNoChanges, "Certified: no changes are allowed."},
     {kCertifiedFormFill, "Certified: only form filling and signing are allowed."},
     {kCertifiedAnnotate, "Certified: only comments, form filling and signing are allowed."},

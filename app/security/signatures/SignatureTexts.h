@@ -141,6 +141,8 @@ enum : unsigned {
     kChangeOther = 37367,
     kListAnd = 37368,
     kSummaryChanged = 37369,
+    kSummaryChangedOne = 37923,
+    kSummaryInvalidOne = 37924,
     kCertifiedNoChanges = 37370,
     kCertifiedFormFill = 37371,
     kCertifiedAnnotate = 37372,

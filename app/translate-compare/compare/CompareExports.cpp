@@ -41,6 +41,14 @@ bool PageSize(IPDF_Document* document, int index, float& width, float& height) {
     return true;
 }
 
+QString KindLabel(int kind) {
+    switch (kind) {
+    case kChangeDeleted: return LoadLangString(strings::kCompareDeleted);
+    case kChangeAdded: return LoadLangString(strings::kCompareAdded);
+    default: return LoadLangString(strings::kCompareModified);
+    }
+}
+
 void AnnotateMergedPage(IPDF_Document* merged, int mergedIndex, const std::vector<ComparePageResult>& pages,
                         int pageIndex, Side side, int kindFilter) {
     const auto entry = std::find_if(pages.begin(), pages.end(),
@@ -68,15 +76,11 @@ void AnnotateMergedPage(IPDF_Document* merged, int mergedIndex, const std::vecto
         square->SetColor(color);
         square->SetInteriorColor(color);
         square->SetOpacity(kChangeOpacity);
+        // The note a reader's comment list shows: what kind of change, and its text.
+        const QString note = change.text.isEmpty() ? KindLabel(change.kind)
+                                                   : KindLabel(change.kind) + QStringLiteral(": ") + change.text;
+        square->SetContents(reinterpret_cast<const char16_t*>(note.utf16()), false);
         square->GenerateAppearance();
-    }
-}
-
-QString KindLabel(int kind) {
-    switch (kind) {
-    case kChangeDeleted: return LoadLangString(strings::kCompareDeleted);
-    case kChangeAdded: return LoadLangString(strings::kCompareAdded);
-    default: return LoadLangString(strings::kCompareModified);
     }
 }
 

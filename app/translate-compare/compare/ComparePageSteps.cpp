@@ -36,6 +36,29 @@ bool IsDroppedGap(const std::vector<CompareChar>& chars, const std::vector<int>&
     return !(changedBefore && changedAfter);
 }
 
+// Where removed words meet added ones, a plain space keeps the last of the one from running
+// into the first of the other ("page. was", not "page.was"). A change inside a word (its
+// block follows a letter of kept text) stays joined.
+RevisionStream SeparateReplacedWords(const RevisionStream& stream) {
+    RevisionStream separated;
+    separated.reserve(stream.size());
+    bool blockStartsWord = true;
+    for (size_t i = 0; i < stream.size(); ++i) {
+        const RevisionChar& c = stream[i];
+        if (i > 0) {
+            const RevisionChar& before = stream[i - 1];
+            const bool sameLine = std::fabs(c.baselineY - before.baselineY) <= 0.5f * std::max(c.fontSize, 1.0f);
+            if (c.kind != kRevisionSame && before.kind == kRevisionSame)
+                blockStartsWord = QChar(before.code).isSpace() || !sameLine;
+            if (blockStartsWord && sameLine && c.kind != kRevisionSame && before.kind != kRevisionSame &&
+                c.kind != before.kind && !QChar(c.code).isSpace() && !QChar(before.code).isSpace())
+                separated.push_back({u' ', c.baselineY, c.fontSize, kRevisionSame});
+        }
+        separated.push_back(c);
+    }
+    return separated;
+}
+
 }  // namespace
 
 void MatchCharsByPosition(std::vector<CompareChar>& oldChars, std::vector<CompareChar>& newChars,
@@ -166,7 +189,7 @@ RevisionStream BuildRevisionStream(const std::vector<CompareChar>& oldChars, con
             insert(nc, oc.originY, oc.fontSize > 0 ? oc.fontSize : nc.fontSize);
         }
     }
-    return stream;
+    return SeparateReplacedWords(stream);
 }
 
 void BuildChangeRuns(const std::vector<CompareChar>& unmatched, int pageIndex, int kind,

@@ -14,6 +14,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
+#include "base/values/FileDateText.h"
 #include "cloud/TranslateLanguages.h"
 #include "security/CUnlockPasswordDlg.h"
 #include "translate-compare/translate/TranslateTexts.h"
@@ -180,8 +181,7 @@ void CTranslateSettingsDlg::UpdateFileInfo() {
         return;
     fileName_ = file.fileName();
     sizeText_ = FormatFileSize(file.size());
-    const QDate date = file.lastModified().date();
-    dateText_ = QString::asprintf("%.2d/%.2d", date.month(), date.day());
+    dateText_ = FileDateText(file.lastModified().date());
 }
 
 void CTranslateSettingsDlg::SetTargetLanguage(int key) {
@@ -307,7 +307,7 @@ void CTranslateSettingsDlg::paintEvent(QPaintEvent*) {
     painter.setFont(small);
     painter.setPen(translate::ThemeSlot(208));
     painter.drawText(fileCard_.adjusted(16, fileCard_.height() / 2 + 4, -60, 0), Qt::AlignLeft | Qt::AlignTop,
-                     sizeText_ + QStringLiteral("--") + dateText_);
+                     sizeText_ + QStringLiteral(" · ") + dateText_);
     painter.setPen(QPen(translate::ThemeSlot(206), 3, Qt::SolidLine, Qt::RoundCap));
     for (int dot = -6; dot <= 6; dot += 6)
         painter.drawPoint(moreButton_.center() + QPoint(dot, 0));

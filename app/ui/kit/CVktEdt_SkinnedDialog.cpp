@@ -57,6 +57,11 @@ QRect CVktEdt_SkinnedDialog::CloseBox() const {
     return box;
 }
 
+QMargins CVktEdt_SkinnedDialog::ClientMargins() const {
+    constexpr int kRoom = 12;
+    return QMargins(kFrameWidth + kRoom, kCaptionHeight + kRoom, kFrameWidth + kRoom, kFrameWidth + kRoom);
+}
+
 QRect CVktEdt_SkinnedDialog::ClientArea() const {
     return QRect(kFrameWidth, kCaptionHeight, width() - 2 * kFrameWidth, height() - kCaptionHeight - kFrameWidth);
 }

@@ -33,6 +33,9 @@ public:
     bool IsCloseBoxHot() const { return closeHot_; }
     // The part below the caption band, inside the frame.
     QRect ClientArea() const;
+    // The margins that keep a layout of the client part clear of the caption band and frame,
+    // with some room inside them.
+    QMargins ClientMargins() const;
     const ScreenFitScroller& ScreenFit() const { return *fit_; }
 
     // A static text of the client part in one of the dialog label looks.

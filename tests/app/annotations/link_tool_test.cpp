@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "annotations/CVktEdt_LinkSettingDlg.h"
 #include "annotations/LinkSettings.h"
 #include "annotations/tools/CVktEdt_RectLinkTool.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
 
@@ -356,7 +356,7 @@ TEST_F(LinkToolTest, TheDialogNamesARefusedTargetAndKeepsWhatItAccepts) {
     EXPECT_FALSE(dialog.RefusalOfShownTarget().isEmpty());
     // OK over a refused address shows why and keeps the dialog open.
     QTimer::singleShot(0, [] {
-        if (QWidget* message = QApplication::activeModalWidget(); qobject_cast<QMessageBox*>(message))
+        if (QWidget* message = QApplication::activeModalWidget(); qobject_cast<CVktEdt_PromptDlg*>(message))
             message->close();
     });
     dialog.accept();

@@ -168,13 +168,13 @@ TEST(BatchStatusCard, SaysWhereTheRunIs) {
         const char* third;
         int bar;
     } kCases[] = {
-        {"before the start", 2, false, false, 0, 0, -1, "", 0, "Waiting to start", "", "2 file(s)", 0},
-        {"running, first file not reached", 2, false, true, 0, 0, -1, "", 0, "Waiting to start", "", "2 file(s)", 0},
+        {"before the start", 2, false, false, 0, 0, -1, "", 0, "Waiting to start", "", "2 files", 0},
+        {"running, first file not reached", 2, false, true, 0, 0, -1, "", 0, "Waiting to start", "", "2 files", 0},
         {"recognising the second file", 3, false, true, 0, 0, 1, "b.pdf", 40, "Recognizing 2 / 3", "", "b.pdf", 40},
-        {"stopped on a file", 3, false, false, 0, 0, 1, "b.pdf", 40, "Waiting to start", "", "3 file(s)", 0},
-        {"done, no failure", 3, true, false, 3, 0, 2, "c.pdf", 100, "All done", "", "3 file(s)", 100},
-        {"done, nothing recorded", 1, true, false, 0, 0, -1, "", 0, "All done", "", "1 file(s)", 100},
-        {"done, failures", 3, true, false, 1, 2, 2, "c.pdf", 100, "1 / 3 done", "2 failed", "3 file(s)", 100},
+        {"stopped on a file", 3, false, false, 0, 0, 1, "b.pdf", 40, "Waiting to start", "", "3 files", 0},
+        {"done, no failure", 3, true, false, 3, 0, 2, "c.pdf", 100, "All done", "", "3 files", 100},
+        {"done, nothing recorded", 1, true, false, 0, 0, -1, "", 0, "All done", "", "1 file", 100},
+        {"done, failures", 3, true, false, 1, 2, 2, "c.pdf", 100, "1 / 3 done", "2 failed", "3 files", 100},
     };
     for (const auto& row : kCases) {
         StatusCardInput input;
@@ -199,7 +199,7 @@ TEST_F(BatchDialog, TheStatusCardCountsTheListedFiles) {
     pelcaro_test::WriteFile(folder / "a.pdf", "%PDF-1.4 nothing");
     dialog->AddFiles({Q(folder / "a.pdf")});
     EXPECT_EQ(dialog->StatusCard().first, "Waiting to start");
-    EXPECT_EQ(dialog->StatusCard().third, "1 file(s)");
+    EXPECT_EQ(dialog->StatusCard().third, "1 file");
 }
 
 TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {

@@ -150,13 +150,17 @@ TEST_F(CompareEngineTest, RevisionStreamsMarkKeptDeletedAndInsertedText) {
 }
 
 TEST_F(CompareEngineTest, InsertionsFollowTheDeletedRunAfterTheirAnchor) {
-    // "ab xy cd" becomes "ab zz cd": the stream keeps reading order with the new text after
-    // the deleted one.
+    // "ab xy cd" becomes "ab zz cd": the stream keeps reading order with the new word after
+    // the deleted one, a space between them; a change inside a word stays joined.
     const CompareSource oldFile = WritePdf(folder, "old.pdf", {PageWith({Word(100, 600, "ab xy cd")})});
     const CompareSource newFile = WritePdf(folder, "new.pdf", {PageWith({Word(100, 600, "ab zz cd")})});
     CompareEngine engine;
     ASSERT_EQ(engine.Run(oldFile, newFile, {}), kCompareDone);
-    EXPECT_EQ(Marked(engine.revisionStreams[0]), QStringLiteral("ab -x-y+z+z cd"));
+    EXPECT_EQ(Marked(engine.revisionStreams[0]), QStringLiteral("ab -x-y +z+z cd"));
+    const CompareSource oldWord = WritePdf(folder, "old-word.pdf", {PageWith({Word(100, 600, "ab cat cd")})});
+    const CompareSource newWord = WritePdf(folder, "new-word.pdf", {PageWith({Word(100, 600, "ab cut cd")})});
+    ASSERT_EQ(engine.Run(oldWord, newWord, {}), kCompareDone);
+    EXPECT_EQ(Marked(engine.revisionStreams[0]), QStringLiteral("ab c-a+ut cd"));
 }
 
 TEST_F(CompareEngineTest, RevisionTextKeepsGapsAndStrikesARemovedSpace) {
@@ -176,10 +180,10 @@ TEST_F(CompareEngineTest, RevisionTextKeepsGapsAndStrikesARemovedSpace) {
         {"space added", {Word(72, 600, "Hello"), Word(101.74f, 600, "world")}, {Word(72, 600, "Hello world")},
          QStringLiteral("Hello+ world")},
         {"gap inside a removed phrase", {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
-         {Word(72, 500, "other")}, QStringLiteral("+o+t+h+e+r-H-e-l-l-o- -w-o-r-l-d")},
+         {Word(72, 500, "other")}, QStringLiteral("+o+t+h+e+r -H-e-l-l-o- -w-o-r-l-d")},
         // Added lines drawn on one old line stay apart.
         {"added lines", {Word(72, 600, "Hello")}, {Word(72, 500, "one"), Word(72, 480, "two")},
-         QStringLiteral("+o+n+e+ +t+w+o-H-e-l-l-o")},
+         QStringLiteral("+o+n+e+ +t+w+o -H-e-l-l-o")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,9 @@ TestPage Sized(float width, float height, std::vector<TestText> texts) {
 }
 
 // The /Square annotations of each page: their /C colours as "r g b" texts (qpdf's JSON).
-std::vector<std::vector<std::string>> SquareColours(const QString& path) {
+// The /Square annotations of each page: one field of each, as text (for /C its colour as
+// 0..255 components).
+std::vector<std::vector<std::string>> SquareFields(const QString& path, const std::string& key) {
     std::string json;
     RunCommand("qpdf --json --json-key=pages --json-key=qpdf '" + path.toStdString() + "'", &json);
     Json::Value root;
@@ -43,15 +45,21 @@ std::vector<std::vector<std::string>> SquareColours(const QString& path) {
             const Json::Value& annotation = value(reference);
             if (annotation["/Subtype"].asString() != "/Square")
                 continue;
-            std::string colour;
-            for (const Json::Value& c : annotation["/C"])
-                colour += (colour.empty() ? "" : " ") + std::to_string(static_cast<int>(c.asDouble() * 255 + 0.5));
-            colours.push_back(colour);
+            std::string field;
+            if (key == "/C") {
+                for (const Json::Value& c : annotation["/C"])
+                    field += (field.empty() ? "" : " ") + std::to_string(static_cast<int>(c.asDouble() * 255 + 0.5));
+            } else {
+                field = annotation[key].asString();
+            }
+            colours.push_back(field);
         }
         pages.push_back(colours);
     }
     return pages;
 }
+
+std::vector<std::vector<std::string>> SquareColours(const QString& path) { return SquareFields(path, "/C"); }
 
 class CompareExportsTest : public testing::Test {
 protected:
@@ -129,6 +137,10 @@ TEST_F(CompareExportsTest, TheAddedFilterMarksNewPagesOnly) {
         }
     }
     EXPECT_EQ(green, 3);  // "inserted", "four", "five"
+    // Each square carries its note for a reader's comment list.
+    const auto notes = SquareFields(target, "/Contents");
+    EXPECT_EQ(notes[1], std::vector<std::string>{"u:Added: inserted"});
+    EXPECT_EQ(notes[7], std::vector<std::string>{"u:Added: four"});
 }
 
 TEST_F(CompareExportsTest, AMovedSourceFailsAndWritesNothing) {

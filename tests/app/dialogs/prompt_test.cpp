@@ -1,9 +1,16 @@
 // The program's question box: a notice has OK alone, every box opens centred on its parent's
 // window, wherever that window lies, and its message reads clearly in either theme.
+#include <algorithm>
+#include <vector>
+
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "dialog_fixture.h"
+#include "dialogs/CVktEdt_OpenPdfErrorDlg.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/CVktEdt_SavePromptDlg.h"
 #include "support/image_contrast.h"
 
 namespace {
@@ -54,6 +61,61 @@ TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
                       &window)
         .DoModal();
     EXPECT_GE(contrast, 7.0);
+}
+
+// The open-error box and the close question are the same box: painted caption, no window
+// frame of the desktop, and a message that starts at the caption's text with no gap left for
+// an icon; only their buttons differ.
+TEST_P(PromptTest, TheOpenErrorAndTheCloseQuestionAreTheProgramsBox) {
+    CVktEdt_OpenPdfErrorDlg error;
+    error.SetFileName(QStringLiteral("a.pdf"));
+    CVktEdt_SavePromptDlg save(QStringLiteral("a.pdf"));
+    const struct {
+        const char* name;
+        const CVktEdt_PromptDlg* box;
+        QString caption;
+        std::vector<QString> buttons;  // the visible ones, left to right
+    } cases[] = {
+        {"open error", &error, QStringLiteral("Open Error - a.pdf"), {QStringLiteral("OK")}},
+        {"close question", &save, QStringLiteral("Pelcaro"),
+         {QStringLiteral("Save"), QStringLiteral("No"), QStringLiteral("Cancel")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.box->CaptionText(), c.caption) << c.name;
+        EXPECT_TRUE(c.box->windowFlags() & Qt::FramelessWindowHint) << c.name;
+        EXPECT_LE(c.box->MessageArea().left(), 32) << c.name << ": the message starts where the caption's text does";
+        EXPECT_LE(c.box->height(), 200) << c.name << ": no tall empty band above the message";
+        std::vector<QPushButton*> shown;
+        for (QPushButton* button : c.box->findChildren<QPushButton*>())
+            if (!button->isHidden())
+                shown.push_back(button);
+        std::sort(shown.begin(), shown.end(), [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+        std::vector<QString> texts;
+        for (const QPushButton* button : shown)
+            texts.push_back(button->text());
+        EXPECT_EQ(texts, c.buttons) << c.name;
+    }
+    EXPECT_TRUE(save.Text().contains(QStringLiteral("a.pdf")));
+}
+
+// A prompt for a value: the entry lies under the message, holds the value selected and takes
+// the typing; OK hands it back.
+TEST_P(PromptTest, APromptForAValueHandsBackWhatWasTyped) {
+    QWidget window;
+    window.setGeometry(60, 40, 640, 500);
+    window.show();
+    CVktEdt_PromptDlg ask(QStringLiteral("Go to Page"), QStringLiteral("Page number (1 to 4):"), &window);
+    const int plainHeight = ask.height();
+    QLineEdit* entry = ask.AddEntry(QStringLiteral("1"));
+    EXPECT_GT(ask.height(), plainHeight);
+    EXPECT_LT(entry->geometry().bottom(), ask.OkButton()->geometry().top());
+    WhenModal<CVktEdt_PromptDlg>([](CVktEdt_PromptDlg* shown) {
+        EXPECT_EQ(shown->focusWidget(), shown->Entry());
+        QTest::keyClicks(shown->Entry(), QStringLiteral("3"));
+        QTest::keyClick(shown->Entry(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ask.DoModal(), kAnswerOk);
+    EXPECT_EQ(entry->text(), QStringLiteral("3")) << "typing replaces the selected value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PromptTest, testing::Bool(), ModeName);

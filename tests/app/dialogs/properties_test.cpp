@@ -114,7 +114,7 @@ TEST_P(PropertiesTest, TheDescriptionPageShowsTheValuesOfTheDocument) {
         {CDocInfoDlg::kModifiedId, QStringLiteral("07/06/2025 08:09")},
         {CDocInfoDlg::kProducerId, QString::fromUtf8("Pressé")},
         {CDocInfoDlg::kPdfVersionId, QStringLiteral("PDF-1.7")},
-        {CDocInfoDlg::kPageSizeId, QStringLiteral("8.26 * 11.69 Inches")},
+        {CDocInfoDlg::kPageSizeId, QStringLiteral("8.26 × 11.69 in")},
         {CDocInfoDlg::kPageCountId, QStringLiteral("2")},
     };
     for (const auto& row : rows)
@@ -147,11 +147,11 @@ TEST(DocumentDateTest, DatesOfEitherFormShowInTheUsersLocaleAndZone) {
 
 TEST_P(PropertiesTest, PageSizeIsShownInInchesForTheCurrentPage) {
     DocumentPtr document = Open(PdfWithInfo(""));
-    EXPECT_EQ(ReadDocumentInfo(document.get(), Path(), 0).pageSize, QStringLiteral("8.50 * 11.00 Inches"));
-    EXPECT_EQ(ReadDocumentInfo(document.get(), Path(), 1).pageSize, QStringLiteral("8.26 * 11.69 Inches"));
-    EXPECT_EQ(ReadDocumentInfo(document.get(), Path(), 7).pageSize, QStringLiteral("8.50 * 11.00 Inches"))
+    EXPECT_EQ(ReadDocumentInfo(document.get(), Path(), 0).pageSize, QStringLiteral("8.50 × 11.00 in"));
+    EXPECT_EQ(ReadDocumentInfo(document.get(), Path(), 1).pageSize, QStringLiteral("8.26 × 11.69 in"));
+    EXPECT_EQ(ReadDocumentInfo(document.get(), Path(), 7).pageSize, QStringLiteral("8.50 × 11.00 in"))
         << "an index past the end shows the first page";
-    EXPECT_EQ(FormatPageSize(72, 36), QStringLiteral("1.00 * 0.50 Inches"));
+    EXPECT_EQ(FormatPageSize(72, 36), QStringLiteral("1.00 × 0.50 in"));
 }
 
 TEST_P(PropertiesTest, PdfVersionComesFromTheFirstLineOfTheFile) {

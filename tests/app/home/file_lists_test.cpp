@@ -1,6 +1,8 @@
 // The recent and starred lists as the user works them: rows of real corpus files, the star
 // button, the item menu's commands (rename, remove, show in folder), clearing, batches, and
 // the tile pictures of grid view, checked in the store and on screen.
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTest>
@@ -66,6 +68,30 @@ TEST_F(FileListsTest, RecentFilesShowAsRowsWithTheirNamesSizesAndDates) {
     EXPECT_EQ(first->DateText(), QLocale().toString(modified.date(), QLocale::ShortFormat));
     EXPECT_TRUE(first->SizeText().endsWith(QStringLiteral(" KB")));
     EXPECT_LT(first->Rect().bottom(), list->Group()->At(1)->Rect().top());
+}
+
+// Two recent files of one name in different folders are told apart by their folders; a name
+// that shows once stays bare.
+TEST_F(FileListsTest, RecentFilesOfOneNameShowTheirFolders) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString first = CorpusCopy(home_test::kFourPages, "fourpages.pdf");
+    const std::filesystem::path other = folder_ / "other";
+    std::filesystem::create_directories(other);
+    const QString second = QString::fromStdString((other / "fourpages.pdf").string());
+    ASSERT_TRUE(QFile::copy(first, second));
+    const QString alone = CorpusCopy(home_test::kTrivial, "a.pdf");
+    for (const QString& path : {first, second, alone})
+        RecentFileList::Add(path, 0);
+    auto list = ShownRecentList();
+    ASSERT_EQ(list->Group()->Count(), 3);
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << list->Group()->At(i)->Name();
+    const auto named = [](const QString& path) {
+        const QFileInfo file(path);
+        return file.fileName() + QString::fromUtf8(" \u2014 ") + QDir::toNativeSeparators(file.absolutePath());
+    };
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a.pdf"), named(second), named(first)}));
 }
 
 // Cloud files and local files show their dates one way, the short date of the user's locale;

@@ -60,7 +60,7 @@ TEST_P(ExtractDialogTest, OkHandsBackACheckedRangeAndTheSubset) {
     CExtractPageRangeDlg dialog;
     dialog.SetCurrentPage(2);
     dialog.SetPageCount(12);
-    EXPECT_EQ(dialog.RangeEdit()->text(), QStringLiteral("3,"));
+    EXPECT_EQ(dialog.RangeEdit()->text(), QStringLiteral("3")) << "the current page, no separator after it";
     const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
         return label->text() == QStringLiteral("of 12");
@@ -82,7 +82,7 @@ TEST_P(ExtractDialogTest, AWrongRangeIsSaidInTheDialogWhichStaysOpen) {
         dialog.SetInitialRange(QStringLiteral("2-3,"));
         dialog.SetCurrentPage(0);
         dialog.SetPageCount(8);
-        EXPECT_EQ(dialog.RangeEdit()->text(), QStringLiteral("2-3,")) << "the prepared range wins over the page";
+        EXPECT_EQ(dialog.RangeEdit()->text(), QStringLiteral("2-3")) << "the prepared range wins over the page";
         bool stayedOpen = false;
         QString problem;
         WhenModal<CExtractPageRangeDlg>([&](CExtractPageRangeDlg* shown) {

@@ -430,7 +430,8 @@ TEST_F(TaskPluginRunEndToEnd, AFailingTaskShowsTheHostsMessage) {
     AnswerWindows(1);
     EXPECT_FALSE(RunTaskPluginInteractive(nullptr, "copier", {input}, output, places, prompts));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("the plugin exited with code 1"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The plugin \u201C"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\u201D stopped. The plugin exited with code 1"))) << told[0].toStdString();
     EXPECT_TRUE(listed.empty());
 }
 

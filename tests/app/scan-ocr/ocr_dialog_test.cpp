@@ -53,9 +53,22 @@ TEST_P(OcrDialogTest, StartRecognisesAndOpenFileHandsTheResultOver) {
     std::string text;
     ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + output_.string() + "' -", &text), 0);
     EXPECT_NE(text.find("Searchable"), std::string::npos) << text;
+    EXPECT_EQ(dialog.DoneText(), QStringLiteral("A text layer was written; the page looks unchanged."));
     QTest::mouseClick(dialog.OpenFileButton(), Qt::LeftButton);
     EXPECT_EQ(opened, Q(output_));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_P(OcrDialogTest, AnEditableResultIsNotSaidToLookUnchanged) {
+    OcrDialog dialog(OcrDialog::Kind::Recognize, Q(source_), {}, {});
+    dialog.show();
+    dialog.SetOutputPath(Q(output_));
+    dialog.OutputTypeSelector()->SetCurSel(1);
+    ASSERT_TRUE(dialog.StartRecognition());
+    WaitForRun(dialog);
+    ASSERT_EQ(dialog.CurrentScreen(), OcrDialog::Screen::Done) << dialog.LastError().toStdString();
+    EXPECT_EQ(dialog.DoneText(),
+              QStringLiteral("The recognized text was written as editable text; the page's text now looks different."));
 }
 
 TEST_P(OcrDialogTest, DoubleLayerPageRangeReachesTheJob) {

@@ -149,7 +149,7 @@ Areas SaveQuestion() {
     QPainter(&over).drawImage(kAround, kAround, box);
     const int middleX = over.width() / 2;
     const int middleY = over.height() / 2;
-    return {{question.Text(), box, QRect(26, 160, question.width() - 52, 48), kBodyText},
+    return {{question.Text(), box, question.MessageArea(), kBodyText},
             {"left edge", over, QRect(0, middleY, kAround + 1, 1), kIcon},
             {"right edge", over, QRect(over.width() - kAround - 1, middleY, kAround + 1, 1), kIcon},
             {"top edge", over, QRect(middleX, 0, 1, kAround + 1), kIcon},

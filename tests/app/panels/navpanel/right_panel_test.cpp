@@ -238,7 +238,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.summaries.empty(); }, 20000));
     ASSERT_EQ(services.summaries.size(), 1u);
     const QString& summary = services.summaries.front();
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("This document contains 1 digital signature(s):"))) << summary.toStdString();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("This document contains 1 digital signature:"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Signer (Could not verify)"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Field: Approval \u00b7 Page 2"))) << summary.toStdString();
     EXPECT_FALSE(summary.contains(QStringLiteral("Later")));
