@@ -168,9 +168,11 @@ bool CVktEdt_EditParaTool::SplitLine() {
 
 // A character that wraps its line moves to the next one, and the line end keeps an index of its
 // own: the paragraph says where the caret stands after the edit, not the index after the old one.
+// The index can be lower than before the edit: text typed before a line's first word changes
+// the places the indent holds. The paragraph reports the old index when it lost the caret.
 int CVktEdt_EditParaTool::CaretAfterEdit(int at) {
     const int after = state_.paragraph->GetCaretIndex();
-    return after > at ? after : state_.paragraph->MoveIndex(at, 1);
+    return after >= 0 && after != at ? after : state_.paragraph->MoveIndex(at, 1);
 }
 
 void CVktEdt_EditParaTool::MoveCaret(int to, bool extend) {

@@ -94,11 +94,14 @@ GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b, in
     }
     if (leftFirst)
         out.positions.push_back(a);
+    // The places divide the gap evenly from its left end on: none stands over the text after it.
+    const float step = g / static_cast<float>(n);
     for (int i = 0; i + 1 < n; ++i) {
+        const float x = static_cast<float>(i + 1) * step;
         CaretPosition space;
         space.line = p->line;
-        space.top = fz_make_point(p->top.x + static_cast<float>(i) * w, p->top.y);
-        space.bottom = fz_make_point(p->bottom.x + static_cast<float>(i) * w, p->bottom.y);
+        space.top = fz_make_point(a.top.x + x, p->top.y);
+        space.bottom = fz_make_point(a.bottom.x + x, p->bottom.y);
         out.positions.push_back(space);
     }
     return out;

@@ -271,6 +271,6 @@ QString CFontList::DefaultFontForCodePage() const {
     case 950:
         return QStringLiteral("Microsoft JhenHei");
     default:
-        return QStringLiteral("宋体");
+        return QStringLiteral("Arial");
     }
 }

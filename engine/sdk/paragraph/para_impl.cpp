@@ -442,8 +442,14 @@ const CaretPosition* CPDSDK_ParaImpl::StylePosition(int index) const {
                 return after;
         return p;
     }
-    if (index != 0 && !IsLineStartPosition(positions_, index))
-        p = PositionAt(index - 1);
+    if (index != 0 && !IsLineStartPosition(positions_, index)) {
+        const CaretPosition* before = PositionAt(index - 1);
+        if (before->piece || !p->piece)
+            p = before;
+    }
+    // A line start or an indent holds no text: the caret there goes on in the line's first word.
+    for (int k = index + 1; !p->piece && k < static_cast<int>(positions_.size()) && positions_[k].line == p->line; ++k)
+        p = &positions_[static_cast<size_t>(k)];
     return p;
 }
 

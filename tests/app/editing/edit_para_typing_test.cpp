@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <regex>
 #include <string>
 
 #include "IPDF_Font.h"
@@ -207,6 +208,57 @@ TEST_F(EditParaTypingTest, AfterABlankTheFontLacksTypingGoesOnInTheFontAtTheCare
     Type(QStringLiteral("the end"));
     const int caret = Tool().State().caret;
     ExpectFormat(paragraph, caret - 2, caret, format);
+}
+
+
+// Text typed just before the first word of an indented line goes in at the caret, in the size and
+// colour of the word, and the word moves along: on the saved page the new word stands where the
+// old one started and the old one after it, neither over the other.
+TEST_F(EditParaTypingTest, TextTypedBeforeTheFirstWordPushesTheWordAlong) {
+    PELCARO_REQUIRE_CORPUS();
+    Open(kFourPages);
+    EditAll();
+    IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
+    ASSERT_TRUE(paragraph);
+    int first = 0;
+    while (first < paragraph->GetCharCount() && std::u16string(paragraph->GetText(first, first + 1)) != u"H")
+        ++first;
+    ASSERT_LT(first, paragraph->GetCharCount());
+    const CaretFormat format{{}, paragraph->GetFontSize(first), paragraph->GetColor(first)};
+    EXPECT_TRUE(paragraph->GetFont(first)) << "the caret before the first word has the word's font";
+    float top[2];
+    float bottom[2];
+    paragraph->GetCaretPoints(first, top, bottom);
+    const float wordStart = bottom[0];
+    // The places of the indent stand before the word, not over it.
+    for (int at = 1; at < first; ++at) {
+        paragraph->GetCaretPoints(at, top, bottom);
+        EXPECT_LT(bottom[0], wordStart) << at;
+    }
+    Click(CaretPoint(paragraph, first));
+    ASSERT_EQ(Tool().State().caret, first);
+
+    Type(QStringLiteral("New "));
+    EXPECT_EQ(Flat(paragraph).substr(0, 10), "New Hello,");
+    const int caret = Tool().State().caret;
+    for (int at = caret - 3; at <= caret; ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_FLOAT_EQ(paragraph->GetFontSize(at), format.size);
+        EXPECT_EQ(paragraph->GetColor(at), format.colour);
+    }
+    ASSERT_EQ(document_->Save(), 1);
+    std::string boxes;
+    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -bbox -f 1 -l 1 '" + SavedPath() + "' -", &boxes), 0);
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, word)) << boxes;
+    EXPECT_EQ(m[3], "New");
+    EXPECT_NEAR(std::stod(m[1]), wordStart, 0.5);
+    const double newEnd = std::stod(m[2]);
+    const std::string rest = m.suffix();
+    ASSERT_TRUE(std::regex_search(rest, m, word)) << boxes;
+    EXPECT_EQ(m[3], "Hello,");
+    EXPECT_GE(std::stod(m[1]), newEnd) << boxes.substr(0, 600);
 }
 
 }  // namespace

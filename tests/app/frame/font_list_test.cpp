@@ -53,6 +53,20 @@ TEST(FontList, TheUsersScriptComesFirstAndEachGroupIsSortedByName) {
     }
 }
 
+// Without a font the format bar names the face of the user's code page: a Western face for the
+// Western pages, the script's own face for the others.
+TEST(FontList, TheDefaultFaceFollowsTheUsersCodePage) {
+    const std::pair<int, QString> cases[] = {
+        {1252, QStringLiteral("Arial")},  {1251, QStringLiteral("Arial")},  {1250, QStringLiteral("Arial")},
+        {936, QStringLiteral("Simsun")},  {932, QStringLiteral("Meiryo")},  {874, QStringLiteral("Leelawadee")},
+    };
+    for (const auto& [codePage, face] : cases) {
+        CFontList list;
+        list.Enumerate(SampleFaces(), codePage);
+        EXPECT_EQ(list.DefaultFontForCodePage(), face) << codePage;
+    }
+}
+
 TEST(FontList, EntriesKeepTheCharsetReportedFirstAndIdsFromFourteen) {
     CFontList list;
     list.Enumerate(SampleFaces(), 1252);
