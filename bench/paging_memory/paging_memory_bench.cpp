@@ -20,7 +20,7 @@
 #include "pdsdk.h"
 #include "support/interleaved_ratio.h"
 #include "support/program_start.h"
-#include "window_keys.h"
+#include "support/window_keys.h"
 
 namespace {
 

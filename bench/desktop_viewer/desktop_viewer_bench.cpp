@@ -1,0 +1,139 @@
+// The program beside qpdfview, a desktop viewer built on the same toolkit, both started as a
+// user starts them with a file, on the X display the environment names (Xvfb will do), and
+// timed by the same means: the screen is grabbed every 5 ms from the start until it equals the
+// state it settles in, as the side's first run found it (the screen no longer changing for a
+// few seconds). Each side runs with its own home and XDG folders in a temporary folder, warm.
+//
+// Compared: start to the first page settled for every corpus file and for generated files of
+// 20, 200 and 2000 pages; and on the 2000-page file, from Enter in the search field until the
+// first hit shows in the middle of the window (where both show the page; the rest of the window
+// keeps changing while hits are counted). qpdfview is not part of the program's packages: the
+// bench says so and stops where it is missing. --rounds=N sets how many pairs.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generated_pages.h"
+#include "support/corpus_files.h"
+#include "support/interleaved_ratio.h"
+#include "support/process_run.h"
+#include "support/program_start.h"
+#include "support/screen_watch.h"
+#include "support/window_keys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kQpdfview[] = "/usr/bin/qpdfview";
+// Both sides get the same window, placed at the screen's corner.
+const std::vector<std::string> kWindowArguments{"-geometry", "1200x900+0+0"};
+constexpr bench::ScreenRect kWindow{0, 0, 1200, 900};
+// The middle of the window, where both sides show the page.
+constexpr bench::ScreenRect kPageArea{300, 225, 600, 450};
+constexpr double kQuietSeconds = 3;
+constexpr double kTypedQuietSeconds = 1;
+constexpr int kGeneratedPageCounts[] = {20, 200, 2000};
+constexpr auto kKeyPause = std::chrono::milliseconds(20);
+
+// One of the two programs, with the screens it settled in the first time it was watched.
+struct Side {
+    bench::ProgramRun run;
+    std::map<std::string, bench::ScreenFrame> opened;  // by file
+    bench::ScreenFrame searched;
+};
+
+// Starts the side on the file and waits until the window shows what it settles in; the
+// seconds from the start, the program left running, or negative when it never settled.
+double OpenUntilSettled(bench::ScreenWatch& watch, Side& side, const std::string& file) {
+    const double started = side.run.Launch(file, kWindowArguments);
+    if (started < 0)
+        return -1;
+    bench::ScreenFrame& settled = side.opened[file];
+    double shown = -1;
+    if (settled.empty() && !watch.WaitUntilSettled(kWindow, kQuietSeconds, settled, shown))
+        return -1;
+    if (shown < 0)
+        shown = watch.WaitUntilShown(kWindow, settled);
+    return shown < 0 ? -1 : shown - started;
+}
+
+double OpenRun(bench::ScreenWatch& watch, Side& side, const std::string& file) {
+    const double seconds = OpenUntilSettled(watch, side, file);
+    side.run.Stop();
+    return seconds;
+}
+
+// Opens the file, types the word in the search field with Ctrl+F and waits for the screen to
+// settle, then times Enter until the first hit shows in the page area.
+double SearchRun(bench::ScreenWatch& watch, Side& side, const std::string& file) {
+    double seconds = -1;
+    bench::ScreenFrame typed;
+    double typedAt = 0;
+    if (OpenUntilSettled(watch, side, file) >= 0 &&
+        bench::PressKeyInWindowOf(side.run.Process(), "ctrl+f", 1, kKeyPause)) {
+        bool pressed = true;
+        for (const char* letter = bench::kGeneratedPagesWord; *letter && pressed; ++letter)
+            pressed = bench::PressKeyInWindowOf(side.run.Process(), std::string(1, *letter), 1, kKeyPause);
+        if (pressed && watch.WaitUntilSettled(kWindow, kTypedQuietSeconds, typed, typedAt)) {
+            const double entered = bench::MonotonicSeconds();
+            if (bench::PressKeyInWindowOf(side.run.Process(), "Return", 1, std::chrono::milliseconds(0))) {
+                double shown = -1;
+                if (side.searched.empty())
+                    watch.WaitUntilSettled(kPageArea, kQuietSeconds, side.searched, shown);
+                else
+                    shown = watch.WaitUntilShown(kPageArea, side.searched);
+                seconds = shown < 0 ? -1 : shown - entered;
+            }
+        }
+    }
+    side.run.Stop();
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (access(kQpdfview, X_OK) != 0) {
+        std::printf("qpdfview is not installed (apt-get install qpdfview): nothing to compare with\n");
+        return 0;
+    }
+    bench::ScreenWatch watch;
+    if (!watch.Ready()) {
+        std::fprintf(stderr, "needs an X display with shared memory (Xvfb will do): the screen is what is timed\n");
+        return 1;
+    }
+    const int rounds = bench::RoundsFromArguments(argc, argv);
+    const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-desktop-viewer-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::vector<std::string> files = bench::PdfFilesBelow(PELCARO_CORPUS_DIR);
+    std::string longest;
+    for (const int pages : kGeneratedPageCounts) {
+        longest = (folder / ("pages-" + std::to_string(pages) + ".pdf")).string();
+        if (!bench::WriteGeneratedPages(longest, pages)) {
+            std::fprintf(stderr, "could not write %s\n", longest.c_str());
+            return 1;
+        }
+        files.push_back(longest);
+    }
+
+    Side program{bench::ProgramRun(folder / "program", false), {}, {}};
+    Side viewer{bench::ProgramRun(folder / "qpdfview", false, {kQpdfview}), {}, {}};
+    for (const std::string& file : files) {
+        const std::string name = fs::path(file).parent_path() == folder ? fs::path(file).filename().string()
+                                                                        : fs::relative(file, PELCARO_CORPUS_DIR).string();
+        bench::CompareMeasured(
+            "start to first page settled on screen / qpdfview, " + name, bench::Kind::kWholeProcess,
+            [&] { return OpenRun(watch, program, file); }, [&] { return OpenRun(watch, viewer, file); }, rounds);
+    }
+    bench::CompareMeasured(
+        "Enter to first search hit on screen / qpdfview, " + fs::path(longest).filename().string(),
+        bench::Kind::kWholeProcess, [&] { return SearchRun(watch, program, longest); },
+        [&] { return SearchRun(watch, viewer, longest); }, rounds);
+    fs::remove_all(folder);
+    return 0;
+}
