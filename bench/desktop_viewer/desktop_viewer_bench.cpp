@@ -6,9 +6,11 @@
 //
 // Compared: start to the first page settled for every corpus file and for generated files of
 // 20, 200 and 2000 pages; and on the 2000-page file, from Enter in the search field until the
-// first hit shows in the middle of the window (where both show the page; the rest of the window
-// keeps changing while hits are counted). qpdfview is not part of the program's packages: the
-// bench says so and stops where it is missing. --rounds=N sets how many pairs.
+// first hit shows in the page area (where both show the page; the rest of the window keeps
+// changing while hits are counted). The search is typed as a user types it, through xdotool (a
+// click in the page, Ctrl+F, the word, Enter). qpdfview is not part of the program's packages:
+// the bench says so and stops where it is missing, and leaves the search out without xdotool.
+// --rounds=N sets how many pairs.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,22 +25,24 @@
 #include "support/process_run.h"
 #include "support/program_start.h"
 #include "support/screen_watch.h"
-#include "support/window_keys.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Change = bench::ScreenWatch::Change;
 
 constexpr char kQpdfview[] = "/usr/bin/qpdfview";
+constexpr char kXdotool[] = "/usr/bin/xdotool";
 // Both sides get the same window, placed at the screen's corner.
 const std::vector<std::string> kWindowArguments{"-geometry", "1200x900+0+0"};
 constexpr bench::ScreenRect kWindow{0, 0, 1200, 900};
-// The middle of the window, where both sides show the page.
-constexpr bench::ScreenRect kPageArea{300, 225, 600, 450};
+// Where both sides show the page's text, below the program's find bar.
+constexpr bench::ScreenRect kPageArea{250, 400, 750, 450};
+// A point in the page, clicked to give the page the keyboard.
+const std::vector<std::string> kClickInPage{kXdotool, "mousemove", "600", "600", "click", "1"};
 constexpr double kQuietSeconds = 3;
 constexpr double kTypedQuietSeconds = 1;
 constexpr int kGeneratedPageCounts[] = {20, 200, 2000};
-constexpr auto kKeyPause = std::chrono::milliseconds(20);
 
 // One of the two programs, with the screens it settled in the first time it was watched.
 struct Side {
@@ -55,7 +59,7 @@ double OpenUntilSettled(bench::ScreenWatch& watch, Side& side, const std::string
         return -1;
     bench::ScreenFrame& settled = side.opened[file];
     double shown = -1;
-    if (settled.empty() && !watch.WaitUntilSettled(kWindow, kQuietSeconds, settled, shown))
+    if (settled.empty() && !watch.WaitUntilSettled(kWindow, kQuietSeconds, Change::kRequired, settled, shown))
         return -1;
     if (shown < 0)
         shown = watch.WaitUntilShown(kWindow, settled);
@@ -74,17 +78,15 @@ double SearchRun(bench::ScreenWatch& watch, Side& side, const std::string& file)
     double seconds = -1;
     bench::ScreenFrame typed;
     double typedAt = 0;
-    if (OpenUntilSettled(watch, side, file) >= 0 &&
-        bench::PressKeyInWindowOf(side.run.Process(), "ctrl+f", 1, kKeyPause)) {
-        bool pressed = true;
-        for (const char* letter = bench::kGeneratedPagesWord; *letter && pressed; ++letter)
-            pressed = bench::PressKeyInWindowOf(side.run.Process(), std::string(1, *letter), 1, kKeyPause);
-        if (pressed && watch.WaitUntilSettled(kWindow, kTypedQuietSeconds, typed, typedAt)) {
+    if (OpenUntilSettled(watch, side, file) >= 0 && bench::RunProcess(kClickInPage) &&
+        bench::RunProcess({kXdotool, "key", "ctrl+f"}) &&
+        bench::RunProcess({kXdotool, "type", bench::kGeneratedPagesWord})) {
+        if (watch.WaitUntilSettled(kWindow, kTypedQuietSeconds, Change::kAny, typed, typedAt)) {
             const double entered = bench::MonotonicSeconds();
-            if (bench::PressKeyInWindowOf(side.run.Process(), "Return", 1, std::chrono::milliseconds(0))) {
+            if (bench::RunProcess({kXdotool, "key", "Return"})) {
                 double shown = -1;
                 if (side.searched.empty())
-                    watch.WaitUntilSettled(kPageArea, kQuietSeconds, side.searched, shown);
+                    watch.WaitUntilSettled(kPageArea, kQuietSeconds, Change::kRequired, side.searched, shown);
                 else
                     shown = watch.WaitUntilShown(kPageArea, side.searched);
                 seconds = shown < 0 ? -1 : shown - entered;
@@ -129,6 +131,11 @@ int main(int argc, char** argv) {
         bench::CompareMeasured(
             "start to first page settled on screen / qpdfview, " + name, bench::Kind::kWholeProcess,
             [&] { return OpenRun(watch, program, file); }, [&] { return OpenRun(watch, viewer, file); }, rounds);
+    }
+    if (access(kXdotool, X_OK) != 0) {
+        std::printf("xdotool is not installed (apt-get install xdotool): the search is not compared\n");
+        fs::remove_all(folder);
+        return 0;
     }
     bench::CompareMeasured(
         "Enter to first search hit on screen / qpdfview, " + fs::path(longest).filename().string(),

@@ -113,8 +113,8 @@ ScreenFrame ScreenWatch::Grab(const ScreenRect& rect) {
     return frame;
 }
 
-bool ScreenWatch::WaitUntilSettled(const ScreenRect& rect, double quietSeconds, ScreenFrame& settled,
-                                   double& settledAt) {
+bool ScreenWatch::WaitUntilSettled(const ScreenRect& rect, double quietSeconds, Change change,
+                                   ScreenFrame& settled, double& settledAt) {
     const double started = MonotonicSeconds();
     const ScreenFrame first = Grab(rect);
     ScreenFrame stable = first;
@@ -126,7 +126,7 @@ bool ScreenWatch::WaitUntilSettled(const ScreenRect& rect, double quietSeconds, 
         if (!SameFrame(frame, stable)) {
             stable = std::move(frame);
             stableSince = grabbed;
-        } else if (grabbed - stableSince >= quietSeconds && !SameFrame(stable, first)) {
+        } else if (grabbed - stableSince >= quietSeconds && (change == Change::kAny || !SameFrame(stable, first))) {
             settled = std::move(stable);
             settledAt = stableSince;
             return true;
