@@ -5,6 +5,8 @@
 //   `qpdf --optimize-images --recompress-flate --object-streams=generate`;
 // - `pelcaro_bench_cli combine` of ten corpus files with an outline entry per file, beside
 //   `qpdf --empty --object-streams=generate --pages FILES -- OUT`: both write object streams.
+// The optimizer downsamples and recodes images and sweeps objects where qpdf only recodes what
+// it can make smaller: that line says "different work".
 // Each pair runs in turn and the minimum and median of the ratio are printed with the sizes of
 // the files written; the engine's files are kept when PELCARO_BENCH_KEEP_OUTPUT is set.
 // --rounds=N sets how many pairs.
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         const std::string engineOut = OutputPath("optimized-" + fs::path(file).stem().string());
         const std::string qpdfOut = OutputPath("qpdf-optimized");
         bench::CompareInterleaved(
-            "optimize and save " + fs::path(file).filename().string() + ": pelcaro_bench_cli optimize / qpdf",
+            "optimize and save " + fs::path(file).filename().string() + ": pelcaro_bench_cli optimize / qpdf, different work",
             bench::Kind::kWholeProcess,
             [&] {
                 return bench::RunProcess({PELCARO_BENCH_CLI, "optimize", file, engineOut});
