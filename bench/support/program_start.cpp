@@ -131,6 +131,14 @@ double ProgramRun::Start(const char* markVariable, const std::string& file) {
     return -1;
 }
 
+bool ProgramRun::StartAnotherCopy(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{files_.front()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const pid_t copy = StartQuietProcess(std::move(command), ProgramEnvironment(folder_ / "home", runtime_, nullptr, {}));
+    int status = 0;
+    return copy > 0 && waitpid(copy, &status, 0) == copy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void ProgramRun::Stop() {
     if (child_ < 0)
         return;

@@ -35,6 +35,10 @@ public:
     // when it could not start.
     double Launch(const std::string& file, const std::vector<std::string>& arguments = {},
                   const char* markVariable = nullptr);
+    // Starts another copy of the program in the running one's home and folders with the
+    // arguments, as a user's second start does, and waits for it to end (it hands the files
+    // over to the running copy); false when it could not start or failed.
+    bool StartAnotherCopy(const std::vector<std::string>& arguments);
     // The running program's process id; -1 when none runs.
     pid_t Process() const { return child_; }
     // Kills the running program, then gives the display time to let go of its windows.
