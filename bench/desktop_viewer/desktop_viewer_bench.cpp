@@ -137,10 +137,14 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
         return 0;
     }
+    // The searches start from settings of their own: a viewer may bring back what it kept of
+    // the file from the openings above.
+    Side programSearching{bench::ProgramRun(folder / "program-search", false), {}, {}};
+    Side viewerSearching{bench::ProgramRun(folder / "qpdfview-search", false, {kQpdfview}), {}, {}};
     bench::CompareMeasured(
         "Enter to first search hit on screen / qpdfview, " + fs::path(longest).filename().string(),
-        bench::Kind::kWholeProcess, [&] { return SearchRun(watch, program, longest); },
-        [&] { return SearchRun(watch, viewer, longest); }, rounds);
+        bench::Kind::kWholeProcess, [&] { return SearchRun(watch, programSearching, longest); },
+        [&] { return SearchRun(watch, viewerSearching, longest); }, rounds);
     fs::remove_all(folder);
     return 0;
 }
