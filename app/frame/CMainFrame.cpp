@@ -218,6 +218,7 @@ void CMainFrame::RemoveFrame(CChildFrame* frame) {
     caption_->Tabs()->RemoveTab(frame);
     tabs_->removeTab(tabs_->indexOf(frame));
     delete frame;
+    closedMemory_.DocumentClosed();
     ShowHomePageOrTabs();
 }
 

@@ -21,6 +21,7 @@
 #include "cloud/ApiClient.h"
 #include "cloud/UiConfig.h"
 #include "commands/CommandRouter.h"
+#include "frame/ClosedDocumentsMemory.h"
 #include "view/PageViewFrame.h"
 
 class AppHostCore;
@@ -292,4 +293,5 @@ private:
     QStringList pendingHiddenIds_;
     // The upload of Save To Cloud; one at a time.
     std::unique_ptr<CloudProgressTransfer> cloudUpload_;
+    ClosedDocumentsMemory closedMemory_;
 };

@@ -5,6 +5,8 @@
 //   `qpdf --empty --object-streams=generate --pages FILES -- OUT` (the task writes object streams too);
 // - compressing the three largest corpus files (the "Medium" level), beside
 //   `qpdf --recompress-flate --object-streams=generate IN OUT` for each file.
+// The "Medium" level also recodes images, which qpdf leaves as they are: that line says
+// "different work".
 // The two sides run in turn (A B A B ...) after a warm-up pair; the minimum and median of the
 // ratio of the tasks' time over qpdf's are printed with each side's pages per second.
 // --rounds=N sets how many pairs.
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
         },
         rounds);
     Compare(
-        "compress three files: pelcaro_bench_tasks compress / qpdf --recompress-flate, one per file", kLargest,
+        "compress three files: pelcaro_bench_tasks compress / qpdf --recompress-flate, one per file, different work", kLargest,
         [&] {
             return bench::RunProcess(WithFiles({PELCARO_BENCH_TASKS, "compress", Emptied(ours).string()}, kLargest));
         },

@@ -9,6 +9,8 @@
 //   of the busiest corpus file over and over, with a flat page tree as qpdf writes it; each file
 //   under a name of its own, so neither side can take two for one), and how each side's time
 //   grows from the smaller size to the larger.
+// The optimizer downsamples and recodes images and sweeps objects where qpdf only recodes what
+// it can make smaller: that line says "different work".
 // Each pair runs in turn and the minimum and median of the ratio are printed with the sizes of
 // the files written; the engine's files are kept when PELCARO_BENCH_KEEP_OUTPUT is set.
 // --rounds=N sets how many pairs.
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
         const std::string engineOut = OutputPath("optimized-" + fs::path(file).stem().string());
         const std::string qpdfOut = OutputPath("qpdf-optimized");
         bench::CompareInterleaved(
-            "optimize and save " + fs::path(file).filename().string() + ": pelcaro_bench_cli optimize / qpdf",
+            "optimize and save " + fs::path(file).filename().string() + ": pelcaro_bench_cli optimize / qpdf, different work",
             bench::Kind::kWholeProcess,
             [&] {
                 return bench::RunProcess({PELCARO_BENCH_CLI, "optimize", file, engineOut});

@@ -3,6 +3,8 @@
 //   page by page (parse, add, regenerate the content), save;
 // - `qpdf FILE --overlay MARK --repeat=1 -- OUT` with a one-page PDF of the same watermark
 //   that the driver made once beforehand (`pelcaro_bench_cli blank-watermark`).
+// The driver parses and writes each page's content again where qpdf adds the mark as one more
+// form: the line says "different work".
 // The two run in turn and the minimum and median of their ratio are printed, with the size of
 // the file each wrote; --rounds=N sets how many pairs.
 #include <cstdint>
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
     }
     const bench::RatioFigures figures = bench::CompareInterleaved(
         "watermark on every page of " + fs::path(kLargest).filename().string() +
-            ": pelcaro_bench_cli watermark / qpdf --overlay",
+            ": pelcaro_bench_cli watermark / qpdf --overlay, different work",
         bench::Kind::kWholeProcess,
         [&] {
             return bench::RunProcess({PELCARO_BENCH_CLI, "watermark", kLargest, engineOut});

@@ -1,6 +1,7 @@
 // Pages parsed into the object model and, for scale, interpreted by MuPDF into a device
 // that does nothing (fz_run_page): the corpus page with the most objects, and a small page
-// of forms nested seven deep, each drawn eight times. The two run in turn and the minimum
+// of forms nested six deep, each drawn eight times (8^6 drawings: seven deep would pass the
+// engine's budget of objects a page holds, and the engine would stop where MuPDF goes on). The two run in turn and the minimum
 // and median of their ratio is printed; --rounds=N sets how many pairs.
 #include <cstdio>
 #include <filesystem>
@@ -73,18 +74,22 @@ struct PageInMemory {
     }
 };
 
+constexpr int kNestingDepth = 6;
+
 PageInMemory& NestedForms() {
-    static PageInMemory nested(objects_test::NestedForms(7).Bytes());
+    static PageInMemory nested(objects_test::NestedForms(kNestingDepth).Bytes());
     return nested;
 }
 
-// Parses per timed run, so that one run lasts long enough to time.
+// Parses per timed run of the corpus page, so that one run lasts long enough to time; the
+// nested forms take long enough once.
 constexpr int kParsesPerRun = 20;
+constexpr int kNestedParsesPerRun = 1;
 
-bool ParseIntoModel(IPDF_Document* document, IPDF_Page* page) {
+bool ParseIntoModel(IPDF_Document* document, IPDF_Page* page, int parses) {
     auto* engineDocument = static_cast<CPDSDK_DocumentImpl*>(document);
     bool complete = true;
-    for (int i = 0; i < kParsesPerRun; ++i) {
+    for (int i = 0; i < parses; ++i) {
         CPDF_Page model(&engineDocument->ModelFonts(), page->GetPageDict());
         model.ParseContent();
         complete = complete && model.IsComplete() && model.CountObjects() >= 0;
@@ -92,11 +97,11 @@ bool ParseIntoModel(IPDF_Document* document, IPDF_Page* page) {
     return complete;
 }
 
-bool RunInMuPdf(IPDF_Page* page) {
+bool RunInMuPdf(IPDF_Page* page, int parses) {
     fz_context* ctx = pdsdk::Ctx();
     fz_page* muPage = &static_cast<CPDSDK_PageImpl*>(page)->MuPage()->super;
     bool ran = true;
-    for (int i = 0; i < kParsesPerRun; ++i) {
+    for (int i = 0; i < parses; ++i) {
         fz_device* device = nullptr;
         ran = pdsdk::TryMu(ctx,
                            [&] {
@@ -122,15 +127,16 @@ int main(int argc, char** argv) {
     bench::CompareInterleaved(
         "page parse / MuPDF run into an empty device, page " + std::to_string(busiest.index + 1) + " of " + kFile +
             " (" + std::to_string(busiest.objects) + " objects)",
-        bench::Kind::kInProcess, [&] { return ParseIntoModel(busiest.document, busiest.page); },
-        [&] { return RunInMuPdf(busiest.page); }, rounds);
+        bench::Kind::kInProcess, [&] { return ParseIntoModel(busiest.document, busiest.page, kParsesPerRun); },
+        [&] { return RunInMuPdf(busiest.page, kParsesPerRun); }, rounds);
     PageInMemory& nested = NestedForms();
     if (!nested.page) {
         std::printf("nested forms page did not load\n");
         return 1;
     }
     bench::CompareInterleaved(
-        "page parse / MuPDF run, forms nested seven deep", bench::Kind::kInProcess,
-        [&] { return ParseIntoModel(nested.document, nested.page); }, [&] { return RunInMuPdf(nested.page); }, rounds);
+        "page parse / MuPDF run, forms nested " + std::to_string(kNestingDepth) + " deep", bench::Kind::kInProcess,
+        [&] { return ParseIntoModel(nested.document, nested.page, kNestedParsesPerRun); },
+        [&] { return RunInMuPdf(nested.page, kNestedParsesPerRun); }, rounds);
     return 0;
 }

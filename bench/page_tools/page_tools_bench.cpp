@@ -1,4 +1,4 @@
-// The page tools on the largest corpus file as whole processes (the program's own page tools
+// The page tools on the corpus file with the most pages as whole processes (the program's own page tools
 // through `pelcaro_bench_tasks`), each beside the independent command doing the nearest thing,
 // the two run in turn with the minimum and median of their ratio printed:
 // - a split into one file per page, beside `qpdf --split-pages`;
@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLargest = PELCARO_CORPUS_DIR "/018-base64-image/base64image.pdf";
+const std::string kLongest = PELCARO_CORPUS_DIR "/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 
 fs::path FreshFolder(const std::string& name) {
     const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-" + name);
@@ -45,10 +45,10 @@ int CountFiles(const fs::path& folder) {
     return files;
 }
 
-EngineDocument OpenLargest() {
+EngineDocument OpenLongest() {
     PDF_LoadSDK();
     EngineDocument document(PDSDK_NewDocument());
-    const std::u16string path = QString::fromStdString(kLargest).toStdU16String();
+    const std::u16string path = QString::fromStdString(kLongest).toStdU16String();
     if (!document || document->LoadFromFileW(path.c_str(), 0) != kLoadSuccess)
         return nullptr;
     return document;
@@ -95,12 +95,12 @@ void TimeAlone(const std::string& label, const bench::Contender& run, int rounds
 
 int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
-    EngineDocument document = OpenLargest();
+    EngineDocument document = OpenLongest();
     if (!document) {
-        std::fprintf(stderr, "%s does not open\n", kLargest.c_str());
+        std::fprintf(stderr, "%s does not open\n", kLongest.c_str());
         return 1;
     }
-    const QString source = QString::fromStdString(kLargest);
+    const QString source = QString::fromStdString(kLongest);
     int filesA = 0;
     int filesB = 0;
 
@@ -108,11 +108,11 @@ int main(int argc, char** argv) {
         "split into one file per page: pelcaro_bench_tasks split / qpdf --split-pages", bench::Kind::kWholeProcess,
         WritingInto("split", &filesA,
                     [](const fs::path& folder) {
-                        return bench::RunProcess({PELCARO_BENCH_TASKS, "split", kLargest, folder.string()});
+                        return bench::RunProcess({PELCARO_BENCH_TASKS, "split", kLongest, folder.string()});
                     }),
         WritingInto("qpdf-split", &filesB,
                     [](const fs::path& folder) {
-                        return bench::RunProcess({"qpdf", "--split-pages", kLargest, (folder / "part.pdf").string()});
+                        return bench::RunProcess({"qpdf", "--split-pages", kLongest, (folder / "part.pdf").string()});
                     }),
         rounds);
     PrintFiles(filesA, filesB);
@@ -121,12 +121,12 @@ int main(int argc, char** argv) {
         "every page as PNG at 96 dpi: pelcaro_bench_tasks export-png / pdftoppm -png -r 96", bench::Kind::kWholeProcess,
         WritingInto("export", &filesA,
                     [](const fs::path& folder) {
-                        return bench::RunProcess({PELCARO_BENCH_TASKS, "export-png", kLargest, folder.string()});
+                        return bench::RunProcess({PELCARO_BENCH_TASKS, "export-png", kLongest, folder.string()});
                     }),
         WritingInto(
             "pdftoppm", &filesB,
             [](const fs::path& folder) {
-                return bench::RunProcess({"pdftoppm", "-png", "-r", "96", kLargest, (folder / "page").string()});
+                return bench::RunProcess({"pdftoppm", "-png", "-r", "96", kLongest, (folder / "page").string()});
             }),
         rounds);
     PrintFiles(filesA, filesB);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -19,8 +18,9 @@
 #include "base/startup/StartupMarks.h"
 #include "pdsdk.h"
 #include "support/interleaved_ratio.h"
+#include "support/process_run.h"
 #include "support/program_start.h"
-#include "window_keys.h"
+#include "support/window_keys.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ constexpr int kKeysPerPage = 2;  // a page at fit width is taller than the windo
 constexpr auto kKeyPause = std::chrono::milliseconds(80);
 constexpr auto kSettleTime = std::chrono::seconds(2);
 constexpr auto kIdleTime = std::chrono::seconds(15);
-
-// The resident size of the process in megabytes; negative when it cannot be read.
-double ResidentMegabytes(pid_t process) {
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // kilobytes
-    }
-    return -1;
-}
 
 int PageCount() {
     PDF_LoadSDK();
@@ -65,16 +55,16 @@ int main() {
         return 1;
     }
     std::this_thread::sleep_for(kSettleTime);
-    const double opened = ResidentMegabytes(program.Process());
+    const double opened = bench::ResidentMegabytes(program.Process());
     if (!bench::PressKeyInWindowOf(program.Process(), "Next", pages * kKeysPerPage, kKeyPause) ||
         !bench::PressKeyInWindowOf(program.Process(), "End", 1, kKeyPause)) {
         std::fprintf(stderr, "no window of the program to turn the pages in\n");
         return 1;
     }
     std::this_thread::sleep_for(kSettleTime);
-    const double paged = ResidentMegabytes(program.Process());
+    const double paged = bench::ResidentMegabytes(program.Process());
     std::this_thread::sleep_for(kIdleTime);
-    const double idle = ResidentMegabytes(program.Process());
+    const double idle = bench::ResidentMegabytes(program.Process());
     program.Stop();
     fs::remove_all(folder);
 

@@ -2,8 +2,9 @@
 // context on a fresh page: content recorded into a display list, drawn in bands, then the
 // annotations) and once through MuPDF directly (fz_run_page into a draw device, as
 // `mutool draw` does), the two in turn, and prints the minimum and median of the engine's
-// time over MuPDF's. A third contender draws pages whose display lists are already
-// recorded, as the viewer does when it renders again. --rounds=N sets how many pairs.
+// time over MuPDF's. Then both draw pages whose display lists are already recorded, as a
+// viewer does when it renders a page again: the engine's kept pages, and MuPDF's
+// fz_display_list of every page recorded once. --rounds=N sets how many pairs.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,7 +27,8 @@ struct CorpusDocument {
     std::string password;
     IPDF_Document* engine = nullptr;
     fz_document* mupdf = nullptr;
-    std::vector<IPDF_Page*> keptPages;  // for the run with recorded display lists
+    std::vector<IPDF_Page*> keptPages;  // for the runs with recorded display lists
+    std::vector<bench::MuPdfDisplayList> keptLists;
 };
 
 std::vector<CorpusDocument>& Corpus() {
@@ -53,6 +55,10 @@ std::vector<CorpusDocument>& Corpus() {
             });
             for (int i = 0; i < d.engine->GetPageCount(); ++i)
                 d.keptPages.push_back(d.engine->LoadPage(i));
+            int count = 0;
+            pdsdk::TryMu(ctx, [&] { count = fz_count_pages(ctx, d.mupdf); });
+            for (int i = 0; i < count; ++i)
+                d.keptLists.push_back(bench::MuPdfRecordPage(ctx, d.mupdf, i));
             all.push_back(std::move(d));
         }
         return all;
@@ -89,6 +95,16 @@ bool MuPdfCorpus() {
     return true;
 }
 
+bool MuPdfRecordedCorpus() {
+    fz_context* ctx = pdsdk::Ctx();
+    for (const CorpusDocument& d : Corpus())
+        // A page MuPDF could not record is skipped, as the engine skips it.
+        for (const bench::MuPdfDisplayList& list : d.keptLists)
+            if (list)
+                bench::MuPdfDrawList(ctx, list.get(), kDpi);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,10 +116,11 @@ int main(int argc, char** argv) {
     bench::CompareInterleaved("corpus at 150 dpi: engine / MuPDF", bench::Kind::kInProcess, EngineCorpus, MuPdfCorpus,
                               rounds);
     bench::CompareInterleaved("corpus at 150 dpi, display lists recorded: engine / MuPDF", bench::Kind::kInProcess,
-                              EngineRecordedCorpus, MuPdfCorpus, rounds);
+                              EngineRecordedCorpus, MuPdfRecordedCorpus, rounds);
     for (CorpusDocument& d : Corpus()) {
         for (IPDF_Page* page : d.keptPages)
             page->Release();
+        d.keptLists.clear();
         fz_drop_document(pdsdk::Ctx(), d.mupdf);
         PDSDK_ReleaseDocument(d.engine);
     }

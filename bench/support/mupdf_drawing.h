@@ -5,6 +5,8 @@
 
 #include <mupdf/fitz.h>
 
+#include <memory>
+
 namespace bench {
 
 // Runs body under fz_try; false when MuPDF threw. MuPDF unwinds by longjmp: the body holds
@@ -19,5 +21,18 @@ bool MuPdfTry(fz_context* ctx, Body&& body) {
 
 // Draws the page of the document on the context; false when MuPDF threw.
 bool MuPdfDrawPage(fz_context* ctx, fz_document* document, int index, float dpi);
+
+struct DisplayListDropper {
+    fz_context* ctx = nullptr;
+    void operator()(fz_display_list* list) const { fz_drop_display_list(ctx, list); }
+};
+using MuPdfDisplayList = std::unique_ptr<fz_display_list, DisplayListDropper>;
+
+// The page's content, annotations and widgets recorded into a display list once, as a viewer
+// keeps it to draw the page again; empty when MuPDF threw.
+MuPdfDisplayList MuPdfRecordPage(fz_context* ctx, fz_document* document, int index);
+
+// Draws a recorded page the same way MuPdfDrawPage draws it afresh; false when MuPDF threw.
+bool MuPdfDrawList(fz_context* ctx, fz_display_list* list, float dpi);
 
 }  // namespace bench

@@ -7,6 +7,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
 extern char** environ;
 
 namespace bench {
@@ -68,6 +72,15 @@ double ProcessPeakMegabytes(std::vector<std::string> arguments) {
     if (WaitForExit(Start(arguments, environ, true), usage) < 0)
         return -1;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double ResidentMegabytes(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    constexpr std::string_view kResident = "VmRSS:";
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(kResident))
+            return std::strtod(line.c_str() + kResident.size(), nullptr) / 1024.0;  // kilobytes
+    return -1;
 }
 
 double MonotonicSeconds() {

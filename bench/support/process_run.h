@@ -28,6 +28,9 @@ bool RunQpdf(std::vector<std::string> arguments);
 // exits with an error); negative when it could not start or did not exit.
 double ProcessPeakMegabytes(std::vector<std::string> arguments);
 
+// The resident size of the running process in megabytes; negative when it cannot be read.
+double ResidentMegabytes(pid_t process);
+
 // The monotonic clock every process on the machine shares, in seconds: the clock of the
 // moments the program writes.
 double MonotonicSeconds();

@@ -38,10 +38,11 @@ fs::path RuntimeFolderOf(const fs::path& folder) {
 }
 
 // The environment of a program run in the folder: its own home, XDG, runtime and scratch
-// folders, the file for the moment it writes, and the rest of this process's environment.
+// folders, the file for the moment it writes when one is named, and the rest of this
+// process's environment.
 std::vector<std::string> ProgramEnvironment(const fs::path& home, const fs::path& runtime,
-                                            const std::string& markVariable, const fs::path& mark) {
-    const std::vector<std::string> own{
+                                            const char* markVariable, const fs::path& mark) {
+    std::vector<std::string> own{
         "HOME=" + home.string(),
         "XDG_CONFIG_HOME=" + (home / "config").string(),
         "XDG_CACHE_HOME=" + (home / "cache").string(),
@@ -49,8 +50,9 @@ std::vector<std::string> ProgramEnvironment(const fs::path& home, const fs::path
         "XDG_RUNTIME_DIR=" + runtime.string(),
         // A program the bench stops leaves its scratch folders there, not in the machine's.
         "TMPDIR=" + (home / "tmp").string(),
-        markVariable + "=" + mark.string(),
     };
+    if (markVariable)
+        own.push_back(std::string(markVariable) + "=" + mark.string());
     std::vector<std::string> environment = own;
     for (char** variable = environ; *variable; ++variable) {
         const std::string_view inherited(*variable);
@@ -82,7 +84,8 @@ ProgramRun::~ProgramRun() {
     fs::remove_all(runtime_, error);
 }
 
-double ProgramRun::Start(const char* markVariable, const std::string& file) {
+double ProgramRun::Launch(const std::string& file, const std::vector<std::string>& arguments,
+                          const char* markVariable) {
     Stop();
     const fs::path home = folder_ / "home";
     if (cold_) {
@@ -96,20 +99,25 @@ double ProgramRun::Start(const char* markVariable, const std::string& file) {
     fs::create_directories(runtime_);
     fs::create_directories(home / "tmp");
     fs::permissions(runtime_, fs::perms::owner_all);
-    const fs::path mark = folder_ / "mark";
-    fs::remove(mark);
+    fs::remove(MarkFile());
 
-    std::vector<std::string> arguments{files_.front()};
+    std::vector<std::string> command{files_.front()};
     if (!file.empty())
-        arguments.push_back(file);
+        command.push_back(file);
+    command.insert(command.end(), arguments.begin(), arguments.end());
     const double started = MonotonicSeconds();
-    child_ = StartQuietProcess(std::move(arguments), ProgramEnvironment(home, runtime_, markVariable, mark));
-    if (child_ < 0)
+    child_ = StartQuietProcess(std::move(command), ProgramEnvironment(home, runtime_, markVariable, MarkFile()));
+    return child_ < 0 ? -1 : started;
+}
+
+double ProgramRun::Start(const char* markVariable, const std::string& file) {
+    const double started = Launch(file, {}, markVariable);
+    if (started < 0)
         return -1;
     const auto limit = std::chrono::steady_clock::now() + kStartLimit;
     while (std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(kPollInterval);
-        std::ifstream written(mark);
+        std::ifstream written(MarkFile());
         long long nanoseconds = 0;
         if (written >> nanoseconds)
             return static_cast<double>(nanoseconds) * 1e-9 - started;
@@ -121,6 +129,14 @@ double ProgramRun::Start(const char* markVariable, const std::string& file) {
     }
     Stop();
     return -1;
+}
+
+bool ProgramRun::StartAnotherCopy(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{files_.front()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const pid_t copy = StartQuietProcess(std::move(command), ProgramEnvironment(folder_ / "home", runtime_, nullptr, {}));
+    int status = 0;
+    return copy > 0 && waitpid(copy, &status, 0) == copy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void ProgramRun::Stop() {

@@ -30,6 +30,15 @@ public:
     // to that moment, the program left running; negative when it did not write it within a
     // minute (it is stopped then).
     double Start(const char* markVariable, const std::string& file);
+    // Starts the program on the PDF file (none when it is empty) with the further arguments
+    // after it, and returns at once: the moment (MonotonicSeconds) it was started, negative
+    // when it could not start.
+    double Launch(const std::string& file, const std::vector<std::string>& arguments = {},
+                  const char* markVariable = nullptr);
+    // Starts another copy of the program in the running one's home and folders with the
+    // arguments, as a user's second start does, and waits for it to end (it hands the files
+    // over to the running copy); false when it could not start or failed.
+    bool StartAnotherCopy(const std::vector<std::string>& arguments);
     // The running program's process id; -1 when none runs.
     pid_t Process() const { return child_; }
     // Kills the running program, then gives the display time to let go of its windows.
@@ -39,6 +48,8 @@ public:
     double Run(const char* markVariable, const std::string& file);
 
 private:
+    std::filesystem::path MarkFile() const { return folder_ / "mark"; }
+
     std::filesystem::path folder_;
     std::filesystem::path runtime_;  // XDG_RUNTIME_DIR
     bool cold_;

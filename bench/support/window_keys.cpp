@@ -5,7 +5,9 @@
 #include <X11/Xutil.h>
 
 #include <memory>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 namespace bench {
 
@@ -58,7 +60,15 @@ void FindLargest(Display* display, Window window, Atom pidAtom, long pid, Window
         XFree(children);
 }
 
-void SendKey(Display* display, Window window, unsigned int keycode, int type) {
+// The key name without its "ctrl+" prefix, and the modifier state the prefix asks for.
+std::pair<std::string, unsigned int> KeyAndModifiers(const std::string& keyName) {
+    constexpr std::string_view kControl = "ctrl+";
+    if (keyName.starts_with(kControl))
+        return {keyName.substr(kControl.size()), ControlMask};
+    return {keyName, 0};
+}
+
+void SendKey(Display* display, Window window, unsigned int keycode, unsigned int modifiers, int type) {
     XKeyEvent event{};
     event.type = type;
     event.display = display;
@@ -68,6 +78,7 @@ void SendKey(Display* display, Window window, unsigned int keycode, int type) {
     event.time = CurrentTime;
     event.same_screen = True;
     event.keycode = keycode;
+    event.state = modifiers;
     XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
                reinterpret_cast<XEvent*>(&event));
 }
@@ -79,7 +90,8 @@ bool PressKeyInWindowOf(pid_t process, const std::string& keyName, int times, st
     if (!display)
         return false;
     const Atom pidAtom = XInternAtom(display.get(), "_NET_WM_PID", True);
-    const KeySym key = XStringToKeysym(keyName.c_str());
+    const auto [name, modifiers] = KeyAndModifiers(keyName);
+    const KeySym key = XStringToKeysym(name.c_str());
     if (pidAtom == None || key == NoSymbol)
         return false;
     WindowArea target;
@@ -89,8 +101,8 @@ bool PressKeyInWindowOf(pid_t process, const std::string& keyName, int times, st
     const unsigned int keycode = XKeysymToKeycode(display.get(), key);
     for (int i = 0; i < times; ++i) {
         XSetInputFocus(display.get(), target.window, RevertToParent, CurrentTime);
-        SendKey(display.get(), target.window, keycode, KeyPress);
-        SendKey(display.get(), target.window, keycode, KeyRelease);
+        SendKey(display.get(), target.window, keycode, modifiers, KeyPress);
+        SendKey(display.get(), target.window, keycode, modifiers, KeyRelease);
         XFlush(display.get());
         std::this_thread::sleep_for(pause);
     }

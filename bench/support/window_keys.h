@@ -10,9 +10,9 @@
 
 namespace bench {
 
-// Presses the key (an X key name such as "Next") that many times in the largest visible window
-// of the process on the display DISPLAY names, pausing between presses; false when there is
-// no display or no such window.
+// Presses the key (an X key name such as "Next", with "ctrl+" before it for the Control key
+// held) that many times in the largest visible window of the process on the display DISPLAY
+// names, pausing between presses; false when there is no display or no such window.
 bool PressKeyInWindowOf(pid_t process, const std::string& keyName, int times, std::chrono::milliseconds pause);
 
 }  // namespace bench
