@@ -20,6 +20,7 @@
 #include "security/signatures/CSignatureSettingsDlg.h"
 #include "security/signatures/DocumentSignatures.h"
 #include "security/signatures/InstantSigning.h"
+#include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
@@ -43,26 +44,11 @@ QRectF HiddenField(float pageWidth, float pageHeight) {
     return QRectF(QPointF(40.0f, 40.0f), QPointF(std::min(60.0f, pageWidth - 10.0f), std::min(50.0f, pageHeight - 10.0f)));
 }
 
-// Checks every signature and says how many are valid, invalid, expired or unchecked.
+// Checks every signature and says how many are valid, intact with an unknown signer,
+// invalid, expired or unchecked.
 void ShowVerificationSummary(QWidget* window, IPDF_Document* engine) {
-    const std::vector<DocumentSignature> signatures = CheckDocumentSignatures(engine, UserTrustSources());
-    int valid = 0, invalid = 0, expired = 0, other = 0;
-    for (const DocumentSignature& signature : signatures) {
-        switch (signature.result.status) {
-        case platform::crypto::SignatureStatus::Valid: ++valid; break;
-        case platform::crypto::SignatureStatus::Invalid: ++invalid; break;
-        case platform::crypto::SignatureStatus::Expired: ++expired; break;
-        default: ++other; break;
-        }
-    }
     CVktEdt_PromptDlg::ShowNotice(SignatureText(kDigitalSignatureTitle),
-                                  SignatureText(kVerifySummary)
-                                      .arg(static_cast<int>(signatures.size()))
-                                      .arg(valid)
-                                      .arg(invalid)
-                                      .arg(expired)
-                                      .arg(other),
-                                  window);
+                                  VerificationSummary(CheckDocumentSignatures(engine, UserTrustSources())), window);
 }
 
 // Tells how to place the signature, near the bottom of the view, for a few seconds.

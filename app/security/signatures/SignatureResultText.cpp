@@ -1,5 +1,6 @@
 #include "security/signatures/SignatureResultText.h"
 
+#include "base/resources/CountText.h"
 #include "pdsdk_types.h"
 #include "security/signatures/SignatureTexts.h"
 
@@ -74,6 +75,25 @@ QString LaterChangesLine(int laterChanges) {
     const QString list = names.isEmpty() ? last : SignatureText(kListAnd).arg(names.join(QStringLiteral(", ")), last);
     constexpr int kFormFillOnly = kLaterChangeFormFields | kLaterChangeSignatures;
     return SignatureText((laterChanges & ~kFormFillOnly) == 0 ? kLaterUpdatesOnly : kLaterUpdatesChange).arg(list);
+}
+
+QString VerificationSummary(const std::vector<DocumentSignature>& signatures) {
+    int valid = 0, unknownSigner = 0, invalid = 0, expired = 0, other = 0;
+    for (const DocumentSignature& signature : signatures) {
+        switch (signature.result.status) {
+        case platform::crypto::SignatureStatus::Valid: ++(signature.result.signerTrusted ? valid : unknownSigner); break;
+        case platform::crypto::SignatureStatus::Invalid: ++invalid; break;
+        case platform::crypto::SignatureStatus::Expired: ++expired; break;
+        default: ++other; break;
+        }
+    }
+    return SignatureText(kVerifySummary)
+        .arg(CountText(static_cast<qint64>(signatures.size()), SignatureText(kSignatureOne), SignatureText(kSignatureMany)))
+        .arg(valid)
+        .arg(unknownSigner)
+        .arg(invalid)
+        .arg(expired)
+        .arg(other);
 }
 
 QString CertificationLine(int certification) {

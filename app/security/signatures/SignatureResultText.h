@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 #include "security/signatures/DocumentSignatures.h"
 
 // What checking found, first line: a signature that holds over the signed bytes reads as valid
@@ -14,6 +16,9 @@ QString SignatureStatusText(const platform::crypto::SignatureResult& result);
 // The same with whether the signer is trusted, on one line for a summary.
 QString SignatureStateText(const platform::crypto::SignatureResult& result);
 QStringList SignatureResultLines(const DocumentSignature& signature);
+// How many signatures there are and how many of them are valid (their signer trusted), intact
+// with an unknown signer, invalid, expired and unchecked.
+QString VerificationSummary(const std::vector<DocumentSignature>& signatures);
 
 // What updates after signing change (PDSDK_SignatureLaterChange bits), named; empty for none.
 QString LaterChangesLine(int laterChanges);

@@ -143,6 +143,8 @@ enum : unsigned {
     kSummaryChanged = 37369,
     kSummaryChangedOne = 37923,
     kSummaryInvalidOne = 37924,
+    kSignatureOne = 37937,
+    kSignatureMany = 37938,
     kCertifiedNoChanges = 37370,
     kCertifiedFormFill = 37371,
     kCertifiedAnnotate = 37372,

@@ -131,7 +131,8 @@ TEST_F(SignatureCommandsTest, VerifyAllSummarisesEverySignatureAndThePanelToggle
         EXPECT_TRUE(window_->OnCommand(view_commands::kVerifyAllSignatures));
         EXPECT_EQ(answers.messages,
                   std::vector<QString>{QStringLiteral(
-                      "0 signatures:\nvalid 0, invalid 0, certificate expired 0, could not verify 0.")});
+                      "0 signatures:\nvalid 0, intact but the signer is unknown 0, invalid 0, certificate expired 0, could not "
+                      "verify 0.")});
         EXPECT_TRUE(PanelShown());
     }
     SignatureRequest request;
@@ -148,7 +149,8 @@ TEST_F(SignatureCommandsTest, VerifyAllSummarisesEverySignatureAndThePanelToggle
         EXPECT_TRUE(window_->OnCommand(view_commands::kVerifyAllSignatures));
         EXPECT_EQ(answers.messages,
                   std::vector<QString>{QStringLiteral(
-                      "1 signatures:\nvalid 1, invalid 0, certificate expired 0, could not verify 0.")});
+                      "1 signature:\nvalid 1, intact but the signer is unknown 0, invalid 0, certificate expired 0, could not "
+                      "verify 0.")});
     }
     Open(plain);
     EXPECT_FALSE(PanelShown());

@@ -11,9 +11,36 @@
 #include "pdsdk_types.h"
 #include "security/signatures/CConfirmEditSignedDlg.h"
 #include "security/signatures/CSignatureStatusDlg.h"
+#include "security/signatures/SignatureResultText.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
+
+using platform::crypto::SignatureStatus;
+
+DocumentSignature Checked(SignatureStatus status, bool signerTrusted) {
+    DocumentSignature signature;
+    signature.result.status = status;
+    signature.result.signerTrusted = signerTrusted;
+    return signature;
+}
+
+// Validate All counts a signature whose signer is not trusted apart from the valid ones.
+TEST(SignatureSummary, ValidateAllCountsAnUnknownSignerApart) {
+    const struct {
+        std::vector<DocumentSignature> signatures;
+        const char* summary;
+    } cases[] = {
+        {{Checked(SignatureStatus::Valid, false)},
+         "1 signature:\nvalid 0, intact but the signer is unknown 1, invalid 0, certificate expired 0, could not verify 0."},
+        {{Checked(SignatureStatus::Valid, true), Checked(SignatureStatus::Valid, false),
+          Checked(SignatureStatus::Invalid, true), Checked(SignatureStatus::Expired, false),
+          Checked(SignatureStatus::NotVerified, false)},
+         "5 signatures:\nvalid 1, intact but the signer is unknown 1, invalid 1, certificate expired 1, could not verify 1."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VerificationSummary(c.signatures).toStdString(), c.summary);
+}
 
 SignedField Field(const char* signer, StatusIcon icon, int page = 0) {
     SignedField field;
