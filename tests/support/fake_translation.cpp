@@ -22,13 +22,13 @@ std::string CapitalisedTranslation(const std::string& text) {
 }
 
 FakeTranslation::FakeTranslation(LoopbackService& service) {
-    service.Handle("POST", "/api/v1/translate", [this](const RecordedRequest& request) {
+    service.Handle("POST", "/api/v1/translate", [received = received_](const RecordedRequest& request) {
         Json::Value body;
         Json::Reader().parse(request.body, body);
         const std::string text = body["text"].asString();
         {
-            std::lock_guard lock(mutex_);
-            texts_.push_back(text);
+            std::lock_guard lock(received->mutex);
+            received->texts.push_back(text);
         }
         Json::Value reply(Json::objectValue);
         reply["translated"] = CapitalisedTranslation(text);
@@ -37,8 +37,8 @@ FakeTranslation::FakeTranslation(LoopbackService& service) {
 }
 
 std::vector<std::string> FakeTranslation::Texts() const {
-    std::lock_guard lock(mutex_);
-    return texts_;
+    std::lock_guard lock(received_->mutex);
+    return received_->texts;
 }
 
 }  // namespace pelcaro_test

@@ -1,8 +1,10 @@
 // The web service's text translation played on a loopback service: every "/translate"
 // request is answered at once with the text in capitals, its markers ([P_n], [R_T_N], [NL])
-// kept as they are, and the request is recorded.
+// kept as they are, and the request is recorded. The answers go on after the fake is gone,
+// for requests the program still sends while a test ends.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,8 +24,11 @@ public:
     std::vector<std::string> Texts() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> texts_;
+    struct Received {
+        std::mutex mutex;
+        std::vector<std::string> texts;
+    };
+    std::shared_ptr<Received> received_ = std::make_shared<Received>();
 };
 
 }  // namespace pelcaro_test
