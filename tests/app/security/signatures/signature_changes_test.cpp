@@ -232,7 +232,7 @@ TEST_F(SignatureChangesTest, EachUpdateAfterSigningIsNamedAndMarked) {
             EXPECT_FALSE(opened.summary.text.contains(QLatin1String("Changed after signing")));
         }
         const bool noted = c.mark == StatusIcon::ChangedAfterSigning;
-        EXPECT_EQ(opened.summary.text.contains(QLatin1String("the document was changed after 1 of the signatures")),
+        EXPECT_EQ(opened.summary.text.contains(QLatin1String("the document was changed after one of the signatures")),
                   noted)
             << opened.summary.text.toStdString();
     }

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <filesystem>
@@ -18,6 +17,7 @@
 
 #include "app/security/signatures/test_digital_ids.h"
 #include "app/view/view_test_support.h"
+#include "dialogs/CVktEdt_PromptDlg.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "frame/CNorvantaView.h"
 #include "security/signatures/CDigitalSignDlg.h"
@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 
 constexpr char kIdPassphrase[] = "command passphrase";
 
-// Answers the modal windows that open while it lives: a message box is noted and closed, a
-// sign dialog noted and cancelled.
+// Answers the modal windows that open while it lives: the program's message box is noted and
+// closed, a sign dialog noted and cancelled.
 class ModalAnswers {
 public:
     ModalAnswers() {
@@ -49,9 +49,9 @@ public:
 private:
     void Answer() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages.push_back(box->text());
-            box->accept();
+        if (auto* prompt = qobject_cast<CVktEdt_PromptDlg*>(modal)) {
+            messages.push_back(prompt->Message());
+            prompt->accept();
         } else if (auto* dialog = qobject_cast<CDigitalSignDlg*>(modal)) {
             ++signDialogs;
             dialog->reject();

@@ -74,7 +74,7 @@ TEST(SignatureSummary, TheMarkAndTheInvalidNoteFollowTheWorstSignature) {
         {"one invalid among others",
          {StatusIcon::Expired, StatusIcon::Invalid, StatusIcon::Valid},
          StatusIcon::Invalid,
-         "Note: 1 of the signatures"},
+         "Note: one of the signatures"},
         {"two invalid", {StatusIcon::Invalid, StatusIcon::Invalid}, StatusIcon::Invalid, "Note: 2 of the signatures"},
     };
     for (const Case& c : cases) {
