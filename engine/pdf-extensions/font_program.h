@@ -1,12 +1,11 @@
 // A font file's program in the form PDF embeds it: a TrueType or OpenType face on its own
 // (taken out of a collection when the file holds several), or a Type 1 font in the three
-// parts of an embedded Type 1 program (taken out of the segments of a .pfb file); and a
-// TrueType program cut down to the glyphs a document shows.
+// parts of an embedded Type 1 program (taken out of the segments of a .pfb file); and the tag
+// of a program cut down to some of its glyphs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,13 +29,6 @@ struct FontProgram {
 
 // The program of face faceIndex of a font file's bytes.
 FontProgram ReadFontProgram(std::string_view file, int faceIndex);
-
-// The subset of a TrueType face (an sfnt with 'glyf' outlines) holding the glyphs, glyph 0
-// and every glyph a kept composite glyph is made of. The glyphs keep their numbers (Identity
-// codes and widths written for the whole face stay right), every other glyph is left without
-// an outline, and the tables a PDF reader does not use are left out. Nothing for other
-// outlines or a damaged face.
-std::optional<std::vector<uint8_t>> SubsetTrueTypeGlyphs(std::string_view face, const std::set<uint16_t>& glyphs);
 
 // The six capital letters that tag a subset font's name, the same for the same glyphs.
 std::string SubsetTag(const std::set<uint16_t>& glyphs);

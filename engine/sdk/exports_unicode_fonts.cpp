@@ -1,12 +1,15 @@
 // Identity-H fonts with a ToUnicode map, made from a font file, and their programs cut down
 // to the glyphs a document shows.
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pdsdk_unicode_fonts.h"
 #include "pdf-extensions/font_identity.h"
 #include "pdf-extensions/font_program.h"
+#include "pdf-extensions/font_subset.h"
 #include "sdk/document.h"
 #include "core/stream_load.h"
 #include "core/text_encoding.h"
@@ -21,12 +24,12 @@ using FontPtr = MuPtr<fz_font, fz_drop_font>;
 constexpr char kCollectionTag[] = "ttcf";
 
 // The glyphs that show the text in the font (its codes are its glyph numbers).
-std::set<uint16_t> GlyphsOfText(const CPDF_Font& font, const char16_t* text) {
-    std::set<uint16_t> glyphs;
-    for (const char32_t unicode : CodePointsOf(text)) {
+std::set<uint32_t> GlyphsOfText(const CPDF_Font& font, const std::u32string& text) {
+    std::set<uint32_t> glyphs;
+    for (const char32_t unicode : text) {
         const int64_t code = font.CodeOf(unicode);
         if (code > 0 && code <= 0xFFFF)
-            glyphs.insert(static_cast<uint16_t>(code));
+            glyphs.insert(static_cast<uint32_t>(code));
     }
     return glyphs;
 }
@@ -89,7 +92,8 @@ PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* fon
     const std::shared_ptr<CPDF_Font> shown = pdf && engineFont && text ? engineFont->LibraryFont() : nullptr;
     if (!shown)
         return 0;
-    const std::set<uint16_t> glyphs = GlyphsOfText(*shown, text);
+    const std::u32string unicodes = CodePointsOf(text);
+    const std::set<uint32_t> glyphs = GlyphsOfText(*shown, unicodes);
     fz_context* ctx = Ctx();
     pdf_obj* dict = engineFont->FontDict();
     pdf_obj* type0 = nullptr;
@@ -106,21 +110,23 @@ PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* fon
     const FzBufferPtr whole(loaded);
     unsigned char* data = nullptr;
     const size_t size = fz_buffer_storage(ctx, whole.get(), &data);
-    const std::optional<std::vector<uint8_t>> subset =
-        SubsetTrueTypeGlyphs(std::string_view(reinterpret_cast<const char*>(data), size), glyphs);
+    const FontProgram program{FontProgramKind::kTrueType, std::vector<uint8_t>(data, data + size)};
+    const std::optional<FontProgram> subset =
+        SubsetFontProgram(program, glyphs, std::set<char32_t>(unicodes.begin(), unicodes.end()));
     if (!subset)
         return 0;
+    const std::vector<uint8_t>& bytes = subset->bytes;
     std::string name = pdf_to_name(ctx, pdf_dict_get(ctx, type0, PDF_NAME(BaseFont)));
     if (name.size() <= 7 || name[6] != '+')
-        name = SubsetTag(glyphs) + "+" + name;
+        name = SubsetTag(std::set<uint16_t>(glyphs.begin(), glyphs.end())) + "+" + name;
     fz_buffer* made = nullptr;
-    if (!TryMu(ctx, [&] { made = fz_new_buffer_from_copied_data(ctx, subset->data(), subset->size()); }) || !made)
+    if (!TryMu(ctx, [&] { made = fz_new_buffer_from_copied_data(ctx, bytes.data(), bytes.size()); }) || !made)
         return 0;
-    const FzBufferPtr program(made);
+    const FzBufferPtr cut(made);
     const char* tagged = name.c_str();
     return TryMu(ctx, [&] {
-               pdf_update_stream(ctx, pdf, parts.program, program.get(), 0);
-               pdf_dict_put_int(ctx, parts.program, PDF_NAME(Length1), static_cast<int64_t>(subset->size()));
+               pdf_update_stream(ctx, pdf, parts.program, cut.get(), 0);
+               pdf_dict_put_int(ctx, parts.program, PDF_NAME(Length1), static_cast<int64_t>(bytes.size()));
                pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), tagged);
                pdf_dict_put_name(ctx, parts.descendant, PDF_NAME(BaseFont), tagged);
                pdf_dict_put_name(ctx, parts.descriptor, PDF_NAME(FontName), tagged);
