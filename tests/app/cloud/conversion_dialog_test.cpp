@@ -154,7 +154,7 @@ TEST_F(ConversionDialog, CancelDuringTheUploadClosesAndLeavesNoFile) {
     // Closed at once: the worker is gone, nothing more is reported.
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();  // what the joined worker sent before it went
     EXPECT_FALSE(dialog->IsFinished());
     EXPECT_EQ(MessageOf(*dialog), nullptr);
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"report.pdf"}));
