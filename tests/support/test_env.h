@@ -32,6 +32,9 @@ std::filesystem::path CorpusDir();
 // the fonts and colour spaces of two others (relative to CorpusDir()). The engine opens it with
 // the three pages it finds by their objects; MuPDF and mutool read no page of it.
 inline constexpr const char* kCorpusLostPageTree = "017-unreadable-meta-data/unreadablemetadata.pdf";
+// The corpus file that opens only with its password (relative to CorpusDir()).
+inline constexpr const char* kCorpusPasswordProtected =
+    "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
 std::filesystem::path BinaryDir();
 
 std::string ReadFile(const std::filesystem::path& path);

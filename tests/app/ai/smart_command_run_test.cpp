@@ -364,7 +364,7 @@ TEST_F(SmartCommandRunTest, ClosingTheWindowEndsARequestTheServiceLeavesHanging)
         dialog.show();
         dialog.Input()->setText(QStringLiteral("rotate pages 2-3 by 90"));
         dialog.OnOK();
-        QTRY_VERIFY_WITH_TIMEOUT(arrived.load(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.load(); }, 10000));
         dialog.reject();
         EXPECT_FALSE(answeredWhileOpen.load()) << "closing waited for the service's reply";
     }
@@ -591,7 +591,7 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     EXPECT_NE(dialog.StartButton()->CurrentImage(), disabledStart) << "an enabled Start looks enabled";
     dialog.OnOK();
     EXPECT_FALSE(dialog.StartButton()->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.PendingCard() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.PendingCard() != nullptr; }, 10000));
     EXPECT_EQ(dialog.PendingCard()->operation, "rotatePage");
     EXPECT_TRUE(dialog.RunButton()->isVisible());
     const std::vector<SmartChatBubble>& bubbles = dialog.ChatList()->Bubbles();
@@ -623,7 +623,7 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     fail = true;
     dialog.Input()->setText(QStringLiteral("rotate again"));
     dialog.OnOK();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsRequestRunning(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsRequestRunning(); }, 10000));
     EXPECT_EQ(dialog.PendingCard(), nullptr);
     EXPECT_EQ(Rotation(1), 0);
     EXPECT_FALSE(dialog.ChatList()->Bubbles().back().text.contains(QStringLiteral("Action:")));

@@ -234,7 +234,7 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
 
     dialog->Start();
     EXPECT_TRUE(dialog->FileList()->IsLocked());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsDone(); }, kRunWaitMs));
     EXPECT_EQ(dialog->Outcome().done, 2);
     EXPECT_EQ(PdfPageCount(out / "locked_Combined.pdf"), 2);
     EXPECT_EQ(dialog->FileList()->Item(0).State(), 2);
@@ -269,7 +269,7 @@ TEST_F(BatchDialog, CreatePdfTakesThePagesOfPdfs) {
     dialog->TaskSelector()->SetCurSel(1);  // all files into one
     dialog->OutputFolderEdit()->setText(Q(out));
     dialog->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsDone(); }, kRunWaitMs));
     ASSERT_TRUE(dialog->IsDone());
     EXPECT_EQ(dialog->Outcome().done, 3) << told.join("; ").toStdString();
     EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
@@ -286,7 +286,7 @@ TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {
     pelcaro_test::WriteFile(folder / "b.pdf", "%PDF-1.4 nothing");
     dialog->AddFiles({Q(folder / "a.pdf"), Q(folder / "b.pdf")});
     dialog->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsDone(); }, kRunWaitMs));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().contains("a.pdf"));
     EXPECT_TRUE(told.front().contains("b.pdf"));
@@ -356,7 +356,7 @@ TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
     dialog->AddFiles({Q(CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "big1.pdf")),
                       Q(CorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", folder, "big2.pdf"))});
     dialog->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->FileList()->Item(0).State() == 1, kRunWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->FileList()->Item(0).State() == 1; }, kRunWaitMs));
     dialog->reject();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->IsRunning());
@@ -374,7 +374,7 @@ TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {
     std::vector<QStringList> requests;
     dialog->SetItemShower([&](const QStringList& items) { requests.push_back(items); });
     dialog->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsDone(), kRunWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsDone(); }, kRunWaitMs));
     dialog->OpenOutputFolder();
     ASSERT_EQ(requests.size(), 1u);
     ASSERT_EQ(requests.front().size(), 2);

@@ -114,7 +114,7 @@ TEST_F(ConversionDialog, ConvertsBesideTheSourceWithTheServedBytes) {
     auto dialog = Open(convert::kPdfToWord, source);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("PDF to Microsoft Word"));
     EXPECT_FALSE(dialog->OpenFolderButton()->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsFinished(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kWaitMs));
     const fs::path result = folder / "report.docx";
     EXPECT_EQ(dialog->OutputPath(), QString::fromStdString(result.string()));
     EXPECT_EQ(pelcaro_test::ReadFile(result), script.resultBytes);
@@ -135,7 +135,7 @@ TEST_F(ConversionDialog, AnExistingResultIsNeverReplaced) {
     pelcaro_test::WriteFile(folder / "report.xlsx", "mine");
     pelcaro_test::WriteFile(folder / "report (2).xlsx", "mine too");
     auto dialog = Open(convert::kPdfToExcel, source);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsFinished(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kWaitMs));
     EXPECT_EQ(pelcaro_test::ReadFile(folder / "report.xlsx"), "mine");
     EXPECT_EQ(pelcaro_test::ReadFile(folder / "report (2).xlsx"), "mine too");
     EXPECT_EQ(pelcaro_test::ReadFile(folder / "report (3).xlsx"), "converted");
@@ -148,13 +148,13 @@ TEST_F(ConversionDialog, CancelDuringTheUploadClosesAndLeavesNoFile) {
     conversion.SetScript(script);
     auto dialog = Open(convert::kPdfToWord, source);
     // The service holds the upload while the dialog shows its first stage.
-    QTRY_VERIFY_WITH_TIMEOUT(!conversion.Uploads().empty() && dialog->Stage() == convert::ConversionStage::kUpload,
-                             kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !conversion.Uploads().empty() && dialog->Stage() == convert::ConversionStage::kUpload; }, kWaitMs));
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
     // Closed at once: the worker is gone, nothing more is reported.
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();  // what the joined worker sent before it went
     EXPECT_FALSE(dialog->IsFinished());
     EXPECT_EQ(MessageOf(*dialog), nullptr);
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"report.pdf"}));
@@ -192,7 +192,7 @@ TEST_F(ConversionDialog, JobOutcomesWithoutAResult) {
     for (const Case& c : cases) {
         conversion.SetScript(c.script);
         auto dialog = Open(c.kind, source);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->IsFinished(), kWaitMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kWaitMs));
         EXPECT_TRUE(dialog->OutputPath().isEmpty()) << c.name;
         EXPECT_TRUE(dialog->OpenFolderButton()->isEnabled()) << c.name;
         CVktEdt_PromptDlg* box = MessageOf(*dialog);
@@ -213,7 +213,7 @@ TEST_F(ConversionDialog, NineFailedPollsThenTheJobGoesOn) {
     script.failedPolls = 9;
     conversion.SetScript(script);
     auto dialog = Open(convert::kPdfToText, source);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsFinished(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kWaitMs));
     EXPECT_EQ(pelcaro_test::ReadFile(folder / "report.txt"), "converted");
 }
 
@@ -221,7 +221,7 @@ TEST_F(ConversionDialog, SourceWithoutExtensionConvertsButKeepsNoResult) {
     const fs::path bare = folder / "report";
     pelcaro_test::WriteFile(bare, "%PDF-1.4");
     auto dialog = Open(convert::kPdfToWord, bare);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsFinished(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kWaitMs));
     EXPECT_TRUE(dialog->OutputPath().isEmpty());
     EXPECT_EQ(MessageOf(*dialog), nullptr);
     EXPECT_EQ(conversion.Uploads().size(), 1u);

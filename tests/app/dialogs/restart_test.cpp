@@ -88,9 +88,7 @@ TEST(ProgramRestartTest, TheRealStarterRunsAnArgumentVector) {
     const QString marker = QDir::temp().filePath(QStringLiteral("restart marker; touch injected"));
     // The marker's name holds a shell command: run through a shell it would make a second file.
     ASSERT_TRUE(StartDetachedProcess(QStringLiteral("touch"), {marker}));
-    for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
-        QTest::qWait(20);
-    EXPECT_TRUE(QFileInfo::exists(marker));
+    EXPECT_TRUE(QTest::qWaitFor([&marker] { return QFileInfo::exists(marker); }, 10000)) << "touch never ran";
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("injected"))));
     EXPECT_FALSE(StartDetachedProcess(QStringLiteral("/nonexistent/program"), {}));
 }

@@ -2,10 +2,10 @@
 // a size typed on the image bar sets it, and crop mode cuts it to what a dragged side leaves.
 // Each is one undo step; the saved file is read back by pdfimages and pdftoppm.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <sys/resource.h>
@@ -129,12 +129,6 @@ protected:
     }
     // The steps undo can take back.
     int Steps() { return document_->GetUndoManager()->GetPosition(); }
-    void Wait(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
     void TypeInto(QLineEdit* field, const QString& text) {
         field->selectAll();
         for (const QChar c : text) {
@@ -233,7 +227,7 @@ TEST_F(EditObjectFrameTest, ASizeTypedOnTheBarIsAppliedAfterAPauseOrAtEnterAsOne
     TypeInto(bar->HeightField(), QStringLiteral("7x5"));
     EXPECT_EQ(bar->HeightField()->text(), QStringLiteral("75"));
     ExpectBounds({100, 450, 300, 500});
-    Wait(CVktEdt_ImageToolbar::kTypingPauseMs + 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() > steps; }, 10000)) << "the typed size was never applied";
     // The bottom-left corner stays.
     ExpectBounds({100, 450, 250, 525}, 0.5f);
     EXPECT_EQ(Steps(), steps + 1);

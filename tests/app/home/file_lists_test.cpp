@@ -151,7 +151,7 @@ TEST_F(FileListsTest, ALongListShowsItsFirstItemsAtOnceAndTheRestInBatches) {
     list->Reload(true);
     EXPECT_EQ(list->Group()->Count(), HomeFileListWnd::kFirstBatch);
     EXPECT_TRUE(list->IsLoadingMore());
-    QTRY_VERIFY(!list->IsLoadingMore());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsLoadingMore(); }));
     EXPECT_EQ(list->Group()->Count(), 60);
     EXPECT_EQ(list->LoadedCount(), 60);
 }
@@ -370,7 +370,7 @@ TEST_F(FileListsTest, GridTilesGetTheirPicturesByPathAndAListThatGoesLeavesNoneB
     auto list = ShownRecentList();
     list->SetGridMode();
     ASSERT_EQ(list->Group()->Count(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(!list->IsLoadingPictures(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsLoadingPictures(); }, 20000));
     QCoreApplication::processEvents();
     for (int i = 0; i < list->Group()->Count(); ++i) {
         auto* tile = dynamic_cast<FileListTileItem*>(list->Group()->At(i));

@@ -548,28 +548,31 @@ TEST_F(PrintDialogTest, DimsTheMainWindowWhileUp) {
     mainWindow.resize(400, 300);
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    const int narrowView = view->width();
     mainWindow.resize(800, 600);
-    // Red of the screen's pixel in the middle of a widget.
-    const auto shownRed = [&mainWindow](QWidget* widget) {
-        QTest::qWait(20);
-        const QImage shown = mainWindow.screen()->grabWindow(mainWindow.winId()).toImage();
-        return qRed(shown.pixel(widget->mapTo(&mainWindow, widget->rect().center())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() > narrowView; })) << "the window was not laid out again";
+    // Waits until the screen's pixel in the middle of a widget has that red.
+    const auto showsRed = [&mainWindow](QWidget* widget, int red) {
+        return QTest::qWaitFor([&] {
+            const QImage shown = mainWindow.screen()->grabWindow(mainWindow.winId()).toImage();
+            return qRed(shown.pixel(widget->mapTo(&mainWindow, widget->rect().center()))) == red;
+        });
     };
-    ASSERT_EQ(shownRed(view), 255);
-    ASSERT_EQ(shownRed(panel), 255);
+    ASSERT_TRUE(showsRed(view, 255));
+    ASSERT_TRUE(showsRed(panel, 255));
 
     const int veiledWhite = 255 - (255 * CVktEdt_DimOverlayWnd::kVeilAlpha + 127) / 255;
     {
         PrintDlg dialog(*job, &mainWindow);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        EXPECT_EQ(shownRed(panel), veiledWhite);
+        EXPECT_TRUE(showsRed(panel, veiledWhite));
         view->repaint();
-        EXPECT_EQ(shownRed(view), veiledWhite) << "the view painted over the veil";
+        EXPECT_TRUE(showsRed(view, veiledWhite)) << "the view painted over the veil";
         dialog.reject();
     }
-    EXPECT_EQ(shownRed(view), 255);
-    EXPECT_EQ(shownRed(panel), 255);
+    EXPECT_TRUE(showsRed(view, 255));
+    EXPECT_TRUE(showsRed(panel, 255));
 }
 
 TEST(PaperChoice, TheSmallestPaperThatHoldsThePage) {

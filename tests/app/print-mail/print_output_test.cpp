@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
+#include <vector>
 
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
@@ -133,41 +134,39 @@ TEST_F(PrintToPdf, OnePagePerSheetMatchesTheEnginesRender) {
     EXPECT_GT(Difference(Thumbnail(RenderPage(Corpus(kFourPages), 4, kRenderDpi)), actual), 3.0);
 }
 
-TEST_F(PrintToPdf, RangesPrintInTheOrderTyped) {
-    std::unique_ptr<PrintJob> job = Job(kFourPages);
-    ASSERT_TRUE(job);
-    ASSERT_TRUE(job->SelectCustomRange(QStringLiteral("4-2,1")));
-    Print(*job);
-    ExpectSheets(*job, kFourPages, {{3}, {2}, {1}, {0}});
-}
-
-TEST_F(PrintToPdf, OddPagesOfARange) {
-    std::unique_ptr<PrintJob> job = Job(kFourPages);
-    ASSERT_TRUE(job);
-    ASSERT_TRUE(job->SelectCustomRange(QStringLiteral("1-4")));
-    job->Settings().oddEven = 2;
-    Print(*job);
-    ExpectSheets(*job, kFourPages, {{1}, {3}});
-}
-
-TEST_F(PrintToPdf, FourPagesOnOneSheet) {
-    std::unique_ptr<PrintJob> job = Job(kFourPages);
-    ASSERT_TRUE(job);
-    job->Settings().SetHandling(kHandlingMultiple);
-    job->Settings().columns = job->Settings().rows = 2;
-    Print(*job);
-    ExpectSheets(*job, kFourPages, {{0, 1, 2, 3}});
-}
-
-TEST_F(PrintToPdf, ReverseTwoByTwoOfFivePages) {
-    std::unique_ptr<PrintJob> job = Job(kManyPages);
-    ASSERT_TRUE(job);
-    ASSERT_TRUE(job->SelectCustomRange(QStringLiteral("1-5")));
-    job->Settings().SetHandling(kHandlingMultiple);
-    job->Settings().columns = job->Settings().rows = 2;
-    job->Settings().reverse = 1;
-    Print(*job);
-    ExpectSheets(*job, kManyPages, {{4, -1, -1, -1}, {0, 1, 2, 3}});
+// Which pages each sheet shows, by range, odd or even pages, pages per sheet and order.
+TEST_F(PrintToPdf, SheetsFollowTheRangeThePagesPerSheetAndTheOrder) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* range;  // nullptr: all pages
+        int oddEven;
+        int grid;  // columns and rows of a sheet of several pages; 0: one page a sheet
+        int reverse;
+        std::vector<std::vector<int>> sheets;
+    };
+    const Case cases[] = {
+        {"a range prints in the order typed", kFourPages, "4-2,1", 0, 0, 0, {{3}, {2}, {1}, {0}}},
+        {"the even pages of a range", kFourPages, "1-4", 2, 0, 0, {{1}, {3}}},
+        {"four pages on one sheet", kFourPages, nullptr, 0, 2, 0, {{0, 1, 2, 3}}},
+        {"five pages two by two in reverse", kManyPages, "1-5", 0, 2, 1, {{4, -1, -1, -1}, {0, 1, 2, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PrintJob> job = Job(c.file);
+        ASSERT_TRUE(job);
+        if (c.range) {
+            ASSERT_TRUE(job->SelectCustomRange(QString::fromLatin1(c.range)));
+        }
+        job->Settings().oddEven = c.oddEven;
+        if (c.grid > 0) {
+            job->Settings().SetHandling(kHandlingMultiple);
+            job->Settings().columns = job->Settings().rows = c.grid;
+        }
+        job->Settings().reverse = c.reverse;
+        Print(*job);
+        ExpectSheets(*job, c.file, c.sheets);
+    }
 }
 
 TEST_F(PrintToPdf, BookletOfThreePagesInBothBindings) {

@@ -32,7 +32,8 @@ protected:
     // Waits for the run to leave the Recognizing screen.
     static void WaitForRun(const OcrDialog& dialog) {
         constexpr int kGenerousMs = 120000;
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.CurrentScreen() != OcrDialog::Screen::Recognizing, kGenerousMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentScreen() != OcrDialog::Screen::Recognizing; }, kGenerousMs))
+            << "the run never ended";
     }
 
     const fs::path folder_ = pelcaro_test::NewTempFolder("ocr-dialog");

@@ -187,12 +187,12 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
         });
         answer.start(10);
         dialog.LanguageSelector()->SetCurSel(german);
-        // A wait the test fails by: QTRY_ only returns from the test.
         ASSERT_TRUE(QTest::qWaitFor([&question] { return !question.isEmpty(); }, kGenerousMs)) << "never asked";
         answer.stop();
         EXPECT_TRUE(question.contains(QLatin1String("tesseract-ocr-deu"))) << question.toStdString();
-        QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.CurrentScreen(), OcrDialog::Screen::Settings, kGenerousMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !service.installed.isEmpty(); }, kGenerousMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dialog.CurrentScreen() == OcrDialog::Screen::Settings; }, kGenerousMs));
         EXPECT_EQ(dialog.LanguageSelector()->GetCurSel(), 0);
         bool toldNotUsable = false;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -253,23 +253,23 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
             answering.start(10);
             selector->SetCurSel(german);
             ASSERT_TRUE(QTest::qWaitFor([&questions] { return questions == 1; }, kGenerousMs)) << "never asked";
-            QTRY_COMPARE_WITH_TIMEOUT(selector->GetCurSel(), 0, kGenerousMs);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return selector->GetCurSel() == 0; }, kGenerousMs));
             EXPECT_TRUE(service.installed.isEmpty()) << "Cancel installs nothing";
 
             install = true;
             selector->SetCurSel(german);
-            QTRY_VERIFY_WITH_TIMEOUT(!service.installed.isEmpty(), kGenerousMs);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !service.installed.isEmpty(); }, kGenerousMs));
             if (behaviour == FakePackageService::Behaviour::WaitsForCancel) {
                 // The install waits: the selector and Start stay locked until it ends.
                 EXPECT_FALSE(selector->isEnabled());
                 EXPECT_FALSE(dialog.StartButton()->isEnabled());
                 dialog.reject();
                 EXPECT_TRUE(dialog.isVisible()) << "Cancel stops the install, not the dialog";
-                QTRY_VERIFY_WITH_TIMEOUT(service.cancelAsked, kGenerousMs);
-                QTRY_VERIFY_WITH_TIMEOUT(selector->isEnabled(), kGenerousMs);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return service.cancelAsked; }, kGenerousMs));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return selector->isEnabled(); }, kGenerousMs));
                 EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
             } else {
-                QTRY_VERIFY_WITH_TIMEOUT(selector->isEnabled(), kGenerousMs);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return selector->isEnabled(); }, kGenerousMs));
                 EXPECT_EQ(told, QStringList{LoadLangString(strings::kOcrInstalledNotUsable)});
             }
             EXPECT_EQ(selector->GetCurSel(), 0);

@@ -57,9 +57,25 @@ struct Window {
 
     // What the screen shows at the middle of the view's left half.
     QRgb ShownInView() const {
-        QTest::qWait(20);
         const QPoint point = view->mapTo(&top, QPoint(view->width() / 4, view->height() / 2));
         return top.screen()->grabWindow(top.winId()).toImage().pixel(point);
+    }
+
+    // Waits until the screen shows that pixel in the view.
+    bool Shows(QRgb pixel) const {
+        return QTest::qWaitFor([&] { return ShownInView() == pixel; });
+    }
+
+    // Waits until the screen shows white through the veil in the view.
+    bool ShowsVeiledWhite() const {
+        return QTest::qWaitFor([&] { return qRed(ShownInView()) == kVeiledWhite; });
+    }
+
+    // Resizes the window and waits until its layout has given the view its new width.
+    bool ResizeTo(int width, int height) {
+        const int before = view->width();
+        top.resize(width, height);
+        return QTest::qWaitFor([&] { return view->width() > before; });
     }
 
     QWidget top;
@@ -69,25 +85,24 @@ struct Window {
 TEST(DimOverlay, StaysOverAViewThatRepaintsAfterTheWindowGrew) {
     EnsureQtApplication();
     Window window;
-    window.top.resize(800, 600);  // moves the view and, in it, its badge
-    QTest::qWait(20);
-    ASSERT_EQ(window.ShownInView(), kWhite);
+    ASSERT_TRUE(window.ResizeTo(800, 600));  // moves the view and, in it, its badge
+    ASSERT_TRUE(window.Shows(kWhite));
 
     QPointer<CVktEdt_DimOverlayWnd> veil = new CVktEdt_DimOverlayWnd(&window.top);
     veil->CoverParent();
-    EXPECT_EQ(qRed(window.ShownInView()), kVeiledWhite);
+    EXPECT_TRUE(window.ShowsVeiledWhite());
     window.view->repaint();
-    EXPECT_EQ(qRed(window.ShownInView()), kVeiledWhite) << "the view painted over the veil";
+    EXPECT_TRUE(window.ShowsVeiledWhite()) << "the view painted over the veil";
 
     // The window grows while the veil is up: the veil grows with it and the view stays under it.
-    window.top.resize(1000, 700);
-    QTest::qWait(20);
-    EXPECT_EQ(veil->geometry(), window.top.rect());
+    ASSERT_TRUE(window.ResizeTo(1000, 700));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return veil->geometry() == window.top.rect(); }))
+        << "the veil did not grow with the window";
     window.view->repaint();
-    EXPECT_EQ(qRed(window.ShownInView()), kVeiledWhite);
+    EXPECT_TRUE(window.ShowsVeiledWhite());
 
     delete veil;
-    EXPECT_EQ(window.ShownInView(), kWhite);
+    EXPECT_TRUE(window.Shows(kWhite));
 }
 
 }  // namespace

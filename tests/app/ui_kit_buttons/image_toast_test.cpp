@@ -128,7 +128,7 @@ TEST_P(ToastTipTest, HidesAfterItsDelayWhichANewShowRestarts) {
     EXPECT_GT(tip.RemainingMs(), 10000);
     EXPECT_TRUE(tip.isVisible());
     tip.ShowFor(1);
-    QTRY_VERIFY(!tip.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_P(PushButtonTest, BusyArcTurnsInFortyDegreeStepsUntilStopped) {
     EXPECT_FALSE(button.IsBusy());
     button.StartBusy(1);
     EXPECT_TRUE(button.IsBusy());
-    QTRY_VERIFY(button.BusyAngle() != 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.BusyAngle() != 0; }));
     EXPECT_EQ(button.BusyAngle() % 40, 0);
     button.StopBusy();
     EXPECT_FALSE(button.IsBusy());

@@ -52,12 +52,9 @@ protected:
 
     // Lets the active page view render to the end, then takes the window's picture.
     QImage Screenshot() {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            for (int spins = 0; frame_->GetActivePDFView() && frame_->GetActivePDFView()->IsRendering() && spins < 100000;
-                 ++spins)
-                QCoreApplication::processEvents();
-        }
+        QCoreApplication::processEvents();
+        if (CVktEdt_PDFView* view = frame_->GetActivePDFView())
+            view_test::RenderToTheEnd(*view);
         return frame_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 

@@ -24,8 +24,7 @@ TEST(InvoiceCorpus, PagesThatAreNoInvoicesYieldEmptyFields) {
             document->SetPassword("openpassword");  // the password-protected sample's
             result = document->LoadFromFile(entry.path().string().c_str(), 0);
         }
-        if (result != kLoadSuccess)
-            continue;  // the sample no reader can repair
+        ASSERT_EQ(result, kLoadSuccess);
         for (int index = 0; index < document->GetPageCount(); ++index) {
             SCOPED_TRACE(index);
             pelcaro_test::Released<IPDF_Page> page(document->LoadPage(index));

@@ -126,11 +126,15 @@ bool Within(const fz_rect& inner, const fz_rect& outer, float margin) {
 // there; and they cover what MuPDF draws.
 TEST(CorpusObjects, EveryPageParsesAndItsObjectsCoverWhatIsDrawn) {
     PELCARO_REQUIRE_CORPUS();
+    // The files that open only with a password; every other file opens.
+    const std::filesystem::path unopened[] = {pelcaro_test::CorpusDir() / pelcaro_test::kCorpusPasswordProtected};
     for (const auto& file : CorpusFiles()) {
         SCOPED_TRACE(file.string());
         OpenedPage first(Bytes(file));
-        if (!first.Loaded())
-            continue;  // the encrypted sample needs its password
+        const bool locked = std::find(std::begin(unopened), std::end(unopened), file) != std::end(unopened);
+        ASSERT_EQ(first.Loaded(), !locked) << (locked ? "opened without its password" : "did not open");
+        if (locked)
+            continue;
         const int pages = first.Document()->GetPageCount();
         for (int i = 0; i < pages; ++i) {
             SCOPED_TRACE(i);

@@ -3,6 +3,7 @@
 // and an edit of one drawing of a shared form leaves the other drawings as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,6 +138,8 @@ TEST(NestedForms, EditingOneDrawingOfASharedFormLeavesTheOthersAsTheyWere) {
 
 TEST(NestedForms, EveryCorpusPageIsReadWhole) {
     PELCARO_REQUIRE_CORPUS();
+    // The files that open only with a password; every other file opens.
+    const std::filesystem::path unopened[] = {pelcaro_test::CorpusDir() / pelcaro_test::kCorpusPasswordProtected};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(pelcaro_test::CorpusDir())) {
         if (entry.path().extension() != ".pdf")
             continue;
@@ -144,8 +147,10 @@ TEST(NestedForms, EveryCorpusPageIsReadWhole) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes(std::istreambuf_iterator<char>(in), {});
         OpenedPage first(bytes);
-        if (!first.Loaded())
-            continue;  // the encrypted sample needs its password
+        const bool locked = std::find(std::begin(unopened), std::end(unopened), entry.path()) != std::end(unopened);
+        ASSERT_EQ(first.Loaded(), !locked) << (locked ? "opened without its password" : "did not open");
+        if (locked)
+            continue;
         // The pages of the file that lost its page tree name fonts and colour spaces that were
         // lost with it: their content is read only up to what is missing.
         const bool resourcesLost =

@@ -67,7 +67,8 @@ protected:
     }
 
     static void WaitWhileCompressing(const Dlg& dialog) {
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.CurrentRunState() != Dlg::kCompressing, 120000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentRunState() != Dlg::kCompressing; }, 120000))
+            << "still compressing";
     }
 
     const fs::path folder_ = pelcaro_test::NewTempFolder("optimizer-dialog");
@@ -154,7 +155,7 @@ TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
     Dlg dialog(Q(source_), {}, nullptr);
     TakeSuggestedPath(dialog);
     Click(dialog, Dlg::kButton, Dlg::kAnalyzeButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsAnalysing(), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsAnalysing(); }, 120000));
     ASSERT_TRUE(dialog.IsAnalysisValid());
     EXPECT_GT(dialog.AnalysisResult().totalBytes, 0);
     Click(dialog, Dlg::kButton, Dlg::kDetailsButton);
@@ -176,7 +177,7 @@ TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
     ASSERT_TRUE(dialog.IsAnalysing());
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, preset);
     EXPECT_EQ(dialog.Settings().preset, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsAnalysing(), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsAnalysing(); }, 120000));
     EXPECT_FALSE(dialog.IsAnalysisValid());
 }
 

@@ -214,8 +214,8 @@ TEST_F(AdvancedSearchTest, AStoppedSearchAddsNothingMore) {
     EXPECT_EQ(results.NewSearchButton()->text(), "New Search");
     const int instances = results.InstanceCount();
     EXPECT_LT(instances, 800);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Stopping joined the worker: what it sent is all queued, and delivered here.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(results.InstanceCount(), instances);
     EXPECT_EQ(results.Tree()->DocumentCount(), 1);
 }

@@ -289,8 +289,8 @@ TEST_F(RedactScanTest, TheDialogStaysLiveWhileItScans) {
     ASSERT_TRUE(dialog.IsScanning());
     dialog.reject();
     EXPECT_FALSE(dialog.IsScanning());
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    // Closing joined the scan's worker: what it sent is all queued, and delivered here.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(dialog.Finds().empty()) << "nothing arrives after the dialog closed";
 }
 

@@ -428,8 +428,8 @@ TEST_F(FindBarTest, EndingTheSearchEndsTheCount) {
         EXPECT_FALSE(bar->Search().Count().IsRunning());
         EXPECT_EQ(ThreadsAfterJoin(threads), threads);
         const QString line = bar->PositionText();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        // The worker is joined: what it sent is all queued, and delivered here.
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(bar->PositionText(), line) << "nothing of the count arrives";
     }
 

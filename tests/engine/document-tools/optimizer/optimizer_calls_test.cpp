@@ -152,8 +152,8 @@ TEST(OptimizerCalls, AFileWhoseTrailerNamesNoCatalogIsOptimizedAsOpened) {
     std::string broken = pdf;
     broken.replace(broken.rfind("/Root 1 0 R"), 11, "/Rot 1 0 R");
     pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
-    if (document->LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size())) != kLoadSuccess)
-        GTEST_SKIP() << "the engine does not open a file without catalog";
+    ASSERT_EQ(document->LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size())), kLoadSuccess)
+        << "a file whose trailer names no catalog opens";
     PdfOptimizeOptions options = NoMeasures();
     options.compressUnfiltered = 1;
     options.discardMetadata = 1;
