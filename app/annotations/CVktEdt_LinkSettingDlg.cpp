@@ -1,9 +1,7 @@
 #include "annotations/CVktEdt_LinkSettingDlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -12,6 +10,7 @@
 #include "annotations/AnnotTexts.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "ui/kit/DialogButtonRow.h"
 
 namespace {
 
@@ -24,7 +23,10 @@ constexpr int kWebRadioId = 1439;
 constexpr int kFileRadioId = 1443;
 constexpr int kThicknessLabelId = 1442;
 constexpr int kAddressLabelId = 1449;
+constexpr int kOkButtonId = 1;
 constexpr int kCancelButtonId = 2;
+// Wide enough for an address to be read as it is typed.
+constexpr int kMinimumWidth = 420;
 
 QString Text(int controlId, const char* english) {
     return annot_texts::DialogText(annot_texts::kLinkDialogId, controlId, english);
@@ -53,19 +55,26 @@ CVktEdt_LinkSettingDlg::CVktEdt_LinkSettingDlg(const LinkSettings& settings, QWi
     layout->addWidget(file_);
     auto* form = new QFormLayout;
     address_ = new QLineEdit(settings.address, this);
-    form->addRow(Text(kAddressLabelId, "Option"), address_);
+    form->addRow(Text(kAddressLabelId, "Address:"), address_);
     border_ = new QSpinBox(this);
     border_->setRange(0, kMaxBorderWidth);
     border_->setValue(settings.borderWidth);
     form->addRow(Text(kThicknessLabelId, "Thickness:"), border_);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(kCancelButtonId, "Cancel"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ok_ = new CVktEdt_PushButton(Text(kOkButtonId, "OK"), this);
+    auto* cancel = new CVktEdt_PushButton(Text(kCancelButtonId, "Cancel"), this);
+    layout->addStretch();
+    layout->addLayout(DialogButtonRow(ok_, cancel));
+    connect(ok_, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(address_, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+    // Enter in the address takes the link as OK does.
+    connect(address_, &QLineEdit::returnPressed, this, [this] {
+        if (ok_->isEnabled())
+            ok_->click();
+    });
+    FrameEdit(address_);
+    setMinimumWidth(kMinimumWidth);
     UpdateOk();
 }
 

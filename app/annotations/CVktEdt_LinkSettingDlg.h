@@ -11,7 +11,7 @@
 #include "annotations/LinkSettings.h"
 
 class QLineEdit;
-class QPushButton;
+class CVktEdt_PushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -30,7 +30,7 @@ public:
 
     void accept() override;
     QLineEdit* AddressEdit() const { return address_; }
-    QPushButton* OkButton() const { return ok_; }
+    CVktEdt_PushButton* OkButton() const { return ok_; }
 
 private:
     void UpdateOk();
@@ -43,5 +43,5 @@ private:
     QRadioButton* file_ = nullptr;
     QLineEdit* address_ = nullptr;
     QSpinBox* border_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    CVktEdt_PushButton* ok_ = nullptr;
 };

@@ -55,6 +55,21 @@ std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
     return fields;
 }
 
+namespace {
+
+// What saving changes does to the signatures of a document certified at certification.
+QString EditingNote(int certification) {
+    using signature_texts::SignatureText;
+    switch (certification) {
+    case kCertificationNone: return SignatureText(signature_texts::kChangesKeepSignatures);
+    case kCertificationFormFill: return SignatureText(signature_texts::kCertifiedKeepsFormFill);
+    case kCertificationAnnotateAndFormFill: return SignatureText(signature_texts::kCertifiedKeepsAnnotate);
+    default: return LoadLangString(strings::kSignedDocumentEditWarning);
+    }
+}
+
+}  // namespace
+
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString lineBreak = QStringLiteral("\r\n");
     QString text = CountText(qint64(fields.size()), LoadLangString(strings::kSignedDocumentSummaryOne),
@@ -63,7 +78,8 @@ SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString noteIndent = QStringLiteral("   ");
     int invalid = 0;
     int changed = 0;
-    bool changesRefused = false;
+    // The strictest certification among the signatures decides which changes keep them valid.
+    int certification = kCertificationNone;
     std::vector<StatusIcon> icons;
     for (const SignedField& field : fields) {
         const QString state = field.state.isEmpty() ? LoadLangString(strings::kSignatureNotVerified) : field.state;
@@ -74,14 +90,15 @@ SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
             text += noteIndent + note + lineBreak;
         invalid += field.icon == StatusIcon::Invalid ? 1 : 0;
         changed += field.icon == StatusIcon::ChangedAfterSigning ? 1 : 0;
-        changesRefused = changesRefused || field.certification == kCertificationNoChanges;
+        if (field.certification != kCertificationNone &&
+            (certification == kCertificationNone || field.certification < certification))
+            certification = field.certification;
         icons.push_back(field.icon);
     }
     // Saving appends changes after the signed content, so editing breaks no signature unless a
-    // certification permits no change at all.
-    text += lineBreak + (changesRefused ? LoadLangString(strings::kSignedDocumentEditWarning)
-                                        : signature_texts::SignatureText(signature_texts::kChangesKeepSignatures));
+    // certification forbids the change.
     using signature_texts::SignatureText;
+    text += lineBreak + EditingNote(certification);
     if (invalid > 0)
         text += lineBreak + lineBreak +
                 CountText(invalid, SignatureText(signature_texts::kSummaryInvalidOne),

@@ -269,16 +269,9 @@ void CVktEdt_EditParaTool::OnAfterSave(iVktEdt_Document* document) {
 void CVktEdt_EditParaTool::ShowUndoEndsAtSave(QWidget& view) {
     constexpr int kToastMs = 4000;
     constexpr int kToastHeight = 36;
-    constexpr int kToastPadding = 40;
-    constexpr int kToastBottomGap = 60;
-    const QString text = LoadLangString(strings::kEditsUndoEndAtSave);
-    auto* toast = new CVktEdt_ToastTip(text, &view);
+    auto* toast = new CVktEdt_ToastTip(LoadLangString(strings::kEditsUndoEndAtSave), &view);
     toast->setObjectName(QStringLiteral("UndoEndsAtSaveTip"));
-    QFont font = toast->font();
-    font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
-    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kToastPadding, view.width() - 20);
-    toast->setGeometry((view.width() - width) / 2, view.height() - kToastHeight - kToastBottomGap, width, kToastHeight);
-    toast->ShowFor(kToastMs);
+    toast->ShowAtBottomFor(kToastMs, kToastHeight);
     QTimer::singleShot(kToastMs + 500, toast, &QObject::deleteLater);
 }
 

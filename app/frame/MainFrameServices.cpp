@@ -26,9 +26,6 @@ namespace {
 using namespace command_ids;
 
 constexpr int kToastMs = 3000;
-constexpr int kToastHeight = 44;
-constexpr int kToastPadding = 40;
-constexpr int kToastBottomGap = 60;
 
 }  // namespace
 
@@ -106,10 +103,6 @@ void CMainFrame::RefreshRevocationList() {
 
 void CMainFrame::ShowToast(const QString& text) {
     auto* toast = new CVktEdt_ToastTip(text, this);
-    QFont font = toast->font();
-    font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
-    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + kToastPadding, this->width() - 20);
-    toast->setGeometry((this->width() - width) / 2, height() - kToastHeight - kToastBottomGap, width, kToastHeight);
-    toast->ShowFor(kToastMs);
+    toast->ShowAtBottomFor(kToastMs);
     QTimer::singleShot(kToastMs + 500, toast, &QObject::deleteLater);
 }

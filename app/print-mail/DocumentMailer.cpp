@@ -86,7 +86,7 @@ void DocumentMailer::Told(const MailOutcome& outcome) {
     auto* window = qobject_cast<QWidget*>(parent());
     if (outcome.code == kMailHanded) {
         if (window)
-            (new CVktEdt_ToastTip(outcome.message, window))->ShowFor(kToastMs);
+            (new CVktEdt_ToastTip(outcome.message, window))->ShowAtBottomFor(kToastMs);
         return;
     }
     CVktEdt_PromptDlg prompt(QString(), outcome.message, window);

@@ -1,17 +1,16 @@
 #include "annotations/media/CVktEdt_InsertMediaDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "annotations/media/VideoDockSetting.h"
+#include "ui/kit/DialogButtonRow.h"
 
 namespace {
 
@@ -69,12 +68,12 @@ CVktEdt_InsertMediaDlg::CVktEdt_InsertMediaDlg(const QString& path, const platfo
             layout->addWidget(convert_);
         }
     }
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Insert"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto* insert = new CVktEdt_PushButton(QStringLiteral("Insert"), this);
+    auto* cancel = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
+    connect(insert, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    layout->addLayout(DialogButtonRow(insert, cancel));
+    insert->setFocus();
 }
 
 bool CVktEdt_InsertMediaDlg::ConvertChosen() const { return convert_ && convert_->isChecked(); }

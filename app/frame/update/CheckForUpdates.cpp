@@ -77,7 +77,7 @@ public:
         // A check the user asked for shows that it is running.
         if (!quiet && window) {
             checking_ = new CVktEdt_ToastTip(LoadLangString(strings::kUpdateChecking), window);
-            checking_->ShowFor(kCheckingTipMs);
+            checking_->ShowAtBottomFor(kCheckingTipMs);
         }
     }
     ~UpdateCheckJob() override {

@@ -1,10 +1,9 @@
 #include "panels/attachments/AttachmentDescriptionDlg.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/DialogButtonRow.h"
 
 namespace {
 
@@ -22,17 +21,12 @@ AttachmentDescriptionDlg::AttachmentDescriptionDlg(const QRect& rowOnScreen, con
     edit_->moveCursor(QTextCursor::End);
     auto* apply = new CVktEdt_PushButton(QStringLiteral("Apply"), this);
     auto* cancel = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
-    ApplyDialogButtonColors(apply, cancel);
     connect(apply, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(ClientMargins());
     layout->addWidget(edit_);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow(apply, cancel));
     setFixedSize(kWidth, kHeight);
     move(rowOnScreen.topRight());
     edit_->setFocus();

@@ -626,7 +626,7 @@ void CRedactPanelDlg::paintEvent(QPaintEvent*) {
                       style.accentStrong, 28, face, PanelTextAlign::Left, true);
         DrawPanelText(p, RedactionText(kPending), QRectF(status.left() + 90, status.top() + 10, cw - 100, 20),
                       style.titleText, 13, face);
-        DrawPanelText(p, RedactionText(kPagesMarking).arg(CountMarkedPages(marks_)),
+        DrawPanelText(p, RedactionText(kPagesMarking).arg(PageCountText(CountMarkedPages(marks_))),
                       QRectF(status.left() + 90, status.top() + 32, cw - 100, 20), style.secondaryText, 12, face);
         const QRectF warning(kCardLeft, l.y0 + 130, cw, 54);
         FillRoundRect(p, warning, 8, style.dangerTint);

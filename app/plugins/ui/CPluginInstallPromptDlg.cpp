@@ -16,26 +16,26 @@ constexpr int kBodyHeight = 60;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonGap = 12;
+// What the buttons end the dialog with; closing it ends it with none of them.
+constexpr int kAnswerAccept = 1;
+constexpr int kAnswerLater = 2;
+constexpr int kAnswerNotNow = 3;
 
 struct ModeTexts {
     unsigned title;
     unsigned body;
     unsigned first;
-    unsigned second;
 };
 
 ModeTexts TextsOf(PromptMode mode) {
     switch (mode) {
     case PromptMode::Offer:
-        return {strings::kPromptOfferTitle, strings::kPromptOfferBody, strings::kPromptInstallNow,
-                strings::kPromptLater};
+        return {strings::kPromptOfferTitle, strings::kPromptOfferBody, strings::kPromptInstallNow};
     case PromptMode::Ready:
-        return {strings::kPromptReadyTitle, strings::kPromptReadyBody, strings::kPromptInstallNow,
-                strings::kPromptLater};
+        return {strings::kPromptReadyTitle, strings::kPromptReadyBody, strings::kPromptInstallNow};
     case PromptMode::RestartAfterChange: break;
     }
-    return {strings::kPromptChangedTitle, strings::kPromptChangedBody, strings::kPromptRestartNow,
-            strings::kPromptLater};
+    return {strings::kPromptChangedTitle, strings::kPromptChangedBody, strings::kPromptRestartNow};
 }
 
 }  // namespace
@@ -62,22 +62,33 @@ CPluginInstallPromptDlg::CPluginInstallPromptDlg(PromptMode mode, const std::vec
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     body->setGeometry(client.left() + kMargin, y + kMargin, client.width() - 2 * kMargin, kBodyHeight);
 
-    first_ = new CVktEdt_PushButton(LoadLangString(texts.first), this);
-    // Declining an offer keeps that build from being offered again: "Not now", not "Later".
-    second_ = new CVktEdt_PushButton(mode == PromptMode::Offer
-                                         ? plugin_install_texts::Text(plugin_install_texts::kPromptNotNow)
-                                         : LoadLangString(texts.second),
-                                     this);
-    ApplyDialogButtonColors(first_, second_);
+    accept_ = new CVktEdt_PushButton(LoadLangString(texts.first), this);
+    later_ = new CVktEdt_PushButton(LoadLangString(strings::kPromptLater), this);
+    ApplyDialogButtonColors(accept_, later_);
     const int buttonTop = client.bottom() - kMargin - kButtonHeight;
-    first_->setGeometry(client.right() - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    second_->setGeometry(first_->x() - kButtonGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    first_->setFocus();
-    connect(first_, &QAbstractButton::clicked, this, [this] { done(kAnswerFirst); });
-    connect(second_, &QAbstractButton::clicked, this, [this] { done(kAnswerSecond); });
+    accept_->setGeometry(client.right() - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    later_->setGeometry(accept_->x() - kButtonGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    connect(accept_, &QAbstractButton::clicked, this, [this] { done(kAnswerAccept); });
+    connect(later_, &QAbstractButton::clicked, this, [this] { done(kAnswerLater); });
+    if (mode == PromptMode::Offer) {
+        notNow_ = new CVktEdt_PushButton(plugin_install_texts::Text(plugin_install_texts::kPromptNotNow), this);
+        ApplyDialogButtonColors(nullptr, notNow_);
+        notNow_->setGeometry(later_->x() - kButtonGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+        connect(notNow_, &QAbstractButton::clicked, this, [this] { done(kAnswerNotNow); });
+    }
+    accept_->setFocus();
 }
 
-int CPluginInstallPromptDlg::DoModal() {
-    const int answer = exec();
-    return answer == kAnswerFirst ? kAnswerFirst : kAnswerSecond;
+PromptAnswer CPluginInstallPromptDlg::DoModal() {
+    switch (exec()) {
+    case kAnswerAccept: return PromptAnswer::Accept;
+    case kAnswerNotNow: return PromptAnswer::NotNow;
+    default: return PromptAnswer::Later;
+    }
+}
+
+PromptAnswer CPluginInstallPromptDlg::Ask(PromptMode mode, const std::vector<MyPluginEntry>& entries,
+                                          QWidget* parent) {
+    CPluginInstallPromptDlg prompt(mode, entries, parent);
+    return prompt.DoModal();
 }

@@ -1,7 +1,7 @@
 // CPluginInstallPromptDlg: the small question around installing plugins: install the plugins
 // offered, restart now to install the downloaded packs, or restart after plugin changes. The
 // caption holds the mode's title, then the plugins concerned, then the explanation above the
-// two buttons. DoModal answers 1 for the first button and 2 for the second or for closing.
+// buttons: the mode's first button and "Later", and in the offer "Not now" as well.
 #pragma once
 
 #include <QStringList>
@@ -16,18 +16,21 @@ class CVktEdt_PushButton;
 class CPluginInstallPromptDlg : public CVktEdt_SkinnedDialog {
     Q_OBJECT
 public:
-    static constexpr int kAnswerFirst = 1;
-    static constexpr int kAnswerSecond = 2;
-
     CPluginInstallPromptDlg(PromptMode mode, const std::vector<MyPluginEntry>& entries, QWidget* parent = nullptr);
-    int DoModal();
+    PromptAnswer DoModal();
+
+    // Shows the prompt over parent and answers what the user chose.
+    static PromptAnswer Ask(PromptMode mode, const std::vector<MyPluginEntry>& entries, QWidget* parent);
 
     const QStringList& Lines() const { return lines_; }
-    CVktEdt_PushButton* FirstButton() const { return first_; }
-    CVktEdt_PushButton* SecondButton() const { return second_; }
+    CVktEdt_PushButton* AcceptButton() const { return accept_; }
+    CVktEdt_PushButton* LaterButton() const { return later_; }
+    // Null outside the offer.
+    CVktEdt_PushButton* NotNowButton() const { return notNow_; }
 
 private:
     QStringList lines_;
-    CVktEdt_PushButton* first_ = nullptr;
-    CVktEdt_PushButton* second_ = nullptr;
+    CVktEdt_PushButton* accept_ = nullptr;
+    CVktEdt_PushButton* later_ = nullptr;
+    CVktEdt_PushButton* notNow_ = nullptr;
 };

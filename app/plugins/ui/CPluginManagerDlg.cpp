@@ -30,12 +30,15 @@ constexpr int kFoldersHeight = 36;
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kEnabledRole = Qt::UserRole + 1;
 
-QString VerdictText(const plugins::PluginVerdict& verdict) {
+// What the checks found, naming the plugin titled title when it is not used.
+QString VerdictText(const plugins::PluginVerdict& verdict, const QString& title) {
     using Kind = plugins::PluginVerdict::Kind;
     switch (verdict.kind) {
     case Kind::Disabled: return LoadLangString(strings::kPluginDisabled);
-    case Kind::NoManifest: return LoadLangString(strings::kPluginNoManifest);
-    case Kind::Refused: return LoadLangString(strings::kPluginRefused).arg(QString::fromStdString(verdict.message));
+    case Kind::NoManifest: return LoadLangString(strings::kPluginNoManifest).arg(title);
+    case Kind::Refused:
+        return LoadLangString(strings::kPluginRefused)
+            .arg(title, plugin_run_texts::AsSentence(QString::fromStdString(verdict.message)));
     case Kind::TaskPlugin: return LoadLangString(strings::kPluginTask);
     case Kind::Ready: return LoadLangString(strings::kPluginVerified);
     }
@@ -158,8 +161,9 @@ void CPluginManagerDlg::RefreshInstalledList() {
     const plugins::PluginChecks checks(checks_);
     for (const plugins::InstalledPluginInfo& info : plugins::ListInstalled(places_)) {
         const plugins::PluginVerdict verdict = checks.Check(info.id, info.folder);
-        auto* row = new QTreeWidgetItem(list_, {QString::fromStdString(info.title), StatusText(info),
-                                                QString::fromStdString(info.version), VerdictText(verdict)});
+        const QString title = QString::fromStdString(info.title);
+        auto* row = new QTreeWidgetItem(list_, {title, StatusText(info), QString::fromStdString(info.version),
+                                                VerdictText(verdict, title)});
         row->setData(kTitleColumn, kIdRole, QString::fromStdString(info.id));
         row->setData(kTitleColumn, kEnabledRole, info.enabled);
         row->setToolTip(kTitleColumn, FolderText(info.folder));

@@ -59,8 +59,7 @@ PluginCenterPrompts PluginCenterPrompts::Program(QWidget* window) {
     prompts.ask = [window](const QString& question) { return AskPluginQuestion(window, question); };
     prompts.tell = [window](const QString& message) { TellPluginMessage(window, message); };
     prompts.prompt = [window](PromptMode mode, const std::vector<MyPluginEntry>& entries) {
-        CPluginInstallPromptDlg prompt(mode, entries, window);
-        return prompt.DoModal() == CPluginInstallPromptDlg::kAnswerFirst;
+        return CPluginInstallPromptDlg::Ask(mode, entries, window);
     };
     // The top-level window above the Plugin Center closes; its exit installs the packs.
     const QPointer<QWidget> top(window && window->parentWidget() ? window->parentWidget()->window() : nullptr);
@@ -237,7 +236,7 @@ void PluginCenterWnd::InstallSelected() {
         return;
     const plugins::CatalogEntry entry = *selected;
     if (!Installable(entry)) {
-        prompts_.tell(texts::Text(texts::kCenterNotInstallable));
+        prompts_.tell(texts::Text(texts::kCenterNotInstallable).arg(TitleOf(entry)));
         return;
     }
     if (IsPortable(entry))
@@ -260,19 +259,22 @@ void PluginCenterWnd::InstallPortable(const plugins::CatalogEntry& entry) {
         },
         error);
     if (!installed) {
-        prompts_.tell(QString::fromStdString(error));
+        TellInstallFailed(entry, error);
         return;
     }
-    prompts_.tell(texts::Text(texts::kCenterInstalled));
+    prompts_.tell(texts::Text(texts::kCenterInstalled).arg(TitleOf(entry)));
     EndLoop(kConfirmed);
 }
 
 void PluginCenterWnd::InstallPack(const plugins::CatalogEntry& entry) {
     const plugins::PluginOffer offer = OfferOf(entry);
     const std::vector<MyPluginEntry> entries{{offer.name, offer.title, offer.version, offer.explain}};
-    if (!prompts_.prompt(PromptMode::Offer, entries))
-        return;
     plugins::PluginInstaller installer(places_.installer, places_.checks);
+    const PromptAnswer answer = prompts_.prompt(PromptMode::Offer, entries);
+    if (answer == PromptAnswer::NotNow)
+        installer.SnoozePendingInstall({offer});
+    if (answer != PromptAnswer::Accept)
+        return;
     const cloud::RequestContext service = places_.service;
     std::string error;
     const bool ready = RunPluginWorkWithProgress(
@@ -282,10 +284,10 @@ void PluginCenterWnd::InstallPack(const plugins::CatalogEntry& entry) {
         },
         error);
     if (!ready) {
-        prompts_.tell(QString::fromStdString(error));
+        TellInstallFailed(entry, error);
         return;
     }
-    if (!prompts_.prompt(PromptMode::Ready, entries)) {
+    if (prompts_.prompt(PromptMode::Ready, entries) != PromptAnswer::Accept) {
         installer.DeferPendingInstall({offer});
         return;
     }
@@ -298,4 +300,9 @@ std::vector<std::string> OpenPluginCenter(QWidget* parent, const PluginCenterPla
     PluginCenterWnd center(places, parent);
     center.RunModalLoop();
     return center.PackReadyIds();
+}
+
+void PluginCenterWnd::TellInstallFailed(const plugins::CatalogEntry& entry, const std::string& error) {
+    prompts_.tell(texts::Text(texts::kCenterInstallFailed)
+                      .arg(TitleOf(entry), plugin_run_texts::AsSentence(QString::fromStdString(error))));
 }

@@ -36,8 +36,8 @@ struct PluginCenterPlaces {
 struct PluginCenterPrompts {
     std::function<bool(const QString& question)> ask;
     std::function<void(const QString& message)> tell;
-    // The install prompt in a mode; true for its first button.
-    std::function<bool(PromptMode mode, const std::vector<MyPluginEntry>& entries)> prompt;
+    // The install prompt in a mode, and the user's answer.
+    std::function<PromptAnswer(PromptMode mode, const std::vector<MyPluginEntry>& entries)> prompt;
     // Ends the program so that its exit installs the ready packs.
     std::function<void()> closeProgram;
 
@@ -90,6 +90,8 @@ private:
     bool Installable(const plugins::CatalogEntry& entry) const;
     void InstallPortable(const plugins::CatalogEntry& entry);
     void InstallPack(const plugins::CatalogEntry& entry);
+    // Tells that the plugin of entry could not be installed, and why.
+    void TellInstallFailed(const plugins::CatalogEntry& entry, const std::string& error);
 
     PluginCenterPlaces places_;
     PluginCenterPrompts prompts_;

@@ -13,20 +13,21 @@ constexpr EnglishText kTexts[] = {
     {kCenterInstall, "Install"},
     {kCenterRefresh, "Refresh"},
     {kCenterSearch, "Search plugins..."},
-    {kCenterNotInstallable, "Not installable yet (package not ready)"},
+    {kCenterNotInstallable, "\u201C%1\u201D cannot be installed yet: its package is not ready."},
     {kCenterLoadFailed, "Failed to load catalog: %1"},
     {kCenterColumnPlugin, "Plugin"},
     {kCenterColumnVersion, "Version"},
     {kCenterColumnType, "Type"},
     {kCenterColumnPermissions, "Permissions"},
     {kCenterPortableQuestion, "Install B-class plugin %1 to your user folder?\n\nNo admin rights needed; it will appear in Plugin Manager immediately."},
-    {kCenterInstalled, "Installed. B-class plugins run in the sandbox host on demand; no client restart is needed."},
+    {kCenterInstalled, "\u201C%1\u201D is installed. B-class plugins run in the sandbox host on demand; no client restart is needed."},
     {kCenterPublic, "Public"},
     {kCenterPrivate, "My private"},
     {kCenterTeam, "Team"},
     {kCenterInstalling, "Installing %1..."},
     {kInstallFailed, "These plugins could not be installed:\n%1"},
     {kPromptNotNow, "Not now"},
+    {kCenterInstallFailed, "\u201C%1\u201D could not be installed. %2"},
 };
 
 }  // namespace

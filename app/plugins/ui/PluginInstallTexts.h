@@ -28,6 +28,7 @@ enum : unsigned {
     kCenterInstalling = 36719,
     kInstallFailed = 36728,
     kPromptNotNow = 36731,
+    kCenterInstallFailed = 36732,
 };
 
 QString Text(unsigned id);

@@ -27,8 +27,7 @@ PluginManagerPrompts PluginManagerPrompts::ProgramPrompts(QWidget* parent) {
         return folder.isEmpty() ? std::filesystem::path() : std::filesystem::path(folder.toStdString());
     };
     prompts.offerRestart = [owner](const std::vector<MyPluginEntry>& changed) {
-        CPluginInstallPromptDlg prompt(PromptMode::RestartAfterChange, changed, owner);
-        return prompt.DoModal() == CPluginInstallPromptDlg::kAnswerFirst;
+        return CPluginInstallPromptDlg::Ask(PromptMode::RestartAfterChange, changed, owner) == PromptAnswer::Accept;
     };
     prompts.showFolder = [](const std::filesystem::path& folder) {
         platform::ShowInFolder(QString::fromStdString((folder / "plugin.json").string()));

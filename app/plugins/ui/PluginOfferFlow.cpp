@@ -19,8 +19,7 @@ OfferFlowSteps OfferFlowSteps::Program(QWidget* mainWindow, plugins::PluginInsta
     const QPointer<QWidget> owner(mainWindow);
     OfferFlowSteps steps;
     steps.prompt = [owner](PromptMode mode, const std::vector<MyPluginEntry>& entries) {
-        CPluginInstallPromptDlg prompt(mode, entries, owner);
-        return prompt.DoModal() == CPluginInstallPromptDlg::kAnswerFirst;
+        return CPluginInstallPromptDlg::Ask(mode, entries, owner);
     };
     steps.download = [owner, &installer](const plugins::PluginOffer& offer, std::string& error) {
         const cloud::RequestContext service = cloud::ApiClient::Instance().Context();
@@ -47,10 +46,11 @@ void OfferMyPlugins(const std::vector<plugins::PluginOffer>& offers, plugins::Pl
     std::vector<MyPluginEntry> entries;
     for (const plugins::PluginOffer& offer : offers)
         entries.push_back(PromptEntryOf(offer));
-    if (!steps.prompt(PromptMode::Offer, entries)) {
+    const PromptAnswer answer = steps.prompt(PromptMode::Offer, entries);
+    if (answer == PromptAnswer::NotNow)
         installer.SnoozePendingInstall(offers);
+    if (answer != PromptAnswer::Accept)
         return;
-    }
     std::vector<plugins::PluginOffer> ready;
     for (const plugins::PluginOffer& offer : offers) {
         std::string error;
@@ -65,7 +65,7 @@ void OfferMyPlugins(const std::vector<plugins::PluginOffer>& offers, plugins::Pl
     std::vector<MyPluginEntry> readyEntries;
     for (const plugins::PluginOffer& offer : ready)
         readyEntries.push_back(PromptEntryOf(offer));
-    if (steps.prompt(PromptMode::Ready, readyEntries))
+    if (steps.prompt(PromptMode::Ready, readyEntries) == PromptAnswer::Accept)
         steps.closeProgram();
     else
         installer.DeferPendingInstall(ready);

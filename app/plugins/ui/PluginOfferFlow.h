@@ -2,7 +2,8 @@
 // to install them; "Install now" downloads and checks each pack (a failure is told with the
 // plugin's title) and asks again for the packs that are ready: "Install now" closes the
 // program, whose exit installs them and starts it again, "Later" drops the packs for this
-// time. "Not now" keeps these builds from being offered again.
+// time. "Later" at the offer asks again at the next start; "Not now" keeps these builds from
+// being offered again.
 #pragma once
 
 #include <functional>
@@ -15,8 +16,8 @@
 class QWidget;
 
 struct OfferFlowSteps {
-    // The install prompt in a mode; true for its first button.
-    std::function<bool(PromptMode mode, const std::vector<MyPluginEntry>& entries)> prompt;
+    // The install prompt in a mode, and the user's answer.
+    std::function<PromptAnswer(PromptMode mode, const std::vector<MyPluginEntry>& entries)> prompt;
     // Downloads and checks one pack; false with a message for the user.
     std::function<bool(const plugins::PluginOffer& offer, std::string& error)> download;
     std::function<void(const QString& message)> warn;

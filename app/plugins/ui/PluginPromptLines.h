@@ -18,6 +18,11 @@ struct MyPluginEntry {
 
 enum class PromptMode { Offer = 0, Ready = 1, RestartAfterChange = 2 };
 
+// The user's answer to an install prompt: its first button; "Later", which asks again at the
+// next start (closing the prompt answers this too); or "Not now", offered in the offer only,
+// which declines these plugin versions for good.
+enum class PromptAnswer { Accept, Later, NotNow };
+
 constexpr int kPromptLineLimit = 8;
 constexpr int kPromptExplainLimit = 60;
 

@@ -9,7 +9,7 @@ namespace {
 // Sorted by number.
 constexpr EnglishText kTexts[] = {
     {kOnlyTaskPlugins, "Only sandbox plugins (class B) can be run here."},
-    {kRunning, "Plugins - running sandbox plugin..."},
+    {kRunning, "The plugin is running..."},
     {kInputFilter, "All supported files (*.pdf *.txt *.png *.jpg *.jpeg);;All files (*)"},
     {kSettingsTitle, "Plugin settings"},
     {kBrowse, "Browse..."},
@@ -38,6 +38,7 @@ constexpr EnglishText kTexts[] = {
      "%1 is disabled because it failed %2 times in a row. Enable it in the plugin manager to run it again."},
     {kDisabledPlugin, "%1 is disabled. Enable it in the plugin manager to run it."},
     {kRunFailed, "The plugin \u201C%1\u201D stopped. %2"},
+    {kStopping, "Stopping the plugin..."},
 };
 
 }  // namespace
@@ -46,14 +47,18 @@ QString Text(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
-QString RunFailureText(const QString& title, const QString& reason) {
+QString AsSentence(const QString& reason) {
     QString sentence = reason.trimmed();
     if (!sentence.isEmpty()) {
         sentence[0] = sentence[0].toUpper();
         if (!sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?'))
             sentence += u'.';
     }
-    return Text(kRunFailed).arg(title, sentence);
+    return sentence;
+}
+
+QString RunFailureText(const QString& title, const QString& reason) {
+    return Text(kRunFailed).arg(title, AsSentence(reason));
 }
 
 std::span<const EnglishText> EnglishTexts() { return kTexts; }

@@ -39,12 +39,15 @@ enum : unsigned {
     kDisabledAfterFailures = 37905,
     kDisabledPlugin = 37906,
     kRunFailed = 37935,
+    kStopping = 37971,
 };
 
 QString Text(unsigned id);
+// A reason the host gives, made a sentence: "the plugin exited with code 1" becomes "The
+// plugin exited with code 1.".
+QString AsSentence(const QString& reason);
 // What the user is told when a run of the plugin titled title failed: the plugin's name and
-// the host's reason, made a sentence ("the plugin exited with code 1" becomes "The plugin
-// exited with code 1.").
+// the host's reason, made a sentence.
 QString RunFailureText(const QString& title, const QString& reason);
 // The English defaults of the table.
 std::span<const EnglishText> EnglishTexts();

@@ -101,7 +101,7 @@ void PluginTaskProgressWnd::OnCloseRequest() {
         return;
     shared_->cancel = true;
     cancel_->setEnabled(false);
-    status_->setText(texts::Text(texts::kRunning));
+    status_->setText(texts::Text(texts::kStopping));
 }
 
 TaskOutputDesktop TaskOutputDesktop::Program(QWidget* parent) {

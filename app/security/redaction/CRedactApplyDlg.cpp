@@ -26,7 +26,7 @@ CRedactApplyDlg::CRedactApplyDlg(int marks, int pages, int signedSignatures, QWi
     : CRedactUiDlg(RedactionText(kApplyTitle), QSize(kWidth, kHeight + (signedSignatures > 0 ? kSignatureLine : 0)),
                    parent) {
     int top = BodyTop();
-    auto* count = new QLabel(RedactionText(kMarkedCount).arg(marks).arg(pages), this);
+    auto* count = new QLabel(RedactionText(kMarkedCount).arg(MarkCountText(marks), PageCountText(pages)), this);
     count->setGeometry(BodyLeft(), top, BodyWidth(), kRow);
     top += kRow + 8;
     auto* rangeLabel = new QLabel(RedactionText(kRange), this);

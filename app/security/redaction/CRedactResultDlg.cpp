@@ -40,7 +40,7 @@ CRedactResultDlg::CRedactResultDlg(RedactionReport report, IPDF_Document* engine
         };
     }
     int top = BodyTop();
-    auto* summary = new QLabel(RedactionText(kResultSummary).arg(report_.marks).arg(report_.pages), this);
+    auto* summary = new QLabel(ResultSummaryText(report_.marks, report_.pages), this);
     summary->setGeometry(BodyLeft(), top, BodyWidth(), 24);
     top += 28;
     auto* objects = new QLabel(RedactionText(kResultObjects).arg(report_.objects), this);

@@ -15,7 +15,7 @@ constexpr EnglishText kTexts[] = {
     {kClearAllQuestion, "Clear all redaction marks?"},
     {kNotPermitted, "This document does not allow modifications, so redactions cannot be applied."},
     {kApplyFailed, "Failed to apply redactions (error %1)."},
-    {kMarkedCount, "Marked %1 · %2 page(s)"},
+    {kMarkedCount, "Marked: %1 on %2"},
     {kSignaturesInvalidated, "%1 existing digital signature(s) will be invalidated."},
     {kReportTitle, "Pelcaro Redaction Report"},
     {kReportTime, "Time: %1"},
@@ -37,7 +37,7 @@ constexpr EnglishText kTexts[] = {
     {kApplyingTitle, "Applying Redactions"},
     {kApplying, "Applying redactions..."},
     {kResultTitle, "Redactions applied"},
-    {kResultSummary, "%1 redaction(s) applied on %2 page(s)."},
+    {kResultSummary, "%1 applied on %2."},
     {kResultObjects, "Objects removed (page content and annotations): %1\nThe cover blocks and overlay text have been written into the page content."},
     {kResultHint, "Save the document and reopen it to check the result."},
     {kSaveCopy, "Save copy"},
@@ -82,7 +82,7 @@ constexpr EnglishText kTexts[] = {
     {kAlignCentre, "Centre"},
     {kAlignRight, "Right"},
     {kPending, "pending"},
-    {kPagesMarking, "%1 page(s)  ·  marking"},
+    {kPagesMarking, "%1  ·  marking"},
     {kMarkingWarning, "While marking, the content stays visible and can be copied. It is deleted for good only when you apply the marks."},
     {kAppearanceCard, "Appearance"},
     {kApplyToAll, "Apply to all"},
@@ -117,6 +117,8 @@ constexpr EnglishText kTexts[] = {
     {kFigureMark, "mark"},
     {kFigurePage, "page"},
     {kFigureObject, "object removed"},
+    {kOnePage, "1 page"},
+    {kPageCount, "%1 pages"},
 };
 
 }  // namespace
@@ -126,9 +128,17 @@ QString RedactionText(unsigned id) {
     return FeatureText(id, kTexts, true);
 }
 
+QString MarkCountText(int marks) { return CountText(marks, RedactionText(kOneMark), RedactionText(kMarkCount)); }
+
+QString PageCountText(int pages) { return CountText(pages, RedactionText(kOnePage), RedactionText(kPageCount)); }
+
+QString ResultSummaryText(int marks, int pages) {
+    return RedactionText(kResultSummary).arg(MarkCountText(marks), PageCountText(pages));
+}
+
 QString AppliedSummaryText(int marks, int objects) {
     return RedactionText(kAppliedSummary)
-        .arg(CountText(marks, RedactionText(kOneMark), RedactionText(kMarkCount)),
+        .arg(MarkCountText(marks),
              CountText(objects, RedactionText(kOneObject), RedactionText(kObjectCount)));
 }
 

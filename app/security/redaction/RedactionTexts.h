@@ -116,12 +116,19 @@ enum : unsigned {
     kFigureMark = 37929,
     kFigurePage = 37930,
     kFigureObject = 37931,
+    kOnePage = 37974,
+    kPageCount = 37975,
 };
 
 QString RedactionText(unsigned id);
 // The summary after applying: the marks applied and the content objects removed, each worded
 // for its count.
 QString AppliedSummaryText(int marks, int objects);
+// A count of marks or of pages, worded for one or for many.
+QString MarkCountText(int marks);
+QString PageCountText(int pages);
+// The result notice's first line: the marks applied on their pages, each worded for its count.
+QString ResultSummaryText(int marks, int pages);
 // The caption under a figure of the result: the one-text for 1, else the other.
 QString FigureCaption(int figure, unsigned oneText, unsigned otherText);
 // The English defaults of the table.

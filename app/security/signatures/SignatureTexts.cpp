@@ -158,6 +158,12 @@ constexpr EnglishText kTexts[] = {
     {kSummaryInvalid, "Note: %1 of the signatures are invalid; the file may have been changed after signing."},
     {kDigitallySignedBy, "Digitally signed by %1"},
     {kDragSignatureField, "Drag a rectangle on the page where the signature should appear. Esc cancels."},
+    {kCertifiedKeepsFormFill,
+     "This document is certified: filling in form fields and signing keep the signatures valid; any other change you "
+     "save invalidates the certification."},
+    {kCertifiedKeepsAnnotate,
+     "This document is certified: comments, filling in form fields and signing keep the signatures valid; any other "
+     "change you save invalidates the certification."},
 };
 
 }  // namespace

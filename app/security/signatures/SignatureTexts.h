@@ -151,6 +151,8 @@ enum : unsigned {
     kCertifiedRefusal = 37373,
     kDigitallySignedBy = 37374,
     kDragSignatureField = 37375,
+    kCertifiedKeepsFormFill = 37972,
+    kCertifiedKeepsAnnotate = 37973,
 };
 
 QString SignatureText(unsigned id);

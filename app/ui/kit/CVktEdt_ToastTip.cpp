@@ -1,5 +1,6 @@
 #include "ui/kit/CVktEdt_ToastTip.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,6 +9,14 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/ButtonThemeSlots.h"
+
+namespace {
+
+constexpr int kTextPadding = 40;
+constexpr int kSideMargin = 20;
+constexpr int kBottomGap = 60;
+
+}  // namespace
 
 CVktEdt_ToastTip::CVktEdt_ToastTip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     hide();
@@ -19,6 +28,17 @@ void CVktEdt_ToastTip::ShowFor(int milliseconds) {
     show();
     raise();
     hideTimer_.start(std::max(milliseconds, 0));
+}
+
+void CVktEdt_ToastTip::ShowAtBottomFor(int milliseconds, int height) {
+    if (const QWidget* owner = parentWidget()) {
+        QFont textFont = font();
+        textFont.setPointSizeF(kTextPoints);
+        const int width =
+            std::min(QFontMetrics(textFont).horizontalAdvance(text_) + kTextPadding, owner->width() - kSideMargin);
+        setGeometry((owner->width() - width) / 2, owner->height() - height - kBottomGap, width, height);
+    }
+    ShowFor(milliseconds);
 }
 
 void CVktEdt_ToastTip::resizeEvent(QResizeEvent* event) {

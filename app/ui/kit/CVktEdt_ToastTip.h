@@ -10,11 +10,15 @@ class CVktEdt_ToastTip : public QWidget {
 public:
     static constexpr int kCornerDiameter = 6;
     static constexpr float kTextPoints = 15.0f;
+    static constexpr int kHeight = 44;
 
     CVktEdt_ToastTip(const QString& text, QWidget* parent);
 
     // Shows the tip and hides it after the delay; a new call restarts the delay.
     void ShowFor(int milliseconds);
+    // Sizes the tip to its text, within its parent's width, and shows it centred above its
+    // parent's bottom edge for the delay.
+    void ShowAtBottomFor(int milliseconds, int height = kHeight);
     const QString& Text() const { return text_; }
     int RemainingMs() const { return hideTimer_.remainingTime(); }
 

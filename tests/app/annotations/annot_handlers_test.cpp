@@ -44,6 +44,7 @@
 #include "annotations/CVktEdt_FreeTextTool.h"
 #include "annotations/CVktEdt_NotePopup.h"
 #include "annotations/CVktEdt_LinkSettingDlg.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 #include "annotations/LinkSettings.h"
 #include "annotations/LinkTargets.h"
 #include "app/view/view_test_support.h"

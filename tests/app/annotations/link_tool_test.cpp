@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "annotations/CVktEdt_LinkSettingDlg.h"
+#include "ui/kit/CVktEdt_PushButton.h"
 #include "annotations/LinkSettings.h"
 #include "annotations/tools/CVktEdt_RectLinkTool.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
@@ -374,6 +376,23 @@ TEST_F(LinkToolTest, TheDialogNamesARefusedTargetAndKeepsWhatItAccepts) {
     EXPECT_FALSE(jump.AddressEdit()->isEnabled());
     CVktEdt_LinkSettingDlg edit(LinkSettings{}, nullptr, folder.Root());
     EXPECT_EQ(edit.PageViewChoice(), nullptr);
+}
+
+// Enter in the address takes the link as OK does, and does nothing while OK cannot.
+TEST_F(LinkToolTest, EnterInTheAddressTakesTheLinkAsOkDoes) {
+    PELCARO_REQUIRE_CORPUS();
+    const LinkFolder folder;
+    CVktEdt_LinkSettingDlg dialog(LinkSettings{}, nullptr, folder.Root());
+    const auto pressEnter = [&dialog] {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog.AddressEdit(), &enter);
+    };
+    pressEnter();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.AddressEdit()->setText("https://example.org/");
+    pressEnter();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Settings().address, "https://example.org/");
 }
 
 }  // namespace

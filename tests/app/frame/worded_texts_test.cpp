@@ -42,6 +42,7 @@ QString SignatureSummaryOf(int signatures, int changed) {
 TEST(WordedTexts, CountsAreWordedForOneAndForMany) {
     using redaction_texts::AppliedSummaryText;
     using redaction_texts::FigureCaption;
+    using redaction_texts::ResultSummaryText;
     const struct {
         const char* name;
         QString shown;
@@ -53,6 +54,10 @@ TEST(WordedTexts, CountsAreWordedForOneAndForMany) {
         {"ten images", ImagesWritten(10), QStringLiteral("10 images written to the folder /out")},
         {"one mark, two objects", AppliedSummaryText(1, 2), QStringLiteral("1 mark applied, 2 objects deleted for good.")},
         {"two marks, one object", AppliedSummaryText(2, 1), QStringLiteral("2 marks applied, 1 object deleted for good.")},
+        {"one mark on one page", ResultSummaryText(1, 1), QStringLiteral("1 mark applied on 1 page.")},
+        {"three marks on two pages", ResultSummaryText(3, 2), QStringLiteral("3 marks applied on 2 pages.")},
+        {"one marked page", redaction_texts::PageCountText(1), QStringLiteral("1 page")},
+        {"no marked pages", redaction_texts::PageCountText(0), QStringLiteral("0 pages")},
         {"one mark figure", FigureCaption(1, redaction_texts::kFigureMark, redaction_texts::kFigureMarks),
          QStringLiteral("mark")},
         {"no objects figure", FigureCaption(0, redaction_texts::kFigureObject, redaction_texts::kFigureObjects),

@@ -200,8 +200,9 @@ TEST_F(MyPlugins, TheFetchRefreshesRevocationsAndHandsTheOffersToTheWindowOnce) 
     EXPECT_EQ(service.Requests().size(), 6u);
 }
 
-// The answers to the prompts, played against the install state: "Not now" declines these
-// builds, a failed download is told with the plugin's title, "Later" drops the ready packs.
+// The answers to the prompts, played against the install state: "Later" at the offer asks
+// again next time, "Not now" declines these builds, a failed download is told with the
+// plugin's title, "Later" drops the ready packs.
 // The program's exit stops a fetch that a silent service holds: it neither waits for the
 // service nor offers anything.
 TEST_F(MyPlugins, StoppingAFetchFromASilentServiceEndsItAtOnce) {
@@ -235,11 +236,11 @@ TEST_F(MyPlugins, TheAnswersToThePromptsDecideWhatHappensToTheOffers) {
     ASSERT_EQ(offers.size(), 2u);
 
     std::vector<std::string> steps;
-    std::vector<bool> answers;
+    std::vector<PromptAnswer> answers;
     OfferFlowSteps flow;
     flow.prompt = [&](PromptMode mode, const std::vector<MyPluginEntry>& entries) {
         steps.push_back("prompt " + std::to_string(static_cast<int>(mode)) + " " + std::to_string(entries.size()));
-        const bool answer = answers.front();
+        const PromptAnswer answer = answers.front();
         answers.erase(answers.begin());
         return answer;
     };
@@ -260,14 +261,22 @@ TEST_F(MyPlugins, TheAnswersToThePromptsDecideWhatHappensToTheOffers) {
     flow.warn = [&](const QString& message) { steps.push_back("warn " + message.toStdString()); };
     flow.closeProgram = [&] { steps.push_back("close"); };
 
-    answers = {false};
+    answers = {PromptAnswer::Later};
+    OfferMyPlugins(offers, installer, flow);
+    EXPECT_EQ(Names(plugins::ParseMyPluginsList(List({Owned("first"), Owned("second")}), filter)),
+              (std::vector<std::string>{"first", "second"}));
+
+    answers = {PromptAnswer::NotNow};
     OfferMyPlugins(offers, installer, flow);
     EXPECT_TRUE(plugins::ParseMyPluginsList(List({Owned("first"), Owned("second")}), filter).empty());
+    EXPECT_EQ(Names(plugins::ParseMyPluginsList(List({Owned("first", std::string(64, 'b'))}), filter)),
+              std::vector<std::string>{"first"})
+        << "a new build of a declined plugin is offered";
 
     Record("first", [](plugins::PluginStateRecord& r) { r.declinedSha.clear(); });
     Record("second", [](plugins::PluginStateRecord& r) { r.declinedSha.clear(); });
     steps.clear();
-    answers = {true, false};
+    answers = {PromptAnswer::Accept, PromptAnswer::Later};
     OfferMyPlugins(offers, installer, flow);
     EXPECT_EQ(steps, (std::vector<std::string>{"prompt 0 2", "download first", "download second",
                                                "warn second\n\nnot verified", "prompt 1 1"}));
@@ -275,7 +284,7 @@ TEST_F(MyPlugins, TheAnswersToThePromptsDecideWhatHappensToTheOffers) {
     EXPECT_EQ(Names(plugins::ParseMyPluginsList(List({Owned("first")}), filter)), std::vector<std::string>{"first"});
 
     steps.clear();
-    answers = {true, true};
+    answers = {PromptAnswer::Accept, PromptAnswer::Accept};
     OfferMyPlugins(offers, installer, flow);
     EXPECT_EQ(steps.back(), "close");
     EXPECT_TRUE(fs::exists(plugins::PackPathFor(places.packsFolder, "first")));

@@ -39,7 +39,7 @@ PluginCenterPrompts SilentPrompts(std::vector<QString>* told = nullptr) {
         if (told)
             told->push_back(message);
     };
-    prompts.prompt = [](PromptMode, const std::vector<MyPluginEntry>&) { return false; };
+    prompts.prompt = [](PromptMode, const std::vector<MyPluginEntry>&) { return PromptAnswer::Later; };
     prompts.closeProgram = [] {};
     return prompts;
 }
@@ -106,7 +106,7 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
         EXPECT_EQ(center.InstallButton()->isEnabled(), installable[row]) << row;
     }
     center.InstallSelected();
-    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Not installable yet (package not ready)")});
+    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("\u201Cbare-portable\u201D cannot be installed yet: its package is not ready.")});
 
     const auto requests = service.Requests();
     ASSERT_EQ(requests.size(), 2u);

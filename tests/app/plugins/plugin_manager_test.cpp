@@ -1,9 +1,11 @@
 // The plugin manager: acting on installed plugins by id, uninstalling, importing a task
-// plugin from a folder (trust, staging, what the user is told), and the restart prompt's lines.
+// plugin from a folder (trust, staging, what the user is told), and the install prompts' lines
+// and choices.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -17,7 +19,11 @@
 #include "plugins/install/LocalPluginImport.h"
 #include "plugins/install/PluginManagerActions.h"
 #include "plugins/tasks/TaskFailureCounter.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
+#include "plugins/ui/CPluginInstallPromptDlg.h"
 #include "plugins/ui/CPluginManagerDlg.h"
+#include "plugins/ui/PluginInstallTexts.h"
 #include "plugins/ui/LocalImportFlow.h"
 #include "plugins/ui/PluginPromptLines.h"
 #include "support/test_env.h"
@@ -402,6 +408,45 @@ TEST(PluginPromptLines, EntriesLeftOutAreAlwaysCounted) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BuildPromptLines(c.mode, c.entries), c.lines);
     }
+}
+
+// The offer alone can be declined for good; every prompt can be put off, and closing one puts
+// it off.
+TEST(PluginInstallPrompt, TheOfferAloneOffersNotNowAndEachButtonAnswersItsChoice) {
+    EnsureQtApplication();
+    const std::vector<MyPluginEntry> entries{{"p", "Plugin", "1.0", "why"}};
+    const QString notNow = plugin_install_texts::Text(plugin_install_texts::kPromptNotNow);
+    struct Case {
+        const char* name;
+        PromptMode mode;
+        unsigned acceptText;
+        bool offersNotNow;
+    };
+    const Case cases[] = {
+        {"offer", PromptMode::Offer, strings::kPromptInstallNow, true},
+        {"ready", PromptMode::Ready, strings::kPromptInstallNow, false},
+        {"restart", PromptMode::RestartAfterChange, strings::kPromptRestartNow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPluginInstallPromptDlg prompt(c.mode, entries);
+        EXPECT_EQ(prompt.AcceptButton()->text(), LoadLangString(c.acceptText));
+        EXPECT_EQ(prompt.LaterButton()->text(), LoadLangString(strings::kPromptLater));
+        ASSERT_EQ(prompt.NotNowButton() != nullptr, c.offersNotNow);
+        if (c.offersNotNow) {
+            EXPECT_EQ(prompt.NotNowButton()->text(), notNow);
+        }
+    }
+
+    const auto answerBy = [&](const std::function<void(CPluginInstallPromptDlg&)>& act) {
+        CPluginInstallPromptDlg prompt(PromptMode::Offer, entries);
+        QTimer::singleShot(0, &prompt, [&] { act(prompt); });
+        return prompt.DoModal();
+    };
+    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.AcceptButton()->click(); }), PromptAnswer::Accept);
+    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.LaterButton()->click(); }), PromptAnswer::Later);
+    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.NotNowButton()->click(); }), PromptAnswer::NotNow);
+    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.reject(); }), PromptAnswer::Later);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(StartupScan, ThePluginsWindowListsEachPluginWithItsVerdict) {
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[QStringLiteral("good")],
               QStringLiteral("Verified. Loaded each time Pelcaro starts."));
-    EXPECT_TRUE(status[QStringLiteral("strangers")].startsWith(QStringLiteral("Not used: manifest check failed: ")))
+    EXPECT_TRUE(status[QStringLiteral("strangers")].startsWith(QStringLiteral("\u201Cstrangers\u201D is not used. Manifest check failed: ")))
         << status[QStringLiteral("strangers")].toStdString();
 }
 

@@ -269,7 +269,7 @@ TEST_F(TaskRunWindows, TheProgressWindowStaysUntilTheTaskHasEnded) {
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("Running: 37% - pages"), QStringLiteral("open"),
                                           QStringLiteral("disabled"),
-                                          QStringLiteral("Plugins - running sandbox plugin...")}));
+                                          QStringLiteral("Stopping the plugin...")}));
     EXPECT_EQ(window.Result(), PluginPopupWnd::kClosed);
 }
 

@@ -131,4 +131,25 @@ TEST_P(ToastTipTest, HidesAfterItsDelayWhichANewShowRestarts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }));
 }
 
+// A tip placed by itself holds its whole text, centred above its window's bottom edge, and a
+// text too long for the window is held within it.
+TEST_P(ToastTipTest, PlacedAtTheBottomItHoldsItsTextWithinItsWindow) {
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    for (const QString& text : {QStringLiteral("Checking for updates\u2026"), QString(200, u'x')}) {
+        SCOPED_TRACE(text.toStdString());
+        CVktEdt_ToastTip tip(text, &window);
+        tip.ShowAtBottomFor(60000);
+        QFont font = tip.font();
+        font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
+        const QRect place = tip.geometry();
+        EXPECT_TRUE(window.rect().contains(place));
+        EXPECT_GE(place.width(), std::min(QFontMetrics(font).horizontalAdvance(text), window.width() - 40));
+        EXPECT_EQ(place.height(), CVktEdt_ToastTip::kHeight);
+        EXPECT_LE(std::abs(place.center().x() - window.rect().center().x()), 1);
+        EXPECT_GT(place.top(), window.height() / 2);
+    }
+}
+
 }  // namespace

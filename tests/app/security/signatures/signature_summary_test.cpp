@@ -11,7 +11,10 @@
 #include "pdsdk_types.h"
 #include "security/signatures/CConfirmEditSignedDlg.h"
 #include "security/signatures/CSignatureStatusDlg.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 #include "security/signatures/SignatureResultText.h"
+#include "security/signatures/SignatureTexts.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 
 namespace {
@@ -93,19 +96,39 @@ TEST(SignatureSummary, TheMarkAndTheInvalidNoteFollowTheWorstSignature) {
     }
 }
 
-// Saving appends changes after the signed content, so the summary warns that editing breaks
-// the signatures only where a certification permits no change.
-TEST(SignatureSummary, EditingIsSaidToBreakSignaturesOnlyWhereNoChangeIsPermitted) {
-    for (const int certification : {kCertificationNone, kCertificationFormFill, kCertificationAnnotateAndFormFill,
-                                    kCertificationNoChanges}) {
-        SCOPED_TRACE(certification);
-        SignedField field = Field("Ada", StatusIcon::Valid);
-        field.certification = certification;
-        const QString text = SummarizeSignatures({Field("Bo", StatusIcon::Valid), field}).text;
-        const bool refused = certification == kCertificationNoChanges;
-        EXPECT_EQ(text.contains(QLatin1String("Editing this document makes its signatures invalid")), refused)
-            << text.toStdString();
-        EXPECT_EQ(text.contains(QLatin1String("the signatures stay valid")), !refused) << text.toStdString();
+// Saving appends changes after the signed content, so the summary tells what editing does by
+// the strictest certification: nothing to plain signatures, only the changes its level allows
+// keep a certified document valid, and no change where none is allowed.
+TEST(SignatureSummary, WhatEditingDoesFollowsTheStrictestCertification) {
+    using signature_texts::SignatureText;
+    struct Case {
+        const char* name;
+        std::vector<int> certifications;
+        QString note;
+    };
+    const Case cases[] = {
+        {"plain signatures", {kCertificationNone, kCertificationNone},
+         SignatureText(signature_texts::kChangesKeepSignatures)},
+        {"form filling", {kCertificationNone, kCertificationFormFill},
+         SignatureText(signature_texts::kCertifiedKeepsFormFill)},
+        {"comments", {kCertificationAnnotateAndFormFill, kCertificationNone},
+         SignatureText(signature_texts::kCertifiedKeepsAnnotate)},
+        {"comments and a stricter form filling", {kCertificationAnnotateAndFormFill, kCertificationFormFill},
+         SignatureText(signature_texts::kCertifiedKeepsFormFill)},
+        {"no changes", {kCertificationFormFill, kCertificationNoChanges},
+         LoadLangString(strings::kSignedDocumentEditWarning)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SignedField> fields;
+        for (const int certification : c.certifications) {
+            fields.push_back(Field("Ada", StatusIcon::Valid));
+            fields.back().certification = certification;
+        }
+        const QString text = SummarizeSignatures(fields).text;
+        EXPECT_TRUE(text.contains(c.note)) << text.toStdString();
+        const bool certified = c.note != SignatureText(signature_texts::kChangesKeepSignatures);
+        EXPECT_EQ(text.contains(QLatin1String("the signatures stay valid")), !certified) << text.toStdString();
     }
 }
 
