@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/xml/xml_utf8.h"
+#include "core/text_encoding.h"
 
 namespace pdsdk::xml {
 namespace {
@@ -128,7 +128,7 @@ private:
             if (cp > 0x10FFFF)
                 return false;
         }
-        AppendCodePoint(out, cp);
+        AppendUtf16(out, cp);
         return true;
     }
 
@@ -140,7 +140,9 @@ private:
                     return false;
                 continue;
             }
-            pos_ += DecodeUtf8(in_.substr(0, stop), pos_, out);
+            char32_t cp = 0;
+            pos_ += DecodeUtf8(in_.substr(0, stop), pos_, cp);
+            AppendUtf16(out, cp);
         }
         return true;
     }
