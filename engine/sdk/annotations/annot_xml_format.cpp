@@ -1,6 +1,7 @@
 #include "sdk/annotations/annot_xml_format.h"
 
 #include <cctype>
+#include <charconv>
 
 #include "core/mupdf_guard.h"
 #include "core/text_encoding.h"
@@ -99,14 +100,13 @@ std::string Hex(const std::string& bytes) {
 std::optional<std::string> FromHex(const std::string& text) {
     if (text.size() % 2 != 0)
         return std::nullopt;
-    auto digit = [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-    };
     std::string out;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+    for (const char* pair = text.data(); pair != text.data() + text.size(); pair += 2) {
+        unsigned char byte = 0;
+        const auto [end, error] = std::from_chars(pair, pair + 2, byte, 16);
+        if (error != std::errc() || end != pair + 2)
             return std::nullopt;
-        out += static_cast<char>(digit(text[i]) << 4 | digit(text[i + 1]));
+        out += static_cast<char>(byte);
     }
     return out;
 }
