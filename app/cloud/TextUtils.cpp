@@ -6,11 +6,6 @@ namespace cloud {
 
 namespace {
 
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
 qsizetype LastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
 }
@@ -28,21 +23,8 @@ QString Utf8ToWide(const std::string& bytes) {
 }
 
 std::string PercentEncodeUtf8(const QString& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const QByteArray bytes = text.toUtf8();
-    std::string out;
-    out.reserve(static_cast<size_t>(bytes.size()) * 3);
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    // Letters, digits and "-._~" stay; every other byte becomes %XX.
+    return text.toUtf8().toPercentEncoding().toStdString();
 }
 
 QString PercentEncode(const QString& text) {

@@ -25,6 +25,7 @@
 #include "base/host/iVktEdt_AnnotHandler.h"
 #include "base/lang/LanguageLayer.h"
 #include "document/UndoManager.h"
+#include "base/values/HexDigit.h"
 #include "base/values/SecretWipe.h"
 
 namespace {
@@ -35,17 +36,6 @@ std::string FamilyOf(iVktEdt_SelectableItem* item) {
     std::string family;
     item->GetFamilyName(family);
     return family;
-}
-
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -381,12 +371,12 @@ QString PercentDecode(const QString& text) {
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const int high = c == u'%' && i + 1 < text.size() ? HexValue(text.at(i + 1)) : -1;
+        const int high = c == u'%' && i + 1 < text.size() ? HexDigitValue(text.at(i + 1)) : -1;
         if (high < 0) {
             result += c;
             continue;
         }
-        const int low = i + 2 < text.size() ? HexValue(text.at(i + 2)) : -1;
+        const int low = i + 2 < text.size() ? HexDigitValue(text.at(i + 2)) : -1;
         if (low >= 0) {
             result += QChar(static_cast<char16_t>(high * 16 + low));
             i += 2;

@@ -21,7 +21,7 @@ bool ViewCanvas::Prepare(QSize size, double devicePixelRatio) {
     EngineHandle<IPDF_WindowsDevice> device(PDSDK_CreateWindowsDevice());
     const PDSDK_DeviceContext context{image_.bits(), image_.width(), image_.height(),
                                       static_cast<int>(image_.bytesPerLine()), kBitmapRgb32};
-    if (!device || !device->AttachDC(&context, 0, 0, 2))
+    if (!device || !device->AttachDC(&context))
         return false;
     device_ = std::move(device);
     return true;

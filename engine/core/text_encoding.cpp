@@ -1,52 +1,76 @@
 #include "core/text_encoding.h"
 
+#include <mupdf/fitz.h>
+
 #include <algorithm>
 
 namespace pdsdk {
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 namespace {
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c < 0xE000; }
+
+// The code point of the pair at text[i], or 0 when text[i] does not start a pair.
+char32_t PairAt(std::u16string_view text, size_t i) {
+    if (!IsHighSurrogate(text[i]) || i + 1 >= text.size() || !IsLowSurrogate(text[i + 1]))
+        return 0;
+    return 0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    char bytes[FZ_UTFMAX];
+    out.append(bytes, fz_runetochar(bytes, codePoint > kLastCodePoint ? kReplacement : codePoint));
+}
+
+size_t AppendUtf8(std::string& out, std::u16string_view text, size_t i) {
+    if (const char32_t pair = PairAt(text, i)) {
+        AppendUtf8(out, pair);
+        return 2;
+    }
+    AppendUtf8(out, text[i]);
+    return 1;
+}
+
+size_t DecodeUtf8(std::string_view bytes, size_t i, char32_t& codePoint) {
+    // MuPDF reads on until a byte ends the sequence: give it a terminated copy.
+    char sequence[FZ_UTFMAX + 1] = {};
+    bytes.copy(sequence, FZ_UTFMAX, i);
+    int rune = 0;
+    const int length = fz_chartorune(&rune, sequence);
+    if (rune < 0 || static_cast<char32_t>(rune) > kLastCodePoint) {
+        codePoint = kReplacement;
+        return 1;
+    }
+    codePoint = static_cast<char32_t>(rune);
+    return static_cast<size_t>(length);
+}
+
+void AppendUtf16(std::u16string& out, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        out += static_cast<char16_t>(codePoint);
+        return;
+    }
+    codePoint -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
 
 std::string Utf16ToUtf8(const std::u16string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (const char32_t pair = PairAt(text, i)) {
+            AppendUtf8(out, pair);
             ++i;
-        } else if (cp >= 0xD800 && cp < 0xE000) {
-            cp = 0xFFFD;
+        } else {
+            AppendUtf8(out, IsSurrogate(text[i]) ? kReplacement : text[i]);
         }
-        AppendUtf8(out, cp);
     }
     return out;
 }
@@ -56,40 +80,10 @@ std::string Utf16ToUtf8(const char16_t* text) { return text ? Utf16ToUtf8(std::u
 std::u16string Utf8ToUtf16(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        unsigned char c = s[i];
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-        }
-        if (len > 1) {
-            if (i + len > n) {
-                len = 1;
-            } else {
-                cp = c & (0xFF >> (len + 1));
-                for (size_t k = 1; k < len; ++k) {
-                    if ((s[i + k] & 0xC0) != 0x80) {
-                        cp = 0xFFFD;
-                        len = k;
-                        break;
-                    }
-                    cp = (cp << 6) | (s[i + k] & 0x3F);
-                }
-                if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-                    cp = 0xFFFD;
-            }
-        }
-        AppendUtf16(out, cp);
-        i += len;
+    for (size_t i = 0; i < text.size();) {
+        char32_t codePoint = 0;
+        i += DecodeUtf8(text, i, codePoint);
+        AppendUtf16(out, IsSurrogate(codePoint) ? kReplacement : codePoint);
     }
     return out;
 }
@@ -97,14 +91,15 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 std::u16string Utf8ToUtf16(const char* text) { return text ? Utf8ToUtf16(std::string(text)) : std::u16string(); }
 
 std::u32string CodePointsOf(const char16_t* text) {
+    const std::u16string_view units = text ? text : u"";
     std::u32string points;
-    for (const char16_t* p = text; p && *p; ++p) {
-        char32_t unit = *p;
-        if (unit >= 0xD800 && unit < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (const char32_t pair = PairAt(units, i)) {
+            points += pair;
+            ++i;
+        } else {
+            points += units[i];
         }
-        points += unit;
     }
     return points;
 }

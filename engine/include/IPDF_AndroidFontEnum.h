@@ -12,8 +12,6 @@ public:
     virtual int GetCharset(int index) = 0;
     virtual int IsItalic() = 0;
     virtual int IsBold() = 0;
-    virtual int GetReservedA() = 0;
-    virtual int GetReservedB() = 0;
     // The family name, then a space and the style name unless the style is Regular or Normal.
     virtual const char16_t* GetFaceName() = 0;
     virtual const char16_t* GetFaceNameAlt() = 0;
@@ -26,8 +24,6 @@ public:
     virtual void Release() = 0;
     // A folder to scan, its subfolders included (UTF-8 path).
     virtual void AddFolder(const char* path) = 0;
-    // Not implemented; must not be called.
-    virtual void Unimplemented() = 0;
     virtual int CountFaces() = 0;
     virtual IPDF_FolderFontInfo* GetFace(int index) = 0;
     virtual ~IPDF_AndroidFontEnum() = default;

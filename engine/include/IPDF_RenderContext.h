@@ -74,9 +74,6 @@ public:
     virtual void DrawBitmap(IPDF_DIBitmap* bitmap, int left, int top, int blendType) = 0;
     virtual int StartRendering() = 0;
     virtual void EndRendering() = 0;
-    virtual int DeviceHook1() = 0;
-    virtual int DeviceHook2() = 0;
-    virtual int IsPrinterDriver() = 0;
     virtual void SaveState() = 0;
     // Back to the last saved clip; keepSaved leaves that state saved for another restore.
     virtual void RestoreState(int keepSaved) = 0;
@@ -90,14 +87,11 @@ class IPDF_WindowsDevice : public IPDF_Device {
 public:
     virtual void Release() = 0;
     // One call per device object. The pixels must outlive the device.
-    virtual int AttachDC(const PDSDK_DeviceContext* dc, int cmykOutput, int forcePostScript, int postScriptLevel) = 0;
+    virtual int AttachDC(const PDSDK_DeviceContext* dc) = 0;
     virtual int DrawLine(float x1, float y1, float x2, float y2, uint32_t argb, int fillMode, int alphaFlag) = 0;
     virtual void DrawBitmap(IPDF_DIBitmap* bitmap, int left, int top, int blendType) = 0;
     virtual int StartRendering() = 0;
     virtual void EndRendering() = 0;
-    virtual int DeviceHook1() = 0;
-    virtual int DeviceHook2() = 0;
-    virtual int IsPrinterDriver() = 0;
     virtual void SaveState() = 0;
     virtual void RestoreState(int keepSaved) = 0;
     virtual int SetClipRect(const IntRect& rect) = 0;
@@ -113,10 +107,6 @@ public:
     virtual int DrawStyledPolyline(const FloatPoint* const* points, int count, uint32_t argb, int scale, int kind,
                                    int dashStyle, int reserved1, int reserved2, int reserved3, float width,
                                    IPDF_Matrix* matrix) = 0;
-    virtual void Reserved1(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                           intptr_t) = 0;
-    virtual void Reserved2(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                           intptr_t, intptr_t, intptr_t, intptr_t) = 0;
     ~IPDF_WindowsDevice() override = default;
 };
 

@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "base/values/HexDigit.h"
 
 namespace ai_commands {
 
@@ -20,7 +23,10 @@ constexpr NamedColor kNamedColors[] = {
     {"black", 0x000000},  {"gray", 0x7D7D7D},
 };
 
-int PairValue(const QString& digits, int at) { return HexDigitValue(digits[at]) * 16 + HexDigitValue(digits[at + 1]); }
+// A character that is no hex digit counts as 0.
+int DigitValue(QChar character) { return std::max(HexDigitValue(character), 0); }
+
+int PairValue(const QString& digits, int at) { return DigitValue(digits[at]) * 16 + DigitValue(digits[at + 1]); }
 
 // Six hex digits RRGGBB (eight: the first two are dropped) as 0x00BBGGRR; nothing for other lengths.
 bool HexColor(QString digits, int& bgr) {
@@ -45,15 +51,6 @@ int LeadingNumber(const QString& part) {
 }
 
 }  // namespace
-
-int HexDigitValue(QChar character) {
-    const char16_t c = character.unicode();
-    if (c >= u'1' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return 0;
-}
 
 int ParseColorText(const QString& text) {
     for (const NamedColor& color : kNamedColors) {

@@ -8,8 +8,6 @@ namespace ai_commands {
 
 // A colour as 0x00BBGGRR; 0 (black) for a text that is no colour it knows.
 int ParseColorText(const QString& text);
-// '1'..'9' and 'A'..'F' give 1..15; every other character 0.
-int HexDigitValue(QChar character);
 // The paper's width and height in points; both untouched for an unknown name.
 void LookupPaperSize(const QString& name, float& width, float& height);
 

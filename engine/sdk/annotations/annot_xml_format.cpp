@@ -1,9 +1,9 @@
 #include "sdk/annotations/annot_xml_format.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cstdint>
+#include <charconv>
 
+#include "core/mupdf_guard.h"
 #include "core/text_encoding.h"
 #include "sdk/xml/xml_numbers.h"
 
@@ -19,12 +19,12 @@ const xml::QualifiedName kPageAttr{"", "Page"};
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-int Base64Digit(char c) {
-    const char* at = std::find(kAlphabet, kAlphabet + 64, c);
-    return at == kAlphabet + 64 ? -1 : static_cast<int>(at - kAlphabet);
+std::string BufferBytes(fz_context* ctx, fz_buffer* buffer) {
+    unsigned char* data = nullptr;
+    const size_t size = buffer ? fz_buffer_storage(ctx, buffer, &data) : 0;
+    return std::string(reinterpret_cast<const char*>(data), size);
 }
 
 }  // namespace
@@ -66,59 +66,25 @@ const xml::Element* FirstChildNamed(const xml::Element& element, const std::stri
 }
 
 std::string Base64(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - i);
-        uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
-        if (n > 1)
-            group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (n > 2)
-            group |= static_cast<uint8_t>(bytes[i + 2]);
-        out += kAlphabet[(group >> 18) & 63];
-        out += kAlphabet[(group >> 12) & 63];
-        out += n > 1 ? kAlphabet[(group >> 6) & 63] : '=';
-        out += n > 2 ? kAlphabet[group & 63] : '=';
-    }
-    return out;
+    fz_context* ctx = Ctx();
+    fz_buffer* out = nullptr;
+    const bool ok = TryMu(ctx, [&] {
+        out = fz_new_buffer(ctx, (bytes.size() + 2) / 3 * 4 + 1);
+        fz_append_base64(ctx, out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0);
+    });
+    const FzBufferPtr owned(out);
+    return ok ? BufferBytes(ctx, out) : std::string();
 }
 
 std::string FromBase64(const std::string& text) {
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n' && c != ' ')
-            clean += c;
-    std::string out;
-    out.reserve(clean.size() / 4 * 3);
-    for (size_t i = 0; i < clean.size(); i += 4) {
-        if (Base64Digit(clean[i]) < 0 && clean[i] != '=')
-            break;
-        if (i + 4 > clean.size())
-            return {};
-        int digits[4];
-        int padding = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = clean[i + k];
-            if (c == '=') {
-                ++padding;
-                digits[k] = 0;
-                continue;
-            }
-            digits[k] = Base64Digit(c);
-            if (digits[k] < 0 || padding > 0)
-                return {};
-        }
-        if (padding > 2)
-            return {};
-        const uint32_t group = digits[0] << 18 | digits[1] << 12 | digits[2] << 6 | digits[3];
-        out += static_cast<char>(group >> 16);
-        if (padding < 2)
-            out += static_cast<char>(group >> 8 & 0xFF);
-        if (padding < 1)
-            out += static_cast<char>(group & 0xFF);
-    }
-    return out;
+    if (text.empty())
+        return {};
+    fz_context* ctx = Ctx();
+    fz_buffer* out = nullptr;
+    if (!TryMu(ctx, [&] { out = fz_new_buffer_from_base64(ctx, text.data(), text.size()); }))
+        return {};
+    const FzBufferPtr owned(out);
+    return BufferBytes(ctx, out);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -134,14 +100,13 @@ std::string Hex(const std::string& bytes) {
 std::optional<std::string> FromHex(const std::string& text) {
     if (text.size() % 2 != 0)
         return std::nullopt;
-    auto digit = [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-    };
     std::string out;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+    for (const char* pair = text.data(); pair != text.data() + text.size(); pair += 2) {
+        unsigned char byte = 0;
+        const auto [end, error] = std::from_chars(pair, pair + 2, byte, 16);
+        if (error != std::errc() || end != pair + 2)
             return std::nullopt;
-        out += static_cast<char>(digit(text[i]) << 4 | digit(text[i + 1]));
+        out += static_cast<char>(byte);
     }
     return out;
 }

@@ -51,9 +51,9 @@ const xml::Element* FirstChildNamed(const xml::Element& element, const std::stri
 
 // Standard base64 with padding, no line breaks.
 std::string Base64(const std::string& bytes);
-// Base64 text as written by other programs too: spaces and line breaks are skipped, decoding
-// ends at a group that starts with a character outside the alphabet; a broken group gives
-// no data at all.
+// Base64 text as written by other programs too: white space and characters outside the
+// alphabet are skipped, decoding ends at the padding, and a short last group gives the bytes
+// it holds whole.
 std::string FromBase64(const std::string& text);
 
 std::string Hex(const std::string& bytes);

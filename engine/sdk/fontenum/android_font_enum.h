@@ -16,8 +16,6 @@ public:
     int GetCharset(int index) override;
     int IsItalic() override { return italic_ ? 1 : 0; }
     int IsBold() override { return bold_ ? 1 : 0; }
-    int GetReservedA() override { return 0; }
-    int GetReservedB() override { return 0; }
     const char16_t* GetFaceName() override { return faceName_.c_str(); }
     const char16_t* GetFaceNameAlt() override { return faceNameAlt_.c_str(); }
     const char16_t* GetFilePath() override { return filePath_.c_str(); }
@@ -35,7 +33,6 @@ class CPDSDK_AndroidFontEnum : public IPDF_AndroidFontEnum {
 public:
     void Release() override { delete this; }
     void AddFolder(const char* path) override { folders_.emplace_back(path ? path : ""); }
-    void Unimplemented() override {}
     int CountFaces() override { return static_cast<int>(faces_.size()); }
     IPDF_FolderFontInfo* GetFace(int index) override;
     int EnumFonts() override;

@@ -37,10 +37,6 @@ public:
     void DrawBitmap(IPDF_DIBitmap* bitmap, int left, int top, int blendType) override;
     int StartRendering() override { return device_ ? 1 : 0; }
     void EndRendering() override {}
-    // Spare hooks of the device; neither device uses them.
-    int DeviceHook1() override { return 0; }
-    int DeviceHook2() override { return 0; }
-    int IsPrinterDriver() override { return 0; }
     void SaveState() override {
         if (device_)
             device_->SaveState();

@@ -8,7 +8,7 @@
 #include "sdk/render/device_paths.h"
 #include "sdk/render/styled_stroke.h"
 
-int CPDSDK_WindowsDevice::AttachDC(const PDSDK_DeviceContext* dc, int, int, int) {
+int CPDSDK_WindowsDevice::AttachDC(const PDSDK_DeviceContext* dc) {
     if (!dc)
         return 0;
     pdsdk::PixelTarget target;

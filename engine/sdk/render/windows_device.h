@@ -7,7 +7,7 @@
 class CPDSDK_WindowsDevice : public pdsdk::CommonDevice<IPDF_WindowsDevice> {
 public:
     void Release() override { delete this; }
-    int AttachDC(const PDSDK_DeviceContext* dc, int cmykOutput, int forcePostScript, int postScriptLevel) override;
+    int AttachDC(const PDSDK_DeviceContext* dc) override;
     IPDF_DIBitmap* GetBitmap() override;
     int DrawPolygon(const PathPoint* points, int count, int lineWidth, uint32_t strokeArgb, uint32_t fillArgb,
                     int fillMode) override;
@@ -15,10 +15,6 @@ public:
                        int, float width, IPDF_Matrix* matrix) override;
     int DrawStyledPolyline(const FloatPoint* const* points, int count, uint32_t argb, int scale, int kind,
                            int dashStyle, int, int, int, float width, IPDF_Matrix* matrix) override;
-    void Reserved1(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                   intptr_t) override {}
-    void Reserved2(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                   intptr_t, intptr_t, intptr_t, intptr_t) override {}
 
 private:
     int StrokeStyled(const FloatPoint* const* points, int count, uint32_t argb, int scale, int kind, int dashStyle,

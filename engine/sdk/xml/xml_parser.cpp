@@ -1,10 +1,12 @@
 #include "sdk/xml/xml_parser.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "sdk/xml/xml_utf8.h"
+#include "core/text_encoding.h"
 
 namespace pdsdk::xml {
 namespace {
@@ -15,16 +17,6 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_' || c == ':' || (c >= 128 && c <= 253); }
 bool IsNameChar(unsigned char c) { return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.'; }
 bool IsTrailingSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-int HexValue(unsigned char c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 class Parser {
 public:
@@ -117,18 +109,12 @@ private:
             return false;
         const bool hex = name[1] == 'x';
         const std::string_view digits = name.substr(hex ? 2 : 1);
-        if (digits.empty())
+        uint32_t cp = 0;
+        const char* last = digits.data() + digits.size();
+        const std::from_chars_result read = std::from_chars(digits.data(), last, cp, hex ? 16 : 10);
+        if (digits.empty() || read.ec != std::errc() || read.ptr != last || cp > 0x10FFFF)
             return false;
-        char32_t cp = 0;
-        for (const char c : digits) {
-            const int value = hex ? HexValue(c) : (IsDigit(c) ? c - '0' : -1);
-            if (value < 0)
-                return false;
-            cp = cp * (hex ? 16 : 10) + value;
-            if (cp > 0x10FFFF)
-                return false;
-        }
-        AppendCodePoint(out, cp);
+        AppendUtf16(out, cp);
         return true;
     }
 
@@ -140,7 +126,9 @@ private:
                     return false;
                 continue;
             }
-            pos_ += DecodeUtf8(in_.substr(0, stop), pos_, out);
+            char32_t cp = 0;
+            pos_ += DecodeUtf8(in_.substr(0, stop), pos_, cp);
+            AppendUtf16(out, cp);
         }
         return true;
     }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sdk/xml/xml_utf8.h"
+#include "core/text_encoding.h"
 
 namespace pdsdk::xml {
 namespace {

@@ -161,7 +161,7 @@ TEST(WindowsDevice, StyledLinesFollowTheirDashPatternsInDevicePixels) {
         std::vector<uint8_t> pixels(300 * 40 * 4, 0xFF);
         const PDSDK_DeviceContext dc{pixels.data(), 300, 40, 300 * 4, kBitmapRgb32};
         Owned<IPDF_WindowsDevice> device(PDSDK_CreateWindowsDevice());
-        ASSERT_EQ(device->AttachDC(&dc, 0, 0, 2), 1);
+        ASSERT_EQ(device->AttachDC(&dc), 1);
         Owned<IPDF_Matrix> matrix(PDSDK_NewMatrix(c.matrixScale, 0, 0, c.matrixScale, 0, 0));
         const FloatPoint from{0, 20 / c.matrixScale};
         const FloatPoint to{280 / c.matrixScale, 20 / c.matrixScale};
@@ -179,7 +179,7 @@ TEST(WindowsDevice, StyledLinesFollowTheirDashPatternsInDevicePixels) {
     std::vector<uint8_t> pixels(50 * 50 * 4, 0xFF);
     const PDSDK_DeviceContext dc{pixels.data(), 50, 50, 200, kBitmapRgb32};
     Owned<IPDF_WindowsDevice> device(PDSDK_CreateWindowsDevice());
-    device->AttachDC(&dc, 0, 0, 2);
+    device->AttachDC(&dc);
     EXPECT_EQ(device->DrawStyledLine({0, 20}, {40, 20}, 0xFF000000, 1, 2, 0, 0, 0, 0, 2, nullptr), 0);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF), static_cast<long>(pixels.size()));
 }
@@ -188,7 +188,7 @@ TEST(WindowsDevice, FillsAndStrokesPolygons) {
     std::vector<uint8_t> pixels(60 * 60 * 4, 0xFF);
     const PDSDK_DeviceContext dc{pixels.data(), 60, 60, 240, kBitmapArgb};
     Owned<IPDF_WindowsDevice> device(PDSDK_CreateWindowsDevice());
-    ASSERT_EQ(device->AttachDC(&dc, 0, 0, 2), 1);
+    ASSERT_EQ(device->AttachDC(&dc), 1);
     const PathPoint square[] = {{10, 10, kPathMoveTo}, {50, 10, kPathLineTo}, {50, 50, kPathLineTo},
                                 {10, 50, kPathLineTo | kPathCloseFlag}};
     EXPECT_EQ(device->DrawPolygon(square, 4, 4, 0xFF0000FF, 0xFFFF0000, 2), 1);
