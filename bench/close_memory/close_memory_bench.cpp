@@ -7,7 +7,8 @@
 // repaired file) are left out. Printed: the fresh figure, each
 // cycle's figures with everything open and after the close, the last close over the fresh
 // start, and what each cycle after the first added. The program runs with its own home and
-// XDG folders in a temporary folder.
+// XDG folders in a temporary folder; --program=PATH measures the program at PATH in place of
+// this build's (an earlier build, say).
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 
 namespace {
 
+constexpr char kProgramFlag[] = "--program=";
 constexpr int kCycles = 3;
 constexpr auto kSettleTime = std::chrono::seconds(2);
 constexpr auto kOpenTimePerFile = std::chrono::milliseconds(300);
@@ -51,7 +53,7 @@ std::vector<std::string> CorpusOpenedWithoutQuestions() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "needs an X display (Xvfb will do): the tabs are visited and closed with keys\n");
@@ -60,7 +62,9 @@ int main() {
     const std::vector<std::string> files = CorpusOpenedWithoutQuestions();
     const int count = static_cast<int>(files.size());
     const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-close-" + std::to_string(getpid()));
-    bench::ProgramRun program(folder, false);
+    const char* otherBuild = bench::FlagValue(argc, argv, kProgramFlag);
+    bench::ProgramRun program(folder, false,
+                              otherBuild ? std::vector<std::string>{otherBuild} : bench::ProgramFiles());
     if (files.empty() || program.Start(startup_marks::kWindowShown, "") < 0) {
         std::fprintf(stderr, "the program did not start, or there is no corpus at %s\n", PELCARO_CORPUS_DIR);
         return 1;

@@ -10,7 +10,8 @@
 // changing while hits are counted). The search is typed as a user types it, through xdotool (a
 // click in the page, Ctrl+F, the word, Enter). qpdfview is not part of the program's packages:
 // the bench says so and stops where it is missing, and leaves the search out without xdotool.
-// --rounds=N sets how many pairs.
+// --rounds=N sets how many pairs; --peer=PATH starts the program at PATH in qpdfview's place
+// (an earlier build of this program, say), measured the same way.
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 using Change = bench::ScreenWatch::Change;
 
 constexpr char kQpdfview[] = "/usr/bin/qpdfview";
+constexpr char kPeerFlag[] = "--peer=";
 constexpr char kXdotool[] = "/usr/bin/xdotool";
 // Both sides get the same window, placed at the screen's corner.
 const std::vector<std::string> kWindowArguments{"-geometry", "1200x900+0+0"};
@@ -100,10 +102,16 @@ double SearchRun(bench::ScreenWatch& watch, Side& side, const std::string& file)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (access(kQpdfview, X_OK) != 0) {
-        std::printf("qpdfview is not installed (apt-get install qpdfview): nothing to compare with\n");
-        return 0;
+    const char* peerFlag = bench::FlagValue(argc, argv, kPeerFlag);
+    const std::string peer = peerFlag ? peerFlag : kQpdfview;
+    if (access(peer.c_str(), X_OK) != 0) {
+        if (peer == kQpdfview)
+            std::printf("qpdfview is not installed (apt-get install qpdfview): nothing to compare with\n");
+        else
+            std::fprintf(stderr, "%s cannot be started: nothing to compare with\n", peer.c_str());
+        return peer == kQpdfview ? 0 : 1;
     }
+    const std::string peerName = peer == kQpdfview ? "qpdfview" : peer;
     bench::ScreenWatch watch;
     if (!watch.Ready()) {
         std::fprintf(stderr, "needs an X display with shared memory (Xvfb will do): the screen is what is timed\n");
@@ -124,12 +132,12 @@ int main(int argc, char** argv) {
     }
 
     Side program{bench::ProgramRun(folder / "program", false), {}, {}};
-    Side viewer{bench::ProgramRun(folder / "qpdfview", false, {kQpdfview}), {}, {}};
+    Side viewer{bench::ProgramRun(folder / "peer", false, {peer}), {}, {}};
     for (const std::string& file : files) {
         const std::string name = fs::path(file).parent_path() == folder ? fs::path(file).filename().string()
                                                                         : fs::relative(file, PELCARO_CORPUS_DIR).string();
         bench::CompareMeasured(
-            "start to first page settled on screen / qpdfview, " + name, bench::Kind::kWholeProcess,
+            "start to first page settled on screen / " + peerName + ", " + name, bench::Kind::kWholeProcess,
             [&] { return OpenRun(watch, program, file); }, [&] { return OpenRun(watch, viewer, file); }, rounds);
     }
     if (access(kXdotool, X_OK) != 0) {
@@ -140,9 +148,9 @@ int main(int argc, char** argv) {
     // The searches start from settings of their own: a viewer may bring back what it kept of
     // the file from the openings above.
     Side programSearching{bench::ProgramRun(folder / "program-search", false), {}, {}};
-    Side viewerSearching{bench::ProgramRun(folder / "qpdfview-search", false, {kQpdfview}), {}, {}};
+    Side viewerSearching{bench::ProgramRun(folder / "peer-search", false, {peer}), {}, {}};
     bench::CompareMeasured(
-        "Enter to first search hit on screen / qpdfview, " + fs::path(longest).filename().string(),
+        "Enter to first search hit on screen / " + peerName + ", " + fs::path(longest).filename().string(),
         bench::Kind::kWholeProcess, [&] { return SearchRun(watch, programSearching, longest); },
         [&] { return SearchRun(watch, viewerSearching, longest); }, rounds);
     fs::remove_all(folder);

@@ -17,11 +17,17 @@ constexpr char kRoundsFlag[] = "--rounds=";
 
 const char* KindName(Kind kind) { return kind == Kind::kWholeProcess ? "whole process" : "in process"; }
 
-int RoundsFromArguments(int argc, char** argv) {
+const char* FlagValue(int argc, char** argv, const char* flag) {
+    const size_t length = std::strlen(flag);
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], kRoundsFlag, sizeof kRoundsFlag - 1) == 0)
-            return std::max(kLeastRounds, std::atoi(argv[i] + sizeof kRoundsFlag - 1));
-    return kDefaultRounds;
+        if (std::strncmp(argv[i], flag, length) == 0)
+            return argv[i] + length;
+    return nullptr;
+}
+
+int RoundsFromArguments(int argc, char** argv) {
+    const char* rounds = FlagValue(argc, argv, kRoundsFlag);
+    return rounds ? std::max(kLeastRounds, std::atoi(rounds)) : kDefaultRounds;
 }
 
 double Median(std::vector<double> values) {

@@ -32,6 +32,10 @@ struct RatioFigures {
 
 constexpr int kDefaultRounds = 7;
 
+// What follows the flag (written with its "=", as "--rounds=") among the arguments; null when
+// it is not among them.
+const char* FlagValue(int argc, char** argv, const char* flag);
+
 // The rounds asked for with --rounds=N among the arguments, else kDefaultRounds (at least 5).
 int RoundsFromArguments(int argc, char** argv);
 
