@@ -22,8 +22,8 @@ protected:
     static void SetUpTestSuite() { folder_ = pelcaro_test::NewTempFolder("media-probe"); }
 
     // Makes the fixture with ffmpeg from the input arguments and the output arguments.
-    static QString Make(const std::string& name, const std::string& arguments) {
-        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments).string());
+    static QString Make(const std::string& name, const std::string& arguments, const QString& input = {}) {
+        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments, input.toStdString()).string());
     }
 
     // Stored 1920 wide and 1080 high, with a display matrix that turns it a quarter clockwise
@@ -31,7 +31,7 @@ protected:
     static QString Portrait() {
         const QString stored = Make("landscape.mp4",
                                     "-f lavfi -i testsrc=size=1920x1080:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
-        return Make("portrait.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+        return Make("portrait.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     }
 
     static std::filesystem::path folder_;
@@ -93,8 +93,7 @@ TEST_F(MediaProbeTest, ThePosterIsTheFirstFrameTurnedAndNarrowed) {
     const QString stored = Make("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=1,"
                                              "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 -pix_fmt yuv420p");
     QImage turned;
-    ASSERT_TRUE(platform::ProbeMediaFile(Make("strip-upright.mp4", "-i '" + stored.toStdString() +
-                                                                       "' -c copy -metadata:s:v:0 rotate=270"),
+    ASSERT_TRUE(platform::ProbeMediaFile(Make("strip-upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored),
                                          true, 0, &info, &turned));
     ASSERT_EQ(turned.size(), QSize(360, 640));
     struct Spot {

@@ -19,6 +19,7 @@
 #include "platform/media/Transcode.h"
 #include "support/media_fixtures.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ class TranscodeTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { folder_ = pelcaro_test::NewTempFolder("transcode"); }
 
-    static QString Make(const std::string& name, const std::string& arguments) {
-        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments).string());
+    static QString Make(const std::string& name, const std::string& arguments, const QString& input = {}) {
+        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments, input.toStdString()).string());
     }
 
     static QString MediaFolder() {
@@ -39,7 +40,8 @@ protected:
     // ffprobe's streams of the file.
     static QJsonArray Streams(const QString& path) {
         std::string json;
-        EXPECT_EQ(pelcaro_test::RunCommand("ffprobe -v error -show_streams -of json '" + path.toStdString() + "'", &json), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"ffprobe", "-v", "error", "-show_streams", "-of", "json",
+                                         path.toStdString()}, &json), 0);
         return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["streams"].toArray();
     }
 
@@ -108,7 +110,7 @@ TEST_F(TranscodeTest, SourcesComeOutAsH264AtThePlannedSize) {
 TEST_F(TranscodeTest, AnUprightClipIsTurnedInThePicture) {
     const QString stored = Make("landscape.mp4",
                                 "-f lavfi -i testsrc=size=1920x1080:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
-    const QString portrait = Make("portrait.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+    const QString portrait = Make("portrait.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     const std::optional<QString> output = platform::MakeTranscodeOutputPath(MediaFolder(), portrait);
     ASSERT_TRUE(output);
     platform::TranscodeJob job;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace pelcaro_test {
 namespace {
@@ -21,11 +22,12 @@ bool CompilePrivateLocale(std::string& problem) {
     const std::filesystem::path folder = TempDir() / "locales";
     if (!std::filesystem::exists(folder / kLocaleName)) {
         std::filesystem::create_directories(folder);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (folder / kLocaleName).string() + "' 2>&1";
         std::string output;
-        if (RunCommand(command, &output) != 0 && !std::filesystem::exists(folder / kLocaleName)) {
-            problem = "localedef could not build " + std::string(kLocaleName) + ": " + output;
+        std::string errors;
+        if (RunTool({"localedef", "-i", "de_DE", "-f", "UTF-8",
+                     (folder / kLocaleName).string()}, &output, &errors) != 0 &&
+            !std::filesystem::exists(folder / kLocaleName)) {
+            problem = "localedef could not build " + std::string(kLocaleName) + ": " + output + errors;
             return false;
         }
     }

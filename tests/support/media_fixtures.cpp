@@ -2,16 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_env.h"
+#include <sstream>
+#include <vector>
+
+#include "support/tool_run.h"
 
 namespace pelcaro_test {
 
 std::filesystem::path MakeMediaFixture(const std::filesystem::path& folder, const std::string& name,
-                                       const std::string& arguments) {
+                                       const std::string& options, const std::filesystem::path& input) {
     const std::filesystem::path path = folder / name;
     if (!std::filesystem::exists(path)) {
-        const std::string command = "ffmpeg -nostdin -loglevel error -y " + arguments + " '" + path.string() + "'";
-        EXPECT_EQ(RunCommand(command), 0) << command;
+        std::vector<std::string> command = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"};
+        if (!input.empty())
+            command.insert(command.end(), {"-i", input.string()});
+        std::istringstream words(options);
+        for (std::string word; words >> word;)
+            command.push_back(word);
+        command.push_back(path.string());
+        std::string errors;
+        EXPECT_EQ(RunTool(command, nullptr, &errors), 0) << options << ": " << errors;
     }
     return path;
 }

@@ -1,15 +1,14 @@
 #include "support/test_env.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/tool_run.h"
 
 namespace pelcaro_test {
 namespace {
@@ -104,36 +103,25 @@ void CopyWritable(const std::filesystem::path& from, const std::filesystem::path
     std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
-int RunCommand(const std::string& command, std::string* output) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::array<char, 4096> buffer{};
-    std::string text;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        text.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (output)
-        *output = std::move(text);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int RunWithPlatformLibraryAlone(const std::filesystem::path& platformFolder, const std::string& childVariable,
                                 const std::string& testFilter, std::string* output) {
     const std::filesystem::path alone = NewTempFolder("platform-alone");
     std::filesystem::copy_file(platformFolder / "libPelcaroPlatform.so", alone / "libPelcaroPlatform.so");
-    return RunCommand(childVariable + "=1 LD_LIBRARY_PATH='" + alone.string() + "' '" +
-                          std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" + testFilter +
-                          "' 2>&1",
-                      output);
+    std::string out;
+    std::string err;
+    const int status = RunTool({"env", childVariable + "=1", "LD_LIBRARY_PATH=" + alone.string(),
+                                std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + testFilter},
+                               &out, &err);
+    if (output)
+        *output = out + err;
+    return status;
 }
 
 bool SandboxCanStart() {
     static const bool canStart = [] {
         if (!std::filesystem::exists("/usr/bin/bwrap"))
             return true;
-        return RunCommand("/usr/bin/bwrap --unshare-all --ro-bind / / /bin/true 2>/dev/null") == 0;
+        return RunTool({"/usr/bin/bwrap", "--unshare-all", "--ro-bind", "/", "/", "/bin/true"}) == 0;
     }();
     return canStart;
 }

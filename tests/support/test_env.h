@@ -45,9 +45,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // source (the shared corpus is read-only, and a read-only file is not saved over).
 void CopyWritable(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Runs a shell command; answers its exit status and fills output with its standard output.
-int RunCommand(const std::string& command, std::string* output = nullptr);
-
 // Runs this test program again, with childVariable set, over a copy of the platform library
 // (libPelcaroPlatform.so in platformFolder) alone in a folder of its own: the loader's search
 // path comes before the program's own, so nothing the program keeps beside that library is

@@ -44,6 +44,7 @@
 #include "support/image_contrast.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_LineEdit.h"
@@ -63,12 +64,6 @@ std::string Answer(const std::string& operation, const std::string& params) {
     return R"({"intent":{"steps":[{"operation":")" + operation + R"(","params":{"params":)" + params + "}}]}}";
 }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    pelcaro_test::RunCommand(command, &out);
-    return out;
-}
-
 class SmartCommandRunTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { view_test::StartQtEngineAndTheme(); }
@@ -85,9 +80,9 @@ protected:
     void OpenSixPages() {
         folder_ = pelcaro_test::NewTempFolder("smartcmd");
         original_ = folder_ / "original.pdf";
-        const auto corpus = [](const char* file) { return "'" + view_test::CorpusPath(file).toStdString() + "'"; };
-        ASSERT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages " + corpus(kFourPages) + " 1-4 " + corpus(kTrivial) +
-                                           " 1 " + corpus(kWriter) + " 1 -- '" + original_.string() + "'"),
+        const auto corpus = [](const char* file) { return view_test::CorpusPath(file).toStdString(); };
+        ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", corpus(kFourPages), "1-4", corpus(kTrivial), "1",
+                                         corpus(kWriter), "1", "--", original_.string()}),
                   0);
         for (int page = 1; page <= 6; ++page)
             originalTexts_.push_back(PageText(original_, page));
@@ -108,13 +103,13 @@ protected:
     }
 
     std::string PageText(const std::filesystem::path& file, int page) {
-        return Shell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + file.string() +
-                     "' -");
+        return pelcaro_test::ToolOutput({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page),
+                                         file.string(), "-"});
     }
 
     std::vector<std::string> SavedTexts() {
         std::vector<std::string> texts;
-        const int count = std::stoi(Shell("qpdf --show-npages '" + path_.string() + "'"));
+        const int count = std::stoi(pelcaro_test::ToolOutput({"qpdf", "--show-npages", path_.string()}));
         for (int page = 1; page <= count; ++page)
             texts.push_back(PageText(path_, page));
         return texts;
@@ -252,7 +247,8 @@ TEST_F(SmartCommandRunTest, WatermarkCardIsOneUndoStepThatRedoBringsBack) {
                 pages.push_back(static_cast<int>(page) + 1);
         return pages;
     };
-    const auto pageCount = [this] { return std::stoi(Shell("qpdf --show-npages '" + path_.string() + "'")); };
+    const auto pageCount = [this] { return std::stoi(pelcaro_test::ToolOutput({"qpdf", "--show-npages",
+                                                                               path_.string()})); };
 
     ASSERT_TRUE(document_->Save());
     EXPECT_EQ(marked(), (std::vector<int>{1, 3, 5}));
@@ -278,7 +274,7 @@ TEST_F(SmartCommandRunTest, WatermarkCardIsOneUndoStepThatRedoBringsBack) {
     EXPECT_EQ(pageCount(), 5);
     EXPECT_EQ(marked(), (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(Rotation(1), 1);
-    EXPECT_EQ(Shell("qpdf --check '" + path_.string() + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", path_.string()}), 0);
 }
 
 // Replace and edit cards run Replace all on the search panel with the card's own texts (not
@@ -288,7 +284,8 @@ TEST_F(SmartCommandRunTest, ReplaceAndEditRunThroughTheSearchPanel) {
     AiCommandHooks hooks;
     FillSearchHooks(hooks);
     const auto height = [this](const std::string& word) {
-        const std::string out = Shell("pdftotext -bbox -f 1 -l 1 '" + path_.string() + "' -");
+        const std::string out = pelcaro_test::ToolOutput({"pdftotext", "-bbox", "-f", "1", "-l", "1", path_.string(),
+                                                          "-"});
         const size_t at = out.find(word);
         if (at == std::string::npos)
             return -1.0;
@@ -420,7 +417,7 @@ TEST_F(SmartCommandRunTest, BlankPageTakesTheCardsSizeOrTheShownPagesSize) {
 // Hostile answers: each is refused with a message, and the file stays as it was.
 TEST_F(SmartCommandRunTest, HostileAnswersAreRefusedAndTheFileStaysAsItWas) {
     OpenSixPages();
-    const std::string before = Shell("sha256sum < '" + path_.string() + "'");
+    const std::string before = pelcaro_test::FileSha256(path_);
     const struct {
         const char* name;
         std::string answer;
@@ -447,7 +444,7 @@ TEST_F(SmartCommandRunTest, HostileAnswersAreRefusedAndTheFileStaysAsItWas) {
     AiActionCardList unknown;
     EXPECT_EQ(ParseAssistantAnswer(unknown, R"({"intent":{"steps":[{"operation":"formatDisk","params":{}}]}})"), 0);
     EXPECT_TRUE(unknown.cards.empty());
-    EXPECT_EQ(Shell("sha256sum < '" + path_.string() + "'"), before);
+    EXPECT_EQ(pelcaro_test::FileSha256(path_), before);
 }
 
 // Pages inserted from a file that does not allow its pages into another document come only
@@ -503,8 +500,9 @@ TEST_F(SmartCommandRunTest, InsertedPagesOfAFileThatKeepsThemNeedItsPermissionPa
 TEST_F(SmartCommandRunTest, SecurityIsNotRemovedWithoutTheOwnersRights) {
     folder_ = pelcaro_test::NewTempFolder("smartcmd-security");
     Open(view_test::CorpusPath(kProtected).toStdString(), "openpassword");
-    const std::string before = Shell("sha256sum < '" + path_.string() + "'");
-    const std::string encryption = Shell("qpdf --password=openpassword --show-encryption '" + path_.string() + "'");
+    const std::string before = pelcaro_test::FileSha256(path_);
+    const std::string encryption = pelcaro_test::ToolOutput({"qpdf", "--password=openpassword", "--show-encryption",
+                                                             path_.string()});
     int asked = 0;
     for (const char* operation : {"removePermission", "remvoePassword", "setPermission", "addPassword"}) {
         QString message;
@@ -528,8 +526,9 @@ TEST_F(SmartCommandRunTest, SecurityIsNotRemovedWithoutTheOwnersRights) {
     }
     EXPECT_EQ(asked, 4);
     EXPECT_FALSE(document_->IsModified());
-    EXPECT_EQ(Shell("sha256sum < '" + path_.string() + "'"), before);
-    EXPECT_EQ(Shell("qpdf --password=openpassword --show-encryption '" + path_.string() + "'"), encryption);
+    EXPECT_EQ(pelcaro_test::FileSha256(path_), before);
+    EXPECT_EQ(pelcaro_test::ToolOutput({"qpdf", "--password=openpassword", "--show-encryption",
+                                        path_.string()}), encryption);
 }
 
 // A password card opens the program's password window with empty fields; the answer's

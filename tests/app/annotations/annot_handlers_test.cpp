@@ -52,6 +52,7 @@
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "commands/CommandRouter.h"
 #include "frame/application/EngineStreamFiles.h"
@@ -530,7 +531,7 @@ TEST_F(AnnotHandlersTest, CopyAndPasteBetweenTwoDocumentsSurvivesSaving) {
     ASSERT_EQ(target.document->Save(), 1);
     std::string json;
     const std::string saved = QString::fromUtf16(target.document->GetPathName()).toStdString();
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --json=2 '" + saved + "'", &json), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", saved}, &json), 0);
     EXPECT_NE(json.find("\"/Subtype\": \"/Square\""), std::string::npos);
     EXPECT_NE(json.find("\"/Subtype\": \"/PolyLine\""), std::string::npos);
 }
@@ -752,7 +753,7 @@ TEST_F(AnnotHandlersTest, ADeletedStampComesBackWithItsLargeImage) {
     open.services.savePath = QString::fromStdString(saved.string());
     ASSERT_EQ(open.document->SaveCopy(), 1);
     std::string images;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + saved.string() + "'", &images), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", saved.string()}, &images), 0);
     EXPECT_NE(images.find("  320   320 "), std::string::npos) << images;
 }
 
@@ -973,7 +974,7 @@ TEST_F(AnnotHandlersTest, ATextBoxMovesResizesAndIsEditedInPlace) {
     ASSERT_EQ(open.document->Save(), 1);
     std::string extracted;
     const std::string saved = QString::fromUtf16(open.document->GetPathName()).toStdString();
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q '" + saved + "' -", &extracted), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-q", saved, "-"}, &extracted), 0);
     EXPECT_NE(extracted.find("HelloX"), std::string::npos) << extracted;
 }
 

@@ -35,6 +35,7 @@
 #include "document/UndoManager.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CMyComboBox.h"
 #include "ui/kit/CVktEdt_Slider.h"
 #include "view/CVktEdt_PDFView.h"
@@ -335,8 +336,8 @@ TEST_F(AnnotPopupsTest, ToolDefaultsShowTheirOpacityRounded) {
 TEST_F(AnnotPopupsTest, APopupChangeGoesThroughThePermissionCheck) {
     const std::filesystem::path plain = BlankPage("plain.pdf");
     const std::filesystem::path locked = plain.parent_path() / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --modify=none --annotate=n -- '" +
-                                       plain.string() + "' '" + locked.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--modify=none", "--annotate=n",
+                                     "--", plain.string(), locked.string()}),
               0);
     Open(locked);
     IPDF_Annot* square = Add(kAnnotSquare, {100, 600, 200, 700});

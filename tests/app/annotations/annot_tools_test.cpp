@@ -26,6 +26,7 @@
 #include "document/UndoManager.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "tool_view_fixture.h"
 
@@ -109,7 +110,7 @@ protected:
         EXPECT_EQ(document_->Save(), 1);
         std::string json;
         const std::string saved = QString::fromUtf16(document_->GetPathName()).toStdString();
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json=2 '" + saved + "'", &json), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", saved}, &json), 0);
         return json;
     }
 

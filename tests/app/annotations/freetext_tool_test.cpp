@@ -13,6 +13,7 @@
 #include "annotations/tools/FreeTextStyle.h"
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(FreeTextToolTest, TypingEditsTheNewBoxOneStepPerEditAndIsSaved) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]["/IT"].toString(), QStringLiteral("/FreeTextTypewriter"));
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -f 1 -l 1 '" + SavedPath() + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-q", "-f", "1", "-l", "1", SavedPath(), "-"}, &text), 0);
     EXPECT_NE(text.find("Worl"), std::string::npos) << text;
     EXPECT_NE(text.find("next"), std::string::npos) << text;
 }
@@ -243,10 +244,10 @@ TEST_F(FreeTextToolTest, ACalloutPointsFromItsFirstClickToABoxAtTheSecond) {
     EXPECT_EQ(boxes[0]["/IT"].toString(), QStringLiteral("/FreeTextCallout"));
     EXPECT_GE(boxes[0]["/CL"].toArray().size(), 4);
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -f 1 -l 1 '" + SavedPath() + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-q", "-f", "1", "-l", "1", SavedPath(), "-"}, &text), 0);
     EXPECT_NE(text.find("Look"), std::string::npos) << text;
     const std::string png = (folder_ / "callout").string();
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -q -f 1 -l 1 -r 72 -png '" + SavedPath() + "' '" + png + "'"), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-q", "-f", "1", "-l", "1", "-r", "72", "-png", SavedPath(), png}), 0);
     QImage page(QString::fromStdString(png + "-1.png"));
     ASSERT_FALSE(page.isNull());
     // The fill of the box, light blue, at its centre; the line's blue halfway to the point.
@@ -423,7 +424,7 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
     EXPECT_DOUBLE_EQ(box["/CA"].toDouble(), 0.5);
     EXPECT_EQ(Dict(objects, box["/BS"])["/W"].toInt(), 3);
     std::string extracted;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -f 1 -l 1 '" + SavedPath() + "' -", &extracted), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-q", "-f", "1", "-l", "1", SavedPath(), "-"}, &extracted), 0);
     EXPECT_NE(extracted.find("Hi"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "tool_view_fixture.h"
 #include "view/ToolGroups.h"
 #include "view/PageViewCommandIds.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -480,8 +481,8 @@ TEST_F(LineToolsTest, EachToolsAnnotationIsOneStepSavedWithItsMeasureAndDrawn) {
 
     // Drawn by another program, the plain line is a red stroke where it was drawn.
     const std::filesystem::path picture = folder_ / "drawn";
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -r 72 -f 1 -l 1 -png '" + SavedPath() + "' '" + picture.string() +
-                                       "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(),
+                                     picture.string()}),
               0);
     QImage drawn(QString::fromStdString(picture.string() + "-1.png"));
     ASSERT_FALSE(drawn.isNull());

@@ -21,6 +21,7 @@
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ TEST_F(LinkToolTest, APageViewLinkIsRecordedWhenItsPlaceIsConfirmedAndGoesWhenCa
     ASSERT_GE(target.size(), 2);
     EXPECT_EQ(target[1].toString(), "/XYZ");
     std::string pages;
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --show-pages '" + SavedPath() + "'", &pages), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--show-pages", SavedPath()}, &pages), 0);
     EXPECT_NE(pages.find("page 3: " + target[0].toString().toStdString()), std::string::npos) << pages;
 }
 

@@ -32,6 +32,7 @@
 #include "base/host/iVktEdt_Tool.h"
 #include "document/UndoManager.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
@@ -59,7 +60,7 @@ std::filesystem::path WritableCorpusCopy(const char* file, const char* name) {
 // The objects of a PDF file as qpdf reads them: "obj:N 0 R" to the object's value.
 QJsonObject QpdfObjects(const std::string& path) {
     std::string json;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json=2 --json-key=qpdf '" + path + "'", &json), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", "--json-key=qpdf", path}, &json), 0);
     const QJsonArray qpdf = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["qpdf"].toArray();
     return qpdf.size() > 1 ? qpdf[1].toObject() : QJsonObject();
 }
@@ -406,8 +407,8 @@ TEST_F(MarkupToolsTest, ASavedHighlightIsDrawnOverItsLinesByAnotherReader) {
     ASSERT_EQ(document_->Save(), 1);
 
     const std::filesystem::path png = pelcaro_test::NewTempFolder("drawn") / "page";
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -r 72 -f 1 -l 1 -png -singlefile '" + SavedPath() + "' '" +
-                                       png.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", SavedPath(),
+                                     png.string()}),
               0);
     QImage page(QString::fromStdString(png.string() + ".png"));
     ASSERT_FALSE(page.isNull());
@@ -496,8 +497,8 @@ TEST_F(MarkupToolsTest, ADragOverAPageBreakMarksBothPagesAsOneStep) {
 TEST_F(MarkupToolsTest, ADocumentThatRefusesCommentsIsNotMarked) {
     const std::filesystem::path plain = WritableCorpusCopy(kFourPages, "plain.pdf");
     const std::filesystem::path locked = plain.parent_path() / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --annotate=n --modify=none -- '" +
-                                       plain.string() + "' '" + locked.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--annotate=n", "--modify=none",
+                                     "--", plain.string(), locked.string()}),
               0);
     Open(locked);
     ModalCloser closer;

@@ -52,9 +52,9 @@ protected:
     }
     MediaPlayerKeeper& Players() { return *static_cast<AnnotationModule*>(module_.get())->MediaPlayers(); }
     CVktEdt_MediaPlayerWnd* Player() { return Players().Player(); }
-    static QString MakeMedia(const std::string& name, const std::string& arguments) {
+    static QString MakeMedia(const std::string& name, const std::string& arguments, const QString& input = {}) {
         return QString::fromStdString(
-            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-player"), name, arguments).string());
+            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-player"), name, arguments, input.toStdString()).string());
     }
     static QByteArray Bytes(const QString& path) {
         QFile file(path);
@@ -250,7 +250,7 @@ TEST_F(MediaPlayerTest, AReopenedClipFilmedUprightPlaysUpright) {
     const QString stored = MakeMedia("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=2,"
                                                   "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
                                                   "-pix_fmt yuv420p");
-    const QString upright = MakeMedia("upright.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+    const QString upright = MakeMedia("upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     Open(kFourPages, "upright.pdf");
     ASSERT_NE(Place(upright, false, {100, 400, 190, 560}), nullptr);
     ASSERT_EQ(document_->Save(), 1);

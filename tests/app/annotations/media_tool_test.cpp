@@ -18,6 +18,7 @@
 #include "platform/media/MediaScratch.h"
 #include "platform/media/Transcode.h"
 #include "support/media_fixtures.h"
+#include "support/tool_run.h"
 #include "tool_view_fixture.h"
 
 namespace {
@@ -26,9 +27,9 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 class MediaToolTest : public tool_test::ToolViewTest {
 protected:
-    static QString MakeMedia(const std::string& name, const std::string& arguments) {
+    static QString MakeMedia(const std::string& name, const std::string& arguments, const QString& input = {}) {
         return QString::fromStdString(
-            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-tool"), name, arguments).string());
+            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-tool"), name, arguments, input.toStdString()).string());
     }
     static MediaSelection Probed(const QString& path) {
         MediaSelection selection;
@@ -79,8 +80,8 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
             continue;
         const std::string number = it.key().mid(4).section(QLatin1Char(' '), 0, 0).toStdString();
         std::string data;
-        ASSERT_EQ(pelcaro_test::RunCommand("qpdf --show-object=" + number + " --filtered-stream-data '" + SavedPath() + "'",
-                                           &data),
+        ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data",
+                                         SavedPath()}, &data),
                   0);
         found = found || QByteArray::fromStdString(data) == bytes;
     }
@@ -128,10 +129,10 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
     const QString stored = MakeMedia("edge-wide.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=10:duration=1,"
                                                       "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
                                                       "-pix_fmt yuv420p");
-    const QString upright = MakeMedia("edge-upright.mp4", "-i '" + stored.toStdString() + "' -c copy -metadata:s:v:0 rotate=270");
+    const QString upright = MakeMedia("edge-upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     const std::filesystem::path turnedPages = pelcaro_test::NewTempFolder("turned") / "turned.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf '" + (pelcaro_test::CorpusDir() / kFourPages).string() +
-                                       "' --rotate=+90:1 '" + turnedPages.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", (pelcaro_test::CorpusDir() / kFourPages).string(), "--rotate=+90:1",
+                                     turnedPages.string()}),
               0);
     struct Probe {
         double across;  // share of the box's width from its left, as the user sees it
@@ -165,8 +166,8 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
         const IntRect box = DeviceRect(placed.front());
         ASSERT_EQ(document_->Save(), 1);
         const std::filesystem::path png = copy.parent_path() / "page";
-        ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -r 72 -f 1 -l 1 -png -singlefile '" + SavedPath() + "' '" +
-                                           png.string() + "'"),
+        ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile",
+                                         SavedPath(), png.string()}),
                   0);
         const QImage page(QString::fromStdString(png.string() + ".png"));
         ASSERT_FALSE(page.isNull());

@@ -34,6 +34,7 @@
 #include "ui/kit/CVktEdt_PopupList.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/PageViewCommandIds.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -256,8 +257,8 @@ TEST_F(NotePopupTest, ADocumentThatRefusesCommentsKeepsItsText) {
     view_.reset();
     document_.reset();
     const std::filesystem::path locked = plain.parent_path() / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --modify=none --annotate=n -- '" +
-                                       plain.string() + "' '" + locked.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--modify=none", "--annotate=n",
+                                     "--", plain.string(), locked.string()}),
               0);
     document_ = view_test::OpenDocument(QString::fromStdString(locked.string()), services_);
     ASSERT_TRUE(document_);

@@ -12,6 +12,7 @@
 #include "tool_view_fixture.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "ui/kit/CVktEdt_PopupMenu.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -144,8 +145,8 @@ TEST_F(StampToolTest, AClickPlacesTheChosenStampCentredAsOneStepAndHandsBack) {
 
     // Drawn by another program, the red "Top Secret" stamp is where it was placed.
     const std::filesystem::path picture = folder_ / "drawn";
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -r 72 -f 1 -l 1 -png '" + SavedPath() + "' '" + picture.string() +
-                                       "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(),
+                                     picture.string()}),
               0);
     QImage drawn(QString::fromStdString(picture.string() + "-1.png"));
     ASSERT_FALSE(drawn.isNull());

@@ -23,6 +23,7 @@
 #include "app/view/view_test_support.h"
 #include "base/host/iVktEdt_Tool.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace tool_test {
@@ -170,7 +171,7 @@ protected:
     std::string SaveAndDescribe() {
         EXPECT_EQ(document_->Save(), 1);
         std::string json;
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json=2 '" + SavedPath() + "'", &json), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", SavedPath()}, &json), 0);
         return json;
     }
     std::string SavedPath() { return QString::fromUtf16(document_->GetPathName()).toStdString(); }

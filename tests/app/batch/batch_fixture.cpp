@@ -8,6 +8,7 @@
 
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace batch_test {
 
@@ -69,20 +70,9 @@ fs::path CorpusCopy(const std::string& corpusFile, const fs::path& folder, const
     return to;
 }
 
-namespace {
-
-std::string Quoted(const fs::path& path) {
-    std::string quoted = "'";
-    for (char c : path.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-}  // namespace
-
 int PdfPageCount(const fs::path& pdf) {
     std::string output;
-    if (pelcaro_test::RunCommand("pdfinfo " + Quoted(pdf) + " 2>/dev/null", &output) != 0)
+    if (pelcaro_test::RunTool({"pdfinfo", pdf}, &output) != 0)
         return -1;
     std::istringstream lines(output);
     std::string line;
@@ -95,18 +85,17 @@ int PdfPageCount(const fs::path& pdf) {
 
 std::string PdfText(const fs::path& pdf) {
     std::string output;
-    pelcaro_test::RunCommand("pdftotext " + Quoted(pdf) + " - 2>/dev/null", &output);
+    pelcaro_test::RunTool({"pdftotext", pdf, "-"}, &output);
     return output;
 }
 
 bool QpdfCheckClean(const fs::path& pdf) {
-    std::string output;
-    return pelcaro_test::RunCommand("qpdf --check " + Quoted(pdf) + " >/dev/null 2>&1", &output) == 0;
+    return pelcaro_test::RunTool({"qpdf", "--check", pdf}) == 0;
 }
 
 std::vector<std::string> TopLevelOutline(const fs::path& pdf) {
     std::string output;
-    pelcaro_test::RunCommand("qpdf --json --json-key=outlines " + Quoted(pdf) + " 2>/dev/null", &output);
+    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=outlines", pdf}, &output);
     Json::Value root;
     Json::Reader().parse(output, root);
     std::vector<std::string> titles;

@@ -16,6 +16,7 @@
 #include "../ui/qt_app.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
         EXPECT_LT(fs::file_size(written), before);
         if (level != CompressLevel::Maximum) {
             std::string images;
-            pelcaro_test::RunCommand("pdfimages -list '" + written.string() + "'", &images);
+            pelcaro_test::RunTool({"pdfimages", "-list", written.string()}, &images);
             EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
         }
     }
@@ -164,7 +165,7 @@ TEST_F(BatchWorkers, PagesBecomeImagesOfA4At96Dpi) {
     EXPECT_EQ(FolderNames(out / "r"),
               (std::vector<std::string>{"Page1_r.png", "Page2_r.png", "Page3_r.png", "Page4_r.png"}));
     std::string description;
-    pelcaro_test::RunCommand("file '" + (out / "r" / "Page1_r.png").string() + "'", &description);
+    pelcaro_test::RunTool({"file", (out / "r" / "Page1_r.png").string()}, &description);
     // 595.276 x 841.89 points at 96 dpi, rounded.
     EXPECT_NE(description.find("794 x 1123"), std::string::npos) << description;
 }
@@ -186,7 +187,7 @@ TEST_F(BatchWorkers, ImagesBecomePdfsAndMergeIntoOne) {
     EXPECT_EQ(outcome.done, 2);
     EXPECT_EQ(reporter.State(1), RowState::Done);
     std::string info;
-    pelcaro_test::RunCommand("pdfinfo '" + (out / "a.pdf").string() + "'", &info);
+    pelcaro_test::RunTool({"pdfinfo", (out / "a.pdf").string()}, &info);
     EXPECT_NE(info.find("288 x 144 pts"), std::string::npos) << info;
 
     BatchSettings merged = each;

@@ -14,6 +14,7 @@
 #include "compare_fixtures.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "translate-compare/compare/AiCompareJob.h"
 #include "translate-compare/compare/AiCompareText.h"
 
@@ -334,8 +335,10 @@ TEST_F(AiCompareJobTest, NothingIsSentFromAFileThatForbidsCopyingItsText) {
     const auto [a, b] = Files(1);
     const std::string noCopy = (folder / "no-copy.pdf").string();
     const std::string noCopyOpen = (folder / "no-copy-open.pdf").string();
-    ASSERT_EQ(RunCommand("qpdf --encrypt u o 256 --extract=n -- '" + b.path.toStdString() + "' '" + noCopy + "'"), 0);
-    ASSERT_EQ(RunCommand("qpdf --encrypt '' o 256 --extract=n -- '" + b.path.toStdString() + "' '" + noCopyOpen + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--", b.path.toStdString(),
+                                     noCopy}), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "o", "256", "--extract=n", "--", b.path.toStdString(),
+                                     noCopyOpen}),
               0);
     struct Case {
         const char* name;

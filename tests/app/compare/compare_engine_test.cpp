@@ -8,6 +8,7 @@
 
 #include "compare_fixtures.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "translate-compare/compare/CompareCharExtraction.h"
 #include "translate-compare/compare/CompareEngine.h"
 #include "translate-compare/compare/ComparePageSteps.h"
@@ -317,7 +318,7 @@ TEST_F(CompareEngineTest, ChangeBoxesAgreeWithPdftotextWithinOnePoint) {
 }
 
 TEST_F(CompareEngineTest, ComparepdfAgreesOnWhichPairsDiffer) {
-    if (RunCommand("command -v comparepdf >/dev/null") != 0)
+    if (pelcaro_test::RunTool({"which", "comparepdf"}) != 0)
         GTEST_SKIP() << "comparepdf is not installed";
     struct Case {
         const char* name;
@@ -337,8 +338,8 @@ TEST_F(CompareEngineTest, ComparepdfAgreesOnWhichPairsDiffer) {
         bool differs = false;
         for (const ComparePageResult& page : engine.pages)
             differs = differs || !page.changes.empty();
-        const int status = RunCommand("comparepdf --compare=text --verbose=0 '" + a.path.toStdString() + "' '" +
-                                      b.path.toStdString() + "'");
+        const int status = pelcaro_test::RunTool({"comparepdf", "--compare=text", "--verbose=0", a.path.toStdString(),
+                                                  b.path.toStdString()});
         EXPECT_EQ(differs, status != 0) << "comparepdf status " << status;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "compare_fixtures.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "translate-compare/compare/CVktEdt_CompareView.h"
 #include "translate-compare/compare/CompareEngine.h"
 #include "translate-compare/compare/CompareExports.h"
@@ -30,7 +31,7 @@ TestPage Sized(float width, float height, std::vector<TestText> texts) {
 // 0..255 components).
 std::vector<std::vector<std::string>> SquareFields(const QString& path, const std::string& key) {
     std::string json;
-    RunCommand("qpdf --json --json-key=pages --json-key=qpdf '" + path.toStdString() + "'", &json);
+    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=pages", "--json-key=qpdf", path.toStdString()}, &json);
     Json::Value root;
     Json::Reader().parse(json, root);
     const Json::Value& objects = root["qpdf"][1];
@@ -89,15 +90,16 @@ TEST_F(CompareExportsTest, MergedPdfAlternatesPagesWithBlanksSizedLikeTheOtherSi
     const QString target = QString::fromStdString((folder / "merged.pdf").string());
     ASSERT_TRUE(WriteMergedComparePdf(oldFile, newFile, engine.pages, 0, target));
     std::string info;
-    RunCommand("pdfinfo -f 1 -l 10 '" + target.toStdString() + "' | tr -s ' '", &info);
+    pelcaro_test::RunTool({"pdfinfo", "-f", "1", "-l", "10", target.toStdString()}, &info);
+    // Runs of spaces as one, the way the lines are matched below.
+    info.erase(std::unique(info.begin(), info.end(), [](char a, char b) { return a == ' ' && b == ' '; }), info.end());
     EXPECT_NE(info.find("Pages: 10"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 7 size: 400 x 500 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 9 size: 300 x 350 pts"), std::string::npos) << info;
     const auto pageText = [&](int page) {
         std::string text;
-        RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                       target.toStdString() + "' -",
-                   &text);
+        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), target.toStdString(),
+                               "-"}, &text);
         text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\f'; }),
                    text.end());
         return text;
@@ -210,8 +212,8 @@ TEST_F(CompareExportsTest, AnUnwritablePathIsReportedAndNothingIsOverwrittenHalf
 TEST_F(CompareExportsTest, AFileThatForbidsCopyingIsNotExported) {
     // Opened with its user password the file keeps its restriction; the owner password lifts it.
     const std::filesystem::path locked = folder / "locked.pdf";
-    ASSERT_EQ(RunCommand("qpdf --encrypt u o 256 --extract=n -- '" + newFile.path.toStdString() + "' '" +
-                         locked.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--",
+                                     newFile.path.toStdString(), locked.string()}),
               0);
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace compare_test {
 
@@ -55,7 +56,7 @@ CompareSource WritePdf(const std::filesystem::path& folder, const std::string& n
 std::vector<WordBox> PdftotextWords(const QString& path, int pageIndex) {
     const std::string page = std::to_string(pageIndex + 1);
     std::string html;
-    RunCommand("pdftotext -bbox -f " + page + " -l " + page + " '" + path.toStdString() + "' -", &html);
+    pelcaro_test::RunTool({"pdftotext", "-bbox", "-f", page, "-l", page, path.toStdString(), "-"}, &html);
     std::vector<WordBox> words;
     const QString text = QString::fromStdString(html);
     float pageHeight = 0;

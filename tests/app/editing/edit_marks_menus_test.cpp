@@ -19,6 +19,7 @@
 #include "edit_view_fixture.h"
 #include "view/PageViewCommandIds.h"
 #include "view/ToolCommands.h"
+#include "support/tool_run.h"
 
 namespace edit_test {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(EditMarksTest, CtrlAMarksEveryParagraphAndPictureThatDeleteTakesAsOneStep
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
     std::string saved;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + SavedPath() + "' -", &saved), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", SavedPath(), "-"}, &saved), 0);
     EXPECT_EQ(saved.find("Lorem"), std::string::npos) << saved;
 }
 
@@ -435,7 +436,7 @@ TEST_F(EditMarksTest, AFaceChosenInTheFontBoxGoesOnTheSelectedWordAsOneStepAndSh
     EXPECT_EQ(QpdfCheck(), 0);
     // The saved page uses the old face only: the chosen one is no longer drawn.
     std::string fontsList;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + SavedPath() + "'", &fontsList), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", SavedPath()}, &fontsList), 0);
     EXPECT_EQ(fontsList.find(QString::fromStdU16String(chosen).toStdString()), std::string::npos) << fontsList;
 }
 

@@ -23,6 +23,7 @@
 #include "editing/AddImageTool.h"
 #include "editing/ObjectGrips.h"
 #include "edit_view_fixture.h"
+#include "support/tool_run.h"
 
 namespace edit_test {
 namespace {
@@ -139,7 +140,7 @@ protected:
     // pdfimages' list of the saved file: width, height, x-ppi, y-ppi of each image.
     std::vector<std::array<int, 4>> SavedImages() {
         std::string list;
-        EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &list), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", SavedPath()}, &list), 0);
         std::vector<std::array<int, 4>> images;
         const std::regex row(R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))");
         std::istringstream in(list);
@@ -153,7 +154,7 @@ protected:
     // The saved first page rendered at 72 dpi (one pixel a unit).
     QImage SavedRender() {
         const std::string out = (folder_ / "render").string();
-        EXPECT_EQ(pelcaro_test::RunCommand("pdftoppm -r 72 -f 1 -l 1 -png '" + SavedPath() + "' '" + out + "'"), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(), out}), 0);
         for (const char* name : {"render-1.png", "render-01.png", "render-001.png"}) {
             QImage image(QString::fromStdString((folder_ / name).string()));
             if (!image.isNull())

@@ -12,6 +12,7 @@
 #include "editing/ObjectMenu.h"
 #include "editing/PageObjUndo.h"
 #include "edit_view_fixture.h"
+#include "support/tool_run.h"
 
 namespace edit_test {
 namespace {
@@ -47,7 +48,7 @@ protected:
     // pdfimages' list of the saved file: one row per image, "width height" of each.
     std::vector<std::pair<int, int>> SavedImageSizes() {
         std::string list;
-        EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &list), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", SavedPath()}, &list), 0);
         std::vector<std::pair<int, int>> sizes;
         const std::regex row(R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+))");
         std::istringstream in(list);

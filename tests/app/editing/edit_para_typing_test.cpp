@@ -9,6 +9,7 @@
 
 #include "IPDF_Font.h"
 #include "edit_view_fixture.h"
+#include "support/tool_run.h"
 
 namespace edit_test {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
     PELCARO_REQUIRE_CORPUS();
     Open(kFourPages);
     std::string before;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 -f 1 -l 1 '" + SavedPath() + "' -", &before), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", "-f", "1", "-l", "1", SavedPath(), "-"}, &before), 0);
     EditAll();
     IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
     ASSERT_TRUE(paragraph);
@@ -162,12 +163,12 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
     Type(QStringLiteral("purpose"));
     ASSERT_EQ(document_->Save(), 1);
     std::string after;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 -f 1 -l 1 '" + SavedPath() + "' -", &after), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", "-f", "1", "-l", "1", SavedPath(), "-"}, &after), 0);
     std::string expected = before;
     expected.replace(expected.find("meaning"), 7, "purpose");
     EXPECT_EQ(after, expected);
     std::string fonts;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
     EXPECT_NE(fonts.find("CMR10"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
 }
@@ -189,12 +190,12 @@ TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
     std::string fonts;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts -f 1 -l 1 '" + SavedPath() + "'", &fonts), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << "a font without its program: " << fonts;
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -f 1 -l 1 '" + SavedPath() + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "1", "-l", "1", SavedPath(), "-"}, &text), 0);
     EXPECT_NE(text.find("the end"), std::string::npos) << text;
 }
 
@@ -248,7 +249,7 @@ TEST_F(EditParaTypingTest, TextTypedBeforeTheFirstWordPushesTheWordAlong) {
     }
     ASSERT_EQ(document_->Save(), 1);
     std::string boxes;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -bbox -f 1 -l 1 '" + SavedPath() + "' -", &boxes), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", SavedPath(), "-"}, &boxes), 0);
     const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(boxes, m, word)) << boxes;

@@ -16,6 +16,7 @@
 #include "document/UndoManager.h"
 #include "editing/EditContentModule.h"
 #include "editing/EditParaTool.h"
+#include "support/tool_run.h"
 
 namespace edit_test {
 
@@ -83,13 +84,13 @@ protected:
 
     std::string SavedText() {
         std::string text;
-        EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + SavedPath() + "' -", &text), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", SavedPath(), "-"}, &text), 0);
         std::string flat;
         for (const char c : text)
             flat += (c == '\n' || c == '\f') ? ' ' : c;
         return flat;
     }
-    int QpdfCheck() { return pelcaro_test::RunCommand("qpdf --check '" + SavedPath() + "' > /dev/null"); }
+    int QpdfCheck() { return pelcaro_test::RunTool({"qpdf", "--check", SavedPath()}); }
 
     std::unique_ptr<iVktEdt_Module> editModule_;
 };

@@ -18,28 +18,13 @@
 #include "app/view/view_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/ViewGeometry.h"
 #include "view/find/CVktEdt_FindResultView.h"
 #include "base/engine/SearchCopy.h"
 
 namespace {
-
-// Hits of the word on each page of the file, as pdftotext reads it: occurrences in any case,
-// none overlapping, pages separated by form feeds.
-std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::string& word) {
-    std::string text;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.string() + "' -", &text), 0);
-    const QString all = QString::fromStdString(text);
-    std::map<int, int> hits;
-    const QStringList pages = all.split(QChar('\f'));
-    for (int page = 0; page < pages.size(); ++page) {
-        const int count = static_cast<int>(pages[page].count(QString::fromStdString(word), Qt::CaseInsensitive));
-        if (count > 0)
-            hits[page] = count;
-    }
-    return hits;
-}
 
 class FindResultsTest : public testing::Test {
 protected:
@@ -102,7 +87,7 @@ TEST_F(FindResultsTest, HitsMatchPdftotextForCorpusWords) {
         Open(file);
         results_->StartSearch(QString("  %1 ").arg(c.word), false, false);
         WaitForSearch();
-        const std::map<int, int> expected = PdftotextHits(file, c.word);
+        const std::map<int, int> expected = view_test::PdftotextHits(file, c.word);
         EXPECT_FALSE(expected.empty()) << c.file;
         EXPECT_EQ(ShownHits(), expected) << c.file << " " << c.word;
         for (int i = 0; i < results_->ResultCount(); ++i) {
@@ -223,7 +208,7 @@ TEST_F(FindResultsTest, AChangedDocumentIsSearchedAsItIsNow) {
     WaitForSearch();
     // The hits of the file's pages 2 to 4, now pages 1 to 3.
     std::map<int, int> expected;
-    for (const auto& [page, count] : PdftotextHits(file, "text")) {
+    for (const auto& [page, count] : view_test::PdftotextHits(file, "text")) {
         if (page > 0)
             expected[page - 1] = count;
     }
@@ -234,8 +219,8 @@ TEST_F(FindResultsTest, AnEncryptedDocumentIsSearchedFromAnEncryptedCopy) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("find") / "locked.pdf";
     const std::filesystem::path source = view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString();
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 -- '" + source.string() + "' '" +
-                                       locked.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--", source.string(),
+                                     locked.string()}),
               0);
     Open(locked);
     SearchCopy copy;
@@ -244,11 +229,11 @@ TEST_F(FindResultsTest, AnEncryptedDocumentIsSearchedFromAnEncryptedCopy) {
     EXPECT_NE(from->file, locked);
     EXPECT_FALSE(from->password.empty());
     // qpdf exits with 0 when the file needs a password.
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --requires-password '" + from->file.string() + "'"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--requires-password", from->file.string()}), 0);
 
     results_->StartSearch("better", false, false);
     WaitForSearch();
-    EXPECT_EQ(ShownHits(), PdftotextHits(source, "better"));
+    EXPECT_EQ(ShownHits(), view_test::PdftotextHits(source, "better"));
 }
 
 }  // namespace

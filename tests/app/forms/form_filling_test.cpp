@@ -28,6 +28,7 @@
 #include "base/host/iVktEdt_Tool.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageCaret.h"
 #include "view/forms/FormDatePicker.h"
@@ -53,7 +54,7 @@ std::filesystem::path CopyOf(const std::filesystem::path& source, const char* na
 std::map<std::string, std::string> FieldValues(const std::filesystem::path& file) {
     std::string json;
     const int status =
-        pelcaro_test::RunCommand("qpdf --json --json-key=acroform '" + file.string() + "'", &json);
+        pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", file.string()}, &json);
     EXPECT_EQ(status, 0) << json;
     std::map<std::string, std::string> values;
     const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
@@ -68,7 +69,7 @@ std::map<std::string, std::string> FieldValues(const std::filesystem::path& file
 // The appearance states of the widgets of a field, sorted.
 std::vector<std::string> AppearanceStates(const std::filesystem::path& file, const char* name) {
     std::string json;
-    pelcaro_test::RunCommand("qpdf --json --json-key=acroform '" + file.string() + "'", &json);
+    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", file.string()}, &json);
     const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
                                   .object()["acroform"].toObject()["fields"].toArray();
     std::vector<std::string> states;
@@ -297,7 +298,7 @@ TEST_F(FormFillingTest, APressOnAnotherPageTakesTheKeyboardFromTheField) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path twice = pelcaro_test::NewTempFolder("forms") / "twice.pdf";
     const std::string form = view_test::CorpusPath(kFormFile).toStdString();
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages '" + form + "' '" + form + "' -- '" + twice.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", form, form, "--", twice.string()}),
               0);
     Open(twice);
     Click(kLastName);
@@ -342,9 +343,9 @@ TEST_F(FormFillingTest, AnotherToolKeepsTheFieldsClosed) {
 TEST_F(FormFillingTest, FieldsStayUnfilledWithoutTheFillPermission) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("forms") / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --form=n --annotate=n --modify=none -- '" +
-                                       view_test::CorpusPath(kFormFile).toStdString() + "' '" + locked.string() +
-                                       "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--form=n", "--annotate=n",
+                                     "--modify=none", "--", view_test::CorpusPath(kFormFile).toStdString(),
+                                     locked.string()}),
               0);
     Open(locked);
     Click(kLastName);

@@ -20,6 +20,7 @@
 #include "document/DocumentLoader.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "unwritable_folder.h"
 
 namespace fs = std::filesystem;
@@ -110,7 +111,7 @@ TEST_F(DocumentSaveTest, SavingReplacesTheFileWithACompleteNewOne) {
     EXPECT_EQ(document->Save(), 1);
     EXPECT_NE(InodeOf(path_), before) << "written beside the file and renamed over it";
     EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"report.pdf"}) << "no file left behind";
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path_.string() + "' >/dev/null 2>&1"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", path_.string()}), 0);
     EXPECT_EQ(Rotations(path_), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(document->IsModified(), 0);
     EXPECT_EQ(services_.tabs.last(), QStringLiteral("report.pdf"));
@@ -222,7 +223,7 @@ TEST_F(DocumentSaveTest, KillingTheProgramDuringTheSaveKeepsTheOriginal) {
     ASSERT_TRUE(reached) << "the save never reported progress";
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(pelcaro_test::ReadFile(big), original);
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + big.string() + "' >/dev/null 2>&1"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", big.string()}), 0);
 }
 
 TEST_F(DocumentSaveTest, SaveAsMovesTheDocumentToTheNewFile) {
@@ -292,13 +293,13 @@ TEST_F(DocumentSaveTest, NewPasswordsStayOnTheFileAcrossLaterSaves) {
 
     ASSERT_EQ(document->Save(), 1);
     EXPECT_TRUE(document->HasCurrentPassword());
-    const std::string check = "qpdf --requires-password '" + path_.string() + "'";
-    EXPECT_EQ(pelcaro_test::RunCommand(check), 0) << "a password opens it";
+    const std::vector<std::string> check = {"qpdf", "--requires-password", path_.string()};
+    EXPECT_EQ(pelcaro_test::RunTool(check), 0) << "a password opens it";
     EXPECT_EQ(Rotations(path_, "user-secret"), (std::vector<int>{1, 0, 0}));
 
     Change(*document, 2);
     ASSERT_EQ(document->Save(), 1);
-    EXPECT_EQ(pelcaro_test::RunCommand(check), 0) << "still protected after a plain save";
+    EXPECT_EQ(pelcaro_test::RunTool(check), 0) << "still protected after a plain save";
     EXPECT_EQ(Rotations(path_, "owner-secret"), (std::vector<int>{2, 0, 0}));
 
     DocumentSecurity removal;
@@ -307,7 +308,7 @@ TEST_F(DocumentSaveTest, NewPasswordsStayOnTheFileAcrossLaterSaves) {
     Change(*document, 3);
     ASSERT_EQ(document->Save(), 1);
     EXPECT_FALSE(document->HasCurrentPassword());
-    EXPECT_EQ(pelcaro_test::RunCommand(check), 2) << "not encrypted";
+    EXPECT_EQ(pelcaro_test::RunTool(check), 2) << "not encrypted";
 }
 
 }  // namespace
@@ -361,7 +362,7 @@ TEST_F(DocumentSaveTest, TheFirstSaveOfARepairedFileAsksBeforeReplacingIt) {
         const fs::path written = c.copied ? folder / "kept.pdf" : cut;
         if (c.replaced || c.copied) {
             EXPECT_EQ(Rotations(written).size(), static_cast<size_t>(pages));
-            EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + written.string() + "' >/dev/null 2>&1"), 0);
+            EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", written.string()}), 0);
             EXPECT_FALSE(document.IsRepairedFile());
             Change(document);
             EXPECT_EQ(document.Save(), 1);

@@ -14,6 +14,7 @@
 #include "stub_engine_document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "document/UndoManager.h"
 
 namespace {
@@ -400,7 +401,7 @@ TEST_F(DocumentStateTest, AMailOfAChangedDocumentCarriesItsChangesOnceTheyAreSav
     EXPECT_EQ(services_.mailedFiles, QStringList{document->PathName()});
     EXPECT_EQ(document->IsModified(), 0);
     std::string info;
-    pelcaro_test::RunCommand("pdfinfo -f 1 -l 1 '" + path + "'", &info);
+    pelcaro_test::RunTool({"pdfinfo", "-f", "1", "-l", "1", path}, &info);
     std::erase(info, ' ');
     EXPECT_NE(info.find("Page1rot:90"), std::string::npos) << "the mailed file holds the turned page:\n" << info;
 

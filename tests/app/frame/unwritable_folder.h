@@ -8,17 +8,18 @@
 #include <string>
 
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
         usesFlag_ = getuid() == 0;
-        ok_ = usesFlag_ ? pelcaro_test::RunCommand("chattr +i '" + folder_.string() + "' 2>/dev/null") == 0
+        ok_ = usesFlag_ ? pelcaro_test::RunTool({"chattr", "+i", folder_.string()}) == 0
                         : chmod(folder_.c_str(), 0555) == 0;
     }
     ~UnwritableFolder() {
         if (usesFlag_)
-            pelcaro_test::RunCommand("chattr -i '" + folder_.string() + "'");
+            pelcaro_test::RunTool({"chattr", "-i", folder_.string()});
         else
             chmod(folder_.c_str(), 0755);
     }

@@ -26,6 +26,7 @@
 #include "page-design/RotationScaleRows.h"
 #include "support/popup_menu_reading.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "support/when_dialog_shows.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "ui/kit/CVktEdt_SpinEdit.h"
@@ -114,9 +115,8 @@ protected:
 
     std::string PageText(int page) const {
         std::string text;
-        pelcaro_test::RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                                     path_.string() + "' -",
-                                 &text);
+        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), path_.string(),
+                               "-"}, &text);
         return text;
     }
 
@@ -208,7 +208,7 @@ TEST_F(PageMarkUpdateTest, UpdateOfAnImageWatermarkKeepsItsPicture) {
         EXPECT_TRUE(applied) << problem.toStdString();
         ASSERT_TRUE(document_->Save());
         std::string list;
-        ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + path_.string() + "'", &list), 0);
+        ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", path_.string()}, &list), 0);
         for (int page = 1; page <= kPageCount; ++page) {
             int pictures = 0;
             std::istringstream rows(list);

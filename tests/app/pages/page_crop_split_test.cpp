@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -64,11 +66,13 @@ protected:
     // What pdfinfo reads as the CropBox of a page of the saved file.
     std::string SavedCropBox(int pageNumber) {
         EXPECT_EQ(document_->Save(), 1);
-        std::string output;
-        pelcaro_test::RunCommand("pdfinfo -box -f " + std::to_string(pageNumber) + " -l " + std::to_string(pageNumber) +
-                                     " '" + path_.string() + "' | grep CropBox",
-                                 &output);
-        return output;
+        std::istringstream lines(pelcaro_test::ToolOutput({"pdfinfo", "-box", "-f", std::to_string(pageNumber), "-l",
+                                                           std::to_string(pageNumber), path_.string()}));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("CropBox") != std::string::npos)
+                return line + "\n";
+        }
+        return {};
     }
 
     int PageCount() { return document_->GetPDFDocument()->GetPageCount(); }

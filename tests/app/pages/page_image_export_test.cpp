@@ -21,6 +21,7 @@
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ protected:
 
 TEST_F(PageImageExportTest, EveryFormatHoldsTheLetterPageAt96DotsPerInch) {
     const std::string reference = (fs::path(folder_.toStdString()) / "reference").string();
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftoppm -r 96 -f 1 -l 1 -png '" + source_.string() + "' '" + reference + "'"), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", source_.string(),
+                                     reference}), 0);
     const QImage expected(QString::fromStdString(reference + "-1.png"));
     ASSERT_EQ(expected.size(), QSize(816, 1056));
     const struct {
@@ -97,9 +99,9 @@ TEST_F(PageImageExportTest, EveryFormatHoldsTheLetterPageAt96DotsPerInch) {
         EXPECT_LT(MeanDifference(image, expected), c.tolerance);
     }
     std::string info;
-    ASSERT_EQ(pelcaro_test::RunCommand("tiffinfo '" + folder_.toStdString() + "/crazyones_Page1.tiff'", &info), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"tiffinfo", folder_.toStdString() + "/crazyones_Page1.tiff"}, &info), 0);
     EXPECT_NE(info.find("Image Width: 816 Image Length: 1056"), std::string::npos) << info;
-    ASSERT_EQ(pelcaro_test::RunCommand("giftext '" + folder_.toStdString() + "/crazyones_Page1.gif'", &info), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"giftext", folder_.toStdString() + "/crazyones_Page1.gif"}, &info), 0);
     EXPECT_NE(info.find("Width = 816, Height = 1056"), std::string::npos) << info;
 }
 

@@ -24,6 +24,7 @@
 #include "pages/photobook/PhotoBookGeometry.h"
 #include "pages/photobook/PhotoBookModel.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ScrollBarHelper.h"
 
 namespace {
@@ -157,9 +158,10 @@ TEST_P(PhotoBookTest, TenPicturesOnAThreeByThreeGridMakeTwoPagesKeepingTheJpegs)
     ASSERT_TRUE(creator->Attach(document.get(), 0));
     ASSERT_EQ(creator->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
     std::string images;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + out.string() + "' | tail -n +3", &images), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", out.string()}, &images), 0);
     int count = 0, jpegs = 0;
-    for (const QString& line : QString::fromStdString(images).split(u'\n', Qt::SkipEmptyParts)) {
+    // The rows below the two header lines.
+    for (const QString& line : QString::fromStdString(images).split(u'\n', Qt::SkipEmptyParts).mid(2)) {
         ++count;
         jpegs += line.contains(QStringLiteral(" jpeg ")) ? 1 : 0;
     }

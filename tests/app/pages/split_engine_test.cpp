@@ -7,6 +7,7 @@
 
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -26,18 +28,23 @@ namespace fs = std::filesystem;
 // Pages, and the part files a split wrote, read back by an independent tool.
 int PagesOf(const QString& path) {
     std::string output;
-    if (pelcaro_test::RunCommand("qpdf --check '" + path.toStdString() + "' >/dev/null 2>&1") != 0)
+    if (pelcaro_test::RunTool({"qpdf", "--check", path.toStdString()}) != 0)
         return -1;
-    pelcaro_test::RunCommand("qpdf --show-npages '" + path.toStdString() + "'", &output);
+    pelcaro_test::RunTool({"qpdf", "--show-npages", path.toStdString()}, &output);
     return std::stoi(output);
 }
 
 // A part's outline as mutool reads it: one line a bookmark, a tab a level, then its title and
 // the page it leads to.
 std::string OutlineOf(const QString& path) {
+    std::istringstream lines(pelcaro_test::ToolOutput({"mutool", "show", path.toStdString(), "outline"}));
     std::string output;
-    pelcaro_test::RunCommand("mutool show '" + path.toStdString() + "' outline | sed -E 's/^[-+|]//; s/&.*//'",
-                             &output);
+    for (std::string line; std::getline(lines, line);) {
+        // Without the mark of an open or closed entry, nor the target's details after the "&".
+        if (!line.empty() && (line[0] == '-' || line[0] == '+' || line[0] == '|'))
+            line.erase(0, 1);
+        output += line.substr(0, line.find('&')) + "\n";
+    }
     return output;
 }
 

@@ -1,14 +1,9 @@
 #include "app/panels/panel_test_support.h"
 
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace panel_test {
-
-namespace {
-
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
-
-}  // namespace
 
 std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width, int height,
                                            const UiConfigState& configuration) {
@@ -35,7 +30,7 @@ std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int widt
 
 int PageCount(const std::filesystem::path& file) {
     std::string output;
-    if (pelcaro_test::RunCommand("qpdf --show-npages " + Quoted(file), &output) != 0)
+    if (pelcaro_test::RunTool({"qpdf", "--show-npages", file}, &output) != 0)
         return -1;
     return std::stoi(output);
 }
@@ -43,13 +38,13 @@ int PageCount(const std::filesystem::path& file) {
 std::string PageText(const std::filesystem::path& file, int pageNumber) {
     std::string output;
     const std::string page = std::to_string(pageNumber);
-    pelcaro_test::RunCommand("pdftotext -f " + page + " -l " + page + " " + Quoted(file) + " -", &output);
+    pelcaro_test::RunTool({"pdftotext", "-f", page, "-l", page, file, "-"}, &output);
     return output;
 }
 
 std::string Outline(const std::filesystem::path& file) {
     std::string output;
-    pelcaro_test::RunCommand("mutool show " + Quoted(file) + " outline", &output);
+    pelcaro_test::RunTool({"mutool", "show", file, "outline"}, &output);
     return output;
 }
 

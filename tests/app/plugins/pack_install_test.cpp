@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "plugins/install/PluginInstaller.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "test_signer.h"
 
 namespace {
@@ -261,8 +264,15 @@ TEST_F(PackInstall, UnpacksExactlyThePackAndReplacesTheOldVersion) {
     EXPECT_NE(pelcaro_test::ReadFile(programPlugins / kId / "plugin.json").find("\"2.0.0\""), std::string::npos);
     // What is on disk is what an independent reader lists in the pack, nothing more.
     std::string listing;
-    ASSERT_EQ(pelcaro_test::RunCommand("tar -tf '" + plugins::PackPathFor(packs, kId).string() + "' | sort", &listing),
-              0);
+    ASSERT_EQ(pelcaro_test::RunTool({"tar", "-tf", plugins::PackPathFor(packs, kId).string()}, &listing), 0);
+    std::istringstream listed(listing);
+    std::vector<std::string> entries;
+    for (std::string entry; std::getline(listed, entry);)
+        entries.push_back(entry);
+    std::sort(entries.begin(), entries.end());
+    listing.clear();
+    for (const std::string& entry : entries)
+        listing += entry + "\n";
     std::string installed;
     for (const auto& [path, digest] : TreeDigests(programPlugins / kId))
         installed += (digest == "folder" ? path + "/" : path) + "\n";

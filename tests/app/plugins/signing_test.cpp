@@ -12,6 +12,7 @@
 #include "plugins/Encoding.h"
 #include "plugins/SignatureSelfTest.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -60,10 +61,13 @@ TEST(CanonicalJson, MatchesAnIndependentWriter) {
     const auto folder = pelcaro_test::NewTempFolder("canonical");
     pelcaro_test::WriteFile(folder / "in.json", input);
     std::string reference;
-    const std::string command =
-        "python3 -c \"import json,sys; sys.stdout.buffer.write(json.dumps(json.load(open(sys.argv[1], encoding='utf-8')),"
-        " sort_keys=True, separators=(',',':'), ensure_ascii=False).encode('utf-8'))\" '" + (folder / "in.json").string() + "'";
-    ASSERT_EQ(pelcaro_test::RunCommand(command, &reference), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"python3", "-c",
+                                     "import json,sys; sys.stdout.buffer.write(json.dumps(json.load(open(sys.argv[1], "
+                                     "encoding='utf-8')), sort_keys=True, separators=(',',':'), "
+                                     "ensure_ascii=False).encode('utf-8'))",
+                                     (folder / "in.json").string()},
+                                    &reference),
+              0);
     ASSERT_FALSE(reference.empty());
     EXPECT_EQ(Canonical(input), reference);
 }

@@ -11,6 +11,7 @@
 #include "print-mail/BatchPrint.h"
 #include "print-mail/PrintJob.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -29,9 +30,11 @@ protected:
     QString Out(const char* name) const { return QString::fromStdString((folder_ / name).string()); }
 
     // A copy of a corpus file under another name, made by qpdf.
-    std::filesystem::path Make(const char* name, const std::string& qpdfArguments) {
+    std::filesystem::path Make(const char* name, std::vector<std::string> qpdfArguments) {
         const std::filesystem::path file = folder_ / name;
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf " + qpdfArguments + " '" + file.string() + "'"), 0);
+        qpdfArguments.insert(qpdfArguments.begin(), "qpdf");
+        qpdfArguments.push_back(file.string());
+        EXPECT_EQ(pelcaro_test::RunTool(qpdfArguments), 0);
         return file;
     }
 
@@ -58,7 +61,7 @@ protected:
 
 TEST_F(BatchPrintTest, PageListOfTheFirstFileIsCutToEachFile) {
     const std::string four = Corpus("004-pdflatex-4-pages/pdflatex-4-pages.pdf").string();
-    const std::filesystem::path twoPages = Make("two.pdf", "'" + four + "' --pages '" + four + "' 1-2 --");
+    const std::filesystem::path twoPages = Make("two.pdf", {four, "--pages", four, "1-2", "--"});
     const std::string single = Corpus("001-trivial/minimal-document.pdf").string();
     const std::vector<BatchFile> files = {{QString::fromStdString(four)},
                                           {QString::fromStdString(twoPages.string())},
@@ -94,7 +97,7 @@ TEST_F(BatchPrintTest, PosterJobsCountWhatTheyPrinted) {
 TEST_F(BatchPrintTest, RefusedAndProtectedFilesAreReported) {
     const std::string one = Corpus("001-trivial/minimal-document.pdf").string();
     const std::filesystem::path noPrint =
-        Make("no-print.pdf", "--encrypt '' owner 256 --print=none -- '" + one + "'");
+        Make("no-print.pdf", {"--encrypt", "", "owner", "256", "--print=none", "--", one});
     const std::filesystem::path notPdf = folder_ / "broken.pdf";
     pelcaro_test::WriteFile(notPdf, "not a pdf");
     const std::string locked = Corpus("005-libreoffice-writer-password/libreoffice-writer-password.pdf").string();

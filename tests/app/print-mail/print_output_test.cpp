@@ -27,6 +27,7 @@
 #include "print-mail/PrintProgressSink.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/PrintSource.h"
 
 namespace {
@@ -305,8 +306,8 @@ TEST_F(PrintToPdf, TheUserIsToldWhereThePdfFileWent) {
 // unless the user asks for pictures, or the document forbids copying its text.
 TEST_F(PrintToPdf, TextPrintsAsTextUnlessPicturesAreAskedFor) {
     const std::filesystem::path noCopy = folder_ / "no-copy.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --extract=n -- '" + Corpus(kFourPages).string() +
-                                       "' '" + noCopy.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--extract=n", "--",
+                                     Corpus(kFourPages).string(), noCopy.string()}),
               0);
     struct Case {
         const char* name;
@@ -318,7 +319,7 @@ TEST_F(PrintToPdf, TextPrintsAsTextUnlessPicturesAreAskedFor) {
                           {"as pictures", Corpus(kFourPages), 1, false},
                           {"copying forbidden", noCopy, 0, false}};
     std::string sourceText;
-    pelcaro_test::RunCommand("pdftotext -f 2 -l 2 '" + Corpus(kFourPages).string() + "' -", &sourceText);
+    pelcaro_test::RunTool({"pdftotext", "-f", "2", "-l", "2", Corpus(kFourPages).string(), "-"}, &sourceText);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int loaded = -1;
@@ -329,9 +330,9 @@ TEST_F(PrintToPdf, TextPrintsAsTextUnlessPicturesAreAskedFor) {
         job->Settings().printAsImage = c.printAsImage;
         Print(*job);
         std::string fonts;
-        pelcaro_test::RunCommand("pdffonts '" + Output().string() + "'", &fonts);
+        pelcaro_test::RunTool({"pdffonts", Output().string()}, &fonts);
         std::string text;
-        pelcaro_test::RunCommand("pdftotext '" + Output().string() + "' -", &text);
+        pelcaro_test::RunTool({"pdftotext", Output().string(), "-"}, &text);
         const auto squeezed = [](std::string value) {
             std::erase_if(value, [](unsigned char ch) { return std::isspace(ch) || ch == '\f'; });
             return value;
@@ -390,7 +391,7 @@ TEST_F(PrintToPdf, FormFieldsPrintTheirValuesAsText) {
         job->Settings().printWhat = printWhat;
         Print(*job);
         std::string text;
-        pelcaro_test::RunCommand("pdftotext '" + Output().string() + "' -", &text);
+        pelcaro_test::RunTool({"pdftotext", Output().string(), "-"}, &text);
         EXPECT_NE(text.find("Smithson"), std::string::npos) << text;
         EXPECT_EQ(text.find("Example for a Form") != std::string::npos, printWhat != 3) << text;
     }
@@ -399,7 +400,7 @@ TEST_F(PrintToPdf, FormFieldsPrintTheirValuesAsText) {
 // The largest difference between the colour channels of a pixel of the printed page.
 int MostColour(const std::filesystem::path& pdf) {
     const std::filesystem::path base = pelcaro_test::NewTempFolder("colour") / "page";
-    if (pelcaro_test::RunCommand("pdftoppm -q -singlefile -r 30 '" + pdf.string() + "' '" + base.string() + "'") != 0)
+    if (pelcaro_test::RunTool({"pdftoppm", "-q", "-singlefile", "-r", "30", pdf.string(), base.string()}) != 0)
         return -1;
     const QImage page(QString::fromStdString(base.string() + ".ppm"));
     int most = 0;
@@ -435,8 +436,8 @@ TEST_F(PrintToPdf, AProtectedDocumentThatMayBePrintedPrints) {
         const char* password;
     };
     const std::filesystem::path aes256 = folder_ / "aes256.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt user owner 256 --modify=none -- '" +
-                                       Corpus(kFourPages).string() + "' '" + aes256.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "user", "owner", "256", "--modify=none", "--",
+                                     Corpus(kFourPages).string(), aes256.string()}),
               0);
     const Case cases[] = {
         {"RC4, 128 bits", Corpus("005-libreoffice-writer-password/libreoffice-writer-password.pdf"), "openpassword"},

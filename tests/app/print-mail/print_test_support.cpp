@@ -8,6 +8,7 @@
 #include "app/ui/qt_app.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace print_test {
 
@@ -26,17 +27,15 @@ void StartQtAndEngine() {
 
 int PageCount(const std::filesystem::path& pdf) {
     std::string output;
-    if (pelcaro_test::RunCommand("qpdf --show-npages '" + pdf.string() + "'", &output) != 0)
+    if (pelcaro_test::RunTool({"qpdf", "--show-npages", pdf.string()}, &output) != 0)
         return -1;
     return std::atoi(output.c_str());
 }
 
 QImage RenderPage(const std::filesystem::path& pdf, int page, int dpi) {
     const std::filesystem::path base = pelcaro_test::NewTempFolder("render") / "page";
-    const std::string command = "pdftoppm -q -gray -singlefile -r " + std::to_string(dpi) + " -f " +
-                                std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() + "' '" +
-                                base.string() + "'";
-    if (pelcaro_test::RunCommand(command) != 0)
+    if (pelcaro_test::RunTool({"pdftoppm", "-q", "-gray", "-singlefile", "-r", std::to_string(dpi), "-f",
+                               std::to_string(page), "-l", std::to_string(page), pdf.string(), base.string()}) != 0)
         return QImage();
     return QImage(QString::fromStdString(base.string() + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }

@@ -11,6 +11,7 @@
 #include "scan-ocr/OcrDialog.h"
 #include "scan-ocr/OcrOutputPath.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -52,7 +53,7 @@ TEST_P(OcrDialogTest, StartRecognisesAndOpenFileHandsTheResultOver) {
     WaitForRun(dialog);
     ASSERT_EQ(dialog.CurrentScreen(), OcrDialog::Screen::Done) << dialog.LastError().toStdString();
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + output_.string() + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", output_.string(), "-"}, &text), 0);
     EXPECT_NE(text.find("Searchable"), std::string::npos) << text;
     EXPECT_EQ(dialog.DoneText(), QStringLiteral("A text layer was written; the page looks unchanged."));
     QTest::mouseClick(dialog.OpenFileButton(), Qt::LeftButton);

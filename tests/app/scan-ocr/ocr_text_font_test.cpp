@@ -15,6 +15,7 @@
 #include "scan-ocr/OcrFontChoice.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ TEST(OcrTextFont, EveryScriptReadsBackAsWritten) {
             ASSERT_EQ(creator->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
 
             std::string text, fonts;
-            ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + out.string() + "' -", &text), 0);
+            ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", out.string(), "-"}, &text), 0);
             EXPECT_NE(text.find(c.utf8), std::string::npos) << text;
-            ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + out.string() + "'", &fonts), 0);
+            ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", out.string()}, &fonts), 0);
             // name, type, encoding, then the columns emb, sub, uni.
             const bool collection = face.path.endsWith(QLatin1String(".ttc"));
             const std::string embedded = embed && !collection ? "yes" : "no";

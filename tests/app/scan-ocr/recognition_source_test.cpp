@@ -15,6 +15,7 @@
 #include "pdsdk.h"
 #include "scan-ocr/RecognitionSource.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(RecognitionSourceTest, UnsavedDocumentIsReadFromAPrivateCopy) {
                           (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
                       QFileDevice::Permissions());
             std::string info;
-            ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + copy.toStdString() + "'", &info), 0);
+            ASSERT_EQ(pelcaro_test::RunTool({"pdfinfo", copy.toStdString()}, &info), 0);
             EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
         }
         EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy ends with the dialog";

@@ -19,6 +19,7 @@
 #include "scan-ocr/ScanDocumentBuilder.h"
 #include "scan-ocr/ScanToDocument.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(ScanAppendTest, ScannedPagesFollowTheLastPageAsOneUndoStep) {
 
     ASSERT_EQ(document.Save(), 1);
     std::string sizes;
-    pelcaro_test::RunCommand("pdfinfo -f 1 -l 7 '" + file.string() + "' | grep 'size'", &sizes);
+    pelcaro_test::RunTool({"pdfinfo", "-f", "1", "-l", "7", file.string()}, &sizes);
     // The scanned pages are 144 x 180 points (200 x 250 pixels at 100 dpi), after the A4
     // pages of the original.
     EXPECT_NE(sizes.find("Page    4 size:  595.276 x 841.89"), std::string::npos) << sizes;

@@ -25,6 +25,7 @@
 #include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/ScannerTexts.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CVktEdt_Edit.h"
 
 namespace {
@@ -131,13 +132,14 @@ protected:
     }
 };
 
-std::string SaveAndInspect(IPDF_Document* document, const std::string& tool) {
+std::string SaveAndInspect(IPDF_Document* document, std::vector<std::string> tool) {
     const fs::path out = pelcaro_test::NewTempFolder("scan-pdf") / "scan.pdf";
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
     EXPECT_TRUE(creator->Attach(document, 0));
     EXPECT_EQ(creator->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
+    tool.push_back(out.string());
     std::string report;
-    EXPECT_EQ(pelcaro_test::RunCommand(tool + " '" + out.string() + "'", &report), 0);
+    EXPECT_EQ(pelcaro_test::RunTool(tool, &report), 0);
     return report;
 }
 
@@ -195,8 +197,8 @@ TEST_P(ScannerDialogTest, FeederBatchesBecomeOneDocument) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_TRUE(delivered);
     EXPECT_EQ(where, ScanOutput::NewDocument);
-    EXPECT_NE(SaveAndInspect(delivered.get(), "pdfinfo").find("Pages:           20"), std::string::npos);
-    const std::string images = SaveAndInspect(delivered.get(), "pdfimages -list");
+    EXPECT_NE(SaveAndInspect(delivered.get(), {"pdfinfo"}).find("Pages:           20"), std::string::npos);
+    const std::string images = SaveAndInspect(delivered.get(), {"pdfimages", "-list"});
     EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
     EXPECT_NE(images.find("ccitt"), std::string::npos) << images;
 }

@@ -14,6 +14,7 @@
 #include "platform/scanner/ScannerSession.h"
 #include "sane_test_scanner.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
 
     static std::string FileType(const QString& path) {
         std::string out;
-        pelcaro_test::RunCommand("file -b '" + path.toStdString() + "'", &out);
+        pelcaro_test::RunTool({"file", "-b", path.toStdString()}, &out);
         return out;
     }
 

@@ -23,6 +23,7 @@
 #include "scan-ocr/SearchablePdfJob.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -34,16 +35,8 @@ struct WordBox {
     double xMin, yMin, xMax, yMax;
 };
 
-std::string Output(const std::string& command) {
-    std::string output;
-    EXPECT_EQ(pelcaro_test::RunCommand(command, &output), 0) << command;
-    return output;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 std::vector<WordBox> WordBoxes(const fs::path& pdf) {
-    const std::string html = Output("pdftotext -bbox " + Quoted(pdf) + " -");
+    const std::string html = pelcaro_test::CheckedToolOutput({"pdftotext", "-bbox", pdf, "-"});
     static const std::regex kWord(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<WordBox> words;
@@ -56,7 +49,7 @@ std::vector<WordBox> WordBoxes(const fs::path& pdf) {
 
 // The bytes of the first JPEG image of the file as it is stored; empty when it holds none.
 std::string FirstJpeg(const fs::path& pdf, const fs::path& prefix) {
-    Output("pdfimages -j -f 1 -l 1 " + Quoted(pdf) + " " + Quoted(prefix));
+    pelcaro_test::CheckedToolOutput({"pdfimages", "-j", "-f", "1", "-l", "1", pdf, prefix});
     std::ifstream image(prefix.string() + "-000.jpg", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
 }
@@ -131,7 +124,7 @@ TEST_P(RecognisedLayoutTest, WordsComeBackWhereTheyWereDrawn) {
         EXPECT_EQ(FirstJpeg(output_, folder_ / "kept"), scanned) << "the scan's JPEG is kept as it was";
     }
 
-    const std::string fonts = Output("pdffonts " + Quoted(output_));
+    const std::string fonts = pelcaro_test::CheckedToolOutput({"pdffonts", output_});
     EXPECT_NE(fonts.find("Identity-H"), std::string::npos) << fonts;
     EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(Identity-H\s+\S+\s+\S+\s+yes)"))) << fonts;
 
@@ -188,13 +181,13 @@ TEST_F(SearchablePdfJobTest, EditableTextCoversTheScannedLettersInASubsetFont) {
     options.editable = true;
     ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, nullptr, error)) << error.toStdString();
 
-    const std::string fonts = Output("pdffonts " + Quoted(output_));
+    const std::string fonts = pelcaro_test::CheckedToolOutput({"pdffonts", output_});
     // The columns emb, sub and uni.
     EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(Identity-H\s+yes\s+yes\s+yes)"))) << fonts;
     constexpr uintmax_t kSubsetAllowance = 64 * 1024;
     EXPECT_LT(fs::file_size(output_), fs::file_size(searchable) + kSubsetAllowance)
         << fs::file_size(output_) << " against " << fs::file_size(searchable);
-    EXPECT_NE(Output("pdftotext " + Quoted(output_) + " -").find("Quick brown foxes"), std::string::npos);
+    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", output_, "-"}).find("Quick brown foxes"), std::string::npos);
 
     const std::vector<PageRect> drawn = TextBoxes(textPdf_);
     const std::vector<PageRect> written = TextBoxes(output_);
@@ -209,8 +202,8 @@ TEST_F(SearchablePdfJobTest, EditableTextCoversTheScannedLettersInASubsetFont) {
 
 // What tesseract reads in the stored pixels of the first image on the first page, in lower case.
 std::string StoredImageText(const fs::path& pdf, const fs::path& prefix) {
-    Output("pdfimages -png -f 1 -l 1 " + Quoted(pdf) + " " + Quoted(prefix));
-    std::string text = Output("tesseract " + Quoted(prefix.string() + "-000.png") + " - 2>/dev/null");
+    pelcaro_test::CheckedToolOutput({"pdfimages", "-png", "-f", "1", "-l", "1", pdf, prefix});
+    std::string text = pelcaro_test::CheckedToolOutput({"tesseract", prefix.string() + "-000.png", "-"});
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
@@ -242,7 +235,7 @@ TEST_F(SearchablePdfJobTest, EditableOutputCutsTheScannedWordsOutOfTheImage) {
     QString error;
     ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, nullptr, error)) << error.toStdString();
 
-    EXPECT_NE(Output("pdftotext " + Quoted(output_) + " -").find("Quick brown foxes"), std::string::npos);
+    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", output_, "-"}).find("Quick brown foxes"), std::string::npos);
     const std::string left = StoredImageText(output_, folder_ / "kept");
     EXPECT_EQ(WordsFound(page, left), std::vector<std::string>()) << left;
 }
@@ -285,8 +278,10 @@ TEST_F(SearchablePdfJobTest, ProgressCountsOnlyTheChosenPages) {
     ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, &progress, error)) << error.toStdString();
     EXPECT_EQ(progress.range_, std::make_pair(0.0f, 2.0f));
     EXPECT_EQ(progress.positions_, (std::vector<float>{1, 2}));
-    EXPECT_EQ(Output("pdftotext -f 1 -l 1 " + Quoted(output_) + " -").find("Searchable"), std::string::npos);
-    EXPECT_NE(Output("pdftotext -f 2 -l 2 " + Quoted(output_) + " -").find("column"), std::string::npos);
+    EXPECT_EQ(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "1", "-l", "1", output_,
+                                               "-"}).find("Searchable"), std::string::npos);
+    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "2", "-l", "2", output_,
+                                               "-"}).find("column"), std::string::npos);
 }
 
 // A stop before or during any page, or a run that processed nothing, writes no file at all.

@@ -22,6 +22,7 @@
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/CVktEdt_PDFView.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void TypeBoth(PasswordPage* page, const char* password) {
 
 std::string EncryptionAsQpdfSees(const std::filesystem::path& file, const std::string& password) {
     std::string out;
-    pelcaro_test::RunCommand("qpdf --show-encryption --password='" + password + "' '" + file.string() + "'", &out);
+    pelcaro_test::RunTool({"qpdf", "--show-encryption", "--password=" + password, file.string()}, &out);
     return out;
 }
 
@@ -93,7 +94,7 @@ TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
     const auto openOnly = Protect([](CPasswordProtectionDlg* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
     const std::string shown = EncryptionAsQpdfSees(openOnly, "open");
     EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --requires-password '" + openOnly.string() + "'"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--requires-password", openOnly.string()}), 0);
     // qpdf names a password that is both the open and the owner password a user password; the
     // engine tells them apart.
     DocumentPtr reader = Load(openOnly, "open");
@@ -172,7 +173,7 @@ TEST_F(ProtectCommandTest, AnOpenPasswordAloneMayBeRemovedOrChangedWithIt) {
         }
         const std::string shown = EncryptionAsQpdfSees(file, c.password);
         EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
-        EXPECT_NE(pelcaro_test::RunCommand("qpdf --password=open --check '" + file.string() + "' >/dev/null 2>&1"), 0)
+        EXPECT_NE(pelcaro_test::RunTool({"qpdf", "--password=open", "--check", file.string()}), 0)
             << "the old open password no longer opens it";
     }
 }

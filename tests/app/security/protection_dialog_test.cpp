@@ -97,7 +97,7 @@ TEST_F(ProtectionDialogTest, NoValidPasswordSaysWhichConfirmationDiffers) {
 // password too, says "Incorrect password" and is asked again; Cancel ends it. A document that
 // grants every right has nothing its permission password guards and asks nothing.
 TEST_F(ProtectionDialogTest, APermissionPasswordIsAskedOnlyWhereItGuardsSomething) {
-    DocumentPtr restricted = Load(ProtectedCopy("open", "perm", 256, "gate.pdf", "--assemble=n"), "open");
+    DocumentPtr restricted = Load(ProtectedCopy("open", "perm", 256, "gate.pdf", {"--assemble=n"}), "open");
     DocumentPtr granting = Load(ProtectedCopy("open", "perm", 256, "open.pdf"), "open");
     ASSERT_TRUE(restricted && granting);
     struct Case {

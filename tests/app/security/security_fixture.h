@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "IPDF_Document.h"
 #include "app/ui/qt_app.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ThemeManager.h"
 
 namespace security_test {
@@ -35,13 +37,15 @@ inline std::filesystem::path PlainFile() { return pelcaro_test::TestDataDir() / 
 // A copy of the plain file protected by qpdf: `keyBits` 40, 128 or 256 (AES for 256), with
 // qpdf's restrictions (such as "--assemble=n"); without any, every right is granted.
 inline std::filesystem::path ProtectedCopy(const std::string& user, const std::string& owner, int keyBits,
-                                           const std::string& name, const std::string& restrictions = "") {
+                                           const std::string& name, const std::vector<std::string>& restrictions = {}) {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("protected");
     const std::filesystem::path out = folder / name;
-    const std::string aes = keyBits == 128 ? " --use-aes=y" : "";
-    const std::string command = "qpdf --encrypt '" + user + "' '" + owner + "' " + std::to_string(keyBits) + aes +
-                                " " + restrictions + " -- '" + PlainFile().string() + "' '" + out.string() + "'";
-    EXPECT_EQ(pelcaro_test::RunCommand(command), 0) << command;
+    std::vector<std::string> command = {"qpdf", "--encrypt", user, owner, std::to_string(keyBits)};
+    if (keyBits == 128)
+        command.push_back("--use-aes=y");
+    command.insert(command.end(), restrictions.begin(), restrictions.end());
+    command.insert(command.end(), {"--", PlainFile().string(), out.string()});
+    EXPECT_EQ(pelcaro_test::RunTool(command), 0) << out;
     return out;
 }
 

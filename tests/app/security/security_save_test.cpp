@@ -12,35 +12,33 @@
 #include "document/DocumentLoader.h"
 #include "security/PermissionModel.h"
 #include "security_fixture.h"
+#include "support/tool_run.h"
 
 namespace {
 
 using namespace security_test;
 namespace pm = permission_model;
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
-
 std::string ShowEncryption(const std::filesystem::path& file, const std::string& password) {
     std::string out;
-    pelcaro_test::RunCommand("qpdf --show-encryption --password='" + password + "' " + Quoted(file), &out);
+    pelcaro_test::RunTool({"qpdf", "--show-encryption", "--password=" + password, file}, &out);
     return out;
 }
 
 // The /Encrypt dictionary as qpdf shows it.
 std::string EncryptDictionary(const std::filesystem::path& file, const std::string& password) {
     std::string trailer;
-    pelcaro_test::RunCommand("qpdf --show-object=trailer --password='" + password + "' " + Quoted(file), &trailer);
+    pelcaro_test::RunTool({"qpdf", "--show-object=trailer", "--password=" + password, file}, &trailer);
     std::smatch match;
     if (!std::regex_search(trailer, match, std::regex(R"(/Encrypt (\d+) 0 R)")))
         return {};
     std::string dictionary;
-    pelcaro_test::RunCommand("qpdf --show-object=" + match[1].str() + " --password='" + password + "' " + Quoted(file),
-                             &dictionary);
+    pelcaro_test::RunTool({"qpdf", "--show-object=" + match[1].str(), "--password=" + password, file}, &dictionary);
     return dictionary;
 }
 
 int RequiresPassword(const std::filesystem::path& file) {
-    return pelcaro_test::RunCommand("qpdf --requires-password " + Quoted(file));
+    return pelcaro_test::RunTool({"qpdf", "--requires-password", file});
 }
 
 class SecuritySaveTest : public SecurityTest {
@@ -117,9 +115,8 @@ TEST_F(SecuritySaveTest, DialogChoicesReachTheFile) {
         const bool metadataPlain = EncryptDictionary(file, c.owner).find("/EncryptMetadata false") != std::string::npos;
         EXPECT_EQ(metadataPlain, !c.encryptMetadata) << c.name;
         if (c.user) {
-            EXPECT_NE(pelcaro_test::RunCommand("pdftotext " + Quoted(file) + " - >/dev/null 2>&1"), 0) << c.name;
-            EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -upw '" + std::string(c.user) + "' " + Quoted(file) +
-                                               " - >/dev/null 2>&1"),
+            EXPECT_NE(pelcaro_test::RunTool({"pdftotext", file, "-"}), 0) << c.name;
+            EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-upw", std::string(c.user), file, "-"}),
                       0)
                 << c.name;
         }
@@ -131,7 +128,7 @@ TEST_F(SecuritySaveTest, RemovingSecurityLeavesAPlainFile) {
     DocumentSecurity remove;
     remove.action = DocumentSecurity::Remove;
     const auto file = SaveWith(locked, "perm", std::move(remove), "removed.pdf");
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --is-encrypted " + Quoted(file)), 2);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--is-encrypted", file}), 2);
 }
 
 // Opened with its permission password, a file whose open password nobody typed keeps that

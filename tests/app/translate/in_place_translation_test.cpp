@@ -13,6 +13,7 @@
 #include "support/engine_handles.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
 #include "translate_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(InPlaceTranslation, ChineseIsWrittenInAFaceThatHoldsIt) {
     ASSERT_EQ(Translate(6), 1) << error.toStdString();
     EXPECT_EQ(SentField("target_lang"), "zh-CN");
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + Saved("zh.pdf").string() + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", Saved("zh.pdf").string(), "-"}, &text), 0);
     EXPECT_NE(text.find("\xe4\xbd\xa0\xe5\xa5\xbd"), std::string::npos) << text;
     EXPECT_NE(text.find("\xe7\xac\xac\xe4\xba\x8c"), std::string::npos) << text;
 }
@@ -187,7 +188,7 @@ TEST(PageRequest, APdflatexPageSendsItsWordsApart) {
     PELCARO_REQUIRE_CORPUS();
     const fs::path file = fs::path(pelcaro_test::CorpusDir()) / "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
     std::string info;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfinfo '" + file.string() + "'", &info), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfinfo", file.string()}, &info), 0);
     ASSERT_NE(info.find("pdfTeX"), std::string::npos) << "not a pdflatex file";
     pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
     ASSERT_EQ(document->LoadFromFile(file.c_str(), 0), kLoadSuccess);

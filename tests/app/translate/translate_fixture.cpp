@@ -8,6 +8,7 @@
 #include "cloud/ApiClient.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ Json::Value Parse(const std::string& text) {
     Json::Reader().parse(text, value);
     return value;
 }
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 }  // namespace
 
@@ -55,7 +54,7 @@ std::string TranslateFixture::SentField(const std::string& field) const {
 std::vector<PlacedWord> WordsOnPage(const std::filesystem::path& pdf, int page) {
     std::string html;
     const std::string p = std::to_string(page);
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -bbox-layout -f " + p + " -l " + p + " " + Quoted(pdf) + " -", &html),
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-bbox-layout", "-f", p, "-l", p, pdf, "-"}, &html),
               0);
     static const QRegularExpression word(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));

@@ -30,6 +30,7 @@
 #include "support/fake_translation.h"
 #include "support/image_contrast.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "translate-compare/translate/BackgroundRequests.h"
 #include "translate-compare/translate/CTransPromptDlg.h"
 #include "translate-compare/translate/CTranslatePopupDlg.h"
@@ -108,7 +109,7 @@ protected:
     }
     std::string QpdfJson(const fs::path& file) {
         std::string json;
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json '" + file.string() + "'", &json), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json", file.string()}, &json), 0);
         return json;
     }
 
@@ -365,8 +366,8 @@ TEST_F(TranslateWindows, ClosingTheTabAbortsTheRequestUnderWay) {
 TEST_F(TranslateWindows, ADocumentThatForbidsCopyingIsRefusedAndNothingIsSent) {
     pelcaro_test::FakeTranslation translator(service);
     const fs::path locked = folder_ / "no-copy.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt u o 256 --extract=n -- '" + source_.string() + "' '" +
-                                       locked.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--", source_.string(),
+                                     locked.string()}),
               0);
     services_.openPassword = "u";
     Open(locked);

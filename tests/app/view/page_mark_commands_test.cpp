@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "document/UndoManager.h"
 #include "frame/CNorvantaView.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageMarkPages.h"
 #include "view/PageViewCommandIds.h"
@@ -63,8 +65,8 @@ protected:
         folder_ = pelcaro_test::NewTempFolder("marks");
         original_ = folder_ / "original.pdf";
         const std::string source = view_test::CorpusPath(kFourPages).toStdString();
-        ASSERT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages '" + source + "' 1-4 '" + source + "' 1 -- '" +
-                                           original_.string() + "'"),
+        ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", source, "1-4", source, "1", "--",
+                                         original_.string()}),
                   0);
         path_ = folder_ / "doc.pdf";
         pelcaro_test::CopyWritable(original_, path_);
@@ -90,25 +92,23 @@ protected:
 
     std::string PageText(int page) {
         std::string text;
-        pelcaro_test::RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                     " '" + path_.string() + "' -",
-                                 &text);
+        pelcaro_test::RunTool({"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page),
+                               path_.string(), "-"}, &text);
         return text;
     }
 
     // How many marks of the subtype the saved file's pages hold, by the mark's tag.
     int MarkCount(const char* subtype) {
-        std::string content;
-        pelcaro_test::RunCommand("qpdf --qdf --object-streams=disable '" + path_.string() + "' - | grep -a -o '" +
-                                     "/Subtype */" + subtype + "' | wc -l",
-                                 &content);
-        return std::stoi(content);
+        const std::string content =
+            pelcaro_test::ToolOutput({"qpdf", "--qdf", "--object-streams=disable", path_.string(), "-"});
+        const std::regex tag("/Subtype */" + std::string(subtype));
+        return static_cast<int>(std::distance(std::sregex_iterator(content.begin(), content.end(), tag), std::sregex_iterator()));
     }
 
     QImage Render(const std::filesystem::path& file, int page) {
         const std::filesystem::path out = folder_ / ("render-" + std::to_string(page) + "-" + file.stem().string());
-        pelcaro_test::RunCommand("pdftoppm -r 36 -png -singlefile -f " + std::to_string(page) + " -l " +
-                                 std::to_string(page) + " '" + file.string() + "' '" + out.string() + "'");
+        pelcaro_test::RunTool({"pdftoppm", "-r", "36", "-png", "-singlefile", "-f", std::to_string(page), "-l",
+                               std::to_string(page), file.string(), out.string()});
         return QImage(QString::fromStdString(out.string() + ".png"));
     }
 

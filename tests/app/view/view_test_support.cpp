@@ -2,6 +2,8 @@
 
 #include "app/ui/qt_app.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPainter>
@@ -10,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "view/findbar/FindBarDlg.h"
 #include "view/navbar/PageNavBar.h"
@@ -74,11 +78,26 @@ QImage RenderToTheEnd(CVktEdt_PDFView& view) {
 
 QString CorpusPath(const char* file) { return QString::fromStdString((pelcaro_test::CorpusDir() / file).string()); }
 
+std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::string& word, const std::string& password) {
+    std::vector<std::string> command = {"pdftotext", "-enc", "UTF-8"};
+    if (!password.empty())
+        command.insert(command.end(), {"-upw", password});
+    command.insert(command.end(), {file.string(), "-"});
+    std::string text;
+    EXPECT_EQ(pelcaro_test::RunTool(command, &text), 0);
+    std::map<int, int> hits;
+    const QStringList pages = QString::fromStdString(text).split(QChar('\f'));
+    for (int page = 0; page < pages.size(); ++page) {
+        if (const auto count = pages[page].count(QString::fromStdString(word), Qt::CaseInsensitive))
+            hits[page] = static_cast<int>(count);
+    }
+    return hits;
+}
+
 QImage MutoolFirstPage(const QString& path, int width) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.png";
-    const std::string command = "mutool draw -q -w " + std::to_string(width) + " -o '" + out.string() + "' '" +
-                                path.toStdString() + "' 1";
-    if (pelcaro_test::RunCommand(command) != 0)
+    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-w", std::to_string(width), "-o", out.string(), path.toStdString(),
+                               "1"}) != 0)
         return {};
     return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB32);
 }

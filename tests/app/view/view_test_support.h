@@ -7,7 +7,10 @@
 #include <QRect>
 #include <QString>
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "document/CNorvantaDoc.h"
 #include "document/DocumentLoader.h"
@@ -63,6 +66,12 @@ QImage RenderToTheEnd(CVktEdt_PDFView& view);
 
 // A file of the shared sample corpus.
 QString CorpusPath(const char* file);
+
+// The occurrences of the word (UTF-8) on each page of the file, as pdftotext reads it (opened with
+// the password when one is given): in any case, none overlapping, by page index; a page without
+// any is left out.
+std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::string& word,
+                                 const std::string& password = {});
 
 // Page 1 of the file as `mutool draw` makes it at that width in pixels; null when it fails.
 QImage MutoolFirstPage(const QString& path, int width);

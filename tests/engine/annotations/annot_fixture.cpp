@@ -14,6 +14,7 @@
 #include "pdsdk.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace annot_test {
 
@@ -125,18 +126,17 @@ render_test::RgbImage ReadPpm(const std::string& path) {
 
 render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dpi) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("poppler") / "page";
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " +
-                                save_test::Quoted(pdf.string()) + " " + save_test::Quoted(out.string());
-    if (pelcaro_test::RunCommand(command) != 0)
+    if (pelcaro_test::RunTool({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf.string(),
+                               out.string()}) != 0)
         return {};
     return ReadPpm(out.string() + ".ppm");
 }
 
 render_test::RgbImage RenderWithMutool(const std::filesystem::path& pdf, int dpi) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.ppm";
-    const std::string command = "mutool draw -q -r " + std::to_string(dpi) + " -o " + save_test::Quoted(out.string()) +
-                                " " + save_test::Quoted(pdf.string()) + " 1";
-    if (pelcaro_test::RunCommand(command) != 0)
+    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", out.string(), pdf.string(),
+                               "1"}) !=
+        0)
         return {};
     return ReadPpm(out.string());
 }

@@ -3,7 +3,6 @@
 // rich-media exports that embed and read back a video or sound.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "IPDF_AttachmentMgr.h"
 #include "annot_fixture.h"
@@ -15,6 +14,7 @@
 #include "sdk/annotations/attachment_mgr.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string Payload() {
 
 std::string QpdfJson(const std::filesystem::path& pdf) {
     std::string json;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json=2 " + save_test::Quoted(pdf.string()), &json), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", pdf.string()}, &json), 0);
     return json;
 }
 
@@ -153,12 +153,8 @@ TEST(Attachments, AddListExtractAndRemoveRoundTripByteForByte) {
     EXPECT_NE(json.find("\"/Subtype\": \"/audio/mpeg\""), std::string::npos);
     EXPECT_NE(json.find("\"/EmbeddedFile\""), std::string::npos);
     std::string extracted;
-    const auto out = pelcaro_test::NewTempFolder("out") / "data.bin";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf " + save_test::Quoted(saved.string()) +
-                                       " --show-attachment=data.bin > " + save_test::Quoted(out.string())),
-              0);
-    std::ifstream in(out, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), payload);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", saved.string(), "--show-attachment=data.bin"}, &extracted), 0);
+    EXPECT_EQ(extracted, payload);
 
     DocumentPtr reopened = OpenPdf(saved);
     Manager again(PDSDK_CreateAttachmentMgr(reopened.get()));
@@ -223,13 +219,10 @@ TEST(Attachments, AnnotationFilesLeaveWithTheirAnnotation) {
 
 // What qpdf extracts under the key, "" when it finds none.
 std::string ShownByQpdf(const std::filesystem::path& pdf, const std::string& key) {
-    const auto out = pelcaro_test::NewTempFolder("shown") / "file";
-    if (pelcaro_test::RunCommand("qpdf " + save_test::Quoted(pdf.string()) +
-                                 " --show-attachment=" + save_test::Quoted(key) + " > " +
-                                 save_test::Quoted(out.string())) != 0)
+    std::string shown;
+    if (pelcaro_test::RunTool({"qpdf", pdf.string(), "--show-attachment=" + key}, &shown) != 0)
         return {};
-    std::ifstream in(out, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return shown;
 }
 
 // Other readers find an added file under its name as text, spaces and all, beside the files
@@ -253,7 +246,7 @@ TEST(Attachments, AddedFilesAreFoundByTheirNameInOtherReaders) {
     EXPECT_EQ(ShownByQpdf(saved, "data file.bin"), payload);
     EXPECT_EQ(ShownByQpdf(saved, "data file.bin 1"), "second");
     std::string listed;
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --list-attachments " + save_test::Quoted(saved.string()), &listed), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--list-attachments", saved.string()}, &listed), 0);
     EXPECT_EQ(listed.find('#'), std::string::npos) << listed;
 }
 
@@ -277,7 +270,7 @@ TEST(Attachments, TheManagerFollowsTheDocumentThroughSaves) {
 
     EXPECT_EQ(save_test::QpdfCheck(path), 0);
     std::string listed;
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --list-attachments --verbose " + save_test::Quoted(path.string()), &listed), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--list-attachments", "--verbose", path.string()}, &listed), 0);
     EXPECT_EQ(listed.find("image.png"), std::string::npos) << listed;
     EXPECT_NE(listed.find("first.txt"), std::string::npos) << listed;
     EXPECT_NE(listed.find("described"), std::string::npos) << listed;

@@ -14,6 +14,7 @@
 #include "engine/save/saved_pdf.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -419,7 +420,7 @@ TEST(FreeTextText, SetTextSavesLatinAndChineseTextThatOtherReadersShow) {
     const auto saved = SaveCopy(document.get(), "typed-saved.pdf");
     EXPECT_EQ(save_test::QpdfCheck(saved), 0);
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-q", "-enc", "UTF-8", saved.string(), "-"}, &text), 0);
     EXPECT_NE(text.find("Quarterly review"), std::string::npos) << text;
     EXPECT_NE(text.find("final draft"), std::string::npos) << text;
     EXPECT_NE(text.find("\u5BA1\u9605\u610F\u89C1"), std::string::npos) << text;
@@ -489,7 +490,7 @@ TEST(FreeTextText, ParagraphEditsTheBoxText) {
     const auto saved = SaveCopy(document.get(), "edited-saved.pdf");
     EXPECT_EQ(save_test::QpdfCheck(saved), 0);
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + save_test::Quoted(saved.string()) + " -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-q", "-enc", "UTF-8", saved.string(), "-"}, &text), 0);
     EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/save/saved_pdf.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -420,7 +421,7 @@ TEST(MarkupRoundTrip, HighlightQuadsCoverTheWordsPopplerFinds) {
     EXPECT_EQ(save_test::QpdfCheck(saved), 0);
 
     std::string xhtml;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -bbox " + save_test::Quoted(saved.string()) + " -", &xhtml), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-bbox", saved.string(), "-"}, &xhtml), 0);
     DocumentPtr reopened = OpenPdf(saved);
     Owned<IPDF_Page> again(reopened->LoadPage(0));
     IPDF_Annot* read = again->GetAnnotList()->GetAnnot(0);

@@ -10,6 +10,7 @@
 #include "engine/save/saved_pdf.h"
 #include "sdk/document.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "support/engine_handles.h"
 
 namespace outline_test {
@@ -35,7 +36,7 @@ inline std::vector<std::string> EngineOutline(IPDF_Document* document) {
 // The same listing from `mutool show FILE outline`.
 inline std::vector<std::string> MutoolOutline(const std::filesystem::path& path) {
     std::string output;
-    pelcaro_test::RunCommand("mutool show " + save_test::Quoted(path.string()) + " outline 2>/dev/null", &output);
+    pelcaro_test::RunTool({"mutool", "show", path.string(), "outline"}, &output);
     std::vector<std::string> items;
     size_t at = 0;
     while (at < output.size()) {

@@ -10,10 +10,10 @@
 #include "pdsdk.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace tools_test {
 
-using save_test::Quoted;
 
 PdfOptimizeOptions NoMeasures() { return PdfOptimizeOptions{}; }
 
@@ -42,7 +42,7 @@ fs::path OutputPath(const std::string& name) { return pelcaro_test::NewTempFolde
 
 QpdfObjects::QpdfObjects(const fs::path& path) {
     std::string text;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json=2 " + Quoted(path.string()) + " 2>/dev/null", &text), 0) << path;
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", path.string()}, &text), 0) << path;
     Json::CharReaderBuilder builder;
     std::string errors;
     std::istringstream in(text);
@@ -94,9 +94,8 @@ std::vector<std::string> QpdfObjects::PageRefs() const {
 namespace {
 
 // The lines a listing command prints below its two header lines.
-std::vector<std::string> TableLines(const std::string& command) {
-    std::string text;
-    pelcaro_test::RunCommand(command + " 2>/dev/null", &text);
+std::vector<std::string> TableLines(const std::vector<std::string>& command) {
+    const std::string text = pelcaro_test::ToolOutput(command);
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -110,7 +109,7 @@ std::vector<std::string> TableLines(const std::string& command) {
 
 std::vector<ImageRow> ListImages(const fs::path& path) {
     std::vector<ImageRow> rows;
-    for (const std::string& line : TableLines("pdfimages -list " + Quoted(path.string()))) {
+    for (const std::string& line : TableLines({"pdfimages", "-list", path.string()})) {
         std::istringstream fields(line);
         ImageRow row;
         std::string num, type, components;
@@ -124,7 +123,7 @@ std::vector<ImageRow> ListImages(const fs::path& path) {
 std::vector<FontRow> ListFonts(const fs::path& path) {
     std::vector<FontRow> rows;
     // name, type (one or two words), encoding, then the yes/no columns emb, sub, uni.
-    for (const std::string& line : TableLines("pdffonts " + Quoted(path.string()))) {
+    for (const std::string& line : TableLines({"pdffonts", path.string()})) {
         std::istringstream fields(line);
         std::vector<std::string> words;
         for (std::string word; fields >> word;)
@@ -141,9 +140,11 @@ std::vector<FontRow> ListFonts(const fs::path& path) {
 }
 
 std::string PdfInfo(const fs::path& path, const std::string& key, int page) {
-    std::string text;
-    const std::string range = page > 0 ? "-f " + std::to_string(page) + " -l " + std::to_string(page) + " " : "";
-    pelcaro_test::RunCommand("pdfinfo " + range + Quoted(path.string()) + " 2>/dev/null", &text);
+    std::vector<std::string> command = {"pdfinfo"};
+    if (page > 0)
+        command.insert(command.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    command.push_back(path.string());
+    const std::string text = pelcaro_test::ToolOutput(command);
     // pdfinfo names the size of page n "Page    n size", the number right-aligned in four places.
     const std::string number = std::to_string(page);
     const std::string wanted = page > 0 && key == "Page size"
@@ -161,11 +162,9 @@ std::string PdfInfo(const fs::path& path, const std::string& key, int page) {
 
 Raster RenderPage(const fs::path& path, int page, int dpi) {
     const fs::path prefix = pelcaro_test::NewTempFolder("render") / "page";
-    const std::string command = "pdftoppm -f " + std::to_string(page) + " -l " + std::to_string(page) + " -r " +
-                                std::to_string(dpi) + " -singlefile " + Quoted(path.string()) + " " +
-                                Quoted(prefix.string()) + " 2>/dev/null";
     Raster raster;
-    if (pelcaro_test::RunCommand(command) != 0)
+    if (pelcaro_test::RunTool({"pdftoppm", "-f", std::to_string(page), "-l", std::to_string(page), "-r",
+                               std::to_string(dpi), "-singlefile", path.string(), prefix.string()}) != 0)
         return raster;
     std::ifstream in(prefix.string() + ".ppm", std::ios::binary);
     std::string magic;

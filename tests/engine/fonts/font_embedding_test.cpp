@@ -15,6 +15,7 @@
 #include "support/engine_handles.h"
 #include "support/param_names.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace font_test;
 using pelcaro_test::Released;
@@ -77,7 +78,7 @@ fs::path SavedWithFont(const fs::path& folder, const std::string& name, const st
 // The "emb" column of pdffonts for the file's one font.
 std::string EmbeddedColumn(const fs::path& path) {
     std::string output;
-    pelcaro_test::RunCommand("pdffonts '" + path.string() + "' 2>/dev/null", &output);
+    pelcaro_test::RunTool({"pdffonts", path.string()}, &output);
     std::istringstream lines(output);
     std::string line;
     for (int i = 0; i < 3; ++i)
@@ -92,7 +93,7 @@ std::string EmbeddedColumn(const fs::path& path) {
 // The page as poppler draws it, grey.
 std::string Drawn(const fs::path& path) {
     const std::string out = path.string() + ".pgm";
-    pelcaro_test::RunCommand("pdftoppm -r 72 -gray -singlefile '" + path.string() + "' '" + path.string() + "'");
+    pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-gray", "-singlefile", path.string(), path.string()});
     return pelcaro_test::ReadFile(out);
 }
 
@@ -122,7 +123,7 @@ TEST(FontEmbedding, FontFilesTravelWithTheDocument) {
         SCOPED_TRACE(c.name);
         const fs::path saved = SavedWithFont(folder, pelcaro_test::TestName(c.name), c.file, c.charset);
         EXPECT_EQ(EmbeddedColumn(saved), "yes");
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved.string() + "' >/dev/null 2>&1"), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved.string()}), 0);
         if (c.drawnAsPlain) {
             EXPECT_TRUE(Drawn(saved) == plainDrawing) << "drawn otherwise than the font file itself";
         }

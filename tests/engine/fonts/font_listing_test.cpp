@@ -11,6 +11,7 @@
 
 #include "font_test_support.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(FontListing, EmbeddedFlagAgreesWithAnIndependentReader) {
                              "011-google-doc-document/google-doc-document.pdf"}) {
         const std::string path = (pelcaro_test::CorpusDir() / file).string();
         std::string listing;
-        ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + path + "'", &listing), 0) << file;
+        ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", path}, &listing), 0) << file;
         // name -> "yes"/"no" of the emb column (the fifth column from the right).
         std::map<std::string, std::string> expected;
         std::istringstream lines(listing);

@@ -15,6 +15,7 @@
 #include "core/objects/page_object.h"
 #include "core/mupdf_guard.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace font_test;
 using pdsdk::Ctx;
@@ -146,17 +147,17 @@ TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
     Save(doc.get(), path);
 
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + path + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", path, "-"}, &text), 0);
     for (const Line& line : lines)
         EXPECT_NE(text.find(line.expected), std::string::npos) << line.expected << " not in:\n" << text;
 
     std::string check;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path + "'", &check), 0) << check;
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", path}, &check), 0) << check;
 
     // The fonts loaded from a file carry their program, except the Chinese one (a character
     // collection font that readers find by name).
     std::string listing;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdffonts '" + path + "'", &listing), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", path}, &listing), 0);
     std::istringstream rows(listing);
     int embeddedDejaVu = 0;
     for (std::string row; std::getline(rows, row);) {
@@ -268,6 +269,6 @@ TEST(FontText, SavedFileWithCjkTextStaysSmall) {
 
     EXPECT_LT(std::filesystem::file_size(file), 100u * 1024u);
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.string() + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", file.string(), "-"}, &text), 0);
     EXPECT_NE(text.find("\u4e2d\u6587\u5b57\u4f53"), std::string::npos) << text;
 }

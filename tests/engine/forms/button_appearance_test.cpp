@@ -16,6 +16,7 @@
 #include "pdsdk.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -48,12 +49,15 @@ enum class Reader { Poppler, Mutool };
 
 Image RenderSaved(const std::filesystem::path& pdf, Reader reader) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("reader") / "page.ppm";
-    const std::string source = "'" + pdf.string() + "'";
-    const std::string command =
-        reader == Reader::Poppler
-            ? "pdftoppm -r " + std::to_string(kDpi) + " -f 1 -l 1 " + source + " > '" + out.string() + "'"
-            : "mutool draw -q -c rgb -r " + std::to_string(kDpi) + " -o '" + out.string() + "' " + source + " 1";
-    if (pelcaro_test::RunCommand(command + " 2>/dev/null") != 0)
+    if (reader == Reader::Poppler) {
+        std::string ppm;
+        if (pelcaro_test::RunTool({"pdftoppm", "-r", std::to_string(kDpi), "-f", "1", "-l", "1",
+                                   pdf.string()}, &ppm) != 0)
+            return {};
+        return ReadPpm(ppm);
+    }
+    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-c", "rgb", "-r", std::to_string(kDpi), "-o", out.string(),
+                               pdf.string(), "1"}) != 0)
         return {};
     return ReadPpm(pelcaro_test::ReadFile(out));
 }
@@ -157,7 +161,7 @@ void ExpectShown(const Shown& shown, const std::string& state, const std::string
 }
 
 bool QpdfAccepts(const std::filesystem::path& saved) {
-    return pelcaro_test::RunCommand("qpdf --check '" + saved.string() + "' > /dev/null") == 0;
+    return pelcaro_test::RunTool({"qpdf", "--check", saved.string()}) == 0;
 }
 
 // The check box of the LaTeX form has an empty dictionary for its on appearance, a red
@@ -338,10 +342,11 @@ TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
         // Every character is drawn, ʬ too, in a face that has it (MuPDF's standard fonts
         // lack it), which the saved file carries once however often the field was drawn.
         std::string shown;
-        ASSERT_EQ(pelcaro_test::RunCommand("mutool draw -q -F txt -o - '" + saved.string() + "' 1 2>/dev/null", &shown), 0);
+        ASSERT_EQ(pelcaro_test::RunTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", saved.string(),
+                                         "1"}, &shown), 0);
         EXPECT_NE(shown.find("salad πʬ"), std::string::npos) << shown;
         std::string objects;
-        ASSERT_EQ(pelcaro_test::RunCommand("qpdf --json=2 --json-key=qpdf '" + saved.string() + "'", &objects), 0);
+        ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", "--json-key=qpdf", saved.string()}, &objects), 0);
         size_t programs = 0;
         for (size_t at = objects.find("\"/FontFile2\""); at != std::string::npos; at = objects.find("\"/FontFile2\"", at + 1))
             ++programs;

@@ -9,6 +9,7 @@
 #include "form_session.h"
 #include "support/param_names.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(CorpusFormFilling, ValuesOfEveryKindAreSaved) {
     EXPECT_EQ(values.at("Nationality"), "u:German");
     EXPECT_EQ(values.at("Birthday"), "u:2024-05-06");
     std::string check;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved.string() + "' > /dev/null", &check), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved.string()}, &check), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "form_fixture.h"
 #include "form_session.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct WordBox {
 
 WordBox SavedWordBox(const std::filesystem::path& file, double pageHeight, const std::string& word) {
     std::string html;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -bbox '" + file.string() + "' -", &html), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-bbox", file.string(), "-"}, &html), 0);
     const std::regex pattern("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" +
                              word + "</word>");
     std::smatch found;

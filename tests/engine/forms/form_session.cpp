@@ -7,6 +7,7 @@
 #include "IPDF_Creator.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ bool FormSession::SaveTo(const std::filesystem::path& path) {
 
 std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& path) {
     std::string output;
-    pelcaro_test::RunCommand("qpdf --json --json-key=acroform '" + path.string() + "'", &output);
+    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", path.string()}, &output);
     Json::Value root;
     std::istringstream(output) >> root;
     std::map<std::string, std::string> values;
@@ -72,9 +73,8 @@ std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& 
 
 std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path) {
     std::string output;
-    pelcaro_test::RunCommand("qpdf --json --json-key=acroform --json-key=qpdf --json-stream-data=inline '" +
-                                 path.string() + "'",
-                             &output);
+    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", "--json-key=qpdf", "--json-stream-data=inline",
+                           path.string()}, &output);
     Json::Value root;
     std::istringstream(output) >> root;
     const Json::Value& objects = root["qpdf"][1];

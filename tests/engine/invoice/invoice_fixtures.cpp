@@ -19,6 +19,7 @@
 #include "pdsdk.h"
 #include "sdk/page_object.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace invoice_test {
 
@@ -232,7 +233,7 @@ std::u16string HalfWidth(std::u16string text) {
 
 std::vector<std::string> LayoutLinesWithoutSpaces(const std::filesystem::path& file) {
     std::string output;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -layout -f 1 -l 1 '" + file.string() + "' -", &output), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-layout", "-f", "1", "-l", "1", file.string(), "-"}, &output), 0);
     std::vector<std::string> lines;
     std::istringstream in(output);
     std::string line;

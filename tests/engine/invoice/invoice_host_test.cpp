@@ -5,18 +5,19 @@
 
 #include "invoice_cases.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace invoice_test;
 
 TEST(InvoiceHost, AProgramLinkingOnlyTheLibraryReadsAnInvoice) {
     const std::filesystem::path library = pelcaro_test::BinaryDir() / "engine" / "libPelcaroCore.so";
     std::string symbols;
-    ASSERT_EQ(pelcaro_test::RunCommand("nm -D --defined-only '" + library.string() + "'", &symbols), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"nm", "-D", "--defined-only", library.string()}, &symbols), 0);
     EXPECT_NE(symbols.find(" T PDSDK_CreateFapiaoRecg\n"), std::string::npos);
 
     const std::filesystem::path host = pelcaro_test::BinaryDir() / "tests" / "engine" / "invoice" / "invoice_host";
     std::string needed;
-    ASSERT_EQ(pelcaro_test::RunCommand("readelf -d '" + host.string() + "'", &needed), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"readelf", "-d", host.string()}, &needed), 0);
     EXPECT_NE(needed.find("[libPelcaroCore.so"), std::string::npos) << needed;
     EXPECT_EQ(needed.find("mupdf"), std::string::npos) << needed;
 
@@ -24,9 +25,8 @@ TEST(InvoiceHost, AProgramLinkingOnlyTheLibraryReadsAnInvoice) {
     const std::filesystem::path file = WriteInvoice(PlainInvoiceLayout(), "host_invoice");
     // The host has no test main to load fontconfig's configuration before leak checking: its
     // allocation stacks unwind in full, so that the suppression can name the loader.
-    ASSERT_EQ(pelcaro_test::RunCommand("ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 '" + host.string() + "' '" +
-                                           file.string() + "'",
-                                       &output),
+    ASSERT_EQ(pelcaro_test::RunTool({"env", "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0", host.string(),
+                                     file.string()}, &output),
               0);
     EXPECT_EQ(output,
               "code=\n"

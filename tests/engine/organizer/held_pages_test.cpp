@@ -10,6 +10,7 @@
 #include "sdk/document.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -137,7 +138,7 @@ TEST(HeldPages, ARestoredPageInheritsFromItsOwnBranchAgain) {
         EXPECT_EQ(QpdfCheck(saved), 0);
         std::string info;
         const std::string number = std::to_string(c.page + 1);
-        RunCommand("pdfinfo -f " + number + " -l " + number + " " + Quoted(saved.string()), &info);
+        pelcaro_test::RunTool({"pdfinfo", "-f", number, "-l", number, saved.string()}, &info);
         EXPECT_NE(info.find("size:  " + std::to_string(c.width) + " x"), std::string::npos) << info;
         EXPECT_NE(info.find("rot:   " + std::to_string(c.rotation) + "\n"), std::string::npos) << info;
         DocumentPtr reopened = Open(saved);

@@ -10,6 +10,7 @@
 #include "sdk/document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "support/engine_handles.h"
 #include "support/param_names.h"
 
@@ -173,7 +174,7 @@ TEST(PageTreeBranches, ExchangingAcrossBranchesKeepsWhatEachPageInherited) {
     ASSERT_EQ(Save(document.get(), saved), kSaveDone);
     EXPECT_EQ(QpdfCheck(saved), 0);
     std::string pages;
-    RunCommand("qpdf --show-npages " + Quoted(saved.string()), &pages);
+    pelcaro_test::RunTool({"qpdf", "--show-npages", saved.string()}, &pages);
     EXPECT_EQ(pages, "3\n");
     EXPECT_EQ(Sizes(Open(saved).get()), (Sizes_{{50, 60}, {200, 200}, {300, 400}}));
 }

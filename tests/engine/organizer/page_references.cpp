@@ -2,6 +2,7 @@
 
 #include "engine/save/saved_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace organizer_test {
 namespace {
@@ -18,7 +19,7 @@ constexpr char kLinksScript[] =
 
 std::string Bookmarks(const std::filesystem::path& path) {
     std::string outline;
-    pelcaro_test::RunCommand("mutool show " + save_test::Quoted(path.string()) + " outline", &outline);
+    pelcaro_test::RunTool({"mutool", "show", path.string(), "outline"}, &outline);
     return outline;
 }
 
@@ -26,8 +27,7 @@ std::string Links(const std::filesystem::path& path) {
     const std::filesystem::path script = pelcaro_test::TempDir() / "links.js";
     pelcaro_test::WriteFile(script, kLinksScript);
     std::string links;
-    pelcaro_test::RunCommand("mutool run " + save_test::Quoted(script.string()) + " " + save_test::Quoted(path.string()),
-                             &links);
+    pelcaro_test::RunTool({"mutool", "run", script.string(), path.string()}, &links);
     return links;
 }
 

@@ -14,6 +14,7 @@
 #include "support/param_names.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -111,7 +112,7 @@ std::string TreeListing(const std::string& rootKids) {
 // The rotation of every page of the file, in quarter turns, through poppler.
 std::vector<int> QuarterTurns(const std::filesystem::path& file, int pages) {
     std::string info;
-    RunCommand("pdfinfo -f 1 -l " + std::to_string(pages) + " " + Quoted(file.string()), &info);
+    pelcaro_test::RunTool({"pdfinfo", "-f", "1", "-l", std::to_string(pages), file.string()}, &info);
     std::vector<int> turns;
     for (size_t at = info.find(" rot:"); at != std::string::npos; at = info.find(" rot:", at + 1))
         turns.push_back(std::stoi(info.substr(at + 5)) / 90);

@@ -20,6 +20,7 @@
 #include "core/objects/form_object.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "core/mupdf_guard.h"
 
 using namespace pelcaro_test;
@@ -263,7 +264,8 @@ struct Bands {
 
 Bands DarkBands(const std::filesystem::path& file) {
     const std::filesystem::path prefix = NewTempFolder("bands") / "page";
-    EXPECT_EQ(RunCommand("pdftoppm -gray -singlefile -r 36 " + Quoted(file.string()) + " " + Quoted(prefix.string())), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-r", "36", file.string(),
+                                     prefix.string()}), 0);
     const std::string bytes = ReadFile(prefix.string() + ".pgm");
     std::istringstream in(bytes);
     std::string magic;

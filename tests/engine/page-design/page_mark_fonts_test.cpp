@@ -14,6 +14,7 @@
 #include "pdsdk.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -34,7 +35,7 @@ struct ListedFont {
 // counted from the end of a row (emb sub uni object generation).
 std::vector<ListedFont> ListFonts(const std::filesystem::path& file) {
     std::string out;
-    EXPECT_EQ(RunCommand("pdffonts " + Quoted(file.string()), &out), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdffonts", file.string()}, &out), 0);
     std::vector<ListedFont> fonts;
     std::istringstream lines(out);
     std::string line;
@@ -55,16 +56,16 @@ std::vector<ListedFont> ListFonts(const std::filesystem::path& file) {
 // configuration that names no font folder.
 std::string Drawn(const std::filesystem::path& file, bool installedFonts) {
     const std::filesystem::path folder = NewTempFolder("drawn");
-    std::string environment;
+    std::vector<std::string> command = {"env"};
     if (!installedFonts) {
         WriteFile(folder / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + folder.string() +
                                              "</cachedir></fontconfig>\n");
-        environment = "FONTCONFIG_FILE=" + Quoted((folder / "fonts.conf").string()) + " ";
+        command.push_back("FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
     }
     const std::filesystem::path prefix = folder / "page";
-    EXPECT_EQ(RunCommand(environment + "pdftoppm -q -gray -singlefile -r 50 -f 1 -l 1 " + Quoted(file.string()) + " " +
-                         Quoted(prefix.string())),
-              0);
+    command.insert(command.end(), {"pdftoppm", "-q", "-gray", "-singlefile", "-r", "50", "-f", "1", "-l", "1",
+                                   file.string(), prefix.string()});
+    EXPECT_EQ(RunTool(command), 0);
     return ReadFile(prefix.string() + ".pgm");
 }
 

@@ -22,6 +22,7 @@
 #include "core/objects/form_object.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "core/mupdf_guard.h"
 
 using namespace pelcaro_test;
@@ -44,8 +45,8 @@ struct Gray {
 Gray Render(const std::filesystem::path& file, int index) {
     const std::filesystem::path prefix = NewTempFolder("render") / "page";
     const std::string page = std::to_string(index + 1);
-    EXPECT_EQ(RunCommand("pdftoppm -gray -singlefile -r " + std::to_string(kDpi) + " -f " + page + " -l " + page + " " +
-                         Quoted(file.string()) + " " + Quoted(prefix.string())),
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-r", std::to_string(kDpi), "-f", page, "-l",
+                                     page, file.string(), prefix.string()}),
               0);
     const std::string bytes = ReadFile(prefix.string() + ".pgm");
     std::istringstream in(bytes);

@@ -16,6 +16,7 @@
 #include "IPDF_Paragraph.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using pelcaro_test::Released;
 
@@ -27,8 +28,6 @@ constexpr int kDpi = 50;
 // Pixels whose grey differs by more than this count as changed.
 constexpr int kGreyNoise = 48;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 struct GreyPage {
     int width = 0;
     int height = 0;
@@ -38,8 +37,8 @@ struct GreyPage {
 
 GreyPage Render(const fs::path& file) {
     const fs::path prefix = pelcaro_test::NewTempFolder("render") / "page";
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(kDpi) + " " +
-                                       Quoted(file) + " " + Quoted(prefix)),
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-f", "1", "-l", "1", "-r",
+                                     std::to_string(kDpi), file, prefix}),
               0);
     const std::string bytes = pelcaro_test::ReadFile(prefix.string() + ".pgm");
     std::istringstream in(bytes);
@@ -77,7 +76,7 @@ int Changed(const GreyPage& a, const GreyPage& b) { return ChangedOutside(a, b, 
 
 std::string PageText(const fs::path& file) {
     std::string text;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -f 1 -l 1 " + Quoted(file) + " -", &text), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "1", "-l", "1", file, "-"}, &text), 0);
     std::string flat;
     for (char c : text)
         flat += (c == '\n' || c == '\f') ? ' ' : c;
@@ -172,7 +171,7 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
         << "only the second sentence keeps its words";
     EXPECT_GT(text.find("Lorem ipsum dolor sit amet, consetetur"), text.find("Lorem NEW ipsum"));
     EXPECT_NE(text.find("takimata sanctus est Lorem ipsum dolor sit amet."), std::string::npos) << text;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + Quoted(edited) + " > /dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", edited}), 0);
     const GreyPage editedPixels = Render(edited);
     EXPECT_GT(Changed(originalPixels, editedPixels), 0);
     EXPECT_EQ(ChangedOutside(originalPixels, editedPixels, Union(before, Box(paragraph)), pageHeight), 0);
@@ -184,7 +183,7 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
     Save(document, undone);
     EXPECT_EQ(PageText(undone), PageText(original));
     EXPECT_EQ(Changed(originalPixels, Render(undone)), 0);
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + Quoted(undone) + " > /dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", undone}), 0);
 }
 
 // A face chosen for a word of the corpus paragraph and undone: every character shows its old

@@ -18,6 +18,7 @@
 #include "IPDF_Paragraph.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using pelcaro_test::Released;
 
@@ -25,13 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // pdftotext of one page, with lines kept apart.
 std::string PageText(const fs::path& file, int page) {
     std::string text;
     const std::string number = std::to_string(page + 1);
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -f " + number + " -l " + number + " " + Quoted(file) + " -", &text),
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", number, "-l", number, file, "-"}, &text),
               0);
     return text;
 }

@@ -13,6 +13,7 @@
 #include "sdk/paragraph/struct_analyser.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "nested_forms_page.h"
 
 using namespace paragraphs_test;
@@ -117,12 +118,12 @@ TEST(FormWriteBack, AFormOtherPagesDrawIsCopiedBeforeItIsWritten) {
     ASSERT_TRUE(creator->Attach(page.page.Document(), 12));
     ASSERT_EQ(creator->SaveToFile(file.c_str(), nullptr, nullptr), kSaveDone);
     std::string first, second;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -f 1 -l 1 '" + file.string() + "' -", &first), 0);
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext -f 2 -l 2 '" + file.string() + "' -", &second), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "1", "-l", "1", file.string(), "-"}, &first), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "2", "-l", "2", file.string(), "-"}, &second), 0);
     EXPECT_EQ(first.find("shared"), std::string::npos) << first;
     EXPECT_NE(first.find("words"), std::string::npos) << first;
     EXPECT_NE(second.find("shared words"), std::string::npos) << second;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + file.string() + "' > /dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", file.string()}), 0);
 }
 
 // Forms that draw forms: the innermost one is drawn 8^5 = 32,768 times, and the analyser

@@ -18,6 +18,7 @@
 #include "support/param_names.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -103,8 +104,8 @@ std::string WithoutPageType(std::string pdf) {
 // object kept and every stream decoded.
 bool HoldsKeptContent(const std::filesystem::path& file) {
     const auto decoded = file.string() + ".qdf";
-    if (RunCommand("qpdf --qdf --object-streams=disable --preserve-unreferenced " + Quoted(file.string()) + " " +
-                   Quoted(decoded) + " >/dev/null 2>&1") > 3)
+    if (pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", "--preserve-unreferenced", file.string(),
+                               decoded}) > 3)
         return false;
     return ReadFile(decoded).find(kContent) != std::string::npos;
 }
@@ -341,8 +342,8 @@ std::string DarkImagePage(JpegWrapping wrapping, const std::string& filterEntrie
 // -1 when it cannot be drawn.
 int CentreGrey(const std::filesystem::path& file) {
     const auto drawn = file.string() + ".pgm";
-    if (RunCommand("pdftoppm -q -gray -r 18 -f 1 -l 1 -singlefile " + Quoted(file.string()) + " " +
-                   Quoted(file.string()) + " 2>/dev/null") != 0)
+    if (pelcaro_test::RunTool({"pdftoppm", "-q", "-gray", "-r", "18", "-f", "1", "-l", "1", "-singlefile", file.string(),
+                               file.string()}) != 0)
         return -1;
     std::istringstream in(ReadFile(drawn));
     std::string magic;

@@ -16,6 +16,7 @@
 #include "sdk/document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "support/engine_handles.h"
 
 using namespace pelcaro_test;
@@ -166,9 +167,9 @@ TEST(SaveFlags, ObjectStreamsPackEveryObjectButStreams) {
     EXPECT_EQ(PageWords(target), (std::vector<std::string>{"Page0", "Page1", "Page2"}));
 
     std::string xref;
-    ASSERT_EQ(RunCommand("qpdf --show-xref " + Quoted(target.string()), &xref), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--show-xref", target.string()}, &xref), 0);
     std::string json;
-    ASSERT_EQ(RunCommand("qpdf --json=2 --json-stream-data=none " + Quoted(target.string()), &json), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", "--json-stream-data=none", target.string()}, &json), 0);
     Json::Value objects;
     std::istringstream jsonText(json);
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), jsonText, &objects, nullptr));

@@ -5,13 +5,14 @@
 
 #include "engine/save/saved_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace save_test;
 
 TEST(SaveHost, TheSharedLibraryLoadsTheSecondPassOnlyWhenASaveNeedsIt) {
     const std::filesystem::path library = pelcaro_test::BinaryDir() / "engine" / "libPelcaroCore.so";
     std::string dependencies;
-    ASSERT_EQ(pelcaro_test::RunCommand("readelf -d '" + library.string() + "'", &dependencies), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"readelf", "-d", library.string()}, &dependencies), 0);
     EXPECT_EQ(dependencies.find("qpdf"), std::string::npos) << dependencies;
 
     const auto folder = pelcaro_test::NewTempFolder("save-host");
@@ -29,9 +30,8 @@ TEST(SaveHost, TheSharedLibraryLoadsTheSecondPassOnlyWhenASaveNeedsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
         std::string output;
-        ASSERT_EQ(pelcaro_test::RunCommand("ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 '" + host.string() +
-                                               "' '" + source.string() + "' '" + target.string() + "' " + c.bits,
-                                           &output),
+        ASSERT_EQ(pelcaro_test::RunTool({"env", "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0", host.string(),
+                                         source.string(), target.string(), c.bits}, &output),
                   0);
         EXPECT_EQ(output, c.output);
         EXPECT_EQ(QpdfCheck(target, "host-user"), 0);

@@ -12,6 +12,7 @@
 #include "support/param_names.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
@@ -66,10 +67,7 @@ std::vector<std::string> ExpectedWords() {
 }
 
 std::string ShownEncryption(const std::filesystem::path& path, const std::string& password) {
-    std::string shown;
-    RunCommand("qpdf --show-encryption --password=" + Quoted(password) + " " + Quoted(path.string()) + " 2>&1",
-               &shown);
-    return shown;
+    return ToolOutputWithErrors({"qpdf", "--show-encryption", "--password=" + password, path.string()});
 }
 
 class IgnoredPause : public IPDF_PauseHandler {

@@ -8,6 +8,7 @@
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "support/param_names.h"
 
 using namespace pelcaro_test;
@@ -26,11 +27,8 @@ std::filesystem::path PlainSource(const std::filesystem::path& folder) {
 }
 
 std::string ShowEncryption(const std::filesystem::path& path, const std::string& password) {
-    std::string output;
-    RunCommand("qpdf --show-encryption --show-encryption-key --password=" + Quoted(password) + " " +
-                   Quoted(path.string()) + " 2>&1",
-               &output);
-    return output;
+    return ToolOutputWithErrors(
+        {"qpdf", "--show-encryption", "--show-encryption-key", "--password=" + password, path.string()});
 }
 
 std::string KeyOf(const std::string& shown) {

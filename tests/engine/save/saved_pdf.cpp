@@ -6,6 +6,7 @@
 
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace save_test {
 
@@ -44,26 +45,21 @@ pelcaro_test::TestPage WordPage(const std::string& word, int pixels, uint32_t rg
     return page;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 int QpdfCheck(const std::filesystem::path& path, const std::string& password) {
-    std::string command = "qpdf --check ";
+    std::vector<std::string> command = {"qpdf", "--check"};
     if (!password.empty())
-        command += "--password=" + Quoted(password) + " ";
-    return pelcaro_test::RunCommand(command + Quoted(path.string()) + " 2>&1");
+        command.push_back("--password=" + password);
+    command.push_back(path.string());
+    return pelcaro_test::RunTool(command);
 }
 
 std::vector<std::string> PageTexts(const std::filesystem::path& path, const std::string& password) {
-    std::string command = "pdftotext -q ";
+    std::vector<std::string> command = {"pdftotext", "-q"};
     if (!password.empty())
-        command += "-opw " + Quoted(password) + " -upw " + Quoted(password) + " ";
+        command.insert(command.end(), {"-opw", password, "-upw", password});
+    command.insert(command.end(), {path.string(), "-"});
     std::string output;
-    if (pelcaro_test::RunCommand(command + Quoted(path.string()) + " - 2>/dev/null", &output) != 0)
+    if (pelcaro_test::RunTool(command, &output) != 0)
         return {};
     std::vector<std::string> pages;
     std::string page;

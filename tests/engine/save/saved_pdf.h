@@ -27,8 +27,6 @@ int Save(IPDF_Document* document, const std::filesystem::path& path, uint32_t fl
 // A page showing one word (and, with pixels, a small image).
 pelcaro_test::TestPage WordPage(const std::string& word, int pixels = 0, uint32_t rgb = 0xFF0000);
 
-// A path argument quoted for the shell.
-std::string Quoted(const std::string& text);
 // The exit status of qpdf --check (with a password when one is given).
 int QpdfCheck(const std::filesystem::path& path, const std::string& password = "");
 // The text of every page, through pdftotext.

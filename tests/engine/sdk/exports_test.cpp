@@ -11,6 +11,7 @@
 #include "IPDF_Document.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ const std::set<std::string> kExports = {
 // The names of the dynamic symbols the library defines.
 std::set<std::string> DefinedSymbols(const std::filesystem::path& library) {
     std::string output;
-    EXPECT_EQ(pelcaro_test::RunCommand("nm -D --defined-only '" + library.string() + "'", &output), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"nm", "-D", "--defined-only", library.string()}, &output), 0);
     std::set<std::string> names;
     std::istringstream lines(output);
     std::string line;

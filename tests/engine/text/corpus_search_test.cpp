@@ -10,6 +10,7 @@
 #include "opened_page.h"
 #include "support/param_names.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "unicode_text_pdf.h"
 
 namespace {
@@ -46,13 +47,12 @@ std::u16string Utf16(const std::string& utf8) {
     return out;
 }
 
-std::string Pdftotext(const std::string& options, const CorpusWord& c) {
+std::string Pdftotext(const std::vector<std::string>& options, const CorpusWord& c) {
     const std::string page = std::to_string(c.page + 1);
-    std::string output;
-    pelcaro_test::RunCommand("pdftotext -q -enc UTF-8 " + options + " -f " + page + " -l " + page + " '" +
-                                 (pelcaro_test::CorpusDir() / c.file).string() + "' -",
-                             &output);
-    return output;
+    std::vector<std::string> command = {"pdftotext", "-q", "-enc", "UTF-8"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"-f", page, "-l", page, (pelcaro_test::CorpusDir() / c.file).string(), "-"});
+    return pelcaro_test::ToolOutput(command);
 }
 
 int CountOccurrences(const std::string& text, const std::string& word) {
@@ -63,7 +63,7 @@ int CountOccurrences(const std::string& text, const std::string& word) {
 }
 
 std::vector<WordBox> PdftotextBoxes(const CorpusWord& c) {
-    const std::string xhtml = Pdftotext("-bbox", c);
+    const std::string xhtml = Pdftotext({"-bbox"}, c);
     const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<WordBox> boxes;
     for (std::sregex_iterator it(xhtml.begin(), xhtml.end(), word), end; it != end; ++it) {
@@ -93,7 +93,7 @@ TEST_P(CorpusSearch, FindsWhatPdftotextShowsWithBoxesAroundTheGlyphs) {
             found.push_back(rect);
         }
     }
-    EXPECT_EQ(static_cast<int>(found.size()), CountOccurrences(Pdftotext("", c), c.word)) << c.file << " " << c.word;
+    EXPECT_EQ(static_cast<int>(found.size()), CountOccurrences(Pdftotext({}, c), c.word)) << c.file << " " << c.word;
 
     // Every word pdftotext places on its own lies inside one of the match rectangles.
     const std::vector<WordBox> boxes = PdftotextBoxes(c);

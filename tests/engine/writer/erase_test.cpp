@@ -7,6 +7,7 @@
 #include "render_compare.h"
 #include "round_trip.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace writer_test;
 
@@ -152,8 +153,7 @@ TEST(EraseUnderRects, ErasedContentLeavesTheFile) {
     EXPECT_EQ(ExtractText(erased.saved, 0), "Public");
     std::string uncompressed;
     const std::string plain = (pelcaro_test::NewTempFolder("plain") / "plain.pdf").string();
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --qdf --object-streams=disable '" + erased.saved.string() + "' '" + plain +
-                                       "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", erased.saved.string(), plain}),
               0);
     const std::string bytes = pelcaro_test::ReadFile(plain);
     EXPECT_EQ(bytes.find("SECRET"), std::string::npos);

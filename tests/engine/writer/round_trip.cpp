@@ -12,6 +12,7 @@
 #include "sdk/document.h"
 #include "core/objects/pdf_page.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace writer_test {
 
@@ -98,21 +99,25 @@ std::string StreamObject(const std::string& entries, const std::string& data) {
 }
 
 bool QpdfAccepts(const std::filesystem::path& file, std::string* report, const std::string& password) {
+    std::vector<std::string> command = {"qpdf", "--check"};
+    if (!password.empty())
+        command.push_back("--password=" + password);
+    command.push_back(file.string());
     std::string output;
-    const std::string pass = password.empty() ? "" : " --password='" + password + "'";
-    const int status = pelcaro_test::RunCommand("qpdf --check" + pass + " '" + file.string() + "' 2>&1", &output);
+    std::string errors;
+    const int status = pelcaro_test::RunTool(command, &output, &errors);
     if (report)
-        *report = output;
+        *report = output + errors;
     return status == 0;
 }
 
 std::string ExtractText(const std::filesystem::path& file, int index, const std::string& password) {
-    std::string output;
     const std::string page = std::to_string(index + 1);
-    const std::string pass = password.empty() ? "" : " -upw '" + password + "'";
-    pelcaro_test::RunCommand("pdftotext -q -raw -enc UTF-8" + pass + " -f " + page + " -l " + page + " '" + file.string() +
-                                 "' - 2>/dev/null",
-                             &output);
+    std::vector<std::string> command = {"pdftotext", "-q", "-raw", "-enc", "UTF-8"};
+    if (!password.empty())
+        command.insert(command.end(), {"-upw", password});
+    command.insert(command.end(), {"-f", page, "-l", page, file.string(), "-"});
+    std::string output = pelcaro_test::ToolOutput(command);
     std::erase_if(output, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     return output;
 }
@@ -143,9 +148,8 @@ std::string XmlUnescaped(std::string text) {
 
 std::vector<ReadLine> MuPdfLines(const std::filesystem::path& file, int index) {
     std::string xml;
-    pelcaro_test::RunCommand("mutool draw -q -F stext -o - '" + file.string() + "' " + std::to_string(index + 1) +
-                                 " 2>/dev/null",
-                             &xml);
+    pelcaro_test::RunTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", file.string(),
+                           std::to_string(index + 1)}, &xml);
     std::vector<ReadLine> lines;
     for (size_t line = xml.find("<line "); line != std::string::npos; line = xml.find("<line ", line + 1)) {
         ReadLine read;

@@ -18,6 +18,7 @@
 #include "round_trip.h"
 #include "sdk/document.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace writer_test;
 
@@ -28,15 +29,12 @@ constexpr int kPages = 5;
 // The word the page marks carry in their dictionaries.
 constexpr const char* kMarkTag = "ADBE_CompoundType";
 
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
 // The corpus's four pages with the first one again as page 5: pages 1 and 5 share their
 // content stream and their resources dictionary.
 std::filesystem::path SharedResourcesPdf() {
     const std::filesystem::path source = pelcaro_test::CorpusDir() / "004-pdflatex-4-pages" / "pdflatex-4-pages.pdf";
     const std::filesystem::path made = pelcaro_test::NewTempFolder("shared-resources") / "shared.pdf";
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --empty --pages " + Quoted(source) + " 1-4 " + Quoted(source) + " 1 -- " +
-                                       Quoted(made)),
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", source, "1-4", source, "1", "--", made}),
               0);
     return made;
 }
@@ -52,9 +50,9 @@ Gray Render(const std::filesystem::path& file, int index) {
     const std::filesystem::path prefix = pelcaro_test::NewTempFolder("shared-render") / "page";
     const std::string page = std::to_string(index + 1);
     Gray gray;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftoppm -gray -singlefile -r " + std::to_string(kDpi) + " -f " + page +
-                                           " -l " + page + " " + Quoted(file) + " " + Quoted(prefix) + " 2>&1",
-                                       &gray.errors),
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-r", std::to_string(kDpi), "-f", page, "-l",
+                                     page, file.string(), prefix.string()},
+                                    nullptr, &gray.errors),
               0);
     const std::string bytes = pelcaro_test::ReadFile(prefix.string() + ".pgm");
     std::istringstream in(bytes);
@@ -147,7 +145,7 @@ TEST(SharedPageResources, WritingOnePageLeavesTheOthersWhole) {
         std::string report;
         EXPECT_TRUE(QpdfAccepts(after, &report)) << report;
         std::string json;
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --json " + Quoted(after), &json), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--json", after}, &json), 0);
         EXPECT_EQ(Count(json, kMarkTag), 0) << "a page mark is left in the file";
         for (int index = 0; index < kPages; ++index) {
             SCOPED_TRACE("page " + std::to_string(index + 1));

@@ -16,6 +16,7 @@
 #include "batch/optimizer/CPDFOptimizeDlg.h"
 #include "batch/optimizer/OptimizerTexts.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CVktEdt_Edit.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ using Dlg = CPDFOptimizeDlg;
 namespace {
 
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-std::string Sha256(const fs::path& path) {
-    std::string out;
-    pelcaro_test::RunCommand("sha256sum '" + path.string() + "'", &out);
-    return out.substr(0, 64);
-}
 
 class OptimizerDialogTest : public ThemedDialogTest {
 protected:
@@ -182,7 +177,7 @@ TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
 }
 
 TEST_P(OptimizerDialogTest, CompressionWritesANewFileAndLeavesTheOriginal) {
-    const std::string before = Sha256(source_);
+    const std::string before = pelcaro_test::FileSha256(source_);
     QString opened;
     Dlg dialog(Q(source_), {}, [&opened](const QString& path) { opened = path; });
     TakeSuggestedPath(dialog);
@@ -193,13 +188,14 @@ TEST_P(OptimizerDialogTest, CompressionWritesANewFileAndLeavesTheOriginal) {
     ASSERT_EQ(dialog.ResultCode(), kRunDone) << dialog.ErrorText().toStdString();
     const QString expected = OutputFolder() + "/report.final_compressed.pdf";
     EXPECT_EQ(dialog.OutputPath(), expected);
-    EXPECT_EQ(Sha256(source_), before);
+    EXPECT_EQ(pelcaro_test::FileSha256(source_), before);
     const fs::path written = expected.toStdString();
     ASSERT_TRUE(fs::exists(written));
     EXPECT_EQ(dialog.NewSize(), fs::file_size(written));
     EXPECT_LT(fs::file_size(written), fs::file_size(source_));
     std::string check;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + written.string() + "' 2>&1", &check), 0) << check;
+    std::string errors;
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", written.string()}, &check, &errors), 0) << check << errors;
 
     Click(dialog, Dlg::kButton, Dlg::kOpenFileButton);
     EXPECT_EQ(opened, expected);

@@ -14,6 +14,7 @@
 
 #include "batch/optimizer/OptimizerRuns.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +26,6 @@ constexpr char kLockedFile[] = "005-libreoffice-writer-password/libreoffice-writ
 constexpr char kLockedPassword[] = "openpassword";
 
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-std::string Sha256(const fs::path& path) {
-    std::string out;
-    pelcaro_test::RunCommand("sha256sum '" + path.string() + "'", &out);
-    return out.substr(0, 64);
-}
 
 fs::path CorpusCopy(const char* name, const fs::path& folder) {
     const fs::path to = folder / fs::path(name).filename();
@@ -65,7 +60,7 @@ TEST(OptimizerRuns, CompressedCopyIsSmallerSoundAndLeavesTheSourceAlone) {
     PELCARO_REQUIRE_CORPUS();
     const fs::path folder = pelcaro_test::NewTempFolder("optimize");
     const fs::path source = CorpusCopy(kImageFile, folder);
-    const std::string sourceHash = Sha256(source);
+    const std::string sourceHash = pelcaro_test::FileSha256(source);
     const fs::path output = folder / "out.pdf";
 
     CountingSink sink;
@@ -73,20 +68,21 @@ TEST(OptimizerRuns, CompressedCopyIsSmallerSoundAndLeavesTheSourceAlone) {
     ASSERT_EQ(OptimizePdfFile(Q(source), {}, Q(output), Standard(), &result, &sink), kRunDone);
     EXPECT_EQ(sink.last, 100);
     EXPECT_GT(result.totalBytes, 0);
-    EXPECT_EQ(Sha256(source), sourceHash);
+    EXPECT_EQ(pelcaro_test::FileSha256(source), sourceHash);
     ASSERT_TRUE(fs::exists(output));
     EXPECT_LT(fs::file_size(output), fs::file_size(source));
     std::string check;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + output.string() + "' 2>&1", &check), 0) << check;
+    std::string errors;
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", output.string()}, &check, &errors), 0) << check << errors;
     std::string images;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + output.string() + "'", &images), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", output.string()}, &images), 0);
     EXPECT_NE(images.find(" jpeg "), std::string::npos) << images;
 
     // The estimate of the same settings changes nothing on disk.
     PdfOptimizeResult estimate{};
     EXPECT_EQ(AuditPdfFile(Q(source), {}, Standard(), &estimate, nullptr), kRunDone);
     EXPECT_GT(estimate.imageBytes, 0);
-    EXPECT_EQ(Sha256(source), sourceHash);
+    EXPECT_EQ(pelcaro_test::FileSha256(source), sourceHash);
 }
 
 // What Analyze estimates is what Compress then saves: the copy written anew saves far
@@ -146,7 +142,7 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
         {"the source as output", image, {}, image, 101, kRunSaveFailed},
         {"a link to the source as output", image, {}, link, 101, kRunSaveFailed},
     };
-    const std::string imageHash = Sha256(image);
+    const std::string imageHash = pelcaro_test::FileSha256(image);
     for (const Case& c : cases) {
         CountingSink sink(c.cancelAbove);
         EXPECT_EQ(OptimizePdfFile(Q(c.source), c.password, Q(c.output), Standard(), nullptr, &sink), c.expected)
@@ -161,14 +157,15 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
                     << c.what << ": " << entry.path();
         }
     }
-    EXPECT_EQ(Sha256(image), imageHash);
+    EXPECT_EQ(pelcaro_test::FileSha256(image), imageHash);
     std::string check;
+    std::string errors;
     // The copy keeps the protection of its source.
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check --password=" + std::string(kLockedPassword) + " '" +
-                                           (folder / "c.pdf").string() + "' 2>&1",
-                                       &check),
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", "--password=" + std::string(kLockedPassword),
+                                     (folder / "c.pdf").string()},
+                                    &check, &errors),
               0)
-        << check;
+        << check << errors;
 }
 
 TEST(OptimizerRuns, DocumentFactsListFontsWithTheirEmbedding) {

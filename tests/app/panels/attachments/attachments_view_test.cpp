@@ -15,6 +15,7 @@
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -48,11 +49,9 @@ private:
     Answers& answers_;
 };
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
-
 std::string QpdfList(const std::filesystem::path& file) {
     std::string output;
-    pelcaro_test::RunCommand("qpdf --list-attachments --verbose " + Quoted(file), &output);
+    pelcaro_test::RunTool({"qpdf", "--list-attachments", "--verbose", file}, &output);
     return output;
 }
 
@@ -70,7 +69,7 @@ std::string QpdfAttachment(const std::filesystem::path& file, const std::string&
     at += 6;
     const std::string object = list.substr(at, list.find(',', at) - at);
     std::string output;
-    pelcaro_test::RunCommand("qpdf --show-object=" + object + " --filtered-stream-data " + Quoted(file), &output);
+    pelcaro_test::RunTool({"qpdf", "--show-object=" + object, "--filtered-stream-data", file}, &output);
     return output;
 }
 

@@ -18,6 +18,7 @@
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 
 namespace {
@@ -197,7 +198,7 @@ TEST_F(BookmarksPanelTest, AddBookmarkAtAppendsATopLevelBookmarkWithItsPlace) {
 
     // The destination names its page by reference, which qpdf follows to the page.
     std::string json;
-    pelcaro_test::RunCommand("qpdf --json --json-key=outlines '" + window_->file.string() + "'", &json);
+    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=outlines", window_->file.string()}, &json);
     QJsonObject appended;
     for (const QJsonValue& outline : QJsonDocument::fromJson(QByteArray::fromStdString(json))["outlines"].toArray()) {
         if (outline["title"].toString() == "Appended")

@@ -27,6 +27,7 @@
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "view/CVktEdt_PDFView.h"
@@ -232,9 +233,8 @@ TEST_F(CommentListTest, TheDeleteButtonRemovesTheCardWithItsAnnotationAndUndoBri
 
 TEST_F(CommentListTest, ARefusedDeletionKeepsTheCard) {
     const fs::path locked = pelcaro_test::NewTempFolder("comments-locked") / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --modify=none --annotate=n -- '" +
-                                       (pelcaro_test::CorpusDir() / kAnnotated).string() + "' '" + locked.string() +
-                                       "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--modify=none", "--annotate=n",
+                                     "--", (pelcaro_test::CorpusDir() / kAnnotated).string(), locked.string()}),
               0);
     Open(locked);
     CVktEdt_NavAnnotListView* list = ShowComments();
@@ -512,7 +512,7 @@ TEST_F(CommentListTest, ExportedCommentsAreImportedIntoAnotherDocumentAsOneUndoS
     // The saved file holds the comments on its first page.
     ASSERT_EQ(window_->document->Save(), 1);
     std::string shown;
-    pelcaro_test::RunCommand("qpdf --qdf --object-streams=disable '" + window_->file.string() + "' -", &shown);
+    pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", window_->file.string(), "-"}, &shown);
     for (const QString& text : texts)
         EXPECT_NE(shown.find(text.toStdString()), std::string::npos) << text.toStdString();
 }

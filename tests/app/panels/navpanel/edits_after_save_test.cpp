@@ -22,6 +22,7 @@
 #include "panels/navpanel/CVktEdt_NavPanelView.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 
@@ -38,13 +39,6 @@ constexpr char kForm[] = "012-libreoffice-form/libreoffice-form.pdf";
 // The centre of the form's "Last Name" field, in page space.
 constexpr FloatPoint kLastName{315, 714};
 
-std::string Quoted(const fs::path& file) { return "'" + file.string() + "'"; }
-
-std::string Run(const std::string& command) {
-    std::string output;
-    pelcaro_test::RunCommand(command, &output);
-    return output;
-}
 
 // The top-level titles of the outline, each followed by "|".
 std::string TopLevelTitles(const fs::path& file) {
@@ -68,7 +62,7 @@ std::string Annotations(const fs::path& file) {
                             "  for (var k = 0; k < annots.length; k++)\n"
                             "    print((i + 1) + ' ' + annots[k].getType() + ' ' + annots[k].getContents());\n"
                             "}\n");
-    return Run("mutool run " + Quoted(script) + " " + Quoted(file));
+    return pelcaro_test::ToolOutput({"mutool", "run", script, file});
 }
 
 // Answers the attachment view's questions in place of its dialogs.
@@ -217,14 +211,16 @@ struct EditCase {
     std::vector<std::string> absent;
 };
 
-std::string Attachments(const fs::path& file) { return Run("qpdf --list-attachments --verbose " + Quoted(file)); }
+std::string Attachments(const fs::path& file) { return pelcaro_test::ToolOutput({"qpdf", "--list-attachments",
+                                                                                 "--verbose", file}); }
 
-std::string FieldValues(const fs::path& file) { return Run("qpdf --json --json-key=acroform " + Quoted(file)); }
+std::string FieldValues(const fs::path& file) { return pelcaro_test::ToolOutput({"qpdf", "--json", "--json-key=acroform",
+                                                                                 file}); }
 
 // pdfinfo's page lines with every run of blanks made one ("Page 1 rot: 90").
 std::string PageRotations(const fs::path& file) {
     std::string squeezed;
-    for (const char c : Run("pdfinfo -f 1 -l 4 " + Quoted(file))) {
+    for (const char c : pelcaro_test::ToolOutput({"pdfinfo", "-f", "1", "-l", "4", file})) {
         if (c != ' ' || squeezed.empty() || squeezed.back() != ' ')
             squeezed += c;
     }

@@ -24,6 +24,7 @@
 #include "support/image_contrast.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CVktEdt_ImageButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -39,22 +40,6 @@ constexpr char kLocked[] = "005-libreoffice-writer-password/libreoffice-writer-p
 constexpr char kLockedPassword[] = "openpassword";
 
 fs::path Corpus(const char* file) { return view_test::CorpusPath(file).toStdString(); }
-
-// Matches of the word in the file as pdftotext reads it: occurrences in any case, none
-// overlapping, per page.
-std::map<int, int> PdftotextHits(const fs::path& file, const std::string& word, const std::string& password = {}) {
-    std::string text;
-    const std::string option = password.empty() ? std::string() : " -upw '" + password + "'";
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8" + option + " '" + file.string() + "' -", &text), 0);
-    std::map<int, int> hits;
-    const QStringList pages = QString::fromStdString(text).split(QChar('\f'));
-    for (int page = 0; page < pages.size(); ++page) {
-        const int count = static_cast<int>(pages[page].count(QString::fromStdString(word), Qt::CaseInsensitive));
-        if (count > 0)
-            hits[page] = count;
-    }
-    return hits;
-}
 
 std::map<int, int> TreeHits(const SearchResultDocEntry& document) {
     std::map<int, int> hits;
@@ -135,9 +120,9 @@ TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
         EXPECT_EQ(results.NewSearchButton()->text(), "New Search");
 
         const std::map<fs::path, std::map<int, int>> expected = {
-            {root / "lorem.pdf", PdftotextHits(root / "lorem.pdf", word)},
-            {root / "locked.pdf", PdftotextHits(root / "locked.pdf", word, kLockedPassword)},
-            {root / "sub" / "four-pages.PDF", PdftotextHits(root / "sub" / "four-pages.PDF", word)},
+            {root / "lorem.pdf", view_test::PdftotextHits(root / "lorem.pdf", word)},
+            {root / "locked.pdf", view_test::PdftotextHits(root / "locked.pdf", word, kLockedPassword)},
+            {root / "sub" / "four-pages.PDF", view_test::PdftotextHits(root / "sub" / "four-pages.PDF", word)},
         };
         int instances = 0;
         int withHits = 0;
@@ -243,8 +228,8 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
     PELCARO_REQUIRE_CORPUS();
     // An open encrypted document is searched without asking for its password.
     const fs::path lockedFile = pelcaro_test::NewTempFolder("advanced-open") / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 -- '" + Corpus(kLorem).string() + "' '" +
-                                       lockedFile.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--", Corpus(kLorem).string(),
+                                     lockedFile.string()}),
               0);
     const QString lockedPath = QString::fromStdString(lockedFile.string());
     ViewServices services;
@@ -273,7 +258,7 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
     EXPECT_EQ(results.Tree()->DocumentAt(0).path, QString::fromStdU16String(locked->GetPathName()));
     const QString loremPath = QString::fromStdU16String(lorem->GetPathName());
     EXPECT_EQ(results.Tree()->DocumentAt(1).path, loremPath);
-    EXPECT_EQ(TreeHits(results.Tree()->DocumentAt(0)), PdftotextHits(lockedFile, "dolor"));
+    EXPECT_EQ(TreeHits(results.Tree()->DocumentAt(0)), view_test::PdftotextHits(lockedFile, "dolor"));
 
     // The arrow of the second document expands it and shows its first match; then a click on
     // its last match shows that one.

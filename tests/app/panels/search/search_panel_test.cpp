@@ -22,6 +22,7 @@
 #include "panels/search/SearchPanelIds.h"
 #include "panels/search/SearchReplaceDlg.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -36,7 +37,7 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 // The pages of each match of the word as pdftotext reads the file, in page order.
 std::vector<int> PdftotextMatchPages(const QString& file, const QString& word) {
     std::string text;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.toStdString() + "' -", &text), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", file.toStdString(), "-"}, &text), 0);
     std::vector<int> pages;
     const QStringList texts = QString::fromStdString(text).split(QChar('\f'));
     for (int page = 0; page < texts.size(); ++page)

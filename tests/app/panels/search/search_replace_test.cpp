@@ -22,6 +22,7 @@
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
@@ -93,7 +94,7 @@ protected:
         EXPECT_EQ(SavedText(), replaced);
         Undo().Undo();
         EXPECT_EQ(SavedText(), original_);
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + DocumentFile().string() + "' > /dev/null"), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", DocumentFile().string()}), 0);
         EXPECT_TRUE(told.empty()) << told.front().toStdString();
     }
 
@@ -133,7 +134,7 @@ TEST_F(SearchReplaceTest, ReplaceAllIsOneUndoStepThatUndoAndRedoTakeBackAndMakeA
     EXPECT_EQ(CopiedText("redone.pdf"), replaced);
 
     EXPECT_EQ(SavedText(), replaced);
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + window_->file.string() + "' > /dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", window_->file.string()}), 0);
     // A new replacement works on the pages saving read again.
     page_->FindBox()->setText("cake");
     page_->ReplaceBox()->setText("pie");
@@ -228,7 +229,7 @@ class TypesetReplaceTest : public ::testing::TestWithParam<TypesetReplacement> {
 protected:
     static std::string Layout(const std::filesystem::path& file) {
         std::string text;
-        EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -layout -f 1 -l 1 '" + file.string() + "' -", &text), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-layout", "-f", "1", "-l", "1", file.string(), "-"}, &text), 0);
         return text;
     }
     // The words of the text, one space between each.

@@ -30,6 +30,7 @@
 #include "support/when_dialog_shows.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/CVktEdt_PDFView.h"
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
@@ -323,7 +324,7 @@ TEST_F(ThumbnailsViewTest, RotateButtonsTurnTheSelectedPagesAQuarterEachWay) {
     ClickHeaderButton(kRotateRight);
     ASSERT_EQ(window_->document->Save(), 1);
     std::string pages;
-    pelcaro_test::RunCommand("mutool pages '" + window_->file.string() + "'", &pages);
+    pelcaro_test::RunTool({"mutool", "pages", window_->file.string()}, &pages);
     const auto rotationOf = [&](int pageNumber) {
         const std::string tag = "<page pagenum=\"" + std::to_string(pageNumber) + "\">";
         const std::size_t at = pages.find(tag);

@@ -14,6 +14,7 @@
 #include "app/view/view_test_support.h"
 #include "security/hand-sign/HandSignatureStore.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     // The page size pdfinfo reads from the file, as "W x H".
     static std::string PageSize(const QString& path) {
         std::string info;
-        EXPECT_EQ(pelcaro_test::RunCommand("pdfinfo '" + path.toStdString() + "'", &info), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"pdfinfo", path.toStdString()}, &info), 0);
         const size_t at = info.find("Page size:");
         if (at == std::string::npos)
             return {};
@@ -60,7 +61,7 @@ TEST_F(HandSignatureStoreTest, APictureBecomesTheNewestSignatureAtOneHundredTwen
     EXPECT_EQ(stored.path, store.SlotPath(1));
     EXPECT_EQ(PageSize(stored.path), "300 x 90");
     std::string images;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + stored.path.toStdString() + "'", &images), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", stored.path.toStdString()}, &images), 0);
     EXPECT_NE(images.find(" 500   150 "), std::string::npos) << images;
     EXPECT_EQ(QFile::permissions(stored.path) & (QFile::ReadOther | QFile::ReadGroup), 0);
     const QImage preview = RenderSignaturePreview(stored.path, QSize(200, 52), true);

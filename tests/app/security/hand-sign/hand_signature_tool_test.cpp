@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <regex>
+#include <sstream>
+
 #include "IPDF_PageObject.h"
 #include "annotations/signatures/HandSignatureTool.h"
 #include "document/UndoManager.h"
@@ -20,6 +23,7 @@
 #include "security/hand-sign/SignatureSlotButton.h"
 #include "ui/kit/CVktEdt_PushButton.h"
 #include "view/InputCodes.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -209,7 +213,7 @@ TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemov
 
     const std::string json = SaveAndDescribe();
     std::string images;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &images), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", SavedPath()}, &images), 0);
     EXPECT_NE(images.find("image"), std::string::npos) << images;
     EXPECT_NE(json.find("ADBE_FillSign"), std::string::npos);
 
@@ -226,7 +230,7 @@ TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemov
     EXPECT_TRUE(document_->IsModified());
     SaveAndDescribe();
     images.clear();
-    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "'", &images), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", SavedPath()}, &images), 0);
     EXPECT_EQ(images.find("image"), std::string::npos) << "Delete took the signature out: " << images;
 }
 
@@ -281,8 +285,14 @@ TEST_F(HandSignatureToolTest, PlacingAndTheCopyButtonAreUndoSteps) {
 
     SaveAndDescribe();
     std::string images;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + SavedPath() + "' | awk '$3 == \"image\"' | wc -l", &images), 0);
-    EXPECT_EQ(std::stoi(images), 2) << "both pictures are drawn in the saved file";
+    EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", SavedPath()}, &images), 0);
+    // The rows whose third column, the kind, is "image" (not a soft mask or a stencil).
+    const std::regex drawn(R"(^\s*\d+\s+\d+\s+image\s)");
+    int count = 0;
+    std::istringstream rows(images);
+    for (std::string row; std::getline(rows, row);)
+        count += std::regex_search(row, drawn) ? 1 : 0;
+    EXPECT_EQ(count, 2) << "both pictures are drawn in the saved file:\n" << images;
 }
 
 }  // namespace

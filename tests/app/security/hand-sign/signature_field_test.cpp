@@ -27,6 +27,7 @@
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/raw_pdf.h"
+#include "support/tool_run.h"
 #include "support/when_dialog_shows.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
@@ -143,14 +144,14 @@ TEST_F(SignatureFieldTest, AClickOnAnUnsignedFieldSignsThatField) {
     ASSERT_TRUE(dialogShown) << "the click opens the sign dialog";
     const std::string path = SavedPath();
     EXPECT_EQ(reloaded, std::vector<QString>{QString::fromStdString(path)});
-    std::string pdfsig;
-    pelcaro_test::RunCommand("pdfsig '" + path + "' 2>&1", &pdfsig);
+    const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", path});
     EXPECT_NE(pdfsig.find("Signature Field Name: Approval"), std::string::npos) << pdfsig;
     EXPECT_EQ(pdfsig.find("Signature #2"), std::string::npos) << "no second field: " << pdfsig;
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
     std::string check;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + path + "' 2>&1", &check), 0) << check;
+    std::string errors;
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", path}, &check, &errors), 0) << check << errors;
 }
 
 // Under the hand and the text selection tool a click on a signed field shows its validation
@@ -231,7 +232,7 @@ TEST_F(SignatureFieldTest, SignDocumentSignsTheRectangleTheUserDrags) {
     ASSERT_TRUE(dialogShown) << "the drag opens the sign dialog";
     EXPECT_EQ(Current(), "Hand");
     std::string json;
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --json=2 '" + SavedPath() + "'", &json), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", SavedPath()}, &json), 0);
     bool found = false;
     const std::regex rect(R"re("/Rect":\s*\[\s*([-\d.]+),\s*([-\d.]+),\s*([-\d.]+),\s*([-\d.]+))re");
     for (auto it = std::sregex_iterator(json.begin(), json.end(), rect); it != std::sregex_iterator(); ++it) {
@@ -241,8 +242,7 @@ TEST_F(SignatureFieldTest, SignDocumentSignsTheRectangleTheUserDrags) {
                           std::abs(top - 300) < 2);
     }
     EXPECT_TRUE(found) << "a field over the dragged rectangle";
-    std::string pdfsig;
-    pelcaro_test::RunCommand("pdfsig '" + SavedPath() + "' 2>&1", &pdfsig);
+    const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", SavedPath()});
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
 }
 

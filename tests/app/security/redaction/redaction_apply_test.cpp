@@ -21,6 +21,7 @@
 #include "document/iVktEdt_UndoAction.h"
 #include "redaction_fixture.h"
 #include "support/raw_pdf.h"
+#include "support/tool_run.h"
 #include "security/redaction/RedactionApply.h"
 #include "security/redaction/RedactionMarks.h"
 #include "security/redaction/RedactionWorkflow.h"
@@ -71,21 +72,23 @@ TEST_F(RedactionApplyTest, WhatLayUnderAMarkIsGoneFromTheSavedFile) {
     std::filesystem::copy_file(original, before);
     const std::string saved = RedactFixture();
 
-    const std::string text = Output("pdftotext '" + saved + "' -");
+    const std::string text = pelcaro_test::CheckedToolOutput({"pdftotext", saved, "-"});
     EXPECT_EQ(Count(text, "HIDDENALPHA"), 1) << "the same word outside the mark stays:\n" << text;
     EXPECT_EQ(Count(text, "FORMSECRET"), 0) << text;
     for (const char* kept : {"visible", "KEEPBETA", "again", "FORMKEEP"})
         EXPECT_EQ(Count(text, kept), 1) << kept << "\n" << text;
 
-    const std::string objects = Output("qpdf --qdf --object-streams=disable '" + saved + "' -");
+    const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
+                                                                 "-"});
     for (const char* gone : {"FORMSECRET", "ANNOTSECRET", "/Redact"})
         EXPECT_EQ(Count(objects, gone), 0) << gone;
     EXPECT_EQ(Count(objects, "HIDDENALPHA"), 1) << "only the second line's copy is left";
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
 
     // Nor can it be read off the drawn page.
-    Output("pdftoppm -r 200 -png -singlefile '" + saved + "' '" + folder_.string() + "/drawn'");
-    const std::string read = Output("tesseract '" + folder_.string() + "/drawn.png' - 2>/dev/null");
+    pelcaro_test::CheckedToolOutput({"pdftoppm", "-r", "200", "-png", "-singlefile", saved,
+                                     folder_.string() + "/drawn"});
+    const std::string read = pelcaro_test::CheckedToolOutput({"tesseract", folder_.string() + "/drawn.png", "-"});
     EXPECT_EQ(Count(read, "FORMSECRET"), 0) << read;
     EXPECT_EQ(Count(read, "HIDDENALPHA"), 1) << read;
     EXPECT_EQ(Count(read, "KEEPBETA"), 1) << "the words beside the marks are read:\n" << read;
@@ -95,7 +98,7 @@ TEST_F(RedactionApplyTest, ThePhotoLosesTheCoveredPixelsOnly) {
     OpenFixture();
     const std::string saved = RedactFixture();
     const std::string prefix = folder_.string() + "/photo";
-    Output("pdfimages -png '" + saved + "' '" + prefix + "'");
+    pelcaro_test::CheckedToolOutput({"pdfimages", "-png", saved, prefix});
     const QImage photo(QString::fromStdString(prefix + "-000.png"));
     ASSERT_EQ(photo.size(), QSize(8, 8));
     const QRgb blank = photo.pixel(0, 0);
@@ -116,8 +119,9 @@ TEST_F(RedactionApplyTest, ThePageDrawsAsBeforeOutsideTheMarks) {
     const std::string before = folder_.string() + "/before.pdf";
     std::filesystem::copy_file(original, before);
     const std::string saved = RedactFixture();
-    Output("pdftoppm -r 72 -png -singlefile '" + before + "' '" + folder_.string() + "/before'");
-    Output("pdftoppm -r 72 -png -singlefile '" + saved + "' '" + folder_.string() + "/after'");
+    pelcaro_test::CheckedToolOutput({"pdftoppm", "-r", "72", "-png", "-singlefile", before,
+                                     folder_.string() + "/before"});
+    pelcaro_test::CheckedToolOutput({"pdftoppm", "-r", "72", "-png", "-singlefile", saved, folder_.string() + "/after"});
     const QImage a(QString::fromStdString(folder_.string() + "/before.png"));
     const QImage b(QString::fromStdString(folder_.string() + "/after.png"));
     ASSERT_EQ(a.size(), b.size());
@@ -172,21 +176,23 @@ TEST_F(RedactionApplyTest, PagesSharingTheResourcesKeepOnlyWhatTheyDraw) {
         ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
         ASSERT_EQ(document_->Save(), 1);
         const std::string saved = SavedPath();
-        const std::string objects = Output("qpdf --qdf --object-streams=disable '" + saved + "' -");
+        const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
+                                                                     "-"});
         EXPECT_EQ(Count(objects, CoveredPhotoBytes()), secondDrawsPhoto ? 1 : 0);
         EXPECT_EQ(Count(objects, "FORMSECRET"), 0);
         EXPECT_EQ(Count(objects, "FORMKEEP"), 1);
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
-        EXPECT_EQ(Count(Output("pdftotext -f 2 -l 2 '" + saved + "' -"), "SECONDPAGE"), 1);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
+        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "2", "-l", "2", saved,
+                                                         "-"}), "SECONDPAGE"), 1);
         // The images the second page's resources name: the photo when it draws it, else none.
-        const std::string pages = Output("qpdf --show-pages --with-images '" + saved + "'");
+        const std::string pages = pelcaro_test::CheckedToolOutput({"qpdf", "--show-pages", "--with-images", saved});
         const size_t second = pages.find("page 2:");
         ASSERT_NE(second, std::string::npos) << pages;
         EXPECT_EQ(Count(pages.substr(second), " x 8"), secondDrawsPhoto ? 1 : 0) << pages;
         if (!secondDrawsPhoto)
             continue;
         const std::string prefix = folder_.string() + "/second";
-        Output("pdfimages -f 2 -l 2 -png '" + saved + "' '" + prefix + "'");
+        pelcaro_test::CheckedToolOutput({"pdfimages", "-f", "2", "-l", "2", "-png", saved, prefix});
         const QImage photo(QString::fromStdString(prefix + "-000.png"));
         ASSERT_EQ(photo.size(), QSize(8, 8));
         EXPECT_EQ(photo.pixel(0, 0) & 0xFFFFFF, redaction_test::PhotoPixel(0, 0)) << "drawn whole";
@@ -201,13 +207,13 @@ TEST_F(RedactionApplyTest, ARemovedCommentLeavesTheStructureTree) {
     ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
     ASSERT_EQ(document_->Save(), 1);
     const std::string saved = SavedPath();
-    const std::string json = Output("qpdf --json --decode-level=all '" + saved + "'");
+    const std::string json = pelcaro_test::CheckedToolOutput({"qpdf", "--json", "--decode-level=all", saved});
     for (const char* gone : {"ANNOTSECRET", "ANNOTALT", "NESTEDALT", "/Sect"})
         EXPECT_EQ(Count(json, gone), 0) << gone;
     for (const char* kept : {"OTHERALT", "OTHERNOTE", "/Document", "/StructTreeRoot"})
         EXPECT_GE(Count(json, kept), 1) << kept;
     EXPECT_EQ(Count(json, "/OBJR"), 1) << "only the other comment's reference is left";
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
 }
 
 // Asked for, applying also takes the document information, the XMP metadata and private
@@ -219,8 +225,8 @@ TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
         const std::filesystem::path plain = OpenFixture(redaction_test::MetadataFixturePdf());
         if (locked) {
             const std::string lockedPath = folder_.string() + "/locked.pdf";
-            ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- '" + plain.string() +
-                                               "' '" + lockedPath + "'"),
+            ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--",
+                                             plain.string(), lockedPath}),
                       0);
             OpenFile(lockedPath);
         }
@@ -249,13 +255,13 @@ TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
         EXPECT_EQ(title, "");
         ASSERT_EQ(document_->Save(), 1);
         const std::string saved = SavedPath();
-        const std::string info = Output("pdfinfo '" + saved + "'");
+        const std::string info = pelcaro_test::CheckedToolOutput({"pdfinfo", saved});
         for (const char* gone : {"INFOSECRET", "AUTHORSECRET"})
             EXPECT_EQ(Count(info, gone), 0) << info;
-        const std::string json = Output("qpdf --json --decode-level=all '" + saved + "'");
+        const std::string json = pelcaro_test::CheckedToolOutput({"qpdf", "--json", "--decode-level=all", saved});
         for (const char* gone : {"XMPSECRET", "PIECESECRET", "PAGEPIECE", "/Metadata", "/PieceInfo"})
             EXPECT_EQ(Count(json, gone), 0) << gone;
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
     }
 }
 
@@ -274,8 +280,8 @@ TEST_F(RedactionApplyTest, ApplyingRemovesTheMarksAndTheUndoHistory) {
 TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
     const std::filesystem::path plain = OpenFixture();
     const std::string locked = folder_.string() + "/locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- '" + plain.string() + "' '" +
-                                       locked + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", plain.string(),
+                                     locked}),
               0);
     OpenFile(locked);
     ASSERT_TRUE(document_);
@@ -356,9 +362,11 @@ TEST_F(RedactionApplyTest, APageThatCannotBeWrittenLeavesEveryPageAndMarkAsItWas
         EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
         ASSERT_TRUE(creator->Attach(document_->GetPDFDocument(), 0));
         ASSERT_EQ(creator->SaveToFile(copy.c_str(), nullptr, nullptr), kSaveDone);
-        EXPECT_EQ(Count(Output("pdftotext -f 1 -l 1 '" + copy + "' -"), "HIDDENALPHA"), 1)
+        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "1", "-l", "1", copy,
+                                                         "-"}), "HIDDENALPHA"), 1)
             << "the first page draws what it drew";
-        EXPECT_EQ(Count(Output("qpdf --qdf --object-streams=disable '" + copy + "' -"), "/Redact"), 2);
+        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", copy,
+                                                         "-"}), "/Redact"), 2);
     }
 }
 
@@ -375,8 +383,9 @@ TEST_F(RedactionApplyTest, AWholePageMarkCoversExactlyTheVisiblePage) {
     ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
     ASSERT_EQ(document_->Save(), 1);
     const std::string saved = SavedPath();
-    EXPECT_EQ(Output("pdftotext '" + saved + "' -").find_first_not_of("\f\n "), std::string::npos);
-    Output("pdftoppm -cropbox -r 36 -png -singlefile '" + saved + "' '" + folder_.string() + "/whole'");
+    EXPECT_EQ(pelcaro_test::CheckedToolOutput({"pdftotext", saved, "-"}).find_first_not_of("\f\n "), std::string::npos);
+    pelcaro_test::CheckedToolOutput({"pdftoppm", "-cropbox", "-r", "36", "-png", "-singlefile", saved,
+                                     folder_.string() + "/whole"});
     const QImage page(QString::fromStdString(folder_.string() + "/whole.png"));
     ASSERT_EQ(page.size(), QSize(qRound(640 * 0.5), qRound(460 * 0.5))) << "turned a quarter";
     int light = 0;

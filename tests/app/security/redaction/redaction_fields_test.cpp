@@ -17,6 +17,7 @@
 #include "security/redaction/RedactionApply.h"
 #include "security/redaction/RedactionMarks.h"
 #include "support/raw_pdf.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
 
     // Full field name to the values its widgets show, as qpdf reads the form.
     static std::multimap<std::string, std::string> FieldValues(const std::string& file) {
-        const std::string json = Output("qpdf --json --json-key=acroform '" + file + "'");
+        const std::string json = pelcaro_test::CheckedToolOutput({"qpdf", "--json", "--json-key=acroform", file});
         std::multimap<std::string, std::string> values;
         const QJsonArray fields =
             QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["acroform"].toObject()["fields"].toArray();
@@ -90,18 +91,20 @@ protected:
 
 TEST_F(RedactionFieldsTest, NoValueOfAFieldUnderAMarkStaysInTheSavedFile) {
     const std::string saved = RedactFields();
-    const std::string objects = Output("qpdf --qdf --object-streams=disable '" + saved + "' -");
+    const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
+                                                                 "-"});
     for (const char* gone : {"FIELDSECRET", "FIELDDEFAULT", "KIDSECRET"})
         EXPECT_EQ(Count(objects, gone), 0) << gone << " is still in the file";
     EXPECT_EQ(Count(objects, "KEEPVALUE"), 2) << "the field away from the marks keeps its value and appearance";
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + saved + "'"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
 }
 
 TEST_F(RedactionFieldsTest, AFieldLeavesTheFormWithItsLastWidget) {
     const std::string saved = RedactFields();
     const std::multimap<std::string, std::string> expected{{"shared", ""}, {"kept", "u:KEEPVALUE"}};
     EXPECT_EQ(FieldValues(saved), expected);
-    const std::string objects = Output("qpdf --qdf --object-streams=disable '" + saved + "' -");
+    const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
+                                                                 "-"});
     EXPECT_EQ(Count(objects, "(single)"), 0) << "the field's name goes with it";
 }
 

@@ -155,12 +155,6 @@ std::filesystem::path RedactionTest::OpenFixture(const std::string& pdf) {
     return path;
 }
 
-std::string RedactionTest::Output(const std::string& command) {
-    std::string output;
-    EXPECT_EQ(pelcaro_test::RunCommand(command, &output), 0) << command;
-    return output;
-}
-
 void ScanToTheEnd(CRedactSearchDlg& dialog) {
     dialog.Scan();
     while (dialog.IsScanning())

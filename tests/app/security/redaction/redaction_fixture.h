@@ -66,8 +66,6 @@ protected:
 
     // Writes the fixture into a folder of its own as a.pdf and opens it.
     std::filesystem::path OpenFixture(const std::string& pdf = RedactionFixturePdf());
-    // Runs a shell command and answers its standard output.
-    static std::string Output(const std::string& command);
 
     SelectTextModule selectText_;
 };

@@ -24,6 +24,7 @@
 #include "ui/kit/CVktEdt_ComboBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
 #include "ui/kit/CVktEdt_PushButton.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
     ASSERT_TRUE(dialog.SaveCopy()) << told.toStdString();
     const std::string copy = path_.string() + ".redacted.pdf";
     std::string text;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdftotext '" + copy + "' -", &text), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", copy, "-"}, &text), 0);
     EXPECT_EQ(text.find("HIDDENALPHA visible"), std::string::npos);
     EXPECT_NE(text.find("visible"), std::string::npos);
     EXPECT_EQ(Read(copy).find("%%EOF"), Read(copy).rfind("%%EOF")) << "one complete file, no update appended";

@@ -23,6 +23,7 @@
 #include "security/signatures/DocumentSigning.h"
 #include "security/signatures/SignatureResultText.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ using platform::crypto::FileCoverage;
 
 constexpr char kPassphrase[] = "correct horse";
 constexpr char kChangedSource[] = "minimal-document.pdf";
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    pelcaro_test::RunCommand(command + " 2>&1", &output);
-    return output;
-}
 
 int Number(const std::string& text, const std::string& pattern) {
     std::smatch match;
@@ -93,8 +88,10 @@ int NextObjectNumber(const fs::path& file) {
 
 // A red square drawn over page 1 by a content stream added after the page's own.
 void DrawOnFirstPage(const fs::path& file) {
-    const int page = Number(Shell("qpdf --show-pages '" + file.string() + "'"), R"(page 1: (\d+) 0 R)");
-    std::string dict = Shell("qpdf --show-object=" + std::to_string(page) + " '" + file.string() + "'");
+    const int page = Number(pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-pages",
+                                                                file.string()}), R"(page 1: (\d+) 0 R)");
+    std::string dict = pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(page),
+                                                           file.string()});
     const int drawing = NextObjectNumber(file);
     const std::string content = "1 0 0 rg 100 100 200 200 re f";
     std::smatch contents;
@@ -115,7 +112,8 @@ void ChangeTitle(const fs::path& file) {
 void ChangePageLayout(const fs::path& file) {
     const std::string bytes = pelcaro_test::ReadFile(file);
     const int root = Number(bytes.substr(bytes.rfind("/Root")), R"(/Root\s+(\d+)\s+0\s+R)");
-    const std::string catalog = Shell("qpdf --show-object=" + std::to_string(root) + " '" + file.string() + "'");
+    const std::string catalog = pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(root),
+                                                                    file.string()});
     AppendUpdate(file, {{root, catalog.substr(0, catalog.rfind(">>")) + " /PageLayout /SinglePage >>"}});
 }
 
@@ -213,8 +211,8 @@ TEST_F(SignatureChangesTest, EachUpdateAfterSigningIsNamedAndMarked) {
             break;
         }
         KeepForTrying(checked, QString::fromLatin1(c.label));
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + checked.string() + "' >/dev/null"), 0);
-        const std::string pdfsig = Shell("pdfsig '" + checked.string() + "'");
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", checked.string()}), 0);
+        const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", checked.string()});
         EXPECT_NE(pdfsig.find(c.update == Update::None ? "Total document signed" : "Not total document signed"),
                   std::string::npos)
             << pdfsig;

@@ -21,6 +21,7 @@
 #include "security/signatures/DocumentSigning.h"
 #include "tests/support/raw_pdf.h"
 #include "tests/support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ constexpr const char* kSignerName = signature_test::kSharedIdHolder;
 constexpr const char* kVerifiedSource = "minimal-document.pdf";
 
 SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    pelcaro_test::RunCommand(command + " 2>&1", &output);
-    return output;
-}
 
 // Puts an ID whose certificate ended yesterday into the store.
 StoredId PutExpiredId(const DigitalIdStore& store) {
@@ -151,7 +146,9 @@ void AppendCatalogUpdate(const fs::path& file) {
     const std::string lastSize = bytes.substr(bytes.rfind("/Size"));
     ASSERT_TRUE(std::regex_search(lastSize, size, std::regex(R"(/Size\s+(\d+))")));
     const int rootNumber = std::stoi(root[1]);
-    const std::string catalog = Shell("qpdf --show-object=" + std::to_string(rootNumber) + " " + file.string());
+    const std::string catalog = pelcaro_test::ToolOutputWithErrors({"qpdf",
+                                                                    "--show-object=" + std::to_string(rootNumber),
+                                                                    file.string()});
     const size_t startXref = bytes.rfind("startxref");
     const std::string previous = std::to_string(std::stoll(bytes.substr(startXref + 9)));
     std::string update = "\n" + std::to_string(rootNumber) + " 0 obj\n" +
@@ -259,14 +256,14 @@ TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
     const fs::path signedFile = folder_ / "signed.pdf";
     ASSERT_EQ(Sign(id.details.thumbprint, kPassphrase, kSignerName, signedFile), SigningOutcome::Signed);
 
-    const std::string pdfsig = Shell("pdfsig " + signedFile.string());
+    const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", signedFile.string()});
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("SHA-256"), std::string::npos) << pdfsig;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + signedFile.string() + " >/dev/null"), 0);
-    EXPECT_EQ(pelcaro_test::RunCommand("cmp -n $(stat -c %s " + source_.string() + ") " + source_.string() + " " +
-                                       signedFile.string()),
-              0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", signedFile.string()}), 0);
+    const std::string original = pelcaro_test::ReadFile(source_);
+    EXPECT_EQ(pelcaro_test::ReadFile(signedFile).compare(0, original.size(), original), 0)
+        << "the signed file begins with the original's bytes";
 
     // The signature over the signed ranges, checked by openssl on its own.
     EngineDocument document(PDSDK_NewDocument());
@@ -277,12 +274,14 @@ TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
     pelcaro_test::WriteFile(folder_ / "ranges.bin", std::string(reinterpret_cast<char*>(signedBytes), signedLength));
     pelcaro_test::WriteFile(folder_ / "signature.der", std::string(reinterpret_cast<char*>(contents), contentsLength));
     document->FreeSignatureContents(signedBytes, contents);
-    const std::string cms = Shell("openssl cms -verify -binary -inform DER -noverify -in " +
-                                  (folder_ / "signature.der").string() + " -content " +
-                                  (folder_ / "ranges.bin").string() + " -out /dev/null");
+    const std::string cms = pelcaro_test::ToolOutputWithErrors({"openssl", "cms", "-verify", "-binary", "-inform", "DER",
+                                                                "-noverify", "-in", (folder_ / "signature.der").string(),
+                                                                "-content", (folder_ / "ranges.bin").string(), "-out",
+                                                                "/dev/null"});
     EXPECT_NE(cms.find("Verification successful"), std::string::npos) << cms;
-    const std::string algorithm = Shell("openssl cms -cmsout -print -inform DER -in " +
-                                        (folder_ / "signature.der").string());
+    const std::string algorithm = pelcaro_test::ToolOutputWithErrors({"openssl", "cms", "-cmsout", "-print", "-inform",
+                                                                      "DER", "-in",
+                                                                      (folder_ / "signature.der").string()});
     EXPECT_NE(algorithm.find("sha256WithRSAEncryption"), std::string::npos);
 }
 
@@ -298,8 +297,9 @@ std::string OpensslCmsVerify(const fs::path& signedFile, const fs::path& folder)
     pelcaro_test::WriteFile(folder / "ranges.bin", std::string(reinterpret_cast<char*>(signedBytes), signedLength));
     pelcaro_test::WriteFile(folder / "signature.der", std::string(reinterpret_cast<char*>(contents), contentsLength));
     document->FreeSignatureContents(signedBytes, contents);
-    return Shell("openssl cms -verify -binary -inform DER -noverify -in " + (folder / "signature.der").string() +
-                 " -content " + (folder / "ranges.bin").string() + " -out /dev/null");
+    return pelcaro_test::ToolOutputWithErrors({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-noverify",
+                                               "-in", (folder / "signature.der").string(), "-content",
+                                               (folder / "ranges.bin").string(), "-out", "/dev/null"});
 }
 
 // A hidden certifying signature (no picture, DocMDP "no changes") checks out with pdfsig,
@@ -314,13 +314,14 @@ TEST_F(SignatureVerification, HiddenCertificationChecksOutWithIndependentTools) 
     request.certifyPermission = 1;
     ASSERT_EQ(SignDocument(request, store_, Secret(kPassphrase)), SigningOutcome::Signed);
 
-    const std::string pdfsig = Shell("pdfsig " + certified.string());
+    const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", certified.string()});
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + certified.string() + " >/dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", certified.string()}), 0);
     const std::string cms = OpensslCmsVerify(certified, folder_);
     EXPECT_NE(cms.find("Verification successful"), std::string::npos) << cms;
-    const std::string objects = Shell("qpdf --qdf --object-streams=disable " + certified.string() + " -");
+    const std::string objects = pelcaro_test::ToolOutputWithErrors({"qpdf", "--qdf", "--object-streams=disable",
+                                                                    certified.string(), "-"});
     EXPECT_NE(objects.find("/DocMDP"), std::string::npos);
     EXPECT_TRUE(std::regex_search(objects, std::regex(R"(/P\s+1\b)")));
 }
@@ -344,11 +345,11 @@ TEST_F(SignatureVerification, AnUnsignedFieldIsSignedWhereItStands) {
     ASSERT_EQ(signatures.size(), 1u);
     EXPECT_EQ(signatures[0].fieldName, "Approval");
     EXPECT_EQ(signatures[0].result.status, SignatureStatus::Valid);
-    const std::string pdfsig = Shell("pdfsig " + signedFile.string());
+    const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", signedFile.string()});
     EXPECT_NE(pdfsig.find("Signature Field Name: Approval"), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
     EXPECT_EQ(pdfsig.find("Signature #2"), std::string::npos) << pdfsig;
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check " + signedFile.string() + " >/dev/null"), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", signedFile.string()}), 0);
 }
 
 // An ID the store made itself, as protected as it keeps it: the wrong passphrase writes
@@ -378,8 +379,9 @@ TEST_F(SignatureVerification, StoreKeepsIdsPrivateAndEncrypted) {
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
     }
-    const std::string dump = Shell("openssl pkcs12 -info -noout -passin pass:'" + std::string(kPassphrase) + "' -in " +
-                                   first.idFile.string());
+    const std::string dump = pelcaro_test::ToolOutputWithErrors({"openssl", "pkcs12", "-info", "-noout", "-passin",
+                                                                 "pass:" + std::string(kPassphrase), "-in",
+                                                                 first.idFile.string()});
     EXPECT_NE(dump.find("PBKDF2, AES-256-CBC, Iteration 600000"), std::string::npos) << "the key" << dump;
     EXPECT_NE(dump.find("MAC: sha256, Iteration 600000"), std::string::npos) << "the file's check" << dump;
     EXPECT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(""), nullptr),

@@ -17,6 +17,7 @@
 #include "pdsdk.h"
 #include "security/signatures/DocumentSigning.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/PageViewCommandIds.h"
 
 namespace {
@@ -28,12 +29,6 @@ constexpr char kSource[] = "minimal-document.pdf";
 constexpr float kLineY = 749.5f;
 constexpr float kLineStart = 101;
 constexpr float kLineEnd = 400;
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    pelcaro_test::RunCommand(command + " 2>&1", &output);
-    return output;
-}
 
 bool StartsWith(const std::string& bytes, const std::string& prefix) {
     return bytes.size() > prefix.size() && bytes.compare(0, prefix.size(), prefix) == 0;
@@ -115,10 +110,10 @@ TEST_F(SignedSaveTest, APermittedChangeIsAppendedAndTheSignatureStaysValid) {
         }
         EXPECT_EQ(services_.rewriteQuestions, 0);
         EXPECT_TRUE(StartsWith(pelcaro_test::ReadFile(saved), signedBytes)) << "the update follows the signed bytes";
-        const std::string pdfsig = Shell("pdfsig '" + saved.string() + "'");
+        const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", saved.string()});
         EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
         EXPECT_EQ(pdfsig.find("Illegal"), std::string::npos) << pdfsig;
-        const std::string objects = Shell("qpdf --json=2 '" + saved.string() + "'");
+        const std::string objects = pelcaro_test::ToolOutputWithErrors({"qpdf", "--json=2", saved.string()});
         EXPECT_EQ(objects.find("\"/Subtype\": \"/Highlight\"") != std::string::npos, c.permitted);
 
         const SignedField checked = CheckedSignature(saved);
@@ -171,7 +166,7 @@ TEST_F(SignedSaveTest, ASaveThatWritesTheFileAnewAsksFirst) {
             continue;
         }
         EXPECT_FALSE(StartsWith(bytes, signedBytes)) << "the file was written anew";
-        EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + signedFile.string() + "' >/dev/null"), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", signedFile.string()}), 0);
         EXPECT_EQ(document_->GetFlags() & kDocumentFlagRewriteOnSave, 0) << "the next save appends again";
     }
 }

@@ -35,6 +35,7 @@
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "support/when_dialog_shows.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_ComboBox.h"
@@ -49,12 +50,6 @@ using platform::crypto::StoredId;
 constexpr char kPassphrase[] = "dialog passphrase";
 
 SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    pelcaro_test::RunCommand(command + " 2>&1", &output);
-    return output;
-}
 
 QAbstractButton* ButtonNamed(QWidget& dialog, const QString& text) {
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
@@ -108,7 +103,7 @@ TEST_F(SigningDialogs, WithoutSaveCopyTheSignedDocumentReplacesTheSource) {
     const std::string signedBytes = pelcaro_test::ReadFile(source_);
     EXPECT_EQ(signedBytes.compare(0, original.size(), original), 0) << "the source's bytes come first";
     EXPECT_GT(signedBytes.size(), original.size());
-    const std::string pdfsig = Shell("pdfsig " + source_.string());
+    const std::string pdfsig = pelcaro_test::ToolOutputWithErrors({"pdfsig", source_.string()});
     EXPECT_NE(pdfsig.find("Signature is Valid"), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("Total document signed"), std::string::npos) << pdfsig;
     std::vector<std::string> names;
@@ -149,7 +144,8 @@ TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
     ButtonNamed(dialog, QStringLiteral("Sign"))->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_NE(Shell("pdfsig " + output.string()).find("Signature is Valid"), std::string::npos);
+    EXPECT_NE(pelcaro_test::ToolOutputWithErrors({"pdfsig",
+                                                  output.string()}).find("Signature is Valid"), std::string::npos);
 }
 
 // A dragged field is signed at once with the last ID, asking only its passphrase: a wrong one
@@ -177,7 +173,8 @@ TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
     EXPECT_TRUE(problem.contains(QStringLiteral("passphrase"))) << problem.toStdString();
     const fs::path first = folder_ / "contract_signed.pdf";
     EXPECT_EQ(request.outputPath.toStdString(), first.string());
-    EXPECT_NE(Shell("pdfsig " + first.string()).find("Signature is Valid"), std::string::npos);
+    EXPECT_NE(pelcaro_test::ToolOutputWithErrors({"pdfsig",
+                                                  first.string()}).find("Signature is Valid"), std::string::npos);
     {
         EngineDocument document(PDSDK_NewDocument());
         ASSERT_EQ(document->LoadFromFile(first.c_str(), 0), kLoadSuccess);
@@ -302,12 +299,14 @@ TEST_F(SigningDialogs, ImportingAServerCertificateWarnsThatItsSignaturesWillNotB
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commonName);
         const fs::path key = folder_ / "key.pem", certificate = folder_ / "certificate.pem", file = folder_ / "id.p12";
-        ASSERT_EQ(pelcaro_test::RunCommand(
-                      "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -keyout '" + key.string() + "' -out '" +
-                      certificate.string() + "' -subj '/CN=" + c.commonName +
-                      "' -addext 'keyUsage=critical,digitalSignature,keyEncipherment' -addext 'extendedKeyUsage=" +
-                      c.extendedUsage + "' 2>/dev/null && openssl pkcs12 -export -inkey '" + key.string() + "' -in '" +
-                      certificate.string() + "' -out '" + file.string() + "' -passout pass:import"),
+        ASSERT_EQ(pelcaro_test::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30",
+                                         "-keyout", key.string(), "-out", certificate.string(), "-subj",
+                                         "/CN=" + std::string(c.commonName), "-addext",
+                                         "keyUsage=critical,digitalSignature,keyEncipherment", "-addext",
+                                         "extendedKeyUsage=" + std::string(c.extendedUsage)}),
+                  0);
+        ASSERT_EQ(pelcaro_test::RunTool({"openssl", "pkcs12", "-export", "-inkey", key.string(), "-in",
+                                         certificate.string(), "-out", file.string(), "-passout", "pass:import"}),
                   0);
 
         CDigitalIdsDlg dialog(nullptr);

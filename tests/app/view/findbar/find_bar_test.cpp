@@ -29,6 +29,7 @@
 #include "base/engine/EngineHandle.h"
 #include "base/engine/PageWalk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "ui/kit/CVktEdt_CheckBox.h"
 #include "ui/kit/CVktEdt_Edit.h"
@@ -46,19 +47,6 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 constexpr char kGeoTopo[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 
 using Result = FindBarSearch::Result;
-
-// Occurrences of the word on each page, as pdftotext reads the file (any case).
-std::map<int, int> PdftotextHits(const QString& file, const QString& word) {
-    std::string text;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdftotext -enc UTF-8 '" + file.toStdString() + "' -", &text), 0);
-    std::map<int, int> hits;
-    const QStringList pages = QString::fromStdString(text).split(QChar('\f'));
-    for (int page = 0; page < pages.size(); ++page) {
-        if (const auto count = pages[page].count(word, Qt::CaseInsensitive))
-            hits[page] = static_cast<int>(count);
-    }
-    return hits;
-}
 
 // Runs the event loop until the hits are counted on every page.
 void WaitForCount(const FindBarSearch& search) {
@@ -138,7 +126,7 @@ TEST_F(FindBarTest, StepsThroughTheHitsThatPdftotextFinds) {
         FindBarSearch search(*view_);
         search.SetText(QString::fromUtf8(c.word).toStdU16String());
         search.SetCurrentPage(0);
-        const std::map<int, int> expected = PdftotextHits(path, QString::fromUtf8(c.word));
+        const std::map<int, int> expected = view_test::PdftotextHits(path.toStdString(), c.word);
         int total = 0;
         for (const auto& [page, count] : expected)
             total += count;
@@ -259,7 +247,7 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     EXPECT_TRUE(bar->NextButton()->isEnabled());
     EXPECT_EQ(bar->PositionText(), QString());
     // Each hit is counted among the document's: "2 of 12 (page 2)".
-    const std::map<int, int> perPage = PdftotextHits(view_test::CorpusPath(kFourPages), QStringLiteral("Kjift"));
+    const std::map<int, int> perPage = view_test::PdftotextHits(view_test::CorpusPath(kFourPages).toStdString(), "Kjift");
     int inDocument = 0;
     for (const auto& [page, count] : perPage)
         inDocument += count;
@@ -374,10 +362,11 @@ TEST_F(FindBarTest, TheCountAgreesWithTheViewsOwnPages) {
 // A document of many pages: the corpus file's four pages a hundred times over.
 QString ManyPages() {
     const std::filesystem::path file = pelcaro_test::NewTempFolder("many") / "many.pdf";
-    std::string command = "qpdf --empty --pages";
+    std::vector<std::string> command = {"qpdf", "--empty", "--pages"};
     for (int i = 0; i < 100; ++i)
-        command += " '" + view_test::CorpusPath(kFourPages).toStdString() + "' 1-z";
-    EXPECT_EQ(pelcaro_test::RunCommand(command + " -- '" + file.string() + "'"), 0);
+        command.insert(command.end(), {view_test::CorpusPath(kFourPages).toStdString(), "1-z"});
+    command.insert(command.end(), {"--", file.string()});
+    EXPECT_EQ(pelcaro_test::RunTool(command), 0);
     return QString::fromStdString(file.string());
 }
 
@@ -389,7 +378,7 @@ TEST_F(FindBarTest, EndingTheSearchEndsTheCount) {
     Open(ManyPages());
     ASSERT_EQ(view_->PageItemCount(), 400);
     int inFourPages = 0;
-    for (const auto& [page, count] : PdftotextHits(view_test::CorpusPath(kFourPages), QStringLiteral("Kjift")))
+    for (const auto& [page, count] : view_test::PdftotextHits(view_test::CorpusPath(kFourPages).toStdString(), "Kjift"))
         inFourPages += count;
     ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
     FindBarDlg* bar = view_->FindBar();

@@ -5,7 +5,6 @@
 // by name while both stay byte for byte as they were.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "view/DocumentWindowCommands.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PermissionGate.h"
@@ -44,25 +44,17 @@ fs::path LabelledFile(const fs::path& folder, const std::string& prefix, int pag
     return builder.WriteTo(folder / (prefix + ".pdf"));
 }
 
-std::string Sha256(const fs::path& file) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(pelcaro_test::ReadFile(file)),
-                                    QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
-}
-
 // The labels of the saved file's pages in order, as pdftotext reads them one page at a time.
 std::vector<std::string> PageLabels(const fs::path& file) {
     std::string info;
-    EXPECT_EQ(pelcaro_test::RunCommand("pdfinfo '" + file.string() + "'", &info), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdfinfo", file.string()}, &info), 0);
     const size_t at = info.find("Pages:");
     const int pages = at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
     std::vector<std::string> labels;
     for (int page = 1; page <= pages; ++page) {
         std::string text;
-        pelcaro_test::RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                                     file.string() + "' -",
-                                 &text);
+        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(),
+                               "-"}, &text);
         labels.push_back(QString::fromStdString(text).simplified().toStdString());
     }
     return labels;
@@ -259,8 +251,8 @@ TEST_F(SideBySideTest, FilesThatCannotTakePartAreRefusedByNameAndStayUntouched) 
     const fs::path locked = LabelledFile(folder_, "locked", 2, "secret", "owner");
     const fs::path plain = LabelledFile(folder_, "plain", 2);
     const fs::path sealed = folder_ / "sealed.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt '' owner-secret 256 --extract=n --assemble=n -- '" +
-                                       plain.string() + "' '" + sealed.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--extract=n", "--assemble=n", "--",
+                                     plain.string(), sealed.string()}),
               0);
     struct Case {
         const char* name;
@@ -278,8 +270,8 @@ TEST_F(SideBySideTest, FilesThatCannotTakePartAreRefusedByNameAndStayUntouched) 
     for (const Case& c : cases) {
         for (bool onLeft : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (onLeft ? " on the left" : " on the right"));
-            const std::string before = Sha256(c.file);
-            const std::string goodBefore = Sha256(good);
+            const std::string before = pelcaro_test::FileSha256(c.file);
+            const std::string goodBefore = pelcaro_test::FileSha256(good);
             const CrossReadingSide bad{QString::fromStdString(c.file.string()), c.password};
             const CrossReadingSide fine{QString::fromStdString(good.string()), {}};
             SteadyProgress progress;
@@ -291,8 +283,8 @@ TEST_F(SideBySideTest, FilesThatCannotTakePartAreRefusedByNameAndStayUntouched) 
                 << result.problem.toStdString();
             EXPECT_TRUE(result.problem.contains(QString::fromUtf8(c.says))) << result.problem.toStdString();
             EXPECT_EQ(progress.range, -1) << "no copying began";
-            EXPECT_EQ(Sha256(c.file), before);
-            EXPECT_EQ(Sha256(good), goodBefore);
+            EXPECT_EQ(pelcaro_test::FileSha256(c.file), before);
+            EXPECT_EQ(pelcaro_test::FileSha256(good), goodBefore);
         }
     }
 }
@@ -300,8 +292,8 @@ TEST_F(SideBySideTest, FilesThatCannotTakePartAreRefusedByNameAndStayUntouched) 
 TEST_F(SideBySideTest, OwnerPasswordLiftsTheCopyingRefusal) {
     const fs::path plain = LabelledFile(folder_, "plain", 2);
     const fs::path sealed = folder_ / "sealed.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("qpdf --encrypt user owner-secret 256 --extract=n --assemble=n -- '" +
-                                       plain.string() + "' '" + sealed.string() + "'"),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "user", "owner-secret", "256", "--extract=n", "--assemble=n",
+                                     "--", plain.string(), sealed.string()}),
               0);
     const fs::path good = LabelledFile(folder_, "good", 1);
     for (const char* password : {"user", "owner-secret"}) {

@@ -17,6 +17,7 @@
 #include "support/engine_handles.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST(CombinerInputs, TheDocumentCanBeTakenOnce) {
 // The full names of a file's form fields by page (1-based), as qpdf reads them.
 std::map<int, std::multiset<std::string>> FieldsByPage(const fs::path& file) {
     std::string text;
-    pelcaro_test::RunCommand("qpdf --json=2 --json-key=acroform " + save_test::Quoted(file.string()), &text);
+    pelcaro_test::RunTool({"qpdf", "--json=2", "--json-key=acroform", file.string()}, &text);
     Json::Value json;
     std::istringstream in(text);
     EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &json, nullptr));

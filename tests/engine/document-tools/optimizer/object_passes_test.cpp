@@ -14,12 +14,12 @@
 #include "support/engine_handles.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
 using namespace optimizer_test;
 using namespace tools_test;
-using save_test::Quoted;
 
 size_t DeflatedSize(const std::string& data) {
     uLongf length = compressBound(static_cast<uLong>(data.size()));
@@ -35,7 +35,7 @@ std::string PageContent(const fs::path& file, int index) {
     const Json::Value contents = objects.Pages().at(0)["/Contents"];
     const std::string ref = contents.isArray() ? contents[index].asString() : contents.asString();
     std::string data;
-    pelcaro_test::RunCommand("qpdf --show-object=" + Quoted(ref) + " --filtered-stream-data " + Quoted(file.string()), &data);
+    pelcaro_test::RunTool({"qpdf", "--show-object=" + ref, "--filtered-stream-data", file.string()}, &data);
     return data;
 }
 

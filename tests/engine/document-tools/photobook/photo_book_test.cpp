@@ -12,6 +12,7 @@
 #include "IPDF_PhotoBookCreator.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ TEST_F(PhotoBookTest, TenPicturesInThreeByThreeOnA4MakeTwoPagesWithJpegKept) {
     const fs::path folder = pelcaro_test::NewTempFolder("photos");
     const fs::path jpegSource = pelcaro_test::CorpusDir() / "003-pdflatex-image" / "pdflatex-image.pdf";
     const fs::path pngSource = pelcaro_test::CorpusDir() / "007-imagemagick-images" / "imagemagick-images.pdf";
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -j '" + jpegSource.string() + "' '" + (folder / "j").string() + "'"), 0);
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -png -l 1 '" + pngSource.string() + "' '" + (folder / "p").string() + "'"), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-j", jpegSource.string(), (folder / "j").string()}), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-png", "-l", "1", pngSource.string(), (folder / "p").string()}), 0);
     ASSERT_TRUE(fs::exists(folder / "j-000.jpg"));
     ASSERT_TRUE(fs::exists(folder / "p-000.png"));
 
@@ -118,18 +119,21 @@ TEST_F(PhotoBookTest, TenPicturesInThreeByThreeOnA4MakeTwoPagesWithJpegKept) {
     ASSERT_EQ(writer->SaveToFile(out.c_str(), nullptr, nullptr), kSaveDone);
     writer->Release();
     std::string list;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list '" + out.string() + "' | tail -n +3", &list), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", out.string()}, &list), 0);
     int images = 0;
     int jpegs = 0;
     std::istringstream lines(list);
+    // The rows below the two header lines.
+    std::string header;
+    std::getline(lines, header);
+    std::getline(lines, header);
     for (std::string line; std::getline(lines, line);) {
         ++images;
         jpegs += line.find(" jpeg ") != std::string::npos;
     }
     EXPECT_EQ(images, 10) << list;
     EXPECT_EQ(jpegs, 5) << list;
-    std::string pages;
-    pelcaro_test::RunCommand("pdfinfo '" + out.string() + "' | grep -E 'Pages|Page size'", &pages);
+    const std::string pages = pelcaro_test::ToolOutput({"pdfinfo", out.string()});
     EXPECT_NE(pages.find("Pages:           2"), std::string::npos) << pages;
 }
 

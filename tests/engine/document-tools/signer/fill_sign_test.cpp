@@ -17,6 +17,7 @@
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "test_pictures.h"
 
 namespace signer_test {
@@ -128,7 +129,7 @@ TEST(SignatureDocuments, APhotographOnWhitePaperGetsAMaskThatHidesThePaper) {
     ASSERT_TRUE(SignatureDocument(picture, saved));
 
     std::string list;
-    ASSERT_EQ(pelcaro_test::RunCommand("pdfimages -list " + save_test::Quoted(saved.string()), &list), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", saved.string()}, &list), 0);
     EXPECT_TRUE(std::regex_search(list, std::regex(R"(\bimage\s+240\s+120\s+rgb\b.*\bjpeg\b)"))) << list;
     EXPECT_TRUE(std::regex_search(list, std::regex(R"(\bsmask\s+240\s+120\s+gray\b)"))) << list;
     // Paper (the corners) is transparent, the stroke (the middle) opaque.

@@ -4,6 +4,7 @@
 
 #include "engine/save/saved_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace signer_test {
 
@@ -23,12 +24,12 @@ bool PagePixels::DarkAt(double x, double y) const {
 
 PagePixels RenderFirstPage(const std::filesystem::path& pdf, const std::string& password) {
     const auto folder = pelcaro_test::NewTempFolder("render");
-    std::string command = "pdftoppm -r 72 -f 1 -l 1 -singlefile ";
+    std::vector<std::string> command = {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile"};
     if (!password.empty())
-        command += "-upw " + save_test::Quoted(password) + " ";
-    command += save_test::Quoted(pdf.string()) + " " + save_test::Quoted((folder / "page").string());
+        command.insert(command.end(), {"-upw", password});
+    command.insert(command.end(), {pdf.string(), (folder / "page").string()});
     PagePixels page;
-    if (pelcaro_test::RunCommand(command + " 2>/dev/null") != 0)
+    if (pelcaro_test::RunTool(command) != 0)
         return page;
     const std::string ppm = pelcaro_test::ReadFile(folder / "page.ppm");
     std::istringstream header(ppm);

@@ -12,6 +12,7 @@
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace signer_test {
 namespace {
@@ -157,7 +158,7 @@ TEST(Signing, AFailedSigningLeavesTheUnsignedFieldAsItWas) {
     const fs::path saved = folder / "saved.pdf";
     ASSERT_EQ(save_test::Save(session.document.get(), saved, 0), kSaveDone);
     std::string objects;
-    pelcaro_test::RunCommand("qpdf --qdf --object-streams=disable " + saved.string() + " -", &objects);
+    pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", saved.string(), "-"}, &objects);
     EXPECT_EQ(objects.find("/V "), std::string::npos) << objects;
     EXPECT_EQ(objects.find("/AP"), std::string::npos) << objects;
 

@@ -5,10 +5,10 @@
 
 #include "engine/save/saved_pdf.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace signer_test {
 
-using save_test::Quoted;
 
 namespace {
 
@@ -56,12 +56,11 @@ std::string SignatureDer(const std::string& file, const ByteRange& range) {
 }
 
 std::string PdfSigReport(const std::filesystem::path& path, const std::string& password) {
-    std::string command = "pdfsig ";
+    std::vector<std::string> command = {"pdfsig"};
     if (!password.empty())
-        command += "-upw " + Quoted(password) + " ";
-    std::string report;
-    pelcaro_test::RunCommand(command + Quoted(path.string()) + " 2>&1", &report);
-    return report;
+        command.insert(command.end(), {"-upw", password});
+    command.push_back(path.string());
+    return pelcaro_test::ToolOutputWithErrors(command);
 }
 
 int ValidSignatures(const std::string& report) {
@@ -76,17 +75,17 @@ int CmsVerify(const std::string& signedBytes, const std::string& der) {
     const auto folder = pelcaro_test::NewTempFolder("cms");
     pelcaro_test::WriteFile(folder / "data.bin", signedBytes);
     pelcaro_test::WriteFile(folder / "signature.der", der);
-    return pelcaro_test::RunCommand("openssl cms -verify -binary -inform DER -noverify -in " +
-                                    Quoted((folder / "signature.der").string()) + " -content " +
-                                    Quoted((folder / "data.bin").string()) + " -out /dev/null 2>&1");
+    return pelcaro_test::RunTool({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-noverify", "-in",
+                                  (folder / "signature.der").string(), "-content", (folder / "data.bin").string(),
+                                  "-out", "/dev/null"});
 }
 
 std::string Asn1Parse(const std::string& der) {
     const auto folder = pelcaro_test::NewTempFolder("asn1");
     pelcaro_test::WriteFile(folder / "signature.der", der);
     std::string output;
-    pelcaro_test::RunCommand("openssl asn1parse -inform DER -in " + Quoted((folder / "signature.der").string()),
-                             &output);
+    pelcaro_test::RunTool({"openssl", "asn1parse", "-inform", "DER", "-in",
+                           (folder / "signature.der").string()}, &output);
     return output;
 }
 

@@ -11,6 +11,7 @@
 #include "pdsdk.h"
 #include "sdk/page.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace render_test {
 
@@ -65,11 +66,11 @@ RgbImage ReadPnm(const std::string& bytes) {
 
 RgbImage MutoolDraw(const std::filesystem::path& pdf, int pageIndex, int dpi, const std::string& password) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.pnm";
-    std::string command = "mutool draw -q -c rgb -r " + std::to_string(dpi) + " -o '" + out.string() + "'";
+    std::vector<std::string> command = {"mutool", "draw", "-q", "-c", "rgb", "-r", std::to_string(dpi), "-o", out.string()};
     if (!password.empty())
-        command += " -p '" + password + "'";
-    command += " '" + pdf.string() + "' " + std::to_string(pageIndex + 1) + " 2>/dev/null";
-    if (pelcaro_test::RunCommand(command) != 0)
+        command.insert(command.end(), {"-p", password});
+    command.insert(command.end(), {pdf.string(), std::to_string(pageIndex + 1)});
+    if (pelcaro_test::RunTool(command) != 0)
         return {};
     return ReadPnm(pelcaro_test::ReadFile(out));
 }
