@@ -139,7 +139,7 @@ private:
     ScanScale scale_;
 
     QTemporaryDir runFolder_;
-    // The probe is held by the window the dialog opens over: closing the dialog does not wait
+    // The probe is held by the window the dialog opens over (or the application): closing the dialog does not wait
     // for a scanner that does not answer.
     QPointer<HeldJob> probe_;
     BackgroundJob scanJob_{kScanThreadName};

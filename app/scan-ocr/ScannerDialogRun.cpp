@@ -1,5 +1,6 @@
 // ScannerDialog: looking for the scanner, scanning the batches and building the document,
 // each as a background job whose events reach the dialog until it closes.
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdlib>
@@ -33,8 +34,8 @@ void ScannerDialog::StartProbe() {
     Refresh();
     // Asking the scanner library for its devices cannot be interrupted and may take minutes
     // (network backends waiting for answers), so the probe is held by the window above the
-    // dialog, and the dialog never waits for it.
-    QObject* holder = parentWidget() ? static_cast<QObject*>(parentWidget()) : this;
+    // dialog (the application without one), and the dialog never waits for it.
+    QObject* holder = parentWidget() ? static_cast<QObject*>(parentWidget()) : QCoreApplication::instance();
     probe_ = HeldJob::Start(holder, kProbeThreadName,
                             [device = state_.settings.device, this](const BackgroundJob::Control& control) {
                                 ScannerSession session;
