@@ -58,7 +58,8 @@ void AiCompareJob::Cancel() {
         cancel_.store(true);
 }
 
-void AiCompareJob::Work(const BackgroundJob::Control& control, const CompareSource& oldFile, const CompareSource& newFile, cloud::AiServiceContext context,
+void AiCompareJob::Work(const BackgroundJob::Control& control, const CompareSource& oldFile,
+                        const CompareSource& newFile, cloud::AiServiceContext context,
                         AiCompareResult& result) {
     const auto fail = [&result](unsigned text) {
         result.ok = false;
@@ -82,7 +83,7 @@ void AiCompareJob::Work(const BackgroundJob::Control& control, const CompareSour
     if (parts.empty())
         return fail(strings::kAiCompareFailed);
     const int total = static_cast<int>(parts.size());
-    const auto report = [this, total](int done) {
+    const auto report = [this, &control, total](int done) {
         control.Post([this, done, total] {
             if (progress_)
                 progress_(done, total);
