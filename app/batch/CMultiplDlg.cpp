@@ -74,23 +74,20 @@ Mode ModeOf(int mode) { return static_cast<Mode>(mode); }
 // Carries the worker's reports to the dialog's thread; it never waits for it.
 class CMultiplDlg::QueuedReporter : public BatchReporter {
 public:
-    explicit QueuedReporter(CMultiplDlg* dialog) : dialog_(dialog) {}
+    QueuedReporter(CMultiplDlg* dialog, const BackgroundJob::Control& control) : dialog_(dialog), control_(control) {}
     void RowStateChanged(int row, RowState state, const QString& reason) override {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, row, state, reason] { dialog->OnRowState(row, static_cast<int>(state), reason); },
-            Qt::QueuedConnection);
+        control_.Post([dialog = dialog_, row, state, reason] { dialog->OnRowState(row, static_cast<int>(state), reason); });
     }
     void RowProgress(int row, int percent) override {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, row, percent] { dialog->OnRowProgress(row, percent); }, Qt::QueuedConnection);
+        control_.Post([dialog = dialog_, row, percent] { dialog->OnRowProgress(row, percent); });
     }
     void RunProgress(int percent) override {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, percent] { dialog->OnRunProgress(percent); }, Qt::QueuedConnection);
+        control_.Post([dialog = dialog_, percent] { dialog->OnRunProgress(percent); });
     }
 
 private:
     CMultiplDlg* const dialog_;
+    const BackgroundJob::Control& control_;
 };
 
 CMultiplDlg::CMultiplDlg(QWidget* parent) : CVktEdt_SkinnedDialog(parent) {
@@ -574,12 +571,11 @@ void CMultiplDlg::Start() {
         languageSelector_->setEnabled(false);
     ring_->SetPercent(0);
     overallPercent_ = 0;
-    stop_ = false;
-    reporter_ = std::make_unique<QueuedReporter>(this);
-    worker_ = std::thread([this] {
-        BatchOutcome outcome = RunBatch(runFiles_, runSettings_, *reporter_, stop_);
-        QMetaObject::invokeMethod(
-            this, [this, outcome = std::move(outcome)] { OnRunFinished(outcome); }, Qt::QueuedConnection);
+    running_ = true;
+    job_.Start(this, [this](const BackgroundJob::Control& control) {
+        QueuedReporter reporter(this, control);
+        BatchOutcome outcome = RunBatch(runFiles_, runSettings_, reporter, control.CancelFlag());
+        control.Post([this, outcome = std::move(outcome)] { OnRunFinished(outcome); });
     });
     update();
 }
@@ -602,8 +598,8 @@ void CMultiplDlg::OnRunProgress(int percent) {
 }
 
 void CMultiplDlg::OnRunFinished(const BatchOutcome& outcome) {
-    if (worker_.joinable())
-        worker_.join();
+    job_.Wait();
+    running_ = false;
     outcome_ = outcome;
     if (outcome.cancelled)
         return;
@@ -623,9 +619,9 @@ void CMultiplDlg::OnRunFinished(const BatchOutcome& outcome) {
 }
 
 void CMultiplDlg::StopWorker() {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    job_.Cancel();
+    job_.Wait();
+    running_ = false;
 }
 
 void CMultiplDlg::reject() {

@@ -1,6 +1,6 @@
 // CMultiplDlg: the multi-file task dialog. The user lists files, chooses the task's options
-// and where outputs go, and presses Start; one worker thread then works through the files
-// (BatchRun) while the rows show their states. The worker reports through queued calls and
+// and where outputs go, and presses Start; one background job then works through the files
+// (BatchRun) while the rows show their states. The job reports through queued calls and
 // never waits for this window; Cancel and closing stop it and wait for it to end. Passwords
 // are asked while files are added, and the failures of a run are told once, after it.
 #pragma once
@@ -10,12 +10,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchStatusCard.h"
 #include "security/UnlockPromptLoop.h"
@@ -36,6 +35,8 @@ class CMultiplDlg : public CVktEdt_SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 575;
+    // The name of the run's thread, as the system lists it.
+    static constexpr char kThreadName[] = "batch-run";
     static constexpr int kTaskSelectorId = 34360;
     static constexpr int kLanguageSelectorId = 42002;
     static constexpr int kWidth = 800;
@@ -90,7 +91,7 @@ public:
     void Start();
     // Start in the done state: the results for the opener, then the dialog closes.
     void CloseWithResults();
-    bool IsRunning() const { return worker_.joinable() && !done_; }
+    bool IsRunning() const { return running_ && !done_; }
     bool IsDone() const { return done_; }
     const batch::BatchOutcome& Outcome() const { return outcome_; }
     // The settings Start would run with now.
@@ -195,12 +196,13 @@ private:
 
     std::vector<batch::BatchFile> runFiles_;
     batch::BatchSettings runSettings_;
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
-    std::unique_ptr<QueuedReporter> reporter_;
+    // From Start until the run's end reached the dialog, or the run was stopped.
+    bool running_ = false;
     batch::BatchOutcome outcome_;
     bool done_ = false;
     int overallPercent_ = 0;
     int currentIndex_ = -1;
     bool setUp_ = false;
+    // Last, so that it goes first: the run ends before what it reads goes.
+    BackgroundJob job_{kThreadName};
 };

@@ -94,24 +94,13 @@ CSignInDlg::CSignInDlg(QWidget* parent, ContextSource context)
     UpdateButton();
 
     // Asking the store is a D-Bus round trip: it runs beside the dialog.
-    QPointer<CSignInDlg> self(this);
-    worker_ = std::thread([self] {
+    job_.Start(this, [this](const BackgroundJob::Control& control) {
         const bool answers = cloud::SecretStoreAnswers();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, answers] {
-                if (self)
-                    self->OnStoreFound(answers);
-            },
-            Qt::QueuedConnection);
+        control.Post([this, answers] { OnStoreFound(answers); });
     });
 }
 
-CSignInDlg::~CSignInDlg() {
-    *closing_ = true;
-    if (worker_.joinable())
-        worker_.join();
-}
+CSignInDlg::~CSignInDlg() = default;
 
 bool CSignInDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == keepInFile_ && event->type() == QEvent::KeyPress) {
@@ -157,8 +146,6 @@ void CSignInDlg::SetBusy(bool busy) {
 void CSignInDlg::Submit() {
     if (busy_ || !signIn_->isEnabled())
         return;
-    if (worker_.joinable())
-        worker_.join();
     error_->clear();
     const cloud::RequestContext context = context_();
     const QString email = email_->text();
@@ -166,20 +153,13 @@ void CSignInDlg::Submit() {
     password_->clear();
     const bool fileAllowed = keepInFile_->isVisible() && keepInFile_->GetCheck() != 0;
     SetBusy(true);
-    QPointer<CSignInDlg> self(this);
-    worker_ = std::thread([self, context, email, password, fileAllowed, closing = closing_] {
-        const cloud::ThreadAbortScope abortOnClose([closing] { return closing->load(); });
+    job_.Start(this, [this, context, email, password, fileAllowed](const BackgroundJob::Control& control) {
+        const cloud::ThreadAbortScope abortOnClose([&control] { return control.IsCancelled(); });
         const cloud::SignInResult result = cloud::RequestSessionToken(context, email, password);
         cloud::SessionKeeping kept = cloud::SessionKeeping::ThisRunOnly;
-        if (result.ok && !*closing)
+        if (result.ok && !control.IsCancelled())
             kept = cloud::KeepSessionToken(result.token, fileAllowed);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, kept] {
-                if (self)
-                    self->OnAnswer(result, kept);
-            },
-            Qt::QueuedConnection);
+        control.Post([this, result, kept] { OnAnswer(result, kept); });
     });
 }
 

@@ -9,11 +9,9 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/ApiClient.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
@@ -33,6 +31,9 @@ class CSignInDlg : public CVktEdt_SkinnedDialog {
 public:
     // The service's address and the client's words; by default the API client's.
     using ContextSource = std::function<cloud::RequestContext()>;
+
+    // The name of the dialog's worker thread, as the system lists it.
+    static constexpr char kThreadName[] = "sign-in";
 
     explicit CSignInDlg(QWidget* parent = nullptr, ContextSource context = {});
     ~CSignInDlg() override;
@@ -80,10 +81,8 @@ private:
     CVktEdt_LoadingSpinner* spinner_ = nullptr;
     bool busy_ = false;
     bool storeKnown_ = false;
-    // Set when the dialog goes: the request under way stops at once.
-    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
-    // Joined before the dialog goes (at once, as closing_ aborts its request).
-    std::thread worker_;
+    // Waited for before the dialog goes (at once, as closing aborts its request).
+    BackgroundJob job_{kThreadName};
 };
 
 // Shows the dialog; true when the user is signed in afterwards.

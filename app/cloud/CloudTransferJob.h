@@ -1,7 +1,7 @@
-// One background job of a cloud pane: it runs a piece of work on its own thread with a
-// cancel flag and a progress object, and hands the result to a window on the user-interface
-// thread only while that window still exists. Destroying the job aborts the exchange under
-// way and joins the thread, which then ends at once.
+// One background job of a cloud pane: it runs a piece of work as a background job with a
+// progress object, and hands the result to a window on the user-interface thread only while
+// that window still exists. Destroying the job aborts the exchange under way and waits for
+// its thread, which then ends at once.
 #pragma once
 
 #include <QMetaObject>
@@ -11,9 +11,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "IPDF_Progress.h"
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/HttpRequest.h"
 
 // Progress of a transfer: the percentage goes to the window through a queued call; the
@@ -45,14 +45,14 @@ private:
 
 class CloudTransferJob {
 public:
+    // The name of the transfer's thread, as the system lists it.
+    static constexpr char kThreadName[] = "cloud-transfer";
+
     CloudTransferJob() = default;
-    ~CloudTransferJob() {
-        *abandoned_ = true;
-        Join();
-    }
     CloudTransferJob(const CloudTransferJob&) = delete;
     CloudTransferJob& operator=(const CloudTransferJob&) = delete;
 
+    // Until the result has reached finish.
     bool IsRunning() const { return running_; }
 
     // Runs work on a new thread; its result reaches finish on receiver's thread unless the
@@ -61,37 +61,23 @@ public:
     bool Run(QObject* receiver, std::function<Result()> work, std::function<void(Result)> finish) {
         if (running_)
             return false;
-        Join();
         running_ = true;
-        QPointer<QObject> target(receiver);
-        auto* flag = &running_;
-        thread_ = std::thread([target, work = std::move(work), finish = std::move(finish), flag,
-                               abandoned = abandoned_] {
-            const cloud::ThreadAbortScope abortWhenAbandoned([abandoned] { return abandoned->load(); });
+        job_.Start(receiver, [this, work = std::move(work), finish = std::move(finish)](const BackgroundJob::Control& control) {
+            const cloud::ThreadAbortScope abortWhenAbandoned([&control] { return control.IsCancelled(); });
             auto result = std::make_shared<Result>(work());
-            QObject* context = target.data();
-            if (!context) {
-                *flag = false;
-                return;
-            }
-            QMetaObject::invokeMethod(
-                context, [target, finish, result, flag] {
-                    *flag = false;
-                    if (target)
-                        finish(std::move(*result));
-                },
-                Qt::QueuedConnection);
+            control.Post([this, finish, result] {
+                running_ = false;
+                finish(std::move(*result));
+            });
         });
         return true;
     }
 
-    void Join() {
-        if (thread_.joinable())
-            thread_.join();
-    }
+    void Join() { job_.Wait(); }
 
 private:
-    std::shared_ptr<std::atomic<bool>> abandoned_ = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread_;
-    std::atomic<bool> running_{false};
+    bool running_ = false;  // read and written on the receiver's thread
+    // Last, so that it goes first: destroying the job aborts the exchange under way and waits
+    // for its thread, which then ends at once.
+    BackgroundJob job_{kThreadName};
 };

@@ -1,31 +1,24 @@
 // Fetches one of the web service's client resources (the UI configuration, the plugin
-// revocation list...) on a worker thread and hands the text to the receiver on the
-// user-interface thread. The job is a child of the receiver; destroyed, it aborts the fetch
-// and joins its thread, so a receiver that closes meanwhile is never reached and does not
-// wait on the service. A failed fetch delivers nothing.
+// revocation list...) as a background job held by the receiver, and hands the text to the
+// receiver on the user-interface thread. A receiver that closes meanwhile aborts the fetch and
+// waits only for its thread to end; it is never reached and does not wait on the service. A
+// failed fetch delivers nothing.
 #pragma once
 
 #include <QObject>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "cloud/ApiClient.h"
 
-class ResourceFetch : public QObject {
+class ResourceFetch {
 public:
     using Delivery = std::function<void(const std::string& text)>;
 
+    // The name of the fetch's thread, as the system lists it.
+    static constexpr char kThreadName[] = "resource-fetch";
+
     // resource: one of ApiClient::Resource.
     static void Start(QObject* receiver, const cloud::RequestContext& context, int resource, Delivery deliver);
-    ~ResourceFetch() override;
-
-private:
-    ResourceFetch(QObject* receiver, Delivery deliver) : QObject(receiver), deliver_(std::move(deliver)) {}
-
-    Delivery deliver_;
-    std::atomic<bool> abandoned_{false};
-    std::thread worker_;
 };

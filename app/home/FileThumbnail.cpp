@@ -1,8 +1,5 @@
 #include "home/FileThumbnail.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
@@ -44,36 +41,19 @@ void ThumbnailLoader::Start(QObject* receiver, const QStringList& paths, int wid
     Stop();
     if (paths.isEmpty())
         return;
-    cancelled_ = std::make_shared<std::atomic<bool>>(false);
-    finished_ = std::make_shared<std::atomic<bool>>(false);
-    QPointer<QObject> target(receiver);
-    thread_ = std::thread([target, paths, width, height, deliver = std::move(deliver), cancelled = cancelled_,
-                           finished = finished_] {
+    job_.Start(receiver, [paths, width, height, deliver = std::move(deliver)](const BackgroundJob::Control& control) {
         // Only images leave this thread: its engine context need not be shared with the windows.
         PDSDK_UseOwnThreadContext();
         for (const QString& path : paths) {
-            if (cancelled->load())
+            if (control.IsCancelled())
                 break;
             FileThumbnail thumbnail = RenderFileThumbnail(path, width, height);
-            if (cancelled->load())
-                break;
-            // Posted to the application object, which outlives every list; the list is looked
-            // up only there, on its own thread.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [target, cancelled, deliver, path, thumbnail = std::move(thumbnail)] {
-                    if (target && !cancelled->load())
-                        deliver(path, thumbnail);
-                },
-                Qt::QueuedConnection);
+            control.Post([deliver, path, thumbnail = std::move(thumbnail)] { deliver(path, thumbnail); });
         }
-        finished->store(true);
     });
 }
 
 void ThumbnailLoader::Stop() {
-    if (cancelled_)
-        cancelled_->store(true);
-    if (thread_.joinable())
-        thread_.join();
+    job_.Cancel();
+    job_.Wait();
 }

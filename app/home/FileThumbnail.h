@@ -4,14 +4,12 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
+
+#include "base/jobs/BackgroundJob.h"
 
 struct FileThumbnail {
     enum class Kind {
@@ -28,25 +26,25 @@ struct FileThumbnail {
 // Placeholder (or Locked). The engine document is the caller thread's own.
 FileThumbnail RenderFileThumbnail(const QString& path, int width, int height);
 
-// One loader per list: a new Start cancels the running job (by its flag) and waits for it,
-// so never more than one job renders for a list. Each finished picture is handed, on the
-// receiver's thread, to the callback with the path it belongs to, and only while the
-// receiver still exists. The destructor cancels and joins.
+// One loader per list: a new Start cancels the running job and waits for it, so never more
+// than one job renders for a list. Each finished picture is handed, on the receiver's thread,
+// to the callback with the path it belongs to, and only while the receiver still exists. The
+// destructor cancels and waits.
 class ThumbnailLoader {
 public:
     using Delivery = std::function<void(const QString& path, const FileThumbnail& thumbnail)>;
 
+    // The name of the loader's thread, as the system lists it.
+    static constexpr char kThreadName[] = "file-thumbnails";
+
     ThumbnailLoader() = default;
-    ~ThumbnailLoader() { Stop(); }
     ThumbnailLoader(const ThumbnailLoader&) = delete;
     ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
     void Start(QObject* receiver, const QStringList& paths, int width, int height, Delivery deliver);
     void Stop();
-    bool IsRunning() const { return finished_ && !finished_->load(); }
+    bool IsRunning() const { return job_.IsRunning(); }
 
 private:
-    std::thread thread_;
-    std::shared_ptr<std::atomic<bool>> cancelled_;
-    std::shared_ptr<std::atomic<bool>> finished_;
+    BackgroundJob job_{kThreadName};
 };

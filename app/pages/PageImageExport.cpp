@@ -63,17 +63,19 @@ PageImageExporter::PageImageExporter(EngineDocumentHandle document, QString fold
 PageImageExporter::~PageImageExporter() { Stop(); }
 
 void PageImageExporter::Start(std::function<void(int, int)> progress, std::function<void()> finished) {
-    if (worker_.joinable() || !document_)
+    if (started_ || !document_)
         return;
-    worker_ = std::thread([this, progress = std::move(progress), finished = std::move(finished)] {
-        result_ = ExportPageImages(*document_, folder_, documentName_, format_, stop_, progress);
+    started_ = true;
+    // The calls hand on what they need themselves, so the job has no receiver.
+    job_.Start(nullptr, [this, progress = std::move(progress),
+                         finished = std::move(finished)](const BackgroundJob::Control& control) {
+        result_ = ExportPageImages(*document_, folder_, documentName_, format_, control.CancelFlag(), progress);
         if (finished)
             finished();
     });
 }
 
 void PageImageExporter::Stop() {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    job_.Cancel();
+    job_.Wait();
 }

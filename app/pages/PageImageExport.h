@@ -9,9 +9,9 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 
 #include "base/engine/EngineHandle.h"
+#include "base/jobs/BackgroundJob.h"
 #include "pages/PageImageFiles.h"
 
 struct PageImagesExportResult {
@@ -35,10 +35,13 @@ PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& 
                                    ImageFormat format, const std::atomic<bool>& stop,
                                    const std::function<void(int done, int total)>& progress = {});
 
-// Runs ExportPageImages on a thread of its own over a document it owns. Stop() (and the
-// destructor) asks the thread to end and waits for it.
+// Runs ExportPageImages as a background job over a document it owns. Stop() (and the
+// destructor) asks the job to end and waits for it.
 class PageImageExporter {
 public:
+    // The name of the export's thread, as the system lists it.
+    static constexpr char kThreadName[] = "page-images";
+
     PageImageExporter(EngineDocumentHandle document, QString folder, QString documentName, ImageFormat format);
     ~PageImageExporter();
     PageImageExporter(const PageImageExporter&) = delete;
@@ -55,7 +58,8 @@ private:
     const QString folder_;
     const QString documentName_;
     const ImageFormat format_;
-    std::atomic<bool> stop_{false};
     PageImagesExportResult result_;
-    std::thread worker_;
+    bool started_ = false;
+    // Last, so that it goes first: the export ends before what it reads goes.
+    BackgroundJob job_{kThreadName};
 };

@@ -71,10 +71,12 @@ MailOutcome DocumentMailer::Send(const MailMessage& message) {
     const MailOutcome checked = ProgramMailJob::CheckMessage(message);
     if (checked.code != kMailHanded)
         return checked;
+    std::erase_if(jobs_, [](const auto& held) { return !held->IsRunning(); });
     auto job = std::make_shared<ProgramMailJob>(runner_);
     job->SetMessage(message);
     job->AddListener(relay_);
     job->SendAsync();
+    jobs_.push_back(std::move(job));
     return {kMailHanded, LoadLangString(strings::kMailSending)};
 }
 

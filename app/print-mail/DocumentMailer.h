@@ -1,13 +1,15 @@
 // DocumentMailer: hands a document to the user's mail program as the attachment of a new
 // message. What keeps a message from going (a hostile address, a missing file, no mail
 // program) is answered at once; the hand-off itself runs as a mail job on a worker, and once
-// the mail program has taken the message, or refused it, the mailer says so.
+// the mail program has taken the message, or refused it, the mailer says so. A mailer that goes
+// waits for the hand-offs under way.
 #pragma once
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "print-mail/MailMessage.h"
 #include "print-mail/ProgramMailJob.h"
@@ -44,4 +46,6 @@ private:
     MailProgramRunner runner_;
     Tell tell_;
     std::shared_ptr<MailOutcomeRelay> relay_;
+    // The runs under way; the mailer goes only once each has handed its message over.
+    std::vector<std::shared_ptr<ProgramMailJob>> jobs_;
 };

@@ -5,15 +5,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 
-MailJob::~MailJob() {
-    if (!worker_.joinable())
-        return;
-    // The last reference usually goes on the worker itself, which cannot wait for itself.
-    if (worker_.get_id() == std::this_thread::get_id())
-        worker_.detach();
-    else
-        worker_.join();
-}
+MailJob::~MailJob() { Wait(); }
 
 void MailJob::AddListener(std::shared_ptr<MailJobListener> listener) {
     if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
@@ -42,19 +34,14 @@ MailOutcome MailJob::Send() {
 void MailJob::SendAsync() {
     NotifyStarted();
     NotifyProgress(0.0f);
-    int idle = 0;
-    if (!running_.compare_exchange_strong(idle, 1)) {
+    if (job_.IsRunning()) {
         NotifyProgress(0.0f);
         NotifyFinished({kMailBusy, LoadLangString(strings::kMailBusy)});
         return;
     }
     cancelled_ = 0;
-    if (worker_.joinable())
-        worker_.join();  // the thread of an earlier run, which has ended
-    worker_ = std::thread([self = shared_from_this()] {
-        self->Run();
-        self->running_ = 0;
-    });
+    // The listeners hear the outcome on the worker: the job hands nothing on itself.
+    job_.Start(nullptr, [this](const BackgroundJob::Control&) { Run(); });
 }
 
 void MailJob::Cancel() { cancelled_ = 1; }

@@ -2,16 +2,17 @@
 // worker thread of its own (SendAsync). Its listeners hear the start, the progress, the mail
 // program's window opening and closing ("BeforeShowUI", "AfterShowUI") and the outcome:
 // whether the mail program took the message. A job is always owned through a shared pointer;
-// an asynchronous run keeps it alive until the run ends.
+// destroying it waits for an asynchronous run to end: a message on its way still reaches the
+// mail program.
 #pragma once
 
 #include <QString>
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "base/jobs/BackgroundJob.h"
 #include "print-mail/MailMessage.h"
 
 // MailOutcome::code.
@@ -44,6 +45,8 @@ class MailJob : public std::enable_shared_from_this<MailJob> {
 public:
     static constexpr char kBeforeShowUi[] = "BeforeShowUI";
     static constexpr char kAfterShowUi[] = "AfterShowUI";
+    // The name of an asynchronous run's thread, as the system lists it.
+    static constexpr char kThreadName[] = "mail-job";
 
     MailJob() = default;
     virtual ~MailJob();
@@ -63,7 +66,10 @@ public:
     void SendAsync();
     // Seen at the run's next step; a mail program already showing its window is not stopped.
     void Cancel();
-    bool IsRunning() const { return running_.load() != 0; }
+    // Waits for an asynchronous run to end. A class that overrides Run waits in its own
+    // destructor, before what its run reads is gone.
+    void Wait() { job_.Wait(); }
+    bool IsRunning() const { return job_.IsRunning(); }
     bool IsCancelled() const { return cancelled_.load() != 0; }
 
 protected:
@@ -80,7 +86,6 @@ protected:
 private:
     MailMessage message_;
     std::vector<std::shared_ptr<MailJobListener>> listeners_;
-    std::thread worker_;
-    std::atomic<int> running_{0};
     std::atomic<int> cancelled_{0};
+    BackgroundJob job_{kThreadName};
 };

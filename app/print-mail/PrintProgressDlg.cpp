@@ -10,7 +10,7 @@
 #include "pdsdk.h"
 
 PrintProgressDlg::PrintProgressDlg(PrintJob& job, QPrinter& printer, QWidget* parent)
-    : QDialog(parent), job_(job), printer_(printer) {
+    : QDialog(parent), printJob_(job), printer_(printer) {
     setWindowTitle(QStringLiteral("Print progress"));
     auto* layout = new QVBoxLayout(this);
     text_ = new QLabel(QStringLiteral("Printing..."), this);
@@ -24,46 +24,41 @@ PrintProgressDlg::PrintProgressDlg(PrintJob& job, QPrinter& printer, QWidget* pa
     setMinimumWidth(360);
 }
 
-PrintProgressDlg::~PrintProgressDlg() {
-    cancel_ = true;
-    if (worker_.joinable())
-        worker_.join();
-}
+PrintProgressDlg::~PrintProgressDlg() = default;
 
 PrintOutcome PrintProgressDlg::Run() {
-    worker_ = std::thread([this] {
-        // The job prints from a document of this thread's own: its engine context is its own too.
-        PDSDK_UseOwnThreadContext();
-        // The sink's last call, OnDone, closes the dialog.
-        outcome_ = job_.PrintPrepared(printer_, this, cancel_);
-    });
+    job_.Start(
+        this,
+        [this](const BackgroundJob::Control& control) {
+            // The job prints from a document of this thread's own: its engine context is its own too.
+            PDSDK_UseOwnThreadContext();
+            control_ = &control;
+            outcome_ = printJob_.PrintPrepared(printer_, this, control.CancelFlag());
+            control_ = nullptr;
+        },
+        // The job's end, however it ended, closes the dialog.
+        [this](const BackgroundJob::Outcome&) { done(QDialog::Accepted); });
     exec();
-    worker_.join();
+    job_.Wait();
     return outcome_.load();
 }
 
 void PrintProgressDlg::reject() {
     // Esc and Cancel only ask; the worker's end closes the dialog.
-    cancel_ = true;
+    job_.Cancel();
     cancelButton_->setEnabled(false);
     text_->setText(QStringLiteral("Cancelling..."));
 }
 
 void PrintProgressDlg::OnSheet(int sheet, int sheets) {
-    QMetaObject::invokeMethod(this, [this, sheet, sheets] { ShowSheet(sheet, sheets); }, Qt::QueuedConnection);
+    control_->Post([this, sheet, sheets] { ShowSheet(sheet, sheets); });
 }
 
 void PrintProgressDlg::OnBand(int band, int bands) {
-    QMetaObject::invokeMethod(this, [this, band, bands] { ShowBand(band, bands); }, Qt::QueuedConnection);
-}
-
-void PrintProgressDlg::OnDone() {
-    QMetaObject::invokeMethod(this, [this] { done(QDialog::Accepted); }, Qt::QueuedConnection);
+    control_->Post([this, band, bands] { ShowBand(band, bands); });
 }
 
 void PrintProgressDlg::ShowSheet(int sheet, int sheets) {
-    if (cancel_)
-        return;
     bar_->setRange(0, sheets);
     bar_->setValue(sheet + 1);
     const int percent = static_cast<int>((sheet + 1) * 100.0 / sheets);
@@ -77,8 +72,6 @@ void PrintProgressDlg::ShowSheet(int sheet, int sheets) {
 }
 
 void PrintProgressDlg::ShowBand(int band, int bands) {
-    if (cancel_)
-        return;
     bar_->setRange(0, bands);
     bar_->setValue(band);
     text_->setText(QStringLiteral("Flattening : %1%").arg(static_cast<int>(band * 100.0 / bands)));

@@ -6,8 +6,8 @@
 #include <QDialog>
 
 #include <atomic>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "print-mail/PrintOutput.h"
 #include "print-mail/PrintProgressSink.h"
 
@@ -21,6 +21,9 @@ class PrintProgressDlg : public QDialog, private PrintProgressSink {
     Q_OBJECT
 public:
     // The job must be prepared for the printer; both outlive the dialog.
+    // The name of the printing thread, as the system lists it.
+    static constexpr char kThreadName[] = "print-run";
+
     PrintProgressDlg(PrintJob& job, QPrinter& printer, QWidget* parent = nullptr);
     ~PrintProgressDlg() override;
 
@@ -34,17 +37,18 @@ private:
     // On the worker thread: each posts to the dialog.
     void OnSheet(int sheet, int sheets) override;
     void OnBand(int band, int bands) override;
-    void OnDone() override;
 
     void ShowSheet(int sheet, int sheets);
     void ShowBand(int band, int bands);
 
-    PrintJob& job_;
+    PrintJob& printJob_;
     QPrinter& printer_;
-    std::atomic<bool> cancel_{false};
     std::atomic<PrintOutcome> outcome_{PrintOutcome::Failed};
-    std::thread worker_;
+    // The run's control, set on the worker while it prints.
+    const BackgroundJob::Control* control_ = nullptr;
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    // Last, so that it goes first: destroying the dialog stops the print and waits for it.
+    BackgroundJob job_{kThreadName};
 };

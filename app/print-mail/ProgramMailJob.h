@@ -29,6 +29,7 @@ public:
     static constexpr std::chrono::hours kCopyLifetime{24 * 7};
 
     explicit ProgramMailJob(MailProgramRunner runner = RunMailProgram) : runner_(std::move(runner)) {}
+    ~ProgramMailJob() override { Wait(); }
 
     // Where the copies are kept, one folder per mail; empty when there is no such folder.
     static QString CopiesFolder();

@@ -99,9 +99,7 @@ OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& passwo
 
 OcrDialog::~OcrDialog() {
     installer_->Cancel();
-    cancelRecognition_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    CancelAndWait();
 }
 
 void OcrDialog::BuildSettings(QWidget* page) {
@@ -375,17 +373,17 @@ bool OcrDialog::StartRecognition() {
     options.editable = outputType_ && outputType_->GetCurSel() == 1;
     options.password = password_;
     options.pageRange = PageRange();
-    cancelRecognition_ = false;
     OnProgress(0);
     ShowScreen(Screen::Recognizing);
-    worker_ = std::thread([this, options, source = sourcePath_, output = outputPath_] {
+    recognition_.Start(this, [this, options, source = sourcePath_,
+                              output = outputPath_](const BackgroundJob::Control& control) {
         PDSDK_UseOwnThreadContext();
-        RunProgress progress(cancelRecognition_, [this](int percent) {
-            QMetaObject::invokeMethod(this, [this, percent] { OnProgress(percent); }, Qt::QueuedConnection);
+        RunProgress progress(control.CancelFlag(), [this, &control](int percent) {
+            control.Post([this, percent] { OnProgress(percent); });
         });
         QString errorText;
         const bool ok = SearchablePdfJob::Run(source, output, options, &progress, errorText);
-        QMetaObject::invokeMethod(this, [this, ok, errorText] { OnFinished(ok, errorText); }, Qt::QueuedConnection);
+        control.Post([this, ok, errorText] { OnFinished(ok, errorText); });
     });
     return true;
 }
@@ -398,10 +396,7 @@ void OcrDialog::OnProgress(int percent) {
 QString OcrDialog::DoneText() const { return doneText_->text(); }
 
 void OcrDialog::OnFinished(bool ok, const QString& errorText) {
-    if (worker_.joinable())
-        worker_.join();
-    if (cancelRecognition_)
-        return;
+    recognition_.Wait();
     if (ok) {
         lastError_.clear();
         // An editable result rebuilds the page's text as objects: only a text layer leaves the
@@ -425,9 +420,8 @@ void OcrDialog::ShowScreen(Screen screen) {
 }
 
 void OcrDialog::CancelAndWait() {
-    cancelRecognition_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    recognition_.Cancel();
+    recognition_.Wait();
 }
 
 void OcrDialog::reject() {

@@ -6,10 +6,9 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
 
 class CVktEdt_ComboBox;
@@ -28,6 +27,8 @@ public:
     static constexpr int kLanguageSelectorId = 41032;
     static constexpr int kOutputTypeSelectorId = 41033;
     static constexpr int kDoubleLayerLanguageSelectorId = 42012;
+    // The name of the recognition's thread, as the system lists it.
+    static constexpr char kThreadName[] = "ocr-run";
 
     // openFile opens a written result in a new tab of the program.
     OcrDialog(Kind kind, const QString& sourcePath, const QString& password,
@@ -95,8 +96,7 @@ private:
     Screen installFrom_ = Screen::Settings;
     bool installCancelled_ = false;
 
-    std::thread worker_;
-    std::atomic<bool> cancelRecognition_{false};
+    BackgroundJob recognition_{kThreadName};
 
     QStackedWidget* screens_ = nullptr;
     CVktEdt_ComboBox* language_ = nullptr;

@@ -41,7 +41,6 @@ ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QW
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       deliver_(std::move(deliver)),
       scale_(ScanScale::ForDpi(logicalDpiY())),
-      channel_(ScanEventChannel::Open(this)),
       probeTimes_(probeTimes) {
     setWindowTitle(ScannerText(scanner_texts::kSettingsTitle));
     setMouseTracking(true);

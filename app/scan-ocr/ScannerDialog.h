@@ -9,18 +9,19 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "base/engine/EngineHandle.h"
 #include "platform/scanner/ScannerTypes.h"
-#include "scan-ocr/ScanEventChannel.h"
+#include "base/jobs/BackgroundJob.h"
+#include "base/jobs/HeldJob.h"
 #include "scan-ocr/ScanHitList.h"
 #include "scan-ocr/ScannerLayout.h"
 #include "scan-ocr/ScannerState.h"
@@ -57,6 +58,10 @@ public:
     using Deliver = std::function<Delivery(EngineDocumentHandle document, ScanOutput output)>;
 
     static constexpr int kToastMs = 2200;
+    // The names of the workers' threads, as the system lists them.
+    static constexpr char kProbeThreadName[] = "scan-probe";
+    static constexpr char kScanThreadName[] = "scan-pages";
+    static constexpr char kBuildThreadName[] = "scan-build";
 
     ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent = nullptr,
                   ScanProbeTimes probeTimes = {});
@@ -134,10 +139,12 @@ private:
     ScanScale scale_;
 
     QTemporaryDir runFolder_;
-    std::shared_ptr<ScanEventChannel> channel_;
-    std::thread scanWorker_;
+    // The probe is held by the window the dialog opens over (or the application): closing the dialog does not wait
+    // for a scanner that does not answer.
+    QPointer<HeldJob> probe_;
+    BackgroundJob scanJob_{kScanThreadName};
     std::atomic<bool> scanCancelled_{false};
-    std::thread buildWorker_;
+    BackgroundJob buildJob_{kBuildThreadName};
     std::atomic<bool> buildCancelled_{false};
     Delivery delivery_;
     QElapsedTimer sinceFirstScan_;

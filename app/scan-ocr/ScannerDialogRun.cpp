@@ -1,5 +1,6 @@
 // ScannerDialog: looking for the scanner, scanning the batches and building the document,
-// each on a worker that reports through the channel.
+// each as a background job whose events reach the dialog until it closes.
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdlib>
@@ -32,17 +33,20 @@ void ScannerDialog::StartProbe() {
     slowProbeTimer_->start(probeTimes_.slowProbeMs);
     Refresh();
     // Asking the scanner library for its devices cannot be interrupted and may take minutes
-    // (network backends waiting for answers), so the probe holds only the channel and the
-    // dialog never waits for it.
-    std::thread([channel = channel_, device = state_.settings.device, this] {
-        ScannerSession session;
-        if (channel->IsClosed())
-            return;
-        const ScannerDeviceInfo info = session.QueryDeviceInfo(device, [this, &channel](const ScannerDeviceInfo& listed) {
-            channel->Post([this, listed] { OnScannersListed(listed); });
-        });
-        channel->Post([this, info] { OnProbed(info); });
-    }).detach();
+    // (network backends waiting for answers), so the probe is held by the window above the
+    // dialog (the application without one), and the dialog never waits for it.
+    QObject* holder = parentWidget() ? static_cast<QObject*>(parentWidget()) : QCoreApplication::instance();
+    probe_ = HeldJob::Start(holder, kProbeThreadName,
+                            [device = state_.settings.device, this](const BackgroundJob::Control& control) {
+                                ScannerSession session;
+                                if (control.IsCancelled())
+                                    return;
+                                const ScannerDeviceInfo info =
+                                    session.QueryDeviceInfo(device, [this, &control](const ScannerDeviceInfo& listed) {
+                                        control.Post([this, listed] { OnScannersListed(listed); });
+                                    });
+                                control.Post([this, info] { OnProbed(info); });
+                            });
 }
 
 void ScannerDialog::OnScannersListed(const ScannerDeviceInfo& listed) {
@@ -136,18 +140,17 @@ void ScannerDialog::StartScan(bool fresh) {
     const QString folder = runFolder_.path();
     const int pagesBefore = first - 1;
     scanCancelled_ = false;
-    scanWorker_ = std::thread([this, channel = channel_, settings, folder, first, pagesBefore] {
+    scanJob_.Start(this, [this, settings, folder, first, pagesBefore](const BackgroundJob::Control& control) {
         ScannerSession session;
         QString error;
         bool ok = session.Open(settings.device, error) && session.ApplySettings(settings, error);
         if (ok) {
             ok = session.ScanPages(
-                folder, first, [this, &channel] { return scanCancelled_.load() || channel->IsClosed(); },
-                [this, &channel](const ScannedPage& page) { channel->Post([this, page] { OnPage(page); }); },
-                error);
+                folder, first, [this, &control] { return scanCancelled_.load() || control.IsCancelled(); },
+                [this, &control](const ScannedPage& page) { control.Post([this, page] { OnPage(page); }); }, error);
         }
         const int code = ok ? kScanNoError : session.LastError();
-        channel->Post([this, ok, code, pagesBefore] { OnScanFinished(ok, code, pagesBefore); });
+        control.Post([this, ok, code, pagesBefore] { OnScanFinished(ok, code, pagesBefore); });
     });
 }
 
@@ -171,8 +174,7 @@ void ScannerDialog::OnPage(const ScannedPage& page) {
 }
 
 void ScannerDialog::OnScanFinished(bool ok, int code, int pagesBefore) {
-    if (scanWorker_.joinable())
-        scanWorker_.join();
+    scanJob_.Wait();
     state_.scanRunning = false;
     state_.receivingPage = 0;
     state_.stopRequested = false;
@@ -219,14 +221,14 @@ void ScannerDialog::StartBuild() {
         sinceFirstScan_.start();
     buildCancelled_ = false;
     SwitchScreen(ScanScreen::Creating);
-    buildWorker_ = std::thread([this, channel = channel_, pages = state_.pages] {
-        ScanBuildResult result = BuildScanDocument(pages, [this, &channel](int percent, ScanBuildPhase phase) {
-            channel->Post([this, percent, phase] { OnBuildProgress(percent, phase); });
-            return !buildCancelled_.load();
+    buildJob_.Start(this, [this, pages = state_.pages](const BackgroundJob::Control& control) {
+        ScanBuildResult result = BuildScanDocument(pages, [this, &control](int percent, ScanBuildPhase phase) {
+            control.Post([this, percent, phase] { OnBuildProgress(percent, phase); });
+            return !buildCancelled_.load() && !control.IsCancelled();
         });
         // Released wherever the last holder lets go: here when the dialog is gone.
         auto document = std::make_shared<EngineDocumentHandle>(std::move(result.document));
-        channel->Post([this, status = result.status, document] { OnBuildFinished(status, document); });
+        control.Post([this, status = result.status, document] { OnBuildFinished(status, document); });
     });
 }
 
@@ -245,8 +247,7 @@ void ScannerDialog::OnBuildProgress(int percent, ScanBuildPhase phase) {
 }
 
 void ScannerDialog::OnBuildFinished(ScanBuildStatus status, std::shared_ptr<EngineDocumentHandle> document) {
-    if (buildWorker_.joinable())
-        buildWorker_.join();
+    buildJob_.Wait();
     state_.buildRunning = false;
     // A build the user cancelled hands nothing over; the pages stay to be finished or added to.
     if (status == ScanBuildStatus::Cancelled || buildCancelled_) {
@@ -277,13 +278,14 @@ void ScannerDialog::SaveNewDocument() {
 }
 
 void ScannerDialog::StopJobs() {
-    channel_->Close();
+    if (probe_)
+        probe_->Cancel();
     scanCancelled_ = true;
     buildCancelled_ = true;
-    if (scanWorker_.joinable())
-        scanWorker_.join();
-    if (buildWorker_.joinable())
-        buildWorker_.join();
+    scanJob_.Cancel();
+    buildJob_.Cancel();
+    scanJob_.Wait();
+    buildJob_.Wait();
 }
 
 void ScannerDialog::LeaveSettings() {

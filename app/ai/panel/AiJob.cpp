@@ -61,36 +61,31 @@ AiJob::AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks
     result_.sessionId = request_.sessionId;
     result_.sessionSha256 = request_.sessionSha256;
     result_.staleSessionId = request_.staleSessionId;
-    worker_ = std::thread([this] { Run(); });
+    // The callbacks hand on what they need themselves, so the job has no receiver.
+    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control.CancelFlag()); });
 }
 
-AiJob::~AiJob() {
-    Cancel();
-    if (worker_.joinable())
-        worker_.join();
-}
-
-void AiJob::Run() {
+void AiJob::Run(const std::atomic<bool>& cancelled) {
     // Stop and closing end whatever exchange is under way (session list, upload, answer).
-    const ThreadAbortScope abortOnCancel([this] { return cancelled_.load(); });
+    const ThreadAbortScope abortOnCancel([&cancelled] { return cancelled.load(); });
     if (!service_) {
         result_.errorKind = kCloudUnavailable;
         result_.errorText = CloudErrorMessage(kCloudUnavailable, {});
     } else if (request_.kind == AiJobKind::Chat) {
-        JobStreamSink sink(callbacks_, cancelled_);
+        JobStreamSink sink(callbacks_, cancelled);
         result_.ok = service_->AiChatStream(request_.question, &request_.history, &sink, result_.reply.content,
                                             &result_.errorText, &result_.errorKind, request_.language);
     } else {
         const DocumentFingerprint document = FingerprintDocument(request_.documentPath);
-        if (EnsureSession(document)) {
+        if (EnsureSession(document, cancelled)) {
             if (request_.kind == AiJobKind::Prepare) {
                 result_.ok = true;
             } else {
                 const QString kindWord = SessionMessageKind(request_.kind);
-                result_.ok = SendToSession(kindWord);
+                result_.ok = SendToSession(kindWord, cancelled);
                 // The service lost its index of the document: drop that session, upload
                 // once more and ask once more.
-                if (!result_.ok && result_.errorKind == kCloudNotReady && !cancelled_) {
+                if (!result_.ok && result_.errorKind == kCloudNotReady && !cancelled) {
                     QString ignored;
                     int ignoredKind = 0;
                     service_->DeleteWorkspaceSession(result_.sessionId, &ignored, &ignoredKind);
@@ -98,8 +93,8 @@ void AiJob::Run() {
                     result_.sessionId.clear();
                     result_.sessionSha256.clear();
                     result_.errorText.clear();
-                    if (EnsureSession(document))
-                        result_.ok = SendToSession(kindWord);
+                    if (EnsureSession(document, cancelled))
+                        result_.ok = SendToSession(kindWord, cancelled);
                 }
             }
         }
@@ -108,7 +103,7 @@ void AiJob::Run() {
         callbacks_.finished(result_);
 }
 
-bool AiJob::EnsureSession(const DocumentFingerprint& document) {
+bool AiJob::EnsureSession(const DocumentFingerprint& document, const std::atomic<bool>& cancelled) {
     if (document.sha256.isEmpty()) {
         result_.errorKind = kCloudFailed;
         result_.errorText = CloudErrorMessage(kCloudFailed, {});
@@ -127,14 +122,14 @@ bool AiJob::EnsureSession(const DocumentFingerprint& document) {
             return true;
         }
     }
-    if (cancelled_) {
+    if (cancelled) {
         result_.errorKind = kCloudStreamBroken;
         return false;
     }
     if (callbacks_.uploadStarted)
         callbacks_.uploadStarted();
     QString sessionId;
-    JobUploadProgress progress(cancelled_);
+    JobUploadProgress progress(cancelled);
     if (!service_->CreateWorkspaceSession(request_.documentPath, {}, sessionId, nullptr, &result_.errorText,
                                           &result_.errorKind, &progress))
         return false;
@@ -144,8 +139,8 @@ bool AiJob::EnsureSession(const DocumentFingerprint& document) {
     return true;
 }
 
-bool AiJob::SendToSession(const QString& kindWord) {
-    JobStreamSink sink(callbacks_, cancelled_);
+bool AiJob::SendToSession(const QString& kindWord, const std::atomic<bool>& cancelled) {
+    JobStreamSink sink(callbacks_, cancelled);
     return service_->PostSessionMessageStream(result_.sessionId, kindWord, request_.question, &sink, result_.reply,
                                               &result_.errorText, &result_.errorKind, request_.language);
 }

@@ -1,18 +1,18 @@
-// One request of the assistant panel on a worker thread: it finds or makes the document's
+// One request of the assistant panel as a background job: it finds or makes the document's
 // server session, sends the question through the streamed calls and hands each piece of the
 // answer, and at the end the outcome, to callbacks that run on the worker thread (the panel
 // turns them into queued calls). Cancel asks the transfer to stop; the destructor cancels and
-// joins, so the worker never outlives the object that started it.
+// waits, so the worker never outlives the object that started it.
 #pragma once
 
 #include <QString>
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "ai/panel/DocumentSession.h"
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/AiChatRequests.h"
 #include "cloud/AiReplyPayload.h"
 
@@ -61,26 +61,28 @@ struct AiJobCallbacks {
 
 class AiJob {
 public:
+    // The name of the request's thread, as the system lists it.
+    static constexpr char kThreadName[] = "ai-request";
+
     AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks);
-    ~AiJob();
     AiJob(const AiJob&) = delete;
     AiJob& operator=(const AiJob&) = delete;
 
-    void Cancel() { cancelled_ = true; }
-    bool IsCancelled() const { return cancelled_; }
+    void Cancel() { job_.Cancel(); }
+    bool IsCancelled() const { return job_.IsCancelled(); }
 
 private:
-    void Run();
+    void Run(const std::atomic<bool>& cancelled);
     // Makes result_'s session name a session of the document; false with the error set.
-    bool EnsureSession(const DocumentFingerprint& document);
-    bool SendToSession(const QString& kindWord);
+    bool EnsureSession(const DocumentFingerprint& document, const std::atomic<bool>& cancelled);
+    bool SendToSession(const QString& kindWord, const std::atomic<bool>& cancelled);
 
     IAiService* service_;
     const AiJobRequest request_;
     const AiJobCallbacks callbacks_;
     AiJobResult result_;
-    std::atomic<bool> cancelled_{false};
-    std::thread worker_;
+    // Last: its destructor cancels the request and waits for it while the rest still exists.
+    BackgroundJob job_{kThreadName};
 };
 
 // The word the service takes for the kind of a document request.

@@ -49,17 +49,12 @@ SessionHistoryFetch::SessionHistoryFetch(IAiService* service, QString documentPa
                                          std::function<void(const SessionHistoryResult&)> finished)
     : service_(service), documentPath_(std::move(documentPath)), record_(std::move(record)),
       finished_(std::move(finished)) {
-    worker_ = std::thread([this] { Run(); });
+    // What it found goes to the callback on the worker, so the job has no receiver.
+    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control); });
 }
 
-SessionHistoryFetch::~SessionHistoryFetch() {
-    abandoned_ = true;
-    if (worker_.joinable())
-        worker_.join();
-}
-
-void SessionHistoryFetch::Run() {
-    const cloud::ThreadAbortScope abortWhenAbandoned([this] { return abandoned_.load(); });
+void SessionHistoryFetch::Run(const BackgroundJob::Control& control) {
+    const cloud::ThreadAbortScope abortWhenAbandoned([&control] { return control.IsCancelled(); });
     SessionHistoryResult result;
     result.documentPath = documentPath_;
     if (service_) {

@@ -6,13 +6,12 @@
 #include <QString>
 
 #include <array>
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "ai/panel/DocumentSession.h"
 #include "ai/transcript/TranscriptEntry.h"
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/WorkspaceSessions.h"
 
 class IAiService;
@@ -33,21 +32,24 @@ struct SessionHistoryResult {
 
 class SessionHistoryFetch {
 public:
+    // The name of the fetch's thread, as the system lists it.
+    static constexpr char kThreadName[] = "session-history";
+
     // Starts the worker; finished runs on it at the end, also when nothing was found.
     SessionHistoryFetch(IAiService* service, QString documentPath, UploadedDocumentRecord record,
                         std::function<void(const SessionHistoryResult&)> finished);
-    // Aborts the exchange under way and waits for the worker, which then ends at once.
-    ~SessionHistoryFetch();
+    // Destroying the fetch aborts the exchange under way and waits for the worker, which then
+    // ends at once.
     SessionHistoryFetch(const SessionHistoryFetch&) = delete;
     SessionHistoryFetch& operator=(const SessionHistoryFetch&) = delete;
 
 private:
-    void Run();
+    void Run(const BackgroundJob::Control& control);
 
     IAiService* service_;
     const QString documentPath_;
     const UploadedDocumentRecord record_;
     const std::function<void(const SessionHistoryResult&)> finished_;
-    std::atomic<bool> abandoned_{false};
-    std::thread worker_;
+    // Last: its destructor aborts the fetch and waits for it while the rest still exists.
+    BackgroundJob job_{kThreadName};
 };

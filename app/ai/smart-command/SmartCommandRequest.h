@@ -1,16 +1,16 @@
-// One Smart Command request on a worker thread: the typed text and the document's page count
+// One Smart Command request as a background job: the typed text and the document's page count
 // go to the AI service's "/ai/commands"; the reply's body (or the error) comes back to a
 // callback on the worker, marked with the request's generation so that a late reply of an
 // older request is told apart. The destructor ends a request still waiting on the service at
-// once (the reply then says nothing) and joins the worker.
+// once (the reply then says nothing) and waits for the worker.
 #pragma once
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
+
+#include "base/jobs/BackgroundJob.h"
 
 class IAiService;
 
@@ -25,13 +25,13 @@ class SmartCommandRequest {
 public:
     using Finished = std::function<void(SmartCommandReply reply)>;
 
+    // The name of the request's thread, as the system lists it.
+    static constexpr char kThreadName[] = "smart-command";
+
     SmartCommandRequest(IAiService* service, QString text, int pageCount, quint64 generation, Finished finished);
-    ~SmartCommandRequest();
     SmartCommandRequest(const SmartCommandRequest&) = delete;
     SmartCommandRequest& operator=(const SmartCommandRequest&) = delete;
 
 private:
-    // Read by the worker while it waits; the worker is joined before it goes.
-    std::atomic<bool> abandoned_{false};
-    std::thread worker_;
+    BackgroundJob job_{kThreadName};
 };

@@ -1,7 +1,5 @@
 #include "base/engine/PageWalk.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 
 #include "IPDF_Document.h"
@@ -9,18 +7,11 @@
 
 PageWalk::PageWalk(SearchSource source, int first, int last, PageWork work, Done done)
     : source_(std::move(source)), first_(first), last_(last), work_(std::move(work)), done_(std::move(done)) {
-    thread_ = std::thread([this] { Run(); });
-    // Named here, so that the thread carries its name from the moment the walk exists.
-    pthread_setname_np(thread_.native_handle(), kThreadName);
+    // What the walk finds leaves it through the work itself, so the job has no receiver.
+    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control.CancelFlag()); });
 }
 
-PageWalk::~PageWalk() {
-    Stop();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void PageWalk::Run() {
+void PageWalk::Run(const std::atomic<bool>& stop) {
     // Only what the work hands on leaves this thread: its engine context need not be shared.
     PDSDK_UseOwnThreadContext();
     {
@@ -28,10 +19,10 @@ void PageWalk::Run() {
         if (document) {
             const int count = document->GetPageCount();
             const int last = last_ < 0 ? count - 1 : std::min(last_, count - 1);
-            for (int page = std::max(first_, 0); page <= last && !stop_.load(); ++page)
-                work_(*document, page, stop_);
+            for (int page = std::max(first_, 0); page <= last && !stop.load(); ++page)
+                work_(*document, page, stop);
         }
     }
-    if (done_ && !stop_.load())
+    if (done_ && !stop.load())
         done_();
 }

@@ -8,9 +8,9 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 
 #include "base/engine/SearchSource.h"
+#include "base/jobs/BackgroundJob.h"
 
 class IPDF_Document;
 
@@ -28,20 +28,19 @@ public:
     // The pages first to last, both included; a last of -1 (or past the end) walks to the
     // document's last page.
     PageWalk(SearchSource source, int first, int last, PageWork work, Done done);
-    ~PageWalk();
     PageWalk(const PageWalk&) = delete;
     PageWalk& operator=(const PageWalk&) = delete;
 
-    void Stop() { stop_.store(true); }
+    void Stop() { job_.Cancel(); }
 
 private:
-    void Run();
+    void Run(const std::atomic<bool>& stop);
 
     const SearchSource source_;
     const int first_;
     const int last_;
     const PageWork work_;
     const Done done_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    // Last: its destructor stops the walk and waits for it while the rest still exists.
+    BackgroundJob job_{kThreadName};
 };

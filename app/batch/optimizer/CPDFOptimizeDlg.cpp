@@ -397,11 +397,10 @@ void CPDFOptimizeDlg::StartAnalysis() {
     lastReportedPercent_ = -1;
     percent_ = 0;
     cancelRequested_.store(0);
-    worker_ = std::thread([this, path = sourcePath_, password = password_, settings = settings_] {
+    StartJob([this, path = sourcePath_, password = password_, settings = settings_](const BackgroundJob::Control& control) {
         PdfOptimizeResult result{};
         const int code = AuditPdfFile(path, password, settings, &result, this);
-        QMetaObject::invokeMethod(
-            this, [this, code, result] { OnAnalysisFinished(code, result); }, Qt::QueuedConnection);
+        control.Post([this, code, result] { OnAnalysisFinished(code, result); });
     });
     update();
 }
@@ -433,10 +432,10 @@ void CPDFOptimizeDlg::StartCompression() {
     cancelRequested_.store(0);
     runState_ = kCompressing;
     UpdateEditVisibility();
-    worker_ = std::thread([this, path = sourcePath_, password = password_, output = outputPath_, settings = settings_] {
+    StartJob([this, path = sourcePath_, password = password_, output = outputPath_,
+              settings = settings_](const BackgroundJob::Control& control) {
         const int code = OptimizePdfFile(path, password, output, settings, nullptr, this);
-        QMetaObject::invokeMethod(
-            this, [this, code] { OnCompressionFinished(code); }, Qt::QueuedConnection);
+        control.Post([this, code] { OnCompressionFinished(code); });
     });
     update();
 }
@@ -450,8 +449,7 @@ void CPDFOptimizeDlg::Report(int percent) {
     if (percent == lastReportedPercent_)
         return;
     lastReportedPercent_ = percent;
-    QMetaObject::invokeMethod(
-        this, [this, percent] { OnProgress(percent); }, Qt::QueuedConnection);
+    control_->Post([this, percent] { OnProgress(percent); });
 }
 
 bool CPDFOptimizeDlg::IsCancelled() { return cancelRequested_.load() != 0; }
@@ -512,9 +510,18 @@ void CPDFOptimizeDlg::OnCompressionFinished(int code) {
     update();
 }
 
+void CPDFOptimizeDlg::StartJob(BackgroundJob::Work work) {
+    jobPending_ = true;
+    job_.Start(this, [this, work = std::move(work)](const BackgroundJob::Control& control) {
+        control_ = &control;
+        work(control);
+        control_ = nullptr;
+    });
+}
+
 void CPDFOptimizeDlg::JoinWorker() {
-    if (worker_.joinable())
-        worker_.join();
+    job_.Wait();
+    jobPending_ = false;
 }
 
 // ---- Painting

@@ -16,9 +16,9 @@
 #include <atomic>
 #include <functional>
 #include <initializer_list>
-#include <thread>
 #include <vector>
 
+#include "base/jobs/BackgroundJob.h"
 #include "batch/optimizer/OptimizerRuns.h"
 #include "batch/optimizer/OptimizerSettings.h"
 
@@ -36,6 +36,8 @@ struct HitRegion {
 class CPDFOptimizeDlg : public QDialog, public OptimizeProgressSink {
     Q_OBJECT
 public:
+    // The name of the runs' thread, as the system lists it.
+    static constexpr char kThreadName[] = "optimizer-run";
     enum HitKind : int {
         kCloseButton = 1,
         kPresetCard = 2,
@@ -141,8 +143,10 @@ private:
     void OnProgress(int percent);
     void OnAnalysisFinished(int code, const PdfOptimizeResult& result);
     void OnCompressionFinished(int code);
+    // Runs work as the dialog's job; its progress reports go through the job's control.
+    void StartJob(BackgroundJob::Work work);
     void JoinWorker();
-    bool CanStartRun() const { return !analysing_ && !worker_.joinable(); }
+    bool CanStartRun() const { return !analysing_ && !jobPending_; }
 
     // Painting (OptimizerScreens.cpp, OptimizerPages.cpp, OptimizerCards.cpp).
     void PaintAll(QPainter& painter);
@@ -204,7 +208,10 @@ private:
     int lastReportedPercent_ = -1;  // the worker's side of Report only
     int percent_ = 0;
     int stage_ = 0;
-    std::thread worker_;
+    // From a run's start until its end has reached the dialog and its thread was waited for.
+    bool jobPending_ = false;
+    // The run's control, set on the worker while it runs.
+    const BackgroundJob::Control* control_ = nullptr;
     int resultCode_ = 0;
     uint64_t originalSize_ = 0;
     uint64_t newSize_ = 0;
@@ -229,4 +236,6 @@ private:
     std::vector<HitRegion> hitRegions_;
     CVktEdt_Edit* thresholdEdit_ = nullptr;
     bool updatingEdit_ = false;
+    // Last, so that it goes first: a run ends before what it reads goes.
+    BackgroundJob job_{kThreadName};
 };

@@ -26,35 +26,25 @@ constexpr int kButtonHeight = 30;
 
 }  // namespace
 
-// Hands what the worker reports to the dialog's thread. The dialog joins the worker before
-// it goes, so the dialog outlives every call made here; a call that arrives after the dialog
-// was closed is dropped there.
+// Hands what the worker reports to the dialog's thread, through the job: a call that arrives
+// after the dialog was closed is dropped there.
 class CVktEdt_OCRProgressDlg::WorkerEvents : public convert::ConversionEvents {
 public:
-    explicit WorkerEvents(CVktEdt_OCRProgressDlg* dialog) : dialog_(dialog) {}
+    WorkerEvents(CVktEdt_OCRProgressDlg* dialog, const BackgroundJob::Control& control)
+        : dialog_(dialog), control_(control) {}
     void StageChanged(convert::ConversionStage stage) override {
-        Post([dialog = dialog_, stage] { dialog->OnStage(stage); });
+        control_.Post([dialog = dialog_, stage] { dialog->OnStage(stage); });
     }
     void ProgressChanged(int position) override {
-        Post([dialog = dialog_, position] { dialog->OnProgress(position); });
+        control_.Post([dialog = dialog_, position] { dialog->OnProgress(position); });
     }
     void Finished(const convert::ConversionOutcome& outcome) override {
-        Post([dialog = dialog_, outcome] { dialog->OnFinished(outcome); });
+        control_.Post([dialog = dialog_, outcome] { dialog->OnFinished(outcome); });
     }
 
 private:
-    template <typename Call>
-    void Post(Call call) {
-        QMetaObject::invokeMethod(
-            dialog_,
-            [dialog = dialog_, call = std::move(call)] {
-                if (!dialog->cancelSignal_.IsSet())
-                    call();
-            },
-            Qt::QueuedConnection);
-    }
-
     CVktEdt_OCRProgressDlg* dialog_;
+    const BackgroundJob::Control& control_;
 };
 
 CVktEdt_OCRProgressDlg::CVktEdt_OCRProgressDlg(IConvertService* service, int kind, const QString& sourcePath,
@@ -104,20 +94,21 @@ QString CVktEdt_OCRProgressDlg::PercentText() const {
 
 void CVktEdt_OCRProgressDlg::showEvent(QShowEvent* event) {
     CVktEdt_SkinnedDialog::showEvent(event);
-    if (worker_.joinable() || cancelSignal_.IsSet() || finished_)
+    if (started_ || cancelSignal_.IsSet() || finished_)
         return;
-    worker_ = std::thread([this] {
+    started_ = true;
+    job_.Start(this, [this](const BackgroundJob::Control& control) {
         // Every exchange of the job, a poll included, ends as soon as the user cancels.
         const cloud::ThreadAbortScope abortOnCancel([this] { return cancelSignal_.IsSet(); });
-        WorkerEvents events(this);
+        WorkerEvents events(this, control);
         convert::RunCloudConversion(service_, request_, cancelSignal_, events);
     });
 }
 
 void CVktEdt_OCRProgressDlg::StopWorker() {
     cancelSignal_.Set();
-    if (worker_.joinable())
-        worker_.join();
+    job_.Cancel();
+    job_.Wait();
 }
 
 void CVktEdt_OCRProgressDlg::done(int result) {

@@ -1,14 +1,13 @@
 // CVktEdt_OCRProgressDlg: the modal dialog that converts one file through the cloud service
 // and shows how far it has come: upload, conversion on the service, download of the result
-// beside the source. Its worker thread starts when the dialog is first shown; Cancel, Esc
+// beside the source. Its background job starts when the dialog is first shown; Cancel, Esc
 // and the close box stop the transfer at once and wait for the worker before the dialog
 // closes. Open Folder shows the result in the file manager.
 #pragma once
 
 #include <QString>
 
-#include <thread>
-
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/convert/CancelSignal.h"
 #include "cloud/convert/CloudConversionJob.h"
 #include "ui/kit/CVktEdt_SkinnedDialog.h"
@@ -22,6 +21,8 @@ class CVktEdt_OCRProgressDlg : public CVktEdt_SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr int kOpenFolderId = 1415;
+    // The name of the conversion's thread, as the system lists it.
+    static constexpr char kThreadName[] = "cloud-convert";
 
     // service may be null: the conversion then fails at once.
     CVktEdt_OCRProgressDlg(IConvertService* service, int kind, const QString& sourcePath, const QString& password,
@@ -56,7 +57,7 @@ private:
     IConvertService* service_;
     convert::ConversionRequest request_;
     convert::CancelSignal cancelSignal_;
-    std::thread worker_;
+    bool started_ = false;
     QString outputPath_;
     convert::ConversionStage stage_ = convert::ConversionStage::kPreparing;
     bool finished_ = false;
@@ -66,4 +67,6 @@ private:
     CVktEdt_ProgressCtrl* bar_;
     CVktEdt_DialogLabel* status_;
     CVktEdt_DialogLabel* percent_;
+    // Last, so that it goes first: the conversion ends before what it reads goes.
+    BackgroundJob job_{kThreadName};
 };

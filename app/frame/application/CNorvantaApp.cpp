@@ -73,10 +73,7 @@ CNorvantaApp::CNorvantaApp(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(true);
 }
 
-CNorvantaApp::~CNorvantaApp() {
-    if (startCounter_.joinable())
-        startCounter_.join();
-}
+CNorvantaApp::~CNorvantaApp() = default;
 
 bool CNorvantaApp::RunCommandLineJob() {
     const CommandLineJob job = ParseCommandLineJob(arguments().mid(1));
@@ -244,7 +241,7 @@ CNorvantaApp::Start CNorvantaApp::InitInstance() {
     // The window stays when a named file cannot be opened: the user is told why over it.
     mainFrame_->ShowAsLastTime();
     ReportPluginInstallFailures();
-    startCounter_ = std::thread(CountStartup);
+    startCounter_.Start(nullptr, [](const BackgroundJob::Control&) { CountStartup(); });
     for (const QString& path : commandLine.files)
         OpenDocument(path);
     // Named files none of which opened leave the home page to show.
@@ -284,9 +281,9 @@ void CNorvantaApp::StartServices() {
                                 platform::ProgramPath());
     // The stored session is a round trip to the desktop's secret store, which may first have
     // to be started: it is read on a thread of its own, and the window answers meanwhile.
-    sessionRead_ = std::async(std::launch::async, [this] {
+    sessionRead_.Start(this, [this](const BackgroundJob::Control& control) {
         const QString token = cloud::LoadSessionToken();
-        QMetaObject::invokeMethod(this, [this, token] { StartUserServices(token); }, Qt::QueuedConnection);
+        control.Post([this, token] { StartUserServices(token); });
     });
 }
 
@@ -308,8 +305,7 @@ int CNorvantaApp::ExitInstance(int exitCode) {
     // what it keeps and let go of the profile at the end.
     if (instance_)
         instance_->CloseChannel();
-    if (sessionRead_.valid())
-        sessionRead_.wait();
+    sessionRead_.Wait();
     plugins::StopMyPluginsFetch();
     // Packs downloaded in this run are installed by a run of their own once this one ends;
     // that run starts the program again.
@@ -340,8 +336,7 @@ int CNorvantaApp::ExitInstance(int exitCode) {
         PDF_UnLoadSDK();
     }
     streamFiles_.reset();
-    if (startCounter_.joinable())
-        startCounter_.join();
+    startCounter_.Wait();
     if (instance_)
         instance_->Release();
     if (!installing)

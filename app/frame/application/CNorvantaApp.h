@@ -5,12 +5,11 @@
 
 #include <QApplication>
 
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/jobs/BackgroundJob.h"
 #include "base/settings/ViewHistory.h"
 #include "dialogs/ProgramRestart.h"
 #include "base/host/AppHostCore.h"
@@ -76,6 +75,10 @@ protected:
     bool FillUiThemeFromTheme(VktUiThemeRecord& record) override;
 
 private:
+    // The names of the program's own background threads, as the system lists them.
+    static constexpr char kStartCounterThreadName[] = "start-counter";
+    static constexpr char kSessionReadThreadName[] = "session-read";
+
     bool RunCommandLineJob();
     void CreateModules();
     void FinishPluginChangesOfLastRun();
@@ -111,11 +114,11 @@ private:
     std::unique_ptr<ShellDocumentServices> services_;
     std::unique_ptr<CVktEdt_MultiDocTemplate> template_;
     ViewHistory history_;
-    std::thread startCounter_;
+    BackgroundJob startCounter_{kStartCounterThreadName};
     bool engineStarted_ = false;
     std::vector<std::string> pluginInstallFailures_;
     bool historyLoaded_ = false;
-    std::future<void> sessionRead_;
+    BackgroundJob sessionRead_{kSessionReadThreadName};
     // Set once the program ends: a session read that comes back then starts nothing.
     bool ending_ = false;
     bool servicesStarted_ = false;

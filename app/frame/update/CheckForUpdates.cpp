@@ -1,6 +1,7 @@
 #include "frame/update/CheckForUpdates.h"
 
 #include "base/resources/StringTable.h"
+#include "base/jobs/HeldJob.h"
 #include "base/values/AppVersion.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "base/lang/LanguageLayer.h"
@@ -16,8 +17,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -26,6 +25,8 @@ void Tell(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(
 // The tip "Checking for updates..." stays over the window until the answer arrives; this is
 // only its longest life, should the answer never come.
 constexpr int kCheckingTipMs = 120000;
+// The name of the check's thread, as the system lists it.
+constexpr char kCheckThreadName[] = "update-check";
 
 // The prompt of an offer: "New version %s is released!", then the "What's New" lines.
 bool OfferUpdate(QWidget* parent, const UpdateRecord& record) {
@@ -68,55 +69,6 @@ void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& 
     }
 }
 
-// Runs the check on its own thread; destroyed, it aborts the check under way and joins the
-// thread, which then ends at once. It lives as a child of the window it reports to, so a
-// closed window never receives the answer and never waits on the service.
-class UpdateCheckJob : public QObject {
-public:
-    UpdateCheckJob(QWidget* window, bool quiet) : QObject(window), window_(window), quiet_(quiet) {
-        // A check the user asked for shows that it is running.
-        if (!quiet && window) {
-            checking_ = new CVktEdt_ToastTip(LoadLangString(strings::kUpdateChecking), window);
-            checking_->ShowAtBottomFor(kCheckingTipMs);
-        }
-    }
-    ~UpdateCheckJob() override {
-        delete checking_.data();
-        abandoned_ = true;
-        if (worker_.joinable())
-            worker_.join();
-    }
-
-    void Start(const UpdateSource& source) {
-        const QString version = GetAppVersionString(true);
-        const int language = Languages().CurrentLanguageId();
-        QPointer<UpdateCheckJob> self(this);
-        worker_ = std::thread([this, self, source, version, language] {
-            const cloud::ThreadAbortScope abortWhenAbandoned([this] { return abandoned_.load(); });
-            UpdateRecord record;
-            QString reason;
-            const UpdateCheckOutcome outcome = CheckForUpdate(source, version, language, record, reason);
-            QMetaObject::invokeMethod(
-                this, [self, outcome, record] {
-                    if (!self)
-                        return;
-                    self->worker_.join();
-                    delete self->checking_.data();
-                    OnChecked(self->window_, outcome, record, self->quiet_);
-                    self->deleteLater();
-                },
-                Qt::QueuedConnection);
-        });
-    }
-
-private:
-    QPointer<QWidget> window_;
-    QPointer<CVktEdt_ToastTip> checking_;
-    const bool quiet_;
-    std::atomic<bool> abandoned_{false};
-    std::thread worker_;
-};
-
 }  // namespace
 
 void CheckForUpdates(QWidget* parent) {
@@ -125,12 +77,31 @@ void CheckForUpdates(QWidget* parent) {
 
 namespace {
 
+// The check is held by the window it reports to: a closed window aborts the check under way,
+// never receives the answer and never waits on the service.
 void StartCheck(QWidget* parent, const UpdateSource& source, bool quiet) {
     QWidget* window = parent ? parent->window() : nullptr;
-    auto* job = new UpdateCheckJob(window, quiet);
-    if (!window)
-        job->setParent(QCoreApplication::instance());
-    job->Start(source);
+    // A check the user asked for shows that it is running.
+    QPointer<CVktEdt_ToastTip> checking;
+    if (!quiet && window) {
+        checking = new CVktEdt_ToastTip(LoadLangString(strings::kUpdateChecking), window);
+        checking->ShowAtBottomFor(kCheckingTipMs);
+    }
+    const QString version = GetAppVersionString(true);
+    const int language = Languages().CurrentLanguageId();
+    QObject* holder = window ? static_cast<QObject*>(window) : QCoreApplication::instance();
+    HeldJob::Start(holder, kCheckThreadName,
+                   [source, version, language, window = QPointer<QWidget>(window), checking,
+                    quiet](const BackgroundJob::Control& control) {
+                       const cloud::ThreadAbortScope abortWhenAbandoned([&control] { return control.IsCancelled(); });
+                       UpdateRecord record;
+                       QString reason;
+                       const UpdateCheckOutcome outcome = CheckForUpdate(source, version, language, record, reason);
+                       control.Post([window, checking, outcome, record, quiet] {
+                           delete checking.data();
+                           OnChecked(window, outcome, record, quiet);
+                       });
+                   });
 }
 
 }  // namespace

@@ -57,30 +57,23 @@ UpdateDownloadDlg::UpdateDownloadDlg(UpdateRecord record, QString folder, QWidge
 
 UpdateDownloadDlg::~UpdateDownloadDlg() {
     downloader_->Cancel();
-    if (worker_.joinable())
-        worker_.join();
+    job_.Wait();
 }
 
 UpdateDownloadOutcome UpdateDownloadDlg::Run(QString& storedPath) {
-    QPointer<UpdateDownloadDlg> self(this);
-    worker_ = std::thread([this, self] {
+    job_.Start(this, [this](const BackgroundJob::Control& control) {
         QString path;
         const UpdateDownloadOutcome outcome = DownloadInstaller(record_, folder_, *downloader_, path);
-        QMetaObject::invokeMethod(
-            this, [self, outcome, path] {
-                if (self)
-                    self->OnFinished(outcome, path);
-            },
-            Qt::QueuedConnection);
+        control.Post([this, outcome, path] { OnFinished(outcome, path); });
     });
     if (exec() != QDialog::Accepted) {
         downloader_->Cancel();
-        worker_.join();
+        job_.Wait();
         // A download that completed while the user cancelled is kept as it was stored.
         if (outcome_ != UpdateDownloadOutcome::Stored)
             outcome_ = UpdateDownloadOutcome::Cancelled;
     } else {
-        worker_.join();
+        job_.Wait();
     }
     storedPath = storedPath_;
     return outcome_;

@@ -6,8 +6,8 @@
 #include <QString>
 
 #include <memory>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "frame/update/UpdateCheck.h"
 
 class QLabel;
@@ -16,6 +16,8 @@ class QProgressBar;
 class UpdateDownloadDlg : public QDialog {
     Q_OBJECT
 public:
+    // The name of the download's thread, as the system lists it.
+    static constexpr char kThreadName[] = "update-download";
     UpdateDownloadDlg(UpdateRecord record, QString folder, QWidget* parent);
     ~UpdateDownloadDlg() override;
 
@@ -33,10 +35,11 @@ private:
     QString folder_;
     std::unique_ptr<Sink> sink_;
     std::unique_ptr<FileDownloader> downloader_;
-    std::thread worker_;
     QLabel* percentLabel_ = nullptr;
     QProgressBar* bar_ = nullptr;
     UpdateDownloadOutcome outcome_ = UpdateDownloadOutcome::Cancelled;
     QString storedPath_;
     int percent_ = 0;
+    // Last, so that it goes first: the download ends before what it writes to goes.
+    BackgroundJob job_{kThreadName};
 };

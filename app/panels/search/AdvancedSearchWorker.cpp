@@ -40,35 +40,30 @@ std::optional<std::string> PendingPassword::Wait(const std::atomic<bool>& stop) 
 AdvancedSearchWorker::AdvancedSearchWorker(std::vector<AdvancedSearchSource> sources, std::filesystem::path folder,
                                            FindQuery query, Sinks sinks)
     : sources_(std::move(sources)), folder_(std::move(folder)), query_(std::move(query)), sinks_(std::move(sinks)) {
-    thread_ = std::thread([this] { Run(); });
+    // What the search finds leaves it through the sinks, so the job has no receiver.
+    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control.CancelFlag()); });
 }
 
-AdvancedSearchWorker::~AdvancedSearchWorker() {
-    Stop();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void AdvancedSearchWorker::Run() {
+void AdvancedSearchWorker::Run(const std::atomic<bool>& stop) {
     // Only hits leave this thread: its engine context need not be shared with the windows.
     PDSDK_UseOwnThreadContext();
     for (const AdvancedSearchSource& source : sources_) {
-        if (stop_.load())
+        if (stop.load())
             return;
-        SearchFile(source);
+        SearchFile(source, stop);
     }
     if (!folder_.empty()) {
-        for (const std::filesystem::path& file : PdfFilesUnder(folder_, stop_)) {
-            if (stop_.load())
+        for (const std::filesystem::path& file : PdfFilesUnder(folder_, stop)) {
+            if (stop.load())
                 return;
-            SearchFile(AdvancedSearchSource{file, {}, QString::fromStdU16String(file.u16string())});
+            SearchFile(AdvancedSearchSource{file, {}, QString::fromStdU16String(file.u16string())}, stop);
         }
     }
-    if (!stop_.load() && sinks_.finished)
+    if (!stop.load() && sinks_.finished)
         sinks_.finished();
 }
 
-void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source) {
+void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source, const std::atomic<bool>& stop) {
     EngineDocument document(PDSDK_NewDocument());
     if (!document || query_.text.empty())
         return;
@@ -78,10 +73,10 @@ void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source) {
         document->SetPassword(source.password.c_str());
         loaded = document->LoadFromFileW(file.c_str(), 0);
     }
-    if (loaded == kLoadPassword && !stop_.load()) {
+    if (loaded == kLoadPassword && !stop.load()) {
         const PasswordAsker ask = [&](int attempt) -> std::optional<QByteArray> {
             std::optional<std::string> typed =
-                sinks_.askPassword && !stop_.load() ? sinks_.askPassword(source.shownPath, attempt > 0, stop_)
+                sinks_.askPassword && !stop.load() ? sinks_.askPassword(source.shownPath, attempt > 0, stop)
                                                     : std::nullopt;
             if (!typed)
                 return std::nullopt;
@@ -100,8 +95,8 @@ void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source) {
     if (sinks_.documentOpened)
         sinks_.documentOpened(documents_);
     const int count = document->GetPageCount();
-    for (int index = 0; index < count && !stop_.load(); ++index) {
-        FindSearch::SearchPage(*document, index, query_, 0, stop_, [&](FindHit hit) {
+    for (int index = 0; index < count && !stop.load(); ++index) {
+        FindSearch::SearchPage(*document, index, query_, 0, stop, [&](FindHit hit) {
             if (sinks_.hit)
                 sinks_.hit(source.shownPath, std::move(hit));
         });

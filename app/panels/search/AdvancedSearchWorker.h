@@ -1,4 +1,4 @@
-// AdvancedSearchWorker: one advanced search on a worker thread. It opens every document with
+// AdvancedSearchWorker: one advanced search as a background job. It opens every document with
 // an engine document of its own (never one a window shows), searches each page's text and
 // hands each opened document and each match to its sinks the moment it finds them. A file
 // that needs a password is opened with the one its source carries, else with what the user
@@ -15,9 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/jobs/BackgroundJob.h"
 #include "security/UnlockPromptLoop.h"
 #include "view/find/FindHit.h"
 
@@ -61,26 +61,28 @@ public:
     };
 
     // Searches the sources, then, when the folder is not empty, the PDF files under it.
+    // The name of the search's thread, as the system lists it.
+    static constexpr char kThreadName[] = "advanced-search";
+
     AdvancedSearchWorker(std::vector<AdvancedSearchSource> sources, std::filesystem::path folder, FindQuery query,
                          Sinks sinks);
-    ~AdvancedSearchWorker();
     AdvancedSearchWorker(const AdvancedSearchWorker&) = delete;
     AdvancedSearchWorker& operator=(const AdvancedSearchWorker&) = delete;
 
-    void Stop() { stop_.store(true); }
+    void Stop() { job_.Cancel(); }
 
     // How many times the user is asked for the password of one file (the unlock prompt loop's).
     static constexpr int kPasswordTries = kUnlockPasswordLoads;
 
 private:
-    void Run();
-    void SearchFile(const AdvancedSearchSource& source);
+    void Run(const std::atomic<bool>& stop);
+    void SearchFile(const AdvancedSearchSource& source, const std::atomic<bool>& stop);
 
     const std::vector<AdvancedSearchSource> sources_;
     const std::filesystem::path folder_;
     const FindQuery query_;
     const Sinks sinks_;
-    std::atomic<bool> stop_{false};
     int documents_ = 0;
-    std::thread thread_;
+    // Last: its destructor stops the search and waits for it while the rest still exists.
+    BackgroundJob job_{kThreadName};
 };

@@ -1,7 +1,5 @@
 #include "panels/thumbnails/ThumbnailRenderer.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 
 #include "IPDF_DIBitmap.h"
@@ -31,8 +29,8 @@ ThumbnailRenderer::~ThumbnailRenderer() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    job_.Cancel();
+    job_.Wait();
 }
 
 uint64_t ThumbnailRenderer::SetSource(SearchSource source) {
@@ -50,8 +48,10 @@ void ThumbnailRenderer::Request(int page, QSize size) {
         jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(), [page](const Job& job) { return job.page == page; }),
                     jobs_.end());
         jobs_.push_back(Job{page, size});
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { Run(); });
+        if (!started_) {
+            started_ = true;
+            job_.Start(receiver_, [this](const BackgroundJob::Control& control) { Run(control); });
+        }
     }
     wake_.notify_one();
 }
@@ -61,7 +61,7 @@ void ThumbnailRenderer::WaitUntilIdle() {
     idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && !busy_); });
 }
 
-void ThumbnailRenderer::Run() {
+void ThumbnailRenderer::Run(const BackgroundJob::Control& control) {
     // Only pictures leave this thread: its engine context need not be shared with the windows.
     PDSDK_UseOwnThreadContext();
     EngineDocument document;
@@ -84,12 +84,9 @@ void ThumbnailRenderer::Run() {
             openGeneration = generation;
         }
         QImage image = document ? RenderThumbnail(*document, job.page, job.size) : QImage();
-        // Posted with the receiver as context: Qt drops the call once the receiver is gone.
-        QMetaObject::invokeMethod(
-            receiver_, [deliver = deliver_, page = job.page, generation, image = std::move(image)] {
-                deliver(page, generation, image);
-            },
-            Qt::QueuedConnection);
+        control.Post([deliver = deliver_, page = job.page, generation, image = std::move(image)] {
+            deliver(page, generation, image);
+        });
         lock.lock();
         if (jobs_.empty() && !stop_) {
             // The pictures asked for are drawn: what this thread's engine keeps for reuse goes

@@ -1,4 +1,4 @@
-// ThumbnailRenderer: renders page thumbnails on a thread of its own, so that the panel never
+// ThumbnailRenderer: renders page thumbnails as a background job, so that the panel never
 // holds up the window while pages are drawn. The worker opens its own engine document from a
 // file (the document's own file, or a copy written for it) on an engine context of its own;
 // each finished picture is handed to the receiver's thread by a queued call, and only while
@@ -16,9 +16,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "base/engine/SearchSource.h"
+#include "base/jobs/BackgroundJob.h"
 
 class IPDF_Document;
 
@@ -30,6 +30,8 @@ class ThumbnailRenderer {
 public:
     // Called on the receiver's thread with the source generation the picture was drawn from.
     using Delivery = std::function<void(int page, uint64_t generation, const QImage& image)>;
+    // The name of the renderer's thread, as the system lists it.
+    static constexpr char kThreadName[] = "page-thumbnails";
 
     ThumbnailRenderer(QObject* receiver, Delivery deliver);
     ~ThumbnailRenderer();
@@ -50,7 +52,7 @@ private:
         QSize size;
     };
 
-    void Run();
+    void Run(const BackgroundJob::Control& control);
 
     QObject* receiver_;
     const Delivery deliver_;
@@ -62,5 +64,7 @@ private:
     std::deque<Job> jobs_;
     bool busy_ = false;
     bool stop_ = false;
-    std::thread thread_;
+    bool started_ = false;
+    // Last: its destructor stops the renderer and waits for it while the rest still exists.
+    BackgroundJob job_{kThreadName};
 };

@@ -6,19 +6,19 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 
 namespace {
 
 constexpr int kPollMs = 50;
+// The name of the work's thread, as the system lists it.
+constexpr char kThreadName[] = "plugin-work";
 constexpr int kPercent = 100;
 
 struct WorkState {
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> done{false};
     std::atomic<int64_t> written{0};
     std::atomic<int64_t> total{-1};
     bool succeeded = false;
@@ -29,29 +29,30 @@ struct WorkState {
 
 bool RunPluginWorkWithProgress(QWidget* parent, const QString& label, const PluginWork& work, std::string& error) {
     const auto state = std::make_shared<WorkState>();
+    // First, so that it goes last: the dialog's Cancel reaches it as long as the dialog exists.
+    BackgroundJob job(kThreadName);
     QProgressDialog progress(label, LoadLangString(strings::kCancel), 0, 0, parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [state] { state->cancelled = true; });
-    std::thread worker([state, work] {
-        const plugins::DownloadControl control{[state](int64_t written, int64_t total) {
-                                                   state->written = written;
-                                                   state->total = total;
-                                               },
-                                               [state] { return state->cancelled.load(); }};
-        state->succeeded = work(control, state->error);
-        state->done = true;
-    });
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&job] { job.Cancel(); });
     QEventLoop loop;
+    // The progress is read as it goes; the job's end ends the wait.
+    job.Start(
+        &loop,
+        [state, work](const BackgroundJob::Control& job) {
+            const plugins::DownloadControl control{[state](int64_t written, int64_t total) {
+                                                       state->written = written;
+                                                       state->total = total;
+                                                   },
+                                                   [&job] { return job.IsCancelled(); }};
+            state->succeeded = work(control, state->error);
+        },
+        [&loop](const BackgroundJob::Outcome&) { loop.quit(); });
     QTimer poll;
     poll.setInterval(kPollMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (state->done) {
-            loop.quit();
-            return;
-        }
         const int64_t total = state->total;
         if (total > 0) {
             progress.setMaximum(kPercent);
@@ -61,7 +62,7 @@ bool RunPluginWorkWithProgress(QWidget* parent, const QString& label, const Plug
     poll.start();
     progress.show();
     loop.exec();
-    worker.join();
+    job.Wait();
     progress.close();
     error = state->error;
     return state->succeeded;

@@ -1,7 +1,5 @@
 #include "translate-compare/compare/AiCompareJob.h"
 
-#include <QMetaObject>
-
 #include "IPDF_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
@@ -28,33 +26,25 @@ bool ProgramChat(cloud::AiServiceContext& context, const QString& prompt, QStrin
 AiCompareJob::AiCompareJob(QObject* parent) : QObject(parent), chat_(ProgramChat) {}
 
 AiCompareJob::~AiCompareJob() {
-    closing_.store(true);
     cancel_.store(true);
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void AiCompareJob::Post(std::function<void()> call) {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    job_.Cancel();
+    job_.Wait();
 }
 
 bool AiCompareJob::Start(const CompareSource& oldFile, const CompareSource& newFile,
                          const cloud::AiServiceContext& context) {
     if (running_)
         return false;
-    if (thread_.joinable())
-        thread_.join();
     cancel_.store(false);
     running_ = true;
-    thread_ = std::thread([this, oldFile, newFile, context] {
+    job_.Start(this, [this, oldFile, newFile, context](const BackgroundJob::Control& control) {
         // Closing ends the request under way at once; Cancel lets it answer and stops before
         // the next part.
-        const cloud::ThreadAbortScope abortOnClose([this] { return closing_.load(); });
+        const cloud::ThreadAbortScope abortOnClose([&control] { return control.IsCancelled(); });
         auto result = std::make_shared<AiCompareResult>();
-        Work(oldFile, newFile, context, *result);
-        Post([this, result] {
-            if (thread_.joinable())
-                thread_.join();
+        Work(control, oldFile, newFile, context, *result);
+        control.Post([this, result] {
+            job_.Wait();
             running_ = false;
             if (finish_)
                 finish_(std::move(*result));
@@ -68,7 +58,8 @@ void AiCompareJob::Cancel() {
         cancel_.store(true);
 }
 
-void AiCompareJob::Work(const CompareSource& oldFile, const CompareSource& newFile, cloud::AiServiceContext context,
+void AiCompareJob::Work(const BackgroundJob::Control& control, const CompareSource& oldFile,
+                        const CompareSource& newFile, cloud::AiServiceContext context,
                         AiCompareResult& result) {
     const auto fail = [&result](unsigned text) {
         result.ok = false;
@@ -92,8 +83,8 @@ void AiCompareJob::Work(const CompareSource& oldFile, const CompareSource& newFi
     if (parts.empty())
         return fail(strings::kAiCompareFailed);
     const int total = static_cast<int>(parts.size());
-    const auto report = [this, total](int done) {
-        Post([this, done, total] {
+    const auto report = [this, &control, total](int done) {
+        control.Post([this, done, total] {
             if (progress_)
                 progress_(done, total);
         });

@@ -1,4 +1,4 @@
-// The AI compare on a worker thread: the parts of both files (built on the worker), one chat
+// The AI compare as a background job: the parts of both files (built on the worker), one chat
 // request per part, the replies merged into one result. Only signed-in users whose two files
 // allow copying their text send anything. Progress and the end come back to the owner's
 // thread through queued calls; Cancel stops before the next part.
@@ -9,8 +9,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/AiServiceContext.h"
 #include "translate-compare/compare/AiCompareTypes.h"
 #include "translate-compare/compare/CompareTypes.h"
@@ -23,6 +23,9 @@ public:
                                         QString& errorText)>;
     using ProgressSink = std::function<void(int done, int total)>;
     using FinishSink = std::function<void(AiCompareResult result)>;
+
+    // The name of the job's thread, as the system lists it.
+    static constexpr char kThreadName[] = "ai-compare";
 
     explicit AiCompareJob(QObject* parent = nullptr);
     // Stops a running job and waits for its thread.
@@ -39,15 +42,14 @@ public:
     bool IsRunning() const { return running_; }
 
 private:
-    void Work(const CompareSource& oldFile, const CompareSource& newFile, cloud::AiServiceContext context,
-              AiCompareResult& result);
-    void Post(std::function<void()> call);
+    void Work(const BackgroundJob::Control& control, const CompareSource& oldFile, const CompareSource& newFile,
+              cloud::AiServiceContext context, AiCompareResult& result);
 
     ProgressSink progress_;
     FinishSink finish_;
     ChatCall chat_;
-    std::thread thread_;
     std::atomic<bool> cancel_{false};
-    std::atomic<bool> closing_{false};
     bool running_ = false;
+    // Last, so that it goes first: closing ends the request under way and waits for the job.
+    BackgroundJob job_{kThreadName};
 };

@@ -1,7 +1,5 @@
 #include "translate-compare/compare/CompareRun.h"
 
-#include <QMetaObject>
-
 #include "translate-compare/compare/CompareEngine.h"
 
 CompareRun::CompareRun(QObject* parent) : QObject(parent) {}
@@ -11,8 +9,8 @@ CompareRun::~CompareRun() { StopThread(); }
 void CompareRun::StopThread() {
     if (cancel_)
         cancel_->store(true);
-    if (thread_.joinable())
-        thread_.join();
+    job_.Cancel();
+    job_.Wait();
     running_ = false;
 }
 
@@ -21,16 +19,14 @@ int CompareRun::Start(const CompareSource& oldFile, const CompareSource& newFile
     const int generation = ++generation_;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     running_ = true;
-    thread_ = std::thread([generation, oldFile, newFile, options, cancel = cancel_, owner = this] {
+    job_.Start(this, [this, generation, oldFile, newFile, options,
+                      cancel = cancel_](const BackgroundJob::Control& control) {
         CompareEngine engine;
-        const auto report = [owner, generation](int done, int total) {
-            QMetaObject::invokeMethod(
-                owner,
-                [owner, generation, done, total] {
-                    if (owner->generation_ == generation && owner->progress_)
-                        owner->progress_(done, total);
-                },
-                Qt::QueuedConnection);
+        const auto report = [this, &control, generation](int done, int total) {
+            control.Post([this, generation, done, total] {
+                if (generation_ == generation && progress_)
+                    progress_(done, total);
+            });
         };
         auto outcome = std::make_shared<CompareOutcome>();
         outcome->generation = generation;
@@ -40,18 +36,14 @@ int CompareRun::Start(const CompareSource& oldFile, const CompareSource& newFile
         outcome->options = options;
         outcome->pages = std::move(engine.pages);
         outcome->revisionStreams = std::move(engine.revisionStreams);
-        QMetaObject::invokeMethod(
-            owner,
-            [owner, outcome] {
-                if (owner->generation_ != outcome->generation)
-                    return;
-                if (owner->thread_.joinable())
-                    owner->thread_.join();
-                owner->running_ = false;
-                if (owner->finish_)
-                    owner->finish_(std::move(*outcome));
-            },
-            Qt::QueuedConnection);
+        control.Post([this, outcome] {
+            if (generation_ != outcome->generation)
+                return;
+            job_.Wait();
+            running_ = false;
+            if (finish_)
+                finish_(std::move(*outcome));
+        });
     });
     return generation;
 }

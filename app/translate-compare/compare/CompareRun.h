@@ -9,9 +9,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "base/jobs/BackgroundJob.h"
 #include "translate-compare/compare/CompareTypes.h"
 
 struct CompareOutcome {
@@ -29,6 +29,9 @@ class CompareRun : public QObject {
 public:
     using ProgressSink = std::function<void(int done, int total)>;
     using FinishSink = std::function<void(CompareOutcome outcome)>;
+
+    // The name of the compare's thread, as the system lists it.
+    static constexpr char kThreadName[] = "compare-run";
 
     explicit CompareRun(QObject* parent = nullptr);
     // Stops a running compare and waits for its thread.
@@ -50,8 +53,9 @@ private:
 
     ProgressSink progress_;
     FinishSink finish_;
-    std::thread thread_;
     std::shared_ptr<std::atomic<bool>> cancel_;
     int generation_ = 0;
     bool running_ = false;
+    // Last, so that it goes first: a compare ends before what it reads goes.
+    BackgroundJob job_{kThreadName};
 };

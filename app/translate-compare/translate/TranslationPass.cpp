@@ -92,29 +92,24 @@ TranslationPass::TranslationPass(CVktEdt_PDFView& view, PassPlan plan, ITextActi
     connect(&spinner_, &QTimer::timeout, overlay_, &PassOverlay::Turn);
 }
 
-TranslationPass::~TranslationPass() {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
-}
+TranslationPass::~TranslationPass() = default;
 
 void TranslationPass::Start() {
     if (running_ || plan_.pages.empty())
         return;
     running_ = true;
     spinner_.start();
-    worker_ = std::thread([this] { Work(); });
+    job_.Start(this, [this](const BackgroundJob::Control& control) { Work(control); });
 }
 
-void TranslationPass::Work() {
+void TranslationPass::Work(const BackgroundJob::Control& control) {
     // Closing the tab aborts the request under way rather than waiting for its answer.
-    const cloud::ThreadAbortScope abortOnClose([this] { return stop_.load(); });
+    const cloud::ThreadAbortScope abortOnClose([&control] { return control.IsCancelled(); });
     // The worker's own copy of the source: the tab's document stays the user-interface
     // thread's.
     EngineDocument source = service_ ? OpenSource(plan_.sourcePath, plan_.password) : nullptr;
-    const QPointer<TranslationPass> self(this);
     for (const PassPage& page : plan_.pages) {
-        if (stop_ || !source)
+        if (control.IsCancelled() || !source)
             break;
         QString request;
         if (EngineHandle<IPDF_Page> sourcePage{source->LoadPage(page.sourceIndex)})
@@ -125,15 +120,14 @@ void TranslationPass::Work() {
         if (!request.isEmpty())
             ok = service_->RunAiTextOperation(ITextActionService::kAiTextKind, 0, plan_.languageKey, request, answer,
                                               AiTextTranslateDocument, &error) != 0;
-        if (stop_)
+        if (control.IsCancelled())
             break;
         const int index = page.outputIndex;
-        QMetaObject::invokeMethod(
-            this, [this, index, ok, answer, error] { OnPage(index, ok, answer, error); }, Qt::QueuedConnection);
+        control.Post([this, index, ok, answer, error] { OnPage(index, ok, answer, error); });
         if (!ok)
             break;
     }
-    QMetaObject::invokeMethod(this, [this] { OnEnd(); }, Qt::QueuedConnection);
+    control.Post([this] { OnEnd(); });
 }
 
 void TranslationPass::OnPage(int outputIndex, bool ok, const QString& answer, const QString& error) {
@@ -166,8 +160,7 @@ void TranslationPass::OnPage(int outputIndex, bool ok, const QString& answer, co
 }
 
 void TranslationPass::OnEnd() {
-    if (worker_.joinable())
-        worker_.join();
+    job_.Wait();
     running_ = false;
     spinner_.stop();
     overlay_->update();

@@ -2,18 +2,16 @@
 // shows a spinner over every page still pending and the failure text on a page that failed.
 // A worker opens the source file itself, builds each page's request from its own copy and
 // waits for the answer; the answer is written into the tab's page on the user-interface
-// thread. Closing the tab aborts the request under way and joins the worker.
+// thread. Closing the tab aborts the request under way and waits for the worker.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <set>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "translate-compare/translate/TranslationCopy.h"
 
 class CFontList;
@@ -48,6 +46,9 @@ private:
 class TranslationPass : public QObject {
     Q_OBJECT
 public:
+    // The name of the pass's thread, as the system lists it.
+    static constexpr char kThreadName[] = "translate-pass";
+
     // The pass belongs to the view: it goes with it.
     TranslationPass(CVktEdt_PDFView& view, PassPlan plan, ITextActionService* service, const CFontList* fonts);
     ~TranslationPass() override;
@@ -61,7 +62,7 @@ signals:
     void Finished(bool allWritten, const QString& errorText);
 
 private:
-    void Work();
+    void Work(const BackgroundJob::Control& control);
     void OnPage(int outputIndex, bool ok, const QString& answer, const QString& error);
     void OnEnd();
 
@@ -72,11 +73,11 @@ private:
     IPDF_Font* font_ = nullptr;
     PassOverlay* overlay_;
     QTimer spinner_;
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
     bool running_ = false;
     bool failed_ = false;
     QString error_;
+    // Last, so that it goes first: closing the tab aborts the request under way and waits.
+    BackgroundJob job_{kThreadName};
 };
 
 }  // namespace translate
