@@ -113,7 +113,7 @@ bool ShellDocumentServices::ConfirmEditSignedDocument() {
 bool ShellDocumentServices::ConfirmRewriteSignedDocument(int signatures) {
     using namespace signature_texts;
     CVktEdt_PromptDlg prompt(SignatureText(kDigitalSignatureTitle),
-                             SignatureText(kRewriteSignedDocument).arg(signatures), &frame_);
+                             RewriteSignedDocumentText(signatures), &frame_);
     return prompt.DoModal() == kAnswerOk;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/CVktEdt_PromptDlg.h"
 #include "platform/shell/FileManager.h"
@@ -63,7 +64,8 @@ NewFile ReserveNewFile(const QString& folder, const QString& stem, const QString
 }
 
 QString SplitPartsWrittenText(int count, const QString& folder) {
-    return LoadLangString(strings::kSplitWritten).arg(count).arg(QDir::toNativeSeparators(folder));
+    return CountText(count, LoadLangString(strings::kSplitWrittenOne), LoadLangString(strings::kSplitWritten))
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 void OfferToShowWrittenFiles(const QString& summary, const QStringList& files, QWidget* parent) {

@@ -25,7 +25,7 @@ struct NewFile {
 NewFile ReserveNewFile(const QString& folder, const QString& stem, const QString& extension, bool overwrite,
                        const QString& avoid = {}, const QStringList& taken = {});
 
-// "N file(s) written to the folder F" for split parts.
+// "1 file written to the folder F" or "N files ..." for split parts.
 QString SplitPartsWrittenText(int count, const QString& folder);
 
 // Shows the summary (which names the folder) with the question whether to open it; a yes

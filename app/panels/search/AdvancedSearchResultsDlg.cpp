@@ -7,6 +7,7 @@
 
 #include "panels/search/PanelPaint.h"
 #include "panels/search/SearchPanelIds.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 #include "panels/search/SearchResultTree.h"
 #include "security/CUnlockPasswordDlg.h"
@@ -41,14 +42,13 @@ AdvancedSearchResultsDlg::AdvancedSearchResultsDlg(QWidget* parent) : QWidget(pa
     SetControlId(location_, kCtlLocation);
     resultTitle_ = new QLabel(QStringLiteral("Result:"), this);
     SetControlId(resultTitle_, kCtlResultTitle);
-    counts_ = new QLabel(QStringLiteral("%d document(s) with %d instance(s)"), this);
+    counts_ = new QLabel(this);
     SetControlId(counts_, kCtlCounts);
     button_ = new CVktEdt_PushButton(QStringLiteral("New Search"), this);
     SetControlId(button_, kCtlNewSearch);
     headerTemplate_ = QStringLiteral("Search for '%s' in");
     LocalizeDialog(this, kAdvancedResultsDialog);
     idleLabel_ = button_->text();
-    countTemplate_ = counts_->text();
     location_->setFont(PageFont(false));
     resultTitle_->setFont(PageFont(false));
     counts_->setFont(PageFont(true));
@@ -81,6 +81,7 @@ void AdvancedSearchResultsDlg::StartSearch(const QString& text, const QString& l
     location_->setText(location);
     tree_->SetSearchText(text);
     documents_ = matchedDocuments_ = instances_ = documentOfLastEntry_ = 0;
+    ShowCounts();
     running_ = true;
     button_->setText(LoadLangString(strings::kStopSearch));
     update();
@@ -155,14 +156,11 @@ void AdvancedSearchResultsDlg::OnNewSearch() {
 }
 
 void AdvancedSearchResultsDlg::ShowCounts() {
-    QString text = countTemplate_;
-    const qsizetype first = text.indexOf(QStringLiteral("%d"));
-    if (first >= 0)
-        text.replace(first, 2, QString::number(matchedDocuments_));
-    const qsizetype second = text.indexOf(QStringLiteral("%d"));
-    if (second >= 0)
-        text.replace(second, 2, QString::number(instances_));
-    counts_->setText(text);
+    counts_->setText(LoadLangString(strings::kSearchDocumentsWithInstances)
+                         .arg(::CountText(matchedDocuments_, LoadLangString(strings::kSearchDocumentOne),
+                                          LoadLangString(strings::kSearchDocuments)),
+                              ::CountText(instances_, LoadLangString(strings::kSearchInstanceOne),
+                                          LoadLangString(strings::kSearchInstances))));
 }
 
 void AdvancedSearchResultsDlg::OnDocumentOpened(int documents) { documents_ = documents; }

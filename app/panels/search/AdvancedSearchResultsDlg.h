@@ -76,7 +76,6 @@ private:
     CVktEdt_PushButton* button_;
     SearchResultTree* tree_;
     QString headerTemplate_;
-    QString countTemplate_;
     QString idleLabel_;
     QString searchText_;
     PasswordPrompt prompt_;

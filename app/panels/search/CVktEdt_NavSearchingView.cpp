@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 
 #include "panels/search/NormalSearchDlg.h"
@@ -16,6 +17,14 @@
 #include "view/find/CVktEdt_FindResultView.h"
 
 using namespace search_panel;
+
+namespace {
+
+QString MatchCountText(int hits) {
+    return CountText(hits, LoadLangString(strings::kSearchMatchOne), LoadLangString(strings::kSearchMatches));
+}
+
+}  // namespace
 
 CVktEdt_NavSearchingView::CVktEdt_NavSearchingView(iVktEdt_Document* document, CVktEdt_PDFView* pageView,
                                                    AppHostCore& host, QWidget* parent)
@@ -44,7 +53,7 @@ void CVktEdt_NavSearchingView::ShowResultCount() {
     for (int i = 0; i < results_->ResultCount(); ++i)
         pages.insert(results_->ResultAt(i).page);
     if (results_->StoppedByEdit())
-        normal_->ShowCount(LoadLangString(strings::kSearchStoppedByEdit).arg(results_->ResultCount()));
+        normal_->ShowCount(LoadLangString(strings::kSearchStoppedByEdit).arg(MatchCountText(results_->ResultCount())));
     else
         normal_->ShowCount(ResultCountLine(results_->ResultCount(), static_cast<int>(pages.size()),
                                            results_->IsSearching()));
@@ -52,10 +61,12 @@ void CVktEdt_NavSearchingView::ShowResultCount() {
 
 QString ResultCountLine(int hits, int pages, bool searching) {
     if (searching)
-        return LoadLangString(strings::kSearchCounting).arg(hits);
+        return LoadLangString(strings::kSearchCounting).arg(MatchCountText(hits));
     if (hits == 0)
         return LoadLangString(strings::kSearchNoMatch);
-    return LoadLangString(strings::kSearchCount).arg(hits).arg(pages);
+    return LoadLangString(strings::kSearchCount)
+        .arg(MatchCountText(hits), CountText(pages, LoadLangString(strings::kSearchPageOne),
+                                             LoadLangString(strings::kSearchPages)));
 }
 
 CVktEdt_NavSearchingView::~CVktEdt_NavSearchingView() { host_.RemovePageViewListener(this); }

@@ -49,7 +49,7 @@ CRedactApplyDlg::CRedactApplyDlg(int marks, int pages, int signedSignatures, QWi
     top += kRow + 8;
     QString warning = RedactionText(kCannotUndo);
     if (signedSignatures > 0)
-        warning += QLatin1Char('\n') + RedactionText(kSignaturesInvalidated).arg(signedSignatures);
+        warning += QLatin1Char('\n') + SignaturesInvalidatedText(signedSignatures);
     warning_ = new QLabel(warning, this);
     warning_->setWordWrap(true);
     warning_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -16,7 +16,7 @@ constexpr EnglishText kTexts[] = {
     {kNotPermitted, "This document does not allow modifications, so redactions cannot be applied."},
     {kApplyFailed, "Failed to apply redactions (error %1)."},
     {kMarkedCount, "Marked: %1 on %2"},
-    {kSignaturesInvalidated, "%1 existing digital signature(s) will be invalidated."},
+    {kSignaturesInvalidated, "%1 existing digital signatures will be invalidated."},
     {kReportTitle, "Pelcaro Redaction Report"},
     {kReportTime, "Time: %1"},
     {kReportSource, "Source file: %1"},
@@ -119,6 +119,7 @@ constexpr EnglishText kTexts[] = {
     {kFigureObject, "object removed"},
     {kOnePage, "1 page"},
     {kPageCount, "%1 pages"},
+    {kSignatureInvalidated, "1 existing digital signature will be invalidated."},
 };
 
 }  // namespace
@@ -131,6 +132,10 @@ QString RedactionText(unsigned id) {
 QString MarkCountText(int marks) { return CountText(marks, RedactionText(kOneMark), RedactionText(kMarkCount)); }
 
 QString PageCountText(int pages) { return CountText(pages, RedactionText(kOnePage), RedactionText(kPageCount)); }
+
+QString SignaturesInvalidatedText(int signatures) {
+    return CountText(signatures, RedactionText(kSignatureInvalidated), RedactionText(kSignaturesInvalidated));
+}
 
 QString ResultSummaryText(int marks, int pages) {
     return RedactionText(kResultSummary).arg(MarkCountText(marks), PageCountText(pages));

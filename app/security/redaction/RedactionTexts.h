@@ -118,6 +118,7 @@ enum : unsigned {
     kFigureObject = 37931,
     kOnePage = 37974,
     kPageCount = 37975,
+    kSignatureInvalidated = 37950,
 };
 
 QString RedactionText(unsigned id);
@@ -127,6 +128,8 @@ QString AppliedSummaryText(int marks, int objects);
 // A count of marks or of pages, worded for one or for many.
 QString MarkCountText(int marks);
 QString PageCountText(int pages);
+// The warning that applying breaks the document's signatures, worded for their count.
+QString SignaturesInvalidatedText(int signatures);
 // The result notice's first line: the marks applied on their pages, each worded for its count.
 QString ResultSummaryText(int marks, int pages);
 // The caption under a figure of the result: the one-text for 1, else the other.

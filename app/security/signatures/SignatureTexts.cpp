@@ -1,5 +1,6 @@
 #include "security/signatures/SignatureTexts.h"
 
+#include "base/resources/CountText.h"
 #include "base/resources/FeatureTexts.h"
 
 namespace signature_texts {
@@ -133,7 +134,10 @@ constexpr EnglishText kTexts[] = {
      "changed after signing."},
     {kRewriteSignedDocument,
      "This save writes the document anew (new security settings, or a file no update can be added to): its %1 "
-     "digital signature(s) will no longer be valid, and they cannot be restored.\r\n\r\nSave anyway?"},
+     "digital signatures will no longer be valid, and they cannot be restored.\r\n\r\nSave anyway?"},
+    {kRewriteSignedDocumentOne,
+     "This save writes the document anew (new security settings, or a file no update can be added to): its "
+     "digital signature will no longer be valid, and it cannot be restored.\r\n\r\nSave anyway?"},
     {kServerCertificateImported,
      "\"%1\" was imported, but its certificate is not meant for signing documents (it is made for other uses, such "
      "as identifying a web server). Signatures made with it will not be trusted; get a certificate for document "
@@ -173,5 +177,9 @@ QString SignatureText(unsigned id) {
 }
 
 std::span<const EnglishText> SignatureEnglishTexts() { return kTexts; }
+
+QString RewriteSignedDocumentText(int signatures) {
+    return CountText(signatures, SignatureText(kRewriteSignedDocumentOne), SignatureText(kRewriteSignedDocument));
+}
 
 }  // namespace signature_texts

@@ -129,6 +129,7 @@ enum : unsigned {
     kSignerUnknown = 37342,
     kChangesKeepSignatures = 37343,
     kRewriteSignedDocument = 37344,
+    kRewriteSignedDocumentOne = 37951,
     kServerCertificateImported = 37345,
     kNotForSigningMark = 37346,
     kLaterUpdatesOnly = 37360,
@@ -156,6 +157,9 @@ enum : unsigned {
 };
 
 QString SignatureText(unsigned id);
+// The question before a save that writes the document anew breaks its signatures, worded for
+// their count.
+QString RewriteSignedDocumentText(int signatures);
 // The English defaults of the table.
 std::span<const EnglishText> SignatureEnglishTexts();
 

@@ -11,10 +11,12 @@
 #include "batch/BatchStatusCard.h"
 #include "document/SignedFields.h"
 #include "pages/ExportImagesCommand.h"
+#include "pages/NewFileNames.h"
 #include "pages/PageImageExport.h"
 #include "plugins/ui/PluginRunTexts.h"
 #include "security/SecurityTexts.h"
 #include "security/redaction/RedactionTexts.h"
+#include "security/signatures/SignatureTexts.h"
 
 namespace {
 
@@ -62,6 +64,18 @@ TEST(WordedTexts, CountsAreWordedForOneAndForMany) {
          QStringLiteral("mark")},
         {"no objects figure", FigureCaption(0, redaction_texts::kFigureObject, redaction_texts::kFigureObjects),
          QStringLiteral("objects removed")},
+        {"one split part", SplitPartsWrittenText(1, QStringLiteral("/out")),
+         QStringLiteral("1 file written to the folder /out")},
+        {"four split parts", SplitPartsWrittenText(4, QStringLiteral("/out")),
+         QStringLiteral("4 files written to the folder /out")},
+        {"one signature broken by redaction", redaction_texts::SignaturesInvalidatedText(1),
+         QStringLiteral("1 existing digital signature will be invalidated.")},
+        {"two signatures broken by redaction", redaction_texts::SignaturesInvalidatedText(2),
+         QStringLiteral("2 existing digital signatures will be invalidated.")},
+        {"one signature broken by rewriting", signature_texts::RewriteSignedDocumentText(1).section(u':', 1),
+         QStringLiteral(" its digital signature will no longer be valid, and it cannot be restored.\r\n\r\nSave anyway?")},
+        {"three signatures broken by rewriting", signature_texts::RewriteSignedDocumentText(3).section(u':', 1),
+         QStringLiteral(" its 3 digital signatures will no longer be valid, and they cannot be restored.\r\n\r\nSave anyway?")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, c.expected) << c.name;

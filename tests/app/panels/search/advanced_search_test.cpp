@@ -147,7 +147,9 @@ TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
         EXPECT_EQ(results.Tree()->DocumentCount(), withHits) << word;
         EXPECT_EQ(results.DocumentCount(), withHits) << word;
         EXPECT_EQ(results.InstanceCount(), instances) << word;
-        EXPECT_EQ(results.CountText(), QString("%1 document(s) with %2 instance(s)").arg(withHits).arg(instances));
+        // Worded for one document or for many: one word here is found in a single document.
+        const QString documents = withHits == 1 ? QString("1 document") : QString("%1 documents").arg(withHits);
+        EXPECT_EQ(results.CountText(), QString("%1 with %2 instances").arg(documents).arg(instances));
         const std::vector<std::pair<QString, bool>> prompts = {
             {QString::fromStdString((root / "locked.pdf").string()), false},
             {QString::fromStdString((root / "locked.pdf").string()), true}};

@@ -143,7 +143,7 @@ TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
     }
     // The count line tells how many hits on how many pages.
     const std::set<int> pages(expected.begin(), expected.end());
-    EXPECT_EQ(normal.CountText(), QStringLiteral("%1 match(es) on %2 page(s)").arg(expected.size()).arg(pages.size()));
+    EXPECT_EQ(normal.CountText(), QStringLiteral("%1 matches on %2 pages").arg(expected.size()).arg(pages.size()));
 
     // Enter in the box searches for the box's text with the box's options.
     normal.SetOptions(true, false, false);
@@ -265,9 +265,12 @@ TEST(ResultCountLineTest, CountsWhileRunningThenHitsAndPages) {
         bool searching;
         const char* line;
     } cases[] = {
-        {5, 2, true, "Searching... 5 match(es) so far"},
-        {0, 0, true, "Searching... 0 match(es) so far"},
-        {7, 3, false, "7 match(es) on 3 page(s)"},
+        {5, 2, true, "Searching... 5 matches so far"},
+        {1, 1, true, "Searching... 1 match so far"},
+        {0, 0, true, "Searching... 0 matches so far"},
+        {7, 3, false, "7 matches on 3 pages"},
+        {4, 1, false, "4 matches on 1 page"},
+        {1, 1, false, "1 match on 1 page"},
         {0, 0, false, "No matches"},
     };
     for (const auto& c : cases)
