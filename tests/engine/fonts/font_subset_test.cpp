@@ -15,6 +15,7 @@
 #include "support/engine_handles.h"
 #include "support/param_names.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 using namespace font_test;
 using pelcaro_test::Released;
@@ -49,14 +50,10 @@ fs::path Saved(const fs::path& folder, const SubsetCase& c, bool subset) {
     return path;
 }
 
-std::string Output(const std::string& command) {
-    std::string output;
-    EXPECT_EQ(pelcaro_test::RunCommand(command, &output), 0) << command;
-    return output;
-}
+using pelcaro_test::CheckedToolOutput;
 
 // The page as poppler draws it, in grey levels.
-std::string Drawn(const fs::path& pdf) { return Output("pdftoppm -r 72 -gray '" + pdf.string() + "'"); }
+std::string Drawn(const fs::path& pdf) { return CheckedToolOutput({"pdftoppm", "-r", "72", "-gray", pdf.string()}); }
 
 class FontSubset : public testing::TestWithParam<SubsetCase> {};
 
@@ -66,13 +63,14 @@ TEST_P(FontSubset, KeepsTheTextAndItsLooksInASmallerFile) {
     const fs::path whole = Saved(folder, c, false);
     const fs::path subset = Saved(folder, c, true);
 
-    EXPECT_EQ(pelcaro_test::RunCommand("qpdf --check '" + subset.string() + "' >/dev/null 2>&1"), 0);
-    const std::string fonts = Output("pdffonts '" + subset.string() + "'");
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", subset.string()}), 0);
+    const std::string fonts = CheckedToolOutput({"pdffonts", subset.string()});
     // A tagged name, then the columns emb, sub and uni.
     EXPECT_TRUE(std::regex_search(fonts, std::regex(R"([A-Z]{6}\+DejaVu Sans\s.*Identity-H\s+yes\s+yes\s+yes)")))
         << fonts;
-    EXPECT_EQ(Output("pdftotext '" + subset.string() + "' -"), Output("pdftotext '" + whole.string() + "' -"));
-    EXPECT_NE(Output("pdftotext '" + subset.string() + "' -").find(c.utf8), std::string::npos);
+    const std::string text = CheckedToolOutput({"pdftotext", subset.string(), "-"});
+    EXPECT_EQ(text, CheckedToolOutput({"pdftotext", whole.string(), "-"}));
+    EXPECT_NE(text.find(c.utf8), std::string::npos);
     EXPECT_EQ(Drawn(subset), Drawn(whole));
     EXPECT_LT(fs::file_size(subset), fs::file_size(whole) / 4);
 }
