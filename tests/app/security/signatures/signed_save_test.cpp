@@ -125,7 +125,9 @@ TEST_F(SignedSaveTest, APermittedChangeIsAppendedAndTheSignatureStaysValid) {
             EXPECT_FALSE(notes.contains(QLatin1String("Changed after signing"))) << notes.toStdString();
         const QString summary = SummarizeSignatures({checked}).text;
         EXPECT_FALSE(summary.contains(QLatin1String("makes its signatures invalid"))) << summary.toStdString();
-        EXPECT_TRUE(summary.contains(QLatin1String("the signatures stay valid"))) << summary.toStdString();
+        // A certified document's summary says which changes its certification lets stay valid.
+        EXPECT_TRUE(summary.contains(QLatin1String(c.certify ? "keep the signatures valid" : "the signatures stay valid")))
+            << summary.toStdString();
     }
 }
 
