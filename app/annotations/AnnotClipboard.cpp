@@ -148,9 +148,25 @@ bool MayAnnotate(iVktEdt_Document* document) {
 
 }  // namespace
 
-bool AnnotClipboard::CanPaste(iVktEdt_Document* document) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return MayAnnotate(document) && data && data->hasFormat(QString::fromLatin1(kAnnotClipboardMimeType));
+AnnotClipboard::AnnotClipboard(iVktEdt_AppHost &host) : host_(host) {
+  if (QClipboard *clipboard = QGuiApplication::clipboard())
+    clipboardWatch_ = QObject::connect(clipboard, &QClipboard::dataChanged,
+                                       [this] { holdsAnnotations_.reset(); });
+}
+
+AnnotClipboard::~AnnotClipboard() { QObject::disconnect(clipboardWatch_); }
+
+bool AnnotClipboard::HoldsAnnotations() {
+  if (!holdsAnnotations_) {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    holdsAnnotations_ =
+        data && data->hasFormat(QString::fromLatin1(kAnnotClipboardMimeType));
+  }
+  return *holdsAnnotations_;
+}
+
+bool AnnotClipboard::CanPaste(iVktEdt_Document *document) {
+  return MayAnnotate(document) && HoldsAnnotations();
 }
 
 int AnnotClipboard::Paste(iVktEdt_Document* document) {

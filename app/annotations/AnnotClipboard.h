@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaObject>
 
+#include <optional>
 #include <vector>
 
 class IPDF_Annot;
@@ -46,21 +48,31 @@ class AnnotClipboard {
 public:
     static constexpr float kPasteStep = 4.0f;
 
-    explicit AnnotClipboard(iVktEdt_AppHost& host) : host_(host) {}
+    explicit AnnotClipboard(iVktEdt_AppHost &host);
+    ~AnnotClipboard();
+    AnnotClipboard(const AnnotClipboard &) = delete;
+    AnnotClipboard &operator=(const AnnotClipboard &) = delete;
 
     // The container of the selected annotations; empty when none is selected.
     QByteArray SerializeSelection(iVktEdt_Document* document) const;
     // Puts the selection on the clipboard; false when nothing was selected.
     bool Copy(iVktEdt_Document* document);
     // Whether the clipboard holds copied annotations and the document lets them be added.
-    static bool CanPaste(iVktEdt_Document* document);
+    bool CanPaste(iVktEdt_Document *document);
     // Pastes the clipboard's annotations onto the document's current page; the number pasted.
     int Paste(iVktEdt_Document* document);
     // Pastes a container; the number pasted.
     int PasteContainer(iVktEdt_Document* document, const QByteArray& container);
 
 private:
-    iVktEdt_AppHost& host_;
-    float offsetX_ = kPasteStep;
-    float offsetY_ = kPasteStep;
+  // Whether the clipboard holds annotations. Asking the clipboard is a round
+  // trip to the display server, and the paste command's state is asked on every
+  // key: the answer is kept until the clipboard changes.
+  bool HoldsAnnotations();
+
+  iVktEdt_AppHost &host_;
+  std::optional<bool> holdsAnnotations_;
+  QMetaObject::Connection clipboardWatch_;
+  float offsetX_ = kPasteStep;
+  float offsetY_ = kPasteStep;
 };

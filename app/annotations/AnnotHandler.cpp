@@ -241,9 +241,9 @@ void AnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annota
         }
         break;
     case annot_texts::kCmdPaste:
-        if (selected && AnnotClipboard::CanPaste(document))
-            workspace_.Clipboard().Paste(document);
-        break;
+      if (selected && workspace_.Clipboard().CanPaste(document))
+        workspace_.Clipboard().Paste(document);
+      break;
     case annot_texts::kCmdDelete:
         if (selected)
             DeleteSelectedAnnotations(workspace_.Host(), document, view ? view->GetView() : nullptr);
@@ -400,7 +400,9 @@ void AnnotHandler::Cut(iVktEdt_Document* document, iVktEdt_SelectableItem* item)
     Delete(document, item);
 }
 
-int AnnotHandler::CanPaste(iVktEdt_Document* document) { return AnnotClipboard::CanPaste(document) ? 1 : 0; }
+int AnnotHandler::CanPaste(iVktEdt_Document *document) {
+  return workspace_.Clipboard().CanPaste(document) ? 1 : 0;
+}
 
 void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Paste(document); }
 

@@ -48,7 +48,7 @@ IntPoint CVktEdt_PDFView::ScrollBy(int dx, int dy, int flag) {
             vScrollBar_->SetPos(newY);
     }
     if (newX != oldX || newY != oldY)
-        RepaintNow();
+        update();
     UpdateCurrentPageFromCenter();
     return IntPoint{newX - oldX, newY - oldY};
 }

@@ -245,7 +245,8 @@ void CVktEdt_PDFView::AfterViewerMoved() {
         hScrollBar_->SetPos(ScrollPosition().x());
     if (vScrollBar_)
         vScrollBar_->SetPos(ScrollPosition().y());
-    RepaintNow();
+    // Qt paints once for a burst of moves, so queued keys are read at once and the last wins.
+    update();
     UpdateCurrentPageFromCenter();
     FireCurrentPage();
 }

@@ -371,7 +371,7 @@ void CVktEdt_PDFView::OnScrollBar(int orientation, int code, int position) {
     if (!moved)
         return;
     historyPending_ = true;
-    RepaintNow();
+    update();
     UpdateCurrentPageFromCenter();
     FireCurrentPage();
 }

@@ -119,5 +119,5 @@ void ViewerEventSink::OnCurrentPageChanged(int) {
 
 void ViewerEventSink::OnVisiblePageChanged(int) {
     view_->UpdateScrollBars();
-    view_->RepaintNow();
+    view_->update();
 }

@@ -1,6 +1,7 @@
 // The page view driven without a window on the screen: which pages the viewer asks for as
 // the view moves, the fit scales, Ctrl+wheel zoom from touchpad fractions, the current page
-// after a deletion, page keys of the Hand tool, double clicks reaching the tool, and undo.
+// after a deletion, page keys of the Hand tool and queued bursts of them, double clicks
+// reaching the tool, and undo.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -98,6 +100,18 @@ private:
     int Record(const char* event) {
         events.emplace_back(event);
         return 1;
+    }
+};
+
+// Counts the paints of the object it filters.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
     }
 };
 
@@ -575,6 +589,37 @@ TEST_F(PageViewTest, HandToolPageKeys) {
             EXPECT_EQ(view_->CurrentPage(), c.pageAfter) << "key " << c.key;
         }
     }
+}
+
+// Keys queued while the view is busy are all read before it paints again: a burst of Page Downs
+// and an End is painted a few times, not once a key, and the view is at the end as soon as the
+// keys are read.
+TEST_F(PageViewTest, QueuedKeysAreReadBeforeTheNextPaintAndTheLastOneWins) {
+    constexpr int kPages = 60;
+    constexpr int kPageDowns = 100;
+    constexpr int kMostPaints = 5;
+    Open(NumberedPages(kPages), QSize(500, 300));
+    view_->show();
+    const QDeadlineTimer exposed(60000);
+    while (!(view_->windowHandle() && view_->windowHandle()->isExposed()) && !exposed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(view_->windowHandle() && view_->windowHandle()->isExposed());
+    RenderFully();
+    PaintCounter paints;
+    view_->installEventFilter(&paints);
+    for (int i = 0; i < kPageDowns; ++i)
+        QCoreApplication::postEvent(view_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+    QCoreApplication::postEvent(view_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier));
+    const QDeadlineTimer painted(60000);
+    while (paints.count == 0 && !painted.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_GT(paints.count, 0);
+    int documentWidth = 0;
+    int documentHeight = 0;
+    view_->Viewer()->GetDocSize(&documentWidth, &documentHeight);
+    EXPECT_EQ(view_->CurrentPage(), kPages - 1);
+    EXPECT_EQ(view_->Viewer()->GetScrollY(), documentHeight - 300);
+    EXPECT_LE(paints.count, kMostPaints) << "painted " << paints.count << " times for " << kPageDowns + 1 << " keys";
 }
 
 TEST_F(PageViewTest, QuickSecondPressReachesTheToolAsADoubleClick) {
